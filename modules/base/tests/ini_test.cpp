@@ -1,0 +1,405 @@
+// INI profiles: reading rules, first-match changes, refused texts, and rewrites that never leave a torn file.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ZtIni.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under /tmp, removed with everything in it.
+class TempFolder {
+ public:
+  TempFolder() {
+    char pattern[] = "/tmp/ini_testXXXXXX";
+    path_ = mkdtemp(pattern) ? pattern : "";
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) fs::remove_all(path_, ignored);
+  }
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  // Names in the folder, to spot temporary files a rewrite left behind.
+  std::vector<std::string> names() const {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(path_)) found.push_back(entry.path().filename().string());
+    return found;
+  }
+
+ private:
+  std::string path_;
+};
+
+std::optional<std::string> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+enum class Op { GetString, GetInt, SetString, SetInt, Search, RemoveKey, RenameSection, RemoveSection };
+
+struct IniCase {
+  const char* what;
+  std::optional<std::string> before;  // file content; nullopt: no file
+  Op op;
+  std::string section;
+  std::string key;
+  std::string text;  // default of a text read, value of a text write, new name of a rename
+  int number;        // default of an integer read, value of an integer write
+  ZtResult result;
+  std::optional<std::string> read;   // text read, or an integer read as decimal text
+  std::optional<std::string> after;  // file content after the call; nullopt: exactly as before
+  ZtUInt size = 256;                 // caller's buffer of a text read
+};
+
+std::string repeat(size_t n, char c) { return std::string(n, c); }
+
+TEST(IniProfile, ReadingRulesFirstMatchesAndRefusedTexts) {
+  const std::string twoA = "[a]\nx=1\n[a]\ny=2\n";
+  const std::string plain = "[s]\nk=v\n";
+  const std::string longLine = "[a]\nk=" + repeat(2100, 'x') + "\n";
+  const std::vector<IniCase> cases = {
+      // Reading rules.
+      {"spaces around '=' stay in the key", "[s]\nk = v\n", Op::GetString, "s", "k", "D", 0, 0, "D", {}},
+      {"spaces around '=' stay in the value", "[s]\nk = v\n", Op::GetString, "s", "k ", "D", 0, 0, " v", {}},
+      {"later namesake section is never searched", twoA, Op::GetString, "a", "y", "D", 0, 0, "D", {}},
+      {"text after ']' belongs to the section name", "[a] ; note\nk=v\n", Op::GetString, "a", "k", "D", 0, 0,
+       "D", {}},
+      {"name line without ']' opens a section nothing matches", "[a\nk=v\n", Op::GetString, "a", "k", "D", 0, 0,
+       "D", {}},
+      {"section match is case-sensitive", "[A]\nk=v\n", Op::GetString, "a", "k", "D", 0, 0, "D", {}},
+      {"key match is case-sensitive", "[a]\nK=v\n", Op::GetString, "a", "k", "D", 0, 0, "D", {}},
+      {"first duplicate key wins", "[a]\nk=1\nk=2\n", Op::GetString, "a", "k", "D", 0, 0, "1", {}},
+      {"further '=' stay in the value", "[a]\nk=x=y\n", Op::GetString, "a", "k", "D", 0, 0, "x=y", {}},
+      {"line without '=' is a key with an empty value", "[a]\nflag\n", Op::GetString, "a", "flag", "D", 0, 0,
+       "", {}},
+      {"'#' starts no comment", "[a]\n#k=3\n", Op::GetString, "a", "#k", "D", 0, 0, "3", {}},
+      {"';' only in the first column starts a comment", "[a]\n;k=1\n ;k=2\n", Op::GetString, "a", " ;k", "D", 0,
+       0, "2", {}},
+      {"commented key is absent", "[a]\n;k=1\n", Op::GetString, "a", ";k", "D", 0, 0, "D", {}},
+      {"CR LF line ends are cut", "[a]\r\nk=v\r\n", Op::GetString, "a", "k", "D", 0, 0, "v", {}},
+      {"long line is read in 2047-byte pieces", longLine, Op::GetString, "a", "k", "D", 0, 0, repeat(2045, 'x'),
+       {}, 4096},
+      {"missing file gives the default and 9", std::nullopt, Op::GetString, "a", "k", "D", 0, 9, "D", {}},
+      {"value that fits exactly", "[a]\nk=hello\n", Op::GetString, "a", "k", "D", 0, 0, "hello", {}, 6},
+      {"value one byte too long is refused, never cut", "[a]\nk=hello\n", Op::GetString, "a", "k", "D", 0, 1, "",
+       {}, 5},
+      {"default too long is refused too", std::nullopt, Op::GetString, "a", "k", "abc", 0, 1, "", {}, 3},
+
+      // Integer reads.
+      {"integer: missing file gives the default and 9", std::nullopt, Op::GetInt, "a", "k", "", 42, 9, "42", {}},
+      {"integer: missing key gives the default", "[a]\n", Op::GetInt, "a", "k", "", -5, 0, "-5", {}},
+      {"integer: digits up to the first other character", "[a]\nk=12abc\n", Op::GetInt, "a", "k", "", 7, 0, "12",
+       {}},
+      {"integer: no digits gives 0, not the default", "[a]\nk=abc\n", Op::GetInt, "a", "k", "", 7, 0, "0", {}},
+      {"integer: empty value gives 0", "[a]\nk=\n", Op::GetInt, "a", "k", "", 7, 0, "0", {}},
+      {"integer: leading white space and sign", "[a]\nk= \t-7\n", Op::GetInt, "a", "k", "", 0, 0, "-7", {}},
+      {"integer: plus sign", "[a]\nk=+5\n", Op::GetInt, "a", "k", "", 0, 0, "5", {}},
+      {"integer: smallest value", "[a]\nk=-2147483648\n", Op::GetInt, "a", "k", "", 0, 0, "-2147483648", {}},
+      {"integer: kept modulo 2^32", "[a]\nk=4294967295\n", Op::GetInt, "a", "k", "", 0, 0, "-1", {}},
+
+      // Writes.
+      {"set in a missing file creates it", std::nullopt, Op::SetString, "s", "k", "v", 0, 0, {}, "[s]\nk=v\n"},
+      {"set appends to the first namesake section", twoA, Op::SetString, "a", "y", "3", 0, 0, {},
+       "[a]\nx=1\ny=3\n[a]\ny=2\n"},
+      {"set replaces the first duplicate key", "[a]\nk=1\nk=2\n", Op::SetString, "a", "k", "9", 0, 0, {},
+       "[a]\nk=9\nk=2\n"},
+      {"set adds a missing section at the end", "[a]\nx=1\n", Op::SetString, "b", "k", "v", 0, 0, {},
+       "[a]\nx=1\n[b]\nk=v\n"},
+      {"rewrite drops comments, blanks and lines before the first section", "pre=1\r\n; c\r\n[s]\r\n\r\n# x\r\nk = v\r\n",
+       Op::SetString, "s", "n", "1", 0, 0, {}, "[s]\n# x=\nk = v\nn=1\n"},
+      {"rewrite splits an over-long line it read in pieces", longLine, Op::SetString, "a", "n", "1", 0, 0, {},
+       "[a]\nk=" + repeat(2045, 'x') + "\n" + repeat(55, 'x') + "=\nn=1\n"},
+      {"set integer writes all eleven characters", "[a]\n", Op::SetInt, "a", "k", "", -2147483647 - 1, 0, {},
+       "[a]\nk=-2147483648\n"},
+      {"empty value", "[a]\n", Op::SetString, "a", "k", "", 0, 0, {}, "[a]\nk=\n"},
+      {"'[' and ';' after the first character of a key", "[a]\n", Op::SetString, "a", "x[y;z", "v", 0, 0, {},
+       "[a]\nx[y;z=v\n"},
+      {"']' in a section name is kept", std::nullopt, Op::SetString, "a]b", "k", "v", 0, 0, {}, "[a]b]\nk=v\n"},
+      {"']' in a section name reads back", "[a]b]\nk=v\n", Op::GetString, "a]b", "k", "D", 0, 0, "v", {}},
+      {"longest line the reader takes whole", "[a]\n", Op::SetString, "a", "k", repeat(2045, 'v'), 0, 0, {},
+       "[a]\nk=" + repeat(2045, 'v') + "\n"},
+
+      // Refused writes: each would read back as other lines than the one written.
+      {"key with LF", plain, Op::SetString, "s", "a\nb", "v", 0, 3, {}, {}},
+      {"key with CR", plain, Op::SetString, "s", "a\rb", "v", 0, 3, {}, {}},
+      {"value with LF", plain, Op::SetString, "s", "k", "x\n[evil]", 0, 3, {}, {}},
+      {"value with CR", plain, Op::SetString, "s", "k", "x\r", 0, 3, {}, {}},
+      {"key starting with '['", plain, Op::SetString, "s", "[x", "v", 0, 3, {}, {}},
+      {"key starting with ';'", plain, Op::SetString, "s", ";x", "v", 0, 3, {}, {}},
+      {"key with '='", plain, Op::SetString, "s", "a=b", "v", 0, 3, {}, {}},
+      {"integer under a key starting with '['", plain, Op::SetInt, "s", "[x", "", 1, 3, {}, {}},
+      {"section with LF", plain, Op::SetString, "s\n[t", "k", "v", 0, 3, {}, {}},
+      {"section with CR", plain, Op::SetString, "s\r", "k", "v", 0, 3, {}, {}},
+      {"pair line the reader would split", plain, Op::SetString, "s", "k", repeat(2046, 'v'), 0, 3, {}, {}},
+      {"section line the reader would split", plain, Op::SetString, repeat(2046, 's'), "k", "v", 0, 3, {}, {}},
+      {"rename to a name with LF", plain, Op::RenameSection, "s", "", "t\n[u", 0, 3, {}, {}},
+
+      // Search.
+      {"search finds a key of the first namesake", twoA, Op::Search, "a", "x", "", 0, 0, {}, {}},
+      {"search ignores later namesakes", twoA, Op::Search, "a", "y", "", 0, 1, {}, {}},
+      {"search in a missing file", std::nullopt, Op::Search, "a", "x", "", 0, 1, {}, {}},
+
+      // Removal and renaming: first match only, always a rewrite.
+      {"remove key takes the first duplicate", "[a]\nk=1\nk=2\nz=3\n", Op::RemoveKey, "a", "k", "", 0, 0, {},
+       "[a]\nk=2\nz=3\n"},
+      {"remove key from a missing file creates it empty", std::nullopt, Op::RemoveKey, "a", "k", "", 0, 0, {},
+       ""},
+      {"remove of an absent key still rewrites", "; c\n[a]\nx=1\n", Op::RemoveKey, "a", "nokey", "", 0, 0, {},
+       "[a]\nx=1\n"},
+      {"rename keeps pairs and place", "[a]\nx=1\n[b]\ny=2\n", Op::RenameSection, "a", "", "c", 0, 0, {},
+       "[c]\nx=1\n[b]\ny=2\n"},
+      {"rename onto an existing name", "[a]\nx=1\n[b]\ny=2\n", Op::RenameSection, "a", "", "b", 0, 0, {},
+       "[b]\nx=1\n[b]\ny=2\n"},
+      {"rename takes the first namesake only", "[a]\n[a]\nk=1\n", Op::RenameSection, "a", "", "c", 0, 0, {},
+       "[c]\n[a]\nk=1\n"},
+      {"rename in a missing file creates it empty", std::nullopt, Op::RenameSection, "a", "", "c", 0, 0, {}, ""},
+      {"remove section leaves the later namesake", twoA, Op::RemoveSection, "a", "", "", 0, 0, {}, "[a]\ny=2\n"},
+      {"remove section from a missing file creates it empty", std::nullopt, Op::RemoveSection, "a", "", "", 0, 0,
+       {}, ""},
+  };
+
+  TempFolder folder;
+  ASSERT_FALSE(folder.path().empty());
+  int index = 0;
+  size_t filesLeft = 0;
+  for (const IniCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = folder.file("case" + std::to_string(index++) + ".ini");
+    if (c.before) writeFile(path, *c.before);
+    const char* file = path.c_str();
+    const char* section = c.section.c_str();
+    const char* key = c.key.c_str();
+
+    ZtResult result = 99;
+    std::string read;
+    switch (c.op) {
+      case Op::GetString: {
+        std::vector<ZtChar> buffer(c.size, '#');
+        result = ZtBase_GetProfileString(file, section, key, c.text.c_str(), buffer.data(), c.size);
+        read.assign(buffer.data(), strnlen(buffer.data(), c.size));
+        break;
+      }
+      case Op::GetInt: {
+        ZtUInt value = 0xDEADBEEF;
+        result = ZtBase_GetProfileInt(file, section, key, c.number, &value);
+        read = std::to_string(static_cast<int32_t>(value));
+        break;
+      }
+      case Op::SetString: result = ZtBase_SetProfileString(file, section, key, c.text.c_str()); break;
+      case Op::SetInt: result = ZtBase_SetProfileInt(file, section, key, c.number); break;
+      case Op::Search: result = ZtBase_SearchProfileConfig(file, section, key); break;
+      case Op::RemoveKey: result = ZtBase_RemoveProfileConfig(file, section, key); break;
+      case Op::RenameSection: result = ZtBase_RenameProfileSection(file, section, c.text.c_str()); break;
+      case Op::RemoveSection: result = ZtBase_RemoveProfileSection(file, section); break;
+    }
+    EXPECT_EQ(c.result, result);
+    if (c.read) {
+      EXPECT_EQ(*c.read, read);
+    }
+    EXPECT_EQ(c.after ? c.after : c.before, readFile(path));
+    if (c.after || c.before) ++filesLeft;
+  }
+  // Every rewrite renamed its temporary file away.
+  EXPECT_EQ(filesLeft, folder.names().size());
+}
+
+TEST(IniProfile, WrittenValuesReadBackUnchanged) {
+  TempFolder folder;
+  const std::string path = folder.file("roundtrip.ini");
+  const std::vector<std::pair<std::string, std::string>> pairs = {
+      {"plain", "value"}, {" spaced ", " both sides "}, {"eq", "a=b=c"}, {"utf8", "扫描仪"}, {"", "empty key"},
+      {"#hash", "#"},     {"empty", ""}};
+  for (const auto& [key, value] : pairs) {
+    ASSERT_EQ(ZTBASE_ERR_OK, ZtBase_SetProfileString(path.c_str(), "sec", key.c_str(), value.c_str())) << key;
+  }
+  for (int number : {0, -1, 2147483647, -2147483647 - 1}) {
+    ASSERT_EQ(ZTBASE_ERR_OK, ZtBase_SetProfileInt(path.c_str(), "num", "n", number));
+    ZtUInt read = 0;
+    ASSERT_EQ(ZTBASE_ERR_OK, ZtBase_GetProfileInt(path.c_str(), "num", "n", 5, &read));
+    EXPECT_EQ(number, static_cast<int32_t>(read));
+  }
+  for (const auto& [key, value] : pairs) {
+    char read[64] = "";
+    EXPECT_EQ(ZTBASE_ERR_OK, ZtBase_GetProfileString(path.c_str(), "sec", key.c_str(), "D", read, sizeof read));
+    EXPECT_EQ(value, read) << key;
+  }
+}
+
+TEST(IniProfile, NullArgumentsAndZeroSizeAreRefused) {
+  TempFolder folder;
+  const std::string path = folder.file("null.ini");
+  const char* f = path.c_str();
+  char buffer[16] = "untouched";
+  ZtUInt value = 77;
+  const std::vector<std::pair<const char*, std::function<ZtResult()>>> calls = {
+      {"GetProfileInt file", [&] { return ZtBase_GetProfileInt(nullptr, "s", "k", 1, &value); }},
+      {"GetProfileInt section", [&] { return ZtBase_GetProfileInt(f, nullptr, "k", 1, &value); }},
+      {"GetProfileInt key", [&] { return ZtBase_GetProfileInt(f, "s", nullptr, 1, &value); }},
+      {"GetProfileInt value", [&] { return ZtBase_GetProfileInt(f, "s", "k", 1, nullptr); }},
+      {"GetProfileString file", [&] { return ZtBase_GetProfileString(nullptr, "s", "k", "d", buffer, 16); }},
+      {"GetProfileString section", [&] { return ZtBase_GetProfileString(f, nullptr, "k", "d", buffer, 16); }},
+      {"GetProfileString key", [&] { return ZtBase_GetProfileString(f, "s", nullptr, "d", buffer, 16); }},
+      {"GetProfileString default", [&] { return ZtBase_GetProfileString(f, "s", "k", nullptr, buffer, 16); }},
+      {"GetProfileString value", [&] { return ZtBase_GetProfileString(f, "s", "k", "d", nullptr, 16); }},
+      {"GetProfileString size 0", [&] { return ZtBase_GetProfileString(f, "s", "k", "d", buffer, 0); }},
+      {"SetProfileInt file", [&] { return ZtBase_SetProfileInt(nullptr, "s", "k", 1); }},
+      {"SetProfileInt section", [&] { return ZtBase_SetProfileInt(f, nullptr, "k", 1); }},
+      {"SetProfileInt key", [&] { return ZtBase_SetProfileInt(f, "s", nullptr, 1); }},
+      {"SetProfileString file", [&] { return ZtBase_SetProfileString(nullptr, "s", "k", "v"); }},
+      {"SetProfileString section", [&] { return ZtBase_SetProfileString(f, nullptr, "k", "v"); }},
+      {"SetProfileString key", [&] { return ZtBase_SetProfileString(f, "s", nullptr, "v"); }},
+      {"SetProfileString value", [&] { return ZtBase_SetProfileString(f, "s", "k", nullptr); }},
+      {"SearchProfileConfig file", [&] { return ZtBase_SearchProfileConfig(nullptr, "s", "k"); }},
+      {"SearchProfileConfig section", [&] { return ZtBase_SearchProfileConfig(f, nullptr, "k"); }},
+      {"SearchProfileConfig key", [&] { return ZtBase_SearchProfileConfig(f, "s", nullptr); }},
+      {"RemoveProfileConfig file", [&] { return ZtBase_RemoveProfileConfig(nullptr, "s", "k"); }},
+      {"RemoveProfileConfig section", [&] { return ZtBase_RemoveProfileConfig(f, nullptr, "k"); }},
+      {"RemoveProfileConfig key", [&] { return ZtBase_RemoveProfileConfig(f, "s", nullptr); }},
+      {"RenameProfileSection file", [&] { return ZtBase_RenameProfileSection(nullptr, "s", "t"); }},
+      {"RenameProfileSection section", [&] { return ZtBase_RenameProfileSection(f, nullptr, "t"); }},
+      {"RenameProfileSection new name", [&] { return ZtBase_RenameProfileSection(f, "s", nullptr); }},
+      {"RemoveProfileSection file", [&] { return ZtBase_RemoveProfileSection(nullptr, "s"); }},
+      {"RemoveProfileSection section", [&] { return ZtBase_RemoveProfileSection(f, nullptr); }},
+  };
+  for (const auto& [what, call] : calls) EXPECT_EQ(ZTBASE_ERR_INVALIDARG, call()) << what;
+  EXPECT_STREQ("untouched", buffer);
+  EXPECT_EQ(77u, value);
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST(IniProfile, FileThatCannotBeReadGivesDefaultAnd4) {
+  TempFolder folder;
+  // A folder opens for reading but every read fails: the file is there and unreadable.
+  const std::string path = folder.file("folder.ini");
+  ASSERT_EQ(0, mkdir(path.c_str(), 0700));
+  char text[16] = "";
+  EXPECT_EQ(ZTBASE_ERR_OPENFAIL, ZtBase_GetProfileString(path.c_str(), "s", "k", "def", text, sizeof text));
+  EXPECT_STREQ("def", text);
+  ZtUInt value = 0;
+  EXPECT_EQ(ZTBASE_ERR_OPENFAIL, ZtBase_GetProfileInt(path.c_str(), "s", "k", 13, &value));
+  EXPECT_EQ(13u, value);
+  EXPECT_EQ(ZTBASE_ERR_FAIL, ZtBase_SearchProfileConfig(path.c_str(), "s", "k"));
+  EXPECT_EQ(ZTBASE_ERR_OPENFAIL, ZtBase_SetProfileString(path.c_str(), "s", "k", "v"));
+  EXPECT_TRUE(fs::is_directory(path));
+}
+
+TEST(IniProfile, ChangeToUnreadableFileKeepsItsContent) {
+  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+  TempFolder folder;
+  const std::string path = folder.file("locked.ini");
+  writeFile(path, "[s]\nkeep=1\n");
+  ASSERT_EQ(0, chmod(path.c_str(), 0200));  // writable, not readable
+  EXPECT_EQ(ZTBASE_ERR_OPENFAIL, ZtBase_SetProfileString(path.c_str(), "s", "k", "v"));
+  EXPECT_EQ(ZTBASE_ERR_OPENFAIL, ZtBase_RemoveProfileSection(path.c_str(), "s"));
+  ASSERT_EQ(0, chmod(path.c_str(), 0600));
+  EXPECT_EQ("[s]\nkeep=1\n", readFile(path));
+}
+
+TEST(IniRewrite, FailedRewriteReturns4AndKeepsOldFile) {
+  TempFolder folder;
+  EXPECT_EQ(ZTBASE_ERR_OPENFAIL, ZtBase_SetProfileString(folder.file("no/such/folder.ini").c_str(), "s", "k", "v"));
+
+  // A file-size limit below the new content makes the write of the temporary file fail.
+  const std::string path = folder.file("limited.ini");
+  const std::string old = "[s]\nk=" + repeat(500, 'o') + "\n";
+  writeFile(path, old);
+  const std::string big(1500, 'n');
+  struct rlimit saved;
+  ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
+  struct rlimit small = saved;
+  small.rlim_cur = 1024;
+  sighandler_t previous = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+  ZtResult result = ZtBase_SetProfileString(path.c_str(), "s", "k", big.c_str());
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previous);
+
+  EXPECT_EQ(ZTBASE_ERR_OPENFAIL, result);
+  EXPECT_EQ(old, readFile(path));
+  EXPECT_EQ(std::vector<std::string>{"limited.ini"}, folder.names());  // the temporary file is gone
+}
+
+TEST(IniRewrite, KeepsPermissionsAndSymbolicLinks) {
+  TempFolder folder;
+  const std::string path = folder.file("mode.ini");
+  writeFile(path, "[s]\nk=1\n");
+  ASSERT_EQ(0, chmod(path.c_str(), 0640));
+  ASSERT_EQ(ZTBASE_ERR_OK, ZtBase_SetProfileString(path.c_str(), "s", "k", "2"));
+  struct stat st;
+  ASSERT_EQ(0, stat(path.c_str(), &st));
+  EXPECT_EQ(0640u, st.st_mode & 07777);
+
+  const std::string link = folder.file("link.ini");
+  ASSERT_EQ(0, symlink(path.c_str(), link.c_str()));
+  ASSERT_EQ(ZTBASE_ERR_OK, ZtBase_SetProfileString(link.c_str(), "s", "k", "3"));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ("[s]\nk=3\n", readFile(path));
+}
+
+TEST(IniRewrite, KilledWriterLeavesOldOrNewFileNeverATornOne) {
+  TempFolder folder;
+  const std::string path = folder.file("big.ini");
+  // About 360 KB, so that one rewrite takes long enough to be killed in the middle of it.
+  std::string body = "[big]\n";
+  for (int i = 0; i < 4000; ++i) body += "key" + std::to_string(i) + "=" + repeat(80, 'a' + i % 26) + "\n";
+  const std::string oldText = body + "[flip]\nstate=old\n";
+  const std::string newText = body + "[flip]\nstate=new\n";
+  writeFile(path, oldText);
+
+  std::mt19937 rng(20240611u);  // fixed seed: the same kill moments on every run
+  int tornNames = 0;
+  for (int round = 0; round < 20; ++round) {
+    pid_t child = fork();
+    ASSERT_NE(-1, child);
+    if (child == 0) {
+      for (unsigned i = 0;; ++i) ZtBase_SetProfileString(path.c_str(), "flip", "state", i % 2 ? "old" : "new");
+    }
+    usleep(1000 + rng() % 40000);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    std::optional<std::string> text = readFile(path);
+    ASSERT_TRUE(text) << "round " << round;
+    ASSERT_TRUE(*text == oldText || *text == newText) << "round " << round << ": " << text->size() << " bytes";
+    char state[8] = "";
+    EXPECT_EQ(ZTBASE_ERR_OK, ZtBase_GetProfileString(path.c_str(), "flip", "state", "", state, sizeof state));
+    EXPECT_TRUE(std::string(state) == "old" || std::string(state) == "new");
+
+    // A kill during a rewrite leaves its temporary file; the next round starts clean.
+    for (const std::string& name : folder.names()) {
+      if (name != "big.ini") {
+        ++tornNames;
+        fs::remove(folder.file(name));
+      }
+    }
+  }
+  RecordProperty("killed_mid_rewrite", tornNames);
+}
+
+}  // namespace
