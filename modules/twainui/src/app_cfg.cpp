@@ -1,0 +1,169 @@
+// Typed settings in default.ini and config.ini: path building, UTF-8 conversion and value clamping.
+#include "app_cfg.h"
+
+#include <pwd.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "ZtIni.h"
+#include "ZtUtility.h"
+#include "app_string.h"
+
+namespace {
+
+const char kApplicationName[] = "WexaScan";
+const char kDefaultIni[] = "default.ini";
+const char kConfigIni[] = "config.ini";
+
+// Work areas: paths of at most 511 bytes; texts of at most 2047 bytes (default.ini), 511 (config.ini).
+constexpr unsigned kPathArea = 512;
+constexpr unsigned kDefaultTextArea = 2048;
+constexpr unsigned kConfigTextArea = 512;
+
+enum class Ini { kDefault, kConfig };
+
+bool home_folder(std::string& home) {
+  const char* variable = getenv("HOME");
+  if (variable && variable[0] == '/') {
+    home = variable;
+  } else {
+    long hint = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(hint > 0 ? static_cast<size_t>(hint) : 16384);
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !entry.pw_dir)
+      return false;
+    home = entry.pw_dir;
+  }
+  if (home.empty() || home.back() != '/') home += '/';
+  return true;
+}
+
+// Folder of the file, created first when `create`; false when it cannot be named in the work area.
+bool ini_path(Ini ini, bool create, std::string& path) {
+  char folder[kPathArea] = {0};
+  const bool named = ini == Ini::kDefault ? GetConfigPath(folder, sizeof folder) == 0
+                                          : ZtBase_GetConfigPath(folder, sizeof folder) == ZTBASE_ERR_OK;
+  if (!named) return false;
+  if (create) ZtBase_CreateDir(folder);
+  path = std::string(folder) + (ini == Ini::kDefault ? kDefaultIni : kConfigIni);
+  return path.size() < kPathArea;
+}
+
+QString read_text(Ini ini, const char* section, const char* key, const QString& def) {
+  std::string path;
+  if (!ini_path(ini, false, path)) return def;
+  const unsigned area = ini == Ini::kDefault ? kDefaultTextArea : kConfigTextArea;
+  std::vector<char> value(area, '\0');
+  const std::string fallback = getStdString(def);
+  ZtResult result = ZtBase_GetProfileString(path.c_str(), section, key, fallback.c_str(), value.data(), area);
+  // 9 (no file) and 4 (unreadable) hand out the default as well; other failures leave the area empty,
+  // a stored text too long for the area among them.
+  if (result != ZTBASE_ERR_OK && result != ZTBASE_ERR_FILENOTEXIST && result != ZTBASE_ERR_OPENFAIL) return def;
+  return QString::fromUtf8(StdStringToUtf8(value.data()).c_str());
+}
+
+int read_int(Ini ini, const char* section, const char* key, int def) {
+  std::string path;
+  if (!ini_path(ini, false, path)) return def;
+  ZtUInt value = 0;
+  if (ZtBase_GetProfileInt(path.c_str(), section, key, def, &value) == ZTBASE_ERR_INVALIDARG) return def;
+  return static_cast<int>(value);
+}
+
+void save_text(Ini ini, const char* section, const char* key, const QString& value) {
+  std::string path;
+  if (!ini_path(ini, true, path)) return;
+  ZtBase_SetProfileString(path.c_str(), section, key, getStdString(value).c_str());
+}
+
+void save_int(Ini ini, const char* section, const char* key, int value) {
+  std::string path;
+  if (!ini_path(ini, true, path)) return;
+  ZtBase_SetProfileInt(path.c_str(), section, key, value);
+}
+
+// Truncation toward zero of a value inside the int range; outside it the nearest bound, NaN 0.
+int clamp_float(float value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483648.0f) return 2147483647;
+  if (value <= -2147483648.0f) return -2147483647 - 1;
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+int GetConfigPath(char* path, unsigned int size) {
+  if (!path || size == 0) return ZTBASE_ERR_INVALIDARG;
+  std::string home;
+  if (!home_folder(home)) return ZTBASE_ERR_FAIL;
+  const std::string folder = home + "." + kApplicationName + "/Cfg/";
+  if (folder.size() + 1 > size) return ZTBASE_ERR_FAIL;
+  memcpy(path, folder.c_str(), folder.size() + 1);
+  return ZTBASE_ERR_OK;
+}
+
+QString getDefaultCfgValue(const char* section, const char* key, const QString& def) {
+  return read_text(Ini::kDefault, section, key, def);
+}
+
+int getDefaultCfgValue(const char* section, const char* key, int def) {
+  return read_int(Ini::kDefault, section, key, def);
+}
+
+bool getDefaultCfgValue(const char* section, const char* key, bool def) {
+  return read_int(Ini::kDefault, section, key, def ? 1 : 0) != 0;
+}
+
+void saveDefaultCfgValue(const char* section, const char* key, const QString& value) {
+  save_text(Ini::kDefault, section, key, value);
+}
+
+void saveDefaultCfgValue(const char* section, const char* key, int value) {
+  save_int(Ini::kDefault, section, key, value);
+}
+
+void saveDefaultCfgValue(const char* section, const char* key, float value) {
+  save_int(Ini::kDefault, section, key, clamp_float(value));
+}
+
+void saveDefaultCfgValue(const char* section, const char* key, bool value) {
+  save_int(Ini::kDefault, section, key, value ? 1 : 0);
+}
+
+bool removeSection(const char* section) {
+  std::string path;
+  if (!ini_path(Ini::kDefault, false, path)) return false;
+  return ZtBase_RemoveProfileSection(path.c_str(), section) == ZTBASE_ERR_OK;
+}
+
+bool searchKeyName(const char* section, const char* key) {
+  std::string path;
+  if (!ini_path(Ini::kDefault, false, path)) return false;
+  return ZtBase_SearchProfileConfig(path.c_str(), section, key) == ZTBASE_ERR_OK;
+}
+
+QString getCfgValue(const char* section, const char* key, const QString& def) {
+  return read_text(Ini::kConfig, section, key, def);
+}
+
+int getCfgValue(const char* section, const char* key, int def) { return read_int(Ini::kConfig, section, key, def); }
+
+bool getCfgValue(const char* section, const char* key, bool def) {
+  return read_int(Ini::kConfig, section, key, def ? 1 : 0) != 0;
+}
+
+void saveCfgValue(const char* section, const char* key, const QString& value) {
+  save_text(Ini::kConfig, section, key, value);
+}
+
+void saveCfgValue(const char* section, const char* key, int value) { save_int(Ini::kConfig, section, key, value); }
+
+void saveCfgValue(const char* section, const char* key, bool value) {
+  save_int(Ini::kConfig, section, key, value ? 1 : 0);
+}

@@ -1,0 +1,35 @@
+// Typed settings in the library's default.ini and the suite's config.ini, over the base library's profiles.
+#ifndef APP_CFG_H
+#define APP_CFG_H
+
+#include <QString>
+
+// The library's own configuration folder: the home folder, '.', "WexaScan" and "/Cfg/". The home folder is
+// $HOME when it is an absolute path, else the password-database entry of the real user. 3 for a null
+// `path` or a zero `size`, 1 when the text with its terminator does not fit `size`, otherwise 0. The folder
+// is not created.
+int GetConfigPath(char* path, unsigned int size);
+
+// default.ini in GetConfigPath(). Reads give `def` when the file, section or key is missing; a saved float
+// is truncated toward zero after clamping to the int range (NaN saves 0). Saves create the folder first and
+// report nothing: a failed write leaves the file as it was. Pass text defaults as QString: a string literal
+// would pick the bool overload.
+QString getDefaultCfgValue(const char* section, const char* key, const QString& def);
+int getDefaultCfgValue(const char* section, const char* key, int def);
+bool getDefaultCfgValue(const char* section, const char* key, bool def);
+void saveDefaultCfgValue(const char* section, const char* key, const QString& value);
+void saveDefaultCfgValue(const char* section, const char* key, int value);
+void saveDefaultCfgValue(const char* section, const char* key, float value);
+void saveDefaultCfgValue(const char* section, const char* key, bool value);
+bool removeSection(const char* section);
+bool searchKeyName(const char* section, const char* key);
+
+// config.ini in the suite's configuration folder (ZtBase_GetConfigPath), shared with the scan application.
+QString getCfgValue(const char* section, const char* key, const QString& def);
+int getCfgValue(const char* section, const char* key, int def);
+bool getCfgValue(const char* section, const char* key, bool def);
+void saveCfgValue(const char* section, const char* key, const QString& value);
+void saveCfgValue(const char* section, const char* key, int value);
+void saveCfgValue(const char* section, const char* key, bool value);
+
+#endif

@@ -1,0 +1,168 @@
+// INI helpers: default.ini under HOME (first save creating its folder, typed values, clamping) and config.ini.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "app_cfg.h"
+#include "twainui_test_util.h"
+
+namespace {
+
+using twainui_test::TempFolder;
+
+// HOME points into a scratch folder for the duration of a test.
+class DefaultIni : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* home = getenv("HOME");
+    had_home_ = home != nullptr;
+    if (home) old_home_ = home;
+    setenv("HOME", home_.path().c_str(), 1);
+  }
+  void TearDown() override {
+    if (had_home_)
+      setenv("HOME", old_home_.c_str(), 1);
+    else
+      unsetenv("HOME");
+  }
+  std::string cfgFolder() const { return home_.path() + "/.WexaScan/Cfg/"; }
+  std::string iniFile() const { return cfgFolder() + "default.ini"; }
+  void writeIni(const std::string& text) {
+    twainui_test::fs::create_directories(cfgFolder());
+    twainui_test::writeFile(iniFile(), text);
+  }
+
+  TempFolder home_;
+  bool had_home_ = false;
+  std::string old_home_;
+};
+
+TEST_F(DefaultIni, ConfigPath) {
+  char path[512];
+  ASSERT_EQ(GetConfigPath(path, sizeof path), 0);
+  EXPECT_EQ(std::string(path), cfgFolder());
+
+  const unsigned exact = static_cast<unsigned>(cfgFolder().size() + 1);
+  char* buffer = new char[exact];
+  EXPECT_EQ(GetConfigPath(buffer, exact - 1), 1);
+  EXPECT_EQ(GetConfigPath(buffer, exact), 0);
+  delete[] buffer;
+  EXPECT_EQ(GetConfigPath(nullptr, 10), 3);
+  EXPECT_EQ(GetConfigPath(path, 0), 3);
+
+  setenv("HOME", (home_.path() + "/").c_str(), 1);  // a trailing '/' is not doubled
+  ASSERT_EQ(GetConfigPath(path, sizeof path), 0);
+  EXPECT_EQ(std::string(path), cfgFolder());
+}
+
+TEST_F(DefaultIni, ReadsCreateNothingFirstSaveCreatesFolder) {
+  EXPECT_EQ(getDefaultCfgValue("scan", "name", QString("fallback")), "fallback");
+  EXPECT_EQ(getDefaultCfgValue("scan", "count", 42), 42);
+  EXPECT_TRUE(getDefaultCfgValue("scan", "flag", true));
+  EXPECT_FALSE(searchKeyName("scan", "name"));
+  EXPECT_FALSE(twainui_test::fs::exists(home_.path() + "/.WexaScan"));
+
+  saveDefaultCfgValue("scan", "name", QString("value"));
+  EXPECT_EQ(twainui_test::readFile(iniFile()), std::optional<std::string>("[scan]\nname=value\n"));
+  EXPECT_EQ(getDefaultCfgValue("scan", "name", QString("fallback")), "value");
+  EXPECT_TRUE(searchKeyName("scan", "name"));
+}
+
+TEST_F(DefaultIni, BooleansFromStoredText) {
+  struct Case {
+    const char* stored;
+    bool read;
+  };
+  const Case cases[] = {{"-1", true}, {"abc", false}, {"0", false}, {"5", true}, {"", false}, {" 7x", true}};
+  for (const Case& c : cases) {
+    writeIni(std::string("[s]\nk=") + c.stored + "\n");
+    EXPECT_EQ(getDefaultCfgValue("s", "k", !c.read), c.read) << c.stored;
+  }
+  saveDefaultCfgValue("s", "b", true);
+  saveDefaultCfgValue("s", "c", false);
+  EXPECT_EQ(getDefaultCfgValue("s", "b", 9), 1);
+  EXPECT_EQ(getDefaultCfgValue("s", "c", 9), 0);
+}
+
+// Floats are truncated toward zero; outside the int range they stop at its bounds, NaN gives 0.
+TEST_F(DefaultIni, FloatsClampedBeforeConversion) {
+  struct Case {
+    float value;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {2.9f, "2"},
+      {-2.9f, "-2"},
+      {0.0f, "0"},
+      {2147483520.0f, "2147483520"},  // the largest float below 2^31
+      {2147483648.0f, "2147483647"},
+      {1e20f, "2147483647"},
+      {-2147483648.0f, "-2147483648"},
+      {-1e20f, "-2147483648"},
+      {std::numeric_limits<float>::infinity(), "2147483647"},
+      {-std::numeric_limits<float>::infinity(), "-2147483648"},
+      {std::nanf(""), "0"},
+  };
+  for (const Case& c : cases) {
+    saveDefaultCfgValue("f", "v", c.value);
+    EXPECT_EQ(twainui_test::readFile(iniFile()), std::optional<std::string>(std::string("[f]\nv=") + c.stored + "\n"))
+        << c.value;
+  }
+}
+
+TEST_F(DefaultIni, TextsAndIntegersRoundTrip) {
+  const QString chinese = QString::fromUtf8("默认设置 – 扫描");
+  saveDefaultCfgValue("界面", "名称", chinese);
+  EXPECT_EQ(getDefaultCfgValue("界面", "名称", QString()), chinese);
+  const std::string raw = twainui_test::readFile(iniFile()).value_or("");
+  EXPECT_NE(raw.find("名称=默认设置 – 扫描"), std::string::npos);  // stored as UTF-8
+
+  saveDefaultCfgValue("n", "i", -123);
+  EXPECT_EQ(getDefaultCfgValue("n", "i", 0), -123);
+  saveDefaultCfgValue("n", "i", static_cast<int>(-2147483647 - 1));
+  EXPECT_EQ(getDefaultCfgValue("n", "i", 0), -2147483647 - 1);
+
+  // The longest line the profile reader takes whole fits the 2048-byte read area.
+  writeIni("[t]\nfits=" + std::string(2047 - 5, 'y') + "\n");
+  EXPECT_EQ(getDefaultCfgValue("t", "fits", QString("def")), QString(2042, 'y'));
+}
+
+TEST_F(DefaultIni, SectionsSearchAndRemove) {
+  writeIni("[s]\na=1\n[s]\nb=2\n[o]\nc=3\n");
+  EXPECT_TRUE(searchKeyName("s", "a"));
+  EXPECT_FALSE(searchKeyName("s", "b"));  // only the first section of a name is searched
+  EXPECT_TRUE(removeSection("o"));
+  EXPECT_FALSE(searchKeyName("o", "c"));
+  EXPECT_TRUE(searchKeyName("s", "a"));
+}
+
+// config.ini lies in the suite's configuration folder, which "first.cfg" beside the program can move: a copy
+// of this test program with its own first.cfg runs the probe below against a scratch folder.
+TEST(ConfigIni, SavesIntoSuiteConfigFolder) {
+  if (getenv("TWAINUI_CONFIG_PROBE")) {  // inside the copy
+    EXPECT_EQ(getCfgValue("global", "language", QString("chinese")), "chinese");
+    EXPECT_EQ(getCfgValue("global", "count", 3), 3);
+    saveCfgValue("global", "language", QString::fromUtf8("中文"));
+    saveCfgValue("global", "count", -7);
+    saveCfgValue("global", "flag", true);
+    EXPECT_EQ(getCfgValue("global", "language", QString()), QString::fromUtf8("中文"));
+    EXPECT_EQ(getCfgValue("global", "count", 0), -7);
+    EXPECT_TRUE(getCfgValue("global", "flag", false));
+    return;
+  }
+  TempFolder scratch;
+  const std::string copy = scratch.file("twainui_data_tests");
+  twainui_test::fs::copy_file(twainui_test::fs::read_symlink("/proc/self/exe"), copy);
+  twainui_test::writeFile(scratch.file("first.cfg"), "[constraints]\nlocal_data_path=" + scratch.file("data") + "\n");
+  int status = -1;
+  const std::string output = twainui_test::runCommand(
+      "TWAINUI_CONFIG_PROBE=1 '" + copy + "' --gtest_filter=ConfigIni.SavesIntoSuiteConfigFolder 2>&1", &status);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_EQ(twainui_test::readFile(scratch.file("data/Cfg/config.ini")),
+            std::optional<std::string>("[global]\nlanguage=中文\ncount=-7\nflag=1\n"));
+}
+
+}  // namespace
