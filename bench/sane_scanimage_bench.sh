@@ -3,8 +3,9 @@
 # "test" backend at the same pixel geometry, in one run; prints MB/s of both.
 #
 # Usage: bench/sane_scanimage_bench.sh [build dir]   (default build/bench-sane, a Release build made here)
-# Pages per run: PAGES (default 10). Figures: whole runs (start-up included) and the marginal rate
-# between a run of PAGES pages and one of PAGES/2, which leaves out each backend's fixed start-up.
+# Pages per run: PAGES (default 10); each figure is the fastest of three runs. Figures: whole runs
+# (start-up included) and the marginal rate between a run of PAGES pages and one of PAGES/2, which
+# leaves out each backend's fixed start-up (wexasane's sane_init waits 0.5 s for the driver).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,10 +13,10 @@ build=${1:-$root/build/bench-sane}
 pages=${PAGES:-10}
 half=$((pages / 2))
 
-if [[ ! -f $build/lib/libsane-wexasane.so.1 ]]; then
+if [[ ! -f $build/build.ninja ]]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWEXA_TESTS=OFF >/dev/null
-  cmake --build "$build" --target wexasane >/dev/null
 fi
+cmake --build "$build" --target wexasane >/dev/null
 
 work=$(mktemp -d /dev/shm/sane-bench.XXXXXX 2>/dev/null || mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -29,8 +30,8 @@ wexa_args=(-d "wexasane:WexaScan WS-7160" --mode 24位彩色 --resolution 300 --
 test_args=(-d test --mode Color --depth 8 --resolution 446 -l 0 -t 0 -x 141 -y 200
            --source "Automatic Document Feeder" --test-picture "Color pattern")
 
-# run <name> <pages> <args...>: prints "<seconds> <bytes>" of one scanimage run writing <pages> pages.
-run() {
+# once <name> <pages> <args...>: prints "<seconds> <bytes>" of one scanimage run writing <pages> pages.
+once() {
   local name=$1 n=$2
   shift 2
   local out="$work/$name"
@@ -46,6 +47,16 @@ run() {
   bytes=$(cat "$out"/*.pnm | wc -c)
   rm -rf "$out"
   echo "$(awk -v a="$t1" -v b="$t0" 'BEGIN { printf "%.3f", a - b }') $bytes"
+}
+
+# run: the fastest of three runs, so that a busy machine disturbs the figures less.
+run() {
+  local best="" line
+  for _ in 1 2 3; do
+    line=$(once "$@")
+    if [[ -z $best ]] || awk -v a="${line%% *}" -v b="${best%% *}" 'BEGIN { exit !(a < b) }'; then best=$line; fi
+  done
+  echo "$best"
 }
 
 mbps() { awk -v t="$1" -v b="$2" 'BEGIN { printf "%.1f", b / 1048576 / t }'; }

@@ -11,11 +11,15 @@ PACKAGES=(
   # base library
   uuid-dev
   # SANE backend and user-interface library
-  libsane-dev sane-utils libcjson-dev
+  libsane-dev libsane1 sane-utils libcjson-dev
   # test peers
   netpbm xdg-user-dirs coreutils
   # Qt (benchmarks compare against QImage; later deliverables use it)
   qtbase5-dev qttools5-dev-tools
+  # user-interface library: Qt's own Chinese translations
+  qttranslations5-l10n
+  # GUI tests and screenshots of the user-interface library's dialogs (offscreen or X virtual frame buffer, CJK glyphs)
+  xvfb xauth fonts-noto-cjk imagemagick
 )
 
 missing=()
@@ -33,5 +37,5 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+$SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq
+$SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"

@@ -10,9 +10,20 @@ BUILD="$ROOT/build/release"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWEXA_TESTS=OFF
 cmake --build "$BUILD" -j "$JOBS"
 
-# Build summary: every deliverable built so far and what it exports.
-echo "WexaScan suite build summary ($BUILD)"
-for lib in "$BUILD"/lib/*.so; do
-  exports=$(nm -D --defined-only "$lib" | awk '$2 ~ /^[TW]$/' | wc -l)
-  printf '  %-28s %4d exported functions\n' "$(basename "$lib")" "$exports"
-done
+# Main job: scan the simulated scanner's feeder through Debian's scanimage and the wexasane backend.
+OUT="${WEXA_SCAN_DIR:-$ROOT/build/scans}"
+SANE_DIR="$BUILD/sane.d"
+mkdir -p "$OUT" "$SANE_DIR"
+echo wexasane > "$SANE_DIR/dll.conf"
+export SANE_CONFIG_DIR="$SANE_DIR" LD_LIBRARY_PATH="$BUILD/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+export WEXA_LOG_DIR="${WEXA_LOG_DIR:-$BUILD/log}"
+
+DEVICE="$(scanimage -f '%d%n' | head -n 1)"
+if [ -z "$DEVICE" ]; then
+  echo "run-main: no scanner found through the wexasane backend" >&2
+  exit 1
+fi
+echo "Scanning every sheet of '$DEVICE' (300 dpi colour, duplex) into $OUT"
+rm -f "$OUT"/page-*.png
+scanimage -d "$DEVICE" --resolution 300 --format=png --batch="$OUT/page-%03d.png" --batch-print
+echo "$(ls "$OUT"/page-*.png | wc -l) pages written to $OUT"

@@ -1,0 +1,317 @@
+// Synthetic standard options: their descriptors, the paper table and the conversion to and from the driver's texts.
+#include "sane_option.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "json.h"
+#include "sane_zt_mdw.h"
+#include "tarlumo.h"
+#include "zt_scanner.h"
+
+using namespace local_utility;
+
+const paper_size g_paper[14] = {
+    {"A3", 297, 420},     {"8开", 297, 420},  {"A4横向", 297, 210}, {"B4", 257, 364}, {"B5横向", 250, 176},
+    {"A4", 210, 297},     {"16开", 210, 285}, {"A5横向", 210, 148}, {"B5", 176, 250}, {"B6横向", 176, 125},
+    {"A5", 148, 210},     {"A6横向", 148, 105}, {"B6", 125, 176},     {"A6", 105, 148},
+};
+
+namespace {
+
+const char kSimplex[] = "单面";
+const char kDuplex[] = "双面";
+const char kMatchOriginal[] = "匹配原始尺寸";
+
+// Size of a paper text the driver did not list, in millimetres.
+const int kUnknownPaperWidth = 2338;
+const int kUnknownPaperHeight = 3307;
+// Squared distance (mm^2) beyond which no paper of the table counts as near.
+const int kNearestPaperLimit = 41600;
+
+// Longest reply we accept from the driver for one option, in bytes.
+const long kMaxOptionText = 1 << 20;
+
+struct synthetic_def {
+  const char* name;
+  const char* title;
+  const char* desc;
+  SANE_Value_Type type;
+  SANE_Unit unit;
+  const char* def_val;
+};
+const synthetic_def kPageWidth = {"page-width", "Page Width", "set page width", SANE_TYPE_INT, SANE_UNIT_MM, "210"};
+const synthetic_def kPageHeight = {"page-height", "Page Height", "set page height", SANE_TYPE_INT, SANE_UNIT_MM,
+                                   "297"};
+const synthetic_def kDuplexOpt = {"duplex", "Duplex", "set page to be simplex or duplex", SANE_TYPE_BOOL,
+                                  SANE_UNIT_NONE, "true"};
+
+SANE_Option_Descriptor* make_descriptor(const synthetic_def& def) {
+  auto* d = static_cast<SANE_Option_Descriptor*>(calloc(1, sizeof(SANE_Option_Descriptor)));
+  if (!d) return nullptr;
+  d->name = def.name;
+  d->title = def.title;
+  d->desc = def.desc;
+  d->type = def.type;
+  d->unit = def.unit;
+  d->size = sizeof(SANE_Word);
+  d->cap = SANE_CAP_SOFT_SELECT | SANE_CAP_SOFT_DETECT | SANE_CAP_AUTOMATIC;
+  d->constraint_type = SANE_CONSTRAINT_NONE;
+  return d;
+}
+
+bool is_named(const SANE_Option_Descriptor* d, const char* name) { return d && d->name && strcmp(d->name, name) == 0; }
+
+}  // namespace
+
+sane_std_opts::sane_std_opts(int base) : base_(base) {}
+
+sane_std_opts::~sane_std_opts() { clear(); }
+
+void sane_std_opts::clear() {
+  for (auto& m : opts_) free(m.desc);
+  opts_.clear();
+}
+
+void sane_std_opts::init_known_opt(int driver_number, SANE_Option_Descriptor* driver_desc) {
+  if (!driver_desc || !driver_desc->name) return;
+  auto add = [&](const synthetic_def& def) {
+    SANE_Option_Descriptor* d = make_descriptor(def);
+    if (!d) return;
+    opts_.push_back({d, base_ + int(opts_.size()), driver_desc, driver_number, def.def_val});
+  };
+  if (strcmp(driver_desc->name, "page") == 0) {
+    if (!get_known_option(kDuplexOpt.name, nullptr)) add(kDuplexOpt);
+  } else if (strcmp(driver_desc->name, "paper") == 0) {
+    if (!get_known_option(kPageWidth.name, nullptr)) {
+      add(kPageWidth);
+      add(kPageHeight);
+    }
+  }
+}
+
+void sane_std_opts::rebind_driver_desc(const SANE_Option_Descriptor* from, SANE_Option_Descriptor* to) {
+  for (auto& m : opts_) {
+    if (m.driver_desc == from) m.driver_desc = to;
+  }
+}
+
+sane_std_opts::_opt_map* sane_std_opts::find_map(int option) {
+  for (auto& m : opts_) {
+    if (m.option == option) return &m;
+  }
+  return nullptr;
+}
+
+SANE_Option_Descriptor* sane_std_opts::get_option(int option) {
+  _opt_map* m = find_map(option);
+  return m ? m->desc : nullptr;
+}
+
+bool sane_std_opts::is_known_option(int option, SANE_Option_Descriptor** driver_desc) {
+  _opt_map* m = find_map(option);
+  if (!m) return false;
+  if (driver_desc) *driver_desc = m->driver_desc;
+  return true;
+}
+
+SANE_Option_Descriptor* sane_std_opts::get_known_option(int option, int* position) {
+  for (size_t i = 0; i < opts_.size(); ++i) {
+    if (opts_[i].option == option) {
+      if (position) *position = int(i);
+      return opts_[i].desc;
+    }
+  }
+  if (position) *position = -1;
+  return nullptr;
+}
+
+SANE_Option_Descriptor* sane_std_opts::get_known_option(const char* name, int* position) {
+  for (size_t i = 0; name && i < opts_.size(); ++i) {
+    if (is_named(opts_[i].desc, name)) {
+      if (position) *position = int(i);
+      return opts_[i].desc;
+    }
+  }
+  if (position) *position = -1;
+  return nullptr;
+}
+
+json* sane_std_opts::get_opt_json(void* handle, int driver_number) {
+  const char* option = option_for_driver(option_from_number(driver_number));
+  long len = 0;
+  if (zt_scanner_get_parameter(handle, option, nullptr, &len, nullptr) != ZT_SCANNER_INSUFFICIENT_MEMORY) return nullptr;
+  if (len < 0 || len > kMaxOptionText) return nullptr;
+  long room = len + 4;
+  char* buf = static_cast<char*>(calloc(1, size_t(len) + 8));
+  if (!buf) return nullptr;
+  long n = room;
+  json* obj = nullptr;
+  if (zt_scanner_get_parameter(handle, option, buf, &n, nullptr) == ZT_SCANNER_OK) {
+    buf[n < 0 ? 0 : (n > room ? room : n)] = '\0';
+    std::string name;
+    const char* text = split_option_text(buf, name);
+    obj = new json(const_cast<char*>(text));
+    std::string type;
+    if (!obj->get_value("type", type)) {
+      delete obj;
+      obj = nullptr;
+    }
+  }
+  free(buf);
+  return obj;
+}
+
+void* sane_std_opts::get_current_value(void* handle, int driver_number) {
+  json* obj = get_opt_json(handle, driver_number);
+  if (!obj) return nullptr;
+  std::string type;
+  obj->get_value("type", type);
+  void* block = nullptr;
+  if (type == "string") {
+    std::string cur;
+    int size = 0;
+    obj->get_value("cur", cur);
+    obj->get_value("size", size);
+    size_t room = size > 0 ? size_t(size) : 0;
+    if (cur.size() + 1 > room) room = cur.size() + 4;
+    block = acquire_memory(room + 4, "std value");
+    if (block) memcpy(block, cur.c_str(), cur.size() + 1);
+  } else if (type == "bool" || type == "int" || type == "float") {
+    // Eight bytes: the word and a zero tail, so the block also reads as an (empty) text.
+    block = acquire_memory(8, "std value");
+    if (block) {
+      SANE_Word w = 0;
+      if (type == "bool") {
+        bool b = false;
+        obj->get_value("cur", b);
+        w = b ? 1 : 0;
+      } else if (type == "int") {
+        int i = 0;
+        obj->get_value("cur", i);
+        w = i;
+      } else {
+        double d = 0;
+        obj->get_value("cur", d);
+        w = zt_sane_middleware::double_2_sane_fixed(d);
+      }
+      memcpy(block, &w, sizeof w);
+    }
+  }
+  delete obj;
+  return block;
+}
+
+void sane_std_opts::to_known_opt_value(_opt_map& map, const char* text, void* value) {
+  SANE_Word result = 0;
+  if (is_named(map.desc, kDuplexOpt.name)) {
+    result = strcmp(text, from_default_language(kSimplex, nullptr)) == 0 ? 0 : 1;
+  } else {
+    // The driver answers in the current language; the table is in the default one.
+    const paper_size* found = nullptr;
+    for (const paper_size& p : g_paper) {
+      if (strcmp(text, p.name) == 0 || strcmp(text, from_default_language(p.name, nullptr)) == 0) {
+        found = &p;
+        break;
+      }
+    }
+    page_width_ = found ? found->width_mm : kUnknownPaperWidth;
+    page_height_ = found ? found->height_mm : kUnknownPaperHeight;
+    result = is_named(map.desc, kPageWidth.name) ? page_width_ : page_height_;
+  }
+  memcpy(value, &result, sizeof result);
+}
+
+char* sane_std_opts::from_known_opt_value(_opt_map& map, void* value, long* len) {
+  long size = map.driver_desc && map.driver_desc->size > 0 ? map.driver_desc->size : 0;
+  char* block = static_cast<char*>(acquire_memory(size_t(size) + 4, "std text"));
+  if (!block) return nullptr;
+  *len = size;
+  SANE_Word v;
+  memcpy(&v, value, sizeof v);
+  const char* text;
+  if (is_named(map.desc, kDuplexOpt.name)) {
+    text = from_default_language(v == 1 ? kDuplex : kSimplex, nullptr);
+  } else {
+    if (is_named(map.desc, kPageWidth.name))
+      page_width_ = v;
+    else
+      page_height_ = v;
+    long long best = kNearestPaperLimit;
+    const paper_size* chosen = nullptr;
+    for (const paper_size& p : g_paper) {
+      long long dh = (long long)page_height_ - p.height_mm, dw = (long long)page_width_ - p.width_mm;
+      long long d = dh * dh + dw * dw;
+      if (d < best) {
+        best = d;
+        chosen = &p;
+      }
+    }
+    text = from_default_language(chosen ? chosen->name : kMatchOriginal, nullptr);
+    DebugLog(g_log, "match paper(%u * %u) to '%s'", unsigned(page_width_), unsigned(page_height_), text);
+  }
+  // The block holds the driver option's size; a longer text is cut there.
+  size_t n = strnlen(text, size_t(size) + 3);
+  memcpy(block, text, n);
+  block[n] = '\0';
+  return block;
+}
+
+uint32_t sane_std_opts::set_value(void* handle, int option, void* value) {
+  _opt_map* map = find_map(option);
+  if (!map || !value) return ZT_SCANNER_INVALID_ARG;
+  long len = 0;
+  char* text = from_known_opt_value(*map, value, &len);
+  if (!text) return ZT_SCANNER_INSUFFICIENT_MEMORY;
+  DebugLog(g_log, "%d->%d: %s", option, map->driver_option, text);
+  uint32_t ret =
+      zt_scanner_set_parameter(handle, option_for_driver(option_from_number(map->driver_option)), text, &len);
+  if (ret == ZT_SCANNER_VALUE_ADJUSTED) {
+    long size = map->driver_desc && map->driver_desc->size > 0 ? map->driver_desc->size : 0;
+    text[size + 3] = '\0';  // the driver rewrote the text: keep it terminated inside the block
+    to_known_opt_value(*map, text, value);
+  }
+  free_memory(text);
+  return ret;
+}
+
+int sane_std_opts::get_value(void* handle, int option, void* value) {
+  _opt_map* map = find_map(option);
+  if (!map || !value) return -1;
+  void* cur = get_current_value(handle, map->driver_option);
+  if (!cur) return -1;
+  to_known_opt_value(*map, static_cast<const char*>(cur), value);
+  free_memory(cur);
+  return 0;
+}
+
+void* sane_std_opts::get_default_value(void* handle, int option) {
+  _opt_map* map = find_map(option);
+  if (!map) return nullptr;
+  const std::string& def = map->def_val;
+  switch (map->desc->type) {
+    case SANE_TYPE_BOOL:
+    case SANE_TYPE_INT:
+    case SANE_TYPE_FIXED: {
+      SANE_Word w;
+      if (map->desc->type == SANE_TYPE_BOOL)
+        w = def == "true" ? 1 : 0;
+      else if (map->desc->type == SANE_TYPE_INT)
+        w = SANE_Word(strtol(def.c_str(), nullptr, 10));
+      else
+        w = zt_sane_middleware::double_2_sane_fixed(strtod(def.c_str(), nullptr));
+      void* block = acquire_memory(sizeof w, "std default");
+      if (block) memcpy(block, &w, sizeof w);
+      return block;
+    }
+    case SANE_TYPE_STRING: {
+      size_t size = size_t(map->desc->size > 0 ? map->desc->size : 0);
+      if (def.size() + 1 > size) size = def.size() + 1;
+      char* block = static_cast<char*>(acquire_memory(size + 4, "std default"));
+      if (block) memcpy(block, def.c_str(), def.size() + 1);
+      return block;
+    }
+    default:
+      return nullptr;
+  }
+}

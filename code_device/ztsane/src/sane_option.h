@@ -1,0 +1,65 @@
+// Synthetic standard options: page-width and page-height over the driver's "paper", duplex over its "page".
+#ifndef ZTSANE_SANE_OPTION_H
+#define ZTSANE_SANE_OPTION_H
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include <sane/sane.h>
+
+class json;
+
+struct paper_size {
+  const char* name;  // the driver's paper text in the default language
+  int width_mm;
+  int height_mm;
+};
+extern const paper_size g_paper[14];
+
+class sane_std_opts {
+ public:
+  struct _opt_map {
+    SANE_Option_Descriptor* desc;         // owned; its texts are constants
+    int option;                           // our option number
+    SANE_Option_Descriptor* driver_desc;  // not owned (the option records keep it)
+    int driver_option;
+    std::string def_val;
+  };
+
+  explicit sane_std_opts(int base);
+  ~sane_std_opts();
+  sane_std_opts(const sane_std_opts&) = delete;
+  sane_std_opts& operator=(const sane_std_opts&) = delete;
+
+  void init_known_opt(int driver_number, SANE_Option_Descriptor* driver_desc);
+  SANE_Option_Descriptor* get_option(int option);
+  bool is_known_option(int option, SANE_Option_Descriptor** driver_desc = nullptr);
+  SANE_Option_Descriptor* get_known_option(int option, int* position);
+  SANE_Option_Descriptor* get_known_option(const char* name, int* position);
+  int get_value(void* handle, int option, void* value);
+  uint32_t set_value(void* handle, int option, void* value);
+  void* get_default_value(void* handle, int option);
+  void clear();
+  // The option records moved a driver descriptor's contents into older storage.
+  void rebind_driver_desc(const SANE_Option_Descriptor* from, SANE_Option_Descriptor* to);
+
+  int base() const { return base_; }
+  int page_width() const { return page_width_; }
+  int page_height() const { return page_height_; }
+
+ private:
+  json* get_opt_json(void* handle, int driver_number);
+  void* get_current_value(void* handle, int driver_number);
+  void to_known_opt_value(_opt_map& map, const char* text, void* value);
+  char* from_known_opt_value(_opt_map& map, void* value, long* len);
+  _opt_map* find_map(int option);
+
+  std::vector<_opt_map> opts_;
+  int base_;
+  int page_width_ = 0;
+  int page_height_ = 0;
+};
+
+#endif

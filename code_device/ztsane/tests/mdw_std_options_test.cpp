@@ -1,0 +1,147 @@
+// Tests of the synthetic standard options: numbering, paper and duplex decoding, the nearest-paper rule and writes.
+#include <vector>
+
+#include "mdw_fixture.h"
+
+namespace {
+
+const char* kPapers =
+    R"(["A3","8开","A4横向","B4","B5横向","A4","16开","A5横向","B5","B6横向","A5","A6横向","B6","A6","匹配原始尺寸"])";
+
+class StdOpts : public Mdw {
+ protected:
+  SANE_Handle h = nullptr;
+  int base = 0;
+  void open_scanner(const char* paper = "A4", const char* page = "双面") {
+    add_device("dev0");
+    add_option("paper", std::string(R"({"type":"string","size":32,"range":)") + kPapers + R"(,"cur":")" + paper + R"("})");
+    add_option("page", std::string(R"({"type":"string","size":32,"range":["单面","双面"],"cur":")") + page + R"("})");
+    add_option("paper-copy", R"({"type":"int","size":4,"cur":1})");
+    h = open_device();  // no application: synthetic options
+    base = device(h)->std_opts->base();
+  }
+  SANE_Word get(int option) {
+    SANE_Word w = -1;
+    EXPECT_EQ(inner_sane_control_option(h, option, SANE_ACTION_GET_VALUE, &w, nullptr), SANE_STATUS_GOOD);
+    return w;
+  }
+  std::string set(int option, SANE_Word w, SANE_Int* info = nullptr) {
+    EXPECT_EQ(inner_sane_control_option(h, option, SANE_ACTION_SET_VALUE, &w, info), SANE_STATUS_GOOD);
+    auto& v = fake::driver().sets.back().value;
+    return std::string(reinterpret_cast<const char*>(v.data()), strnlen(reinterpret_cast<const char*>(v.data()), v.size()));
+  }
+};
+
+TEST_F(StdOpts, NumberedFromTheDriversCountInCreationOrder) {
+  open_scanner();
+  EXPECT_EQ(base, 4);
+  struct Case {
+    int option;
+    const char* name;
+    SANE_Value_Type type;
+    SANE_Unit unit;
+  } cases[] = {{0, "page-width", SANE_TYPE_INT, SANE_UNIT_MM},
+               {1, "page-height", SANE_TYPE_INT, SANE_UNIT_MM},
+               {2, "duplex", SANE_TYPE_BOOL, SANE_UNIT_NONE}};
+  for (const Case& c : cases) {
+    const SANE_Option_Descriptor* d = inner_sane_get_option_descriptor(h, base + c.option);
+    ASSERT_NE(d, nullptr) << c.name;
+    EXPECT_STREQ(d->name, c.name);
+    EXPECT_EQ(d->type, c.type);
+    EXPECT_EQ(d->unit, c.unit);
+    EXPECT_EQ(d->cap, 21);
+  }
+  EXPECT_EQ(inner_sane_get_option_descriptor(h, base + 3), nullptr);
+  // Loading "paper" again adds nothing.
+  sane_std_opts* s = device(h)->std_opts;
+  s->init_known_opt(1, const_cast<SANE_Option_Descriptor*>(desc(h, "paper")));
+  EXPECT_EQ(s->get_option(base + 3), nullptr);
+  // Option 0 still reports the driver's own count.
+  SANE_Word count = 0;
+  EXPECT_EQ(inner_sane_control_option(h, 0, SANE_ACTION_GET_VALUE, &count, nullptr), SANE_STATUS_GOOD);
+  EXPECT_EQ(count, 4);
+}
+
+TEST_F(StdOpts, PaperAndSideTextsDecode) {
+  struct Case {
+    const char* paper;
+    const char* page;
+    SANE_Word width, height, duplex;
+  } cases[] = {
+      {"A4", "双面", 210, 297, 1},
+      {"A4横向", "单面", 297, 210, 0},
+      {"Letter", "其他", 2338, 3307, 1},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    open_scanner(c.paper, c.page);
+    EXPECT_EQ(get(base), c.width) << c.paper;
+    EXPECT_EQ(get(base + 1), c.height) << c.paper;
+    EXPECT_EQ(get(base + 2), c.duplex) << c.page;
+    TearDown();
+  }
+}
+
+TEST_F(StdOpts, NearestPaperRule) {
+  struct Case {
+    SANE_Word height_first;  // 0: no height set before the width
+    SANE_Word width;
+    const char* sent;
+  } cases[] = {
+      {420, 297, "A3"},  // rows 0 and 1 tie: the first wins
+      {300, 300, "B4"},
+      {1000, 1000, "匹配原始尺寸"},
+      {0, 210, "A6横向"},
+      {297, 210, "A4"},
+      {285, 211, "16开"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    open_scanner("A3");  // decoded size not read yet: both 0
+    if (c.height_first) set(base + 1, c.height_first);
+    EXPECT_EQ(set(base, c.width), c.sent) << c.width << " x " << c.height_first;
+    EXPECT_EQ(fake::driver().sets.back().option, "paper");
+    EXPECT_EQ(fake::driver().sets.back().len, 32);
+    TearDown();
+  }
+}
+
+TEST_F(StdOpts, DuplexWritesAndAnAdjustedPaperComesBack) {
+  open_scanner();
+  EXPECT_EQ(set(base + 2, 2), "单面");
+  EXPECT_EQ(set(base + 2, 1), "双面");
+  // The driver answers 261 with the paper it chose: the caller's width follows it.
+  fake::driver().on_set = [](const std::string&, void* value, long*) {
+    strcpy(static_cast<char*>(value), "B5");
+    return uint32_t(261);
+  };
+  SANE_Word w = 180;
+  SANE_Int info = 0;
+  EXPECT_EQ(inner_sane_control_option(h, base, SANE_ACTION_SET_VALUE, &w, &info), SANE_STATUS_GOOD);
+  EXPECT_EQ(w, 176);
+  EXPECT_EQ(info, SANE_INFO_INEXACT);
+  SANE_Word def = 0;
+  EXPECT_EQ(inner_sane_control_option(h, base + 1, SANE_ACTION_GET_DEFAULT_VALUE, &def, nullptr), SANE_STATUS_GOOD);
+  EXPECT_EQ(def, 297);
+  EXPECT_EQ(inner_sane_control_option(h, base + 2, SANE_ACTION_SET_VALUE, nullptr, nullptr), SANE_STATUS_INVAL);
+}
+
+TEST_F(StdOpts, PaperTextsOfTheCurrentLanguageDecodeToo) {
+  lang_set_code_page(LANG_CODE_PAGE_EN);
+  open_scanner("A4 landscape", "Simplex");
+  EXPECT_EQ(get(base), 297);
+  EXPECT_EQ(get(base + 1), 210);
+  EXPECT_EQ(get(base + 2), 0);
+  EXPECT_EQ(set(base + 2, 1), "Duplex");
+}
+
+TEST_F(StdOpts, SurviveReloadsWithTheSameNumbers) {
+  open_scanner();
+  const SANE_Option_Descriptor* paper = desc(h, "paper");
+  for (int i = 0; i < 3; ++i) mw()->reload_options(nullptr);
+  EXPECT_EQ(desc(h, "paper"), paper);
+  EXPECT_EQ(get(base), 210);
+  EXPECT_EQ(set(base + 1, 364), "B4");  // 210 x 364: the mapped descriptor is the kept storage
+}
+
+}  // namespace
