@@ -20,8 +20,12 @@ namespace {
 
 const char kDevice[] = "WexaScan WS-7160 #1";
 
+// One folder per test process: CTest runs the tests of this file in parallel processes, which
+// must not share the catalogue or the log.
 std::string work_dir() {
   std::string dir = std::string(ZTSANE_TEST_WORK_DIR);
+  mkdir(dir.c_str(), 0777);
+  dir += "/" + std::to_string(getpid());
   mkdir(dir.c_str(), 0777);
   return dir;
 }
