@@ -14,6 +14,9 @@ PACKAGES=(
   libsane-dev libsane1 sane-utils libcjson-dev
   # test peers
   netpbm xdg-user-dirs coreutils
+  # image-file and image-processing libraries, and the outside readers that check their files
+  libjpeg-dev libpng-dev libtiff-dev libgif-dev zlib1g-dev libpoppler-glib-dev libleptonica-dev
+  imagemagick libtiff-tools qpdf poppler-utils gifsicle
   # Qt (benchmarks compare against QImage; later deliverables use it)
   qtbase5-dev qttools5-dev-tools
   # user-interface library: Qt's own Chinese translations

@@ -1,0 +1,105 @@
+// The format codecs behind the flat interface: page sources that decode files held in memory,
+// single-image encoders and multi-page writers.
+#ifndef IMGFMT_CODECS_H
+#define IMGFMT_CODECS_H
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "ZtImgFmt.h"
+#include "file_io.h"
+#include "image_rows.h"
+
+namespace imgfmt {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Per-page facts a source gives without decoding pixels; resolutions 0 when the file has none.
+struct PageInfo {
+  ZtUInt width = 0;
+  ZtUInt height = 0;
+  ZtUInt type = 0;
+  ZtUInt xDpi = 0;
+  ZtUInt yDpi = 0;
+};
+
+// One opened file. Sources check every size and offset against the bytes they hold; a page
+// that cannot be decoded whole gives ZTIMGFMT_ERR_FILEDATA and no image.
+class PageSource {
+ public:
+  virtual ~PageSource() = default;
+  virtual ZtUInt PageCount() const = 0;
+  virtual ZtResult Info(ZtUInt page, PageInfo* info) = 0;
+  // The page in its own type; origin as for OutImage.
+  virtual ZtResult Decode(ZtUInt page, ZtUInt origin, ZtImage* image) = 0;
+};
+
+// Opens `bytes` (which the source takes) as the given format: 11 when they are not a
+// readable file of it, 6 for a format without a reader.
+ZtResult OpenPageSource(ZtUInt format, Bytes bytes, std::unique_ptr<PageSource>* source);
+
+// TIFF pages also tell their compression and stored resolution.
+class TiffPageSource : public PageSource {
+ public:
+  virtual ZtResult Details(ZtUInt page, ZtImgFmtTiffInfo* info) = 0;
+};
+ZtResult OpenTiffSource(Bytes bytes, std::unique_ptr<TiffPageSource>* source);
+
+ZtResult OpenJpegSource(Bytes bytes, std::unique_ptr<PageSource>* source);
+ZtResult OpenPngSource(Bytes bytes, std::unique_ptr<PageSource>* source);
+ZtResult OpenBmpSource(Bytes bytes, std::unique_ptr<PageSource>* source);
+ZtResult OpenPnmSource(Bytes bytes, std::unique_ptr<PageSource>* source);
+ZtResult OpenGifSource(Bytes bytes, std::unique_ptr<PageSource>* source);
+ZtResult OpenPdfSource(Bytes bytes, std::unique_ptr<PageSource>* source);
+
+// Options of one written page, resolved from the caller's records.
+struct PageOptions {
+  ZtUInt jpegQuality = 80;
+  ZtUInt compression = ZTIMGFMT_TIFF_LZW;
+  ZtUInt compressionQuality = 80;
+  // TIFF writer's explicit resolution; otherwise the image's dpi is written.
+  bool explicitResolution = false;
+  std::uint16_t resolutionUnit = 2;
+  float xResolution = 0;
+  float yResolution = 0;
+  ZtUInt gifDelay = 200;  // hundredths of a second
+  ZtUInt gifTransparent = ZTIMGFMT_GIF_NOTRANSPARENT;
+};
+
+PageOptions OptionsFromSaveInfo(const ZtImgFmtSaveInfo* info);
+// Clamps a quality to 1..100 (libjpeg's own range).
+int ClampQuality(ZtUInt quality);
+
+// Single-image encoders.
+ZtResult EncodeJpeg(const ImageView& image, int quality, ByteSink* sink);
+ZtResult EncodePng(const ImageView& image, ByteSink* sink);
+ZtResult EncodeBmp(const ImageView& image, ByteSink* sink);
+// `format` is ZTIMGFMT_TYPE_PPM, _PGM or _PBM.
+ZtResult EncodePnm(const ImageView& image, ZtUInt format, ByteSink* sink);
+
+// Multi-page writers over a file opened by the caller; Finish completes the file's bytes
+// (the caller commits it).
+class PageWriter {
+ public:
+  virtual ~PageWriter() = default;
+  // 0 and the page stored, or a failure with nothing of the page left in the file.
+  virtual ZtResult AddPage(const ImageView& image, const PageOptions& options) = 0;
+  virtual ZtResult Finish() = 0;
+  ZtUInt pageCount() const { return m_pages; }
+
+ protected:
+  ZtUInt m_pages = 0;
+};
+
+std::unique_ptr<PageWriter> NewTiffWriter(ReplacingFile* file);
+std::unique_ptr<PageWriter> NewPdfWriter(ReplacingFile* file);
+// canvasWidth/Height 0: the canvas grows to the largest frame.
+std::unique_ptr<PageWriter> NewGifWriter(ReplacingFile* file, ZtUInt canvasWidth, ZtUInt canvasHeight);
+
+// Encodes one 1-bit page with CCITT Group 4 (no TIFF around it), white as 0 bits in the code.
+ZtResult EncodeG4Strip(const ImageView& image, Bytes* out);
+
+}  // namespace imgfmt
+
+#endif

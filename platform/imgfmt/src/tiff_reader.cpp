@@ -1,0 +1,311 @@
+// TIFF pages through libtiff: 1-bit, grey and RGB(A) strips read directly, every other layout
+// through libtiff's RGBA conversion; resolution and compression reported per page.
+#include <cmath>
+#include <cstring>
+
+#include "codecs.h"
+#include "tiff_io.h"
+
+namespace imgfmt {
+
+namespace {
+
+struct Layout {
+  std::uint32_t width = 0, height = 0;
+  std::uint16_t bits = 1, samples = 1, photometric = 0, planar = PLANARCONFIG_CONTIG, compression = 1;
+  std::uint16_t extraCount = 0;
+  bool alpha = false;
+  ZtUInt type = 0;
+};
+
+ZtUInt DpiOf(float value, std::uint16_t unit) {
+  if (!(value > 0) || !std::isfinite(value)) return 0;
+  double dpi = unit == RESUNIT_CENTIMETER ? value * 2.54 : unit == RESUNIT_INCH ? value : 0;
+  if (dpi < 1 || dpi > 1e6) return 0;
+  return static_cast<ZtUInt>(dpi + 0.5);
+}
+
+bool ReadLayout(TIFF* tif, Layout* l) {
+  if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &l->width) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &l->height))
+    return false;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &l->bits);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &l->samples);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &l->planar);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &l->compression);
+  if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &l->photometric))
+    l->photometric = l->samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISWHITE;
+  std::uint16_t* extra = nullptr;
+  if (TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &l->extraCount, &extra) && l->extraCount > 0 && extra)
+    l->alpha = extra[0] == EXTRASAMPLE_ASSOCALPHA || extra[0] == EXTRASAMPLE_UNASSALPHA;
+  const bool grey = l->photometric == PHOTOMETRIC_MINISWHITE || l->photometric == PHOTOMETRIC_MINISBLACK;
+  if (grey && l->bits == 1 && l->samples == 1) l->type = ZTBASE_IMGTYPE_BINARY;
+  else if (grey && !l->alpha) l->type = ZTBASE_IMGTYPE_GRAY;
+  else if (l->alpha) l->type = ZTBASE_IMGTYPE_RGBA;
+  else l->type = ZTBASE_IMGTYPE_RGB;
+  return l->width > 0 && l->height > 0;
+}
+
+// Layouts whose strips are copied row by row.
+bool IsDirect(TIFF* tif, const Layout& l) {
+  if (TIFFIsTiled(tif)) return false;
+  if (l.samples > 1 && l.planar != PLANARCONFIG_CONTIG) return false;
+  const bool grey = l.photometric == PHOTOMETRIC_MINISWHITE || l.photometric == PHOTOMETRIC_MINISBLACK;
+  if (grey && l.samples == 1 && (l.bits == 1 || l.bits == 8)) return true;
+  if (l.bits != 8) return false;
+  if (l.photometric == PHOTOMETRIC_RGB && (l.samples == 3 || l.samples == 4)) return true;
+  // JPEG-compressed YCbCr is turned into RGB by the codec itself.
+  return l.photometric == PHOTOMETRIC_YCBCR && l.compression == COMPRESSION_JPEG && l.samples == 3;
+}
+
+ZtResult DecodeDirect(TIFF* tif, const Layout& l, OutImage* out) {
+  if (l.photometric == PHOTOMETRIC_YCBCR && !TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB))
+    return ZTIMGFMT_ERR_FILEDATA;
+  const tmsize_t scanline = TIFFScanlineSize(tif);
+  const std::size_t fileRow = (static_cast<std::size_t>(l.width) * l.bits * (l.photometric == PHOTOMETRIC_YCBCR ? 3 : l.samples) + 7) / 8;
+  if (scanline <= 0 || static_cast<std::size_t>(scanline) < fileRow) return ZTIMGFMT_ERR_FILEDATA;
+  std::uint32_t rowsPerStrip = l.height;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+  if (rowsPerStrip == 0 || rowsPerStrip > l.height) rowsPerStrip = l.height;
+  const std::uint32_t strips = (l.height - 1) / rowsPerStrip + 1;
+  if (TIFFNumberOfStrips(tif) < strips) return ZTIMGFMT_ERR_FILEDATA;
+  const std::uint64_t stripBytes = static_cast<std::uint64_t>(scanline) * rowsPerStrip;
+  if (stripBytes > kMaxImageBytes) return ZTBASE_ERR_OUTOFMEMORY;
+  std::vector<std::uint8_t> buffer;
+  try {
+    buffer.resize(static_cast<std::size_t>(stripBytes));
+  } catch (const std::bad_alloc&) {
+    return ZTBASE_ERR_OUTOFMEMORY;
+  }
+  const bool invert = l.photometric == PHOTOMETRIC_MINISWHITE;
+  const std::size_t outRow = PackedRowBytes(l.width, l.type);
+  for (std::uint32_t s = 0; s < strips; ++s) {
+    const std::uint32_t first = s * rowsPerStrip;
+    const std::uint32_t rows = l.height - first < rowsPerStrip ? l.height - first : rowsPerStrip;
+    const tmsize_t want = scanline * static_cast<tmsize_t>(rows);
+    const tmsize_t got = TIFFReadEncodedStrip(tif, s, buffer.data(), want);
+    if (got < want) return ZTIMGFMT_ERR_FILEDATA;  // a short or broken strip
+    for (std::uint32_t r = 0; r < rows; ++r) {
+      const std::uint8_t* src = buffer.data() + static_cast<std::size_t>(r) * scanline;
+      ZtByte* dst = out->Row(first + r);
+      if (invert) InvertBytes(src, dst, outRow);
+      else if (l.samples == 4 && !l.alpha) DropAlpha(src, dst, l.width, false);  // an unspecified fourth sample
+      else std::memcpy(dst, src, outRow);
+    }
+  }
+  return ZTBASE_ERR_OK;
+}
+
+std::uint64_t ReadUnsigned(const Bytes& b, std::uint64_t at, int size, bool bigEndian) {
+  std::uint64_t v = 0;
+  for (int i = 0; i < size; ++i) {
+    const std::uint64_t byte = b[static_cast<std::size_t>(at) + (bigEndian ? i : size - 1 - i)];
+    v = (v << 8) | byte;
+  }
+  return v;
+}
+
+// Bytes of one value of a TIFF field type; 0 for unknown types (whose data libtiff skips).
+std::uint64_t FieldTypeSize(std::uint64_t type) {
+  switch (type) {
+    case 1: case 2: case 6: case 7: return 1;  // BYTE, ASCII, SBYTE, UNDEFINED
+    case 3: case 8: return 2;                  // SHORT, SSHORT
+    case 4: case 9: case 11: case 13: return 4;  // LONG, SLONG, FLOAT, IFD
+    case 5: case 10: case 12: case 16: case 17: case 18: return 8;  // RATIONAL, DOUBLE, LONG8, IFD8
+    default: return 0;
+  }
+}
+
+// The directory at `offset`, its next-directory link and every value it keeps outside itself
+// lie inside the file: libtiff tolerates a directory cut short and drops the values it cannot
+// read, which would load a damaged page as if it were whole.
+bool DirectoryInsideFile(const Bytes& b, std::uint64_t offset) {
+  const bool bigEndian = b[0] == 'M';
+  const bool big = ReadUnsigned(b, 2, 2, bigEndian) == 43;
+  const std::uint64_t size = b.size();
+  const int countBytes = big ? 8 : 2, entryBytes = big ? 20 : 12, linkBytes = big ? 8 : 4;
+  if (offset > size || size - offset < static_cast<std::uint64_t>(countBytes)) return false;
+  const std::uint64_t entries = ReadUnsigned(b, offset, countBytes, bigEndian);
+  if (entries > (size - offset - countBytes) / entryBytes) return false;
+  const std::uint64_t end = offset + countBytes + entries * entryBytes;
+  if (size - end < static_cast<std::uint64_t>(linkBytes)) return false;
+  for (std::uint64_t i = 0; i < entries; ++i) {
+    const std::uint64_t e = offset + countBytes + i * entryBytes;
+    const std::uint64_t type = ReadUnsigned(b, e + 2, 2, bigEndian);
+    const std::uint64_t count = ReadUnsigned(b, e + 4, big ? 8 : 4, bigEndian);
+    const std::uint64_t unit = FieldTypeSize(type);
+    if (unit == 0) continue;
+    if (count > size / unit) return false;
+    const std::uint64_t bytes = count * unit;
+    if (bytes <= static_cast<std::uint64_t>(linkBytes)) continue;  // the value sits in the entry
+    const std::uint64_t at = ReadUnsigned(b, e + (big ? 12 : 8), linkBytes, bigEndian);
+    if (at > size || bytes > size - at) return false;
+  }
+  return true;
+}
+
+// Every strip or tile of the current directory lies inside the file.
+bool StripsInsideFile(TIFF* tif, std::uint64_t size) {
+  const std::uint32_t count = TIFFNumberOfStrips(tif);
+  if (count == 0) return false;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    int err = 0;
+    const std::uint64_t off = TIFFGetStrileOffsetWithErr(tif, i, &err);
+    if (err) return false;
+    const std::uint64_t bytes = TIFFGetStrileByteCountWithErr(tif, i, &err);
+    if (err || off > size || bytes > size - off) return false;
+  }
+  return true;
+}
+
+ZtResult DecodeThroughRgba(TIFF* tif, const Layout& l, OutImage* out) {
+  char message[1024];
+  if (!TIFFRGBAImageOK(tif, message)) return ZTBASE_ERR_NOTSUPPORT;
+  if (!PictureFits(l.width, l.height, ZTBASE_IMGTYPE_RGBA)) return ZTBASE_ERR_OUTOFMEMORY;
+  std::vector<std::uint32_t> raster;
+  try {
+    raster.resize(static_cast<std::size_t>(l.width) * l.height);
+  } catch (const std::bad_alloc&) {
+    return ZTBASE_ERR_OUTOFMEMORY;
+  }
+  if (!TIFFReadRGBAImageOriented(tif, l.width, l.height, raster.data(), ORIENTATION_TOPLEFT, 1))
+    return ZTIMGFMT_ERR_FILEDATA;
+  for (std::uint32_t y = 0; y < l.height; ++y) {
+    const std::uint32_t* src = raster.data() + static_cast<std::size_t>(y) * l.width;
+    ZtByte* dst = out->Row(y);
+    if (l.type == ZTBASE_IMGTYPE_BINARY) std::memset(dst, 0, PackedRowBytes(l.width, l.type));
+    for (std::uint32_t x = 0; x < l.width; ++x) {
+      const std::uint32_t p = src[x];
+      switch (l.type) {
+        case ZTBASE_IMGTYPE_BINARY:
+          if (TIFFGetR(p) >= 128) dst[x >> 3] |= static_cast<ZtByte>(0x80u >> (x & 7));
+          break;
+        case ZTBASE_IMGTYPE_GRAY: dst[x] = static_cast<ZtByte>(TIFFGetR(p)); break;
+        case ZTBASE_IMGTYPE_RGB:
+          dst[3 * x] = static_cast<ZtByte>(TIFFGetR(p));
+          dst[3 * x + 1] = static_cast<ZtByte>(TIFFGetG(p));
+          dst[3 * x + 2] = static_cast<ZtByte>(TIFFGetB(p));
+          break;
+        default:
+          dst[4 * x] = static_cast<ZtByte>(TIFFGetR(p));
+          dst[4 * x + 1] = static_cast<ZtByte>(TIFFGetG(p));
+          dst[4 * x + 2] = static_cast<ZtByte>(TIFFGetB(p));
+          dst[4 * x + 3] = static_cast<ZtByte>(TIFFGetA(p));
+          break;
+      }
+    }
+  }
+  return ZTBASE_ERR_OK;
+}
+
+}  // namespace
+
+namespace {
+
+class LibTiffSource : public TiffPageSource {
+ public:
+  explicit LibTiffSource(Bytes bytes) : m_bytes(std::move(bytes)) {
+    m_file.readOnly = m_bytes.data();
+    m_file.size = m_bytes.size();
+  }
+  ~LibTiffSource() override {
+    if (m_tif) TIFFClose(m_tif);
+  }
+
+  ZtResult Open() {
+    m_tif = OpenTiffMemory(&m_file, "rm", &m_errors);  // "m": no memory mapping, reads go through the procs
+    if (!m_tif) return ZTIMGFMT_ERR_FILEDATA;
+    const tdir_t count = TIFFNumberOfDirectories(m_tif);
+    // A chain of pages that breaks off (a cut file) is not shown as a shorter document.
+    if (count == 0 || m_errors > 0) return ZTIMGFMT_ERR_FILEDATA;
+    for (tdir_t d = 0; d < count; ++d) {
+      if (!TIFFSetDirectory(m_tif, d) || m_errors > 0) return ZTIMGFMT_ERR_FILEDATA;
+      if (!DirectoryInsideFile(m_bytes, TIFFCurrentDirOffset(m_tif)) || !StripsInsideFile(m_tif, m_bytes.size()))
+        return ZTIMGFMT_ERR_FILEDATA;
+    }
+    m_pages = count;
+    return ZTBASE_ERR_OK;
+  }
+
+  ZtUInt PageCount() const override { return m_pages; }
+
+  ZtResult Info(ZtUInt page, PageInfo* info) override {
+    Layout l;
+    ZtResult result = Select(page, &l);
+    if (result != ZTBASE_ERR_OK) return result;
+    info->width = l.width;
+    info->height = l.height;
+    info->type = l.type;
+    std::uint16_t unit = RESUNIT_INCH;
+    float x = 0, y = 0;
+    TIFFGetFieldDefaulted(m_tif, TIFFTAG_RESOLUTIONUNIT, &unit);
+    if (TIFFGetField(m_tif, TIFFTAG_XRESOLUTION, &x) && TIFFGetField(m_tif, TIFFTAG_YRESOLUTION, &y)) {
+      info->xDpi = DpiOf(x, unit);
+      info->yDpi = DpiOf(y, unit);
+      if (!info->xDpi || !info->yDpi) info->xDpi = info->yDpi = 0;
+    }
+    return ZTBASE_ERR_OK;
+  }
+
+  ZtResult Details(ZtUInt page, ZtImgFmtTiffInfo* info) override {
+    PageInfo basic;
+    ZtResult result = Info(page, &basic);
+    if (result != ZTBASE_ERR_OK) return result;
+    std::uint16_t compression = COMPRESSION_NONE, unit = RESUNIT_INCH;
+    float x = 0, y = 0;
+    TIFFGetFieldDefaulted(m_tif, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(m_tif, TIFFTAG_RESOLUTIONUNIT, &unit);
+    if (!TIFFGetField(m_tif, TIFFTAG_XRESOLUTION, &x) || !TIFFGetField(m_tif, TIFFTAG_YRESOLUTION, &y)) x = y = 0;
+    info->width = basic.width;
+    info->height = basic.height;
+    info->type = basic.type;
+    info->compression = compression;
+    info->resolutionUnit = unit;
+    info->xResolution = x;
+    info->yResolution = y;
+    return ZTBASE_ERR_OK;
+  }
+
+  ZtResult Decode(ZtUInt page, ZtUInt origin, ZtImage* image) override {
+    PageInfo info;
+    ZtResult result = Info(page, &info);
+    if (result != ZTBASE_ERR_OK) return result;
+    Layout l;
+    result = Select(page, &l);
+    if (result != ZTBASE_ERR_OK) return result;
+    OutImage out;
+    result = out.Create(l.width, l.height, l.type, origin);
+    if (result != ZTBASE_ERR_OK) return result;
+    result = IsDirect(m_tif, l) ? DecodeDirect(m_tif, l, &out) : DecodeThroughRgba(m_tif, l, &out);
+    if (result != ZTBASE_ERR_OK) return result;
+    out.SetDpi(info.xDpi, info.yDpi);
+    *image = out.Release();
+    return ZTBASE_ERR_OK;
+  }
+
+ private:
+  ZtResult Select(ZtUInt page, Layout* l) {
+    if (page >= m_pages) return ZTBASE_ERR_INVALIDARG;
+    if (!TIFFSetDirectory(m_tif, static_cast<tdir_t>(page)) || !ReadLayout(m_tif, l)) return ZTIMGFMT_ERR_FILEDATA;
+    if (!PictureFits(l->width, l->height, l->type)) return ZTBASE_ERR_OUTOFMEMORY;
+    return ZTBASE_ERR_OK;
+  }
+
+  Bytes m_bytes;
+  TiffMemoryFile m_file;
+  TIFF* m_tif = nullptr;
+  int m_errors = 0;  // errors libtiff reported; the handle keeps a pointer to it
+  ZtUInt m_pages = 0;
+};
+
+}  // namespace
+
+ZtResult OpenTiffSource(Bytes bytes, std::unique_ptr<TiffPageSource>* source) {
+  std::unique_ptr<LibTiffSource> s(new (std::nothrow) LibTiffSource(std::move(bytes)));
+  if (!s) return ZTBASE_ERR_OUTOFMEMORY;
+  const ZtResult result = s->Open();
+  if (result != ZTBASE_ERR_OK) return result;
+  *source = std::move(s);
+  return ZTBASE_ERR_OK;
+}
+
+}  // namespace imgfmt

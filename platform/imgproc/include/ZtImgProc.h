@@ -1,0 +1,81 @@
+// The ZtImgProc_ interface of libWexaImgProc: blank-page check, colour adjustment, binarisation,
+// automatic crop with deskew and fill, and the OCR manager.
+#ifndef ZTIMGPROC_H
+#define ZTIMGPROC_H
+
+#include "ZtBaseDef.h"
+#include "ZtImage.h"
+
+#define ZTIMGPROC_API ZTBASE_EXTERN_C __attribute__((visibility("default")))
+
+// Result codes besides those of ZtBaseDef.h (0 done, 2 out of memory, 3 invalid argument,
+// 6 a method or document kind this library does not offer).
+#define ZTIMGPROC_ERR_FAIL 0x3001u     // image processing failed (for a crop: no document found)
+#define ZTIMGPROC_ERR_OCRINIT 0x3002u  // the recognition engine is not available
+#define ZTIMGPROC_ERR_OCR 0x3003u      // recognition failed, or there was no page to recognise
+
+// Recognition comes from the suite's own OCR library, which this one does not link yet: every
+// call that would recognise and write a document (ZtImgProc_ImageOCRToFile,
+// ZtImgProc_ImageListOCRToFile) answers ZTIMGPROC_ERR_OCRINIT and writes nothing. A manager
+// can still be made and filled, so callers' paths are the final ones.
+
+typedef struct ZtImgProcOCRMgr__ ZtImgProcOCRMgr__;
+
+// Options of the automatic crop.
+typedef struct ZtImgProcAutoCropOptions {
+  ZtUInt convex;     // fill outside the document's convex outline (1) or its exact outline (0)
+  ZtUInt autoColor;  // fill with the document's own background colour (1) or white (0)
+  double threshold;  // grey level (0..255) below which a pixel is the scanner's dark background
+  ZtUInt noise;      // specks and bridges smaller than this many pixels do not count as document
+  ZtUInt indent;     // pixels cut off inside the found document edge on every side
+  ZtUInt reserved0;  // callers pass 0
+  ZtUInt reserved1;  // callers pass 1
+} ZtImgProcAutoCropOptions;
+
+// Binarisation methods.
+#define ZTIMGPROC_BINARIZE_SAUVOLA 4u  // local (Sauvola) thresholds, and everything darker than a level
+
+// Ownership: images handed in stay the caller's; an image returned belongs to the caller
+// (ZtBase_DestroyImage). Pictures are taken from an image's region of interest.
+
+// Sets *blank to 1 for a page without content (specks, paper texture and dark scanner edges do
+// not count), else to 0; unchanged on failure. `reserved` is not used (callers pass null).
+ZTIMGPROC_API ZtResult ZtImgProc_ImageBlankCheck(ZtImage image, const void* reserved, ZtUInt* blank);
+
+// Destination = source with brightness (-255..255, added), contrast (-127..127; 0 keeps,
+// positive stretches around mid-grey) and gamma (0.01..5.00; 1 keeps, above 1 lightens).
+// Brightness 0, contrast 0 and gamma 1 leave every pixel unchanged. Source and destination may
+// be one image; a distinct destination must have the same size (it keeps its own type).
+// Alpha is not changed. 3 for a gamma that is not a positive number.
+ZTIMGPROC_API ZtResult ZtImgProc_ImageAdjustColors(ZtImage source, ZtImage destination, int brightness, int contrast,
+                                                   float gamma);
+
+// Black text on white into the destination (same size, any type; may be the source). Method
+// ZTIMGPROC_BINARIZE_SAUVOLA: a pixel is black when it is darker than `threshold` (0..255), or
+// darker than the local Sauvola level over a window of `windowSize` pixels with the factor
+// `factor` / 100. The application passes (4, 120, 51, 41). Other methods answer 6.
+ZTIMGPROC_API ZtResult ZtImgProc_ImageBinarization(ZtImage source, ZtImage destination, ZtUInt method,
+                                                   ZtUInt threshold, ZtUInt windowSize, ZtUInt factor);
+
+// A page scanned on a dark background: straightens it (deskew), cuts it out (autoCrop) and fills
+// what is left of the background around it (fillBlank), in that order. width, height and type
+// must be the image's own; `origin` is that of the result (0 or 1 top row first, 2 bottom row
+// first). *result receives a new image of the image's type and resolution, or stays as it was
+// on failure (ZTIMGPROC_ERR_FAIL when no document is found).
+ZTIMGPROC_API ZtResult ZtImgProc_ImageAutoCrop(ZtImage image, ZtUInt autoCrop, ZtUInt deskew, ZtUInt fillBlank,
+                                               const ZtImgProcAutoCropOptions* options, ZtUInt width, ZtUInt height,
+                                               ZtUInt type, ZtUInt origin, ZtImage* result);
+
+// The OCR manager keeps its own copy of every page added; the caller may destroy its image right
+// after ZtImgProc_AddToImageOCRList. `flags` and the reserved words are not used (callers pass 0
+// or 1). Documents are chosen by the file name's extension: .pdf, .ofd or .rtf (others answer 6).
+// A list without pages writes no document and answers ZTIMGPROC_ERR_OCR.
+ZTIMGPROC_API ZtResult ZtImgProc_CreateOCRMgr(ZtUInt flags, ZtImgProcOCRMgr__** manager);
+ZTIMGPROC_API ZtResult ZtImgProc_DestroyOCRMgr(ZtImgProcOCRMgr__* manager);
+ZTIMGPROC_API ZtResult ZtImgProc_ImageOCRToFile(ZtImgProcOCRMgr__* manager, ZtImage image, ZtUInt flags,
+                                                const ZtChar* fileName);
+ZTIMGPROC_API ZtResult ZtImgProc_AddToImageOCRList(ZtImgProcOCRMgr__* manager, ZtImage image);
+ZTIMGPROC_API ZtResult ZtImgProc_ImageListOCRToFile(ZtImgProcOCRMgr__* manager, ZtUInt flags, const ZtChar* fileName,
+                                                    ZtUInt reserved0, ZtUInt reserved1);
+
+#endif
