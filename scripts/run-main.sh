@@ -9,6 +9,8 @@ bash "$ROOT/scripts/install-deps.sh"
 BUILD="$ROOT/build/release"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWEXA_TESTS=OFF
 cmake --build "$BUILD" -j "$JOBS"
+# Put the backend where the SANE client library's discovery looks for it (system SANE folder, dll.d).
+bash "$ROOT/modules/sane_user/tools/install-backend.sh" "$BUILD"
 
 # Main job: scan the simulated scanner's feeder through Debian's scanimage and the wexasane backend.
 OUT="${WEXA_SCAN_DIR:-$ROOT/build/scans}"

@@ -15,6 +15,8 @@ export QT_QPA_PLATFORM=offscreen
 BUILD="$ROOT/build/asan"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWEXA_SANITIZE=ON -DWEXA_TESTS=ON
 cmake --build "$BUILD" -j "$JOBS"
+# Put the backend where the SANE client library's discovery looks for it (system SANE folder, dll.d).
+bash "$ROOT/modules/sane_user/tools/install-backend.sh" "$BUILD"
 ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 600
 
 # Fuzzers need clang's libFuzzer; they run about 30 s each.

@@ -111,6 +111,9 @@ zt_sane_middleware* zt_sane_middleware::instance() {
 
 void zt_sane_middleware::clear() {
   stop_work();
+  // The device list stays valid until sane_exit, and no longer.
+  free_memory(dev_list_);
+  dev_list_ = nullptr;
   zt_sane_middleware* mw = inst_;
   if (!mw) return;
   register_language_changed_notify(&zt_sane_middleware::language_changed, false, nullptr);

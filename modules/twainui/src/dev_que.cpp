@@ -1,4 +1,4 @@
-// Translation of the old scheme file's option records: displayed titles to option names, texts to raw values.
+// Device queue of the scheme code, and translation of the old scheme file's records to option names and raw values.
 #include "dev_que.h"
 
 #include <float.h>
@@ -7,6 +7,8 @@
 #include <string.h>
 
 #include <cmath>
+
+#include "gb_json.h"
 
 namespace {
 
@@ -149,6 +151,17 @@ int32_t integer_from_text(const char* text) {
 }
 
 }  // namespace
+
+dev_que::~dev_que() {
+  for (_scanner& scanner : scanners_) {
+    if (scanner.cfg) scanner.cfg->release();
+  }
+}
+
+void dev_que::add_scanner(const std::string& name, const std::string& model, bool online, gb::scanner_cfg* cfg) {
+  if (cfg) cfg->add_ref();
+  scanners_.push_back(_scanner{name, model, online, cfg});
+}
 
 const char* dev_que::title_2_name(const char* title, void* param) {
   (void)param;

@@ -1,0 +1,145 @@
+// The scan thread: sheet after sheet through sane_start and sane_read, pages to the image callback,
+// double-fed sheets, and the progress notifications of the window.
+#include "ZtSaneImpl.h"
+#include "frame_reader.h"
+
+namespace {
+
+// Where the scan stands within the current sheet, for the double-feed rules.
+struct SheetState {
+  int status = SANE_STATUS_GOOD;  // what sane_start answered for the current sheet
+  bool keptAbnormal = false;              // a double-fed page was kept and no sheet came well since
+  ZtUInt lastAnswer = 0;                  // the image callback's answer to the last abnormal page
+  int sheetPos = 0;                       // pages of a kept double-fed sheet handed over so far
+};
+
+}  // namespace
+
+void ZtSaneDeviceImpl::ThreadFunc(ZtThread__* thread, ZtPointer device) {
+  static_cast<ZtSaneDeviceImpl*>(device)->RunScan();
+}
+
+void ZtSaneDeviceImpl::Notify(int event, void* data, int status) {
+  if (m_notifyFunc) m_notifyFunc(event, data, status);
+}
+
+void ZtSaneDeviceImpl::NotifyEnd(int status) {
+  if (status == SANE_STATUS_GOOD) {
+    Notify(12, nullptr, 0);
+    return;
+  }
+  const char* text = Api().sane_strstatus_api(static_cast<SANE_Status>(status));
+  Notify(12, const_cast<char*>(text), status);
+}
+
+void ZtSaneDeviceImpl::RunScan() {
+  const SANEAPI& api = Api();
+  if (m_eventFunc) m_eventFunc(this, ZTSANE_EVENT_SCANWORKING, m_eventParam);
+  Notify(8, nullptr, 0);
+
+  bool fold = false;
+  bool single = false;
+  ZtUInt handling = 0;
+  GetIsFold(&fold);
+  GetIsSingle(&single);
+  GetDoubleImgStatus(&handling);
+  const int perSheet = GetfinalImgCount(fold, single);
+  const bool checkDoubleFeed = handling == ZTSANE_DOUBLEFEED_CHECK;
+
+  int status = api.sane_start_api(m_devHandle);
+  if (status != SANE_STATUS_GOOD && !(status == ztsane::kDoubleFeedStatus && checkDoubleFeed)) {
+    NotifyEnd(status);
+    return;
+  }
+  if (m_stopThread.load()) return;
+  SheetState sheet;
+  sheet.status = status;
+  // One buffer for the frames of the scan; each page is read into it and wrapped in place.
+  ztsane::Frame frame;
+
+  for (;;) {
+    SANE_Parameters params{};
+    status = api.sane_get_parameters_api(m_devHandle, &params);
+    if (status != SANE_STATUS_GOOD && status != ztsane::kDoubleFeedStatus) {
+      NotifyEnd(status);
+      return;
+    }
+    ztsane::FrameLayout layout;
+    status = ztsane::DescribeFrame(params, &layout);
+    if (status != SANE_STATUS_GOOD) {
+      NotifyEnd(status);
+      return;
+    }
+    status = ztsane::ReadFrame(api, m_devHandle, params, &frame);
+    if (status == SANE_STATUS_EOF) {
+      // The frame ended before it began: the feeder is done, or the user cancelled.
+      NotifyEnd(m_cancelScan.load() ? SANE_STATUS_CANCELLED : SANE_STATUS_GOOD);
+      return;
+    }
+    if (status != SANE_STATUS_GOOD) {
+      NotifyEnd(status);
+      return;
+    }
+    Notify(10, nullptr, 0);
+
+    ZtImage image = nullptr;
+    ztsane::PixelBuffer narrowed;
+    if (m_imageFunc && ztsane::WrapFrame(frame, layout, &narrowed, &image) == ZTBASE_ERR_OK) {
+      if (m_dpi > 0) ZtBase_SetImageDpi(image, static_cast<ZtUInt>(m_dpi), static_cast<ZtUInt>(m_dpi));
+      const bool doubleFed = sheet.status == ztsane::kDoubleFeedStatus;
+      if (sheet.lastAnswer != 0) {
+        // The page after a kept abnormal one belongs to the same sheet: no second question.
+        m_imageFunc(this, image, ZTSANE_IMAGETYPE_NORMAL, m_imageParam);
+        sheet.lastAnswer = 0;
+        if (doubleFed && checkDoubleFeed && perSheet > 0) ++sheet.sheetPos;
+      } else if (!doubleFed) {
+        m_imageFunc(this, image, ZTSANE_IMAGETYPE_NORMAL, m_imageParam);
+      } else if (sheet.sheetPos != 0) {
+        m_imageFunc(this, image, ZTSANE_IMAGETYPE_NORMAL, m_imageParam);
+        if (perSheet > 0) ++sheet.sheetPos;
+        sheet.lastAnswer = 0;
+      } else {
+        ZtUInt answer = m_imageFunc(this, image, ZTSANE_IMAGETYPE_ABNORMAL, m_imageParam);
+        if (answer == ZTSANE_IMAGE_RESERVE) {
+          sheet.keptAbnormal = true;
+          sheet.sheetPos = perSheet > 0 ? 1 : 0;
+          sheet.lastAnswer = single || fold ? 0 : ZTSANE_IMAGE_RESERVE;
+        } else {
+          sheet.lastAnswer = answer;
+        }
+      }
+      ZtBase_DestroyImage(image);
+    }
+    narrowed.reset();
+
+    if (sheet.status == ztsane::kDoubleFeedStatus && checkDoubleFeed && sheet.sheetPos == perSheet)
+      sheet.sheetPos = 0;
+    if (sheet.lastAnswer == ZTSANE_IMAGE_DISCARD) {
+      api.sane_cancel_api(m_devHandle);
+      NotifyEnd(SANE_STATUS_GOOD);
+      return;
+    }
+    if (m_cancelScan.load()) {
+      // The cancelled backend answers the next read; that ends the scan with the right status.
+      if (m_stopThread.load()) return;
+      continue;
+    }
+
+    const int previous = sheet.status;
+    status = api.sane_start_api(m_devHandle);
+    if (previous != SANE_STATUS_GOOD && status == SANE_STATUS_NO_DOCS) status = api.sane_start_api(m_devHandle);
+    if (status == SANE_STATUS_NO_DOCS) {
+      NotifyEnd(sheet.keptAbnormal ? SANE_STATUS_NO_DOCS : SANE_STATUS_GOOD);
+      return;
+    }
+    if (status == SANE_STATUS_GOOD) {
+      sheet.keptAbnormal = false;
+      sheet.lastAnswer = 0;
+    } else if (!(status == ztsane::kDoubleFeedStatus && checkDoubleFeed)) {
+      NotifyEnd(status);
+      return;
+    }
+    sheet.status = status;
+    if (m_stopThread.load()) return;
+  }
+}

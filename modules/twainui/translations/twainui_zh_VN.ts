@@ -1,0 +1,133 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<!-- Texts of libWexaTwainUI's scan progress, device, backend and TWAIN source dialogs, message box, device menu, settings placeholder and default scheme name. -->
+<TS version="2.1" language="vi_VN">
+<context>
+    <name>Dialog_Source_Select</name>
+    <message>
+        <source>Select source</source>
+        <translation>Chọn nguồn</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Hủy</translation>
+    </message>
+    <message>
+        <source>tips</source>
+        <translation>Gợi ý</translation>
+    </message>
+    <message>
+        <source>Load library failed</source>
+        <translation>Tải thư viện thất bại</translation>
+    </message>
+    <message>
+        <source>Find function failed</source>
+        <translation>Tìm hàm thất bại</translation>
+    </message>
+</context>
+<context>
+    <name>Dialog_Twain_Source_Select</name>
+    <message>
+        <source>Select source</source>
+        <translation>Chọn nguồn</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Hủy</translation>
+    </message>
+</context>
+<context>
+    <name>Dialog_device_select</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Chọn thiết bị</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Hủy</translation>
+    </message>
+</context>
+<context>
+    <name>Dialog_progress_ui</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Trạng thái quét</translation>
+    </message>
+    <message>
+        <source>start scanning</source>
+        <translation>Bắt đầu quét...</translation>
+    </message>
+    <message>
+        <source>Start scan...</source>
+        <translation>Bắt đầu quét...</translation>
+    </message>
+    <message>
+        <source>image recived:</source>
+        <translation>Nhận hình ảnh:</translation>
+    </message>
+    <message>
+        <source>stop scanning</source>
+        <translation>Dừng quét...</translation>
+    </message>
+    <message>
+        <source>Scan completed</source>
+        <translation>Quét hoàn tất</translation>
+    </message>
+    <message>
+        <source>Total scanned images: %1</source>
+        <translation>Tổng số hình ảnh được quét:%1</translation>
+    </message>
+    <message>
+        <source>Cancel Scan</source>
+        <translation>Hủy quét</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Quét hoàn tất</translation>
+    </message>
+</context>
+<context>
+    <name>Manager</name>
+    <message>
+        <source>Prompt</source>
+        <translation>Lời nhắc</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>default_setting</source>
+        <translation>Cài đặt mặc định</translation>
+    </message>
+</context>
+<context>
+    <name>device_menu</name>
+    <message>
+        <source>no device</source>
+        <translation>Không phát hiện máy quét</translation>
+    </message>
+</context>
+<context>
+    <name>zt_settingdialog</name>
+    <message>
+        <source>The settings of this scanner cannot be changed here yet.</source>
+        <translation>Hiện chưa thể thay đổi cài đặt của máy quét này tại đây.</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>OK</translation>
+    </message>
+</context>
+</TS>
