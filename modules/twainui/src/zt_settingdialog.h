@@ -122,6 +122,7 @@ class zt_settingdialog : public QDialog {
   void showUnsupported();
   void showSpeedNote();
   void refreshFromDevice(int id);
+  bool acceptSetResult(int id, SANE_Status status);
   int textBufferSize(const SANE_Option_Descriptor* desc) const;
 
   // Schemes (zt_settingdialog_schemes.cpp).

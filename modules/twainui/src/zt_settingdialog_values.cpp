@@ -149,7 +149,13 @@ void zt_settingdialog::refresh_control_value(int id) {
       if (desc->type == SANE_TYPE_STRING) {
         for (const SANE_String_Const* s = desc->constraint.string_list; s && *s; ++s)
           combo->addItem(QString::fromUtf8(*s));
-        combo->setCurrentText(v.toString());
+        // The value is shown in the current language; a list the backend left in the default language
+        // holds it untranslated.
+        const QString shown = v.toString();
+        if (combo->findText(shown) >= 0)
+          combo->setCurrentText(shown);
+        else
+          combo->setCurrentText(QString::fromUtf8(to_default_language(shown.toUtf8().constData(), nullptr)));
         if (m_multiout && name == "multiout-type") m_multioutType = v.toString();
         if (!m_multiout && name == "mode") m_mode = v.toString();
       } else {
@@ -222,6 +228,17 @@ void zt_settingdialog::showUnsupported() {
   box.exec();
 }
 
+// A refused SET puts the device's own value back into the widget; UNSUPPORTED also tells the user.
+bool zt_settingdialog::acceptSetResult(int id, SANE_Status status) {
+  if (status == SANE_STATUS_GOOD) return true;
+  refreshFromDevice(id);
+  if (status == SANE_STATUS_UNSUPPORTED)
+    showUnsupported();
+  else
+    updateRestorePushButton();
+  return false;
+}
+
 void zt_settingdialog::showSpeedNote() {
   QMessageBox box(QMessageBox::Information, tr("Prompt"), tr("This function may cause a decrease in the speed of drawing."),
                   QMessageBox::Ok, this);
@@ -236,17 +253,7 @@ void zt_settingdialog::slot_checkedClicked() {
   SANE_Word value = check->isChecked() ? 1 : 0;
   SANE_Int info = 0;
   const SANE_Status status = setOption(id, &value, &info);
-  if (status == SANE_STATUS_UNSUPPORTED) {
-    refreshFromDevice(id);
-    showUnsupported();
-    return;
-  }
-  if (status != SANE_STATUS_GOOD) {
-    // The device kept its own value: show that one, not the refused choice.
-    refreshFromDevice(id);
-    updateRestorePushButton();
-    return;
-  }
+  if (!acceptSetResult(id, status)) return;
   if (info & SANE_INFO_RELOAD_OPTIONS) {
     updateUIStatus();
   } else if (info & SANE_INFO_INEXACT) {
@@ -301,16 +308,7 @@ void zt_settingdialog::slot_string_list_comboBoxClicked() {
   }
   SANE_Int info = 0;
   const SANE_Status status = setOption(id, value, &info);
-  if (status == SANE_STATUS_UNSUPPORTED) {
-    refreshFromDevice(id);
-    showUnsupported();
-    return;
-  }
-  if (status != SANE_STATUS_GOOD) {
-    refreshFromDevice(id);
-    updateRestorePushButton();
-    return;
-  }
+  if (!acceptSetResult(id, status)) return;
   if (info & SANE_INFO_RELOAD_OPTIONS) {
     updateUIStatus();
   } else if (info & SANE_INFO_INEXACT) {
@@ -386,16 +384,7 @@ void zt_settingdialog::slot_sliderClicked(int value) {
   }
   SANE_Int info = 0;
   const SANE_Status status = setOption(id, &word, &info);
-  if (status == SANE_STATUS_UNSUPPORTED) {
-    refreshFromDevice(id);
-    showUnsupported();
-    return;
-  }
-  if (status != SANE_STATUS_GOOD) {
-    refreshFromDevice(id);
-    updateRestorePushButton();
-    return;
-  }
+  if (!acceptSetResult(id, status)) return;
   if (info & SANE_INFO_RELOAD_OPTIONS) {
     updateUIStatus();
     updateRestorePushButton();

@@ -1,0 +1,58 @@
+// The settings dialog in the four languages: translated texts, and screenshots for a look by eye.
+#include <QDir>
+#include <QGroupBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTranslator>
+
+#include "settings_fixture.h"
+#include "tarlumo.h"
+
+namespace settings_test {
+namespace {
+
+TEST_F(SettingsTest, FourLanguagesShowTranslatedTextsAndAreGrabbed) {
+  struct Case {
+    int codePage;
+    const char* language;
+    const char* about;
+    const char* schemes;
+  };
+  const std::vector<Case> cases = {
+      {LANG_CODE_PAGE_ZH_CN, "zh_CN", "关于...", "配置方案管理"},
+      {LANG_CODE_PAGE_ZH_TW, "zh_TW", "關於...", "配置方案管理"},
+      {LANG_CODE_PAGE_VI, "zh_VN", "Giới thiệu...", "Quản lý cấu hình"},
+      {LANG_CODE_PAGE_EN, "zh_EN", "About...", "Configuration schemes"},
+  };
+  QDir().mkpath(SETTINGS_SHOT_DIR);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    // The backend translates option titles and lists when it opens a device: reopen in the language.
+    api_.sane_close_api(handle_);
+    api_.sane_exit_api();
+    lang_set_code_page(c.codePage);
+    SANE_Int version = 0;
+    ASSERT_EQ(api_.sane_init_api(&version, nullptr), SANE_STATUS_GOOD);
+    ASSERT_EQ(api_.sane_open_api(kDeviceName, &handle_), SANE_STATUS_GOOD);
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(QString(":translation/TwainUI_%1.qm").arg(c.language)));
+    QCoreApplication::installTranslator(&translator);
+    zt_settingdialog* dialog = openDialog(true);
+    dialog->resize(740, 620);
+    waitFor([] { return false; }, 100);
+    bool about = false;
+    for (QPushButton* b : dialog->findChildren<QPushButton*>()) about = about || b->text() == QString::fromUtf8(c.about);
+    EXPECT_TRUE(about);
+    bool schemes = false;
+    for (QGroupBox* g : dialog->findChildren<QGroupBox*>()) schemes = schemes || g->title() == QString::fromUtf8(c.schemes);
+    EXPECT_TRUE(schemes);
+    const QString file = QString("%1/settings_%2.png").arg(SETTINGS_SHOT_DIR, c.language);
+    EXPECT_TRUE(dialog->grab().save(file));
+    delete dialog;
+    QCoreApplication::removeTranslator(&translator);
+  }
+  lang_set_code_page(LANG_CODE_PAGE_ZH_CN);
+}
+
+}  // namespace
+}  // namespace settings_test

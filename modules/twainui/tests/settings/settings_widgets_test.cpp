@@ -1,0 +1,142 @@
+// The settings dialog's tabs and widgets against the simulated scanner's options, and its button row.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QWheelEvent>
+
+#include "settings_fixture.h"
+
+namespace settings_test {
+namespace {
+
+// The widget kind the dialog must make for a descriptor.
+std::string expectedKind(const SANE_Option_Descriptor* d) {
+  switch (d->type) {
+    case SANE_TYPE_BOOL: return "QCheckBox";
+    case SANE_TYPE_STRING:
+      if (d->constraint_type == SANE_CONSTRAINT_NONE) return "QLineEdit";
+      if (d->constraint_type == SANE_CONSTRAINT_STRING_LIST) return "QComboBox";
+      return "";
+    case SANE_TYPE_INT:
+      if (d->constraint_type == SANE_CONSTRAINT_WORD_LIST) return "QComboBox";
+      if (d->constraint_type == SANE_CONSTRAINT_RANGE) return "QSlider+QSpinBox";
+      if (d->constraint_type == SANE_CONSTRAINT_NONE) return "QSpinBox";
+      return "";
+    case SANE_TYPE_FIXED:
+      if (d->constraint_type == SANE_CONSTRAINT_RANGE) return "QSlider+QDoubleSpinBox";
+      if (d->constraint_type == SANE_CONSTRAINT_WORD_LIST) return "QComboBox";
+      return "QDoubleSpinBox";
+    default: return "";
+  }
+}
+
+TEST_F(SettingsTest, TabsAndWidgetKindsFollowTheOptions) {
+  zt_settingdialog* dialog = openDialog();
+  auto* tabs = dialog->findChild<QTabWidget*>();
+  ASSERT_NE(tabs, nullptr);
+
+  // Walk the options: every GROUP starts a tab with its title; every other option has its widgets on the
+  // page of the group before it.
+  SANE_Int count = 0;
+  api_.sane_control_option_api(handle_, 0, SANE_ACTION_GET_VALUE, &count, nullptr);
+  ASSERT_GT(count, 2);
+  std::vector<QString> groupTitles;
+  int checked = 0;
+  for (int i = 1; i < count; ++i) {
+    const SANE_Option_Descriptor* d = api_.sane_get_option_descriptor_api(handle_, i);
+    if (!d) continue;
+    if (d->type == SANE_TYPE_GROUP) {
+      groupTitles.push_back(QString::fromUtf8(d->title));
+      continue;
+    }
+    std::string kinds;
+    QWidget* first = nullptr;
+    for (QWidget* w : dialog->findChildren<QWidget*>()) {
+      if (qobject_cast<QPushButton*>(w) || !w->property("controls_id").isValid()) continue;
+      if (w->property("controls_id").toInt() != i) continue;
+      if (!first) first = w;
+      kinds += (kinds.empty() ? "" : "+") + std::string(w->metaObject()->className());
+    }
+    if (d->type == SANE_TYPE_BUTTON) {
+      bool inRow = false;
+      for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        inRow = inRow || (b->property("controls_id").toInt() == i && b->text() == QString::fromUtf8(d->title));
+      EXPECT_TRUE(inRow) << d->name;
+      continue;
+    }
+    EXPECT_EQ(kinds, expectedKind(d)) << d->name;
+    if (!first) continue;
+    ++checked;
+    // The widget sits on the tab of its group.
+    int tab = -1;
+    for (int t = 0; t < tabs->count(); ++t) {
+      if (tabs->widget(t)->isAncestorOf(first)) tab = t;
+    }
+    ASSERT_GE(tab, 0) << d->name;
+    EXPECT_EQ(tabs->tabText(tab), groupTitles.empty() ? QString() : groupTitles.back()) << d->name;
+  }
+  EXPECT_GT(checked, 40);
+  EXPECT_EQ(tabs->count(), static_cast<int>(std::max<size_t>(groupTitles.size(), 1)));
+
+  // Title, and the row of buttons: About first, then the device's button ("restore"), stretch, OK, Cancel.
+  EXPECT_EQ(dialog->windowTitle(), QString("WexaScan  WS-7160 #1"));
+  QPushButton* about = nullptr;
+  for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+    if (b->text() == "about...") about = b;
+  }
+  ASSERT_NE(about, nullptr);
+  QLayout* row = about->parentWidget()->layout();
+  std::vector<QString> texts;
+  for (int k = 0; k < row->count(); ++k) {
+    if (auto* b = qobject_cast<QPushButton*>(row->itemAt(k)->widget()))
+      texts.push_back(b->text());
+    else if (row->itemAt(k)->spacerItem())
+      texts.push_back("<stretch>");
+  }
+  const SANE_Option_Descriptor* restore = api_.sane_get_option_descriptor_api(handle_, optionNumber("restore"));
+  ASSERT_NE(restore, nullptr);
+  const std::vector<QString> expected = {"about...", QString::fromUtf8(restore->title), "<stretch>", "scan", "ok",
+                                         "cancel"};
+  EXPECT_EQ(texts, expected);
+}
+
+TEST_F(SettingsTest, FixedRangeRowsScaleByAHundredAndScanButtonFollowsTheFlag) {
+  zt_settingdialog* dialog = openDialog(false);
+  auto* slider = widgetOf<QSlider>("gamma");
+  auto* spin = widgetOf<QDoubleSpinBox>("gamma");
+  ASSERT_TRUE(slider && spin);
+  // The minimum 0.01 is the word 655, which gives 0.99.. hundredths, truncated to 0.
+  EXPECT_EQ(slider->minimum(), 0);
+  EXPECT_EQ(slider->maximum(), 500);
+  EXPECT_DOUBLE_EQ(spin->maximum(), 5.0);
+  EXPECT_DOUBLE_EQ(spin->singleStep(), 0.01);
+  EXPECT_EQ(spin->decimals(), 2);
+  EXPECT_EQ(slider->value(), 100);
+  for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+    if (b->text() == "scan") EXPECT_FALSE(b->isVisible());
+  }
+}
+
+TEST_F(SettingsTest, WheelOverThresholdSliderChangesNothing) {
+  openDialog();
+  auto* slider = widgetOf<QSlider>("threshold");
+  ASSERT_NE(slider, nullptr);
+  const int before = slider->value();
+  clearRecords();
+  QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(0, 120), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(slider, &wheel);
+  EXPECT_EQ(slider->value(), before);
+  EXPECT_TRUE(setOptionNames().empty());
+}
+
+}  // namespace
+}  // namespace settings_test
