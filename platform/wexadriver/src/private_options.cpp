@@ -157,10 +157,13 @@ uint32_t SimDevice::set_private(const PrivateOption& p, void* value, long* len) 
     upload_file_ = text;
     device_log_.add("file uploaded: " + text);
   } else if (name == "login") {
-    // "user:password"; the password is compared, never kept or logged.
-    const size_t colon = text.find(':');
-    const std::string user = text.substr(0, colon);
-    const std::string password = colon == std::string::npos ? "" : text.substr(colon + 1);
+    // The login value: the user name from byte 0 and the password from byte 32, each
+    // NUL-terminated within its 32 bytes. The password is compared, never kept or logged.
+    const auto* raw = static_cast<const char*>(value);
+    const size_t room = value ? static_cast<size_t>(std::min<long>(given, 255)) : 0;
+    const std::string user(raw ? raw : "", raw ? strnlen(raw, std::min<size_t>(room, 32)) : 0);
+    const std::string password = room > 32 ? std::string(raw + 32, strnlen(raw + 32, std::min<size_t>(room - 32, 32)))
+                                           : std::string();
     if (profile_.login_required && (user != profile_.user || password != profile_.password)) {
       driver_log().add("login refused for user '" + user + "' on " + profile_.name);
       return ZT_SCANNER_NEED_LOGIN;

@@ -149,7 +149,7 @@ TEST_F(DriverOptionSet, SetsAreRecordedAsGiven) {
   int32_t dpi = 9000;
   long len = 4;
   ASSERT_EQ(zt_scanner_set_parameter(h, ZT_SCANNER_OPTION_INDEX(0x8818), &dpi, &len), ZT_SCANNER_VALUE_ADJUSTED);
-  ASSERT_EQ(set_text(h, "login", "user:password", 255), ZT_SCANNER_OK);
+  ASSERT_EQ(set_login(h, "user", "password"), ZT_SCANNER_OK);
   long room = 0;
   ASSERT_EQ(wexadriver_sim_recorded_sets(h, nullptr, &room), ZT_SCANNER_INSUFFICIENT_MEMORY);
   std::vector<char> buf(static_cast<size_t>(room));

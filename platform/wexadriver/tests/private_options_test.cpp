@@ -144,8 +144,8 @@ TEST_F(DriverPrivateOptions, LoginAndLogoutGuardTheDevice) {
   EXPECT_EQ(get_text("login"), "");
   EXPECT_EQ(set_int(h, "resolution", 300), ZT_SCANNER_NEED_LOGIN);
   EXPECT_EQ(zt_scanner_start(h, nullptr, -1), ZT_SCANNER_NEED_LOGIN);
-  EXPECT_EQ(set_text(h, "login", "scan:wrong", 255), ZT_SCANNER_NEED_LOGIN);
-  EXPECT_EQ(set_text(h, "login", "scan:secret", 255), ZT_SCANNER_OK);
+  EXPECT_EQ(set_login(h, "scan", "wrong"), ZT_SCANNER_NEED_LOGIN);
+  EXPECT_EQ(set_login(h, "scan", "secret"), ZT_SCANNER_OK);
   EXPECT_EQ(set_int(h, "resolution", 300), ZT_SCANNER_PARAMS_AND_OPTIONS_CHANGED);
   EXPECT_EQ(zt_scanner_start(h, nullptr, -1), ZT_SCANNER_OK);
 }

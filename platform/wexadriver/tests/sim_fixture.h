@@ -95,6 +95,15 @@ inline uint32_t set_text(zt_scanner_handle h, const char* name, const std::strin
   return zt_scanner_set_parameter(h, name, buf.data(), &len);
 }
 
+// The 256-byte login value: user name from byte 0, password from byte 32.
+inline uint32_t set_login(zt_scanner_handle h, const std::string& user, const std::string& password) {
+  char value[256] = {};
+  std::memcpy(value, user.data(), std::min<size_t>(user.size(), 31));
+  std::memcpy(value + 32, password.data(), std::min<size_t>(password.size(), 31));
+  long len = 255;
+  return zt_scanner_set_parameter(h, "login", value, &len);
+}
+
 inline uint32_t set_int(zt_scanner_handle h, const char* name, int32_t v, int32_t* applied = nullptr) {
   long len = 4;
   const uint32_t s = zt_scanner_set_parameter(h, name, &v, &len);
