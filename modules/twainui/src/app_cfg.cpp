@@ -13,6 +13,7 @@
 #include "ZtIni.h"
 #include "ZtUtility.h"
 #include "app_string.h"
+#include "number_convert.h"
 
 namespace {
 
@@ -88,14 +89,6 @@ void save_int(Ini ini, const char* section, const char* key, int value) {
   ZtBase_SetProfileInt(path.c_str(), section, key, value);
 }
 
-// Truncation toward zero of a value inside the int range; outside it the nearest bound, NaN 0.
-int clamp_float(float value) {
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483648.0f) return 2147483647;
-  if (value <= -2147483648.0f) return -2147483647 - 1;
-  return static_cast<int>(value);
-}
-
 }  // namespace
 
 int GetConfigPath(char* path, unsigned int size) {
@@ -129,7 +122,7 @@ void saveDefaultCfgValue(const char* section, const char* key, int value) {
 }
 
 void saveDefaultCfgValue(const char* section, const char* key, float value) {
-  save_int(Ini::kDefault, section, key, clamp_float(value));
+  save_int(Ini::kDefault, section, key, saturatingInt(value));
 }
 
 void saveDefaultCfgValue(const char* section, const char* key, bool value) {

@@ -10,6 +10,7 @@
 #include <QPen>
 
 #include "app_string.h"
+#include "number_convert.h"
 #include "paper_sizes.h"
 #include "ui_cutdialog.h"
 
@@ -24,23 +25,9 @@ const double kGrabPixels = 5.0;
 // Smallest width or height, in widget pixels, that a drag leaves the rectangle.
 const double kMinSidePixels = 10.0;
 
-// Truncation toward zero that stays defined for any double (NaN gives 0).
-int toInt(double v) {
-  if (std::isnan(v)) {
-    return 0;
-  }
-  if (v >= static_cast<double>(INT_MAX)) {
-    return INT_MAX;
-  }
-  if (v <= static_cast<double>(INT_MIN)) {
-    return INT_MIN;
-  }
-  return static_cast<int>(v);
-}
-
 // Mouse positions are whole pixels, halves rounded up.
 QPoint wholePixels(const QPointF& p) {
-  return QPoint(toInt(std::floor(p.x() + 0.5)), toInt(std::floor(p.y() + 0.5)));
+  return QPoint(saturatingInt(std::floor(p.x() + 0.5)), saturatingInt(std::floor(p.y() + 0.5)));
 }
 
 double twoDecimals(double v) { return QString::number(v, 'f', 2).toDouble(); }
@@ -137,7 +124,7 @@ void cutDialog::setPaperSize(QString name, int width) {
     m_scale = paper.widthMm / m_width;
   }
   m_height = m_width * m_ratio;
-  setFixedSize(qBound(0, toInt(m_width + 4), QWIDGETSIZE_MAX), qBound(0, toInt(m_height + 4), QWIDGETSIZE_MAX));
+  setFixedSize(qBound(0, saturatingInt(m_width + 4), QWIDGETSIZE_MAX), qBound(0, saturatingInt(m_height + 4), QWIDGETSIZE_MAX));
   m_paper = QRectF(0, 0, m_width, m_height + 0.5);
   rebuildRect();
   update();
@@ -227,9 +214,9 @@ QRectF cutDialog::getCutRectPixel() const {
   return QRectF(toUnitX(m_x1, g), toUnitY(m_y1, g), toUnitX(m_rect.width(), g), toUnitY(m_rect.height(), g));
 }
 
-int cutDialog::getCutRectRight() const { return toInt(toUnitX(m_rect.x() + m_rect.width(), m_factor)); }
+int cutDialog::getCutRectRight() const { return saturatingInt(toUnitX(m_rect.x() + m_rect.width(), m_factor)); }
 
-int cutDialog::getCutRectBottom() const { return toInt(toUnitY(m_rect.y() + m_rect.height(), m_factor)); }
+int cutDialog::getCutRectBottom() const { return saturatingInt(toUnitY(m_rect.y() + m_rect.height(), m_factor)); }
 
 void cutDialog::emitValues(bool refresh) {
   double x = toUnitX(m_x1, m_factor);
@@ -276,8 +263,8 @@ void cutDialog::paintEvent(QPaintEvent*) {
   m_paper = QRectF(0, 0, m_width, m_height + 0.5);
   painter.drawRect(m_paper);
   const int t = m_tickStep > 0 ? m_tickStep : 4;
-  const int w = toInt(m_width);
-  const int h = toInt(m_height);
+  const int w = saturatingInt(m_width);
+  const int h = saturatingInt(m_height);
   auto guide = [&](const QLine& line) {
     pen.setColor(QColor(Qt::gray));
     painter.setPen(pen);
@@ -286,29 +273,29 @@ void cutDialog::paintEvent(QPaintEvent*) {
     painter.setPen(pen);
   };
   for (int i = 6; i <= m_width - 6; ++i) {
-    if (i == toInt(m_width * 0.5) || i == toInt(m_width * 0.25) || i == toInt(m_width * 3 * 0.25)) {
+    if (i == saturatingInt(m_width * 0.5) || i == saturatingInt(m_width * 0.25) || i == saturatingInt(m_width * 3 * 0.25)) {
       guide(QLine(i, 0, i, h));
     }
     if (i % t == 0) {
-      painter.drawLine(i, toInt(m_height - 4), i, h);
+      painter.drawLine(i, saturatingInt(m_height - 4), i, h);
       painter.drawLine(i, 0, i, 4);
     }
     if (i % (5 * t) == 0) {
-      painter.drawLine(i, toInt(m_height - 8), i, h);
+      painter.drawLine(i, saturatingInt(m_height - 8), i, h);
       painter.drawLine(i, 0, i, 8);
     }
   }
   for (int j = 6; j <= m_height - 6; ++j) {
-    if (j == toInt(m_height * 0.5) || j == toInt(m_height * 0.25) || j == toInt(m_height * 3 * 0.25)) {
+    if (j == saturatingInt(m_height * 0.5) || j == saturatingInt(m_height * 0.25) || j == saturatingInt(m_height * 3 * 0.25)) {
       guide(QLine(0, j, w, j));
     }
     if (j % t == 0) {
       painter.drawLine(0, j, 4, j);
-      painter.drawLine(w, j, toInt(m_width - 4), j);
+      painter.drawLine(w, j, saturatingInt(m_width - 4), j);
     }
     if (j % (5 * t) == 0) {
       painter.drawLine(0, j, 8, j);
-      painter.drawLine(w, j, toInt(m_width - 8), j);
+      painter.drawLine(w, j, saturatingInt(m_width - 8), j);
     }
   }
 
@@ -332,7 +319,7 @@ void cutDialog::paintEvent(QPaintEvent*) {
   const QPointF handles[8] = {{left, midY},  {left, top},   {left, bottom}, {right, top},
                               {right, bottom}, {right, midY}, {midX, top},    {midX, bottom}};
   for (const QPointF& p : handles) {
-    painter.drawEllipse(QRect(toInt(p.x() - 2), toInt(p.y() - 2), 4, 4));
+    painter.drawEllipse(QRect(saturatingInt(p.x() - 2), saturatingInt(p.y() - 2), 4, 4));
   }
 
   // Shade the paper outside the crop rectangle.
@@ -416,8 +403,8 @@ void cutDialog::dragTo(const QPoint& pos) {
     m_y2 = py;
   } else if (!m_outside) {
     // Move the whole rectangle; a step that would leave the paper is dropped for that axis.
-    int dx = toInt(m_lastX - px);
-    int dy = toInt(m_lastY - py);
+    int dx = saturatingInt(m_lastX - px);
+    int dy = saturatingInt(m_lastY - py);
     if (m_x1 - dx < 0 || m_paper.x() + m_paper.width() < m_x2 - dx) {
       dx = 0;
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "cutdialog.h"
+#include "number_convert.h"
 #include "ui_cutpapertool.h"
 
 namespace {
@@ -12,19 +13,6 @@ namespace {
 const double kInchPerMm = 0.03937;
 
 QString sixDigits(double v) { return QString::number(v, 'g', 6); }
-
-int truncated(double v) {
-  if (std::isnan(v)) {
-    return 0;
-  }
-  if (v >= static_cast<double>(INT_MAX)) {
-    return INT_MAX;
-  }
-  if (v <= static_cast<double>(INT_MIN)) {
-    return INT_MIN;
-  }
-  return static_cast<int>(v);
-}
 
 }  // namespace
 
@@ -102,8 +90,8 @@ void CutPaperTool::setSizeLabel() {
     h = QString::number(size.height(), 'f', 2);
   } else {
     // The sizes come out of a scale and a ratio: 296.99999 still reads 297.
-    w = QString::number(truncated(size.width() + 0.001));
-    h = QString::number(truncated(size.height() + 0.001));
+    w = QString::number(saturatingInt(size.width() + 0.001));
+    h = QString::number(saturatingInt(size.height() + 0.001));
   }
   ui->sizeLabel->setText(QStringLiteral("(") + w + QStringLiteral(" * ") + h + QStringLiteral(")"));
 }
@@ -117,8 +105,8 @@ void CutPaperTool::setSizeInit() {
   ui->startXEdt->setText(QStringLiteral("0"));
   ui->startYEdt->setText(QStringLiteral("0"));
   // Whole units as in the size label: a landscape sheet's 209.99999 mm reads 210.
-  ui->rectWidth->setText(QString::number(truncated(size.width() + 0.001)));
-  ui->rectHeight->setText(QString::number(truncated(size.height() + 0.001)));
+  ui->rectWidth->setText(QString::number(saturatingInt(size.width() + 0.001)));
+  ui->rectHeight->setText(QString::number(saturatingInt(size.height() + 0.001)));
 }
 
 void CutPaperTool::cutRectXSlot(double x) { ui->startXEdt->setText(sixDigits(x)); }

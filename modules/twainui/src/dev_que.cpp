@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "gb_json.h"
+#include "number_convert.h"
 
 namespace {
 
@@ -119,14 +120,6 @@ bool listed(const char* const (&names)[N], const char* name) {
   return false;
 }
 
-// Truncates toward zero, saturating at the 32-bit range; NaN gives 0.
-int32_t clamp_to_int32(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483647.0) return INT32_MAX;
-  if (value <= -2147483648.0) return INT32_MIN;
-  return static_cast<int32_t>(value);
-}
-
 std::string word_bytes(int32_t word) {
   char bytes[sizeof word];
   memcpy(bytes, &word, sizeof word);  // machine order, as the SANE word travels
@@ -140,7 +133,7 @@ int32_t fixed_from_text(const char* text) {
   if (value > FLT_MAX) return INT32_MAX;
   if (value < -FLT_MAX) return INT32_MIN;
   const float scaled = static_cast<float>(value) * 65536.0f;
-  return clamp_to_int32(scaled);
+  return saturatingInt(scaled);
 }
 
 int32_t integer_from_text(const char* text) {

@@ -1,5 +1,6 @@
 // Reference counting and the JSON tree wrapper with '/'-separated paths over cJSON.
 #include "gb_json.h"
+#include "number_convert.h"
 
 #include <limits.h>
 #include <stdio.h>
@@ -45,14 +46,6 @@ char* copy_text(const char* text) {
 }
 
 bool is_container(const cJSON* node) { return cJSON_IsObject(node) || cJSON_IsArray(node); }
-
-// Integer view of a floating value: truncated toward zero, saturated at the int range, 0 for NaN.
-int integer_view(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
-  if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
-  return static_cast<int>(v);
-}
 
 // Keeps only the flag that says the key is not owned; the value type is set by the caller.
 int keep_key_flag(const cJSON* node) { return node->type & cJSON_StringIsConst; }
@@ -333,7 +326,7 @@ bool json::set_value(const char* path, double v) {
       cJSON* item = cJSON_CreateNumber(0);
       if (item) {
         item->valuedouble = v;
-        item->valueint = integer_view(v);
+        item->valueint = saturatingInt(v);
       }
       append_element(item);
     }
@@ -344,7 +337,7 @@ bool json::set_value(const char* path, double v) {
   free_node_data(node);
   node->type = keep_key_flag(node) | cJSON_Number;
   node->valuedouble = v;
-  node->valueint = integer_view(v);
+  node->valueint = saturatingInt(v);
   return true;
 }
 

@@ -27,6 +27,7 @@
 #include "Manager.h"
 #include "dllmain.h"
 #include "gb_json.h"
+#include "number_convert.h"
 
 int zt_settingdialog::m_customCutAreaUnit = 0;
 std::string zt_settingdialog::property_combox_data_type_ = "combox_value_type";
@@ -35,8 +36,6 @@ namespace {
 
 // Plain spin boxes of FIXED options without a range: the whole range of a fixed-point word.
 const double kFixedLimit = 32767.0;
-
-double unfix(SANE_Word word) { return static_cast<double>(word) / 65536.0; }
 
 }  // namespace
 

@@ -14,21 +14,14 @@
 #include "custom_gamma.h"
 #include "cutpapertool.h"
 #include "dllmain.h"
+#include "number_convert.h"
 #include "setpicclrtool.h"
 #include "tarlumo.h"
 #include "zt_settingdialog.h"
 
 namespace {
 
-// x as a fixed-point word, truncated toward zero; 2147483647 outside the 32-bit range.
-SANE_Word toFixed(double x) {
-  const double word = x * 65536.0;
-  if (!(word >= static_cast<double>(std::numeric_limits<int32_t>::min()) &&
-        word <= static_cast<double>(std::numeric_limits<int32_t>::max())))
-    return std::numeric_limits<int32_t>::max();
-  return static_cast<SANE_Word>(word);
-}
-
+// A length rounded to 0.01 mm, so that 109.99998 mm becomes the 110 mm the user chose.
 double toHundredths(double mm) { return std::round(mm * 100.0) / 100.0; }
 
 }  // namespace

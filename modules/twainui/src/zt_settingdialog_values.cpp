@@ -20,21 +20,11 @@
 
 #include "dllmain.h"
 #include "gb_json.h"
+#include "number_convert.h"
 #include "tarlumo.h"
 #include "zt_settingdialog.h"
 
 namespace {
-
-double unfix(SANE_Word word) { return static_cast<double>(word) / 65536.0; }
-
-// x as a fixed-point word, truncated toward zero; 2147483647 outside the 32-bit range.
-SANE_Word toFixed(double x) {
-  const double word = x * 65536.0;
-  if (!(word >= static_cast<double>(std::numeric_limits<int32_t>::min()) &&
-        word <= static_cast<double>(std::numeric_limits<int32_t>::max())))
-    return std::numeric_limits<int32_t>::max();
-  return static_cast<SANE_Word>(word);
-}
 
 std::string optionName(const SANE_Option_Descriptor* desc) { return desc && desc->name ? desc->name : ""; }
 

@@ -122,10 +122,6 @@
 <context>
     <name>zt_settingdialog</name>
     <message>
-        <source>The settings of this scanner cannot be changed here yet.</source>
-        <translation>此扫描仪的设置暂时无法在此更改。</translation>
-    </message>
-    <message>
         <source>ok</source>
         <translation>确定</translation>
     </message>

@@ -122,10 +122,6 @@
 <context>
     <name>zt_settingdialog</name>
     <message>
-        <source>The settings of this scanner cannot be changed here yet.</source>
-        <translation>The settings of this scanner cannot be changed here yet.</translation>
-    </message>
-    <message>
         <source>ok</source>
         <translation>OK</translation>
     </message>

@@ -122,10 +122,6 @@
 <context>
     <name>zt_settingdialog</name>
     <message>
-        <source>The settings of this scanner cannot be changed here yet.</source>
-        <translation>此掃描器的設定暫時無法在此變更。</translation>
-    </message>
-    <message>
         <source>ok</source>
         <translation>確定</translation>
     </message>

@@ -20,6 +20,7 @@
 #include <QThread>
 #include <QWidget>
 
+#include "sane_api_by_name.h"
 #include "sane_ex.h"
 
 namespace host_test {
@@ -36,20 +37,7 @@ class Backend {
   Backend() {
     library_ = dlopen(WEXASANE_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
     if (!library_) return;
-    struct Name {
-      const char* function;
-      size_t slot;
-    };
-    const Name names[] = {{"get_devices", 0}, {"open", 1},        {"close", 2},          {"get_option_descriptor", 3},
-                          {"control_option", 4}, {"get_parameters", 5}, {"start", 6}, {"read", 7},
-                          {"cancel", 8},      {"set_io_mode", 9}, {"strstatus", 11},     {"init", 13},
-                          {"exit", 14}};
-    for (const Name& name : names) {
-      const std::string symbol = std::string("sane_wexasane_") + name.function;
-      void* proc = dlsym(library_, symbol.c_str());
-      if (!proc) return;
-      memcpy(reinterpret_cast<char*>(&api_) + name.slot * sizeof(void*), &proc, sizeof proc);
-    }
+    if (!bindSaneApiByName(library_, &api_).empty()) return;
     SANE_Int version = 0;
     ready_ = api_.sane_init_api(&version, nullptr) == SANE_STATUS_GOOD;
   }

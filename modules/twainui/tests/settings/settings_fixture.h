@@ -27,8 +27,10 @@
 
 #include "dialog_input.h"
 #include "gb_json.h"
+#include "sane_api_by_name.h"
 #include "sane_ex.h"
 #include "twainui_test_util.h"
+#include "ui/ui_test_util.h"
 #include "wexadriver_sim.h"
 #include "zt_settingdialog.h"
 
@@ -66,17 +68,7 @@ inline SANE_Status refusingControl(SANE_Handle h, SANE_Int option, SANE_Action a
   return realApi().sane_control_option_api(h, option, action, value, info);
 }
 
-// Runs the event loop until `done` holds or the time is up.
-inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
+using ui_test::waitFor;
 
 // Answers every modal window that opens while it lives: message boxes are recorded (title, text) and
 // answered with `button`; an input dialog gets `inputText` and is confirmed.
@@ -121,20 +113,8 @@ class SettingsTest : public ::testing::Test {
   void SetUp() override {
     library_ = dlopen(WEXASANE_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library_, nullptr) << dlerror();
-    struct Name {
-      const char* function;
-      size_t slot;
-    };
-    const Name names[] = {{"get_devices", 0},    {"open", 1},         {"close", 2},     {"get_option_descriptor", 3},
-                          {"control_option", 4}, {"get_parameters", 5}, {"start", 6},   {"read", 7},
-                          {"cancel", 8},         {"set_io_mode", 9},  {"strstatus", 11}, {"init", 13},
-                          {"exit", 14}};
-    for (const Name& name : names) {
-      const std::string symbol = std::string("sane_wexasane_") + name.function;
-      void* proc = dlsym(library_, symbol.c_str());
-      ASSERT_NE(proc, nullptr) << symbol;
-      memcpy(reinterpret_cast<char*>(&api_) + name.slot * sizeof(void*), &proc, sizeof proc);
-    }
+    const std::string missing = bindSaneApiByName(library_, &api_);
+    ASSERT_TRUE(missing.empty()) << missing;
     SANE_Int version = 0;
     ASSERT_EQ(api_.sane_init_api(&version, nullptr), SANE_STATUS_GOOD);
     inited_ = true;
