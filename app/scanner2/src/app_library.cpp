@@ -1,0 +1,1 @@
+// The program library WexaScanApp: its sources come from the area folders under src/.
