@@ -1,0 +1,8 @@
+// The program's log handle and the names its log is opened under.
+#include "frame/app_log.h"
+
+PaluxLogHandle g_hLog = nullptr;
+
+// A static text that outlives every log handle opened with it.
+char g_productName[] = "WexaScan";
+const char kAppLogModule[] = "app";

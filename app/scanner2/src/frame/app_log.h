@@ -1,0 +1,15 @@
+// The program's log handle: opened by main, passed to every log call (ErrorLog(g_hLog, ...)).
+#ifndef APP_LOG_H
+#define APP_LOG_H
+
+#include "paluxlog.h"
+
+// Set once by main right after the application object exists and set to 0 after the event loop;
+// a zero handle is accepted by every log call and writes nothing.
+extern PaluxLogHandle g_hLog;
+
+// Product and module names under which the program's log is opened.
+extern char g_productName[];
+extern const char kAppLogModule[];
+
+#endif
