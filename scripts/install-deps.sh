@@ -17,6 +17,10 @@ PACKAGES=(
   # image-file and image-processing libraries, and the outside readers that check their files
   libjpeg-dev libpng-dev libtiff-dev libgif-dev zlib1g-dev libpoppler-glib-dev libleptonica-dev
   imagemagick libtiff-tools qpdf poppler-utils gifsicle
+  # OFD library: XML, zip and Boost; its test peers (xmllint, unzip, python3's zipfile) and the
+  # Chinese locales its conversion tests run under
+  libtinyxml2-dev libzip-dev libboost-dev libboost-filesystem-dev libboost-system-dev libboost-date-time-dev
+  libxml2-utils unzip python3 locales-all
   # Qt (benchmarks compare against QImage; later deliverables use it)
   qtbase5-dev qttools5-dev-tools
   # user-interface library: Qt's own Chinese translations

@@ -1,0 +1,119 @@
+/* The flat interface of libofd: plain records, their makers, and the functions that write OFD
+ * documents from them and read page images and page counts back.
+ *
+ * Ownership: every record, array and text a caller passes stays the caller's; the library never
+ * frees any of them. The records returned by the LibOfdNew* makers are allocated with malloc and
+ * are freed by the caller with free(). Texts are NUL-terminated wide strings (32-bit wchar_t). */
+#ifndef LIBOFD_H
+#define LIBOFD_H
+
+#include <stdint.h>
+#include <wchar.h>
+#ifndef __cplusplus
+#include <stdbool.h>
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define LIBOFD_EXPORT __attribute__((visibility("default")))
+
+/* Coordinates and sizes are in the units of the OFD page (millimetres) and pass unchanged. */
+typedef struct LibOfdSize {
+  double width;
+  double height;
+} LibOfdSize;
+
+typedef struct LibOfdRect {
+  double x;
+  double y;
+  double width;
+  double height;
+} LibOfdRect;
+
+/* Red, green, blue, alpha; 255 is opaque. */
+typedef struct LibOfdColorRGBA {
+  uint8_t r;
+  uint8_t g;
+  uint8_t b;
+  uint8_t a;
+} LibOfdColorRGBA;
+
+/* One recognised text run; rect.height is also its font size. */
+typedef struct LibOfdTextData {
+  const wchar_t* text;      /* must not be null */
+  LibOfdRect rect;
+  const wchar_t* font_name; /* null: the default font "simsun" */
+  LibOfdColorRGBA color;    /* used only when the text is drawn visibly */
+} LibOfdTextData;
+
+typedef struct LibOfdPageData {
+  LibOfdSize size;
+  const wchar_t* image_path; /* page image, used (and required) in mode 2 */
+  LibOfdTextData* text_data;
+  long text_data_num;
+  long page_id;              /* output: the page's object ID; -1 until the pages are added */
+} LibOfdPageData;
+
+/* Each text optional (null = not given). */
+typedef struct LibOfdDocInfo {
+  const wchar_t* title;
+  const wchar_t* author;
+  const wchar_t* subject;
+  const wchar_t* abstract;
+  const wchar_t* doc_usage;
+  const wchar_t* creator;
+  const wchar_t* creator_version;
+} LibOfdDocInfo;
+
+typedef struct LibOfdActionClick {
+  const wchar_t* dest_type; /* "XYZ", "Fit", "FitH", "FitV" or "FitR"; null: no action */
+  long page_index;          /* target page, from 0; -1 by default */
+  LibOfdRect rect;          /* left x, top y, right x + width, bottom y + height */
+  double zoom;
+} LibOfdActionClick;
+
+typedef struct LibOfdOutline {
+  const wchar_t* title; /* must not be null */
+  bool expanded;
+  struct LibOfdOutline* children;
+  long children_num;
+  LibOfdActionClick* action; /* or null */
+} LibOfdOutline;
+
+/* mode 2 (default): page image in a background layer, text invisible above it;
+ * any other mode: the text drawn in its colours and no image. */
+typedef struct LibOfdMakeOfdOpt {
+  int32_t mode;
+} LibOfdMakeOfdOpt;
+
+typedef struct LibOfdDocData {
+  LibOfdDocInfo* doc_info;
+  LibOfdPageData* page_data;
+  long page_data_num;
+  LibOfdOutline* outline_data;
+  long outline_data_num;
+  LibOfdMakeOfdOpt* opt;
+} LibOfdDocData;
+
+/* "libofd version: ..." */
+LIBOFD_EXPORT extern const char* LIBOFD_VER;
+
+/* Record makers: default values, texts taken as pointers (not copied). */
+LIBOFD_EXPORT LibOfdSize LibOfdNewSize(double width, double height);
+LIBOFD_EXPORT LibOfdRect LibOfdNewRect(double x, double y, double width, double height);
+LIBOFD_EXPORT LibOfdColorRGBA LibOfdNewColorRGBA(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+LIBOFD_EXPORT LibOfdTextData* LibOfdNewTextData(const wchar_t* text, double x, double y, double width, double height);
+LIBOFD_EXPORT LibOfdPageData* LibOfdNewPageData(void);
+LIBOFD_EXPORT LibOfdDocInfo* LibOfdNewDocInfo(void);
+LIBOFD_EXPORT LibOfdActionClick* LibOfdNewActionClick(void);
+LIBOFD_EXPORT LibOfdOutline* LibOfdNewOutline(const wchar_t* title);
+LIBOFD_EXPORT LibOfdMakeOfdOpt* LibOfdNewMakeOfdOpt(void);
+LIBOFD_EXPORT LibOfdDocData* LibOfdNewDocData(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
