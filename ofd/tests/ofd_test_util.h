@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "libofd/exception.h"
+
 namespace ofdtest {
 
 // A fresh folder below TMPDIR (or /tmp), removed with everything in it at the end.
@@ -26,6 +28,28 @@ bool Exists(const std::string& path);
 std::vector<std::string> ListDir(const std::string& path);
 // Runs a shell command; gives its exit status and fills out with its standard output.
 int Run(const std::string& command, std::string* out = nullptr);
+
+// The message (behind its class prefix) of the libofd exception a call throws; empty when none.
+template <typename F>
+std::string Thrown(F&& f) {
+  try {
+    f();
+  } catch (libofd::Exception& e) {
+    return e.GetMessage();
+  }
+  return "";
+}
+
+// The same, the bare message.
+template <typename F>
+std::string ThrownWhat(F&& f) {
+  try {
+    f();
+  } catch (libofd::Exception& e) {
+    return e.what();
+  }
+  return "";
+}
 
 }  // namespace ofdtest
 

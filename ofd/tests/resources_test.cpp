@@ -8,21 +8,12 @@
 #include "libofd/CT_MultiMedia.h"
 #include "libofd/CT_Shading.h"
 #include "libofd/exception.h"
+#include "ofd_test_util.h"
 
 using namespace libofd;
+using ofdtest::Thrown;
 
 namespace {
-
-// The message of the exception a call throws, behind its class prefix; empty when nothing is thrown.
-template <typename F>
-std::string Thrown(F&& f) {
-  try {
-    f();
-  } catch (Exception& e) {
-    return e.GetMessage();
-  }
-  return "";
-}
 
 TEST(Resources, ColourFromChannels) {
   auto black = CT_Color::Parse(ColorRGBA{0, 0, 0, 255});
