@@ -73,6 +73,7 @@ ZtResult IniReadValue(const std::string& sectionText, const std::string& key, st
 
 ZtResult IniWriteValue(const std::string& sectionText, const std::string& key, const std::string& value,
                        const char* path) {
+  IniChangeLock lock(path);
   IniModel model;
   ZtResult loaded = LoadIniForChange(path, model);
   if (loaded != ZTBASE_ERR_OK) return loaded;
@@ -138,6 +139,7 @@ ZtResult ZtBase_SearchProfileConfig(const ZtChar* fileName, const ZtChar* sectio
 
 ZtResult ZtBase_RemoveProfileConfig(const ZtChar* fileName, const ZtChar* section, const ZtChar* key) {
   if (!fileName || !section || !key) return ZTBASE_ERR_INVALIDARG;
+  ztbase::IniChangeLock lock(fileName);
   ztbase::IniModel model;
   ZtResult loaded = ztbase::LoadIniForChange(fileName, model);
   if (loaded != ZTBASE_ERR_OK) return loaded;
@@ -155,6 +157,7 @@ ZtResult ZtBase_RemoveProfileConfig(const ZtChar* fileName, const ZtChar* sectio
 ZtResult ZtBase_RenameProfileSection(const ZtChar* fileName, const ZtChar* section, const ZtChar* newSection) {
   if (!fileName || !section || !newSection) return ZTBASE_ERR_INVALIDARG;
   if (!ztbase::IsWritableSection(newSection)) return ZTBASE_ERR_INVALIDARG;
+  ztbase::IniChangeLock lock(fileName);
   ztbase::IniModel model;
   ZtResult loaded = ztbase::LoadIniForChange(fileName, model);
   if (loaded != ZTBASE_ERR_OK) return loaded;
@@ -166,6 +169,7 @@ ZtResult ZtBase_RenameProfileSection(const ZtChar* fileName, const ZtChar* secti
 
 ZtResult ZtBase_RemoveProfileSection(const ZtChar* fileName, const ZtChar* section) {
   if (!fileName || !section) return ZTBASE_ERR_INVALIDARG;
+  ztbase::IniChangeLock lock(fileName);
   ztbase::IniModel model;
   ZtResult loaded = ztbase::LoadIniForChange(fileName, model);
   if (loaded != ZTBASE_ERR_OK) return loaded;

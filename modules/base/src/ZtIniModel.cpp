@@ -6,7 +6,10 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <dirent.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <uuid/uuid.h>
 
@@ -53,6 +56,49 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// Temporary files are named "<file>.tmp-" and 8 hexadecimal digits.
+constexpr char kTempMark[] = ".tmp-";
+constexpr size_t kTempDigits = 8;
+// A temporary file this old that no writer holds locked was left by a writer that died.
+constexpr time_t kStaleSeconds = 60;
+
+std::string FileNameOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsTempOf(const char* entry, const std::string& name) {
+  const std::string prefix = name + kTempMark;
+  if (strncmp(entry, prefix.c_str(), prefix.size()) != 0 || strlen(entry) != prefix.size() + kTempDigits) return false;
+  for (size_t i = prefix.size(); entry[i]; ++i) {
+    if (!((entry[i] >= '0' && entry[i] <= '9') || (entry[i] >= 'a' && entry[i] <= 'f'))) return false;
+  }
+  return true;
+}
+
+// Removes the temporary files of `target` that killed writers left behind, and nothing else.
+void RemoveStaleTemps(const std::string& target) {
+  DIR* dir = opendir(FolderOf(target).c_str());
+  if (!dir) return;
+  const int dirFd = dirfd(dir);
+  const std::string name = FileNameOf(target);
+  const time_t now = time(nullptr);
+  while (const struct dirent* entry = readdir(dir)) {
+    if (!IsTempOf(entry->d_name, name)) continue;
+    struct stat st;
+    if (fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (now - st.st_mtime < kStaleSeconds) continue;
+    int fd = openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat held;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 && held.st_ino == st.st_ino &&
+        held.st_dev == st.st_dev)
+      unlinkat(dirFd, entry->d_name, 0);
+    close(fd);
+  }
+  closedir(dir);
+}
+
 // Creates a new, empty file beside `target` with a name nobody else uses. Mode 0666 lets the process's
 // file-creation mask apply, as for a file opened fresh for writing. -1 with errno set on failure.
 int CreateSiblingTemp(const std::string& target, std::string& tempPath) {
@@ -63,6 +109,8 @@ int CreateSiblingTemp(const std::string& target, std::string& tempPath) {
     uuid_unparse_lower(id, text);
     tempPath = target + ".tmp-" + std::string(text, 8);
     int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // Locked for its whole life, so that no other writer takes it for a leftover.
+    if (fd >= 0) flock(fd, LOCK_EX | LOCK_NB);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -128,6 +176,24 @@ ZtResult LoadIni(const char* path, IniModel& model, int* sysError) {
   return ZTBASE_ERR_OK;
 }
 
+IniChangeLock::IniChangeLock(const char* path) {
+  // The lock sits on the folder of the file a rewrite replaces: the rename gives the INI file a new
+  // inode every time, and a lock file of its own would be one more file left beside it.
+  m_fd = open(FolderOf(ResolveRewriteTarget(path)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (m_fd < 0) return;
+  while (flock(m_fd, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      close(m_fd);
+      m_fd = -1;
+      return;
+    }
+  }
+}
+
+IniChangeLock::~IniChangeLock() {
+  if (m_fd >= 0) close(m_fd);  // closing the last descriptor releases the lock
+}
+
 void LogIniWriteFailure(const char* path, int sysError) {
   ErrorLog(logHandle(), "IniWriteValue: fopen fail %s errno=%d", path, sysError);
 }
@@ -143,6 +209,7 @@ ZtResult SaveIni(const char* path, const IniModel& model) {
     return ZTBASE_ERR_OPENFAIL;
   }
 
+  RemoveStaleTemps(target);
   std::string tempPath;
   int fd = CreateSiblingTemp(target, tempPath);
   if (fd < 0) {

@@ -31,8 +31,23 @@ ZtResult LoadIni(const char* path, IniModel& model, int* sysError = nullptr);
 
 // Replaces the file with the model's normal form through a temporary file in the same folder that is
 // synced and renamed over the old one, so a crash leaves either the old or the new file. A failure is
-// logged and gives 4; the old file is then untouched.
+// logged and gives 4; the old file is then untouched. Temporary files of the same file left by writers
+// that died (untouched for a minute and not locked) are removed first.
 ZtResult SaveIni(const char* path, const IniModel& model);
+
+// Serialises the changes of INI files between threads and processes: an advisory lock on the folder
+// of the file, held from the load through the rewrite, so that no writer's change is lost to another's
+// read-modify-write. Where the folder cannot be opened or locked the change goes ahead unlocked.
+class IniChangeLock {
+ public:
+  explicit IniChangeLock(const char* path);
+  ~IniChangeLock();
+  IniChangeLock(const IniChangeLock&) = delete;
+  IniChangeLock& operator=(const IniChangeLock&) = delete;
+
+ private:
+  int m_fd = -1;
+};
 
 // Logs a failed rewrite of `path` with the system error number.
 void LogIniWriteFailure(const char* path, int sysError);

@@ -1,12 +1,16 @@
 // INI profiles: reading rules, first-match changes, refused texts, and rewrites that never leave a torn file.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -400,6 +404,108 @@ TEST(IniRewrite, KilledWriterLeavesOldOrNewFileNeverATornOne) {
     }
   }
   RecordProperty("killed_mid_rewrite", tornNames);
+}
+
+// Sets the modification time of a file `seconds` into the past.
+void ageFile(const std::string& path, int seconds) {
+  struct timespec times[2];
+  clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= seconds;
+  times[1] = times[0];
+  ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), times, 0)) << path;
+}
+
+// Concurrent writers, each in its own process, change one file key by key: every change survives.
+TEST(IniRewrite, TwoProcessesChangingOneFileLoseNothing) {
+  TempFolder folder;
+  const std::string path = folder.file("shared.ini");
+  constexpr int kKeys = 300;
+  std::vector<pid_t> children;
+  for (int writer = 0; writer < 2; ++writer) {
+    pid_t child = fork();
+    ASSERT_NE(-1, child);
+    if (child == 0) {
+      int failures = 0;
+      for (int i = 0; i < kKeys; ++i) {
+        const std::string key = "w" + std::to_string(writer) + "_" + std::to_string(i);
+        failures += ZtBase_SetProfileInt(path.c_str(), "keys", key.c_str(), i) != ZTBASE_ERR_OK;
+      }
+      _exit(failures == 0 ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = -1;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  int found = 0;
+  for (int writer = 0; writer < 2; ++writer) {
+    for (int i = 0; i < kKeys; ++i) {
+      const std::string key = "w" + std::to_string(writer) + "_" + std::to_string(i);
+      ZtUInt value = 0;
+      ZtBase_GetProfileInt(path.c_str(), "keys", key.c_str(), -1, &value);
+      found += static_cast<int>(value) == i;
+    }
+  }
+  EXPECT_EQ(2 * kKeys, found);
+  EXPECT_EQ(std::vector<std::string>{"shared.ini"}, folder.names());
+}
+
+// Writers killed during a change leave their temporary files; the next change removes those that
+// are a minute old and unlocked, and nothing else.
+TEST(IniRewrite, TemporaryFilesOfKilledWritersGoAtTheNextChange) {
+  TempFolder folder;
+  const std::string path = folder.file("big.ini");
+  std::string body = "[big]\n";
+  for (int i = 0; i < 400; ++i) body += "key" + std::to_string(i) + "=" + repeat(80, 'a' + i % 26) + "\n";
+  writeFile(path, body);
+  std::mt19937 rng(20261217u);  // fixed seed: the same kill moments on every run
+  for (int round = 0; round < 100; ++round) {
+    pid_t child = fork();
+    ASSERT_NE(-1, child);
+    if (child == 0) {
+      for (unsigned i = 0;; ++i) ZtBase_SetProfileInt(path.c_str(), "flip", "state", static_cast<int>(i));
+    }
+    usleep(300 + rng() % 4000);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+  }
+  int leftovers = 0;
+  for (const std::string& name : folder.names()) {
+    if (name == "big.ini") continue;
+    ++leftovers;
+    ageFile(folder.file(name), 120);  // as if the next save came a few minutes later
+  }
+  RecordProperty("leftovers_after_kills", leftovers);
+
+  // What must stay: a young temporary file, an old one its writer still holds, and files of other names.
+  const std::string young = folder.file("big.ini.tmp-0000aaaa");
+  const std::string held = folder.file("big.ini.tmp-0000bbbb");
+  const std::vector<std::string> foreign = {folder.file("big.ini.tmp-notours1"), folder.file("other.ini.tmp-0000cccc"),
+                                            folder.file("big.ini.tmp-0000cccc.bak")};
+  writeFile(young, "x");
+  writeFile(held, "x");
+  ageFile(held, 120);
+  for (const std::string& f : foreign) {
+    writeFile(f, "x");
+    ageFile(f, 120);
+  }
+  int holder = open(held.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_LE(0, holder);
+  ASSERT_EQ(0, flock(holder, LOCK_EX));
+
+  ASSERT_EQ(ZTBASE_ERR_OK, ZtBase_SetProfileString(path.c_str(), "flip", "state", "done"));
+  close(holder);
+  std::vector<std::string> expected = {"big.ini", "big.ini.tmp-0000aaaa", "big.ini.tmp-0000bbbb",
+                                       "big.ini.tmp-0000cccc.bak", "big.ini.tmp-notours1", "other.ini.tmp-0000cccc"};
+  std::vector<std::string> names = folder.names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(expected, names);
+  char state[8] = "";
+  EXPECT_EQ(ZTBASE_ERR_OK, ZtBase_GetProfileString(path.c_str(), "flip", "state", "", state, sizeof state));
+  EXPECT_STREQ("done", state);
 }
 
 }  // namespace

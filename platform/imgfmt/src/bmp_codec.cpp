@@ -91,10 +91,12 @@ ZtResult ParseBmp(const Bytes& b, BmpLayout* l) {
     yPpm = static_cast<std::int32_t>(Get32(h + 28));
     colours = Get32(h + 32);
     if (compression == kBiBitfields) {
-      // Masks follow a 40-byte header, or sit inside the larger headers.
+      // Masks follow a 40-byte header, or sit inside the headers of 52 bytes and more; a size in
+      // between is no header any writer makes, and its masks would straddle the header's end.
+      if (headerSize > 40 && headerSize < 52) return ZTIMGFMT_ERR_FILEDATA;
       const std::size_t at = 14 + 40;
       const std::size_t count = headerSize >= 56 ? 4 : 3;
-      if (headerSize == 40 && at + 12 > b.size()) return ZTIMGFMT_ERR_FILEDATA;
+      if (at + 4 * count > b.size()) return ZTIMGFMT_ERR_FILEDATA;
       for (std::size_t i = 0; i < count; ++i) masks[i] = Get32(&b[at + 4 * i]);
       haveMasks = true;
     } else if (compression != kBiRgb) {

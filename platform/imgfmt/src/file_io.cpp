@@ -1,8 +1,10 @@
 // Whole-file reading with a size bound, and files written beside their target and renamed over it.
 #include "file_io.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -68,6 +70,13 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// Temporary files of this library are named ".imgfmt-<pid>-<counter>-<clock>.tmp"; the next save
+// into a folder recognises its own leftovers by the name alone.
+constexpr char kTempPrefix[] = ".imgfmt-";
+constexpr char kTempSuffix[] = ".tmp";
+// A leftover this old, whose writer holds no lock on it, belongs to a writer that died.
+constexpr time_t kStaleSeconds = 60;
+
 // A name nobody else uses at the same time: process id, a per-process counter and the clock.
 std::string TempNameIn(const std::string& folder) {
   static std::atomic<unsigned> counter{0};
@@ -75,9 +84,44 @@ std::string TempNameIn(const std::string& folder) {
   clock_gettime(CLOCK_MONOTONIC, &ts);
   const unsigned long mix = static_cast<unsigned long>(ts.tv_nsec) ^ (static_cast<unsigned long>(ts.tv_sec) << 20);
   char name[64];
-  std::snprintf(name, sizeof name, "/.imgfmt-%ld-%u-%lx.tmp", static_cast<long>(getpid()), counter.fetch_add(1),
-                mix & 0xFFFFFFul);
+  std::snprintf(name, sizeof name, "/%s%ld-%u-%lx%s", kTempPrefix, static_cast<long>(getpid()), counter.fetch_add(1),
+                mix & 0xFFFFFFul, kTempSuffix);
   return folder + name;
+}
+
+bool IsOwnTempName(const char* name) {
+  const std::size_t length = std::strlen(name), prefix = sizeof kTempPrefix - 1, suffix = sizeof kTempSuffix - 1;
+  if (length <= prefix + suffix || std::strncmp(name, kTempPrefix, prefix) != 0) return false;
+  if (std::strcmp(name + length - suffix, kTempSuffix) != 0) return false;
+  for (std::size_t i = prefix; i < length - suffix; ++i) {
+    const char c = name[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || c == '-')) return false;
+  }
+  return true;
+}
+
+// Removes the temporary files that writers killed during a save left in `folder`: regular files
+// of this library's name, untouched for a minute, that no writer holds locked. Nothing else.
+void RemoveStaleTemps(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  const int dirFd = dirfd(dir);
+  const time_t now = time(nullptr);
+  while (const struct dirent* entry = readdir(dir)) {
+    if (!IsOwnTempName(entry->d_name)) continue;
+    struct stat st;
+    if (fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (now - st.st_mtime < kStaleSeconds) continue;
+    const int fd = openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat held;
+    // The lock of a live writer is held for the whole life of its file.
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 && held.st_ino == st.st_ino &&
+        held.st_dev == st.st_dev)
+      unlinkat(dirFd, entry->d_name, 0);
+    close(fd);
+  }
+  closedir(dir);
 }
 
 }  // namespace
@@ -140,6 +184,7 @@ ZtResult ReplacingFile::Create(const char* target) {
   const std::string folder = FolderOf(m_target);
   struct stat st;
   if (stat(m_target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return ZTBASE_ERR_OPENFAIL;
+  RemoveStaleTemps(folder);
   for (int attempt = 0; attempt < 16; ++attempt) {
     m_temp = TempNameIn(folder);
     // 0666 before the umask, like any new file; the mode of a replaced file is kept at Commit.
@@ -152,6 +197,8 @@ ZtResult ReplacingFile::Create(const char* target) {
     m_temp.clear();
     return ZTBASE_ERR_OPENFAIL;
   }
+  // Held until the file is renamed or removed: it tells other savers that the file is alive.
+  flock(m_fd, LOCK_EX | LOCK_NB);
   m_failed = false;
   m_written = 0;
   m_buffer.clear();

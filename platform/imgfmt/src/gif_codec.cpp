@@ -14,11 +14,15 @@ namespace {
 // Frames are parsed once when the file is opened; a file with more is refused.
 constexpr std::size_t kMaxFrames = 100000;
 
+// What the walk over the file keeps of a frame: enough to reach its pixels directly.
 struct FrameFacts {
   ZtUInt width = 0, height = 0;
   bool interlaced = false;
   int transparent = NO_TRANSPARENT_COLOR;
-  std::vector<GifColorType> colours;
+  std::size_t descriptorAt = 0;  // offset of the frame's image descriptor (its 0x2C byte)
+  std::size_t coloursAt = 0;     // offset of its colour table (local or global), 3 bytes a colour
+  int colourCount = 0;
+  std::size_t codedBytes = 0;    // of its LZW data
   ZtUInt type = 0;
 };
 
@@ -47,18 +51,20 @@ class GifHandle {
     if (m_gif) DGifCloseFile(m_gif, nullptr);
   }
   GifFileType* get() const { return m_gif; }
+  void Seek(std::size_t offset) { m_input.offset = offset; }
 
  private:
   MemoryInput m_input;
   GifFileType* m_gif = nullptr;
 };
 
-ZtUInt TypeOf(const FrameFacts& f) {
-  if (f.transparent != NO_TRANSPARENT_COLOR) return ZTBASE_IMGTYPE_RGBA;
+ZtUInt TypeOf(const ColorMapObject* map, int transparent) {
+  if (transparent != NO_TRANSPARENT_COLOR) return ZTBASE_IMGTYPE_RGBA;
+  const GifColorType* c = map->Colors;
   bool grey = true;
-  for (const GifColorType& c : f.colours) grey = grey && c.Red == c.Green && c.Green == c.Blue;
-  if (grey && f.colours.size() == 2 && f.colours[0].Red != f.colours[1].Red &&
-      (f.colours[0].Red == 0 || f.colours[0].Red == 255) && (f.colours[1].Red == 0 || f.colours[1].Red == 255))
+  for (int i = 0; i < map->ColorCount; ++i) grey = grey && c[i].Red == c[i].Green && c[i].Green == c[i].Blue;
+  if (grey && map->ColorCount == 2 && c[0].Red != c[1].Red && (c[0].Red == 0 || c[0].Red == 255) &&
+      (c[1].Red == 0 || c[1].Red == 255))
     return ZTBASE_IMGTYPE_BINARY;
   return grey ? ZTBASE_IMGTYPE_GRAY : ZTBASE_IMGTYPE_RGB;
 }
@@ -72,14 +78,15 @@ bool SkipCode(GifFileType* gif) {
   return true;
 }
 
-// Walks the records; stops after the description of frame `stopAt` (the gif is then positioned
-// at its pixels), or at the end of the file when stopAt is negative.
-ZtResult Walk(GifFileType* gif, long stopAt, std::vector<FrameFacts>* frames) {
+// Walks every record of the file once, noting where each frame starts.
+ZtResult Walk(GifFileType* gif, std::vector<FrameFacts>* frames) {
+  const MemoryInput* in = static_cast<const MemoryInput*>(gif->UserData);
   int pendingTransparent = NO_TRANSPARENT_COLOR;
   for (;;) {
+    const std::size_t recordAt = in->offset;
     GifRecordType record;
     if (DGifGetRecordType(gif, &record) != GIF_OK) return ZTIMGFMT_ERR_FILEDATA;
-    if (record == TERMINATE_RECORD_TYPE) return stopAt < 0 ? ZTBASE_ERR_OK : ZTIMGFMT_ERR_FILEDATA;
+    if (record == TERMINATE_RECORD_TYPE) return ZTBASE_ERR_OK;
     if (record == EXTENSION_RECORD_TYPE) {
       int code = 0;
       GifByteType* ext = nullptr;
@@ -98,26 +105,27 @@ ZtResult Walk(GifFileType* gif, long stopAt, std::vector<FrameFacts>* frames) {
     f.width = gif->Image.Width > 0 ? static_cast<ZtUInt>(gif->Image.Width) : 0;
     f.height = gif->Image.Height > 0 ? static_cast<ZtUInt>(gif->Image.Height) : 0;
     f.interlaced = gif->Image.Interlace;
+    f.descriptorAt = recordAt;
     const ColorMapObject* map = gif->Image.ColorMap ? gif->Image.ColorMap : gif->SColorMap;
     if (!map || map->ColorCount <= 0 || map->ColorCount > 256 || f.width == 0 || f.height == 0)
       return ZTIMGFMT_ERR_FILEDATA;
-    f.colours.assign(map->Colors, map->Colors + map->ColorCount);
+    // The local table follows the 10-byte descriptor; the global one the 13-byte file header.
+    f.coloursAt = gif->Image.ColorMap ? recordAt + 10 : 13;
+    f.colourCount = map->ColorCount;
+    if (f.coloursAt + 3 * static_cast<std::size_t>(f.colourCount) > in->bytes->size()) return ZTIMGFMT_ERR_FILEDATA;
     if (pendingTransparent >= map->ColorCount) pendingTransparent = NO_TRANSPARENT_COLOR;
     f.transparent = pendingTransparent;
     pendingTransparent = NO_TRANSPARENT_COLOR;
-    f.type = TypeOf(f);
+    f.type = TypeOf(map, f.transparent);
     if (frames->size() >= kMaxFrames) return ZTIMGFMT_ERR_FILEDATA;
-    frames->push_back(std::move(f));
-    if (stopAt >= 0 && static_cast<long>(frames->size()) == stopAt + 1) return ZTBASE_ERR_OK;
+    const std::size_t codeAt = in->offset;
     if (!SkipCode(gif)) return ZTIMGFMT_ERR_FILEDATA;
-    // giflib keeps a record per frame that is not needed here.
-    if (gif->ImageCount > 0 && gif->SavedImages) {
-      SavedImage* saved = &gif->SavedImages[gif->ImageCount - 1];
-      if (saved->ImageDesc.ColorMap) {
-        GifFreeMapObject(saved->ImageDesc.ColorMap);
-        saved->ImageDesc.ColorMap = nullptr;
-      }
-    }
+    f.codedBytes = in->offset - codeAt;
+    frames->push_back(f);
+    // giflib keeps a growing record per frame that is not needed here; dropping it keeps the
+    // walk linear in the number of frames.
+    GifFreeSavedImages(gif);
+    gif->ImageCount = 0;
   }
 }
 
@@ -128,7 +136,7 @@ class GifSource : public PageSource {
   ZtResult Open() {
     GifHandle gif(&m_bytes);
     if (!gif.get()) return ZTIMGFMT_ERR_FILEDATA;
-    const ZtResult result = Walk(gif.get(), -1, &m_frames);
+    const ZtResult result = Walk(gif.get(), &m_frames);
     if (result != ZTBASE_ERR_OK) return result;
     return m_frames.empty() ? ZTIMGFMT_ERR_FILEDATA : ZTBASE_ERR_OK;
   }
@@ -149,13 +157,24 @@ class GifSource : public PageSource {
     if (page >= m_frames.size()) return ZTBASE_ERR_INVALIDARG;
     const FrameFacts& f = m_frames[page];
     if (!PictureFits(f.width, f.height, f.type)) return ZTBASE_ERR_OUTOFMEMORY;
+    // One byte of index per pixel, LZW-coded.
+    if (!CodedSizeHolds(f.codedBytes, static_cast<std::uint64_t>(f.width) * f.height, kLzwRatio))
+      return ZTIMGFMT_ERR_FILEDATA;
     GifHandle gif(&m_bytes);
     if (!gif.get()) return ZTIMGFMT_ERR_FILEDATA;
-    std::vector<FrameFacts> seen;
-    ZtResult result = Walk(gif.get(), static_cast<long>(page), &seen);
-    if (result != ZTBASE_ERR_OK) return result;
+    // Straight to the frame: giflib reads nothing ahead of the record it is asked for.
+    gif.Seek(f.descriptorAt);
+    GifRecordType record;
+    if (DGifGetRecordType(gif.get(), &record) != GIF_OK || record != IMAGE_DESC_RECORD_TYPE ||
+        DGifGetImageDesc(gif.get()) != GIF_OK)
+      return ZTIMGFMT_ERR_FILEDATA;
+    std::vector<GifColorType> colours(static_cast<std::size_t>(f.colourCount));
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+      const std::uint8_t* c = m_bytes.data() + f.coloursAt + 3 * i;
+      colours[i] = GifColorType{c[0], c[1], c[2]};
+    }
     OutImage out;
-    result = out.Create(f.width, f.height, f.type, origin);
+    ZtResult result = out.Create(f.width, f.height, f.type, origin);
     if (result != ZTBASE_ERR_OK) return result;
     std::vector<GifPixelType> line(f.width);
     // Interlaced frames come in four passes of rows.
@@ -165,7 +184,7 @@ class GifSource : public PageSource {
       const ZtUInt start = f.interlaced ? kStart[pass] : 0, step = f.interlaced ? kStep[pass] : 1;
       for (ZtUInt y = start; y < f.height; y += step) {
         if (DGifGetLine(gif.get(), line.data(), static_cast<int>(f.width)) != GIF_OK) return ZTIMGFMT_ERR_FILEDATA;
-        if (!StoreRow(f, line.data(), out.Row(y))) return ZTIMGFMT_ERR_FILEDATA;
+        if (!StoreRow(f, colours, line.data(), out.Row(y))) return ZTIMGFMT_ERR_FILEDATA;
       }
     }
     *image = out.Release();
@@ -173,13 +192,14 @@ class GifSource : public PageSource {
   }
 
  private:
-  static bool StoreRow(const FrameFacts& f, const GifPixelType* line, ZtByte* dst) {
-    const std::size_t count = f.colours.size();
+  static bool StoreRow(const FrameFacts& f, const std::vector<GifColorType>& colours, const GifPixelType* line,
+                       ZtByte* dst) {
+    const std::size_t count = colours.size();
     if (f.type == ZTBASE_IMGTYPE_BINARY) std::memset(dst, 0, PackedRowBytes(f.width, f.type));
     for (ZtUInt x = 0; x < f.width; ++x) {
       const GifPixelType index = line[x];
       if (index >= count) return false;  // an index outside the colour table
-      const GifColorType& c = f.colours[index];
+      const GifColorType& c = colours[index];
       switch (f.type) {
         case ZTBASE_IMGTYPE_BINARY:
           if (c.Red) dst[x >> 3] |= static_cast<ZtByte>(0x80u >> (x & 7));

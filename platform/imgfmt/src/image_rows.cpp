@@ -28,6 +28,12 @@ bool PictureFits(std::uint64_t width, std::uint64_t height, ZtUInt type) {
   return stride * height <= kMaxImageBytes;
 }
 
+bool CodedSizeHolds(std::uint64_t codedBytes, std::uint64_t rawBytes, std::uint64_t ratio) {
+  constexpr std::uint64_t kSlack = 1u << 16;  // headers, padding and small pictures
+  if (rawBytes <= kSlack) return true;
+  return codedBytes >= (rawBytes - kSlack) / ratio;
+}
+
 ImageView::~ImageView() {
   if (m_owned) ZtBase_DestroyImage(m_owned);
 }

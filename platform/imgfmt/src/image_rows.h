@@ -21,6 +21,15 @@ std::size_t PackedRowBytes(ZtUInt width, ZtUInt type);
 // Whether a picture of this size and type may be decoded.
 bool PictureFits(std::uint64_t width, std::uint64_t height, ZtUInt type);
 
+// Best ratios of decoded to coded bytes of the codes the readers meet: a file cannot hold more
+// picture than its bytes decode to at that ratio.
+constexpr std::uint64_t kDeflateRatio = 1032;  // a 258-byte match in little more than 2 bits
+constexpr std::uint64_t kLzwRatio = 4096;      // 12-bit codes of strings of up to 4096 bytes
+constexpr std::uint64_t kPackBitsRatio = 64;   // two bytes for a run of 128
+// Whether `rawBytes` of decoded samples can come out of `codedBytes` at `ratio`; tiny pictures
+// always can. Checked before the picture is allocated, so a tiny file cannot claim a huge one.
+bool CodedSizeHolds(std::uint64_t codedBytes, std::uint64_t rawBytes, std::uint64_t ratio);
+
 // The region of interest of a caller's image, rows counted from the top. Holds a converted
 // copy when one was needed; the caller's image must outlive the view otherwise.
 class ImageView {

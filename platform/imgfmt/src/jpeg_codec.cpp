@@ -12,6 +12,11 @@ namespace imgfmt {
 
 namespace {
 
+// Memory libjpeg may take for one picture besides the returned image.
+constexpr std::uint64_t kMaxJpegWorkBytes = std::uint64_t{1} << 30;
+// One bit per block of 64 pixels, twice over for slack.
+constexpr std::uint64_t kHuffmanPixelsPerByte = 1024;
+
 // libjpeg reports fatal errors through error_exit, which must not return: it jumps back.
 struct JpegError {
   jpeg_error_mgr mgr;
@@ -91,6 +96,9 @@ void RunDecode(DecodeState* s, const Bytes* bytes, bool headerOnly, ZtUInt origi
     return;
   }
   jpeg_create_decompress(&s->cinfo);
+  // Progressive and multi-scan files keep every coefficient of the picture; beyond this the
+  // library fails instead of taking what a hostile header asks for.
+  s->cinfo.mem->max_memory_to_use = static_cast<long>(kMaxJpegWorkBytes);
   jpeg_mem_src(&s->cinfo, bytes->data(), static_cast<unsigned long>(bytes->size()));
   jpeg_read_header(&s->cinfo, TRUE);
   const int comps = s->cinfo.num_components;
@@ -116,6 +124,14 @@ void RunDecode(DecodeState* s, const Bytes* bytes, bool headerOnly, ZtUInt origi
   DpiFromDensity(s->cinfo, &info->xDpi, &info->yDpi);
   if (!PictureFits(info->width, info->height, type)) {
     s->result = info->width == 0 || info->height == 0 ? ZTIMGFMT_ERR_FILEDATA : ZTBASE_ERR_OUTOFMEMORY;
+    jpeg_destroy_decompress(&s->cinfo);
+    return;
+  }
+  // Huffman-coded scans spend at least one bit on every 8 × 8 block: a file too small for the
+  // blocks it claims is refused before its picture is made. Arithmetic coding has no such floor.
+  if (!s->cinfo.arith_code &&
+      !CodedSizeHolds(bytes->size(), static_cast<std::uint64_t>(info->width) * info->height, kHuffmanPixelsPerByte)) {
+    s->result = ZTIMGFMT_ERR_FILEDATA;
     jpeg_destroy_decompress(&s->cinfo);
     return;
   }

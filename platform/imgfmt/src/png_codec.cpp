@@ -77,6 +77,12 @@ void RunRead(ReadState* s, bool headerOnly, ZtUInt origin, PageInfo* page) {
     s->result = ZTBASE_ERR_OUTOFMEMORY;
     return;
   }
+  // Each row is a filter byte and its samples, deflated: the file must be big enough for them.
+  const std::uint64_t raw = (static_cast<std::uint64_t>(png_get_rowbytes(s->png, s->info)) + 1) * height;
+  if (!CodedSizeHolds(s->reader.bytes->size(), raw, kDeflateRatio)) {
+    s->result = ZTIMGFMT_ERR_FILEDATA;
+    return;
+  }
   if (headerOnly) return;
 
   const int colour = png_get_color_type(s->png, s->info);

@@ -1,5 +1,6 @@
-// TIFF pages through libtiff: 1-bit, grey and RGB(A) strips read directly, every other layout
-// through libtiff's RGBA conversion; resolution and compression reported per page.
+// TIFF pages through libtiff: 1-bit, grey and RGB(A) strips read directly; 8- and 16-bit grey,
+// RGB and CMYK in strips or tiles, interleaved or in planes, read sample by sample; every other
+// layout through libtiff's RGBA conversion. Pages are indexed once when the file is opened.
 #include <cmath>
 #include <cstring>
 
@@ -13,10 +14,20 @@ namespace {
 struct Layout {
   std::uint32_t width = 0, height = 0;
   std::uint16_t bits = 1, samples = 1, photometric = 0, planar = PLANARCONFIG_CONTIG, compression = 1;
-  std::uint16_t extraCount = 0;
-  bool alpha = false;
+  std::uint16_t colourChannels = 1;  // samples of the colour itself; extra samples follow them
+  bool alpha = false;                // the first extra sample is alpha
   ZtUInt type = 0;
 };
+
+bool IsGrey(std::uint16_t photometric) {
+  return photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK;
+}
+
+bool IsCmyk(TIFF* tif, const Layout& l) {
+  std::uint16_t inkset = INKSET_CMYK;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_INKSET, &inkset);
+  return l.photometric == PHOTOMETRIC_SEPARATED && inkset == INKSET_CMYK;
+}
 
 ZtUInt DpiOf(float value, std::uint16_t unit) {
   if (!(value > 0) || !std::isfinite(value)) return 0;
@@ -34,10 +45,15 @@ bool ReadLayout(TIFF* tif, Layout* l) {
   TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &l->compression);
   if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &l->photometric))
     l->photometric = l->samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISWHITE;
+  const bool grey = IsGrey(l->photometric);
+  l->colourChannels = grey || l->photometric == PHOTOMETRIC_PALETTE ? 1 : IsCmyk(tif, *l) ? 4 : 3;
+  // An alpha sample counts only when the pixel really carries a sample beyond its colour: a
+  // file that declares one without it would make rows longer than the strips that hold them.
+  std::uint16_t extraCount = 0;
   std::uint16_t* extra = nullptr;
-  if (TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &l->extraCount, &extra) && l->extraCount > 0 && extra)
+  if (TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) && extraCount > 0 && extra &&
+      l->samples > l->colourChannels)
     l->alpha = extra[0] == EXTRASAMPLE_ASSOCALPHA || extra[0] == EXTRASAMPLE_UNASSALPHA;
-  const bool grey = l->photometric == PHOTOMETRIC_MINISWHITE || l->photometric == PHOTOMETRIC_MINISBLACK;
   if (grey && l->bits == 1 && l->samples == 1) l->type = ZTBASE_IMGTYPE_BINARY;
   else if (grey && !l->alpha) l->type = ZTBASE_IMGTYPE_GRAY;
   else if (l->alpha) l->type = ZTBASE_IMGTYPE_RGBA;
@@ -49,12 +65,18 @@ bool ReadLayout(TIFF* tif, Layout* l) {
 bool IsDirect(TIFF* tif, const Layout& l) {
   if (TIFFIsTiled(tif)) return false;
   if (l.samples > 1 && l.planar != PLANARCONFIG_CONTIG) return false;
-  const bool grey = l.photometric == PHOTOMETRIC_MINISWHITE || l.photometric == PHOTOMETRIC_MINISBLACK;
-  if (grey && l.samples == 1 && (l.bits == 1 || l.bits == 8)) return true;
+  if (IsGrey(l.photometric) && l.samples == 1 && (l.bits == 1 || l.bits == 8)) return true;
   if (l.bits != 8) return false;
   if (l.photometric == PHOTOMETRIC_RGB && (l.samples == 3 || l.samples == 4)) return true;
   // JPEG-compressed YCbCr is turned into RGB by the codec itself.
   return l.photometric == PHOTOMETRIC_YCBCR && l.compression == COMPRESSION_JPEG && l.samples == 3;
+}
+
+// Layouts read sample by sample: 8 or 16 bits of grey, RGB or CMYK, any arrangement.
+bool IsPlain(TIFF* tif, const Layout& l) {
+  if (l.bits != 8 && l.bits != 16) return false;
+  if (l.samples < l.colourChannels) return false;
+  return IsGrey(l.photometric) || l.photometric == PHOTOMETRIC_RGB || IsCmyk(tif, l);
 }
 
 ZtResult DecodeDirect(TIFF* tif, const Layout& l, OutImage* out) {
@@ -78,6 +100,10 @@ ZtResult DecodeDirect(TIFF* tif, const Layout& l, OutImage* out) {
   }
   const bool invert = l.photometric == PHOTOMETRIC_MINISWHITE;
   const std::size_t outRow = PackedRowBytes(l.width, l.type);
+  const bool dropFourth = l.samples == 4 && !l.alpha;  // an unspecified fourth sample
+  // Every row copied must lie inside the strip row it comes from.
+  if ((dropFourth ? static_cast<std::size_t>(l.width) * 4 : outRow) > static_cast<std::size_t>(scanline))
+    return ZTIMGFMT_ERR_FILEDATA;
   for (std::uint32_t s = 0; s < strips; ++s) {
     const std::uint32_t first = s * rowsPerStrip;
     const std::uint32_t rows = l.height - first < rowsPerStrip ? l.height - first : rowsPerStrip;
@@ -88,8 +114,116 @@ ZtResult DecodeDirect(TIFF* tif, const Layout& l, OutImage* out) {
       const std::uint8_t* src = buffer.data() + static_cast<std::size_t>(r) * scanline;
       ZtByte* dst = out->Row(first + r);
       if (invert) InvertBytes(src, dst, outRow);
-      else if (l.samples == 4 && !l.alpha) DropAlpha(src, dst, l.width, false);  // an unspecified fourth sample
+      else if (dropFourth) DropAlpha(src, dst, l.width, false);
       else std::memcpy(dst, src, outRow);
+    }
+  }
+  return ZTBASE_ERR_OK;
+}
+
+// 16-bit samples narrowed to 8 bits with rounding, as libtiff's own conversion narrows them.
+inline std::uint8_t Narrow16(std::uint16_t v) { return static_cast<std::uint8_t>((v + 128u) / 257u); }
+
+// One pixel of 8-bit samples (colour first, then the extra samples) into the page's type.
+void StorePlainPixel(const Layout& l, bool cmyk, const std::uint8_t* s, ZtByte* d) {
+  std::uint8_t r, g, b;
+  if (IsGrey(l.photometric)) {
+    r = g = b = l.photometric == PHOTOMETRIC_MINISWHITE ? static_cast<std::uint8_t>(255 - s[0]) : s[0];
+  } else if (cmyk) {  // as libtiff converts ink to light
+    const unsigned k = 255u - s[3];
+    r = static_cast<std::uint8_t>(k * (255u - s[0]) / 255u);
+    g = static_cast<std::uint8_t>(k * (255u - s[1]) / 255u);
+    b = static_cast<std::uint8_t>(k * (255u - s[2]) / 255u);
+  } else {
+    r = s[0];
+    g = s[1];
+    b = s[2];
+  }
+  switch (l.type) {
+    case ZTBASE_IMGTYPE_GRAY: d[0] = r; break;
+    case ZTBASE_IMGTYPE_RGB:
+      d[0] = r;
+      d[1] = g;
+      d[2] = b;
+      break;
+    default:
+      d[0] = r;
+      d[1] = g;
+      d[2] = b;
+      d[3] = l.alpha ? s[l.colourChannels] : 255;
+      break;
+  }
+}
+
+// Reads strips or tiles one band of rows at a time (every plane of it), gathers the band's
+// samples as 8-bit pixels and stores its rows. libtiff writes at most the size it is given.
+ZtResult DecodePlain(TIFF* tif, const Layout& l, OutImage* out) {
+  const bool tiled = TIFFIsTiled(tif) != 0;
+  std::uint32_t chunkWidth = l.width, chunkHeight = l.height;
+  if (tiled) {
+    if (!TIFFGetField(tif, TIFFTAG_TILEWIDTH, &chunkWidth) || !TIFFGetField(tif, TIFFTAG_TILELENGTH, &chunkHeight) ||
+        chunkWidth == 0 || chunkHeight == 0)
+      return ZTIMGFMT_ERR_FILEDATA;
+  } else {
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &chunkHeight);
+    if (chunkHeight == 0 || chunkHeight > l.height) chunkHeight = l.height;
+  }
+  const bool separate = l.samples > 1 && l.planar == PLANARCONFIG_SEPARATE;
+  const std::uint32_t planes = separate ? l.samples : 1;
+  const std::uint32_t chunkSamples = separate ? 1 : l.samples;
+  const std::uint32_t sampleBytes = l.bits / 8;
+  const std::uint64_t chunkRowBytes = static_cast<std::uint64_t>(chunkWidth) * chunkSamples * sampleBytes;
+  const std::uint64_t chunkBytes = chunkRowBytes * chunkHeight;
+  const std::uint64_t bandBytes = static_cast<std::uint64_t>(l.width) * l.samples * chunkHeight;
+  if (chunkBytes > kMaxImageBytes || bandBytes > kMaxImageBytes) return ZTBASE_ERR_OUTOFMEMORY;
+  const std::uint64_t libtiffChunk = tiled ? TIFFTileSize64(tif) : TIFFStripSize64(tif);
+  if (libtiffChunk == 0 || libtiffChunk > chunkBytes) return ZTIMGFMT_ERR_FILEDATA;
+  std::vector<std::uint8_t> chunk, band;
+  try {
+    chunk.resize(static_cast<std::size_t>(chunkBytes));
+    band.resize(static_cast<std::size_t>(bandBytes));
+  } catch (const std::bad_alloc&) {
+    return ZTBASE_ERR_OUTOFMEMORY;
+  }
+  const bool cmyk = IsCmyk(tif, l);
+  const std::size_t outPixel = BitsPerPixel(l.type) / 8;
+  for (std::uint32_t y0 = 0; y0 < l.height; y0 += chunkHeight) {
+    const std::uint32_t rows = l.height - y0 < chunkHeight ? l.height - y0 : chunkHeight;
+    for (std::uint32_t p = 0; p < planes; ++p) {
+      for (std::uint32_t x0 = 0; x0 < l.width; x0 += chunkWidth) {
+        const std::uint32_t index = tiled ? TIFFComputeTile(tif, x0, y0, 0, static_cast<std::uint16_t>(p))
+                                          : TIFFComputeStrip(tif, y0, static_cast<std::uint16_t>(p));
+        const tmsize_t size = static_cast<tmsize_t>(chunkBytes);
+        const tmsize_t got = tiled ? TIFFReadEncodedTile(tif, index, chunk.data(), size)
+                                   : TIFFReadEncodedStrip(tif, index, chunk.data(), size);
+        // Tiles are always whole; the last strip may hold fewer rows.
+        const std::uint64_t need = chunkRowBytes * (tiled ? chunkHeight : rows);
+        if (got < 0 || static_cast<std::uint64_t>(got) < need) return ZTIMGFMT_ERR_FILEDATA;
+        const std::uint32_t columns = l.width - x0 < chunkWidth ? l.width - x0 : chunkWidth;
+        for (std::uint32_t r = 0; r < rows; ++r) {
+          const std::uint8_t* src = chunk.data() + r * chunkRowBytes;
+          std::uint8_t* dst = band.data() + (static_cast<std::size_t>(r) * l.width + x0) * l.samples;
+          for (std::uint32_t x = 0; x < columns; ++x) {
+            for (std::uint32_t c = 0; c < chunkSamples; ++c) {
+              const std::size_t at = static_cast<std::size_t>(x) * chunkSamples + c;
+              std::uint8_t v;
+              if (sampleBytes == 1) {
+                v = src[at];
+              } else {
+                std::uint16_t wide;
+                std::memcpy(&wide, src + 2 * at, 2);  // libtiff hands out samples in host order
+                v = Narrow16(wide);
+              }
+              dst[static_cast<std::size_t>(x) * l.samples + (separate ? p : c)] = v;
+            }
+          }
+        }
+      }
+    }
+    for (std::uint32_t r = 0; r < rows; ++r) {
+      const std::uint8_t* src = band.data() + static_cast<std::size_t>(r) * l.width * l.samples;
+      ZtByte* dst = out->Row(y0 + r);
+      for (std::uint32_t x = 0; x < l.width; ++x) StorePlainPixel(l, cmyk, src + x * l.samples, dst + x * outPixel);
     }
   }
   return ZTBASE_ERR_OK;
@@ -143,18 +277,49 @@ bool DirectoryInsideFile(const Bytes& b, std::uint64_t offset) {
   return true;
 }
 
-// Every strip or tile of the current directory lies inside the file.
-bool StripsInsideFile(TIFF* tif, std::uint64_t size) {
+// Every strip or tile of the current directory lies inside the file; `coded` receives their
+// total size.
+bool StripsInsideFile(TIFF* tif, std::uint64_t size, std::uint64_t* coded) {
   const std::uint32_t count = TIFFNumberOfStrips(tif);
   if (count == 0) return false;
+  std::uint64_t total = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
     int err = 0;
     const std::uint64_t off = TIFFGetStrileOffsetWithErr(tif, i, &err);
     if (err) return false;
     const std::uint64_t bytes = TIFFGetStrileByteCountWithErr(tif, i, &err);
     if (err || off > size || bytes > size - off) return false;
+    total += bytes;
   }
+  *coded = total;
   return true;
+}
+
+// Best ratio of decoded to coded bytes of a TIFF compression; the fax codes are bounded per row.
+std::uint64_t CompressionRatio(std::uint16_t compression) {
+  switch (compression) {
+    case COMPRESSION_NONE: return 1;
+    case COMPRESSION_PACKBITS: return kPackBitsRatio;
+    case COMPRESSION_LZW: return kLzwRatio;
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE: return kDeflateRatio;
+    case COMPRESSION_OJPEG:
+    case COMPRESSION_JPEG: return 4096;  // at least one bit per 8 × 8 block of each sample
+    default: return 1u << 16;            // the rarer codes: only the picture bound applies
+  }
+}
+
+// Whether the page's strips can hold the picture its header claims.
+bool CodedDataHolds(const Layout& l, std::uint64_t coded) {
+  const std::uint64_t raw = (static_cast<std::uint64_t>(l.width) * l.bits * l.samples + 7) / 8 * l.height;
+  switch (l.compression) {
+    case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTFAX3:
+    case COMPRESSION_CCITTFAX4:
+    case COMPRESSION_CCITTRLEW:
+      return l.height / 8 <= coded + 8192;  // every row costs at least one bit
+    default: return CodedSizeHolds(coded, raw, CompressionRatio(l.compression));
+  }
 }
 
 ZtResult DecodeThroughRgba(TIFF* tif, const Layout& l, OutImage* out) {
@@ -211,22 +376,27 @@ class LibTiffSource : public TiffPageSource {
     if (m_tif) TIFFClose(m_tif);
   }
 
+  // Walks the chain of directories once, checking each against the file and keeping its
+  // offset: a page is then reached directly, whatever its number.
   ZtResult Open() {
     m_tif = OpenTiffMemory(&m_file, "rm", &m_errors);  // "m": no memory mapping, reads go through the procs
     if (!m_tif) return ZTIMGFMT_ERR_FILEDATA;
-    const tdir_t count = TIFFNumberOfDirectories(m_tif);
-    // A chain of pages that breaks off (a cut file) is not shown as a shorter document.
-    if (count == 0 || m_errors > 0) return ZTIMGFMT_ERR_FILEDATA;
-    for (tdir_t d = 0; d < count; ++d) {
-      if (!TIFFSetDirectory(m_tif, d) || m_errors > 0) return ZTIMGFMT_ERR_FILEDATA;
-      if (!DirectoryInsideFile(m_bytes, TIFFCurrentDirOffset(m_tif)) || !StripsInsideFile(m_tif, m_bytes.size()))
+    for (;;) {
+      if (m_errors > 0) return ZTIMGFMT_ERR_FILEDATA;
+      const std::uint64_t offset = TIFFCurrentDirOffset(m_tif);
+      std::uint64_t coded = 0;
+      if (!DirectoryInsideFile(m_bytes, offset) || !StripsInsideFile(m_tif, m_bytes.size(), &coded))
         return ZTIMGFMT_ERR_FILEDATA;
+      m_pages.push_back(PageEntry{offset, coded});
+      if (TIFFLastDirectory(m_tif)) break;
+      // A chain of pages that breaks off (a cut file) is not shown as a shorter document.
+      if (!TIFFReadDirectory(m_tif)) return ZTIMGFMT_ERR_FILEDATA;
     }
-    m_pages = count;
-    return ZTBASE_ERR_OK;
+    m_current = m_pages.size() - 1;
+    return m_errors > 0 ? ZTIMGFMT_ERR_FILEDATA : ZTBASE_ERR_OK;
   }
 
-  ZtUInt PageCount() const override { return m_pages; }
+  ZtUInt PageCount() const override { return static_cast<ZtUInt>(m_pages.size()); }
 
   ZtResult Info(ZtUInt page, PageInfo* info) override {
     Layout l;
@@ -272,10 +442,13 @@ class LibTiffSource : public TiffPageSource {
     Layout l;
     result = Select(page, &l);
     if (result != ZTBASE_ERR_OK) return result;
+    if (!CodedDataHolds(l, m_pages[page].codedBytes)) return ZTIMGFMT_ERR_FILEDATA;
     OutImage out;
     result = out.Create(l.width, l.height, l.type, origin);
     if (result != ZTBASE_ERR_OK) return result;
-    result = IsDirect(m_tif, l) ? DecodeDirect(m_tif, l, &out) : DecodeThroughRgba(m_tif, l, &out);
+    if (IsDirect(m_tif, l)) result = DecodeDirect(m_tif, l, &out);
+    else if (IsPlain(m_tif, l)) result = DecodePlain(m_tif, l, &out);
+    else result = DecodeThroughRgba(m_tif, l, &out);
     if (result != ZTBASE_ERR_OK) return result;
     out.SetDpi(info.xDpi, info.yDpi);
     *image = out.Release();
@@ -284,8 +457,13 @@ class LibTiffSource : public TiffPageSource {
 
  private:
   ZtResult Select(ZtUInt page, Layout* l) {
-    if (page >= m_pages) return ZTBASE_ERR_INVALIDARG;
-    if (!TIFFSetDirectory(m_tif, static_cast<tdir_t>(page)) || !ReadLayout(m_tif, l)) return ZTIMGFMT_ERR_FILEDATA;
+    if (page >= m_pages.size()) return ZTBASE_ERR_INVALIDARG;
+    if (page != m_current) {
+      m_current = m_pages.size();  // unknown until the directory is read whole
+      if (!TIFFSetSubDirectory(m_tif, m_pages[page].offset)) return ZTIMGFMT_ERR_FILEDATA;
+      m_current = page;
+    }
+    if (!ReadLayout(m_tif, l)) return ZTIMGFMT_ERR_FILEDATA;
     if (!PictureFits(l->width, l->height, l->type)) return ZTBASE_ERR_OUTOFMEMORY;
     return ZTBASE_ERR_OK;
   }
@@ -294,7 +472,12 @@ class LibTiffSource : public TiffPageSource {
   TiffMemoryFile m_file;
   TIFF* m_tif = nullptr;
   int m_errors = 0;  // errors libtiff reported; the handle keeps a pointer to it
-  ZtUInt m_pages = 0;
+  struct PageEntry {
+    std::uint64_t offset;      // of the page's directory
+    std::uint64_t codedBytes;  // of its strips or tiles
+  };
+  std::vector<PageEntry> m_pages;
+  std::size_t m_current = 0;  // page whose directory libtiff holds
 };
 
 }  // namespace

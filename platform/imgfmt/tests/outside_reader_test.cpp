@@ -198,6 +198,12 @@ TEST(OutsideReaders, FilesWrittenByImageMagickLoad) {
       {"p.tif", "-colorspace Gray -compress jpeg", ZTBASE_IMGTYPE_GRAY, 1.0},
       {"q.tif", "-colors 8 -type Palette", ZTBASE_IMGTYPE_RGB, 1.0},  // a 16-bit palette, rounded otherwise
       {"r.tif", "-interlace Plane", ZTBASE_IMGTYPE_RGB, 0},
+      {"r2.tif", "-depth 16 -compress zip -define tiff:tile-geometry=32x32", ZTBASE_IMGTYPE_RGB, 0},
+      {"r3.tif", "-depth 16 -interlace Plane", ZTBASE_IMGTYPE_RGB, 0},
+      {"r4.tif", "-colorspace CMYK", ZTBASE_IMGTYPE_RGB, 1.0},
+      {"r5.tif", "-colorspace CMYK -depth 16 -compress lzw", ZTBASE_IMGTYPE_RGB, 1.0},
+      {"r6.tif", "-colorspace Gray -depth 16 -define tiff:tile-geometry=16x16", ZTBASE_IMGTYPE_GRAY, 1.0},  // rounding
+      {"r7.tif", "-alpha set -channel A -evaluate set 50% +channel -depth 16", ZTBASE_IMGTYPE_RGBA, 0},
       {"s.gif", "-interlace GIF", ZTBASE_IMGTYPE_RGB, 0},
       {"t.pgm", "-colorspace Gray -depth 16", ZTBASE_IMGTYPE_GRAY, 1.0},  // 16-bit samples, rounded otherwise
       {"u.pbm", "-threshold 50%", ZTBASE_IMGTYPE_BINARY, 0},
