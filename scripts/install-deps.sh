@@ -27,6 +27,8 @@ PACKAGES=(
   qttranslations5-l10n
   # GUI tests and screenshots of the user-interface library's dialogs (offscreen or X virtual frame buffer, CJK glyphs)
   xvfb xauth fonts-noto-cjk imagemagick
+  # Java bridge: JNI headers, javac and the virtual machine of its test program
+  default-jdk-headless
 )
 
 missing=()
