@@ -1,0 +1,223 @@
+// MVOCR_Recognize and MVOCR_RecognizeBlock: caller's blocks to inner records, driver, text regions.
+#include <stdlib.h>
+
+#include "imagebin.h"
+#include "ocr_handle.h"
+
+namespace {
+
+bool ChineseActive(const tagocrhandle* e) { return e->nChineseLanguage == 1 || e->nChineseLanguage == 2; }
+bool WesternActive(const tagocrhandle* e) {
+  return e->nWesternLanguage >= OCR_LANG_ENGLISH && e->nWesternLanguage <= OCR_LANG_PINYIN;
+}
+
+void FreeInnerRecords(_cinnerblockinfo* records, int count) {
+  if (!records) return;
+  for (int i = 0; i < count; ++i) CInnerBlockInfoFree(&records[i]);
+  free(records);
+}
+
+int RunDriver(tagocrhandle* engine, uint8_t* page, int width, int height, _cinnerblockinfo* records, int count) {
+  if (ChineseActive(engine))
+    return FbsChRecEngine(engine, page, width, height, records, count, WesternActive(engine) ? 0 : 1);
+  if (WesternActive(engine)) return FbsEngRecEngine(engine, page, width, height, records, count, 0);
+  return OCR_OK;
+}
+
+// Width and height of a binary page image from its big-endian header.
+void ReadHeader(const uint8_t* image, int* width, int* height) {
+  *width = (image[0] << 8) | image[1];
+  *height = (image[2] << 8) | image[3];
+}
+
+bool SideOk(int side) { return side >= OCR_MIN_SIDE && side <= OCR_MAX_SIDE; }
+
+void ShiftRect(TOCRRECT* r, int dx, int dy) {
+  r->left += dx;
+  r->right += dx;
+  r->top += dy;
+  r->bottom += dy;
+}
+
+}  // namespace
+
+extern "C" {
+
+int MVOCR_Recognize(void* handle, unsigned char* binImage, TOCRRecognizeSetting setting, TOCRBlockInfo* blocks,
+                    int* blockCount, TOCRTextRgn** regions, int* rotation, TOCRProgressFunc progress) {
+  tagocrhandle* engine = (tagocrhandle*)handle;
+  if (!engine) return OCR_ERR_HANDLE;
+  if (!binImage || !blocks || !blockCount || !regions || !rotation || *blockCount < 1) return OCR_ERR_ARGUMENT;
+  *regions = nullptr;
+  *rotation = OCR_ROTATE_NONE;
+  engine->pfnProgress = progress;
+  if (engine->nChineseLanguage == 0 && engine->nWesternLanguage == 0) return OCR_ERR_NO_DATABASE;
+  int width, height;
+  ReadHeader(binImage, &width, &height);
+  if (!SideOk(width) || !SideOk(height)) return OCR_ERR_IMAGE;
+  if (OcrCancelled(engine)) return OCR_OK;
+
+  uint8_t* turnedImage = nullptr;
+  TOCRBlockInfo* turnedBlocks = nullptr;
+  int turnedCount = 0;
+  const TOCRBlockInfo* source = blocks;
+  int count = *blockCount;
+  uint8_t* page = binImage + 4;
+  auto releaseTurned = [&]() {
+    free(turnedImage);
+    free(turnedBlocks);
+  };
+  if (setting.nAutoRotate == 1) {
+    int turn = OCR_ROTATE_NONE;
+    int rc = ImageRotateAnalyse(engine, binImage, blocks, count, progress, &turnedImage, &turnedBlocks,
+                                &turnedCount, &turn);
+    if (rc != OCR_OK) {
+      releaseTurned();
+      return rc;
+    }
+    if (turn != OCR_ROTATE_NONE && turnedImage && turnedBlocks && turnedCount > 0) {
+      ReadHeader(turnedImage, &width, &height);
+      if (!SideOk(width) || !SideOk(height)) {
+        releaseTurned();
+        return OCR_ERR_IMAGE;
+      }
+      source = turnedBlocks;
+      count = turnedCount;
+      page = turnedImage + 4;
+      *blockCount = turnedCount;
+      *rotation = turn;
+    }
+  }
+
+  _cinnerblockinfo* records = (_cinnerblockinfo*)calloc((size_t)count, sizeof(_cinnerblockinfo));
+  if (!records) {
+    releaseTurned();
+    return OCR_ERR_MEMORY;
+  }
+  for (int i = 0; i < count; ++i) {
+    records[i].iRect = source[i].iRect;
+    records[i].nLayoutType = source[i].nLayoutType;
+    records[i].nIndex = source[i].nIndex;
+  }
+  int rc = RunDriver(engine, page, width, height, records, count);
+  if (rc != OCR_OK) {
+    FreeInnerRecords(records, count);
+    releaseTurned();
+    return rc;
+  }
+  TOCRTextRgn* out = (TOCRTextRgn*)calloc((size_t)count, sizeof(TOCRTextRgn));
+  if (!out) {
+    FreeInnerRecords(records, count);
+    releaseTurned();
+    return OCR_ERR_MEMORY;
+  }
+  for (int i = 0; i < count; ++i) {
+    out[i].iRect = records[i].iRect;
+    out[i].nLayoutType = records[i].nLayoutType;
+    out[i].nIndex = records[i].nIndex;
+    out[i].nLineNum = records[i].nLineNum;
+    out[i].pLines = records[i].pLines;
+    records[i].pLines = nullptr;
+  }
+  FreeInnerRecords(records, count);
+  releaseTurned();
+  *regions = out;
+  return OCR_OK;
+}
+
+int MVOCR_RecognizeBlock(void* handle, const unsigned char* image, int width, int height, TColorType colour,
+                         TOCRLayoutBlockInfo block, int nAutoRotate, TOCRTextRgn** region, int* rotation,
+                         TOCRProgressFunc progress) {
+  tagocrhandle* engine = (tagocrhandle*)handle;
+  if (!engine) return OCR_ERR_HANDLE;
+  if (!image || !region || !rotation) return OCR_ERR_ARGUMENT;
+  *rotation = OCR_ROTATE_NONE;
+  engine->pfnProgress = progress;
+  *region = nullptr;
+  if (engine->nChineseLanguage == 0 && engine->nWesternLanguage == 0) return OCR_ERR_HANDLE;
+  if (!SideOk(width) || !SideOk(height)) return OCR_ERR_IMAGE;
+
+  tagRECT rect = {block.iRect.left, block.iRect.top, block.iRect.right, block.iRect.bottom};
+  if (!ChineseActive(engine) && block.nTextType == 1) {
+    // A single Western line gets room for its ascenders and descenders.
+    int64_t h = rect.bottom - rect.top;
+    int64_t top = rect.top - h / 3;
+    int64_t bottom = rect.bottom + (rect.bottom - top) / 3;
+    rect.top = top > 0 ? top : 0;
+    rect.bottom = bottom < height ? bottom : height - 1;
+  }
+  OcrReportProgress(engine, 10);
+
+  uint8_t* blockImage = nullptr;
+  uint16_t bw = 0, bh = 0;
+  int rc = FbsBtMp2BinFastBlock(engine, image, width, height, colour, rect, OCR_BACKGROUND_AUTO, &blockImage,
+                                &bw, &bh);
+  if (rc == OCR_STATUS_CANCELLED) return OCR_OK;
+  if (rc != OCR_OK) return OcrCancelled(engine) ? OCR_OK : rc;
+  if (OcrCancelled(engine)) {
+    free(blockImage);
+    return OCR_OK;
+  }
+
+  _cinnerblockinfo record = {};
+  record.nIndex = 1;
+  record.nTextType = block.nTextType;
+  int imageWidth = bw, imageHeight = bh;
+  int turn = OCR_ROTATE_NONE;
+  if (nAutoRotate == 1) {
+    uint8_t* turned = nullptr;
+    int tw = 0, th = 0;
+    rc = ImageRotateAnalyseBlock(engine, blockImage, bw, bh, block, progress, &turned, &tw, &th, &turn);
+    if (rc != OCR_OK) {
+      free(turned);
+      free(blockImage);
+      return rc;
+    }
+    if (turn != OCR_ROTATE_NONE && turned) {
+      free(blockImage);
+      blockImage = turned;
+      imageWidth = tw;
+      imageHeight = th;
+      record.iRect = {0, 0, tw - 1, th - 1};
+      record.nLayoutType = turn == OCR_ROTATE_180 ? block.nLayoutType : (block.nLayoutType == 0 ? 1 : 0);
+      *rotation = turn;
+    } else {
+      free(turned);
+      turn = OCR_ROTATE_NONE;
+    }
+  }
+  if (turn == OCR_ROTATE_NONE) {
+    record.iRect = {0, 0, (int)(rect.right - rect.left), (int)(rect.bottom - rect.top)};
+    record.nLayoutType = block.nLayoutType;
+  }
+  RemoveNonChar(blockImage, imageWidth, imageHeight);
+  rc = RunDriver(engine, blockImage, imageWidth, imageHeight, &record, 1);
+  if (rc != OCR_OK || OcrCancelled(engine)) {
+    CInnerBlockInfoFree(&record);
+    free(blockImage);
+    return rc;
+  }
+  TOCRTextRgn* out = (TOCRTextRgn*)calloc(1, sizeof(TOCRTextRgn));
+  if (!out) {
+    CInnerBlockInfoFree(&record);
+    free(blockImage);
+    return OCR_ERR_MEMORY;
+  }
+  out->iRect = block.iRect;
+  out->nLayoutType = record.nLayoutType;
+  out->nLineNum = record.nLineNum;
+  out->nIndex = 1;
+  out->pLines = record.pLines;
+  record.pLines = nullptr;
+  const int dx = (int)rect.left, dy = (int)rect.top;
+  for (int i = 0; i < out->nLineNum; ++i) {
+    TOCRTextLine* line = &out->pLines[i];
+    ShiftRect(&line->iRect, dx, dy);
+    for (int c = 0; c < line->nCharNum; ++c) ShiftRect(&line->pCharRects[c], dx, dy);
+  }
+  free(blockImage);
+  *region = out;
+  return OCR_OK;
+}
+
+}  // extern "C"

@@ -1,0 +1,29 @@
+// A Western engine double for the unit tests: records how it was started and hands back prepared results.
+#ifndef ENG20_DOUBLE_H
+#define ENG20_DOUBLE_H
+
+#include <vector>
+
+#include "eng20_api.h"
+
+struct Eng20Double {
+  int initCalls = 0;
+  int termCalls = 0;
+  int live = 0;               // engines created and not yet released
+  ENG20LangList lastRequest = {{0, 0, 0}, 0};
+  int initResult = 0;         // what MV_ENG20_Init answers
+  // A result list handed out by the next recognition call (ownership passes to the caller).
+  _regioninfo* nextResult = nullptr;
+  std::vector<int> lineCalls, pageCalls;  // block count of each call
+};
+
+Eng20Double& TheEng20Double();
+void ResetEng20Double();
+
+// Builders of Western result lists.
+_charinfo* MakeChar(uint16_t code, uint16_t dist, int left, int top, int right, int bottom, int count = 1);
+_wordinfo* MakeWord(int spaces, int left, int top, int right, int bottom, _charinfo* chars);
+_lineinfo* MakeLine(int left, int top, int right, int bottom, _wordinfo* words);
+_regioninfo* MakeRegion(_lineinfo* lines);
+
+#endif
