@@ -93,3 +93,24 @@ bool RenderPdfPage(const std::string& content, int dpi, GreyPage* out, double wi
   RemoveTree(dir);
   return ok;
 }
+
+bool RenderLabel(const std::string& text, const std::string& fontFile, int pointSize, int dpi, GreyPage* out) {
+  if (text.find('\'') != std::string::npos) return false;  // the text goes inside single quotes
+  std::string dir = MakeTempDir();
+  if (dir.empty()) return false;
+  std::string cmd = "convert -density " + std::to_string(dpi) + " -font '" + fontFile + "' -pointsize " +
+                    std::to_string(pointSize) + " label:'" + text + "' -bordercolor white -border 20 " +
+                    "-colorspace gray -depth 8 '" + dir + "/label.pgm' 2>/dev/null";
+  bool ok = system(cmd.c_str()) == 0 && ReadPgm(dir + "/label.pgm", out);
+  RemoveTree(dir);
+  return ok;
+}
+
+std::vector<uint8_t> PackInk(const GreyPage& p) {
+  size_t rb = ((size_t)p.width + 7) / 8;
+  std::vector<uint8_t> bits(rb * p.height, 0);
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      if (p.pixels[(size_t)y * p.width + x] < 128) bits[y * rb + x / 8] |= (uint8_t)(0x80 >> (x % 8));
+  return bits;
+}

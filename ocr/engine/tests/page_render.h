@@ -25,4 +25,9 @@ bool ReadPgm(const std::string& path, GreyPage* out);
 std::string PdfTextLines(const std::vector<std::string>& lines, double x, double y, double size,
                          const char* font = "F1", double leading = 0);
 
+
+// Renders text (lines split by \n) with ImageMagick in a font file at a point size and density.
+bool RenderLabel(const std::string& text, const std::string& fontFile, int pointSize, int dpi, GreyPage* out);
+// Packs a grey page into 1-bit rows (1 = ink where the grey value is below 128).
+std::vector<uint8_t> PackInk(const GreyPage& p);
 #endif

@@ -1,0 +1,412 @@
+// White-band line scan of the reduced map: runs, bands, thickness, classification, joining, refining.
+#include "line_scan.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+
+namespace {
+
+// The mirror operations see a vertical line through this view: "along" is the line's length
+// (columns of a horizontal line, rows of a vertical one), "across" its thickness.
+struct Axis {
+  bool vertical;
+  int32_t& aLo(line_str& l) const { return vertical ? l.top : l.left; }
+  int32_t& aHi(line_str& l) const { return vertical ? l.bottom : l.right; }
+  int32_t& xLo(line_str& l) const { return vertical ? l.left : l.top; }
+  int32_t& xHi(line_str& l) const { return vertical ? l.right : l.bottom; }
+  int32_t aLo(const line_str& l) const { return vertical ? l.top : l.left; }
+  int32_t aHi(const line_str& l) const { return vertical ? l.bottom : l.right; }
+  int32_t xLo(const line_str& l) const { return vertical ? l.left : l.top; }
+  int32_t xHi(const line_str& l) const { return vertical ? l.right : l.bottom; }
+  void SetMid(line_str& l) const { l.mid = vertical ? (l.left + l.right) / 2 : (l.top + l.bottom) / 2; }
+};
+
+bool Append(lineARRAY* lines, const line_str& l, int grow) {
+  if (lines->count >= lines->capacity) {
+    lineARRAY_Increase(lines, grow);
+    if (!lines->items) return false;
+  }
+  lines->items[lines->count++] = l;
+  return true;
+}
+
+inline int Pixel(const _doc* doc, const MAPINFO* map, int x, int y) {
+  return doc->bitTab[map->bits[(size_t)y * map->lineBytes + x / 8]][x % 8];
+}
+
+uint32_t GetRuns(_doc* doc, const MAPINFO* map, line_str* runs, int capacity, int* count, int fixed, int value,
+                 int minLength, bool vertical) {
+  *count = 0;
+  const int lo = vertical ? map->top : map->left, hi = vertical ? map->bottom : map->right;
+  int x = lo;
+  while (x <= hi) {
+    int e = x;
+    while (e <= hi && Pixel(doc, map, vertical ? fixed : e, vertical ? e : fixed) == value) ++e;
+    if (e - x >= minLength) {
+      if (*count >= capacity) return 0;  // the buffer is full: the row keeps what it has
+      line_str& r = runs[(*count)++];
+      memset(&r, 0, sizeof r);
+      if (vertical) {
+        r.top = x;
+        r.bottom = e - 1;
+      } else {
+        r.left = x;
+        r.right = e - 1;
+      }
+    }
+    x = e + 1;
+  }
+  return 0;
+}
+
+uint32_t Combine(lineARRAY* lines, const line_str* runs, int count, int at, int tolerance, int endTolerance,
+                 const Axis& ax, int grow) {
+  const int existing = lines->count;
+  for (int i = 0; i < count; ++i) {
+    const line_str& r = runs[i];
+    bool taken = false;
+    for (int k = existing - 1; k >= 0; --k) {
+      line_str& l = lines->items[k];
+      if (ax.xHi(l) + tolerance >= at && abs(ax.aLo(l) - ax.aLo(r)) <= endTolerance &&
+          abs(ax.aHi(l) - ax.aHi(r)) <= endTolerance) {
+        ax.xHi(l) = at;
+        ax.aLo(l) = std::max(ax.aLo(l), ax.aLo(r));
+        ax.aHi(l) = std::min(ax.aHi(l), ax.aHi(r));
+        taken = true;
+        break;
+      }
+    }
+    if (taken) continue;
+    line_str n = {};
+    ax.aLo(n) = ax.aLo(r);
+    ax.aHi(n) = ax.aHi(r);
+    ax.xLo(n) = at;
+    ax.xHi(n) = at;
+    if (!Append(lines, n, grow)) return DOC_FAILED;
+  }
+  return 0;
+}
+
+uint32_t Adjust(lineARRAY* lines, int tolerance, int gap, const Axis& ax) {
+  for (int i = 1; i < lines->count; ++i) {
+    for (int j = i - 1; j >= 0; --j) {
+      line_str& A = lines->items[i];
+      line_str& B = lines->items[j];
+      bool overlap = ax.xLo(A) <= ax.xHi(B) && ax.xLo(B) <= ax.xHi(A);
+      bool near = abs(ax.xLo(A) - ax.xHi(B)) <= tolerance || abs(ax.xLo(B) - ax.xHi(A)) <= tolerance;
+      if (!overlap && !near) continue;
+      line_str* to = nullptr;
+      if (ax.aLo(B) >= ax.aLo(A) - gap && ax.aHi(B) <= ax.aHi(A) + gap) to = &B;
+      else if (ax.aLo(A) >= ax.aLo(B) - gap && ax.aHi(A) <= ax.aHi(B) + gap) to = &A;
+      if (!to) continue;
+      int32_t xlo = std::min(ax.xLo(A), ax.xLo(B)), xhi = std::max(ax.xHi(A), ax.xHi(B));
+      int32_t alo = std::max(ax.aLo(A), ax.aLo(B)), ahi = std::min(ax.aHi(A), ax.aHi(B));
+      ax.xLo(*to) = xlo;
+      ax.xHi(*to) = xhi;
+      ax.aLo(*to) = alo;
+      ax.aHi(*to) = ahi;
+    }
+  }
+  return 0;
+}
+
+int LineWidth(_doc* doc, const lineARRAY* lines, int minLength, int32_t* thickness, int base, const Axis& ax) {
+  const int F = doc->mapFont;
+  int64_t counter[10] = {0}, sum[10] = {0};
+  for (int i = 0; i < lines->count; ++i) {
+    const line_str& l = lines->items[i];
+    int length = ax.aHi(l) - ax.aLo(l);
+    if (length < minLength) continue;
+    int k = (ax.xHi(l) - ax.xLo(l) + 1) - (base - 2);
+    if (k >= 0 && k < 10) {
+      ++counter[k];
+      sum[k] += length + 1;
+    }
+  }
+  int k = 0;
+  for (int i = 1; i < 10; ++i)
+    if (counter[i] >= counter[k]) k = i;
+  const int64_t H = doc->map.bottom - doc->map.top + 1, W = doc->map.right - doc->map.left + 1;
+  const int64_t side = ax.vertical ? W : H;
+  const int64_t factor = ax.vertical ? 6 : 8;
+  if (F > 0 && side / F < 4 * counter[k] && W * H < factor * sum[k] * (k + base - 2)) {
+    *thickness = k + base - 2;
+    return *thickness + 4;
+  }
+  *thickness = F / 2;
+  return base - 1;
+}
+
+uint32_t Connect(lineARRAY* lines, int gapX, int gapY, const Axis& ax) {
+  if (lines->count == 0) return 0;
+  int* marked = (int*)calloc((size_t)lines->count, sizeof(int));
+  if (!marked) return DOC_FAILED;
+  const int gapAlong = ax.vertical ? gapY : gapX, gapAcross = ax.vertical ? gapX : gapY;
+  while (lines->count > 0) {
+    const int n = lines->count;
+    memset(marked, 0, sizeof(int) * (size_t)n);
+    bool removed = false;
+    for (int i = 0; i < n; ++i) {
+      if (marked[i]) continue;
+      for (int j = i + 1; j < n; ++j) {
+        if (marked[j]) continue;
+        line_str& A = lines->items[i];
+        const line_str& B = lines->items[j];
+        int aLo = ax.aLo(A) - gapAlong, aHi = ax.aHi(A) + gapAlong;
+        int xLo = ax.xLo(A) - gapAcross, xHi = ax.xHi(A) + gapAcross;
+        if (!(ax.aLo(B) <= aHi && aLo <= ax.aHi(B))) continue;
+        if (!(ax.xLo(B) <= xHi && xLo <= ax.xHi(B))) continue;
+        bool pass = ax.vertical && (A.flag == 0 || B.flag == 0);
+        if (!pass) {
+          int overlap;
+          if (ax.xLo(B) > xLo) overlap = xHi - ax.xLo(B);
+          else if (ax.xLo(B) < xLo) overlap = ax.xHi(B) - xLo;
+          else overlap = std::max(xHi - ax.xLo(B), ax.xHi(B) - xLo);
+          pass = overlap > (xHi - xLo) / 2 || overlap > (ax.xHi(B) - ax.xLo(B)) / 2;
+        }
+        if (!pass) continue;
+        marked[j] = 1;
+        removed = true;
+        ax.aLo(A) = std::min(ax.aLo(A), ax.aLo(B));
+        ax.aHi(A) = std::max(ax.aHi(A), ax.aHi(B));
+        ax.xLo(A) = std::max(ax.xLo(A), ax.xLo(B));
+        ax.xHi(A) = std::min(ax.xHi(A), ax.xHi(B));
+        ax.SetMid(A);
+        if (B.flag == 0) A.flag = 0;
+      }
+    }
+    int k = 0;
+    for (int i = 0; i < n; ++i)
+      if (!marked[i]) lines->items[k++] = lines->items[i];
+    lines->count = k;
+    if (!removed) break;
+  }
+  free(marked);
+  return 0;
+}
+
+uint32_t Refine(_doc* doc, const MAPINFO* map, lineARRAY* lines, int tolerance, const Axis& ax) {
+  const int n = lines->count;
+  if (n == 0) return 0;
+  int* mark = (int*)calloc((size_t)n, sizeof(int));
+  if (!mark) return DOC_FAILED;
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j) {
+      const line_str& A = lines->items[i];
+      const line_str& B = lines->items[j];
+      // Across the line (rows of a horizontal line).
+      bool examined;
+      if (abs(ax.xLo(A) - ax.xHi(B)) <= tolerance || abs(ax.xLo(B) - ax.xHi(A)) <= tolerance) examined = true;
+      else if (ax.xLo(B) < ax.xLo(A)) examined = ax.xHi(B) >= ax.xHi(A);
+      else examined = ax.xHi(B) <= ax.xHi(A) || ax.xLo(B) == ax.xLo(A);
+      if (!examined) continue;
+      // Along the line.
+      int bl = ax.aLo(B), br = ax.aHi(B), al = ax.aLo(A), ar = ax.aHi(A);
+      if (bl < al && br >= ar) {
+        if (A.flag == 1) mark[i] = 1;
+      } else if (bl < al && br < ar) {
+      } else if (bl == al && br > ar) {
+        if (A.flag == 1) mark[i] = 1;
+      } else if (bl > al && br > ar) {
+      } else if (bl >= al && br <= ar) {
+        if (B.flag == 1) mark[j] = 1;
+        else if (bl == al && br == ar && A.flag == 1) mark[i] = 1;
+      }
+    }
+  int kept = 0;
+  for (int i = 0; i < n; ++i) kept += !mark[i];
+  line_str* items = (line_str*)malloc(sizeof(line_str) * (size_t)(kept ? kept : 1));
+  if (!items) {
+    free(mark);
+    return DOC_FAILED;
+  }
+  int k = 0;
+  for (int i = 0; i < n; ++i)
+    if (!mark[i]) items[k++] = lines->items[i];
+  free(mark);
+  free(lines->items);
+  lines->items = items;
+  lines->count = lines->capacity = kept;
+  const int half = doc->mapFont / 2;
+  const int lo = ax.vertical ? map->top : map->left, hi = ax.vertical ? map->bottom : map->right;
+  for (int i = 0; i < kept; ++i) {
+    line_str& l = lines->items[i];
+    ax.aLo(l) = lo + half < ax.aLo(l) ? ax.aLo(l) - half : lo;
+    ax.aHi(l) = std::min(ax.aHi(l) + half, hi);
+  }
+  return 0;
+}
+
+const Axis kH{false}, kV{true};
+
+}  // namespace
+
+uint32_t Doc_h_GetLine(_doc* doc, const MAPINFO* map, line_str* runs, int capacity, int* count, int row, int value,
+                       int minLength) {
+  return GetRuns(doc, map, runs, capacity, count, row, value, minLength, false);
+}
+uint32_t Doc_v_GetLine(_doc* doc, const MAPINFO* map, line_str* runs, int capacity, int* count, int column, int value,
+                       int minLength) {
+  return GetRuns(doc, map, runs, capacity, count, column, value, minLength, true);
+}
+uint32_t Doc_h_Combine(lineARRAY* lines, const line_str* runs, int count, int row, int rowTolerance, int endTolerance) {
+  return Combine(lines, runs, count, row, rowTolerance, endTolerance, kH, 500);
+}
+uint32_t Doc_v_Combine(lineARRAY* lines, const line_str* runs, int count, int column, int columnTolerance,
+                       int endTolerance) {
+  return Combine(lines, runs, count, column, columnTolerance, endTolerance, kV, 100);
+}
+uint32_t Doc_h_adjust(lineARRAY* lines, int tolerance, int gap) { return Adjust(lines, tolerance, gap, kH); }
+uint32_t Doc_v_adjust(lineARRAY* lines, int tolerance, int gap) { return Adjust(lines, tolerance, gap, kV); }
+int Doc_h_GetLineWidth(_doc* doc, const lineARRAY* lines, int minLength, int32_t* thickness, int base) {
+  return LineWidth(doc, lines, minLength, thickness, base, kH);
+}
+int Doc_v_GetLineWidth(_doc* doc, const lineARRAY* lines, int minLength, int32_t* thickness, int base) {
+  return LineWidth(doc, lines, minLength, thickness, base, kV);
+}
+
+uint32_t Doc_h_classify(const lineARRAY* work, lineARRAY* lines, int minLength, int minThickness) {
+  for (int i = 0; i < lines->count; ++i) lines->items[i].flag = 0;
+  for (int i = 0; i < work->count; ++i) {
+    line_str l = work->items[i];
+    if (l.right - l.left < minLength || l.bottom - l.top + 1 < minThickness) continue;
+    l.mid = (l.top + l.bottom) / 2;
+    l.flag = 1;
+    if (!Append(lines, l, 100)) return DOC_FAILED;
+  }
+  return 0;
+}
+
+uint32_t Doc_v_classify(_doc* doc, lineARRAY* work, lineARRAY* lines, int minLength, int minThickness) {
+  const int F = doc->mapFont;
+  int n = 0;
+  for (int i = 0; i < work->count; ++i) {
+    const line_str& l = work->items[i];
+    if (l.bottom - l.top >= minLength && l.right - l.left + 1 >= minThickness) work->items[n++] = l;
+  }
+  work->count = n;
+  if (n > 50) {
+    // The 51 widest to the front, widest first (selection; ties keep the earlier line).
+    for (int p = 0; p < 51; ++p) {
+      int best = p;
+      for (int q = p + 1; q < n; ++q)
+        if (work->items[q].right - work->items[q].left > work->items[best].right - work->items[best].left) best = q;
+      std::swap(work->items[p], work->items[best]);
+    }
+    if (work->items[49].right - work->items[49].left > 2 * F) minThickness = 2 * F;
+    else work->count = 50;
+  }
+  for (int i = 0; i < lines->count; ++i) lines->items[i].flag = 0;
+  for (int i = 0; i < work->count; ++i) {
+    line_str l = work->items[i];
+    if (l.bottom - l.top < minLength || l.right - l.left + 1 < minThickness) continue;
+    l.mid = (l.left + l.right) / 2;
+    l.flag = 1;
+    if (!Append(lines, l, 100)) return DOC_FAILED;
+  }
+  return 0;
+}
+
+uint32_t Doc_ConnectLine(lineARRAY* lines, int gapX, int gapY, int vertical) {
+  return Connect(lines, gapX, gapY, vertical ? kV : kH);
+}
+
+uint32_t Doc_KickShortLine(lineARRAY* lines, int minLength, int vertical) {
+  int k = 0;
+  for (int i = 0; i < lines->count; ++i) {
+    const line_str& l = lines->items[i];
+    int length = vertical ? l.bottom - l.top : l.right - l.left;
+    if (l.flag == 1 && length < minLength) continue;
+    lines->items[k++] = l;
+  }
+  lines->count = k;
+  return 0;
+}
+
+uint32_t Doc_h_refine(_doc* doc, const MAPINFO* map, lineARRAY* lines, int tolerance) {
+  return Refine(doc, map, lines, tolerance, kH);
+}
+uint32_t Doc_v_refine(_doc* doc, const MAPINFO* map, lineARRAY* lines, int tolerance) {
+  return Refine(doc, map, lines, tolerance, kV);
+}
+
+void Doc_sort(lineARRAY* lines) {
+  for (int p = 0; p < lines->count; ++p) {
+    int best = p;
+    for (int q = p + 1; q < lines->count; ++q)
+      if (lines->items[q].mid < lines->items[best].mid) best = q;
+    if (best != p) std::swap(lines->items[p], lines->items[best]);
+  }
+}
+
+uint32_t Doc_Scan(_doc* doc, MAPINFO* map, lineARRAY* hlines, lineARRAY* vlines, int gap, int hBase, int vBase) {
+  const int F = doc->mapFont;
+  if (F <= 0) return DOC_FAILED;  // the thickness estimate divides by the character size
+  const int L = map->left, R = map->right, T = map->top, B = map->bottom, W = map->width;
+  lineARRAY hw, vw;
+  lineARRAYInit(&hw);
+  lineARRAYInit(&vw);
+  line_str* runs = (line_str*)malloc(sizeof(line_str) * DOC_RUN_BUFFER);
+  uint32_t rc = DOC_FAILED;
+  int32_t hT = 0, vT = 0;
+  int count = 0;
+  do {
+    if (!lineARRAY_SetSize(&hw, 1000) || !lineARRAY_SetSize(&vw, 1000) || !runs) break;
+    const int hMinRun = std::max(5 * F, W / 1000);
+    bool failed = false;
+    for (int y = T; y <= B && !failed; ++y) {
+      Doc_h_GetLine(doc, map, runs, DOC_RUN_BUFFER, &count, y, 0, hMinRun);
+      failed = Doc_h_Combine(&hw, runs, count, y, 1, gap) != 0;
+    }
+    if (failed) break;
+    Doc_h_adjust(&hw, 1, gap);
+    int hMin = Doc_h_GetLineWidth(doc, &hw, 5 * F, &hT, hBase);
+    for (int x = L; x <= R && !failed; ++x) {
+      Doc_v_GetLine(doc, map, runs, DOC_RUN_BUFFER, &count, x, 0, 5 * F);
+      failed = Doc_v_Combine(&vw, runs, count, x, 1, gap) != 0;
+    }
+    if (failed) break;
+    Doc_v_adjust(&vw, 1, gap);
+    int vMin = Doc_v_GetLineWidth(doc, &vw, 5 * F, &vT, vBase);
+    doc->hLineWidth = hT;
+    doc->vLineWidth = vT;
+    if (doc->mode == 1) hMin = 2 * F;
+    if (Doc_h_classify(&hw, hlines, 4 * (vT + F), hMin)) break;
+    const int c = F < 14 ? 6 : F / 2;
+    if (Doc_ConnectLine(hlines, c, 0, 0)) break;
+    Doc_KickShortLine(hlines, 4 * (F + vT), 0);
+    Doc_h_adjust(hlines, 2, gap);
+    if (hlines->capacity - hlines->count < 2) {
+      lineARRAY_Increase(hlines, 100);
+      if (!hlines->items) break;
+    }
+    hlines->items[hlines->count++] = line_str{L, T, R, T, T, 0};
+    hlines->items[hlines->count++] = line_str{L, B, R, B, B, 0};
+    if (Doc_h_refine(doc, map, hlines, 2)) break;
+    int wide = 0;
+    for (int i = 0; i < hlines->count; ++i) {
+      const line_str& l = hlines->items[i];
+      if (l.bottom - l.top > F && l.right > R - F && l.right - l.left > (R - L) / 2) ++wide;
+    }
+    if (wide >= 4) vMin += 2 * F;
+    if (doc->mode == 1) vMin = W;
+    if (Doc_v_classify(doc, &vw, vlines, 4 * (F + hT), vMin)) break;
+    if (Doc_ConnectLine(vlines, 0, c, 1)) break;
+    Doc_KickShortLine(vlines, 4 * (F + hT), 1);
+    Doc_v_adjust(vlines, 2, gap);
+    if (vlines->capacity - vlines->count < 2) {
+      lineARRAY_Increase(vlines, 10);
+      if (!vlines->items) break;
+    }
+    vlines->items[vlines->count++] = line_str{L, T, L, B, L, 0};
+    vlines->items[vlines->count++] = line_str{R, T, R, B, R, 0};
+    if (Doc_v_refine(doc, map, vlines, 2)) break;
+    rc = 0;
+  } while (false);
+  lineARRAYFree(&hw);
+  lineARRAYFree(&vw);
+  free(runs);
+  return rc;
+}

@@ -1,0 +1,659 @@
+// Layout I: page map, components, font size and direction, rectangles, line scan, crossings, frames.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+#include <array>
+#include <queue>
+#include <random>
+#include <tuple>
+#include <vector>
+
+#include "components.h"
+#include "crossings.h"
+#include "font_direction.h"
+#include "frames.h"
+#include "line_scan.h"
+#include "page_map.h"
+#include "page_render.h"
+#include "rect_combine.h"
+
+namespace {
+
+const char* kSerifCjk = "/usr/share/fonts/opentype/noto/NotoSerifCJK-Bold.ttc";
+const char* kSansCjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* kUming = "/usr/share/fonts/truetype/arphic/uming.ttc";
+
+struct Bits {
+  int width = 0, height = 0;
+  std::vector<uint8_t> bits;
+  size_t rb() const { return ((size_t)width + 7) / 8; }
+  int Get(int x, int y) const { return (bits[y * rb() + x / 8] >> (7 - x % 8)) & 1; }
+  void Set(int x, int y) { bits[y * rb() + x / 8] |= (uint8_t)(0x80 >> (x % 8)); }
+  void Rect(int l, int t, int r, int b) {
+    for (int y = t; y <= b; ++y)
+      for (int x = l; x <= r; ++x) Set(x, y);
+  }
+};
+
+Bits Blank(int w, int h) {
+  Bits b;
+  b.width = w;
+  b.height = h;
+  b.bits.assign(b.rb() * h, 0);
+  return b;
+}
+
+Bits FromGrey(const GreyPage& p) {
+  Bits b;
+  b.width = p.width;
+  b.height = p.height;
+  b.bits = PackInk(p);
+  return b;
+}
+
+_doc* NewDoc(Bits* page) {
+  _doc* doc = (_doc*)calloc(1, sizeof(_doc));
+  Doc_Init(doc);
+  _crect whole = {0, 0, page->width - 1, page->height - 1};
+  Doc_Create(doc, page->bits.data(), page->width, page->height, 300, 0, &whole);
+  return doc;
+}
+
+// ---- Independent labelling: ink gaps of up to 2 pixels inside one byte count as ink (the run rule of
+// the labelling), then an 8-connected flood fill ----
+std::vector<std::array<int, 4>> FloodFill(const Bits& in) {
+  Bits b = in;
+  for (int y = 0; y < b.height; ++y)
+    for (size_t j = 0; j < b.rb(); ++j) {
+      int last = -10;
+      for (int k = 0; k < 8; ++k) {
+        int x = (int)j * 8 + k;
+        if (x >= b.width || !in.Get(x, y)) continue;
+        if (last >= 0 && k - last - 1 <= 2)
+          for (int f = last + 1; f < k; ++f) b.Set((int)j * 8 + f, y);
+        last = k;
+      }
+    }
+  std::vector<uint8_t> seen((size_t)b.width * b.height, 0);
+  std::vector<std::array<int, 4>> boxes;
+  for (int y = 0; y < b.height; ++y)
+    for (int x = 0; x < b.width; ++x) {
+      if (!b.Get(x, y) || seen[(size_t)y * b.width + x]) continue;
+      std::array<int, 4> box = {x, x, y, y};
+      std::queue<std::pair<int, int>> q;
+      q.push({x, y});
+      seen[(size_t)y * b.width + x] = 1;
+      while (!q.empty()) {
+        auto [cx, cy] = q.front();
+        q.pop();
+        box[0] = std::min(box[0], cx);
+        box[1] = std::max(box[1], cx);
+        box[2] = std::min(box[2], cy);
+        box[3] = std::max(box[3], cy);
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            int nx = cx + dx, ny = cy + dy;
+            if (nx < 0 || ny < 0 || nx >= b.width || ny >= b.height) continue;
+            if (!b.Get(nx, ny) || seen[(size_t)ny * b.width + nx]) continue;
+            seen[(size_t)ny * b.width + nx] = 1;
+            q.push({nx, ny});
+          }
+      }
+      boxes.push_back(box);
+    }
+  std::sort(boxes.begin(), boxes.end());
+  return boxes;
+}
+
+std::vector<std::array<int, 4>> Label(const Bits& b, DocCNCRec* keep = nullptr) {
+  DocCNCRec rec;
+  CNCRecInit(&rec);
+  CNCRec_CreateNCRec(&rec, b.bits.data(), b.width, b.height);
+  EXPECT_EQ(1, CNCRec_RecNameCard(&rec));
+  std::vector<std::array<int, 4>> boxes;
+  for (int i = 0; i < rec.count; ++i)
+    boxes.push_back({rec.comps[i].left, rec.comps[i].right, rec.comps[i].top, rec.comps[i].bottom});
+  std::sort(boxes.begin(), boxes.end());
+  if (keep) *keep = rec;
+  else CNCRecFree(&rec);
+  return boxes;
+}
+
+TEST(Components, MatchAnIndependentFloodFillOnRenderedPages) {
+  struct Case {
+    std::string text;
+    const char* font;
+    int points, dpi;
+  } cases[] = {
+      {"The quick brown fox jumps over the lazy dog.\nPack my box with five dozen liquor jugs!", kDejaVu, 10, 300},
+      {"Zwölf Boxkämpfer jagen Viktor quer über den Sylter Deich.", kDejaVu, 12, 200},
+      {"中文字符识别测试，版面分析。\n扫描文档的连通域", kSerifCjk, 12, 300},
+      {"繁體中文的識別與版面", kUming, 11, 400},
+      {"混合 Mixed 文本 text 123", kSansCjk, 9, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    GreyPage page;
+    ASSERT_TRUE(RenderLabel(c.text, c.font, c.points, c.dpi, &page));
+    Bits b = FromGrey(page);
+    auto ours = Label(b), ref = FloodFill(b);
+    EXPECT_GT(ours.size(), 10u);
+    EXPECT_EQ(ref.size(), ours.size());
+    EXPECT_EQ(ref, ours);
+  }
+}
+
+TEST(Components, RunRuleDiagonalsAndUShapes) {
+  Bits b = Blank(40, 10);
+  b.Set(1, 1);
+  b.Set(4, 1);  // gap of 2 inside a byte: one run
+  b.Set(6, 4);
+  b.Set(9, 4);  // gap of 2 across a byte border: two components
+  b.Set(20, 2);
+  b.Set(21, 3);  // diagonal neighbours
+  // U shape: two arms joined at the bottom
+  b.Rect(28, 1, 28, 8);
+  b.Rect(35, 1, 35, 8);
+  b.Rect(28, 8, 35, 8);
+  DocCNCRec rec;
+  auto boxes = Label(b, &rec);
+  EXPECT_EQ(5u, boxes.size());
+  EXPECT_EQ(FloodFill(b), boxes);
+  bool u = false;
+  for (int i = 0; i < rec.count; ++i)
+    if (rec.comps[i].left == 28 && rec.comps[i].right == 35 && rec.comps[i].top == 1 && rec.comps[i].bottom == 8) {
+      u = true;
+      EXPECT_EQ(8 + 8 + 6, rec.comps[i].area);
+    }
+  EXPECT_TRUE(u);
+  CNCRecFree(&rec);
+
+  Bits empty = Blank(33, 7);
+  DocCNCRec e;
+  CNCRecInit(&e);
+  CNCRec_CreateNCRec(&e, empty.bits.data(), 33, 7);
+  EXPECT_EQ(1, CNCRec_GetRunLength(&e));
+  EXPECT_EQ(0, e.count);
+  EXPECT_EQ(nullptr, e.comps);
+}
+
+TEST(Components, HostilePagesLabelCleanly) {
+  // 32767 pixels wide with every other pixel set: 4096 bytes a row, the most runs a row can hold.
+  Bits wide = Blank(32767, 3);
+  for (int x = 0; x < wide.width; x += 4) wide.Set(x, 1);
+  auto boxes = Label(wide);
+  EXPECT_EQ((32767 + 3) / 4, (int)boxes.size());
+  Bits black = Blank(300, 40);
+  std::fill(black.bits.begin(), black.bits.end(), 0xFF);
+  for (int y = 0; y < 40; ++y) black.bits[y * black.rb() + black.rb() - 1] &= 0xF0;  // padding clear
+  EXPECT_EQ(1u, Label(black).size());
+  Bits line = Blank(500, 1);
+  for (int x = 0; x < 500; x += 3) line.Set(x, 0);
+  EXPECT_EQ(FloodFill(line), Label(line));
+  // Many small specks: the compaction threshold is crossed.
+  Bits dots = Blank(1200, 120);
+  for (int y = 0; y < 120; y += 2)
+    for (int x = 0; x < 1200; x += 8) dots.Set(x, y);
+  EXPECT_EQ(FloodFill(dots), Label(dots));
+}
+
+TEST(PageMap, CompressionSizesAndBits) {
+  Bits page = Blank(2481, 201);
+  page.Set(2480, 200);  // last column of the last row
+  page.Set(0, 0);
+  page.Set(7, 5);
+  _doc* doc = NewDoc(&page);
+  ASSERT_EQ(0u, Doc_CompressMap(doc));
+  EXPECT_EQ(621, doc->map.width);
+  EXPECT_EQ(51, doc->map.height);
+  EXPECT_EQ(78, doc->map.lineBytes);
+  auto mapBit = [&](int x, int y) { return (doc->map.bits[y * 78 + x / 8] >> (7 - x % 8)) & 1; };
+  EXPECT_EQ(1, mapBit(620, 50)) << "the last map row is page row 200 alone";
+  EXPECT_EQ(1, mapBit(0, 0));
+  EXPECT_EQ(1, mapBit(1, 1));
+  int ink = 0;
+  for (int y = 0; y < 51; ++y)
+    for (int x = 0; x < 621; ++x) ink += mapBit(x, y);
+  EXPECT_EQ(3, ink);
+  DocFree(doc);
+}
+
+TEST(PageMap, NoiseDotsGoLinesStay) {
+  Bits page = Blank(64, 64);
+  _doc* doc = NewDoc(&page);
+  ASSERT_EQ(0u, Doc_CompressMap(doc));  // 16 x 16 map
+  MAPINFO& m = doc->map;
+  auto set = [&](int x, int y) { m.bits[y * m.lineBytes + x / 8] |= (uint8_t)(0x80 >> (x % 8)); };
+  auto get = [&](int x, int y) { return (m.bits[y * m.lineBytes + x / 8] >> (7 - x % 8)) & 1; };
+  set(3, 3);                                // isolated dot
+  for (int x = 2; x <= 5; ++x) set(x, 6);   // line over pixels 2..5 of byte 0
+  for (int x = 8; x <= 15; ++x) set(x, 9);  // line over a whole byte
+  for (int y = 10; y <= 13; ++y) set(4, y); // vertical line
+  set(0, 13);                               // first column: never removed
+  ASSERT_EQ(0u, Doc_DelPot(doc, &m));
+  EXPECT_EQ(0, get(3, 3));
+  EXPECT_EQ(0, get(2, 6));
+  EXPECT_EQ(1, get(3, 6));
+  EXPECT_EQ(1, get(4, 6));
+  EXPECT_EQ(0, get(5, 6));
+  for (int x = 8; x <= 15; ++x) EXPECT_EQ(1, get(x, 9)) << x;
+  EXPECT_EQ(1, get(4, 11));
+  EXPECT_EQ(1, get(4, 12));
+  EXPECT_EQ(1, get(0, 13));
+  MAPINFO tiny = m;
+  tiny.width = 2;
+  EXPECT_EQ((uint32_t)DOC_BAD_PAGE, Doc_DelPot(doc, &tiny));
+  DocFree(doc);
+}
+
+TEST(PageMap, SmearingBridgesSmallGapsAcrossBytes) {
+  Bits page = Blank(32, 3);
+  page.Set(6, 1);   // last ink of byte 0 at 6
+  page.Set(9, 1);   // first ink of byte 1 at 1: gap 2 across the border
+  page.Set(12, 1);
+  page.Set(20, 1);  // byte 2 first ink 4: gap 7 from 12, not bridged
+  _doc* doc = NewDoc(&page);
+  std::vector<uint8_t> copyBits = page.bits;
+  MAPINFO copy = doc->page;
+  copy.bits = copyBits.data();
+  Doc_AdjustMap(doc, &copy);
+  EXPECT_EQ(page.bits[4] | 0x01, copyBits[4]);  // row 1, byte 0: its last pixel set
+  EXPECT_EQ(page.bits[5] | 0x80, copyBits[5]);
+  EXPECT_EQ(page.bits[6], copyBits[6]);
+  DocFree(doc);
+}
+
+TEST(FontAndDirection, FontHeightOfRenderedText) {
+  GreyPage page;
+  ASSERT_TRUE(RenderLabel("Layout analysis measures the height\nof the characters on a page of text.\n"
+                          "Every component between 18 and 149 pixels\nhigh takes part in the estimate.",
+                          kDejaVu, 12, 300, &page));
+  Bits b = FromGrey(page);
+  _doc* doc = NewDoc(&b);
+  DocCNCRec rec;
+  Label(b, &rec);
+  int height = 0;
+  Doc_GetFont(doc, &rec, &height);
+  // 12 pt at 300 dpi: a 50-pixel em; most components are lower-case letters, 27 to 37 pixels high.
+  EXPECT_GE(height, 24);
+  EXPECT_LE(height, 45);
+  CNCRecFree(&rec);
+
+  // All components 30 high: the smallest window end that holds them wins.
+  DocBlockIndex comps[3] = {{0, 5, 0, 29, 10}, {10, 15, 0, 29, 10}, {20, 30, 5, 34, 10}};
+  DocCNCRec fake = {nullptr, 0, 0, 0, 3, comps};
+  Doc_GetFont(doc, &fake, &height);
+  EXPECT_EQ(30, height);
+  DocBlockIndex ignored[2] = {{0, 5, 0, 16, 10}, {0, 5, 0, 149, 10}};  // 17 and 150 high
+  DocCNCRec none = {nullptr, 0, 0, 0, 2, ignored};
+  Doc_GetFont(doc, &none, &height);
+  EXPECT_EQ(22, height) << "no counted component: the first window's end";
+  DocFree(doc);
+}
+
+// The window given to the direction test: rows of width / 8 bytes.
+int Direction(const GreyPage& page, int font, int* h, int* v) {
+  Bits b = FromGrey(page);
+  int width = b.width / 8 * 8;
+  std::vector<uint8_t> window((size_t)(width / 8) * b.height);
+  for (int y = 0; y < b.height; ++y) memcpy(&window[(size_t)y * (width / 8)], &b.bits[y * b.rb()], width / 8);
+  _doc* doc = NewDoc(&b);
+  int dir = Doc_Word_Dir(doc, window.data(), width, b.height, font, 1, h, v);
+  DocFree(doc);
+  return dir;
+}
+
+TEST(FontAndDirection, HorizontalAndVerticalRendersOfTheSameText) {
+  const std::string text = "版面分析方向";
+  std::string column;
+  for (size_t i = 0; i < text.size(); i += 3) column += text.substr(i, 3) + (i + 3 < text.size() ? "\n" : "");
+  GreyPage row, col;
+  ASSERT_TRUE(RenderLabel(text, kSerifCjk, 10, 300, &row));
+  ASSERT_TRUE(RenderLabel(column, kSerifCjk, 10, 300, &col));
+  int h = 0, v = 0;
+  EXPECT_EQ(1, Direction(row, 40, &h, &v));
+  EXPECT_GT(h, v);
+  EXPECT_EQ(2, Direction(col, 40, &h, &v));
+  EXPECT_GT(v, h);
+}
+
+TEST(FontAndDirection, DotsCastNoVoteAndEmptyWindowsAreUndecided) {
+  Bits b = Blank(256, 40);
+  for (int x = 10; x < 200; x += 20) b.Rect(x, 10, x + 1, 12);  // specks 2 wide, 3 high
+  _doc* doc = NewDoc(&b);
+  int h = -1, v = -1;
+  EXPECT_EQ(0, Doc_Word_Dir(doc, b.bits.data(), 256, 40, 30, 1, &h, &v));
+  EXPECT_EQ(0, h);
+  EXPECT_EQ(0, v);
+  h = v = -1;
+  EXPECT_EQ(0, Doc_Word_Dir(doc, b.bits.data(), 0, 40, 30, 1, &h, &v));
+  EXPECT_EQ(-1, h) << "counts untouched";
+  DocFree(doc);
+}
+
+rectARRAY Rects(std::vector<rect_str> v) {
+  rectARRAY a;
+  rectARRAYInit(&a);
+  rectARRAY_SetSize(&a, (int)v.size() + 1);
+  for (auto& r : v) a.items[a.count++] = r;
+  return a;
+}
+
+rect_str R(int l, int t, int r, int b, int type = 2) { return rect_str{l, t, r, b, 0, 0, type}; }
+
+TEST(Rectangles, CombiningAndFiltering) {
+  EXPECT_FALSE(DocRectsMeet(R(0, 0, 10, 10), R(10, 0, 20, 10))) << "a shared edge does not meet";
+  EXPECT_TRUE(DocRectsMeet(R(0, 0, 10, 10), R(9, 5, 20, 10)));
+
+  rectARRAY chain = Rects({R(0, 0, 10, 10), R(30, 0, 40, 10), R(9, 2, 31, 5), R(100, 100, 110, 110)});
+  ASSERT_EQ(0u, Doc_CombineSelf(&chain, 0, 0));
+  ASSERT_EQ(2, chain.count);
+  EXPECT_EQ(0, chain.items[0].left);
+  EXPECT_EQ(40, chain.items[0].right);
+  rectARRAYFree(&chain);
+
+  rectARRAY stacked = Rects({R(0, 0, 100, 9), R(0, 13, 100, 22)});
+  ASSERT_EQ(0u, Doc_CombineSelf(&stacked, 8, 5));
+  EXPECT_EQ(1, stacked.count);
+  rectARRAYFree(&stacked);
+
+  rectARRAY lines = Rects({R(0, 0, 100, 9), R(0, 14, 100, 23)});
+  rectARRAY picture = Rects({R(40, 10, 60, 12, 1)});
+  ASSERT_EQ(0u, Doc_CombineSelf_dis_Pic(&lines, 6, 6, &picture));
+  EXPECT_EQ(2, lines.count) << "the union would cover the picture";
+  rectARRAYFree(&picture);
+  picture = Rects({R(400, 10, 600, 12, 1)});
+  ASSERT_EQ(0u, Doc_CombineSelf_dis_Pic(&lines, 6, 6, &picture));
+  EXPECT_EQ(1, lines.count);
+  rectARRAYFree(&lines);
+  rectARRAYFree(&picture);
+
+  rectARRAY small = Rects({R(0, 0, 2, 2), R(0, 0, 20, 1), R(0, 0, 9, 9)});
+  Doc_KickRect(&small, 50, 3);
+  ASSERT_EQ(1, small.count);
+  EXPECT_EQ(9, small.items[0].right);
+  rectARRAYFree(&small);
+
+  rectARRAY text = Rects({R(0, 0, 5, 5, 2), R(0, 0, 5, 5, 1), R(0, 0, 5, 5, 4), R(0, 0, 5, 5, 3)});
+  rectARRAY h, v;
+  rectARRAYInit(&h);
+  rectARRAYInit(&v);
+  ASSERT_EQ(0u, Doc_apart_Text(&text, &h, &v));
+  EXPECT_EQ(1, h.count);
+  EXPECT_EQ(3, v.count);
+  EXPECT_EQ(0, text.count);
+  rectARRAYFree(&text);
+  rectARRAYFree(&h);
+  rectARRAYFree(&v);
+
+  rectARRAY one = Rects({R(5, 5, 20, 30)});
+  _doc doc = {};
+  doc.dpi = 300;
+  ASSERT_EQ(0u, Doc_CombineRect(&doc, &one, 3, 0));
+  ASSERT_EQ(1, one.count);
+  EXPECT_EQ(5, one.items[0].left);
+  EXPECT_EQ(30, one.items[0].bottom);
+  rectARRAYFree(&one);
+
+  rectARRAY any = Rects({R(0, 0, 5, 5), R(10, 10, 15, 15)});
+  int flags[2] = {2, 3};
+  rect_str* out = nullptr;
+  int outCount = 0;
+  EXPECT_EQ(0u, Doc_GetRect(&out, &outCount, flags, &any));
+  EXPECT_EQ(0, outCount) << "no flag exactly 1";
+  free(out);
+  rectARRAYFree(&any);
+}
+
+lineARRAY Lines(std::vector<line_str> v) {
+  lineARRAY a;
+  lineARRAYInit(&a);
+  lineARRAY_SetSize(&a, (int)v.size() + 1);
+  for (auto& l : v) a.items[a.count++] = l;
+  return a;
+}
+line_str HL(int l, int r, int y) { return line_str{l, y, r, y, y, 0}; }
+line_str VL(int x, int t, int b) { return line_str{x, t, x, b, x, 0}; }
+
+std::vector<std::tuple<int, int, int>> Corners(const block_str& b) {
+  std::vector<std::tuple<int, int, int>> c;
+  for (int i = 0; i < b.count; ++i) c.emplace_back(b.points[i].x, b.points[i].y, b.points[i].direction);
+  return c;
+}
+
+// Runs the crossing steps as the separation stage does.
+blockARRAY Trace(lineARRAY* h, lineARRAY* v, uint32_t* rc) {
+  _doc doc = {};
+  Doc_sort(h);
+  Doc_sort(v);
+  EXPECT_EQ(0u, Doc_Pre_GetCross(h, v));
+  cross_TAB tab;
+  cross_TABInit(&tab);
+  cross_TAB_SetSize(&tab, h->count, v->count);
+  Doc_GetCross(h, v, &tab);
+  blockARRAY blocks;
+  blockARRAYInit(&blocks);
+  blockARRAY_SetSize(&blocks, 10);
+  *rc = Doc_GetBlock(&doc, &tab, &blocks);
+  cross_TABFree(&tab);
+  return blocks;
+}
+
+TEST(Crossings, ARectangleTracesIntoOneBlockWithFourCorners) {
+  lineARRAY h = Lines({HL(0, 100, 10), HL(0, 100, 80), HL(200, 300, 40)});  // the third crosses nothing
+  lineARRAY v = Lines({VL(90, 0, 90), VL(5, 0, 90)});
+  uint32_t rc;
+  blockARRAY blocks = Trace(&h, &v, &rc);
+  ASSERT_EQ(0u, rc);
+  EXPECT_EQ(2, h.count) << "the lonely line was pruned";
+  ASSERT_EQ(1, blocks.count);
+  using C = std::tuple<int, int, int>;
+  EXPECT_EQ((std::vector<C>{C{5, 10, 1}, C{90, 10, 0}, C{90, 80, 3}, C{5, 80, 2}}), Corners(blocks.items[0]));
+  blockARRAYFree(&blocks);
+  lineARRAYFree(&h);
+  lineARRAYFree(&v);
+}
+
+TEST(Crossings, GridGivesBlocksInRowMajorOrder) {
+  lineARRAY h = Lines({HL(0, 100, 0), HL(0, 100, 50), HL(0, 100, 100)});
+  lineARRAY v = Lines({VL(0, 0, 100), VL(50, 0, 100), VL(100, 0, 100)});
+  uint32_t rc;
+  blockARRAY blocks = Trace(&h, &v, &rc);
+  ASSERT_EQ(0u, rc);
+  std::vector<std::pair<int, int>> firsts;
+  for (int i = 0; i < blocks.count; ++i) {
+    EXPECT_EQ(4, blocks.items[i].count) << i;
+    firsts.emplace_back(blocks.items[i].points[0].x, blocks.items[i].points[0].y);
+  }
+  using P = std::pair<int, int>;
+  EXPECT_EQ((std::vector<P>{P{0, 0}, P{50, 0}, P{0, 50}, P{50, 50}}), firsts);
+  blockARRAYFree(&blocks);
+  lineARRAYFree(&h);
+  lineARRAYFree(&v);
+}
+
+TEST(Crossings, APointOnAStraightEdgeIsDropped) {
+  // A post between the top line and a line above crosses the rectangle's top edge only.
+  lineARRAY h = Lines({HL(0, 100, -20), HL(0, 100, 0), HL(0, 100, 100)});
+  lineARRAY v = Lines({VL(0, -20, 100), VL(100, -20, 100), VL(50, -20, 0)});
+  uint32_t rc;
+  blockARRAY blocks = Trace(&h, &v, &rc);
+  ASSERT_EQ(0u, rc);
+  ASSERT_EQ(3, blocks.count);
+  using C = std::tuple<int, int, int>;
+  EXPECT_EQ((std::vector<C>{C{0, 0, 1}, C{100, 0, 0}, C{100, 100, 3}, C{0, 100, 2}}), Corners(blocks.items[2]));
+  blockARRAYFree(&blocks);
+  lineARRAYFree(&h);
+  lineARRAYFree(&v);
+}
+
+TEST(Crossings, ATooDeepTraceGivesUpOnlyItsBlock) {
+  std::vector<line_str> hs = {HL(0, 1000, 0), HL(0, 1000, 10), HL(0, 1000, 100)};
+  std::vector<line_str> vs = {VL(0, 0, 100), VL(1000, 0, 100)};
+  for (int i = 1; i <= 40; ++i) vs.push_back(VL(i * 20, 0, 10));  // 40 posts between the top two lines
+  lineARRAY h = Lines(hs), v = Lines(vs);
+  uint32_t rc;
+  blockARRAY blocks = Trace(&h, &v, &rc);
+  EXPECT_EQ(0u, rc) << "the page goes on";
+  int closed = 0;
+  for (int i = 0; i < blocks.count; ++i) closed += blocks.items[i].count == 4;
+  EXPECT_EQ(41, closed) << "the small cells of the top band are found";
+  blockARRAYFree(&blocks);
+  lineARRAYFree(&h);
+  lineARRAYFree(&v);
+}
+
+// A reduced map with two text columns: rows of ink separated by a white gutter.
+TEST(LineScan, FindsTheGutterOfATwoColumnPage) {
+  Bits page = Blank(1600, 2000);  // map 400 x 500
+  _doc* doc = NewDoc(&page);
+  ASSERT_EQ(0u, Doc_CompressMap(doc));
+  MAPINFO& m = doc->map;
+  auto fill = [&](int l, int t, int r, int b) {
+    for (int y = t; y <= b; ++y)
+      for (int x = l; x <= r; ++x) m.bits[y * m.lineBytes + x / 8] |= (uint8_t)(0x80 >> (x % 8));
+  };
+  for (int y = 40; y < 460; y += 14) {
+    fill(30, y, 180, y + 8);
+    fill(230, y, 370, y + 8);
+  }
+  doc->mapFont = 9;
+  ASSERT_EQ(0u, Doc_GetFrame(doc, &m, 1));
+  lineARRAY h, v;
+  lineARRAYInit(&h);
+  lineARRAYInit(&v);
+  lineARRAY_SetSize(&h, 20);
+  lineARRAY_SetSize(&v, 20);
+  ASSERT_EQ(0u, Doc_Scan(doc, &m, &h, &v, doc->mapFont / 2, doc->mapFont, doc->mapFont));
+  bool gutter = false;
+  for (int i = 0; i < v.count; ++i) {
+    const line_str& l = v.items[i];
+    if (l.flag == 1 && l.left >= 181 && l.right <= 229 && l.bottom - l.top > 300) gutter = true;
+  }
+  EXPECT_TRUE(gutter);
+  int edges = 0;
+  for (int i = 0; i < v.count; ++i) edges += v.items[i].flag == 0;
+  EXPECT_EQ(2, edges) << "the two map edges";
+  lineARRAYFree(&h);
+  lineARRAYFree(&v);
+  DocFree(doc);
+}
+
+TEST(LineScan, BlankMapLeavesOnlyTheEdges) {
+  Bits page = Blank(800, 800);
+  _doc* doc = NewDoc(&page);
+  ASSERT_EQ(0u, Doc_CompressMap(doc));
+  doc->mapFont = 8;
+  ASSERT_EQ(0u, Doc_GetFrame(doc, &doc->map, 1));
+  EXPECT_EQ(0, doc->map.left);
+  EXPECT_EQ(199, doc->map.right);
+  lineARRAY h, v;
+  lineARRAYInit(&h);
+  lineARRAYInit(&v);
+  lineARRAY_SetSize(&h, 20);
+  lineARRAY_SetSize(&v, 20);
+  ASSERT_EQ(0u, Doc_Scan(doc, &doc->map, &h, &v, 4, 8, 8));
+  EXPECT_EQ(2, h.count);
+  EXPECT_EQ(2, v.count);
+  for (int i = 0; i < h.count; ++i) EXPECT_EQ(0, h.items[i].flag);
+  doc->mapFont = 0;
+  EXPECT_EQ((uint32_t)DOC_FAILED, Doc_Scan(doc, &doc->map, &h, &v, 0, 0, 0)) << "F = 0 is refused";
+  lineARRAYFree(&h);
+  lineARRAYFree(&v);
+  DocFree(doc);
+}
+
+TEST(LineScan, RunLengthLimitsAreInclusive) {
+  Bits page = Blank(64, 8);
+  _doc* doc = NewDoc(&page);
+  MAPINFO m = doc->page;  // 64 x 8
+  m.left = 0;
+  m.right = 63;
+  m.top = 0;
+  m.bottom = 7;
+  page.Rect(20, 0, 20, 7);  // splits row 0 into runs 0..19 and 21..63
+  line_str runs[8];
+  int count = 0;
+  Doc_h_GetLine(doc, &m, runs, 8, &count, 0, 0, 20);
+  ASSERT_EQ(2, count);
+  EXPECT_EQ(19, runs[0].right);
+  Doc_h_GetLine(doc, &m, runs, 8, &count, 0, 0, 21);
+  EXPECT_EQ(1, count);
+  Doc_h_GetLine(doc, &m, runs, 1, &count, 0, 0, 5);
+  EXPECT_EQ(1, count) << "a full run buffer stops cleanly";
+  DocFree(doc);
+}
+
+TEST(Frames, FrameMarginsAndRectangleEdits) {
+  Bits page = Blank(800, 800);
+  _doc* doc = NewDoc(&page);
+  ASSERT_EQ(0u, Doc_CompressMap(doc));  // 200 x 200
+  MAPINFO& m = doc->map;
+  auto set = [&](int x, int y) { m.bits[y * m.lineBytes + x / 8] |= (uint8_t)(0x80 >> (x % 8)); };
+  for (int x = 0; x < 5; ++x) set(x * 10, 38);   // row 38: 5 pixels, 150 * 5 < 200 x ... below
+  set(3, 39);
+  for (int x = 20; x < 180; ++x) set(x, 40);     // row 40: 160 pixels, 4c > width
+  ASSERT_EQ(0u, Doc_GetFrame(doc, &m, 1));
+  EXPECT_EQ(37, m.top);
+
+  rect_str box = R(3, 7, 5, 9);
+  rectARRAY boxes = Rects({box});
+  MAPINFO fresh = m;
+  std::vector<uint8_t> bits((size_t)m.size, 0);
+  fresh.bits = bits.data();
+  Doc_FillRect(&fresh, &boxes);
+  int ink = 0;
+  for (uint8_t b : bits) ink += __builtin_popcount(b);
+  EXPECT_EQ(9, ink);
+  line_str clear = {4, 8, 4, 8, 8, 0};
+  Doc_ClearRect(&fresh, &clear);
+  ink = 0;
+  for (uint8_t b : bits) ink += __builtin_popcount(b);
+  EXPECT_EQ(8, ink);
+  line_str outside = {190, 0, 200, 5, 0, 0};
+  Doc_ClearRect(&fresh, &outside);  // right beyond the map: ignored
+  EXPECT_EQ(2, Doc_h_len(doc, &fresh, 8 * m.lineBytes, 8 * m.lineBytes, 0, 7));
+  EXPECT_EQ(3, Doc_v_len(doc, &fresh, 7 * m.lineBytes, 3, 3));
+  rectARRAYFree(&boxes);
+  DocFree(doc);
+}
+
+TEST(Frames, MarginsAroundABoxReachTheQuietRows) {
+  Bits page = Blank(800, 800);
+  _doc* doc = NewDoc(&page);
+  ASSERT_EQ(0u, Doc_CompressMap(doc));
+  MAPINFO& m = doc->map;
+  m.left = 0;
+  m.top = 0;
+  m.right = 199;
+  m.bottom = 199;
+  auto fill = [&](int l, int t, int r, int b) {
+    for (int y = t; y <= b; ++y)
+      for (int x = l; x <= r; ++x) m.bits[y * m.lineBytes + x / 8] |= (uint8_t)(0x80 >> (x % 8));
+  };
+  fill(50, 40, 150, 49);   // a neighbour above
+  fill(60, 60, 140, 120);  // the box
+  rectARRAY boxes = Rects({R(60, 60, 140, 120)});
+  lineARRAY h, v;
+  lineARRAYInit(&h);
+  lineARRAYInit(&v);
+  lineARRAY_SetSize(&h, 4);
+  lineARRAY_SetSize(&v, 4);
+  ASSERT_EQ(0u, Doc_ExpandRect(doc, &boxes, 1, &h, &v, 4));
+  ASSERT_EQ(2, h.count);
+  ASSERT_EQ(2, v.count);
+  EXPECT_EQ(50, h.items[0].top) << "from the first empty row below the neighbour";
+  EXPECT_EQ(59, h.items[0].bottom);
+  EXPECT_EQ(1, v.items[0].left) << "quiet columns reach the map edge";
+  EXPECT_EQ(0, h.items[0].left) << "a margin within d of the edge is stretched to it";
+  EXPECT_EQ(0, h.items[1].flag);
+  lineARRAYFree(&h);
+  lineARRAYFree(&v);
+  rectARRAYFree(&boxes);
+  DocFree(doc);
+}
+
+}  // namespace
