@@ -4,6 +4,8 @@
 #include <leptonica/allheaders.h>
 #include <stdio.h>
 
+#include "em_ocrapi.h"
+
 bool ReadPage(const std::string& path, CliPage* page, std::string* error) {
   PIX* pix = pixRead(path.c_str());
   if (!pix) {
@@ -50,4 +52,36 @@ bool WritePbm(const std::string& path, const uint8_t* bits, int width, int heigh
   size_t bytes = ((size_t)width + 7) / 8 * height;
   bool ok = fprintf(f, "P4\n%d %d\n", width, height) > 0 && fwrite(bits, 1, bytes, f) == bytes;
   return fclose(f) == 0 && ok;
+}
+
+bool WriteLayoutPng(const std::string& path, const uint8_t* bits, int width, int height, const TOCRBlockInfo* blocks,
+                    int count) {
+  PIX* page = pixCreate(width, height, 32);
+  if (!page) return false;
+  pixSetAll(page);
+  size_t rb = ((size_t)width + 7) / 8;
+  for (int y = 0; y < height; ++y) {
+    l_uint32* line = pixGetData(page) + (size_t)y * pixGetWpl(page);
+    for (int x = 0; x < width; ++x)
+      if (bits[y * rb + x / 8] & (0x80 >> (x % 8))) line[x] = 0x40404000;  // dark grey ink
+  }
+  L_BMF* font = bmfCreate(nullptr, 20);
+  for (int i = 0; i < count; ++i) {
+    const TOCRRECT& r = blocks[i].iRect;
+    BOX* box = boxCreate(r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1);
+    l_uint32 colour = blocks[i].nLayoutType ? 0x0000ff00 : 0xff000000;  // blue vertical, red horizontal
+    l_int32 red, green, blue;
+    extractRGBValues(colour, &red, &green, &blue);
+    pixRenderBoxArb(page, box, 6, red, green, blue);
+    boxDestroy(&box);
+    if (font) {
+      char label[16];
+      snprintf(label, sizeof label, "%d", blocks[i].nIndex);
+      pixSetTextline(page, font, label, colour, r.left + 10, r.top + 40, nullptr, nullptr);
+    }
+  }
+  if (font) bmfDestroy(&font);
+  bool ok = pixWrite(path.c_str(), page, IFF_PNG) == 0;
+  pixDestroy(&page);
+  return ok;
 }

@@ -18,4 +18,10 @@ bool ReadPage(const std::string& path, CliPage* page, std::string* error);
 // Writes a packed page (1 = ink, MSB first) as a binary PBM.
 bool WritePbm(const std::string& path, const uint8_t* bits, int width, int height);
 
+// Writes the packed page (1 = ink) as a colour PNG with each block's rectangle and its reading-order
+// number drawn on it.
+struct TOCRBlockInfo;
+bool WriteLayoutPng(const std::string& path, const uint8_t* bits, int width, int height, const TOCRBlockInfo* blocks,
+                    int count);
+
 #endif

@@ -1,0 +1,325 @@
+// Component sorting: rules to the line arrays, tables and large blocks to the box arrays, print kept.
+#include "huge_rect.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
+#include "crossings.h"
+#include "frames.h"
+#include "line_scan.h"
+#include "rect_combine.h"
+#include "text_picture.h"
+
+namespace {
+
+bool AppendLine(lineARRAY* a, const line_str& l) {
+  if (a->count >= a->capacity) {
+    lineARRAY_Increase(a, 10);
+    if (!a->items) return false;
+  }
+  a->items[a->count++] = l;
+  return true;
+}
+
+line_str MapLine(const DocBlockIndex& c, bool vertical) {
+  line_str l = {c.left / 4, c.top / 4, c.right / 4, c.bottom / 4, 0, 0};
+  l.mid = vertical ? (l.left + l.right) / 2 : (l.top + l.bottom) / 2;
+  return l;
+}
+
+void SetMiddles(lineARRAY* a, bool vertical) {
+  for (int i = 0; i < a->count; ++i) {
+    line_str& l = a->items[i];
+    l.mid = vertical ? (l.left + l.right) / 2 : (l.top + l.bottom) / 2;
+  }
+}
+
+}  // namespace
+
+void FillBlock(uint8_t* dst, const uint8_t* src, int lineBytes, int mapHeight, const DocBlockIndex& c) {
+  const int t = c.top / 4, b = std::min(c.bottom / 4, mapHeight - 1);
+  const int l = std::max(c.left / 32, 0), r = std::min(c.right / 32, lineBytes - 1);
+  if (b < t || r < l) return;
+  for (int y = std::max(t, 0); y <= b; ++y)
+    memcpy(dst + (size_t)y * lineBytes + l, src + (size_t)y * lineBytes + l, (size_t)(r - l + 1));
+}
+
+uint32_t Doc_CombineBlackLine(lineARRAY* lines, int xGap, int yGap) {
+  while (lines->count > 0) {
+    std::vector<int> merged(lines->count, 0);
+    bool any = false;
+    for (int i = 0; i < lines->count; ++i) {
+      if (merged[i]) continue;
+      line_str& A = lines->items[i];
+      for (int j = i + 1; j < lines->count; ++j) {
+        if (merged[j]) continue;
+        const line_str& B = lines->items[j];
+        if (B.top <= A.bottom + yGap && B.bottom >= A.top - yGap && B.left <= A.right + xGap &&
+            B.right >= A.left - xGap) {
+          A.left = std::min(A.left, B.left);
+          A.top = std::min(A.top, B.top);
+          A.right = std::max(A.right, B.right);
+          A.bottom = std::max(A.bottom, B.bottom);
+          merged[j] = 1;
+          any = true;
+        }
+      }
+    }
+    int n = 0;
+    for (int i = 0; i < lines->count; ++i)
+      if (!merged[i]) lines->items[n++] = lines->items[i];
+    lines->count = n;
+    if (!any) break;
+  }
+  return 0;
+}
+
+uint32_t Doc_kick_bold_line(lineARRAY* lines, int maxWidth, int vertical) {
+  int n = 0;
+  for (int i = 0; i < lines->count; ++i) {
+    const line_str& l = lines->items[i];
+    int thickness = vertical ? l.right - l.left : l.bottom - l.top;
+    if (thickness <= maxWidth) lines->items[n++] = l;
+  }
+  lines->count = n;
+  return 0;
+}
+
+int Doc_long_hline(const lineARRAY* lines, const MAPINFO* map) {
+  int n = 0;
+  for (int i = 0; i < lines->count; ++i)
+    n += lines->items[i].right - lines->items[i].left > 2 * (map->right - map->left) / 3;
+  return n >= 2;
+}
+
+int Doc_long_vline(const lineARRAY* lines, const MAPINFO* map) {
+  for (int i = 0; i < lines->count; ++i)
+    if (lines->items[i].bottom - lines->items[i].top > 2 * (map->bottom - map->top) / 3) return 1;
+  return 0;
+}
+
+uint32_t Doc_is_table_from_drawing(_doc* doc, const DocBlockIndex& c, lineARRAY* hLines, lineARRAY* vLines) {
+  MAPINFO& page = doc->page;
+  const int H = doc->fontHeight, F = doc->mapFont;
+  const int L = c.left, T = c.top, R = c.right, B = c.bottom;
+  page.left = L;
+  page.right = R;
+  page.top = T;
+  page.bottom = B;
+  line_str* runs = (line_str*)malloc(sizeof(line_str) * DOC_RUN_BUFFER);
+  lineARRAY hs, vs;
+  lineARRAYInit(&hs);
+  lineARRAYInit(&vs);
+  auto fail = [&]() {
+    free(runs);
+    lineARRAYFree(&hs);
+    lineARRAYFree(&vs);
+    return (uint32_t)DOC_FAILED;
+  };
+  if (!runs || !lineARRAY_SetSize(&hs, 100) || !lineARRAY_SetSize(&vs, 100)) return fail();
+  const int m = std::max(2 * H, page.width / 1000);
+  int count = 0;
+  for (int y = T; y <= B; ++y) {
+    Doc_h_GetLine(doc, &page, runs, DOC_RUN_BUFFER, &count, y, 1, m);
+    if (Doc_h_Combine(&hs, runs, count, y, 8, 2 * H)) return fail();
+  }
+  Doc_h_adjust(&hs, 8, 2 * H);
+  if (Doc_h_refine(doc, &page, &hs, 8)) return fail();
+  Doc_kick_bold_line(&hs, H, 0);
+  Doc_CombineBlackLine(&hs, 2 * H, 3);
+  Doc_kick_bold_line(&hs, H, 0);
+  SetMiddles(&hs, false);
+  Doc_sort(&hs);
+  for (int x = L; x <= R; ++x) {
+    Doc_v_GetLine(doc, &page, runs, DOC_RUN_BUFFER, &count, x, 1, m);
+    if (Doc_v_Combine(&vs, runs, count, x, 8, H)) return fail();
+  }
+  Doc_v_adjust(&vs, 8, 2 * H);
+  if (Doc_v_refine(doc, &page, &vs, 8)) return fail();
+  Doc_kick_bold_line(&vs, H, 1);
+  Doc_CombineBlackLine(&vs, 3, 2 * H);
+  Doc_kick_bold_line(&vs, H, 1);
+  SetMiddles(&vs, true);
+  Doc_sort(&vs);
+  free(runs);
+  runs = nullptr;
+  int longH = 0, longV = 0;
+  for (int i = 0; i < hs.count; ++i) longH += hs.items[i].right - hs.items[i].left > 2 * (R - L) / 3;
+  for (int i = 0; i < vs.count; ++i) longV += vs.items[i].bottom - vs.items[i].top > 2 * (B - T) / 3;
+  if (hs.count >= 2 && vs.count >= 2 && longH >= 2 && longV >= 1) {
+    if (doc->mode == 3) {
+      lineARRAYFree(&hs);
+      lineARRAYFree(&vs);
+      return 1;
+    }
+    if (hs.count + vs.count >= 101) {
+      lineARRAYFree(&hs);
+      lineARRAYFree(&vs);
+      return 2;
+    }
+    lineARRAY hc, vc;
+    lineARRAYInit(&hc);
+    lineARRAYInit(&vc);
+    cross_TAB tab;
+    cross_TABInit(&tab);
+    blockARRAY blocks;
+    blockARRAYInit(&blocks);
+    rectARRAY cells;
+    rectARRAYInit(&cells);
+    bool ok = lineARRAY_SetSize(&hc, hs.count) && lineARRAY_SetSize(&vc, vs.count);
+    if (ok) {
+      memcpy(hc.items, hs.items, sizeof(line_str) * hs.count);
+      memcpy(vc.items, vs.items, sizeof(line_str) * vs.count);
+      hc.count = hs.count;
+      vc.count = vs.count;
+      ok = Doc_Pre_GetCross(&hc, &vc) == 0 && cross_TAB_SetSize(&tab, hc.count, vc.count) != nullptr;
+    }
+    if (ok) {
+      Doc_GetCross(&hc, &vc, &tab);
+      ok = blockARRAY_SetSize(&blocks, 20) && Doc_GetBlock(doc, &tab, &blocks) == 0 && rectARRAY_SetSize(&cells, 20);
+    }
+    for (int i = 0; ok && i < blocks.count; ++i) {
+      const block_str& b = blocks.items[i];
+      if (b.count != 4) continue;
+      rect_str r = {std::min(b.points[0].x, b.points[2].x), std::min(b.points[0].y, b.points[2].y),
+                    std::max(b.points[0].x, b.points[2].x), std::max(b.points[0].y, b.points[2].y), 0, 0, 2};
+      ok = DocAppendRect(&cells, r, 20);
+    }
+    bool table = false;
+    if (ok) {
+      ok = Doc_KickRect(&cells, 6 * H * H, H) == 0 && Doc_CombineSelf(&cells, 0, 0) == 0;
+      if (ok && cells.count >= 4)
+        for (int i = 0; i < cells.count && !table; ++i) {
+          const rect_str& q = cells.items[i];
+          table = q.left - L < F || R - q.right < F || q.top - T < F || B - q.bottom < F;
+        }
+    }
+    lineARRAYFree(&hc);
+    lineARRAYFree(&vc);
+    cross_TABFree(&tab);
+    blockARRAYFree(&blocks);
+    rectARRAYFree(&cells);
+    if (!ok) return fail();
+    if (table) {
+      lineARRAYFree(&hs);
+      lineARRAYFree(&vs);
+      return 1;
+    }
+  }
+  if (hs.count == 0 || vs.count == 0) {
+    lineARRAYFree(&hs);
+    lineARRAYFree(&vs);
+    return 2;
+  }
+  int64_t n = 0;
+  for (int y = T; y <= B; ++y) n += DocRowInk(doc, &page, y, L, R);
+  const int64_t S = (int64_t)(R - L + 1) * (B - T + 1);
+  if ((10 * n < S && L >= 31 && page.width - R >= 31 && T >= 31 && page.height - B >= 31) || S < 6 * c.area) {
+    lineARRAYFree(&hs);
+    lineARRAYFree(&vs);
+    return 2;
+  }
+  const MAPINFO& map = doc->map;
+  bool ok = true;
+  if (hs.count < 11)
+    for (int i = 0; i < hs.count && ok; ++i) {
+      const line_str& l = hs.items[i];
+      if (l.right - l.left < 5 * H) continue;
+      line_str o = {l.left / 4, std::max(l.top / 4 - 1, map.top), l.right / 4, std::min(l.bottom / 4 + 1, map.bottom),
+                    0, 0};
+      o.mid = (o.top + o.bottom) / 2;
+      ok = AppendLine(hLines, o);
+    }
+  if (vs.count < 11)
+    for (int i = 0; i < vs.count && ok; ++i) {
+      const line_str& l = vs.items[i];
+      if (l.bottom - l.top < 5 * H) continue;
+      line_str o = {std::max(l.left / 4 - 1, map.left), l.top / 4, std::min(l.right / 4 + 1, map.right), l.bottom / 4,
+                    0, 0};
+      o.mid = (o.left + o.right) / 2;
+      ok = AppendLine(vLines, o);
+    }
+  lineARRAYFree(&hs);
+  lineARRAYFree(&vs);
+  return ok ? 0u : (uint32_t)DOC_FAILED;
+}
+
+uint32_t Doc_GetHugeRect(_doc* doc, const DocCNCRec* components, rectARRAY* huge, rectARRAY* pictures,
+                         rectARRAY* tables, lineARRAY* hLines, lineARRAY* vLines) {
+  MAPINFO& map = doc->map;
+  const int H = doc->fontHeight, dpi = doc->dpi;
+  uint8_t* work = (uint8_t*)calloc((size_t)(map.size > 0 ? map.size : 1), 1);
+  if (!work) return DOC_FAILED;
+  // The page window (whole page) decides the border test of large components.
+  const int winLeft = doc->page.left, winRight = doc->page.right;
+  auto fail = [&]() {
+    free(work);
+    return (uint32_t)DOC_FAILED;
+  };
+  for (int i = 0; i < components->count; ++i) {
+    const DocBlockIndex& c = components->comps[i];
+    const int w = c.right - c.left + 1, h = c.bottom - c.top + 1;
+    const int64_t a = c.area;
+    if (doc->mode != 1 && (h < 7 || w < 7)) {
+      line_str box = {c.left / 4, c.top / 4, c.right / 4, c.bottom / 4, 0, 0};
+      Doc_ClearRect(&map, &box);
+      continue;
+    }
+    if (h > 4 * H && w <= H / 2) {
+      if (!AppendLine(vLines, MapLine(c, true))) return fail();
+      continue;
+    }
+    if (w > 4 * H && h < H / 2) {
+      if (!AppendLine(hLines, MapLine(c, false))) return fail();
+      continue;
+    }
+    if ((h > 20 * std::min(w, H) && w > H / 2 && a / h < 7) || (w > 20 * std::min(h, H) && h > H / 2 && a / w < 7) ||
+        (w > 20 * h && h < H / 4) || (h > 20 * w && w < H / 4))
+      continue;
+    bool large;
+    if (doc->mode != 1)
+      large = (h > dpi / 15 + H && w > dpi / 15 + H) || w > 15 * h || h > 15 * w || h > 15 * H || w > 15 * H ||
+              (h > 3 * H && (c.left < winLeft + H || c.right > winRight - H));
+    else
+      large = h > 3 * H && w > 3 * H;
+    if (!large) {
+      FillBlock(work, map.bits, map.lineBytes, map.height, c);
+      continue;
+    }
+    const rect_str box = {c.left, c.top, c.right, c.bottom, 0, 0, 2};
+    if (3 * a < (int64_t)w * h && ((h > 6 * H && w > 3 * H) || (w > 6 * H && h > 2 * H))) {
+      uint32_t r = Doc_is_table_from_drawing(doc, c, hLines, vLines);
+      doc->page.left = 0;
+      doc->page.right = doc->page.width - 1;
+      doc->page.top = 0;
+      doc->page.bottom = doc->page.height - 1;
+      if (r == DOC_FAILED) return fail();
+      if (r == 1) {
+        if (!DocAppendRect(tables, box, 20)) return fail();
+        FillBlock(work, map.bits, map.lineBytes, map.height, c);
+        continue;
+      }
+      if (r == 0) continue;
+    }
+    if (20 * a < (int64_t)w * h) continue;
+    if (!DocAppendRect(huge, box, 20) || !DocAppendRect(pictures, box, 20)) return fail();
+    FillBlock(work, map.bits, map.lineBytes, map.height, c);
+  }
+  if (Doc_CombineSelf(huge, 0, 0) || Doc_CombineRect(doc, huge, dpi / 15, 0) || Doc_CombineSelf(huge, 2 * H, 2 * H))
+    return fail();
+  for (rectARRAY* arr : {huge, pictures, tables})
+    for (int i = 0; i < arr->count; ++i) {
+      rect_str& r = arr->items[i];
+      r.left /= 4;
+      r.top /= 4;
+      r.right /= 4;
+      r.bottom /= 4;
+    }
+  memcpy(map.bits, work, (size_t)map.size);
+  free(work);
+  return 0;
+}

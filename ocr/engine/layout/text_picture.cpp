@@ -1,0 +1,239 @@
+// Text that is no text goes to pictures; thin titles and cut strips come back to text.
+#include "text_picture.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+
+#include "block_attr.h"
+#include "frames.h"
+#include "profile_runs.h"
+
+int DocRowInk(_doc* doc, const MAPINFO* m, int y, int left, int right) {
+  if (right < left || y < 0 || y >= m->height) return 0;
+  left = std::max(left, 0);
+  right = std::min(right, m->width - 1);
+  if (right < left) return 0;
+  int64_t base = (int64_t)y * m->lineBytes;
+  return Doc_h_len(doc, m, base + left / 8, base + right / 8, left % 8, right % 8);
+}
+
+int DocColumnInk(_doc* doc, const MAPINFO* m, int x, int top, int bottom) {
+  if (x < 0 || x >= m->width) return 0;
+  top = std::max(top, 0);
+  bottom = std::min(bottom, m->height - 1);
+  if (bottom < top) return 0;
+  return Doc_v_len(doc, m, (int64_t)top * m->lineBytes + x / 8, x % 8, bottom - top + 1);
+}
+
+bool DocAppendRect(rectARRAY* a, const rect_str& r, int grow) {
+  if (a->count >= a->capacity) {
+    rectARRAY_Increase(a, grow);
+    if (!a->items) return false;
+  }
+  a->items[a->count++] = r;
+  return true;
+}
+
+namespace {
+
+void KeepUnflagged(rectARRAY* a, const int* moved) {
+  int n = 0;
+  for (int i = 0; i < a->count; ++i)
+    if (!moved[i]) a->items[n++] = a->items[i];
+  a->count = n;
+}
+
+}  // namespace
+
+uint32_t Doc_MovetoLarge(_doc* doc, rectARRAY* pictures, rectARRAY* text) {
+  if (text->count == 0) return 0;
+  const int F = doc->mapFont;
+  int* moved = (int*)calloc((size_t)text->count, sizeof(int));
+  if (!moved) return DOC_FAILED;
+  for (int i = 0; i < text->count; ++i) {
+    const rect_str r = text->items[i];
+    const int w = r.right - r.left + 1, h = r.bottom - r.top + 1;
+    bool move = false;
+    if ((w < 4 * F && h < 4 * F) || (int64_t)w * h < 16LL * F * F) {
+      move = true;
+    } else {
+      const bool horizontal = r.type == 2;
+      const int across = horizontal ? h : w;
+      if (across < 6 * F && across > doc->dpi / 60 + F) {
+        int* flags = (int*)calloc((size_t)across, sizeof(int));
+        if (!flags) {
+          free(moved);
+          return DOC_FAILED;
+        }
+        for (int k = 0; k < across; ++k) {
+          int ink;
+          if (horizontal) {
+            int l = r.left, rr = r.right;
+            if (r.right - r.left >= 201) {
+              int mid = (r.left + r.right) / 2;
+              l = mid - 100;
+              rr = mid + 100;
+            }
+            ink = DocRowInk(doc, &doc->map, r.top + k, l, rr);
+            flags[k] = ink >= 6 && 20 * ink > w;
+          } else {
+            ink = DocColumnInk(doc, &doc->map, r.left + k, r.top, r.bottom);
+            flags[k] = ink >= 6 && 20 * ink > h;
+          }
+        }
+        uint32_t rc = Doc_AnalysisCol(flags, across, F);
+        free(flags);
+        if (rc == DOC_FAILED) {
+          free(moved);
+          return DOC_FAILED;
+        }
+        move = rc == 0;
+      }
+    }
+    if (move) {
+      if (!DocAppendRect(pictures, r, 10)) {
+        free(moved);
+        return DOC_FAILED;
+      }
+      moved[i] = 1;
+    }
+  }
+  KeepUnflagged(text, moved);
+  free(moved);
+  return 0;
+}
+
+uint32_t Doc_is_oneline_text(_doc* doc, const int* flags, int n) {
+  intARRAY values, lengths;
+  if (Doc_ProfileRuns(flags, n, &values, &lengths) != 0) {
+    intARRAYFree(&values);
+    intARRAYFree(&lengths);
+    return DOC_FAILED;
+  }
+  uint32_t result = 0;
+  const int runs = values.count;
+  if (runs > 0) {
+    int s = values.items[0] == 0 ? 1 : 0;
+    int e = runs - 1;
+    if (values.items[e] == 0) --e;
+    if (s <= e) {
+      int32_t* len = lengths.items;
+      Doc_SortEvery(len, s, e, 2);
+      const int F = doc->fontHeight, lim = doc->dpi / 15 + F, m = e - s;
+      if (len[e] <= 10 * F) {
+        int q = m / 2;
+        if (q % 2) ++q;
+        int med = s + q <= e ? len[s + q] : len[e];
+        if (!(med > lim || med <= F / 3)) {
+          q = m / 6;
+          if (q % 2) ++q;
+          int up = len[e - q >= s ? e - q : s];
+          if (up > lim) result = m >= 4 ? 1 : 0;
+          else result = (up > F / 2 || m >= 4) ? 1 : 0;
+        }
+      }
+    }
+  }
+  intARRAYFree(&values);
+  intARRAYFree(&lengths);
+  return result;
+}
+
+uint32_t Doc_is_Text(_doc* doc, MAPINFO* page, rect_str box, int dir) {
+  const int x0 = 4 * box.left, x1 = std::min(4 * box.right, page->width - 1);
+  const int y0 = 4 * box.top, y1 = std::min(4 * box.bottom, page->height - 1);
+  if (x1 < x0 || y1 < y0) return 0;
+  const int n = dir == 1 ? x1 - x0 + 1 : y1 - y0 + 1;
+  int* p = (int*)malloc(sizeof(int) * (size_t)n);
+  if (!p) return DOC_FAILED;
+  int t;
+  if (dir == 1) {
+    for (int k = 0; k < n; ++k) p[k] = DocColumnInk(doc, page, x0 + k, y0, y1);
+    t = y1 - y0 < 60 ? (y1 - y0) / 10 : 5;
+  } else {
+    for (int k = 0; k < n; ++k) p[k] = DocRowInk(doc, page, y0 + k, x0, x1);
+    t = x1 - x0 < 60 ? (x1 - x0) / 10 : 5;
+  }
+  for (int k = n / 4; k < 3 * n / 4; ++k) t = std::min(t, p[k]);
+  int64_t sum = 0, count = 0;
+  for (int k = n / 4; k < 3 * n / 4; ++k)
+    if (p[k] <= t + 3) {
+      sum += p[k];
+      ++count;
+    }
+  if (count > 0) t = (int)((count / 2 + sum) / count);
+  for (int k = 0; k < n; ++k) p[k] = p[k] > t;
+  uint32_t rc = Doc_is_oneline_text(doc, p, n);
+  free(p);
+  return rc;
+}
+
+uint32_t Doc_TexttoPic(_doc* doc, rectARRAY* text, rectARRAY* pictures) {
+  if (text->count == 0) return 0;
+  const int F = doc->mapFont;
+  int* moved = (int*)calloc((size_t)text->count, sizeof(int));
+  if (!moved) return DOC_FAILED;
+  for (int i = 0; i < text->count; ++i) {
+    const rect_str& r = text->items[i];
+    if (doc->direction == 1 ? r.bottom - r.top >= 2 * F : r.right - r.left >= 2 * F) continue;
+    uint32_t rc = Doc_is_Text(doc, &doc->page, r, doc->direction);
+    if (rc == DOC_FAILED) {
+      free(moved);
+      return DOC_FAILED;
+    }
+    if (rc == 0) {
+      if (!DocAppendRect(pictures, r, 5)) {
+        free(moved);
+        return DOC_FAILED;
+      }
+      moved[i] = 1;
+    }
+  }
+  KeepUnflagged(text, moved);
+  free(moved);
+  return 0;
+}
+
+uint32_t Doc_BackToText(_doc* doc, rectARRAY* src, rectARRAY* text) {
+  if (src->count == 0) return 0;
+  const int lim = doc->mapFont + 1 + doc->dpi / 72;
+  int* moved = (int*)calloc((size_t)src->count, sizeof(int));
+  if (!moved) return DOC_FAILED;
+  for (int i = 0; i < src->count; ++i) {
+    rect_str r = src->items[i];
+    bool horizontal = doc->direction == 1;
+    bool thin = horizontal ? r.bottom - r.top < lim : r.right - r.left < lim;
+    if (!thin && r.mark != -1) continue;
+    if (horizontal) r.type = r.type == 3 ? 3 : 2;
+    else r.type = r.type == 2 ? 2 : 3;
+    if (!DocAppendRect(text, r, 10)) {
+      free(moved);
+      return DOC_FAILED;
+    }
+    moved[i] = 1;
+  }
+  KeepUnflagged(src, moved);
+  free(moved);
+  return 0;
+}
+
+uint32_t Doc_TitleToText(_doc* doc, rectARRAY* titles, rectARRAY* text, int horizontal) {
+  if (titles->count == 0) return 0;
+  const int F = doc->mapFont;
+  int* moved = (int*)calloc((size_t)titles->count, sizeof(int));
+  if (!moved) return DOC_FAILED;
+  for (int i = 0; i < titles->count; ++i) {
+    rect_str r = titles->items[i];
+    if (horizontal ? r.bottom - r.top >= 2 * F : r.right - r.left >= 2 * F) continue;
+    r.type = horizontal ? 2 : 3;
+    if (!DocAppendRect(text, r, 10)) {
+      free(moved);
+      return DOC_FAILED;
+    }
+    moved[i] = 1;
+  }
+  KeepUnflagged(titles, moved);
+  free(moved);
+  return 0;
+}
