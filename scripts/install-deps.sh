@@ -12,6 +12,8 @@ PACKAGES=(
   uuid-dev
   # SANE backend and user-interface library
   libsane-dev libsane1 sane-utils libcjson-dev
+  # OCR layout benchmark peer (tesseract's page segmentation)
+  tesseract-ocr tesseract-ocr-eng libtesseract-dev
   # test peers
   netpbm xdg-user-dirs coreutils
   # image-file and image-processing libraries, and the outside readers that check their files

@@ -1,10 +1,13 @@
 // Page layout entry: binarise, straighten when asked, lay out, keep the text areas as blocks.
+#include <math.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "imagebin.h"
 #include "layout_entry.h"
 #include "layout_seg.h"
+#include "skew.h"
+#include "slant.h"
 
 namespace {
 
@@ -23,12 +26,55 @@ int LayoutPage(tagocrhandle* engine, const uint8_t* image, int width, int height
     free(page);
     return OCR_OK;
   }
-  (void)deskew;
-
-  DocArea* areas = Doc_SegPage(page, (uint64_t)w, (uint64_t)h, engine->pfnCancel);
-  if (!areas) {
+  if (deskew) {
+    long scale = 2000, slope = 0;
+    PageSkew(page, nullptr, (unsigned long)w, (unsigned long)h, 0, &scale, &slope);
+    if (OcrCancelled(engine)) {
+      free(page);
+      return OCR_OK;
+    }
+    if (labs(slope) >= 5 && labs(slope) <= 199) {
+      const double r = sqrt((double)scale * scale + (double)slope * slope);
+      const double c = scale / r, sn = labs(slope) / r;
+      const double nw = c * w + sn * h + 0.5, nh = c * h + sn * w + 0.5;
+      // The straightened page keeps 16-bit sides; a larger turned box is left as it is.
+      if (nw <= OCR_MAX_SIDE && nh <= OCR_MAX_SIDE) {
+        const int newW = (int)nw, newH = (int)nh;
+        uint8_t* turned = (uint8_t*)malloc(PackedImageBytes((size_t)newW, (size_t)newH));
+        if (!turned) {
+          free(page);
+          return OCR_ERR_MEMORY;
+        }
+        if (SlantPntImage(page, w, h, turned, newW, newH, (int)scale, (int)-slope) != 0) {
+          free(turned);
+          free(page);
+          return OCR_ERR_MEMORY;
+        }
+        free(page);
+        page = turned;
+        w = newW;
+        h = newH;
+      }
+    }
+  }
+  if (OcrCancelled(engine)) {
     free(page);
-    return OcrCancelled(engine) ? OCR_OK : OCR_ERR_NO_BLOCK;
+    return OCR_OK;
+  }
+  // The layout analyses pages of at most 8000 pixels a side.
+  if (h >= 200 && (w > DOC_MAX_SIDE || h > DOC_MAX_SIDE)) {
+    free(page);
+    return OCR_ERR_IMAGE;
+  }
+  DocArea* areas = nullptr;
+  _crect window = {0, 0, (int64_t)w - 1, (int64_t)h - 1};
+  uint32_t code = Doc_SegDriver(page, w, h, 300, 0, &areas, &window, engine->pfnCancel);
+  if (code != DOC_OK || !areas) {
+    DelDocAreaLink(areas);
+    free(page);
+    if (OcrCancelled(engine)) return OCR_OK;
+    // Exhausted memory is said as such; an unusable or empty page has no text block.
+    return code == DOC_FAILED ? OCR_ERR_MEMORY : OCR_ERR_NO_BLOCK;
   }
   int n = 0;
   for (const DocArea* a = areas; a; a = a->next) n += IsTextArea(a);

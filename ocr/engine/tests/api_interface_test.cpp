@@ -91,7 +91,7 @@ TEST_F(Engine, PageSidesAtTheLimits) {
   struct Case {
     int width, height, result;
   } cases[] = {{7, 64, -1001}, {64, 7, -1001}, {8, 8, 0},       {8, 199, 0},
-               {32767, 8, 0},  {8, 32767, -1003}, {32768, 8, -1001}, {8, 32768, -1001}};
+               {32767, 8, 0},  {8, 32767, -1001}, {32768, 8, -1001}, {8, 32768, -1001}};
   for (const Case& c : cases) {
     std::vector<uint8_t> grey((size_t)c.width * c.height, 255);
     for (size_t i = 0; i < grey.size(); i += 7) grey[i] = 0;  // some ink

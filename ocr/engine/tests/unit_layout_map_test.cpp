@@ -16,6 +16,7 @@
 #include "frames.h"
 #include "line_scan.h"
 #include "page_map.h"
+#include "layout_test_util.h"
 #include "page_render.h"
 #include "rect_combine.h"
 
@@ -334,15 +335,7 @@ TEST(FontAndDirection, DotsCastNoVoteAndEmptyWindowsAreUndecided) {
   DocFree(doc);
 }
 
-rectARRAY Rects(std::vector<rect_str> v) {
-  rectARRAY a;
-  rectARRAYInit(&a);
-  rectARRAY_SetSize(&a, (int)v.size() + 1);
-  for (auto& r : v) a.items[a.count++] = r;
-  return a;
-}
 
-rect_str R(int l, int t, int r, int b, int type = 2) { return rect_str{l, t, r, b, 0, 0, type}; }
 
 TEST(Rectangles, CombiningAndFiltering) {
   EXPECT_FALSE(DocRectsMeet(R(0, 0, 10, 10), R(10, 0, 20, 10))) << "a shared edge does not meet";

@@ -1,0 +1,445 @@
+// Layout II and the layout driver on rendered pages, the decisions' edge cases, skew and slant.
+#include <gtest/gtest.h>
+#include <math.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "block_attr.h"
+#include "block_cut.h"
+#include "block_measure.h"
+#include "em_ocrapi.h"
+#include "layout_seg.h"
+#include "layout_test_util.h"
+#include "page_render.h"
+#include "reading_order.h"
+#include "skew.h"
+#include "slant.h"
+#include "text_picture.h"
+#include "titles.h"
+
+namespace {
+
+const char* kSerifCjk = "/usr/share/fonts/opentype/noto/NotoSerifCJK-Bold.ttc";
+
+std::string Column(double x, double y, int lines, int words, double size = 10, unsigned seed = 1) {
+  static const char* kWords[] = {"layout", "analysis", "finds", "the", "text", "blocks", "of", "a", "scanned",
+                                 "page", "and", "orders", "them", "for", "reading", "columns", "pictures", "tables"};
+  std::mt19937 rng(seed);
+  std::vector<std::string> out;
+  for (int i = 0; i < lines; ++i) {
+    std::string l;
+    for (int w = 0; w < words; ++w) l += std::string(w ? " " : "") + kWords[rng() % 18];
+    out.push_back(l);
+  }
+  return PdfTextLines(out, x, y, size);
+}
+
+// A field of random grey squares, like a photograph.
+std::string Photo(int x, int y, int w, int h, unsigned seed = 3) {
+  std::mt19937 rng(seed);
+  std::string s;
+  char buf[96];
+  for (int j = 0; j < h; j += 4)
+    for (int i = 0; i < w; i += 4) {
+      snprintf(buf, sizeof buf, "%.2f g %d %d 4 4 re f\n", (rng() % 100) / 100.0, x + i, y + j);
+      s += buf;
+    }
+  return s + "0 g\n";
+}
+
+struct Layout {
+  int rc = 0;
+  std::vector<TOCRBlockInfo> blocks;
+  int width = 0, height = 0;
+};
+
+Layout Analyze(const GreyPage& p, int deskew = 0) {
+  void* engine = nullptr;
+  EXPECT_EQ(0, MVOCR_InitializeEngine(&engine, nullptr));
+  unsigned char* bin = nullptr;
+  TOCRBlockInfo* blocks = nullptr;
+  int count = 0;
+  Layout out;
+  out.rc = MVOCR_LayoutAnalyze(engine, p.pixels.data(), p.width, p.height, 1, deskew, &bin, &blocks, &count);
+  if (bin) {
+    out.width = (bin[0] << 8) | bin[1];
+    out.height = (bin[2] << 8) | bin[3];
+  }
+  out.blocks.assign(blocks, blocks + count);
+  MVOCR_FreeBinImage(bin);
+  MVOCR_FreeBlocks(blocks);
+  MVOCR_ExitEngine(engine);
+  return out;
+}
+
+// All areas of the driver (pictures and tables too) for a rendered page.
+std::vector<DocArea> Areas(const GreyPage& p) {
+  std::vector<uint8_t> bits = PackInk(p);
+  DocArea* list = Doc_SegPage(bits.data(), p.width, p.height, nullptr);
+  std::vector<DocArea> out;
+  for (DocArea* a = list; a; a = a->next) out.push_back(*a);
+  DelDocAreaLink(list);
+  return out;
+}
+
+bool Inside(const TOCRRECT& r, double x, double y) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; }
+bool Meets(const TOCRRECT& r, int l, int t, int rr, int b) { return r.left <= rr && l <= r.right && r.top <= b && t <= r.bottom; }
+
+// PDF points at 300 dpi to pixels (y from the top of an A4 page).
+int Px(double pt) { return (int)(pt * 300 / 72); }
+int Py(double pt) { return (int)((842 - pt) * 300 / 72); }
+
+TEST(LayoutPage, TwoColumnsAndAPictureInReadingOrder) {
+  GreyPage page;
+  std::string content = "BT /F1 18 Tf 56 780 Td (Text beside a picture) Tj ET\n" + Column(56, 740, 40, 6) +
+                        Photo(320, 500, 240, 160) + Column(320, 460, 25, 6, 10, 2);
+  ASSERT_TRUE(RenderPdfPage(content, 300, &page));
+  Layout l = Analyze(page);
+  ASSERT_EQ(0, l.rc);
+  ASSERT_EQ(3u, l.blocks.size());
+  for (size_t i = 0; i < l.blocks.size(); ++i) EXPECT_EQ((int)i, l.blocks[i].nIndex);
+  EXPECT_TRUE(Inside(l.blocks[0].iRect, Px(60), Py(785))) << "the heading first";
+  EXPECT_TRUE(Inside(l.blocks[1].iRect, Px(80), Py(700))) << "then the left column";
+  EXPECT_TRUE(Inside(l.blocks[2].iRect, Px(340), Py(400))) << "then the right column";
+  for (const TOCRBlockInfo& b : l.blocks) {
+    EXPECT_FALSE(Meets(b.iRect, Px(330), Py(650), Px(550), Py(510))) << "no text block on the picture";
+    EXPECT_EQ(0, b.nLayoutType);
+  }
+  bool picture = false;
+  for (const DocArea& a : Areas(page))
+    if (a.type == 1 && a.left <= Px(330) && a.right >= Px(550) && a.top <= Py(650) && a.bottom >= Py(510)) picture = true;
+  EXPECT_TRUE(picture) << "the photograph is a picture area";
+}
+
+TEST(LayoutPage, ABorderedTableIsATableAndARuleIsNoText) {
+  GreyPage page;
+  std::string content = Column(56, 780, 8, 10);
+  // A 4 x 5 ruled table with text in its cells.
+  content += "1.5 w\n";
+  for (int r = 0; r <= 5; ++r) content += "56 " + std::to_string(600 - r * 30) + " m 536 " + std::to_string(600 - r * 30) + " l S\n";
+  for (int c = 0; c <= 4; ++c) content += std::to_string(56 + c * 120) + " 600 m " + std::to_string(56 + c * 120) + " 450 l S\n";
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 4; ++c)
+      content += PdfTextLines({"cell " + std::to_string(r) + std::to_string(c)}, 62 + c * 120, 580 - r * 30, 10);
+  // A rule under a paragraph.
+  content += Column(56, 380, 6, 10, 10, 4) + "3 w 56 290 m 536 290 l S\n";
+  ASSERT_TRUE(RenderPdfPage(content, 300, &page));
+  std::vector<DocArea> areas = Areas(page);
+  bool table = false;
+  for (const DocArea& a : areas) {
+    if (a.type == 4 && a.left <= Px(60) && a.right >= Px(530) && a.top <= Py(595) && a.bottom >= Py(455)) table = true;
+    // No area is the rule alone (a band a few pixels high at the rule's row).
+    EXPECT_FALSE(a.bottom - a.top < 40 && a.top <= Py(290) + 10 && a.bottom >= Py(290) - 10) << a.type;
+  }
+  EXPECT_TRUE(table);
+}
+
+TEST(LayoutPage, VerticalColumnsReadRightToLeft) {
+  // Three columns of vertical Chinese text, drawn by ImageMagick.
+  std::string cols[3] = {"版面分析方向测试文字排列", "竖排文本从右向左阅读顺序", "第三列的文字也在这里呢"};
+  std::string dir = MakeTempDir();
+  std::string cmd = "convert -size 1600x1400 xc:white -font '" + std::string(kSerifCjk) + "' -pointsize 16 -density 300";
+  for (int c = 0; c < 3; ++c) {
+    std::string stacked;
+    for (size_t i = 0; i < cols[c].size(); i += 3) stacked += cols[c].substr(i, 3) + "\\n";
+    cmd += " -annotate +" + std::to_string(1200 - c * 400) + "+150 '" + stacked + "'";
+  }
+  cmd += " -colorspace gray -depth 8 '" + dir + "/v.pgm'";
+  ASSERT_EQ(0, system(cmd.c_str()));
+  GreyPage page;
+  ASSERT_TRUE(ReadPgm(dir + "/v.pgm", &page));
+  RemoveTree(dir);
+  Layout l = Analyze(page);
+  ASSERT_EQ(0, l.rc);
+  ASSERT_EQ(3u, l.blocks.size());
+  for (const TOCRBlockInfo& b : l.blocks) EXPECT_EQ(1, b.nLayoutType) << "vertical";
+  EXPECT_GT(l.blocks[0].iRect.left, l.blocks[1].iRect.left);
+  EXPECT_GT(l.blocks[1].iRect.left, l.blocks[2].iRect.left);
+}
+
+TEST(LayoutPage, AHeadingIsATitleBlock) {
+  GreyPage page;
+  std::string content = "BT /F1 40 Tf 56 760 Td (Large Heading) Tj ET\n" + Column(56, 700, 30, 12);
+  ASSERT_TRUE(RenderPdfPage(content, 300, &page));
+  Layout l = Analyze(page);
+  ASSERT_EQ(0, l.rc);
+  ASSERT_GE(l.blocks.size(), 2u);
+  EXPECT_TRUE(Inside(l.blocks[0].iRect, Px(70), Py(770))) << "the heading is returned as text, first";
+  EXPECT_LT(l.blocks[0].iRect.bottom, Py(700) - 20) << "and on its own";
+}
+
+TEST(LayoutPage, SmallBlankAndHostilePages) {
+  struct Case {
+    int width, height;
+    uint8_t fill;
+    int result;
+    size_t blocks;
+  } cases[] = {
+      {600, 199, 255, 0, 1},        // under 200 rows: the whole page is one block
+      {600, 800, 255, -1003, 0},    // blank
+      {600, 800, 0, -1003, 0},      // all black: inverted to blank
+      {600, 1, 0, -1001, 0},        // one pixel high
+      {32767, 8, 255, 0, 1},        // 32767 wide, low
+      {8001, 300, 255, -1001, 0},   // wider than the layout handles
+  };
+  for (const Case& c : cases) {
+    GreyPage p;
+    p.width = c.width;
+    p.height = c.height;
+    p.pixels.assign((size_t)c.width * c.height, c.fill);
+    Layout l = Analyze(p);
+    EXPECT_EQ(c.result, l.rc) << c.width << "x" << c.height;
+    EXPECT_EQ(c.blocks, l.blocks.size());
+    if (c.result == 0 && c.height < 200) {
+      EXPECT_EQ(c.width - 1, l.blocks[0].iRect.right);
+      EXPECT_EQ(c.height - 1, l.blocks[0].iRect.bottom);
+    }
+  }
+}
+
+// ---- Skew ----
+
+GreyPage Rotated(double degrees) {
+  GreyPage page;
+  std::string content;
+  content += Column(56, 780, 50, 13, 10, 7);
+  EXPECT_TRUE(RenderPdfPage(content, 300, &page));
+  std::string dir = MakeTempDir();
+  FILE* f = fopen((dir + "/p.pgm").c_str(), "wb");
+  fprintf(f, "P5\n%d %d\n255\n", page.width, page.height);
+  fwrite(page.pixels.data(), 1, page.pixels.size(), f);
+  fclose(f);
+  std::string cmd = "convert '" + dir + "/p.pgm' -background white -rotate " + std::to_string(degrees) +
+                    " -depth 8 '" + dir + "/r.pgm'";
+  EXPECT_EQ(0, system(cmd.c_str()));
+  GreyPage out;
+  EXPECT_TRUE(ReadPgm(dir + "/r.pgm", &out));
+  RemoveTree(dir);
+  return out;
+}
+
+TEST(Skew, RotatedPagesAreMeasuredAndStraightened) {
+  const double angles[] = {0.5, 3.0, -1.5, -3.0};
+  for (double deg : angles) {
+    SCOPED_TRACE(deg);
+    GreyPage p = Rotated(deg);
+    std::vector<uint8_t> bits = PackInk(p);
+    long scale = 0, slope = 0;
+    ASSERT_EQ(0, PageSkew(bits.data(), nullptr, p.width, p.height, 0, &scale, &slope));
+    EXPECT_EQ(2000, scale);
+    // ImageMagick turns clockwise for positive angles: lines then descend to the right.
+    const double truth = tan(deg * M_PI / 180) * 2000;
+    EXPECT_NEAR(truth, (double)slope, 10.0);
+    if (fabs(deg) < 2) continue;
+    Layout l = Analyze(p, 1);
+    ASSERT_EQ(0, l.rc);
+    if (fabs(truth) >= 6) {
+      EXPECT_GT(l.width, p.width) << "the straightened page is the turned box";
+    }
+  }
+}
+
+TEST(Skew, SmallAndBlankPagesGiveNoSlope) {
+  std::vector<uint8_t> blank(((600 + 7) / 8) * 400, 0);
+  long scale = 0, slope = 7;
+  PageSkew(blank.data(), nullptr, 600, 400, 0, &scale, &slope);
+  EXPECT_EQ(0, slope);
+  slope = 7;
+  PageSkew(nullptr, nullptr, 99, 400, 0, &scale, &slope);  // too narrow: the image is not read
+  EXPECT_EQ(0, slope);
+  tagRECT thin = {0, 0, 599, 5};
+  EXPECT_EQ(1, WordSkew(blank.data(), 600, 400, &slope, thin)) << "a box under 8 rows is not walked";
+}
+
+TEST(Slant, ZeroSlopeCopiesIntoTheCentre) {
+  const int w = 40, h = 30;
+  std::vector<uint8_t> src(((w + 7) / 8) * h, 0);
+  std::mt19937 rng(5);
+  for (auto& b : src) b = (uint8_t)rng();
+  for (int y = 0; y < h; ++y) src[y * 5 + 4] &= 0xFF;  // 40 is a multiple of 8
+  std::vector<uint8_t> dst(((w + 7) / 8) * h, 0xAA);
+  ASSERT_EQ(0, SlantPntImage(src.data(), w, h, dst.data(), w, h, 2000, 0));
+  // Same size, no turn: the page comes back in place, except its first row, which the sampling
+  // bound (v > offY - rmax, strict) leaves blank.
+  for (int y = 0; y < h; ++y)
+    for (int j = 0; j < 5; ++j) EXPECT_EQ(y == 0 ? 0 : src[y * 5 + j], dst[y * 5 + j]) << y << " " << j;
+  EXPECT_EQ(1, SlantPntImage(nullptr, w, h, dst.data(), w, h, 2000, 0));
+  for (uint8_t b : dst) EXPECT_EQ(0, b);
+}
+
+// ---- Edge cases of the decisions, as data ----
+
+
+TEST(ReadingOrder, ModesAndTies) {
+  _doc doc = {};
+  doc.map.width = 200;
+  doc.map.left = 0;
+  doc.map.right = 199;
+  struct Case {
+    std::vector<rect_str> in;
+    int mode;
+    std::vector<int> lefts;  // expected order by left
+  } cases[] = {
+      {{R(100, 0, 150, 20), R(0, 50, 50, 70)}, 1, {0, 100}},                           // side by side: left first
+      {{R(0, 10, 50, 20), R(10, 10, 60, 20)}, 1, {10, 0}},                            // equal tops: reverse
+      {{R(0, 30, 40, 90), R(0, 0, 100, 20), R(60, 30, 100, 90)}, 1, {0, 0, 60}},      // wide block above two columns
+      {{R(0, 0, 20, 100), R(50, 0, 70, 100), R(100, 0, 120, 100)}, 2, {100, 50, 0}},  // vertical: right to left
+      {{R(0, 0, 20, 100), R(50, 0, 70, 100)}, 7, {0, 50}},                            // other mode: unchanged
+  };
+  for (const Case& c : cases) {
+    rectARRAY a = Rects(c.in);
+    EXPECT_EQ(0u, Doc_RectOrder(&doc, &a, c.mode));
+    std::vector<int> got;
+    for (int i = 0; i < a.count; ++i) got.push_back(a.items[i].left);
+    EXPECT_EQ(c.lefts, got) << "mode " << c.mode;
+    rectARRAYFree(&a);
+  }
+  rectARRAY titles = Rects({R(150, 0, 160, 50, 3), R(10, 0, 20, 50, 3)});  // nearer the left bound
+  Doc_RectOrder(&doc, &titles, 3);
+  EXPECT_EQ(10, titles.items[0].left);
+  rectARRAYFree(&titles);
+
+  rectARRAY areas = Rects({R(0, 0, 100, 52), R(0, 50, 100, 90)});
+  Doc_adjustRect(&areas);
+  EXPECT_EQ(50, areas.items[0].bottom) << "the upper area ends at the lower one's top";
+  rectARRAYFree(&areas);
+  areas = Rects({R(0, 50, 100, 90), R(0, 0, 100, 52)});
+  Doc_adjustRect(&areas);
+  EXPECT_EQ(50, areas.items[1].bottom);
+  rectARRAYFree(&areas);
+  areas = Rects({R(0, 50, 100, 90), R(0, 0, 100, 54)});
+  Doc_adjustRect(&areas);
+  EXPECT_EQ(54, areas.items[1].bottom) << "a 4-pixel overlap stays";
+  rectARRAYFree(&areas);
+}
+
+TEST(Decisions, TitlesTextAndPictureMoves) {
+  _doc doc = {};
+  doc.dpi = 300;
+  doc.mapFont = 9;
+  doc.fontHeight = 38;
+  doc.direction = 1;
+  // A vertical title narrower than 2F becomes text; exactly 2F wide it stays a title.
+  rectARRAY titles = Rects({R(0, 0, 17, 80, 3), R(0, 0, 18, 80, 3)}), text = Rects({});
+  ASSERT_EQ(0u, Doc_TitleToText(&doc, &titles, &text, 0));
+  EXPECT_EQ(1, titles.count);
+  ASSERT_EQ(1, text.count);
+  EXPECT_EQ(3, text.items[0].type);
+  rectARRAYFree(&titles);
+  rectARRAYFree(&text);
+  // A picture candidate of mark -1 returns to text as horizontal text, whatever its size.
+  rectARRAY pics = Rects({R(0, 0, 300, 300, 1, -1), R(0, 0, 300, 300, 1, 0)});
+  text = Rects({});
+  ASSERT_EQ(0u, Doc_BackToText(&doc, &pics, &text));
+  ASSERT_EQ(1, text.count);
+  EXPECT_EQ(2, text.items[0].type);
+  EXPECT_EQ(1, pics.count);
+  rectARRAYFree(&pics);
+  rectARRAYFree(&text);
+  // One text line: a profile of ink runs the size of characters.
+  struct Case {
+    std::vector<int> runs;  // alternating ink, gap lengths, starting with ink
+    uint32_t result;
+  } cases[] = {
+      {{30, 10, 30, 10, 30, 10, 30}, 1},
+      {{500, 10, 30}, 0},  // a run longer than 10 font heights
+      {{10, 5, 10}, 0},    // too small
+  };
+  for (const Case& c : cases) {
+    std::vector<int> flags;
+    for (size_t i = 0; i < c.runs.size(); ++i) flags.insert(flags.end(), c.runs[i], i % 2 == 0);
+    EXPECT_EQ(c.result, Doc_is_oneline_text(&doc, flags.data(), (int)flags.size()));
+  }
+  // Twelve regular lines are text; a tall run (a picture) is not.
+  std::vector<int> lines;
+  for (int i = 0; i < 12; ++i) {
+    lines.insert(lines.end(), 8, 1);
+    lines.insert(lines.end(), 4, 0);
+  }
+  EXPECT_EQ(1u, Doc_AnalysisCol(lines.data(), (int)lines.size(), 9));
+  std::vector<int> tall(60, 1);
+  EXPECT_EQ(0u, Doc_AnalysisCol(tall.data(), 60, 9));
+}
+
+TEST(Decisions, BlockMeasuresAndCutting) {
+  // A map 64 x 64 with a block of 61 (then 60) ink pixels.
+  std::vector<uint8_t> bits(8 * 64, 0);
+  _doc doc = {};
+  Doc_FillTab(&doc);
+  doc.mapFont = 4;
+  doc.map.width = doc.map.height = 64;
+  doc.map.lineBytes = 8;
+  doc.map.bits = bits.data();
+  doc.map.size = 512;
+  doc.map.right = doc.map.bottom = 63;
+  for (int i = 0; i < 61; ++i) bits[(10 + i / 20) * 8 + 2 + (i % 20) / 8] |= (uint8_t)(0x80 >> (i % 8));
+  auto rectBlock = [](int l, int t, int r, int b) {
+    block_str bl = {};
+    bl.points = (corner_str*)malloc(sizeof(corner_str) * 4);
+    bl.count = bl.capacity = 4;
+    bl.points[0] = corner_str{l, t, 0, 0, 1};
+    bl.points[1] = corner_str{r, t, 0, 1, 0};
+    bl.points[2] = corner_str{r, b, 1, 1, 3};
+    bl.points[3] = corner_str{l, b, 1, 0, 2};
+    return bl;
+  };
+  block_str b = rectBlock(0, 0, 40, 40);
+  EXPECT_EQ(1, Doc_bw_rate(&doc, &doc.map, &b));
+  bits[12 * 8 + 2] &= 0x7F;  // one pixel less
+  int inked = 0;
+  for (uint8_t v : bits) inked += __builtin_popcount(v);
+  ASSERT_EQ(60, inked);
+  EXPECT_EQ(0, Doc_bw_rate(&doc, &doc.map, &b));
+  block_strFree(&b);
+  block_str narrow = rectBlock(8, 0, 15, 40);  // left and right in one byte
+  EXPECT_EQ(0, Doc_bw_rate(&doc, &doc.map, &narrow));
+  block_strFree(&narrow);
+
+  rectARRAY out = Rects({});
+  block_str h = rectBlock(1, 2, 30, 20), v = rectBlock(1, 2, 30, 20);
+  ASSERT_EQ(0u, Doc_hCutBlock(&doc, &h, &out, -1));
+  ASSERT_EQ(0u, Doc_vCutBlock(&doc, &v, &out, -1));
+  ASSERT_EQ(2, out.count);
+  EXPECT_EQ(2, out.items[0].type);
+  EXPECT_EQ(3, out.items[1].type);
+  EXPECT_EQ(30, out.items[0].right);
+  EXPECT_EQ(nullptr, h.points);
+  rectARRAYFree(&out);
+
+  // A rectangle whose only ink is its top row collapses onto its bottom row.
+  std::fill(bits.begin(), bits.end(), 0);
+  bits[30 * 8 + 1] = 0xFF;
+  rectARRAY one = Rects({R(8, 30, 15, 40)});
+  Doc_CompressRect(&doc, &doc.map, &one);
+  EXPECT_EQ(40, one.items[0].top);
+  EXPECT_EQ(40, one.items[0].bottom);
+  rectARRAYFree(&one);
+}
+
+TEST(Decisions, TitleProfiles) {
+  _doc doc = {};
+  doc.dpi = 300;
+  doc.fontHeight = 38;
+  // Four characters 50 wide with gaps: a title; one character alone is not.
+  std::vector<int> four, single;
+  for (int c = 0; c < 4; ++c) {
+    four.insert(four.end(), 50, 1);
+    four.insert(four.end(), 12, 0);
+  }
+  single.insert(single.end(), 50, 1);
+  EXPECT_EQ(1u, Doc_is_Title(&doc, four.data(), (int)four.size(), 60));
+  EXPECT_EQ(0u, Doc_is_Title(&doc, single.data(), (int)single.size(), 60));
+  // Widely spread run lengths need six runs.
+  std::vector<int> spread;
+  for (int len : {20, 60, 25, 70}) {
+    spread.insert(spread.end(), len, 1);
+    spread.insert(spread.end(), 10, 0);
+  }
+  EXPECT_EQ(0u, Doc_is_Title(&doc, spread.data(), (int)spread.size(), 60));
+}
+
+}  // namespace
