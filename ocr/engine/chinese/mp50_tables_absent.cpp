@@ -1,0 +1,15 @@
+// Zero tables that stand until the model builder's generated tables replace this file; with them the
+// built-in models are absent too, so no Chinese language can be bound and nothing reads these.
+#include "mp50_tables.h"
+
+const uint16_t m_pbFirstLevelMapIndex[MP50_FIRST_LEVEL_CLUSTERS] = {};
+const uint16_t m_pwSymbolCode[MP50_SYMBOL_TEMPLATES] = {};
+const uint8_t m_pbSymbolTemplateAdd[MP50_SYMBOL_ADD_TEMPLATES * 64] = {};
+const uint16_t m_pwSymbolCodeAdd[MP50_SYMBOL_ADD_TEMPLATES] = {};
+const uint16_t contCode[MP50_FOLD_COUNT] = {};
+const uint16_t g_pwmp50FtGBKCode[MP50_CLASS_COUNT] = {};
+const uint16_t g_pwmp50Big5[MP50_BIG5_ENTRIES] = {};
+const uint16_t g_pwGBKCode[MP50_GBK_ADDRESS_ENTRIES] = {};
+const uint16_t m_pwSymbolGBKCode[MP50_SYMBOL_GBK_ENTRIES] = {};
+const uint16_t g_pwmp50ChnUni[MP50_CLASS_COUNT] = {};
+const int g_nMp50TablesBuilt = 0;
