@@ -39,5 +39,16 @@ int IsDQuoaorSQout(const uint8_t* image, int width, int height);
 void ProcessDistance(tagINDEX* record);
 int GetHorStrokeNum(const uint8_t* image, int row, int width, int ignored);
 int GetVertStrokeNum(const uint8_t* image, int column, int stride, int height);
+// Two-character tests outside the recogniser's current rules.
+int IsYiorSi(const uint8_t* image, int width, int height);
+int IsYiorJi(const uint8_t* image, int width, int height);
+int IsShiorTu(const uint8_t* image, int width, int height);
+int IsGongorGuan(const uint8_t* image, int width, int height);
+int IsRenorRu(const uint8_t* image, int width, int height);
+int IsJingorJing(const uint8_t* image, int width, int height);
+int IsHaoorWu(const uint8_t* image, int width, int height);
+int IsTianorYao(const uint8_t* image, int width, int height);
+int IsGanorQian(const uint8_t* image, int width, int height);
+int IsLuorXin(const uint8_t* image, int width, int height);
 
 #endif

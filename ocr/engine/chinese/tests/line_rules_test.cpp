@@ -19,7 +19,7 @@ tagINDEX Record(std::vector<uint16_t> codes, std::vector<uint16_t> dists, int w,
   tagINDEX r;
   memset(&r, 0, sizeof r);
   for (int k = 0; k < CN_CANDIDATES; ++k) {
-    r.code[k] = k < (int)codes.size() ? codes[k] : CN_CODE_END;
+    r.code[k] = k < (int)codes.size() ? codes[k] : (uint16_t)CN_CODE_END;
     r.dist[k] = k < (int)dists.size() ? dists[k] : 0;
   }
   r.sWidth = (int16_t)w;
@@ -224,4 +224,29 @@ TEST(CodeTables, AgreeWithIconv) {
     EXPECT_GT(checked, 5000) << t.charset;
   }
   for (int c = 9752; c < MP50_BIG5_ENTRIES; ++c) EXPECT_EQ(g_pwmp50Big5[c], 0) << c;
+}
+
+TEST(LookAlike, TwoCharacterTestsByStrokeCounts) {
+  // 官 has a column tall enough for its long left stroke; 宫 has none.
+  std::vector<uint8_t> tall = Glyph(), shortStrokes = Glyph();
+  Fill(tall, 10, 5, 12, 60);
+  Fill(shortStrokes, 10, 5, 12, 20);
+  Fill(shortStrokes, 10, 40, 12, 55);
+  EXPECT_EQ(IsGongorGuan(tall.data(), 64, 64), 902);
+  EXPECT_EQ(IsGongorGuan(shortStrokes.data(), 64, 64), 857);
+  // Six columns crossing six horizontal strokes make 竟 and 昊.
+  std::vector<uint8_t> combs = Glyph(), few = Glyph();
+  for (int k = 0; k < 6; ++k) Fill(combs, 20, 5 + k * 9, 40, 7 + k * 9);
+  for (int k = 0; k < 3; ++k) Fill(few, 20, 5 + k * 9, 40, 7 + k * 9);
+  EXPECT_EQ(IsJingorJing(combs.data(), 64, 64), 1340);
+  EXPECT_EQ(IsJingorJing(few.data(), 64, 64), 1341);
+  EXPECT_EQ(IsHaoorWu(combs.data(), 64, 64), 5439);
+  EXPECT_EQ(IsHaoorWu(few.data(), 64, 64), 2885);
+  // 八: two strokes with a gap between their columns.
+  std::vector<uint8_t> ba = Glyph();
+  Fill(ba, 10, 10, 14, 50);
+  Fill(ba, 40, 10, 44, 50);
+  EXPECT_EQ(IsRenorRu(ba.data(), 64, 64), 42);
+  EXPECT_EQ(IsYiorSi(nullptr, 64, 64), 0);
+  EXPECT_EQ(IsLuorXin(nullptr, 64, 64), 0);
 }
