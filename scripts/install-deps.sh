@@ -12,6 +12,8 @@ PACKAGES=(
   uuid-dev
   # SANE backend and user-interface library
   libsane-dev libsane1 sane-utils libcjson-dev
+  # OCR engine tests: pages drawn with Latin, simplified and traditional Chinese fonts
+  fonts-dejavu-core fonts-arphic-uming
   # OCR layout benchmark peer (tesseract's page segmentation)
   tesseract-ocr tesseract-ocr-eng libtesseract-dev
   # test peers

@@ -650,3 +650,22 @@ TEST(Frames, MarginsAroundABoxReachTheQuietRows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Frames, FrameLinesAlongATextAreaArePulledIn) {
+  Bits page = Blank(2000, 400);
+  page.Rect(100, 100, 1500, 104);  // a rule along the top of the area
+  _doc* doc = NewDoc(&page);
+  doc->fontHeight = 20;
+  rectARRAY areas = Rects({R(100, 100, 1500, 300), R(100, 100, 190, 300), R(100, 100, 1500, 300, 2, -2)});
+  Doc_ClearFram(doc, &doc->page, &areas);
+  EXPECT_EQ(104, areas.items[0].top) << "moved to the lowest row of the rule";
+  EXPECT_EQ(300, areas.items[0].bottom);
+  EXPECT_EQ(100, areas.items[1].top) << "an area 5H wide or narrower keeps its top";
+  EXPECT_EQ(100, areas.items[2].top) << "titles are left alone";
+  rectARRAYFree(&areas);
+  DocFree(doc);
+}
+
+}  // namespace

@@ -443,3 +443,40 @@ TEST(Decisions, TitleProfiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// An L-shaped horizontal-text block: wide on top, narrow below.
+TEST(Decisions, AnLShapedBlockIsCutAlongItsInnerEdge) {
+  std::vector<uint8_t> bits(8 * 64, 0);
+  _doc doc = {};
+  Doc_FillTab(&doc);
+  doc.mapFont = 4;
+  doc.map.width = doc.map.height = 64;
+  doc.map.lineBytes = 8;
+  doc.map.bits = bits.data();
+  doc.map.size = 512;
+  doc.map.right = doc.map.bottom = 63;
+  auto fill = [&](int l, int t, int r, int b) {
+    for (int y = t; y <= b; ++y)
+      for (int x = l; x <= r; ++x) bits[y * 8 + x / 8] |= (uint8_t)(0x80 >> (x % 8));
+  };
+  fill(2, 2, 38, 18);
+  fill(2, 22, 18, 38);
+  block_str b = {};
+  b.count = b.capacity = 6;
+  b.points = (corner_str*)malloc(sizeof(corner_str) * 6);
+  const int xy[6][2] = {{0, 0}, {40, 0}, {40, 20}, {20, 20}, {20, 40}, {0, 40}};
+  for (int i = 0; i < 6; ++i) b.points[i] = corner_str{xy[i][0], xy[i][1], 0, 0, 0};
+  rectARRAY out = Rects({});
+  ASSERT_EQ(0u, Doc_hCutBlock(&doc, &b, &out, -1));
+  ASSERT_EQ(2, out.count);
+  EXPECT_EQ((std::vector<int>{0, 0, 40, 20}),
+            (std::vector<int>{out.items[0].left, out.items[0].top, out.items[0].right, out.items[0].bottom}));
+  EXPECT_EQ((std::vector<int>{0, 20, 20, 40}),
+            (std::vector<int>{out.items[1].left, out.items[1].top, out.items[1].right, out.items[1].bottom}));
+  EXPECT_EQ(-1, out.items[0].mark);
+  rectARRAYFree(&out);
+}
+
+}  // namespace
