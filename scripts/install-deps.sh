@@ -33,6 +33,9 @@ PACKAGES=(
   xvfb xauth fonts-noto-cjk imagemagick
   # Java bridge: JNI headers, javac and the virtual machine of its test program
   default-jdk-headless
+  # WexaScan: icons of its form (Adwaita, CC-BY-SA 3.0 or LGPL 3), CJK fonts behind its font aliases,
+  # fontconfig's tools, and the reader of its JSON reports in the tests
+  adwaita-icon-theme fonts-wqy-microhei fonts-arphic-uming fontconfig python3
 )
 
 missing=()
@@ -42,7 +45,29 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
+# WexaScan paints its texts in the family "微软雅黑" and its documents name the Song families: map them
+# onto Debian's CJK fonts, so no glyph is missing (check with: fc-match 微软雅黑; fc-match SimSun).
+install_font_aliases() {
+  local conf=/etc/fonts/conf.d/65-wexascan-cjk.conf
+  local text='<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<!-- WexaScan: Windows CJK family names onto Debian fonts (written by scripts/install-deps.sh). -->
+<fontconfig>
+  <alias binding="same"><family>微软雅黑</family><prefer><family>WenQuanYi Micro Hei</family><family>Noto Sans CJK SC</family></prefer></alias>
+  <alias binding="same"><family>Microsoft YaHei</family><prefer><family>WenQuanYi Micro Hei</family><family>Noto Sans CJK SC</family></prefer></alias>
+  <alias binding="same"><family>宋体</family><prefer><family>AR PL UMing CN</family><family>Noto Serif CJK SC</family></prefer></alias>
+  <alias binding="same"><family>SimSun</family><prefer><family>AR PL UMing CN</family><family>Noto Serif CJK SC</family></prefer></alias>
+  <alias binding="same"><family>新宋体</family><prefer><family>AR PL UMing CN</family><family>Noto Serif CJK SC</family></prefer></alias>
+  <alias binding="same"><family>NSimSun</family><prefer><family>AR PL UMing CN</family><family>Noto Serif CJK SC</family></prefer></alias>
+  <alias binding="same"><family>Song</family><prefer><family>AR PL UMing CN</family><family>Noto Serif CJK SC</family></prefer></alias>
+</fontconfig>'
+  if [ -d /etc/fonts/conf.d ] && [ "$(cat "$conf" 2>/dev/null)" != "$text" ]; then
+    ${SUDO:-} sh -c "printf '%s\n' '$text' > '$conf'" && fc-cache -f >/dev/null 2>&1 || true
+  fi
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
+  install_font_aliases
   exit 0
 fi
 
@@ -52,3 +77,4 @@ echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq
 $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+install_font_aliases

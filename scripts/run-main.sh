@@ -12,6 +12,15 @@ cmake --build "$BUILD" -j "$JOBS"
 # Put the backend where the SANE client library's discovery looks for it (system SANE folder, dll.d).
 bash "$ROOT/modules/sane_user/tools/install-backend.sh" "$BUILD"
 
+# On a desktop: start the scan program WexaScan on the user's display (it opens the simulated scanner
+# through the wexasane backend). Without a display, say so and run the headless scan below.
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${WEXA_HEADLESS:-}" ]; then
+  echo "Starting WexaScan on the display ${DISPLAY:-$WAYLAND_DISPLAY}"
+  export WEXA_LOG_DIR="${WEXA_LOG_DIR:-$BUILD/log}"
+  exec "$BUILD/bin/WexaScan" "$@"
+fi
+echo "run-main: no display (DISPLAY and WAYLAND_DISPLAY are unset): running the headless scan through scanimage instead of WexaScan"
+
 # Main job: scan the simulated scanner's feeder through Debian's scanimage and the wexasane backend.
 OUT="${WEXA_SCAN_DIR:-$ROOT/build/scans}"
 SANE_DIR="$BUILD/sane.d"

@@ -1,0 +1,83 @@
+// DeviceUserMgr and DeviceUser: the program's only way to the SANE client library, its callbacks as signals.
+#ifndef DEVICE_USER_H
+#define DEVICE_USER_H
+
+#include <QObject>
+#include <QString>
+
+#include "ZtSane.h"
+
+class QWidget;
+class DeviceUser;
+
+// Owns the client library's manager and makes DeviceUser objects, each on an open source.
+class DeviceUserMgr : public QObject {
+  Q_OBJECT
+ public:
+  // `password` is the device-login password handed to every DeviceUser made here.
+  DeviceUserMgr(const QString& password, QWidget* parent);
+  ~DeviceUserMgr() override;
+  // A new DeviceUser on the first source (the caller owns it), or null when no source opens.
+  DeviceUser* OpenDeviceUser();
+  DeviceUser* OpenDefaultDeviceUser();
+
+ private:
+  QWidget* m_parent;
+  QString m_password;
+  ZtSaneManager__* m_saneMgr = nullptr;
+};
+
+// One backend source with at most one open scanner. Methods return the library's ZtResult.
+// The callbacks come on the library's threads and only emit signals; the main window connects
+// newImage directly (the page is valid only during the callback), abnormalImage blocking-queued and
+// the rest queued.
+class DeviceUser : public QObject {
+  Q_OBJECT
+ public:
+  DeviceUser(QWidget* parent, ZtSaneSource__* source, const QString& password);
+  // Closes the scanner, then the source.
+  ~DeviceUser() override;
+
+  ZtResult Open();         // the user picks the scanner
+  ZtResult OpenDefault();  // the first scanner of the source
+  ZtResult Close();
+  bool IsOpen() const { return m_saneDevice != nullptr; }
+  QString GetName();
+  ZtResult Clear();
+  ZtResult ShowSettingDlg();
+  ZtResult StartScan();
+  ZtResult StartSingleScan();
+  ZtResult GetDeviceCustomInfo(ZtSaneDeviceCustomInfo* info);
+  ZtResult Login();
+  ZtResult Logout();
+  ZtResult ClearRollerCount();
+  ZtResult ClearDriverLog();
+  ZtResult ClearDeviceLog();
+  int GetDeviceRollerLife();
+  // "NULL" when no file was chosen, "Fail" when the library failed, else the chosen file name.
+  QString GetDriverLog();
+  QString GetDeviceLog();
+
+  static void DeviceEventFunc(ZtSaneDevice__* device, ZtUInt event, ZtPointer param);
+  static ZtUInt DeviceImageFunc(ZtSaneDevice__* device, ZtImage image, ZtUInt type, ZtPointer param);
+
+ signals:
+  void newImage(void* image);
+  void abnormalImage(void* image, ZtUInt* result);
+  void scanWorkingEvent();
+  void scanFinishEvent();
+  void clearRes();
+
+ private:
+  // Asks for a file and has the library write the log into it.
+  QString fetchLog(ZtResult (*fetch)(ZtSaneDevice__*, const ZtChar*));
+  // False (after telling the user) when the source lists no scanner.
+  bool hasDevices();
+
+  QWidget* m_parent;
+  ZtSaneSource__* m_saneSource;
+  ZtSaneDevice__* m_saneDevice = nullptr;
+  QString m_password;
+};
+
+#endif

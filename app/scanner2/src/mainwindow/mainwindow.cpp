@@ -1,0 +1,335 @@
+// MainWindow construction in its fixed order, the close policy, tear-down and start-up housekeeping.
+#include "mainwindow/mainwindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopWidget>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegExpValidator>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QUuid>
+#include <QVBoxLayout>
+
+#include "ZtImgView.h"
+#include "ZtIni.h"
+#include "ZtUtility.h"
+#include "frame/ZtLineEdit.h"
+#include "frame/app_cfg.h"
+#include "frame/app_log.h"
+#include "frame/app_string.h"
+#include "frame/device_report.h"
+#include "frame/version_dll.h"
+#include "frame/widget_statusbar.h"
+#include "mainwindow/device_user.h"
+#include "ui_mainwindow.h"
+
+namespace {
+// Work areas of the base library's path and uuid calls.
+constexpr unsigned kPathArea = 512;
+constexpr unsigned kUuidArea = 256;
+// Log files this many calendar days old or older are removed at start.
+constexpr int kLogKeepDays = 15;
+
+QString baseFolder(ZtResult (*get)(ZtChar*, ZtUInt)) {
+  char buffer[kPathArea] = {0};
+  if (get(buffer, sizeof buffer) != ZTBASE_ERR_OK) return QString();
+  return QString::fromUtf8(buffer);
+}
+}  // namespace
+
+MainWindow::MainWindow(const QString& language, QWidget* parent)
+    : QMainWindow(parent), ui(new Ui::MainWindow), m_language(language) {
+  ui->setupUi(this);
+  mqtt_init();
+  mqtt_pulish_online();
+
+  char uuid[kUuidArea] = {0};
+  ZtBase_GetUuid(uuid, sizeof uuid);
+  m_runId = QString::fromUtf8(uuid);
+
+  ZtBase_CreateLock(&m_lock);
+  m_versionDll = new VersionDll;
+
+  deleteOverdueLogFile(baseFolder(ZtBase_GetLogFilePath));
+  deleteUpgradePkg(baseFolder(ZtBase_GetConfigPath));
+
+  setWindowIcon(QIcon(":images/image_rsc/logo/NoBrand_logo.ico"));
+  setWindowTitle(tr("Scan"));
+  m_oemName = "Neutral";
+  setAutoFillBackground(true);
+  setPalette(QPalette(QColor(230, 230, 230)));
+
+  createSideBar();
+
+  QScreen* screen = QGuiApplication::screenAt(geometry().center());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (screen) {
+    const QRect area = screen->geometry();
+    // QRect's right and bottom are inclusive: right - left >= 1200 means at least 1201 pixels.
+    if (area.right() - area.left() >= 1200 && area.bottom() - area.top() >= 900) resize(950, 720);
+  }
+
+  ui->act_clearRoller->setVisible(false);
+  ui->actionact_update->setVisible(false);
+  ui->act_feedback->setVisible(false);
+
+  buildToolBar();
+  buildLanguageMenu();
+  buildPageViews();
+
+  m_statusBar = new Widget_StatusBar(ui->act_zoomIn, ui->act_zoomOut, ui->statusBar);
+  ui->statusBar->addWidget(m_statusBar, 1);
+  ui->statusBar->setStyleSheet("QStatusBar::item{border: 0px}");
+  ui->statusBar->setSizeGripEnabled(false);
+
+  connectPageViews();
+  buildThumbMenu();
+  ui->act_consume->setVisible(false);
+
+  connect(this, &MainWindow::post_new_image, this, &MainWindow::on_post_new_image);
+  connect(this, &MainWindow::preview_image, this, &MainWindow::on_preview_image);
+
+  m_statusBar->setDeviceStatusInfo(tr("Please go to 'Menu Bar ->Scan' to select a device"), false);
+  m_password = defaultAdminPassword();
+  m_devUserMgr = new DeviceUserMgr(m_password, this);
+  openDefaultDevice();
+  loadStoredPassword();
+
+  ui->act_autoSave->setChecked(getCfgValue("save", "autoSave", false));
+  m_autoSave = ui->act_autoSave->isChecked();
+  ui->act_autoSave->setText(tr("auto save"));
+  ui->act_autoSave->setToolTip(tr("when switching pictures, save the edited pictures directly without reminding"));
+
+  m_pbtn_push = new QPushButton(this);
+  m_pbtn_push->hide();
+  m_pbtn_push->setText("<<");
+  m_pbtn_push->setGeometry(0, 0, 25, 50);
+  connect(m_pbtn_push, &QPushButton::clicked, this, &MainWindow::on_m_pbtn_push_clicked);
+  connectSideBar();
+
+  updateSideBar();
+  updateActionStatus();
+}
+
+MainWindow::~MainWindow() {
+  if (m_devUser) {
+    disconnectDeviceUser();
+    delete m_devUser;
+    m_devUser = nullptr;
+  }
+  delete m_devUserMgr;
+  m_devUserMgr = nullptr;
+  destroyFullScreen();
+  stopOcrWorker();
+  delete m_versionDll;
+  m_versionDll = nullptr;
+  {
+    ZtBase_EnterLock(m_lock);
+    if (m_scanImage) ZtBase_DestroyImage(m_scanImage);
+    m_scanImage = nullptr;
+    ZtBase_LeaveLock(m_lock);
+  }
+  ZtBase_DestroyLock(m_lock);
+  m_lock = nullptr;
+  mqtt_pulish_offline();
+  mqtt_deinit();
+  delete ui;
+}
+
+void MainWindow::buildToolBar() {
+  m_actAcquireInto = new QAction(QIcon(":/images/image_rsc/actions/scanInto.png"), tr("act_acquireInto"), this);
+  connect(m_actAcquireInto, &QAction::triggered, this, &MainWindow::on_AcquireInto2);
+  QToolBar* bar = ui->toolBar;
+  bar->addAction(ui->act_scannerSettings);
+  bar->addAction(ui->act_acquire);
+  bar->addAction(m_actAcquireInto);
+  bar->addSeparator();
+  initAcquireIntoComboBox();
+  bar->addAction(ui->act_fitWindowWidth);
+  bar->addAction(ui->act_fitWindowSize);
+  bar->addAction(ui->act_zoomIn);
+  bar->addAction(ui->act_zoomOut);
+  bar->addAction(ui->act_realSize);
+  bar->addSeparator();
+  bar->addAction(ui->act_90Left);
+  bar->addAction(ui->act_90Right);
+  bar->addAction(ui->act_imageEdit);
+  bar->addSeparator();
+  bar->addAction(ui->act_previous);
+  bar->addAction(ui->act_next);
+  bar->addAction(ui->act_previousPage);
+  bar->addAction(ui->act_nextPage);
+  bar->addAction(ui->act_sortPages);
+  bar->addSeparator();
+  bar->addAction(ui->act_help);
+}
+
+void MainWindow::buildLanguageMenu() {
+  m_languageMenu = new QMenu(tr("menu_language"));
+  m_actSimpCN = new QAction(tr("act_simpCN"), nullptr);
+  m_actTradCN = new QAction(tr("act_traCN"), nullptr);
+  m_actEnglish = new QAction(tr("act_English"), nullptr);
+  m_actVietnam = new QAction(tr("act_Vietnam"), nullptr);
+  for (QAction* action : {m_actSimpCN, m_actTradCN, m_actEnglish, m_actVietnam}) {
+    action->setCheckable(true);
+    action->setParent(m_languageMenu);  // freed with the menu, which the window frees
+  }
+  connect(m_actSimpCN, &QAction::triggered, this, &MainWindow::on_act_simpCN_triggered);
+  connect(m_actTradCN, &QAction::triggered, this, &MainWindow::on_act_tradCN_triggered);
+  connect(m_actEnglish, &QAction::triggered, this, &MainWindow::on_act_English_triggered);
+  connect(m_actVietnam, &QAction::triggered, this, &MainWindow::on_act_Vietnam_triggered);
+  ui->menu_info->addMenu(m_languageMenu);
+  m_languageMenu->addAction(m_actSimpCN);
+  m_languageMenu->addAction(m_actEnglish);
+  QAction* current = m_actSimpCN;
+  if (m_language == "english") current = m_actEnglish;
+  else if (m_language == "chinese-trad") current = m_actTradCN;
+  else if (m_language == "vietnam") current = m_actVietnam;
+  checkLanguageAction(current);
+}
+
+void MainWindow::buildPageViews() {
+  m_imgView = new ZtImgView(ui->centralwidget);
+  ui->verticalLayout->addWidget(m_imgView);
+  ui->centralwidget->setMinimumWidth(160);
+
+  createThumb();
+
+  m_multiPageLineEdit = new ZtLineEdit(this);
+  m_multiPageLineEdit->setValidator(new QRegExpValidator(QRegExp("[0-9,-]+$", Qt::CaseSensitive, QRegExp::RegExp), this));
+  m_multiPageLineEdit->setFixedWidth(100);
+  m_multiPageLineEdit->setAlignment(Qt::AlignHCenter);
+  ui->toolBar->insertWidget(ui->act_nextPage, m_multiPageLineEdit);
+  ui->toolBar->setStyleSheet("QToolBar::item{border: 0px}");
+}
+
+void MainWindow::buildThumbMenu() {
+  m_actThumbGrid = new QAction(tr("Grid"), this);
+  m_actThumbGrid->setCheckable(true);
+  m_actThumbGrid->setChecked(false);
+  m_actMoveTo = new QAction(tr("Move To..."), this);
+  m_thumbMenu = new QMenu(this);
+  m_thumbInsertMenu = new QMenu(tr("Insert files"), m_thumbMenu);
+  m_thumbMenu->addAction(ui->act_deleteFile);
+  m_thumbMenu->addAction(ui->act_closeFile);
+  m_thumbMenu->addAction(ui->act_closeAll);
+  m_thumbMenu->addAction(ui->act_Export);
+  m_thumbMenu->addSeparator();
+  m_thumbMenu->addAction(m_actMoveTo);
+  m_thumbMenu->addMenu(m_thumbInsertMenu);
+  m_thumbMenu->addSeparator();
+  m_thumbMenu->addAction(m_actThumbGrid);
+  m_thumbInsertMenu->addAction(ui->act_insert);
+  m_thumbInsertMenu->addAction(ui->act_insertFromScanner);
+  connect(m_actThumbGrid, &QAction::triggered, this, &MainWindow::on_act_thumbGrid_triggered);
+  connect(m_actMoveTo, &QAction::triggered, this, &MainWindow::on_act_moveTo_triggered);
+}
+
+void MainWindow::openDefaultDevice() {
+  m_devUser = m_devUserMgr->OpenDefaultDeviceUser();
+  if (!m_devUser) return;
+  if (m_devUser->OpenDefault() != ZTBASE_ERR_OK) {
+    delete m_devUser;
+    m_devUser = nullptr;
+    return;
+  }
+  reportDeviceProperties();
+  m_statusBar->setDeviceStatusInfo(tr("Device %1 is open").arg(m_devUser->GetName()), false);
+  connectDeviceUser();
+  checkRollerLife();
+}
+
+void MainWindow::reportDeviceProperties() {
+  ZtSaneDeviceCustomInfo info;
+  memset(&info, 0, sizeof info);
+  m_devUser->GetDeviceCustomInfo(&info);
+  const std::string company = getStdString(getCfgValue("mqtt", "companyCode", QString("Zt")));
+  // Each text comes from a fixed 32-byte field, read no further than the field.
+  const std::string ip = fixedFieldText(info.ip, sizeof info.ip);
+  const std::string driver = fixedFieldText(info.driverVersion, sizeof info.driverVersion);
+  const std::string model = fixedFieldText(info.model, sizeof info.model);
+  mqtt_publish_device_properties(ip.c_str(), driver.c_str(), model.c_str(), company.c_str());
+}
+
+void MainWindow::connectDeviceUser() {
+  connect(m_devUser, &DeviceUser::newImage, this, &MainWindow::on_newImage, Qt::DirectConnection);
+  connect(m_devUser, &DeviceUser::abnormalImage, this, &MainWindow::on_abnormalImage, Qt::BlockingQueuedConnection);
+  connect(m_devUser, &DeviceUser::scanWorkingEvent, this, &MainWindow::on_scanWorkingEvent, Qt::QueuedConnection);
+  connect(m_devUser, &DeviceUser::scanFinishEvent, this, &MainWindow::on_scanFinishEvent, Qt::QueuedConnection);
+  connect(m_devUser, &DeviceUser::clearRes, this, &MainWindow::on_clearRes, Qt::QueuedConnection);
+}
+
+void MainWindow::disconnectDeviceUser() {
+  disconnect(m_devUser, &DeviceUser::newImage, this, &MainWindow::on_newImage);
+  disconnect(m_devUser, &DeviceUser::abnormalImage, this, &MainWindow::on_abnormalImage);
+  disconnect(m_devUser, &DeviceUser::scanWorkingEvent, this, &MainWindow::on_scanWorkingEvent);
+  disconnect(m_devUser, &DeviceUser::scanFinishEvent, this, &MainWindow::on_scanFinishEvent);
+  disconnect(m_devUser, &DeviceUser::clearRes, this, &MainWindow::on_clearRes);
+}
+
+QString MainWindow::defaultAdminPassword() {
+  // The installation's settings beside the program hold the built-in password, never the code.
+  const QString file = QCoreApplication::applicationDirPath() + "/WexaScan.ini";
+  char value[256] = {0};
+  if (ZtBase_GetProfileString(getStdString(file).c_str(), "login", "defaultPassword", "", value, sizeof value) !=
+      ZTBASE_ERR_OK)
+    return QString();
+  return QString::fromUtf8(value);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!m_canClose) {
+    event->ignore();
+    return;
+  }
+  if (m_isScanning) {
+    m_askOnClose = true;
+    QMessageBox::warning(this, tr("Warning"), tr("Device is Running!\nPlease finish scanning first."), QMessageBox::Ok);
+    event->ignore();
+    return;
+  }
+  const QString cache = cacheFolder();
+  bool unsaved = m_isModified || hasCachePages(cache);
+  if (m_askOnClose) {
+    QMessageBox box(QMessageBox::Question, unsaved ? tr("Question") : tr("tips"),
+                    unsaved ? tr("There are pictures that have not been saved.\nAre you sure to close?")
+                            : tr("Are you sure to close?"),
+                    QMessageBox::Yes | QMessageBox::No, this, Qt::MSWindowsFixedSizeDialogHint);
+    if (box.exec() != QMessageBox::Yes) {
+      event->ignore();
+      return;
+    }
+  }
+  removeRunCacheFolder(cache, m_runId);
+  m_versionDll->PostUserCloseInfo("Scanner", getStdString(m_oemName).c_str());
+  event->accept();
+}
+
+void MainWindow::deleteOverdueLogFile(const QString& folder, const QDateTime& now) {
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
+  const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+  for (const QFileInfo& entry : entries) {
+    if (entry.isSymLink() || !entry.isFile() || entry.suffix() != "log") continue;
+    QDateTime created = entry.birthTime();
+    if (!created.isValid()) created = entry.metadataChangeTime();  // file systems without a birth time
+    if (created.isValid() && created.daysTo(now) >= kLogKeepDays)
+      ZtBase_DeleteFile(getStdString(entry.absoluteFilePath()).c_str());
+  }
+}
+
+void MainWindow::deleteUpgradePkg(const QString& folder) {
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
+  const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+  for (const QFileInfo& entry : entries) {
+    if (entry.isSymLink() || !entry.isFile() || entry.suffix() != "exe") continue;
+    ZtBase_DeleteFile(getStdString(entry.absoluteFilePath()).c_str());
+  }
+}

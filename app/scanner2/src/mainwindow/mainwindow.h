@@ -1,0 +1,214 @@
+// MainWindow: WexaScan's one top-level window; every workflow is a slot, grouped into sources by workflow.
+#ifndef MAINWINDOW_H
+#define MAINWINDOW_H
+
+#include <QDate>
+#include <QDateTime>
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include "ZtBaseDef.h"
+#include "ZtImage.h"
+#include "ZtLock.h"
+
+class QAction;
+class QComboBox;
+class QMenu;
+class QPushButton;
+class QPropertyAnimation;
+class ZtImgView;
+class ZtImgThumb;
+class ZtLineEdit;
+class Widget_StatusBar;
+class Widget_Imgproc_SideBar;
+class DeviceUserMgr;
+class DeviceUser;
+class VersionDll;
+class Dialog_FullScreen;
+class Dialog_WaitingOcr;
+struct ZtMsgPump__;
+struct ZtThread__;
+
+namespace Ui {
+class MainWindow;
+}
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Kinds of scan (m_scanType).
+  enum ScanType { ScanType_None = 0, ScanType_Acquire = 1, ScanType_Single = 2, ScanType_AcquireInto = 3,
+                  ScanType_InsertScanInto = 4 };
+
+  MainWindow(const QString& language, QWidget* parent);
+  ~MainWindow() override;
+
+  // Translated text of a result code (context "MainWindow"); callable without a window.
+  static QString getLogInfo(ZtResult result);
+  // Recomputes which actions are enabled and which tool-bar entries are shown, from the window's state.
+  void updateActionStatus();
+
+  // Housekeeping at start: *.log files created `days` or more calendar days before `now`, and *.exe
+  // upgrade packages. Only plain files directly in the folder; links and folders are left alone.
+  static void deleteOverdueLogFile(const QString& folder, const QDateTime& now = QDateTime::currentDateTime());
+  static void deleteUpgradePkg(const QString& folder);
+  // The about box's version text "4.52.<system code>.<yyddd>" for a system name and a build date.
+  static QString versionText(const QString& osName, const QDate& buildDate);
+  // The build date of this program, read from the compiler's "MMM dd yyyy" text.
+  static QDate buildDate();
+  // The help manual's path relative to the executable's folder.
+  static QString helpManualPath(const QString& osName, const QString& language);
+
+  // State read by tests and by the other areas' dialogs.
+  DeviceUser* deviceUser() const { return m_devUser; }
+  ZtImgView* imageView() const { return m_imgView; }
+  ZtImgThumb* imageThumb() const { return m_imgThumb; }
+  Widget_StatusBar* statusBarWidget() const { return m_statusBar; }
+  ZtLineEdit* pageBox() const { return m_multiPageLineEdit; }
+  QAction* acquireIntoAction() const { return m_actAcquireInto; }
+  QComboBox* acquireIntoCfgBox() const { return m_acquireIntoCfg; }
+  QMenu* languageMenu() const { return m_languageMenu; }
+  Ui::MainWindow* form() const { return ui; }
+  const QString& runId() const { return m_runId; }
+
+ signals:
+  void post_new_image(QString fileName);
+  void preview_image();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ public slots:
+  // Language, help and about (mainwindow_language.cpp).
+  void on_act_simpCN_triggered();
+  void on_act_tradCN_triggered();
+  void on_act_English_triggered();
+  void on_act_Vietnam_triggered();
+  void on_act_help_triggered();
+  void on_act_about_triggered();
+  void on_act_exit_triggered();
+
+  // Scan workflow (mainwindow_scan.cpp).
+  void on_act_selectDevice_triggered();
+  void on_act_scannerSettings_triggered();
+  void on_act_acquire_triggered();
+  void on_act_acquireSingle_triggered();
+  void on_act_acquireInto_triggered();
+  void on_AcquireInto2();
+  void on_act_insertFromScanner_triggered();
+  void on_newImage(void* image);
+  void on_abnormalImage(void* image, ZtUInt* result);
+  void on_scanWorkingEvent();
+  void on_scanFinishEvent();
+  void on_clearRes();
+  void on_post_new_image(QString fileName);
+  void on_preview_image();
+  void on_m_acquireIntoCfg_changed(QString text);
+
+  // Page views, navigation and edits (mainwindow_view.cpp, mainwindow_pages.cpp, mainwindow_edit.cpp).
+  void on_viewerScale(double scale);
+  void on_viewerMousePos(int x, int y);
+  void on_viewerDrop(const QObject* source, const QStringList& files);
+  void on_viewerDblClick();
+  void on_multiPageLineEditFinished();
+  void on_act_thumbGrid_triggered(bool checked);
+  void on_act_moveTo_triggered();
+  void on_m_pbtn_push_clicked();
+
+  // ---- admin slots (mainwindow_admin.cpp, app-dialogs) ----
+
+ public:
+  // The window's state (Part of every workflow); public so the workflow sources and tests share it.
+  Ui::MainWindow* ui;
+  QString m_runId;
+  bool m_canClose = true;
+  DeviceUserMgr* m_devUserMgr = nullptr;
+  DeviceUser* m_devUser = nullptr;
+  QAction* m_actAcquireInto = nullptr;
+  QComboBox* m_acquireIntoCfg = nullptr;
+  QString m_language;
+  VersionDll* m_versionDll = nullptr;
+  QString m_password;
+  bool m_isAdmin = false;
+  ZtImgView* m_imgView = nullptr;
+  ZtImgThumb* m_imgThumb = nullptr;
+  QStringList m_scanIntoFiles;
+  QStringList m_insertScanFiles;
+  QMenu* m_thumbMenu = nullptr;
+  QMenu* m_thumbInsertMenu = nullptr;
+  QAction* m_actMoveTo = nullptr;
+  QAction* m_actThumbGrid = nullptr;
+  QMenu* m_languageMenu = nullptr;
+  QAction* m_actSimpCN = nullptr;
+  QAction* m_actTradCN = nullptr;
+  QAction* m_actEnglish = nullptr;
+  QAction* m_actVietnam = nullptr;
+  QPushButton* m_pbtn_push = nullptr;
+  Widget_Imgproc_SideBar* m_sideBar = nullptr;
+  QPropertyAnimation* m_sideBarAnim = nullptr;
+  QPropertyAnimation* m_pushBtnAnim = nullptr;
+  bool m_autoSave = false;
+  bool m_isSwitchingItem = false;
+  QString m_savePath;
+  int m_saveJpegQuality = 80;
+  int m_saveTiffCompBW = 1;
+  int m_saveTiffCompClr = 1;
+  int m_saveTiffQuality = 80;
+  bool m_saveOcr = false;
+  QString m_currFilePath;
+  int m_currIndex = -1;
+  int m_multiPageCount = 0;
+  int m_multiIndex = -1;
+  bool m_isModified = false;
+  int m_scanType = ScanType_None;
+  int m_scanInsertPos = -1;
+  int m_scanLastIndex = -1;
+  ZtLock__* m_lock = nullptr;
+  ZtImage m_scanImage = nullptr;
+  QString m_scanFileName;
+  bool m_isScanning = false;
+  bool m_askOnClose = true;
+  int m_currScanCount = 0;
+  QString m_oemName;
+  bool m_sideBarShown = false;
+  bool m_isSideBarWorking = false;
+  ZtMsgPump__* m_ocrMsgPump = nullptr;
+  ZtThread__* m_ocrThread = nullptr;
+  ZtLineEdit* m_multiPageLineEdit = nullptr;
+  Widget_StatusBar* m_statusBar = nullptr;
+  Dialog_FullScreen* m_dlgFullScreen = nullptr;
+  Dialog_WaitingOcr* m_dlgWaitingOcr = nullptr;
+
+ private:
+  void buildToolBar();
+  void buildLanguageMenu();
+  void buildPageViews();
+  void buildThumbMenu();
+  void openDefaultDevice();
+  void connectDeviceUser();
+  void disconnectDeviceUser();
+  void reportDeviceProperties();
+  void checkLanguageAction(QAction* action);
+  void switchLanguage(QAction* action, const QString& code);
+  void initAcquireIntoComboBox();
+  void checkRollerLife();
+  void createSideBar();
+  void setSideBarVisible(bool visible);
+  void connectSideBar();
+  void updateSideBar();
+  void createThumb();
+  void connectPageViews();
+  void loadStoredPassword();
+  void destroyFullScreen();
+  void stopOcrWorker();
+  static QString defaultAdminPassword();
+  // The image cache folder, and whether a listed page still lies only there.
+  QString cacheFolder() const;
+  bool hasCachePages(const QString& cache) const;
+  // Removes <cache><runId>/ with its content; only when the run id is a uuid and the cache is named.
+  static void removeRunCacheFolder(const QString& cache, const QString& runId);
+};
+
+#endif

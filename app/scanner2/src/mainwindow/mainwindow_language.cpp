@@ -1,0 +1,92 @@
+// Language actions (stored for the next start), help manual, about box and result-code messages.
+#include <stdio.h>
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QUrl>
+
+#include "frame/app_cfg.h"
+#include "frame/app_log.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/os_name.h"
+#include "ui_mainwindow.h"
+
+void MainWindow::checkLanguageAction(QAction* action) {
+  for (QAction* each : {m_actSimpCN, m_actTradCN, m_actEnglish, m_actVietnam}) each->setChecked(each == action);
+}
+
+void MainWindow::switchLanguage(QAction* action, const QString& code) {
+  checkLanguageAction(action);
+  if (m_language == code) return;
+  m_language = code;
+  saveCfgValue("global", "language", m_language);
+  QMessageBox box(QMessageBox::Information, tr("tips"),
+                  tr("The language switch is successful and takes effect the next time the software is started!"),
+                  QMessageBox::Ok, this, Qt::MSWindowsFixedSizeDialogHint);
+  box.exec();
+}
+
+void MainWindow::on_act_simpCN_triggered() { switchLanguage(m_actSimpCN, "chinese"); }
+void MainWindow::on_act_tradCN_triggered() { switchLanguage(m_actTradCN, "chinese-trad"); }
+void MainWindow::on_act_English_triggered() { switchLanguage(m_actEnglish, "english"); }
+void MainWindow::on_act_Vietnam_triggered() { switchLanguage(m_actVietnam, "vietnam"); }
+
+QString MainWindow::helpManualPath(const QString& osName, const QString& language) {
+  const bool uos = osName == "UnionTech" || osName == "UOS";
+  const bool english = language == "english";
+  if (uos)
+    return english ? "/../../entries/help/WexaScan_App_Help_manual_EN.pdf" : "/../../entries/help/WexaScan_App_Help_manual.pdf";
+  return english ? "/../doc/WexaScan_App_Help_manual_EN.pdf" : "/../doc/WexaScan_App_Help_manual.pdf";
+}
+
+void MainWindow::on_act_help_triggered() {
+  const QString osName = QString::fromStdString(GetOSName());
+  const QString file = QCoreApplication::applicationDirPath() + helpManualPath(osName, m_language);
+  if (QFileInfo(file).exists()) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    return;
+  }
+  QMessageBox::warning(this, tr("Error"), tr("Document missing! It would be deleted or renamed."), QMessageBox::Ok);
+}
+
+QDate MainWindow::buildDate() {
+  QString text = QString::fromLatin1(__DATE__);
+  ErrorLog(g_hLog, "buildDate: %s", __DATE__);
+  text.replace("  ", " 0");
+  const QDate date = QLocale(QLocale::English).toDate(text, "MMM dd yyyy");
+  ErrorLog(g_hLog, "buildDate: %d %d %d", date.year(), date.month(), date.day());
+  return date;
+}
+
+QString MainWindow::versionText(const QString& osName, const QDate& date) {
+  int systemCode = 26310;
+  if (osName == "UnionTech" || osName == "UOS") systemCode = 26320;
+  else if (osName == "Kylin") systemCode = 26321;
+  const int dateCode = (date.year() % 100) * 1000 + date.dayOfYear();
+  return QString::asprintf("%d.%d.%d.%d", 4, 52, systemCode, dateCode);
+}
+
+void MainWindow::on_act_about_triggered() {
+  const QString version = versionText(QString::fromStdString(GetOSName()), buildDate());
+  QMessageBox::about(this, tr("about %1").arg(windowTitle()), tr("<p>DriverVer: %1</p>").arg(version));
+}
+
+void MainWindow::on_act_exit_triggered() { close(); }
+
+QString MainWindow::getLogInfo(ZtResult result) {
+  switch (result) {
+    case 2: return tr("Out of memory");
+    case 4: return tr("Insufficient access rights");
+    case 9: return tr("File does not exist");
+    case 10: return tr("Failed to load dynamic library");
+    case 11: return tr("File data error");
+    case 0x2001: return tr("Image format processing error");
+    case 0x3001: return tr("Image processing failed");
+    case 0x3002: return tr("Ocr init failed");
+    case 0x3003: return tr("Ocr failed");
+    default: return tr("Failed");
+  }
+}

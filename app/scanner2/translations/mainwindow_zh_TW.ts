@@ -1,0 +1,125 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_TW">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>act_traCN</source>
+        <translation>繁體中文</translation>
+    </message>
+    <message>
+        <source>act_Vietnam</source>
+        <translation>Việt nam</translation>
+    </message>
+    <message>
+        <source>act_acquireInto</source>
+        <translation>掃描到...</translation>
+    </message>
+    <message>
+        <source>tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>詢問</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Grid</source>
+        <translation>多欄顯示</translation>
+    </message>
+    <message>
+        <source>Move To...</source>
+        <translation>移動到...</translation>
+    </message>
+    <message>
+        <source>Insert files</source>
+        <translation>插入檔案</translation>
+    </message>
+    <message>
+        <source>Please go to 'Menu Bar -&gt;Scan' to select a device</source>
+        <translation>請到「功能表列-&gt;掃描」中選擇裝置</translation>
+    </message>
+    <message>
+        <source>Device %1 is open</source>
+        <translation>裝置 %1 已開啟</translation>
+    </message>
+    <message>
+        <source>Device is Running!
+Please finish scanning first.</source>
+        <translation>裝置正在執行！
+請先結束掃描。</translation>
+    </message>
+    <message>
+        <source>There are pictures that have not been saved.
+Are you sure to close?</source>
+        <translation>有圖片尚未儲存。
+確定要關閉嗎？</translation>
+    </message>
+    <message>
+        <source>Are you sure to close?</source>
+        <translation>確定要關閉嗎？</translation>
+    </message>
+    <message>
+        <source>The language switch is successful and takes effect the next time the software is started!</source>
+        <translation>語言切換成功，下次啟動軟體時生效！</translation>
+    </message>
+    <message>
+        <source>Document missing! It would be deleted or renamed.</source>
+        <translation>文件遺失！可能已被刪除或重新命名。</translation>
+    </message>
+    <message>
+        <source>about %1</source>
+        <translation>關於%1</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;DriverVer: %1&lt;/p&gt;</source>
+        <translation>&lt;p&gt;版本：%1&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceUser</name>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Scanner not found!</source>
+        <translation>找不到掃描器！</translation>
+    </message>
+    <message>
+        <source>Select log file path</source>
+        <translation>選擇日誌檔案路徑</translation>
+    </message>
+    <message>
+        <source>text(*.txt)</source>
+        <translation>文字(*.txt)</translation>
+    </message>
+</context>
+<context>
+    <name>Dialog_AbnormalImage</name>
+    <message>
+        <source>Dialog</source>
+        <translation>異常影像</translation>
+    </message>
+    <message>
+        <source>Reserve</source>
+        <translation>保留</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>捨棄</translation>
+    </message>
+</context>
+</TS>

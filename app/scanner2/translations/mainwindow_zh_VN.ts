@@ -1,0 +1,125 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="vi">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>act_traCN</source>
+        <translation>繁體中文</translation>
+    </message>
+    <message>
+        <source>act_Vietnam</source>
+        <translation>Việt nam</translation>
+    </message>
+    <message>
+        <source>act_acquireInto</source>
+        <translation>Quét vào...</translation>
+    </message>
+    <message>
+        <source>tips</source>
+        <translation>Lời nhắc</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>Câu hỏi</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Cảnh báo</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Lỗi</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>Lời nhắc</translation>
+    </message>
+    <message>
+        <source>Grid</source>
+        <translation>Hiển thị nhiều cột</translation>
+    </message>
+    <message>
+        <source>Move To...</source>
+        <translation>Di chuyển đến...</translation>
+    </message>
+    <message>
+        <source>Insert files</source>
+        <translation>Chèn tệp</translation>
+    </message>
+    <message>
+        <source>Please go to 'Menu Bar -&gt;Scan' to select a device</source>
+        <translation>Vui lòng vào 'Thanh menu -&gt;Quét' để chọn thiết bị</translation>
+    </message>
+    <message>
+        <source>Device %1 is open</source>
+        <translation>Thiết bị %1 đã mở</translation>
+    </message>
+    <message>
+        <source>Device is Running!
+Please finish scanning first.</source>
+        <translation>Thiết bị đang chạy!
+Vui lòng kết thúc quét trước.</translation>
+    </message>
+    <message>
+        <source>There are pictures that have not been saved.
+Are you sure to close?</source>
+        <translation>Có ảnh chưa được lưu.
+Bạn có chắc muốn đóng không?</translation>
+    </message>
+    <message>
+        <source>Are you sure to close?</source>
+        <translation>Bạn có chắc muốn đóng không?</translation>
+    </message>
+    <message>
+        <source>The language switch is successful and takes effect the next time the software is started!</source>
+        <translation>Đã chuyển ngôn ngữ, thay đổi có hiệu lực khi khởi động lại phần mềm!</translation>
+    </message>
+    <message>
+        <source>Document missing! It would be deleted or renamed.</source>
+        <translation>Thiếu tài liệu! Có thể đã bị xóa hoặc đổi tên.</translation>
+    </message>
+    <message>
+        <source>about %1</source>
+        <translation>Giới thiệu %1</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;DriverVer: %1&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Phiên bản: %1&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceUser</name>
+    <message>
+        <source>Prompt</source>
+        <translation>Lời nhắc</translation>
+    </message>
+    <message>
+        <source>Scanner not found!</source>
+        <translation>Không tìm thấy máy quét!</translation>
+    </message>
+    <message>
+        <source>Select log file path</source>
+        <translation>Chọn đường dẫn tệp nhật ký</translation>
+    </message>
+    <message>
+        <source>text(*.txt)</source>
+        <translation>văn bản(*.txt)</translation>
+    </message>
+</context>
+<context>
+    <name>Dialog_AbnormalImage</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Ảnh bất thường</translation>
+    </message>
+    <message>
+        <source>Reserve</source>
+        <translation>Giữ lại</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Loại bỏ</translation>
+    </message>
+</context>
+</TS>
