@@ -87,6 +87,92 @@ Are you sure to close?</source>
         <source>&lt;p&gt;DriverVer: %1&lt;/p&gt;</source>
         <translation>&lt;p&gt;版本：%1&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>cache path folder limit:%1</source>
+        <translation>缓存文件夹无法写入：%1</translation>
+    </message>
+    <message>
+        <source>aquireinto folder limit:%1</source>
+        <translation>目标文件夹无法写入：%1</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Detected that there is less than 1GB of disk space. Do you want to continue?</source>
+        <translation>检测到磁盘空间不足1GB，是否继续？</translation>
+    </message>
+    <message>
+        <source>Already exist images in image list.
+Do you want to clear?</source>
+        <translation>图像列表中已有图像。
+是否清空？</translation>
+    </message>
+    <message>
+        <source>Clear, then start scan</source>
+        <translation>清空后扫描</translation>
+    </message>
+    <message>
+        <source>Do NOT clear, then start scan</source>
+        <translation>不清空，直接扫描</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Device is offline</source>
+        <translation>设备已离线</translation>
+    </message>
+    <message>
+        <source>Open failed</source>
+        <translation>打开失败</translation>
+    </message>
+    <message>
+        <source>The Device has reached roller life</source>
+        <translation>设备滚轮已达到使用寿命</translation>
+    </message>
+    <message>
+        <source>confirm operation</source>
+        <translation>确认操作</translation>
+    </message>
+    <message>
+        <source>are you sure to clear the roller count?</source>
+        <translation>确定要清除滚轮计数吗？</translation>
+    </message>
+    <message>
+        <source>Roller scanned count reset failed.</source>
+        <translation>滚轮扫描计数清零失败。</translation>
+    </message>
+    <message>
+        <source>Roller scanned count has been set to 0.</source>
+        <translation>滚轮扫描计数已清零。</translation>
+    </message>
+    <message>
+        <source>Page not saved: %1 (%2)</source>
+        <translation>页面未保存：%1（%2）</translation>
+    </message>
+    <message>
+        <source>%1 page(s) of this scan could not be saved; see the log.</source>
+        <translation>本次扫描有 %1 页未能保存，请查看日志。</translation>
+    </message>
+    <message>
+        <source>This scan is complete. Do you want to continue scanning?</source>
+        <translation>本次扫描已完成，是否继续扫描？</translation>
+    </message>
+    <message>
+        <source>binary</source>
+        <translation>黑白</translation>
+    </message>
+    <message>
+        <source>gray</source>
+        <translation>256级灰度</translation>
+    </message>
+    <message>
+        <source>rgb</source>
+        <translation>24位彩色</translation>
+    </message>
 </context>
 <context>
     <name>DeviceUser</name>

@@ -87,6 +87,92 @@ Are you sure to close?</translation>
         <source>&lt;p&gt;DriverVer: %1&lt;/p&gt;</source>
         <translation>&lt;p&gt;Version: %1&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>cache path folder limit:%1</source>
+        <translation>Cache folder cannot be written: %1</translation>
+    </message>
+    <message>
+        <source>aquireinto folder limit:%1</source>
+        <translation>Target folder cannot be written: %1</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>error</translation>
+    </message>
+    <message>
+        <source>Detected that there is less than 1GB of disk space. Do you want to continue?</source>
+        <translation>Detected that there is less than 1GB of disk space. Do you want to continue?</translation>
+    </message>
+    <message>
+        <source>Already exist images in image list.
+Do you want to clear?</source>
+        <translation>Already exist images in image list.
+Do you want to clear?</translation>
+    </message>
+    <message>
+        <source>Clear, then start scan</source>
+        <translation>Clear, then start scan</translation>
+    </message>
+    <message>
+        <source>Do NOT clear, then start scan</source>
+        <translation>Do NOT clear, then start scan</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Device is offline</source>
+        <translation>Device is offline</translation>
+    </message>
+    <message>
+        <source>Open failed</source>
+        <translation>Open failed</translation>
+    </message>
+    <message>
+        <source>The Device has reached roller life</source>
+        <translation>The Device has reached roller life</translation>
+    </message>
+    <message>
+        <source>confirm operation</source>
+        <translation>Confirm operation</translation>
+    </message>
+    <message>
+        <source>are you sure to clear the roller count?</source>
+        <translation>Are you sure to clear the roller count?</translation>
+    </message>
+    <message>
+        <source>Roller scanned count reset failed.</source>
+        <translation>Roller scanned count reset failed.</translation>
+    </message>
+    <message>
+        <source>Roller scanned count has been set to 0.</source>
+        <translation>Roller scanned count has been set to 0.</translation>
+    </message>
+    <message>
+        <source>Page not saved: %1 (%2)</source>
+        <translation>Page not saved: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 page(s) of this scan could not be saved; see the log.</source>
+        <translation>%1 page(s) of this scan could not be saved; see the log.</translation>
+    </message>
+    <message>
+        <source>This scan is complete. Do you want to continue scanning?</source>
+        <translation>This scan is complete. Do you want to continue scanning?</translation>
+    </message>
+    <message>
+        <source>binary</source>
+        <translation>Black and white</translation>
+    </message>
+    <message>
+        <source>gray</source>
+        <translation>Grayscale</translation>
+    </message>
+    <message>
+        <source>rgb</source>
+        <translation>Color</translation>
+    </message>
 </context>
 <context>
     <name>DeviceUser</name>

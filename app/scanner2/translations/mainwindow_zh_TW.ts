@@ -87,6 +87,92 @@ Are you sure to close?</source>
         <source>&lt;p&gt;DriverVer: %1&lt;/p&gt;</source>
         <translation>&lt;p&gt;版本：%1&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>cache path folder limit:%1</source>
+        <translation>快取資料夾無法寫入：%1</translation>
+    </message>
+    <message>
+        <source>aquireinto folder limit:%1</source>
+        <translation>目標資料夾無法寫入：%1</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>Detected that there is less than 1GB of disk space. Do you want to continue?</source>
+        <translation>偵測到磁碟空間不足1GB，是否繼續？</translation>
+    </message>
+    <message>
+        <source>Already exist images in image list.
+Do you want to clear?</source>
+        <translation>影像清單中已有影像。
+是否清除？</translation>
+    </message>
+    <message>
+        <source>Clear, then start scan</source>
+        <translation>清除後掃描</translation>
+    </message>
+    <message>
+        <source>Do NOT clear, then start scan</source>
+        <translation>不清除，直接掃描</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Device is offline</source>
+        <translation>裝置已離線</translation>
+    </message>
+    <message>
+        <source>Open failed</source>
+        <translation>開啟失敗</translation>
+    </message>
+    <message>
+        <source>The Device has reached roller life</source>
+        <translation>裝置滾輪已達到使用壽命</translation>
+    </message>
+    <message>
+        <source>confirm operation</source>
+        <translation>確認操作</translation>
+    </message>
+    <message>
+        <source>are you sure to clear the roller count?</source>
+        <translation>確定要清除滾輪計數嗎？</translation>
+    </message>
+    <message>
+        <source>Roller scanned count reset failed.</source>
+        <translation>滾輪掃描計數歸零失敗。</translation>
+    </message>
+    <message>
+        <source>Roller scanned count has been set to 0.</source>
+        <translation>滾輪掃描計數已歸零。</translation>
+    </message>
+    <message>
+        <source>Page not saved: %1 (%2)</source>
+        <translation>頁面未儲存：%1（%2）</translation>
+    </message>
+    <message>
+        <source>%1 page(s) of this scan could not be saved; see the log.</source>
+        <translation>本次掃描有 %1 頁未能儲存，請查看日誌。</translation>
+    </message>
+    <message>
+        <source>This scan is complete. Do you want to continue scanning?</source>
+        <translation>本次掃描已完成，是否繼續掃描？</translation>
+    </message>
+    <message>
+        <source>binary</source>
+        <translation>黑白</translation>
+    </message>
+    <message>
+        <source>gray</source>
+        <translation>256級灰階</translation>
+    </message>
+    <message>
+        <source>rgb</source>
+        <translation>24位元彩色</translation>
+    </message>
 </context>
 <context>
     <name>DeviceUser</name>

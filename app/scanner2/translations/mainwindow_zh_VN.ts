@@ -87,6 +87,92 @@ Bạn có chắc muốn đóng không?</translation>
         <source>&lt;p&gt;DriverVer: %1&lt;/p&gt;</source>
         <translation>&lt;p&gt;Phiên bản: %1&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>cache path folder limit:%1</source>
+        <translation>Không thể ghi thư mục bộ nhớ đệm: %1</translation>
+    </message>
+    <message>
+        <source>aquireinto folder limit:%1</source>
+        <translation>Không thể ghi thư mục đích: %1</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>lỗi</translation>
+    </message>
+    <message>
+        <source>Detected that there is less than 1GB of disk space. Do you want to continue?</source>
+        <translation>Phát hiện dung lượng đĩa còn dưới 1GB. Bạn có muốn tiếp tục không?</translation>
+    </message>
+    <message>
+        <source>Already exist images in image list.
+Do you want to clear?</source>
+        <translation>Danh sách ảnh đã có ảnh.
+Bạn có muốn xóa không?</translation>
+    </message>
+    <message>
+        <source>Clear, then start scan</source>
+        <translation>Xóa rồi quét</translation>
+    </message>
+    <message>
+        <source>Do NOT clear, then start scan</source>
+        <translation>Không xóa, quét tiếp</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>Hủy</translation>
+    </message>
+    <message>
+        <source>Device is offline</source>
+        <translation>Thiết bị đang ngoại tuyến</translation>
+    </message>
+    <message>
+        <source>Open failed</source>
+        <translation>Mở thất bại</translation>
+    </message>
+    <message>
+        <source>The Device has reached roller life</source>
+        <translation>Con lăn của thiết bị đã hết tuổi thọ</translation>
+    </message>
+    <message>
+        <source>confirm operation</source>
+        <translation>Xác nhận thao tác</translation>
+    </message>
+    <message>
+        <source>are you sure to clear the roller count?</source>
+        <translation>Bạn có chắc muốn xóa bộ đếm con lăn không?</translation>
+    </message>
+    <message>
+        <source>Roller scanned count reset failed.</source>
+        <translation>Đặt lại bộ đếm con lăn thất bại.</translation>
+    </message>
+    <message>
+        <source>Roller scanned count has been set to 0.</source>
+        <translation>Bộ đếm con lăn đã được đặt về 0.</translation>
+    </message>
+    <message>
+        <source>Page not saved: %1 (%2)</source>
+        <translation>Trang chưa được lưu: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 page(s) of this scan could not be saved; see the log.</source>
+        <translation>%1 trang của lần quét này không lưu được; xem nhật ký.</translation>
+    </message>
+    <message>
+        <source>This scan is complete. Do you want to continue scanning?</source>
+        <translation>Đã quét xong. Bạn có muốn quét tiếp không?</translation>
+    </message>
+    <message>
+        <source>binary</source>
+        <translation>Hình ảnh đen trắng</translation>
+    </message>
+    <message>
+        <source>gray</source>
+        <translation>256 Cấp độ xám</translation>
+    </message>
+    <message>
+        <source>rgb</source>
+        <translation>24 Màu bit</translation>
+    </message>
 </context>
 <context>
     <name>DeviceUser</name>

@@ -96,6 +96,7 @@ MainWindow::MainWindow(const QString& language, QWidget* parent)
 
   connect(this, &MainWindow::post_new_image, this, &MainWindow::on_post_new_image);
   connect(this, &MainWindow::preview_image, this, &MainWindow::on_preview_image);
+  connect(this, &MainWindow::page_store_failed, this, &MainWindow::showFailedPage);
 
   m_statusBar->setDeviceStatusInfo(tr("Please go to 'Menu Bar ->Scan' to select a device"), false);
   m_password = defaultAdminPassword();
@@ -142,6 +143,9 @@ MainWindow::~MainWindow() {
   mqtt_pulish_offline();
   mqtt_deinit();
   delete ui;
+  // The page views outlive this part of the window (QWidget deletes them) and still emit from their
+  // destructors: nothing may reach this window's slots any more.
+  if (m_imgView) disconnect(m_imgView, nullptr, this, nullptr);
 }
 
 void MainWindow::buildToolBar() {

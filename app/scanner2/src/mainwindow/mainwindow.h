@@ -7,9 +7,11 @@
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 
 #include "ZtBaseDef.h"
 #include "ZtImage.h"
+#include "ZtImgFmt.h"
 #include "ZtLock.h"
 
 class QAction;
@@ -39,7 +41,7 @@ class MainWindow : public QMainWindow {
 
  public:
   // Kinds of scan (m_scanType).
-  enum ScanType { ScanType_None = 0, ScanType_Acquire = 1, ScanType_Single = 2, ScanType_AcquireInto = 3,
+  enum ScanType { ScanType_None = 0, ScanType_Acquire = 1, ScanType_AcquireSingle = 2, ScanType_AcquireInto = 3,
                   ScanType_InsertScanInto = 4 };
 
   MainWindow(const QString& language, QWidget* parent);
@@ -47,6 +49,9 @@ class MainWindow : public QMainWindow {
 
   // Translated text of a result code (context "MainWindow"); callable without a window.
   static QString getLogInfo(ZtResult result);
+  // Writes the page (the caller keeps it): through the image-file library, or with `ocr` as a recognised
+  // document whose kind follows the name's extension (the save options are then not used).
+  static ZtResult saveImage(ZtImage image, const ZtImgFmtSaveInfo* info, bool ocr, const char* fileName);
   // Recomputes which actions are enabled and which tool-bar entries are shown, from the window's state.
   void updateActionStatus();
 
@@ -76,6 +81,8 @@ class MainWindow : public QMainWindow {
  signals:
   void post_new_image(QString fileName);
   void preview_image();
+  // A page that could not be stored (emitted on the scan thread).
+  void page_store_failed(QString fileName, unsigned int result);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -106,6 +113,8 @@ class MainWindow : public QMainWindow {
   void on_post_new_image(QString fileName);
   void on_preview_image();
   void on_m_acquireIntoCfg_changed(QString text);
+  void on_act_clearRoller_triggered();
+  void showFailedPage(QString fileName, unsigned int result);
 
   // Page views, navigation and edits (mainwindow_view.cpp, mainwindow_pages.cpp, mainwindow_edit.cpp).
   void on_viewerScale(double scale);
@@ -168,6 +177,11 @@ class MainWindow : public QMainWindow {
   ZtLock__* m_lock = nullptr;
   ZtImage m_scanImage = nullptr;
   QString m_scanFileName;
+  // Cache folder of the running scan, read once when it starts; target folder of a scan to folder.
+  QString m_scanCachePath;
+  QString m_scanIntoPath;
+  // Pages of the running scan that could not be stored (the scan thread counts them).
+  std::atomic<int> m_failedPages{0};
   bool m_isScanning = false;
   bool m_askOnClose = true;
   int m_currScanCount = 0;
@@ -193,7 +207,33 @@ class MainWindow : public QMainWindow {
   void checkLanguageAction(QAction* action);
   void switchLanguage(QAction* action, const QString& code);
   void initAcquireIntoComboBox();
+
+ public:
+  // Scan commands' checks and the shared start (mainwindow_scan.cpp).
+  bool isLimitAccessFolder(int kind);
+  bool judgeDiskSpace(const QString& path);
+  int startScanMessageBox(QWidget* parent);
+  void beginScan(bool single);
+  void deleteDevUser();
   void checkRollerLife();
+  // The roller warning is due only for a known roller life (above 0).
+  static bool rollerLifeReached(int life, int rollerCount);
+  // Arriving pages (mainwindow_pages_arrive.cpp); the first two run on the scan thread.
+  QString getCacheFileName(ZtImage__* image);
+  void storeCachePage(ZtImage image);
+  bool storeSchemePage(ZtImage image);
+  void reportFailedPage(const QString& fileName, ZtResult result);
+  void postToOcrWorker(const QString& fileName);
+  void startOcrWorker();
+  void closeSchemeWriter();
+  void storeSchemeStartIndex();
+  void renameInsertedPages();
+  // View helpers (mainwindow_view.cpp).
+  void updateStatusBarPixelInfo();
+  // Offers to save an edited page; false when the save was asked for and failed (the caller stops).
+  bool startSaveMessageBox();
+
+ private:
   void createSideBar();
   void setSideBarVisible(bool visible);
   void connectSideBar();
@@ -207,6 +247,8 @@ class MainWindow : public QMainWindow {
   // The image cache folder, and whether a listed page still lies only there.
   QString cacheFolder() const;
   bool hasCachePages(const QString& cache) const;
+
+ public:
   // Removes <cache><runId>/ with its content; only when the run id is a uuid and the cache is named.
   static void removeRunCacheFolder(const QString& cache, const QString& runId);
 };

@@ -1,10 +1,27 @@
-// Scan commands, device selection and settings, arriving pages and the end of a scan.
+// Scan commands and their checks, device selection and settings, the roller checks and the abnormal page.
+#include <QApplication>
 #include <QComboBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStorageInfo>
 #include <QToolBar>
 
+#include "ZtUtility.h"
+#include "frame/app_cfg.h"
+#include "frame/app_log.h"
+#include "frame/app_string.h"
+#include "frame/device_report.h"
+#include "frame/widget_statusbar.h"
 #include "mainwindow/device_user.h"
+#include "mainwindow/dialog_abnormalimage.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/mainwindow_thumb.h"
 #include "ui_mainwindow.h"
+
+namespace {
+constexpr qint64 kMinFreeBytes = 1073741824;  // 1 GiB
+constexpr unsigned kUuidArea = 256;
+}  // namespace
 
 void MainWindow::initAcquireIntoComboBox() {
   m_acquireIntoCfg = new QComboBox(this);
@@ -15,23 +32,169 @@ void MainWindow::initAcquireIntoComboBox() {
 
 void MainWindow::on_m_acquireIntoCfg_changed(QString /*text*/) {}
 
-void MainWindow::checkRollerLife() {}
+bool MainWindow::isLimitAccessFolder(int kind) {
+  const QString folder = kind == 1 ? m_scanCachePath : m_scanIntoPath;
+  char uuid[kUuidArea] = {0};
+  ZtBase_GetUuid(uuid, sizeof uuid);
+  const std::string probe = getStdString(folder) + uuid;
+  if (!folder.isEmpty() && ZtBase_CreateDir(probe.c_str()) == ZTBASE_ERR_OK) {
+    ZtBase_DeleteDir(probe.c_str());
+    return true;
+  }
+  const QString message = kind == 1 ? tr("cache path folder limit:%1").arg(folder) : tr("aquireinto folder limit:%1").arg(folder);
+  QMessageBox::critical(this, tr("error"), message);
+  m_statusBar->setDeviceStatusInfo(message, true);
+  return false;
+}
+
+bool MainWindow::judgeDiskSpace(const QString& path) {
+  QStorageInfo storage(path);
+  storage.refresh();
+  if (storage.bytesAvailable() >= kMinFreeBytes) return true;
+  ErrorLog(g_hLog, "disk space is unsufficient!");
+  return QMessageBox::warning(this, tr("tips"),
+                              tr("Detected that there is less than 1GB of disk space. Do you want to continue?"),
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+int MainWindow::startScanMessageBox(QWidget* parent) {
+  QMessageBox box(parent);
+  box.setWindowTitle(tr("Question"));
+  box.setText(tr("Already exist images in image list.\nDo you want to clear?"));
+  QPushButton* clear = box.addButton(tr("Clear, then start scan"), QMessageBox::ActionRole);
+  QPushButton* keep = box.addButton(tr("Do NOT clear, then start scan"), QMessageBox::ActionRole);
+  QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+  cancel->setText(tr("cancel"));
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == clear) {
+    m_savePath.clear();
+    if (!startSaveMessageBox()) return 0;
+    thumbRemoveAll(m_imgThumb);
+    m_scanIntoFiles.clear();
+    return 1;
+  }
+  if (box.clickedButton() == keep) return 2;
+  return 0;
+}
+
+void MainWindow::beginScan(bool single) {
+  if (!startSaveMessageBox()) return;  // a failed save of an edited page keeps the edit; no scan
+  if (!m_devUser) return;
+  m_failedPages = 0;
+  const ZtResult result = single ? m_devUser->StartSingleScan() : m_devUser->StartScan();
+  if (result == ZTBASE_ERR_OK) return;
+  if (result == ZTSANE_ERR_DEVICEOFFLINE) {
+    QMessageBox::information(this, tr("Prompt"), tr("Device is offline"));
+    deleteDevUser();
+    return;
+  }
+  emit m_devUser->scanFinishEvent();
+}
+
+void MainWindow::on_act_acquire_triggered() {
+  m_scanCachePath = cacheFolder();  // read once for the whole scan
+  if (!isLimitAccessFolder(1)) return;
+  if (!judgeDiskSpace(m_scanCachePath)) return;
+  if (m_isScanning) return;
+  if (thumbItemCount(m_imgThumb) > 0 && startScanMessageBox(this) == 0) return;
+  m_scanInsertPos = -1;
+  m_scanType = ScanType_Acquire;
+  m_scanLastIndex = -1;
+  beginScan(false);
+}
+
+void MainWindow::on_act_acquireSingle_triggered() {
+  m_scanCachePath = cacheFolder();
+  if (!isLimitAccessFolder(1)) return;
+  if (m_isScanning) return;
+  if (thumbItemCount(m_imgThumb) > 0 && startScanMessageBox(this) == 0) return;
+  m_scanInsertPos = -1;
+  m_scanType = ScanType_AcquireSingle;
+  m_scanLastIndex = -1;
+  beginScan(true);
+}
+
+void MainWindow::deleteDevUser() {
+  if (!m_devUser) return;
+  disconnectDeviceUser();
+  m_devUser->Logout();
+  delete m_devUser;
+  m_devUser = nullptr;
+  m_statusBar->setDeviceStatusInfo(tr("Please go to 'Menu Bar ->Scan' to select a device"), false);
+  updateActionStatus();
+}
+
+void MainWindow::on_act_selectDevice_triggered() {
+  deleteDevUser();
+  setEnabled(false);
+  m_canClose = false;
+  DeviceUser* user = m_devUserMgr->OpenDeviceUser();
+  if (user && user->Open() == ZTBASE_ERR_OK) {
+    m_devUser = user;
+    reportDeviceProperties();
+    m_devUser->Login();
+    m_statusBar->setDeviceStatusInfo(tr("Device %1 is open").arg(m_devUser->GetName()), false);
+    connectDeviceUser();
+    checkRollerLife();
+    updateActionStatus();
+  } else {
+    delete user;
+  }
+  setEnabled(true);
+  m_canClose = true;
+}
+
+void MainWindow::on_act_scannerSettings_triggered() {
+  if (!m_devUser) return;
+  qDebug("m_devUser->ShowSettingDlg()");
+  const ZtResult result = m_devUser->ShowSettingDlg();
+  if (result == ZTSANE_ERR_DEVICEOFFLINE) {
+    QMessageBox::information(this, tr("Prompt"), tr("Device is offline"));
+    deleteDevUser();
+  } else if (result == ZTSANE_ERR_FAIL) {
+    QMessageBox::information(this, tr("Prompt"), tr("Open failed"));
+    deleteDevUser();
+  }
+}
+
+bool MainWindow::rollerLifeReached(int life, int rollerCount) {
+  // A device that reports no roller life (0) has no life to reach.
+  return life > 0 && rollerCount >= life;
+}
+
+void MainWindow::checkRollerLife() {
+  if (!m_devUser) return;
+  const int life = m_devUser->GetDeviceRollerLife();
+  ZtSaneDeviceCustomInfo info;
+  memset(&info, 0, sizeof info);
+  m_devUser->GetDeviceCustomInfo(&info);
+  if (rollerLifeReached(life, static_cast<int>(info.rollerCount)))
+    QMessageBox::information(this, tr("Prompt"), tr("The Device has reached roller life"));
+}
+
+void MainWindow::on_act_clearRoller_triggered() {
+  if (!m_isAdmin) return;
+  if (QMessageBox::question(this, tr("confirm operation"), tr("are you sure to clear the roller count?"),
+                            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    return;
+  if (!m_devUser) return;
+  if (m_devUser->ClearRollerCount() != ZTBASE_ERR_OK)
+    QMessageBox::information(this, tr("tips"), tr("Roller scanned count reset failed."));
+  else
+    QMessageBox::information(this, tr("tips"), tr("Roller scanned count has been set to 0."));
+}
+
+void MainWindow::on_abnormalImage(void* image, ZtUInt* result) {
+  Dialog_AbnormalImage dialog(static_cast<ZtImage>(image), this);
+  dialog.exec();
+  *result = static_cast<ZtUInt>(dialog.getResult());
+}
+
+void MainWindow::on_clearRes() {}
 
 void MainWindow::loadStoredPassword() {}
 
-void MainWindow::stopOcrWorker() {}
-
-void MainWindow::on_act_selectDevice_triggered() {}
-void MainWindow::on_act_scannerSettings_triggered() {}
-void MainWindow::on_act_acquire_triggered() {}
-void MainWindow::on_act_acquireSingle_triggered() {}
 void MainWindow::on_act_acquireInto_triggered() {}
 void MainWindow::on_AcquireInto2() {}
 void MainWindow::on_act_insertFromScanner_triggered() {}
-void MainWindow::on_newImage(void* /*image*/) {}
-void MainWindow::on_abnormalImage(void* /*image*/, ZtUInt* /*result*/) {}
-void MainWindow::on_scanWorkingEvent() {}
-void MainWindow::on_scanFinishEvent() {}
-void MainWindow::on_clearRes() {}
-void MainWindow::on_post_new_image(QString /*fileName*/) {}
-void MainWindow::on_preview_image() {}

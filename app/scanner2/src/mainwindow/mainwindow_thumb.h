@@ -1,4 +1,4 @@
-// The main window's questions to its page list, answered as "empty" while there is no list.
+// The main window's calls on its page list, answered as an empty list while there is none.
 #ifndef MAINWINDOW_THUMB_H
 #define MAINWINDOW_THUMB_H
 
@@ -10,7 +10,13 @@ class ZtImgThumb;
 int thumbItemCount(ZtImgThumb* thumb);
 bool thumbHasSelection(ZtImgThumb* thumb);
 void thumbAcceptDrops(ZtImgThumb* thumb, bool accept);
-// File names of all items in list order.
+// File names of all items in list order; the name of one item ("" out of range).
 QStringList thumbFileNames(ZtImgThumb* thumb);
+QString thumbFileName(ZtImgThumb* thumb, int index);
+void thumbAddItem(ZtImgThumb* thumb, const QString& file);
+void thumbInsertItem(ZtImgThumb* thumb, const QString& file, int index);
+void thumbRemoveAll(ZtImgThumb* thumb);
+void thumbReloadAll(ZtImgThumb* thumb);
+void thumbSetCurrItem(ZtImgThumb* thumb, int index);
 
 #endif

@@ -44,3 +44,17 @@ void MainWindow::on_act_thumbGrid_triggered(bool /*checked*/) {}
 void MainWindow::on_act_moveTo_triggered() {}
 
 void MainWindow::destroyFullScreen() { m_dlgFullScreen = nullptr; }
+
+void MainWindow::updateStatusBarPixelInfo() {
+  ZtImage image = nullptr;
+  ZtImageInfo info{};
+  if (m_imgView->getImage(&image) != ZTBASE_ERR_OK || !image || ZtBase_GetImageInfo(image, &info) != ZTBASE_ERR_OK) {
+    m_statusBar->setPixelInfo(0, 0, 0);
+    return;
+  }
+  static const int kBits[] = {0, 1, 8, 24, 24, 32, 32};
+  const int bits = info.type < sizeof kBits / sizeof kBits[0] ? kBits[info.type] : 0;
+  m_statusBar->setPixelInfo(static_cast<int>(info.width), static_cast<int>(info.height), bits);
+}
+
+bool MainWindow::startSaveMessageBox() { return true; }

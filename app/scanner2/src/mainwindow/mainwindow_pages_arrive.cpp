@@ -1,0 +1,179 @@
+// Arriving pages: stored on the scan thread into this run's cache folder, then listed and shown on the GUI
+// thread; the start and end of a scan.
+#include <QMessageBox>
+
+#include "ZtImgFmt.h"
+#include "ZtImgView.h"
+#include "ZtMsgPump.h"
+#include "ZtTime.h"
+#include "ZtUtility.h"
+#include "frame/app_log.h"
+#include "frame/app_string.h"
+#include "frame/widget_statusbar.h"
+#include "mainwindow/device_user.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/mainwindow_thumb.h"
+
+namespace {
+constexpr unsigned kUuidArea = 256;
+
+class ScopedLock {
+ public:
+  explicit ScopedLock(ZtLock__* lock) : lock_(lock) { ZtBase_EnterLock(lock_); }
+  ~ScopedLock() { ZtBase_LeaveLock(lock_); }
+  ScopedLock(const ScopedLock&) = delete;
+  ScopedLock& operator=(const ScopedLock&) = delete;
+
+ private:
+  ZtLock__* lock_;
+};
+}  // namespace
+
+QString MainWindow::getCacheFileName(ZtImage__* image) {
+  const QString folder = m_scanCachePath + m_runId + "/";
+  ZtBase_CreateDir(getStdString(folder).c_str());
+  char uuid[kUuidArea] = {0};
+  ZtBase_GetUuid(uuid, sizeof uuid);
+  ZtImageInfo info{};
+  ZtBase_GetImageInfo(image, &info);
+  return getStdFileName(folder + QString::fromUtf8(uuid) + (info.type == ZTBASE_IMGTYPE_BINARY ? ".bmp" : ".jpg"));
+}
+
+void MainWindow::on_newImage(void* page) {
+  auto image = static_cast<ZtImage>(page);
+  ZtUInt64 start = 0;
+  ZtBase_GetTickCount(&start);
+  qDebug("on_newImage start, m_currScanCount=%d", m_currScanCount);
+  {
+    ScopedLock guard(m_lock);
+    if (m_scanImage) ZtBase_DestroyImage(m_scanImage);
+    m_scanImage = nullptr;
+    ZtBase_CloneImage(image, 0, 0, &m_scanImage);
+  }
+  if (m_scanType == ScanType_Acquire || m_scanType == ScanType_AcquireSingle) {
+    storeCachePage(image);
+  } else if (m_scanType == ScanType_AcquireInto || m_scanType == ScanType_InsertScanInto) {
+    if (!storeSchemePage(image)) return;
+  } else {
+    return;
+  }
+  ZtUInt64 end = 0;
+  double seconds = 0;
+  ZtBase_GetTickCount(&end);
+  ZtBase_GetIntervalSeconds(start, end, &seconds);
+  qDebug("on_newImage end, m_currScanCount=%d, seconds=%f", m_currScanCount, seconds);
+}
+
+void MainWindow::storeCachePage(ZtImage image) {
+  m_scanFileName = getCacheFileName(image);
+  const ZtImgFmtSaveInfo options{100, 5, 0};
+  const ZtResult result = m_scanFileName.isEmpty()
+                              ? ZTBASE_ERR_FAIL
+                              : ZtImgFmt_SaveImage(image, 0, &options, getStdString(m_scanFileName).c_str());
+  if (result == ZTBASE_ERR_OK) emit post_new_image(m_scanFileName);
+  else reportFailedPage(m_scanFileName, result);
+  m_scanFileName.clear();
+}
+
+void MainWindow::reportFailedPage(const QString& fileName, ZtResult result) {
+  // Never silent: logged with its name and code, shown in red, and counted for the end of the scan.
+  ErrorLog(g_hLog, "page not stored: %s (result %u)", getStdString(fileName).c_str(), static_cast<unsigned>(result));
+  m_failedPages.fetch_add(1);
+  emit page_store_failed(fileName, result);
+}
+
+void MainWindow::showFailedPage(QString fileName, unsigned int result) {
+  m_statusBar->setDeviceStatusInfo(tr("Page not saved: %1 (%2)").arg(fileName, getLogInfo(result)), true);
+}
+
+void MainWindow::on_post_new_image(QString fileName) {
+  ZtUInt64 start = 0;
+  ZtBase_GetTickCount(&start);
+  qDebug("on_post_new_image start, m_currScanCount=%d", m_currScanCount);
+  QString name;
+  if (m_scanInsertPos == -1) {
+    thumbAddItem(m_imgThumb, fileName);
+    const int count = thumbItemCount(m_imgThumb);
+    name = thumbFileName(m_imgThumb, count - 1);
+    m_scanLastIndex = count - 1;
+  } else {
+    thumbInsertItem(m_imgThumb, fileName, m_scanInsertPos);
+    name = thumbFileName(m_imgThumb, m_scanInsertPos);
+    m_scanLastIndex = m_scanInsertPos;
+    ++m_scanInsertPos;
+  }
+  {
+    ScopedLock guard(m_lock);
+    if (m_scanImage) m_imgView->addImage(m_scanImage);
+  }
+  updateStatusBarPixelInfo();
+  if (m_scanType == ScanType_AcquireInto || (m_scanType == ScanType_InsertScanInto && m_scanInsertPos == -1))
+    m_scanIntoFiles << name;
+  else if (m_scanType == ScanType_InsertScanInto)
+    m_insertScanFiles << name;
+  ZtUInt64 end = 0;
+  double seconds = 0;
+  ZtBase_GetTickCount(&end);
+  ZtBase_GetIntervalSeconds(start, end, &seconds);
+  qDebug("on_post_new_image end, m_currScanCount=%d, seconds=%f", m_currScanCount, seconds);
+  ++m_currScanCount;
+  postToOcrWorker(fileName);
+}
+
+void MainWindow::on_preview_image() {
+  {
+    ScopedLock guard(m_lock);
+    if (m_scanImage) m_imgView->addImage(m_scanImage);
+  }
+  updateStatusBarPixelInfo();
+}
+
+void MainWindow::postToOcrWorker(const QString& fileName) {
+  auto* copy = new QString(fileName);
+  ZtMsg message;
+  message.id = 1;
+  message.data = copy;
+  if (!m_ocrMsgPump || ZtBase_PostPumpMessage(m_ocrMsgPump, &message) != ZTBASE_ERR_OK) delete copy;
+}
+
+void MainWindow::on_scanWorkingEvent() {
+  thumbReloadAll(m_imgThumb);
+  m_isScanning = true;
+  m_imgView->enableHighQuality(false);
+  updateActionStatus();
+  startOcrWorker();
+}
+
+void MainWindow::on_scanFinishEvent() {
+  {
+    ScopedLock guard(m_lock);
+    if (m_scanImage) ZtBase_DestroyImage(m_scanImage);
+    m_scanImage = nullptr;
+  }
+  m_imgView->enableHighQuality(true);
+  closeSchemeWriter();
+  stopOcrWorker();
+  if (m_scanLastIndex != -1) thumbSetCurrItem(m_imgThumb, m_scanLastIndex);
+  m_isScanning = false;
+  updateActionStatus();
+  storeSchemeStartIndex();
+  const int failed = m_failedPages.exchange(0);
+  if (failed > 0)
+    QMessageBox::warning(this, tr("Warning"), tr("%1 page(s) of this scan could not be saved; see the log.").arg(failed));
+
+  QMessageBox box(QMessageBox::Information, tr("Prompt"), tr("This scan is complete. Do you want to continue scanning?"),
+                  QMessageBox::Yes | QMessageBox::No, this);
+  if (box.exec() == QMessageBox::Yes) {
+    if (!m_devUser) return;
+    const ZtResult result = m_scanType == ScanType_AcquireSingle ? m_devUser->StartSingleScan() : m_devUser->StartScan();
+    if (result == ZTBASE_ERR_OK) return;
+    if (result == ZTSANE_ERR_DEVICEOFFLINE) {
+      QMessageBox::information(this, tr("Prompt"), tr("Device is offline"), QMessageBox::Ok);
+      deleteDevUser();
+      return;
+    }
+    emit m_devUser->scanFinishEvent();
+    return;
+  }
+  renameInsertedPages();
+}

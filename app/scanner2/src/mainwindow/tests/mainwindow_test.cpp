@@ -1,0 +1,263 @@
+// The main window: construction (tool bar, menus, hidden actions), action states as data, close policy,
+// housekeeping, language switching, about text, help paths and result messages.
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QTranslator>
+#include <QUuid>
+#include <QWidgetAction>
+
+#include "ZtImgView.h"
+#include "app_test_sandbox.h"
+#include "frame/ZtLineEdit.h"
+#include "frame/app_cfg.h"
+#include "mainwindow/device_user.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/os_name.h"
+#include "mainwindow_test_util.h"
+#include "ui_mainwindow.h"
+
+namespace {
+
+class AppMainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(english_.load(":translation/Scanner_zh_EN.qm"));
+    QCoreApplication::installTranslator(&english_);
+    mw_test::BoxAnswerer answerer;  // a missing scanner is told in a box at start
+    window_ = new MainWindow("english", nullptr);
+  }
+  void TearDown() override {
+    delete window_;
+    QCoreApplication::removeTranslator(&english_);
+  }
+  QTranslator english_;
+  MainWindow* window_ = nullptr;
+};
+
+TEST_F(AppMainWindow, ConstructionBuildsTheToolBarMenusAndTitle) {
+  EXPECT_EQ(window_->windowTitle(), "Scanning software");
+  EXPECT_FALSE(window_->windowIcon().isNull());
+  const QList<QAction*> entries = window_->ui->toolBar->actions();
+  ASSERT_EQ(entries.size(), 23);
+  auto* pageBox = qobject_cast<QWidgetAction*>(entries[18]);
+  EXPECT_TRUE(pageBox == nullptr || pageBox->defaultWidget() == window_->pageBox());
+  EXPECT_EQ(window_->ui->toolBar->widgetForAction(entries[18]), window_->pageBox());
+  EXPECT_EQ(entries[19], window_->ui->act_nextPage);
+  EXPECT_EQ(entries[2], window_->acquireIntoAction());
+  EXPECT_EQ(window_->acquireIntoAction()->text(), "Scan to...");
+  EXPECT_EQ(window_->ui->toolBar->widgetForAction(entries[4]), window_->acquireIntoCfgBox());
+  EXPECT_EQ(window_->acquireIntoCfgBox()->width(), 150);
+  for (QAction* hidden : {window_->ui->act_clearRoller, window_->ui->actionact_update, window_->ui->act_feedback,
+                          window_->ui->act_consume})
+    EXPECT_FALSE(hidden->isVisible());
+  QMenu* language = window_->languageMenu();
+  EXPECT_EQ(language->title(), "Language");
+  ASSERT_EQ(language->actions().size(), 2);
+  EXPECT_EQ(language->actions()[0]->text(), QString::fromUtf8("简体中文"));
+  EXPECT_EQ(language->actions()[1]->text(), "English");
+  EXPECT_TRUE(language->actions()[1]->isChecked());
+  EXPECT_FALSE(language->actions()[0]->isChecked());
+  EXPECT_EQ(window_->ui->menu_info->actions().last()->menu(), language);
+  EXPECT_EQ(window_->ui->act_autoSave->text(), "Auto save");
+  EXPECT_EQ(window_->ui->act_autoSave->toolTip(),
+            "Do not show prompt and save the edited images directly when switching images.");
+  EXPECT_EQ(window_->pageBox()->width(), 100);
+  EXPECT_EQ(QUuid::fromString(window_->runId()).isNull(), false);
+}
+
+// Rows of the action-state table, by situation; the page list is empty in all of them.
+TEST_F(AppMainWindow, ActionStatesFollowTheWindowsState) {
+  Ui::MainWindow* ui = window_->ui;
+  DeviceUser* opened = window_->m_devUser;
+  DeviceUser stand(window_, nullptr, QString());
+  struct Case {
+    const char* name;
+    bool image;
+    int index, pages, page;
+    bool scanning, admin, device;
+    std::vector<std::pair<QAction*, bool>> expect;
+    bool pageBoxShown;
+    QString pageBoxText;
+  } cases[] = {
+      {"nothing", false, -1, 0, -1, false, false, false,
+       {{ui->act_open, true}, {ui->act_insert, true}, {ui->act_signIn, true}, {ui->act_save, false},
+        {ui->act_saveAs, false}, {ui->act_acquire, false}, {ui->act_log, false}, {ui->act_zoomIn, false},
+        {ui->act_previous, false}, {ui->act_fullscreen, false}},
+       false, "0/0"},
+      {"single page shown", true, 0, 1, 0, false, false, true,
+       {{ui->act_save, true}, {ui->act_90Left, true}, {ui->act_180, true}, {ui->act_imageEdit, true},
+        {ui->act_autoCrop, true}, {ui->act_adjust, true}, {ui->act_first, false}, {ui->act_previousPage, false},
+        {ui->act_acquire, true}, {ui->act_scannerSettings, true}, {ui->act_driver_log, false}},
+       false, "1/1"},
+      {"three pages at the second", true, 0, 3, 1, false, false, false,
+       {{ui->act_previousPage, true}, {ui->act_nextPage, true}, {ui->act_firstPage, true},
+        {ui->act_lastPage, true}, {ui->act_save, false}, {ui->act_90Left, false}, {ui->act_imageEdit, false}},
+       true, "2/3"},
+      {"scanning", true, 0, 1, 0, true, true, true,
+       {{ui->act_open, false}, {ui->act_save, false}, {ui->act_saveAs, true}, {ui->act_zoomIn, true},
+        {ui->act_acquire, false}, {ui->act_device_log, false}, {ui->act_driver_log, true},
+        {ui->act_log, true}, {ui->act_signIn, false}},
+       false, "1/1"},
+      {"signed in with a device", false, -1, 0, -1, false, true, true,
+       {{ui->act_passwordChange, true}, {ui->act_signOut, true}, {ui->act_device_log, true},
+        {ui->act_driver_log, true}, {ui->act_signIn, false}, {ui->act_insertFromScanner, true}},
+       false, "0/0"},
+  };
+  for (const Case& c : cases) {
+    ZtImage image = c.image ? mw_test::makeImage(40, 30) : nullptr;
+    if (image) window_->imageView()->addImage(image); else window_->imageView()->clearImage();
+    if (image) ZtBase_DestroyImage(image);
+    window_->m_currIndex = c.index;
+    window_->m_multiPageCount = c.pages;
+    window_->m_multiIndex = c.page;
+    window_->m_isScanning = c.scanning;
+    window_->m_isAdmin = c.admin;
+    window_->m_devUser = c.device ? &stand : nullptr;
+    window_->updateActionStatus();
+    for (const auto& row : c.expect)
+      EXPECT_EQ(row.first->isEnabled(), row.second) << c.name << ": " << row.first->objectName().toStdString();
+    EXPECT_EQ(ui->menu_scan->isEnabled(), !c.scanning) << c.name;
+    EXPECT_EQ(window_->acquireIntoCfgBox()->isEnabled(), !c.scanning) << c.name;
+    EXPECT_EQ(window_->acquireIntoAction()->isEnabled(), !c.scanning && c.device) << c.name;
+    EXPECT_EQ(ui->toolBar->actions()[18]->isVisible(), c.pageBoxShown) << c.name;
+    EXPECT_EQ(window_->pageBox()->text(), c.pageBoxText) << c.name;
+  }
+  window_->m_devUser = opened;
+  window_->m_isScanning = false;
+}
+
+TEST_F(AppMainWindow, ClosePolicy) {
+  {
+    window_->m_canClose = false;
+    QCloseEvent event;
+    QCoreApplication::sendEvent(window_, &event);
+    EXPECT_FALSE(event.isAccepted());
+    window_->m_canClose = true;
+  }
+  {
+    window_->m_isScanning = true;
+    window_->m_askOnClose = false;
+    mw_test::BoxAnswerer answerer(QMessageBox::Ok);
+    QCloseEvent event;
+    QCoreApplication::sendEvent(window_, &event);
+    EXPECT_FALSE(event.isAccepted());
+    EXPECT_TRUE(window_->m_askOnClose);
+    EXPECT_EQ(answerer.texts, QStringList({"Device is Running!\nPlease finish scanning first."}));
+    window_->m_isScanning = false;
+  }
+  {
+    mw_test::BoxAnswerer answerer(QMessageBox::No);
+    QCloseEvent event;
+    QCoreApplication::sendEvent(window_, &event);
+    EXPECT_FALSE(event.isAccepted());
+    EXPECT_EQ(answerer.texts, QStringList({"Are you sure to close?"}));
+  }
+  {
+    window_->m_isModified = true;
+    mw_test::BoxAnswerer answerer(QMessageBox::Yes);
+    QCloseEvent event;
+    QCoreApplication::sendEvent(window_, &event);
+    EXPECT_TRUE(event.isAccepted());
+    EXPECT_EQ(answerer.texts, QStringList({"There are pictures that have not been saved.\nAre you sure to close?"}));
+    EXPECT_EQ(answerer.titles, QStringList({"Question"}));
+  }
+}
+
+TEST_F(AppMainWindow, LanguageSwitchStoresTheCodeForTheNextStart) {
+  saveCfgValue("global", "language", QString("english"));
+  {
+    mw_test::BoxAnswerer answerer;
+    window_->on_act_English_triggered();  // already the language: only the check marks
+    EXPECT_TRUE(answerer.texts.isEmpty());
+  }
+  {
+    mw_test::BoxAnswerer answerer;
+    window_->on_act_Vietnam_triggered();
+    EXPECT_EQ(getCfgValue("global", "language", QString()), "vietnam");
+    EXPECT_EQ(answerer.texts.size(), 1);
+  }
+  EXPECT_FALSE(window_->languageMenu()->actions()[0]->isChecked());
+  EXPECT_FALSE(window_->languageMenu()->actions()[1]->isChecked());
+  EXPECT_EQ(window_->windowTitle(), "Scanning software");  // nothing changes until the next start
+}
+
+TEST(AppMainWindowRules, HousekeepingKeepsAllButItsOwnOldFiles) {
+  const QString folder = QString::fromStdString(app_test::freshFolder("log"));
+  for (const char* name : {"old.log", "old.LOG", "keep.txt", "pkg.exe", "pkg.EXE"})
+    app_test::writeFile((folder + name).toStdString(), "x");
+  QDir(folder).mkdir("sub.log");
+  QFile::link(folder + "keep.txt", folder + "link.log");
+  const QDateTime now = QDateTime::currentDateTime();
+  MainWindow::deleteOverdueLogFile(folder, now.addDays(14));
+  EXPECT_TRUE(QFile::exists(folder + "old.log"));  // 14 days: kept
+  MainWindow::deleteOverdueLogFile(folder, now.addDays(15));
+  EXPECT_FALSE(QFile::exists(folder + "old.log"));
+  for (const char* kept : {"old.LOG", "keep.txt", "sub.log", "pkg.exe"}) EXPECT_TRUE(QFileInfo::exists(folder + kept)) << kept;
+  EXPECT_TRUE(QFileInfo(folder + "link.log").isSymLink());
+  MainWindow::deleteUpgradePkg(folder);
+  EXPECT_FALSE(QFile::exists(folder + "pkg.exe"));
+  EXPECT_TRUE(QFile::exists(folder + "pkg.EXE"));
+  MainWindow::deleteOverdueLogFile(folder + "missing/", now);  // nothing to do
+}
+
+TEST(AppMainWindowRules, AboutVersionText) {
+  struct Case {
+    const char* os;
+    QDate date;
+    const char* text;
+  } cases[] = {{"UnionTech", QDate(2024, 10, 15), "4.52.26320.24289"},
+               {"UOS", QDate(2024, 12, 31), "4.52.26320.24366"},
+               {"Kylin", QDate(2023, 12, 31), "4.52.26321.23365"},
+               {"Debian", QDate(2025, 1, 1), "4.52.26310.25001"},
+               {"", QDate(2000, 3, 1), "4.52.26310.61"}};
+  for (const Case& c : cases) EXPECT_EQ(MainWindow::versionText(c.os, c.date), c.text) << c.os;
+  EXPECT_TRUE(MainWindow::buildDate().isValid());
+}
+
+TEST(AppMainWindowRules, HelpManualsAndSystemName) {
+  EXPECT_EQ(MainWindow::helpManualPath("UnionTech", "vietnam"), "/../../entries/help/WexaScan_App_Help_manual.pdf");
+  EXPECT_EQ(MainWindow::helpManualPath("UOS", "english"), "/../../entries/help/WexaScan_App_Help_manual_EN.pdf");
+  EXPECT_EQ(MainWindow::helpManualPath("", "english"), "/../doc/WexaScan_App_Help_manual_EN.pdf");
+  EXPECT_EQ(MainWindow::helpManualPath("Debian", "chinese"), "/../doc/WexaScan_App_Help_manual.pdf");
+  EXPECT_EQ(osNameFromIssue("Debian GNU/Linux 12 \\n \\l\n"), "Debian");
+  EXPECT_EQ(osNameFromIssue(""), "");
+  EXPECT_FALSE(GetOSName().find('\n') != std::string::npos);
+}
+
+TEST(AppMainWindowRules, ResultMessages) {
+  QTranslator english;
+  ASSERT_TRUE(english.load(":translation/Scanner_zh_EN.qm"));
+  QCoreApplication::installTranslator(&english);
+  struct Case {
+    ZtResult code;
+    const char* text;
+  } cases[] = {{2, "Insufficient memory"}, {4, "Insufficient file access permissions"}, {9, "File does not exist"},
+               {10, "Failed to load dynamic library"}, {11, "File data error"},
+               {0x2001, "Image format processing error"}, {0x3001, "Image processing failed"},
+               {0x3002, "OCR initialization error"}, {0x3003, "OCR failed"}, {3, "Failed"}, {1, "Failed"}};
+  for (const Case& c : cases) EXPECT_EQ(MainWindow::getLogInfo(c.code), c.text) << c.code;
+  QCoreApplication::removeTranslator(&english);
+}
+
+TEST(AppMainWindowRules, OnlyThisRunsUuidFolderLeavesTheCache) {
+  const QString cache = QString::fromStdString(app_test::freshFolder("Cache"));
+  const QString run = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  QDir(cache).mkpath(run + "/inner");
+  QDir(cache).mkpath("other");
+  MainWindow::removeRunCacheFolder(cache, "not-a-uuid");
+  MainWindow::removeRunCacheFolder(cache, "");
+  EXPECT_TRUE(QFileInfo::exists(cache + run));
+  MainWindow::removeRunCacheFolder(cache, run);
+  EXPECT_FALSE(QFileInfo::exists(cache + run));
+  EXPECT_TRUE(QFileInfo::exists(cache + "other"));
+  MainWindow::removeRunCacheFolder(QString(), run);  // no cache folder named: nothing
+}
+
+}  // namespace

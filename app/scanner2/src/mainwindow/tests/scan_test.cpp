@@ -1,0 +1,107 @@
+// Arriving pages of a plain scan: stored on the calling thread into this run's cache folder, reported when
+// they fail, and the roller rule.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QThread>
+#include <QTranslator>
+
+#include "ZtImgFmt.h"
+#include "app_test_sandbox.h"
+#include "frame/widget_statusbar.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow_test_util.h"
+
+namespace {
+
+class AppScanPages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mw_test::BoxAnswerer answerer;
+    window_ = new MainWindow("english", nullptr);
+    window_->m_scanCachePath = QString::fromStdString(app_test::freshFolder("Cache"));
+  }
+  void TearDown() override { delete window_; }
+  MainWindow* window_ = nullptr;
+};
+
+TEST_F(AppScanPages, PlainScanPagesLandInTheRunsCacheFolder) {
+  QSignalSpy posted(window_, &MainWindow::post_new_image);
+  window_->m_scanType = MainWindow::ScanType_Acquire;
+  struct Case {
+    unsigned type;
+    const char* suffix;
+  } cases[] = {{ZTBASE_IMGTYPE_GRAY, ".jpg"}, {ZTBASE_IMGTYPE_BINARY, ".bmp"}, {ZTBASE_IMGTYPE_RGB, ".jpg"}};
+  for (const Case& c : cases) {
+    ZtImage page = mw_test::makeImage(120, 80, c.type);
+    // The page arrives on a scan thread of its own, as from the client library.
+    QThread* scan = QThread::create([this, page] { window_->on_newImage(page); });
+    scan->start();
+    scan->wait();
+    delete scan;
+    ZtBase_DestroyImage(page);
+  }
+  ASSERT_EQ(posted.count(), 3);
+  const QString folder = window_->m_scanCachePath + window_->runId() + "/";
+  for (int i = 0; i < 3; ++i) {
+    const QString file = posted[i][0].toString();
+    EXPECT_TRUE(file.startsWith(folder)) << file.toStdString();
+    EXPECT_TRUE(file.endsWith(cases[i].suffix)) << file.toStdString();
+    ZtImgFmtImageInfo info{};
+    EXPECT_EQ(ZtImgFmt_LoadImage(file.toUtf8().constData(), 0, &info, 0, 0, nullptr), 0u) << file.toStdString();
+  }
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3);
+  EXPECT_EQ(window_->m_failedPages.load(), 0);
+  EXPECT_TRUE(window_->m_scanFileName.isEmpty());
+}
+
+TEST_F(AppScanPages, APageThatCannotBeStoredIsCountedAndShownInRed) {
+  window_->m_scanCachePath = "/dev/null/cache/";  // no folder can be made below a device file
+  window_->m_scanType = MainWindow::ScanType_AcquireSingle;
+  QSignalSpy posted(window_, &MainWindow::post_new_image);
+  ZtImage page = mw_test::makeImage(32, 32);
+  QThread* scan = QThread::create([this, page] { window_->on_newImage(page); });
+  scan->start();
+  scan->wait();
+  delete scan;
+  ZtBase_DestroyImage(page);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(posted.count(), 0);
+  EXPECT_EQ(window_->m_failedPages.load(), 1);
+  QLabel* label = window_->statusBarWidget()->deviceStatusLabel();
+  EXPECT_TRUE(label->text().contains("/dev/null/cache/")) << label->text().toStdString();
+  EXPECT_EQ(label->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::red));
+}
+
+TEST_F(AppScanPages, OtherScanKindsStoreNothingButKeepTheLastPage) {
+  window_->m_scanType = MainWindow::ScanType_None;
+  QSignalSpy posted(window_, &MainWindow::post_new_image);
+  ZtImage page = mw_test::makeImage(10, 10);
+  window_->on_newImage(page);
+  ZtBase_DestroyImage(page);
+  EXPECT_EQ(posted.count(), 0);
+  EXPECT_NE(window_->m_scanImage, nullptr);  // the window's own clone
+}
+
+TEST(AppScanRules, RollerWarningOnlyForAKnownLife) {
+  struct Case {
+    int life, count;
+    bool warn;
+  } cases[] = {{0, 0, false}, {0, 5, false}, {100, 99, false}, {100, 100, true}, {100, 250, true}, {-1, 0, false}};
+  for (const Case& c : cases) EXPECT_EQ(MainWindow::rollerLifeReached(c.life, c.count), c.warn) << c.life << " " << c.count;
+}
+
+TEST_F(AppScanPages, WritableFolderCheck) {
+  window_->m_scanCachePath = QString::fromStdString(app_test::freshFolder("ok"));
+  EXPECT_TRUE(window_->isLimitAccessFolder(1));
+  EXPECT_TRUE(QDir(window_->m_scanCachePath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+  window_->m_scanIntoPath = "/dev/null/into/";
+  mw_test::BoxAnswerer answerer;
+  EXPECT_FALSE(window_->isLimitAccessFolder(2));
+  ASSERT_EQ(answerer.texts.size(), 1);
+  EXPECT_TRUE(answerer.texts[0].contains("/dev/null/into/"));
+}
+
+}  // namespace
