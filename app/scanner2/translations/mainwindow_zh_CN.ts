@@ -12,10 +12,6 @@
         <translation>Việt nam</translation>
     </message>
     <message>
-        <source>act_acquireInto</source>
-        <translation>扫描到...</translation>
-    </message>
-    <message>
         <source>tips</source>
         <translation>提示</translation>
     </message>
@@ -162,6 +158,12 @@ Do you want to clear?</source>
         <translation>本次扫描已完成，是否继续扫描？</translation>
     </message>
     <message>
+        <source>These documents have no text layer:
+%1</source>
+        <translation>以下文档没有文字层：
+%1</translation>
+    </message>
+    <message>
         <source>binary</source>
         <translation>黑白</translation>
     </message>
@@ -206,6 +208,29 @@ Do you want to clear?</source>
     <message>
         <source>Discard</source>
         <translation>丢弃</translation>
+    </message>
+</context>
+<context>
+    <name>Dialog_WaitingOcr</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>gif</source>
+        <translation>gif</translation>
+    </message>
+    <message>
+        <source>text</source>
+        <translation>文本</translation>
+    </message>
+    <message>
+        <source>Processing ocr...</source>
+        <translation>正在进行OCR识别...</translation>
+    </message>
+    <message>
+        <source>Ocr in progress, please wait...</source>
+        <translation>OCR识别中，请稍候...</translation>
     </message>
 </context>
 </TS>

@@ -12,10 +12,6 @@
         <translation>Việt nam</translation>
     </message>
     <message>
-        <source>act_acquireInto</source>
-        <translation>Scan to...</translation>
-    </message>
-    <message>
         <source>tips</source>
         <translation>prompt</translation>
     </message>
@@ -162,6 +158,12 @@ Do you want to clear?</translation>
         <translation>This scan is complete. Do you want to continue scanning?</translation>
     </message>
     <message>
+        <source>These documents have no text layer:
+%1</source>
+        <translation>These documents have no text layer:
+%1</translation>
+    </message>
+    <message>
         <source>binary</source>
         <translation>Black and white</translation>
     </message>
@@ -206,6 +208,29 @@ Do you want to clear?</translation>
     <message>
         <source>Discard</source>
         <translation>Discard</translation>
+    </message>
+</context>
+<context>
+    <name>Dialog_WaitingOcr</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>gif</source>
+        <translation>gif</translation>
+    </message>
+    <message>
+        <source>text</source>
+        <translation>text</translation>
+    </message>
+    <message>
+        <source>Processing ocr...</source>
+        <translation>Processing ocr...</translation>
+    </message>
+    <message>
+        <source>Ocr in progress, please wait...</source>
+        <translation>Ocr in progress, please wait...</translation>
     </message>
 </context>
 </TS>

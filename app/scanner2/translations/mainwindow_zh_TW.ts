@@ -12,10 +12,6 @@
         <translation>Việt nam</translation>
     </message>
     <message>
-        <source>act_acquireInto</source>
-        <translation>掃描到...</translation>
-    </message>
-    <message>
         <source>tips</source>
         <translation>提示</translation>
     </message>
@@ -162,6 +158,12 @@ Do you want to clear?</source>
         <translation>本次掃描已完成，是否繼續掃描？</translation>
     </message>
     <message>
+        <source>These documents have no text layer:
+%1</source>
+        <translation>以下文件沒有文字層：
+%1</translation>
+    </message>
+    <message>
         <source>binary</source>
         <translation>黑白</translation>
     </message>
@@ -206,6 +208,29 @@ Do you want to clear?</source>
     <message>
         <source>Discard</source>
         <translation>捨棄</translation>
+    </message>
+</context>
+<context>
+    <name>Dialog_WaitingOcr</name>
+    <message>
+        <source>Dialog</source>
+        <translation>對話方塊</translation>
+    </message>
+    <message>
+        <source>gif</source>
+        <translation>gif</translation>
+    </message>
+    <message>
+        <source>text</source>
+        <translation>文字</translation>
+    </message>
+    <message>
+        <source>Processing ocr...</source>
+        <translation>正在進行OCR辨識...</translation>
+    </message>
+    <message>
+        <source>Ocr in progress, please wait...</source>
+        <translation>OCR辨識中，請稍候...</translation>
     </message>
 </context>
 </TS>

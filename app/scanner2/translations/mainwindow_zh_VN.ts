@@ -12,10 +12,6 @@
         <translation>Việt nam</translation>
     </message>
     <message>
-        <source>act_acquireInto</source>
-        <translation>Quét vào...</translation>
-    </message>
-    <message>
         <source>tips</source>
         <translation>Lời nhắc</translation>
     </message>
@@ -162,6 +158,12 @@ Bạn có muốn xóa không?</translation>
         <translation>Đã quét xong. Bạn có muốn quét tiếp không?</translation>
     </message>
     <message>
+        <source>These documents have no text layer:
+%1</source>
+        <translation>Các tài liệu này không có lớp văn bản:
+%1</translation>
+    </message>
+    <message>
         <source>binary</source>
         <translation>Hình ảnh đen trắng</translation>
     </message>
@@ -206,6 +208,29 @@ Bạn có muốn xóa không?</translation>
     <message>
         <source>Discard</source>
         <translation>Loại bỏ</translation>
+    </message>
+</context>
+<context>
+    <name>Dialog_WaitingOcr</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Hộp thoại</translation>
+    </message>
+    <message>
+        <source>gif</source>
+        <translation>gif</translation>
+    </message>
+    <message>
+        <source>text</source>
+        <translation>văn bản</translation>
+    </message>
+    <message>
+        <source>Processing ocr...</source>
+        <translation>Đang xử lý OCR...</translation>
+    </message>
+    <message>
+        <source>Ocr in progress, please wait...</source>
+        <translation>Đang nhận dạng OCR, vui lòng chờ...</translation>
     </message>
 </context>
 </TS>

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QMainWindow>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -13,6 +14,8 @@
 #include "ZtImage.h"
 #include "ZtImgFmt.h"
 #include "ZtLock.h"
+#include "ZtMsgPump.h"
+#include "ZtThread.h"
 
 class QAction;
 class QComboBox;
@@ -29,8 +32,6 @@ class DeviceUser;
 class VersionDll;
 class Dialog_FullScreen;
 class Dialog_WaitingOcr;
-struct ZtMsgPump__;
-struct ZtThread__;
 
 namespace Ui {
 class MainWindow;
@@ -182,6 +183,9 @@ class MainWindow : public QMainWindow {
   QString m_scanIntoPath;
   // Pages of the running scan that could not be stored (the scan thread counts them).
   std::atomic<int> m_failedPages{0};
+  // Documents of the running OCR scan written without a text layer (the OCR worker adds them).
+  QMutex m_noTextLock;
+  QStringList m_noTextFiles;
   bool m_isScanning = false;
   bool m_askOnClose = true;
   int m_currScanCount = 0;
@@ -224,7 +228,15 @@ class MainWindow : public QMainWindow {
   bool storeSchemePage(ZtImage image);
   void reportFailedPage(const QString& fileName, ZtResult result);
   void postToOcrWorker(const QString& fileName);
-  void startOcrWorker();
+  // The OCR worker (mainwindow_ocr.cpp): started for a scan to folder with an OCR format.
+  void startOcrWorker(bool ocr);
+  // Ends the worker after every posted file (the waiting dialog runs meanwhile); nothing without one.
+  void stopOcrWorker();
+  QStringList takeFilesWithoutText();
+  static void ocrThreadFunc(ZtThread__* thread, void* param);
+  static void ocrMsgPumpFunc(ZtMsgPump__* pump, const ZtMsg* msg, void* param);
+  // Rewrites `file` as a document; true when it has a text layer.
+  static bool recogniseFile(const QString& file);
   void closeSchemeWriter();
   void storeSchemeStartIndex();
   void renameInsertedPages();
@@ -242,7 +254,6 @@ class MainWindow : public QMainWindow {
   void connectPageViews();
   void loadStoredPassword();
   void destroyFullScreen();
-  void stopOcrWorker();
   static QString defaultAdminPassword();
   // The image cache folder, and whether a listed page still lies only there.
   QString cacheFolder() const;

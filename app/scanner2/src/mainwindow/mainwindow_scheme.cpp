@@ -9,7 +9,3 @@ void MainWindow::closeSchemeWriter() {}
 void MainWindow::storeSchemeStartIndex() {}
 
 void MainWindow::renameInsertedPages() {}
-
-void MainWindow::startOcrWorker() {}
-
-void MainWindow::stopOcrWorker() {}

@@ -12,7 +12,8 @@
 
 namespace mw_test {
 
-// Answers every modal message box that opens while it lives with `button` and records its text.
+// Answers every modal message box that opens while it lives with `button` and records its text; other
+// modal windows (the scan progress window) are left to the test.
 class BoxAnswerer : public QObject {
  public:
   explicit BoxAnswerer(QMessageBox::StandardButton button = QMessageBox::Ok) : button_(button) {
@@ -34,8 +35,6 @@ class BoxAnswerer : public QObject {
       if (!chosen) chosen = box->button(QMessageBox::Ok);
       if (chosen) chosen->click();
       else box->close();
-    } else if (modal) {
-      modal->close();
     }
   }
   QMessageBox::StandardButton button_;

@@ -1,0 +1,137 @@
+// The OCR worker of a scan into a folder: a message pump on a thread of its own rewrites each finished file
+// as a document, written beside it under a temporary name and renamed over it only when complete.
+#include <QFileInfo>
+#include <QMutexLocker>
+
+#include "ZtImgFmt.h"
+#include "ZtImgProc.h"
+#include "ZtMsgPump.h"
+#include "ZtThread.h"
+#include "ZtUtility.h"
+#include "frame/app_log.h"
+#include "frame/app_string.h"
+#include "mainwindow/dialog_waitingocr.h"
+#include "mainwindow/mainwindow.h"
+
+namespace {
+constexpr unsigned kUuidArea = 256;
+
+// A name beside `file` that no other file has: <folder>/.<uuid>.<suffix>.
+QString temporaryBeside(const QString& file) {
+  char uuid[kUuidArea] = {0};
+  ZtBase_GetUuid(uuid, sizeof uuid);
+  const QFileInfo info(file);
+  return info.path() + "/." + QString::fromUtf8(uuid) + "." + info.suffix();
+}
+
+// Every page of `file`, in order, handed to `take` (which takes ownership); the number of pages read.
+template <class Take>
+int readPages(const QString& file, Take take) {
+  ZtImgFmtReader__* reader = nullptr;
+  const QByteArray path = file.toLocal8Bit();
+  if (ZtImgFmt_OpenImageReader(path.constData(), 0, &reader) != ZTBASE_ERR_OK || !reader) return 0;
+  ZtUInt count = 0;
+  ZtImgFmt_GetImagePageCount(reader, &count);
+  int read = 0;
+  for (ZtUInt index = 0; index < count; ++index) {
+    ZtImage image = nullptr;
+    if (ZtImgFmt_LoadImageFromReader(reader, index, nullptr, 0, 0, &image) == ZTBASE_ERR_OK && image) {
+      take(image);
+      ++read;
+    }
+  }
+  ZtImgFmt_CloseImageReader(reader);
+  return read;
+}
+
+// The pages as a document without a text layer, in the kind the name says (PDF through the image-file
+// library); the result of the write.
+ZtResult writeImageDocument(const QString& source, const QString& target) {
+  ZtImgFmtWriter__* writer = nullptr;
+  const std::string name = getStdString(target);
+  ZtResult result = ZtImgFmt_OpenImageWriter(name.c_str(), 0, &writer);
+  if (result != ZTBASE_ERR_OK || !writer) return result == ZTBASE_ERR_OK ? ZTBASE_ERR_FAIL : result;
+  const ZtImgFmtSaveInfo options{90, 5, 90};
+  const int pages = readPages(source, [&](ZtImage image) {
+    if (result == ZTBASE_ERR_OK) result = ZtImgFmt_SaveImageToWriter(writer, image, &options);
+    ZtBase_DestroyImage(image);
+  });
+  const ZtResult closed = ZtImgFmt_CloseImageWriter(writer);
+  if (result == ZTBASE_ERR_OK) result = closed;
+  return pages > 0 ? result : ZTBASE_ERR_FAIL;
+}
+}  // namespace
+
+void MainWindow::startOcrWorker(bool ocr) {
+  if (!ocr || (m_scanType != ScanType_AcquireInto && m_scanType != ScanType_InsertScanInto)) return;
+  {
+    QMutexLocker guard(&m_noTextLock);
+    m_noTextFiles.clear();
+  }
+  m_dlgWaitingOcr = new Dialog_WaitingOcr(this);
+  ZtBase_CreateMsgPump(&m_ocrMsgPump);
+  ZtBase_OpenThread(ocrThreadFunc, this, &m_ocrThread);
+}
+
+void MainWindow::stopOcrWorker() {
+  if (!m_ocrMsgPump) return;
+  ZtBase_ExitMsgPump(m_ocrMsgPump);  // queued behind every file already posted
+  if (m_dlgWaitingOcr) m_dlgWaitingOcr->exec();
+  if (m_ocrThread) ZtBase_CloseThread(m_ocrThread);
+  m_ocrThread = nullptr;
+  ZtBase_DestroyMsgPump(m_ocrMsgPump);
+  m_ocrMsgPump = nullptr;
+  delete m_dlgWaitingOcr;
+  m_dlgWaitingOcr = nullptr;
+}
+
+QStringList MainWindow::takeFilesWithoutText() {
+  QMutexLocker guard(&m_noTextLock);
+  QStringList files;
+  files.swap(m_noTextFiles);
+  return files;
+}
+
+void MainWindow::ocrThreadFunc(ZtThread__* /*thread*/, void* param) {
+  auto* window = static_cast<MainWindow*>(param);
+  ZtBase_RunMsgPump(window->m_ocrMsgPump, ocrMsgPumpFunc, window);
+  if (window->m_dlgWaitingOcr) emit window->m_dlgWaitingOcr->ocrFinish();
+}
+
+void MainWindow::ocrMsgPumpFunc(ZtMsgPump__* /*pump*/, const ZtMsg* msg, void* param) {
+  if (!msg || msg->id != 1) return;
+  auto* file = static_cast<QString*>(msg->data);
+  auto* window = static_cast<MainWindow*>(param);
+  if (!recogniseFile(*file)) {
+    QMutexLocker guard(&window->m_noTextLock);
+    window->m_noTextFiles << *file;
+  }
+  delete file;
+}
+
+bool MainWindow::recogniseFile(const QString& file) {
+  const QString temporary = temporaryBeside(file);
+  const std::string temporaryName = getStdString(temporary);
+  bool recognised = false;
+  ZtResult result = ZTBASE_ERR_FAIL;
+  ZtImgProcOCRMgr__* manager = nullptr;
+  if (ZtImgProc_CreateOCRMgr(0, &manager) == ZTBASE_ERR_OK && manager) {
+    const int pages = readPages(file, [manager](ZtImage image) {
+      ZtImgProc_AddToImageOCRList(manager, image);
+      ZtBase_DestroyImage(image);
+    });
+    // An empty list must not replace the stored pages by an empty document.
+    if (pages > 0) result = ZtImgProc_ImageListOCRToFile(manager, 0, temporaryName.c_str(), 0, 0);
+    ZtImgProc_DestroyOCRMgr(manager);
+    recognised = result == ZTBASE_ERR_OK;
+  }
+  if (!recognised) {
+    // Without recognition the pages still become a document of the kind the name says, without text.
+    ZtBase_DeleteFile(temporaryName.c_str());
+    result = writeImageDocument(file, temporary);
+  }
+  if (result == ZTBASE_ERR_OK && rename(temporaryName.c_str(), getStdString(file).c_str()) == 0) return recognised;
+  ErrorLog(g_hLog, "OCR document not written: %s (result %u)", getStdString(file).c_str(), static_cast<unsigned>(result));
+  ZtBase_DeleteFile(temporaryName.c_str());
+  return false;
+}
