@@ -164,6 +164,46 @@ Do you want to clear?</source>
 %1</translation>
     </message>
     <message>
+        <source>statusBar displayed</source>
+        <translation>显示状态栏</translation>
+    </message>
+    <message>
+        <source>statusBar hidden</source>
+        <translation>隐藏状态栏</translation>
+    </message>
+    <message>
+        <source>toolBar displayed</source>
+        <translation>显示工具栏</translation>
+    </message>
+    <message>
+        <source>toolBar hidden</source>
+        <translation>隐藏工具栏</translation>
+    </message>
+    <message>
+        <source>thumbnailBar enabled</source>
+        <translation>显示缩略图栏</translation>
+    </message>
+    <message>
+        <source>thumbnailBar hidden</source>
+        <translation>隐藏缩略图栏</translation>
+    </message>
+    <message>
+        <source>colorInfo enabled</source>
+        <translation>启用图像信息</translation>
+    </message>
+    <message>
+        <source>colorInfo disenabled</source>
+        <translation>禁用图像信息</translation>
+    </message>
+    <message>
+        <source>file lost, remove it?</source>
+        <translation>文件丢失，是否移除？</translation>
+    </message>
+    <message>
+        <source>Automatically save the edited the edited iamge when switching pictures. To cancel, uncheck the menu item: image-&gt; automatically save</source>
+        <translation>切换图片时自动保存编辑过的图片。如需取消，请取消勾选菜单项：自动保存。</translation>
+    </message>
+    <message>
         <source>binary</source>
         <translation>黑白</translation>
     </message>

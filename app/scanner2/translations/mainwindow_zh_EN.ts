@@ -164,6 +164,46 @@ Do you want to clear?</translation>
 %1</translation>
     </message>
     <message>
+        <source>statusBar displayed</source>
+        <translation>Show status bar</translation>
+    </message>
+    <message>
+        <source>statusBar hidden</source>
+        <translation>Hide status bar</translation>
+    </message>
+    <message>
+        <source>toolBar displayed</source>
+        <translation>Show toolbar</translation>
+    </message>
+    <message>
+        <source>toolBar hidden</source>
+        <translation>Hide toolbar</translation>
+    </message>
+    <message>
+        <source>thumbnailBar enabled</source>
+        <translation>Show thumbnail bar</translation>
+    </message>
+    <message>
+        <source>thumbnailBar hidden</source>
+        <translation>Hide thumbnail bar</translation>
+    </message>
+    <message>
+        <source>colorInfo enabled</source>
+        <translation>Enable image information</translation>
+    </message>
+    <message>
+        <source>colorInfo disenabled</source>
+        <translation>Disable image information</translation>
+    </message>
+    <message>
+        <source>file lost, remove it?</source>
+        <translation>File lost; delete?</translation>
+    </message>
+    <message>
+        <source>Automatically save the edited the edited iamge when switching pictures. To cancel, uncheck the menu item: image-&gt; automatically save</source>
+        <translation>Save edited images automatically when switching images. If you want to cancel, please deselect the menu item: Auto save images.</translation>
+    </message>
+    <message>
         <source>binary</source>
         <translation>Black and white</translation>
     </message>

@@ -164,6 +164,46 @@ Do you want to clear?</source>
 %1</translation>
     </message>
     <message>
+        <source>statusBar displayed</source>
+        <translation>顯示狀態列</translation>
+    </message>
+    <message>
+        <source>statusBar hidden</source>
+        <translation>隱藏狀態列</translation>
+    </message>
+    <message>
+        <source>toolBar displayed</source>
+        <translation>顯示工具列</translation>
+    </message>
+    <message>
+        <source>toolBar hidden</source>
+        <translation>隱藏工具列</translation>
+    </message>
+    <message>
+        <source>thumbnailBar enabled</source>
+        <translation>顯示縮圖列</translation>
+    </message>
+    <message>
+        <source>thumbnailBar hidden</source>
+        <translation>隱藏縮圖列</translation>
+    </message>
+    <message>
+        <source>colorInfo enabled</source>
+        <translation>啟用影像資訊</translation>
+    </message>
+    <message>
+        <source>colorInfo disenabled</source>
+        <translation>停用影像資訊</translation>
+    </message>
+    <message>
+        <source>file lost, remove it?</source>
+        <translation>檔案遺失，是否移除？</translation>
+    </message>
+    <message>
+        <source>Automatically save the edited the edited iamge when switching pictures. To cancel, uncheck the menu item: image-&gt; automatically save</source>
+        <translation>切換圖片時自動儲存編輯過的圖片。如需取消，請取消勾選功能表項目：自動儲存。</translation>
+    </message>
+    <message>
         <source>binary</source>
         <translation>黑白</translation>
     </message>

@@ -164,6 +164,46 @@ Bạn có muốn xóa không?</translation>
 %1</translation>
     </message>
     <message>
+        <source>statusBar displayed</source>
+        <translation>Hiện thanh trạng thái</translation>
+    </message>
+    <message>
+        <source>statusBar hidden</source>
+        <translation>Ẩn thanh trạng thái</translation>
+    </message>
+    <message>
+        <source>toolBar displayed</source>
+        <translation>Hiện thanh công cụ</translation>
+    </message>
+    <message>
+        <source>toolBar hidden</source>
+        <translation>Ẩn thanh công cụ</translation>
+    </message>
+    <message>
+        <source>thumbnailBar enabled</source>
+        <translation>Hiện thanh hình thu nhỏ</translation>
+    </message>
+    <message>
+        <source>thumbnailBar hidden</source>
+        <translation>Ẩn thanh hình thu nhỏ</translation>
+    </message>
+    <message>
+        <source>colorInfo enabled</source>
+        <translation>Bật thông tin hình ảnh</translation>
+    </message>
+    <message>
+        <source>colorInfo disenabled</source>
+        <translation>Tắt thông tin hình ảnh</translation>
+    </message>
+    <message>
+        <source>file lost, remove it?</source>
+        <translation>Tệp bị mất; xóa khỏi danh sách?</translation>
+    </message>
+    <message>
+        <source>Automatically save the edited the edited iamge when switching pictures. To cancel, uncheck the menu item: image-&gt; automatically save</source>
+        <translation>Tự động lưu ảnh đã chỉnh sửa khi chuyển ảnh. Để hủy, hãy bỏ chọn mục menu: Tự động lưu.</translation>
+    </message>
+    <message>
         <source>binary</source>
         <translation>Hình ảnh đen trắng</translation>
     </message>

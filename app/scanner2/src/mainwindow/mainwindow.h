@@ -123,6 +123,29 @@ class MainWindow : public QMainWindow {
   void on_viewerDrop(const QObject* source, const QStringList& files);
   void on_viewerDblClick();
   void on_multiPageLineEditFinished();
+  void on_act_first_triggered();
+  void on_act_previous_triggered();
+  void on_act_next_triggered();
+  void on_act_last_triggered();
+  void on_act_firstPage_triggered();
+  void on_act_previousPage_triggered();
+  void on_act_nextPage_triggered();
+  void on_act_lastPage_triggered();
+  void on_act_fitWindowSize_triggered();
+  void on_act_fitWindowWidth_triggered();
+  void on_act_realSize_triggered();
+  void on_act_zoomIn_triggered();
+  void on_act_zoomOut_triggered();
+  void on_act_statusBar_triggered(bool checked);
+  void on_act_toolBar_triggered(bool checked);
+  void on_act_thumbnailBar_triggered(bool checked);
+  void on_act_colorInfo_triggered(bool checked);
+  void on_currItemChanged(int index);
+  void on_itemCountChanged(int count);
+  void on_itemSelectingChanged();
+  void on_itemDoubleClicked(int index);
+  void on_act_open_triggered();
+  void on_act_save_triggered();
   void on_act_thumbGrid_triggered(bool checked);
   void on_act_moveTo_triggered();
   void on_m_pbtn_push_clicked();
@@ -242,6 +265,23 @@ class MainWindow : public QMainWindow {
   void renameInsertedPages();
   // View helpers (mainwindow_view.cpp).
   void updateStatusBarPixelInfo();
+  // Page m_multiIndex of m_currFilePath as a new image (the caller frees it), or null; its page count.
+  ZtImage__* createImage();
+  int getMultiPageCount();
+  // Shows `image` (freed here) or an empty view; the page counts as unedited afterwards.
+  void showLoadedImage(ZtImage image);
+  void showCurrentPage();
+  // Shows page `page` of the current file when it exists; false otherwise.
+  bool goToPage(int page);
+  void askRemoveLostFile(int index);
+  void offerSaveBeforeSwitch();
+  // The unsaved-page question; true when the page is to be saved.
+  bool askSaveEdited();
+  void sideBarTakeImage(ZtImage image);
+  static int bitsPerPixel(unsigned type);
+  // "1.50 MB (1,572,864)"; "21.00 x 29.70 cm, 8.27 x 11.69 inches".
+  static QString fileSizeText(qint64 bytes);
+  static QString printSizeText(int width, int height, unsigned dpiX, unsigned dpiY);
   // Offers to save an edited page; false when the save was asked for and failed (the caller stops).
   bool startSaveMessageBox();
 

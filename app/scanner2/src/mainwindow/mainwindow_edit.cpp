@@ -11,4 +11,6 @@ void MainWindow::updateSideBar() {}
 
 void MainWindow::setSideBarVisible(bool /*visible*/) {}
 
+void MainWindow::sideBarTakeImage(ZtImage /*image*/) {}
+
 void MainWindow::on_m_pbtn_push_clicked() {}

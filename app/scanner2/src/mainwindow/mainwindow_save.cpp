@@ -12,3 +12,7 @@ ZtResult MainWindow::saveImage(ZtImage image, const ZtImgFmtSaveInfo* info, bool
   ZtImgProc_DestroyOCRMgr(manager);
   return result;
 }
+
+void MainWindow::on_act_save_triggered() {}
+
+void MainWindow::on_act_open_triggered() {}

@@ -11,3 +11,5 @@ void thumbInsertItem(ZtImgThumb*, const QString&, int) {}
 void thumbRemoveAll(ZtImgThumb*) {}
 void thumbReloadAll(ZtImgThumb*) {}
 void thumbSetCurrItem(ZtImgThumb*, int) {}
+void thumbRemoveItem(ZtImgThumb*, int) {}
+void thumbSetGrid(ZtImgThumb*, bool) {}

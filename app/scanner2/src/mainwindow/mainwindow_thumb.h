@@ -18,5 +18,9 @@ void thumbInsertItem(ZtImgThumb* thumb, const QString& file, int index);
 void thumbRemoveAll(ZtImgThumb* thumb);
 void thumbReloadAll(ZtImgThumb* thumb);
 void thumbSetCurrItem(ZtImgThumb* thumb, int index);
+// Removes the entry only (the file stays).
+void thumbRemoveItem(ZtImgThumb* thumb, int index);
+// Grid (true) or vertical strip.
+void thumbSetGrid(ZtImgThumb* thumb, bool grid);
 
 #endif

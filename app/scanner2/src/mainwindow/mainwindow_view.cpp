@@ -1,10 +1,18 @@
-// The page views in the window: viewer settings and connections, scale and mouse position in the status bar.
+// Page navigation and view commands: the shown page follows the current item and page, zoom and bars,
+// the status bar, and the texts of the image information.
 #include <QDockWidget>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QToolBar>
 
+#include "ZtImgFmt.h"
 #include "ZtImgView.h"
 #include "frame/ZtLineEdit.h"
+#include "frame/app_string.h"
 #include "frame/widget_statusbar.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/mainwindow_thumb.h"
 #include "mainwindow/page_skin.h"
 #include "ui_mainwindow.h"
 
@@ -29,21 +37,197 @@ void MainWindow::connectPageViews() {
   applyPageSkin(m_imgView, skin);
 }
 
+ZtImage__* MainWindow::createImage() {
+  ZtImgFmtReader__* reader = nullptr;
+  if (ZtImgFmt_OpenImageReader(getStdString(m_currFilePath).c_str(), 0, &reader) != ZTBASE_ERR_OK || !reader)
+    return nullptr;
+  ZtImage image = nullptr;
+  if (ZtImgFmt_LoadImageFromReader(reader, static_cast<ZtUInt>(m_multiIndex), nullptr, 0, 1, &image) != ZTBASE_ERR_OK)
+    image = nullptr;
+  ZtImgFmt_CloseImageReader(reader);
+  return image;
+}
+
+int MainWindow::getMultiPageCount() {
+  ZtImgFmtReader__* reader = nullptr;
+  if (ZtImgFmt_OpenImageReader(getStdString(m_currFilePath).c_str(), 0, &reader) != ZTBASE_ERR_OK || !reader)
+    return 0;
+  ZtUInt count = 0;
+  ZtImgFmt_GetImagePageCount(reader, &count);
+  ZtImgFmt_CloseImageReader(reader);
+  return static_cast<int>(count);
+}
+
+void MainWindow::showLoadedImage(ZtImage image) {
+  if (image) {
+    m_imgView->addImage(image);
+    sideBarTakeImage(image);
+    m_isSideBarWorking = false;
+    ZtBase_DestroyImage(image);
+  } else {
+    m_imgView->clearImage();
+    m_statusBar->setMousePosInfo(0, 0);
+  }
+  m_isModified = false;
+}
+
+void MainWindow::showCurrentPage() {
+  showLoadedImage(createImage());
+  updateStatusBarPixelInfo();
+  updateActionStatus();
+}
+
+bool MainWindow::goToPage(int page) {
+  if (m_currIndex == -1 || m_multiPageCount <= 0 || page < 0 || page >= m_multiPageCount) return false;
+  m_multiIndex = page;
+  showCurrentPage();
+  return true;
+}
+
+void MainWindow::on_act_firstPage_triggered() {
+  if (m_multiIndex != 0) goToPage(0);
+}
+
+void MainWindow::on_act_previousPage_triggered() {
+  if (m_multiIndex > 0) goToPage(m_multiIndex - 1);
+}
+
+void MainWindow::on_act_nextPage_triggered() {
+  if (m_multiIndex != -1 && m_multiIndex < m_multiPageCount - 1) goToPage(m_multiIndex + 1);
+}
+
+void MainWindow::on_act_lastPage_triggered() {
+  if (m_multiIndex != m_multiPageCount - 1) goToPage(m_multiPageCount - 1);
+}
+
+void MainWindow::on_multiPageLineEditFinished() {
+  if (m_currIndex != -1 && m_multiPageCount >= 1) {
+    bool number = false;
+    const int n = m_multiPageLineEdit->text().toInt(&number, 10) - 1;
+    if (number) goToPage(n);
+  }
+  updateActionStatus();
+}
+
+void MainWindow::on_act_first_triggered() {
+  if (thumbItemCount(m_imgThumb) > 0 && m_currIndex != 0) thumbSetCurrItem(m_imgThumb, 0);
+}
+
+void MainWindow::on_act_previous_triggered() {
+  if (thumbItemCount(m_imgThumb) == 0) return;
+  if (m_currIndex == -1) thumbSetCurrItem(m_imgThumb, 0);
+  else if (m_currIndex >= 1) thumbSetCurrItem(m_imgThumb, m_currIndex - 1);
+}
+
+void MainWindow::on_act_next_triggered() {
+  const int count = thumbItemCount(m_imgThumb);
+  if (count == 0) return;
+  if (m_currIndex == -1) thumbSetCurrItem(m_imgThumb, 0);
+  else if (m_currIndex < count - 1) thumbSetCurrItem(m_imgThumb, m_currIndex + 1);
+}
+
+void MainWindow::on_act_last_triggered() {
+  const int count = thumbItemCount(m_imgThumb);
+  if (count > 0 && m_currIndex != count - 1) thumbSetCurrItem(m_imgThumb, count - 1);
+}
+
+void MainWindow::on_currItemChanged(int index) {
+  ZtImage shown = nullptr;
+  const bool hasImage = m_imgView->getImage(&shown) == ZTBASE_ERR_OK && shown;
+  if (hasImage && m_isModified && m_currIndex != -1 && m_multiPageCount == 1) {
+    const QString next = index == -1 ? QString() : thumbFileName(m_imgThumb, index);
+    if (next != m_currFilePath) offerSaveBeforeSwitch();
+  }
+  if (index == -1) {
+    m_currFilePath.clear();
+    m_currIndex = -1;
+    m_multiIndex = -1;
+    m_multiPageCount = 0;
+    m_imgView->clearImage();
+    m_statusBar->setMousePosInfo(0, 0);
+    m_isModified = false;
+  } else {
+    const QString old = m_currFilePath;
+    m_currIndex = index;
+    m_currFilePath = thumbFileName(m_imgThumb, index);
+    if (m_currFilePath != old) {
+      m_multiPageCount = getMultiPageCount();
+      m_multiIndex = 0;
+      ZtImage image = createImage();
+      showLoadedImage(image);
+      if (!image && !QFileInfo(m_currFilePath).isFile()) askRemoveLostFile(index);
+    }
+  }
+  m_statusBar->setPageInfo(thumbItemCount(m_imgThumb), m_currIndex);
+  updateStatusBarPixelInfo();
+  updateActionStatus();
+}
+
+void MainWindow::askRemoveLostFile(int index) {
+  QMessageBox box(QMessageBox::Question, tr("Question"), tr("file lost, remove it?"), QMessageBox::Yes | QMessageBox::No,
+                  this);
+  if (box.exec() != QMessageBox::Yes) return;
+  const QString lost = m_currFilePath;
+  thumbRemoveItem(m_imgThumb, index);
+  m_scanIntoFiles.removeOne(lost);
+}
+
+void MainWindow::offerSaveBeforeSwitch() {
+  if (!m_autoSave && !askSaveEdited()) return;
+  if (m_autoSave)
+    m_statusBar->setDeviceStatusInfo(tr("Automatically save the edited the edited iamge when switching pictures. To "
+                                        "cancel, uncheck the menu item: image-> automatically save"),
+                                     false);
+  m_isSwitchingItem = true;
+  on_act_save_triggered();
+  m_isSwitchingItem = false;
+}
+
+void MainWindow::on_itemCountChanged(int count) {
+  m_statusBar->setPageInfo(count, m_currIndex);
+  updateActionStatus();
+}
+
+void MainWindow::on_itemSelectingChanged() { updateActionStatus(); }
+
+void MainWindow::on_itemDoubleClicked(int /*index*/) { on_act_open_triggered(); }
+
+void MainWindow::on_viewerDblClick() { on_act_open_triggered(); }
+
 void MainWindow::on_viewerScale(double scale) { m_statusBar->setScale(scale); }
 
 void MainWindow::on_viewerMousePos(int x, int y) { m_statusBar->setMousePosInfo(x, y); }
 
-void MainWindow::on_viewerDrop(const QObject* /*source*/, const QStringList& /*files*/) {}
+void MainWindow::on_act_fitWindowSize_triggered() { m_imgView->fitWndSize(); }
+void MainWindow::on_act_fitWindowWidth_triggered() { m_imgView->fitWndWidth(); }
+void MainWindow::on_act_realSize_triggered() { m_imgView->realSize(); }
+void MainWindow::on_act_zoomIn_triggered() { m_imgView->zoomIn(nullptr); }
+void MainWindow::on_act_zoomOut_triggered() { m_imgView->zoomOut(nullptr); }
 
-void MainWindow::on_viewerDblClick() {}
+void MainWindow::on_act_statusBar_triggered(bool checked) {
+  ui->statusBar->setVisible(checked);
+  m_statusBar->setDeviceStatusInfo(checked ? tr("statusBar displayed") : tr("statusBar hidden"), false);
+}
 
-void MainWindow::on_multiPageLineEditFinished() { updateActionStatus(); }
+void MainWindow::on_act_toolBar_triggered(bool checked) {
+  ui->toolBar->setVisible(checked);
+  m_statusBar->setDeviceStatusInfo(checked ? tr("toolBar displayed") : tr("toolBar hidden"), false);
+}
 
-void MainWindow::on_act_thumbGrid_triggered(bool /*checked*/) {}
+void MainWindow::on_act_thumbnailBar_triggered(bool checked) {
+  ui->dockWidget->setVisible(checked);
+  m_statusBar->setDeviceStatusInfo(checked ? tr("thumbnailBar enabled") : tr("thumbnailBar hidden"), false);
+}
 
-void MainWindow::on_act_moveTo_triggered() {}
+void MainWindow::on_act_colorInfo_triggered(bool checked) {
+  m_imgView->showColorInfo(checked);
+  m_statusBar->setDeviceStatusInfo(checked ? tr("colorInfo enabled") : tr("colorInfo disenabled"), false);
+}
 
-void MainWindow::destroyFullScreen() { m_dlgFullScreen = nullptr; }
+void MainWindow::on_act_thumbGrid_triggered(bool checked) {
+  thumbSetGrid(m_imgThumb, checked);
+  resizeDocks({ui->dockWidget}, {checked ? 300 : 200}, Qt::Horizontal);
+}
 
 void MainWindow::updateStatusBarPixelInfo() {
   ZtImage image = nullptr;
@@ -52,9 +236,39 @@ void MainWindow::updateStatusBarPixelInfo() {
     m_statusBar->setPixelInfo(0, 0, 0);
     return;
   }
-  static const int kBits[] = {0, 1, 8, 24, 24, 32, 32};
-  const int bits = info.type < sizeof kBits / sizeof kBits[0] ? kBits[info.type] : 0;
-  m_statusBar->setPixelInfo(static_cast<int>(info.width), static_cast<int>(info.height), bits);
+  m_statusBar->setPixelInfo(static_cast<int>(info.width), static_cast<int>(info.height), bitsPerPixel(info.type));
 }
 
+int MainWindow::bitsPerPixel(unsigned type) {
+  static const int kBits[] = {0, 1, 8, 24, 24, 32, 32};
+  return type < sizeof kBits / sizeof kBits[0] ? kBits[type] : 0;
+}
+
+QString MainWindow::fileSizeText(qint64 bytes) {
+  static const char* const kUnits[] = {"B", "KB", "MB", "GB"};
+  double value = static_cast<double>(bytes);
+  int unit = 0;
+  while (value > 1024 && unit < 3) {
+    value /= 1024;
+    ++unit;
+  }
+  QString exact = QString::number(bytes);
+  for (int i = exact.size() - 3; i > 0; i -= 3) exact.insert(i, ',');
+  return QString("%1 %2 (%3)").arg(value, 0, 'f', 2).arg(kUnits[unit]).arg(exact);
+}
+
+QString MainWindow::printSizeText(int width, int height, unsigned dpiX, unsigned dpiY) {
+  const double cmW = dpiX ? width * 2.54 / dpiX : 0;
+  const double cmH = dpiY ? height * 2.54 / dpiY : 0;
+  return QString("%1 x %2 cm, %3 x %4 inches")
+      .arg(cmW, 0, 'f', 2)
+      .arg(cmH, 0, 'f', 2)
+      .arg(cmW / 2.54, 0, 'f', 2)
+      .arg(cmH / 2.54, 0, 'f', 2);
+}
+
+void MainWindow::destroyFullScreen() { m_dlgFullScreen = nullptr; }
+
 bool MainWindow::startSaveMessageBox() { return true; }
+
+bool MainWindow::askSaveEdited() { return false; }
