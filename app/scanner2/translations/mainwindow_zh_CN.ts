@@ -204,6 +204,18 @@ Do you want to clear?</source>
         <translation>切换图片时自动保存编辑过的图片。如需取消，请取消勾选菜单项：自动保存。</translation>
     </message>
     <message>
+        <source>save image doc failed: </source>
+        <translation>保存图像失败：</translation>
+    </message>
+    <message>
+        <source>save succeed</source>
+        <translation>保存成功</translation>
+    </message>
+    <message>
+        <source>find savePath in thumbnail</source>
+        <translation>该文件已在缩略图列表中，请换一个文件名。</translation>
+    </message>
+    <message>
         <source>binary</source>
         <translation>黑白</translation>
     </message>

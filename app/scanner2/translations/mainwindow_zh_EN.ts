@@ -204,6 +204,18 @@ Do you want to clear?</translation>
         <translation>Save edited images automatically when switching images. If you want to cancel, please deselect the menu item: Auto save images.</translation>
     </message>
     <message>
+        <source>save image doc failed: </source>
+        <translation>Saving the image failed: </translation>
+    </message>
+    <message>
+        <source>save succeed</source>
+        <translation>Saved successfully</translation>
+    </message>
+    <message>
+        <source>find savePath in thumbnail</source>
+        <translation>The file is already in the thumbnail list; choose another name.</translation>
+    </message>
+    <message>
         <source>binary</source>
         <translation>Black and white</translation>
     </message>

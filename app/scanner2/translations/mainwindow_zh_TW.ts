@@ -204,6 +204,18 @@ Do you want to clear?</source>
         <translation>切換圖片時自動儲存編輯過的圖片。如需取消，請取消勾選功能表項目：自動儲存。</translation>
     </message>
     <message>
+        <source>save image doc failed: </source>
+        <translation>儲存影像失敗：</translation>
+    </message>
+    <message>
+        <source>save succeed</source>
+        <translation>儲存成功</translation>
+    </message>
+    <message>
+        <source>find savePath in thumbnail</source>
+        <translation>該檔案已在縮圖清單中，請換一個檔名。</translation>
+    </message>
+    <message>
         <source>binary</source>
         <translation>黑白</translation>
     </message>

@@ -204,6 +204,18 @@ Bạn có muốn xóa không?</translation>
         <translation>Tự động lưu ảnh đã chỉnh sửa khi chuyển ảnh. Để hủy, hãy bỏ chọn mục menu: Tự động lưu.</translation>
     </message>
     <message>
+        <source>save image doc failed: </source>
+        <translation>Lưu ảnh thất bại: </translation>
+    </message>
+    <message>
+        <source>save succeed</source>
+        <translation>Lưu thành công</translation>
+    </message>
+    <message>
+        <source>find savePath in thumbnail</source>
+        <translation>Tệp đã có trong danh sách hình thu nhỏ; hãy chọn tên khác.</translation>
+    </message>
+    <message>
         <source>binary</source>
         <translation>Hình ảnh đen trắng</translation>
     </message>

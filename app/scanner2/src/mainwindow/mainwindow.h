@@ -282,6 +282,17 @@ class MainWindow : public QMainWindow {
   // "1.50 MB (1,572,864)"; "21.00 x 29.70 cm, 8.27 x 11.69 inches".
   static QString fileSizeText(qint64 bytes);
   static QString printSizeText(int width, int height, unsigned dpiX, unsigned dpiY);
+  // Save (mainwindow_save.cpp). saveCurrentPage: false when a save was tried and failed.
+  bool saveCurrentPage();
+  bool saveCachePage(ZtImage image);
+  bool saveCachePageAs(ZtImage image);
+  void reportSaveFailure(ZtResult result);
+  // Writes the page over `file` through a temporary twin beside it; a TIFF keeps its compression
+  // (one that no longer fits the page becomes LZW), inch unit and the page's dpi.
+  static ZtResult saveInPlace(ZtImage image, const QString& file);
+  static ZtUInt fittingTiffCompression(ZtUInt compression, unsigned imageType);
+  // The saveParam combo indexes as a TIFF code for a page of that type.
+  static ZtUInt tiffCompressionFor(unsigned imageType, int compBW, int compClr);
   // Offers to save an edited page; false when the save was asked for and failed (the caller stops).
   bool startSaveMessageBox();
 

@@ -13,3 +13,5 @@ void thumbReloadAll(ZtImgThumb*) {}
 void thumbSetCurrItem(ZtImgThumb*, int) {}
 void thumbRemoveItem(ZtImgThumb*, int) {}
 void thumbSetGrid(ZtImgThumb*, bool) {}
+void thumbRefreshItem(ZtImgThumb*, const QString&) {}
+void thumbNotifyMouseLeave(ZtImgThumb*) {}

@@ -20,6 +20,8 @@ void thumbReloadAll(ZtImgThumb* thumb);
 void thumbSetCurrItem(ZtImgThumb* thumb, int index);
 // Removes the entry only (the file stays).
 void thumbRemoveItem(ZtImgThumb* thumb, int index);
+void thumbRefreshItem(ZtImgThumb* thumb, const QString& file);
+void thumbNotifyMouseLeave(ZtImgThumb* thumb);
 // Grid (true) or vertical strip.
 void thumbSetGrid(ZtImgThumb* thumb, bool grid);
 

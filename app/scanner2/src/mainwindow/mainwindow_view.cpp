@@ -272,3 +272,5 @@ void MainWindow::destroyFullScreen() { m_dlgFullScreen = nullptr; }
 bool MainWindow::startSaveMessageBox() { return true; }
 
 bool MainWindow::askSaveEdited() { return false; }
+
+bool MainWindow::saveCachePageAs(ZtImage /*image*/) { return true; }
