@@ -1,0 +1,152 @@
+// Save-as dialog: filters, name completion, date sub folder, overwrite question, remembered choice.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+#include "app_test_sandbox.h"
+#include "dialog_test_util.h"
+#include "dialogs/dialog_saveas.h"
+#include "dialogs/myfiledialog.h"
+
+namespace {
+
+struct SaveAs {
+  explicit SaveAs(bool full, const QString& folder) : dialog(full) {
+    dialog.set_current_directory(folder);
+    dialog.open();
+  }
+  Dialog_SaveAs dialog;
+  MyFileDialog* files() { return dialog.findChild<MyFileDialog*>("fileDialog"); }
+  QLineEdit* name() { return files()->findChild<QLineEdit*>("fileNameEdit"); }
+  void choose(int row) {
+    files()->selectNameFilter(files()->nameFilters()[row]);
+    dialog.on_filterSelected(files()->nameFilters()[row]);
+  }
+  void type(const QString& text) {
+    name()->setFocus();
+    name()->clear();
+    QTest::keyClicks(name(), text);
+    dialog.on_editingFinished();
+  }
+  void accept() { files()->accept(); }
+};
+
+QString fresh(const char* name) { return QString::fromStdString(app_test::freshFolder(name)); }
+
+TEST(DialogsSaveAsDialog, NameCompletionIsCaseSensitive) {
+  const QString folder = fresh("names");
+  SaveAs s(true, folder);
+  s.choose(0);
+  s.type("page");
+  EXPECT_EQ(s.name()->text(), "page.jpg");
+  s.type("page.JPG");
+  EXPECT_EQ(s.name()->text(), "page.JPG.jpg");
+  s.type("a/b:c?d");
+  EXPECT_EQ(s.name()->text(), "abcd.jpg");
+  s.type("page.JPG");
+  s.accept();
+  EXPECT_EQ(s.dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(s.dialog.getSavePath(), folder + "page.JPG.jpg");
+  EXPECT_FALSE(s.dialog.isOcr());
+  EXPECT_EQ(getCfgValue("saveAs", "suffix", -1), 0);
+}
+
+TEST(DialogsSaveAsDialog, OcrRowAndCompressionButton) {
+  const QString folder = fresh("ocr");
+  SaveAs s(true, folder);
+  EXPECT_EQ(s.files()->nameFilters().size(), 13);
+  for (int row = 0; row < 13; ++row) {
+    s.choose(row);
+    const bool option = row == 0 || row == 6 || row == 7 || row == 8;
+    EXPECT_EQ(s.dialog.findChild<QPushButton*>("btn_option")->isEnabled(), option) << row;
+  }
+  s.choose(10);
+  s.type("text");
+  s.accept();
+  EXPECT_TRUE(s.dialog.isOcr());
+  EXPECT_TRUE(s.dialog.getSavePath().endsWith("text.pdf"));
+  EXPECT_EQ(getCfgValue("saveAs", "suffix", -1), 10);
+}
+
+TEST(DialogsSaveAsDialog, StoredSuffixFallsBackToTheFirstRow) {
+  struct Case {
+    int stored;
+    bool full;
+    int rows;
+    const char* filter;
+  } cases[] = {{12, false, 12, "JPG - JPEG / JFIF(*.jpg)"},
+               {12, true, 13, "OCR->RTF - Rich Text Format(*.rtf)"},
+               {-3, true, 13, "JPG - JPEG / JFIF(*.jpg)"},
+               {40, false, 12, "JPG - JPEG / JFIF(*.jpg)"},
+               {6, false, 12, "TIF - TIFF Revision 6(*.tif)"}};
+  const QString folder = fresh("suffix");
+  for (const Case& c : cases) {
+    saveCfgValue("saveAs", "suffix", c.stored);
+    SaveAs s(c.full, folder);
+    EXPECT_EQ(s.dialog.windowTitle(), c.full ? "Save As" : "Save");
+    EXPECT_EQ(s.files()->nameFilters().size(), c.rows);
+    EXPECT_EQ(s.files()->selectedNameFilter(), c.filter) << c.stored;
+  }
+}
+
+TEST(DialogsSaveAsDialog, DateSubFolder) {
+  const QString folder = fresh("date");
+  saveCfgValue("saveAs", "subFolderByTime", true);
+  SaveAs s(true, folder);
+  EXPECT_TRUE(s.dialog.findChild<QCheckBox*>("cbox_subFolder")->isChecked());
+  s.choose(2);
+  s.type("scan");
+  s.accept();
+  const QString path = s.dialog.getSavePath();
+  const QRegularExpression shape("^" + QRegularExpression::escape(folder) +
+                                 "\\d\\d-\\d\\d-\\d\\d \\d\\d\\.\\d\\d\\.\\d\\d/scan\\.png$");
+  EXPECT_TRUE(shape.match(path).hasMatch()) << path.toStdString();
+  EXPECT_TRUE(QDir(QFileInfo(path).path()).exists());
+  EXPECT_TRUE(getCfgValue("saveAs", "subFolderByTime", false));
+}
+
+TEST(DialogsSaveAsDialog, OverwriteQuestion) {
+  const QString folder = fresh("overwrite");
+  app_test::writeFile((folder + "old.tif").toStdString(), "x");
+  saveCfgValue("saveAs", "suffix", 6);
+  SaveAs s(true, folder);
+  s.type("old");
+  QString question;
+  auto asked = dialog_test::answerBox(QMessageBox::No, &question, &s.dialog);
+  s.accept();
+  EXPECT_TRUE(*asked);
+  EXPECT_EQ(question, "The file already exists. Do you want to overwrite it?");
+  EXPECT_TRUE(s.dialog.isVisible());
+  EXPECT_EQ(getCfgValue("saveAs", "suffix", -1), 6);  // unchanged (only the pre-set value)
+  dialog_test::answerBox(QMessageBox::Yes, nullptr, &s.dialog);
+  s.accept();
+  EXPECT_EQ(s.dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(s.dialog.getSavePath(), folder + "old.tif");
+}
+
+TEST(DialogsSaveAsDialog, AcceptingAFolderEntersIt) {
+  const QString folder = fresh("enter");
+  QDir().mkpath(folder + "inner");
+  SaveAs s(true, folder);
+  s.files()->selectFile(folder + "inner");
+  s.name()->setText("inner");
+  s.accept();
+  EXPECT_TRUE(s.dialog.isVisible());
+  EXPECT_EQ(QDir(s.files()->directory()).absolutePath(), QDir(folder + "inner").absolutePath());
+}
+
+TEST(DialogsSaveAsDialog, CompletionHelpers) {
+  EXPECT_EQ(Dialog_SaveAs::completeName("page", ".jpg"), "page.jpg");
+  EXPECT_EQ(Dialog_SaveAs::completeName("page.jpg", ".jpg"), "page.jpg");
+  EXPECT_EQ(Dialog_SaveAs::completeName("page.JPG", ".jpg"), "page.JPG.jpg");
+  EXPECT_EQ(Dialog_SaveAs::extensionOf(12), ".rtf");
+  EXPECT_EQ(Dialog_SaveAs::extensionOf(-1), "");
+}
+
+}  // namespace
