@@ -38,6 +38,24 @@ PACKAGES=(
   adwaita-icon-theme fonts-wqy-microhei fonts-arphic-uming fontconfig python3
 )
 
+# The cross build for 64-bit little-endian MIPS (scripts/cross-mips64el.sh): the host's cross
+# toolchain and emulator, and the mips64el packages that the script extracts into its own sysroot.
+CROSS_MIPS64EL_PACKAGES=(g++-mips64el-linux-gnuabi64 qemu-user mmdebstrap file)
+MIPS64EL_PACKAGES=(
+  libc6-dev libstdc++-12-dev libgtest-dev libgmock-dev libbenchmark-dev
+  uuid-dev libsane-dev libsane1 sane-utils libcjson-dev
+  libjpeg-dev libpng-dev libtiff-dev libgif-dev zlib1g-dev libpoppler-glib-dev libleptonica-dev
+  qtbase5-dev qttranslations5-l10n
+  libtinyxml2-dev libzip-dev libboost-dev libboost-filesystem-dev libboost-system-dev libboost-date-time-dev
+  libssl-dev libfreetype-dev
+)
+case "${1:-}" in
+  --print-mips64el-packages) printf '%s\n' "${MIPS64EL_PACKAGES[@]}"; exit 0 ;;
+  --cross-mips64el) PACKAGES+=("${CROSS_MIPS64EL_PACKAGES[@]}") ;;
+  "") ;;
+  *) echo "usage: $0 [--cross-mips64el | --print-mips64el-packages]" >&2; exit 2 ;;
+esac
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

@@ -14,7 +14,8 @@ const char* const kExpectedExports[] = {
 };
 
 TEST(FlatExports, OnlyTheLibOfdInterfaceLeavesTheLibrary) {
-  std::string cmd = std::string("nm -D --defined-only '") + LIBOFD_LIBRARY_PATH + "'";
+  // Global symbols only: MIPS keeps local symbols in the dynamic table too.
+  std::string cmd = std::string("nm -D --defined-only --extern-only '") + LIBOFD_LIBRARY_PATH + "'";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::set<std::string> symbols;

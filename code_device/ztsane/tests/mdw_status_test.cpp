@@ -135,7 +135,8 @@ TEST_F(Mdw, DevicePlugSignalOnlyRaisesAFlagAndKeepsAHostHandler) {
   raise(SIGUSR1);  // would end the process under the default disposition
   const SANE_Device** list = nullptr;
   EXPECT_EQ(mw()->get_devices(&list, 1), SANE_STATUS_GOOD);
-  EXPECT_NE(log_text().find("Device list changed (10)..."), std::string::npos);
+  // The line names the signal by its number, which differs between architectures (10 on x86, 16 on MIPS).
+  EXPECT_NE(log_text().find("Device list changed (" + std::to_string(SIGUSR1) + ")..."), std::string::npos);
   inner_sane_exit();
   struct sigaction now;
   sigaction(SIGUSR1, nullptr, &now);

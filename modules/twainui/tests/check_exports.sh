@@ -14,7 +14,8 @@ show_setting_ui
 show_srclist_ui
 show_twain_srclist_ui
 twain_ui_free"
-actual=$(nm -D --defined-only "$lib" | awk '{print $NF}' | sed 's/@.*//' | sort -u)
+# Global symbols only: MIPS keeps local symbols in the dynamic table too.
+actual=$(nm -D --defined-only --extern-only "$lib" | awk '{print $NF}' | sed 's/@.*//' | sort -u)
 if [ "$actual" != "$expected" ]; then
   echo "defined dynamic symbols of $lib differ from the twelve exports:"
   printf '%s\n' "$actual" > /tmp/twainui_exports_actual.$$

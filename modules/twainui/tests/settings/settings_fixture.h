@@ -103,7 +103,8 @@ class ModalAnswerer {
  private:
   QMessageBox::StandardButton button_;
   QString input_;
-  QWidget* last_ = nullptr;
+  // Guarded, so that a new box allocated where an answered one was is not taken for it.
+  QPointer<QWidget> last_;
   QTimer timer_;
 };
 
