@@ -1,0 +1,375 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<!-- Texts of WexaScan's editing dialogs: annotation, colour adjustment, side bar and auto-crop options. -->
+<TS version="2.1" language="zh_CN" sourcelanguage="en">
+<context>
+    <name>Dialog_ImageEditor</name>
+    <message>
+        <source>Dialog_ImageEditor</source>
+        <translation>图像编辑</translation>
+    </message>
+    <message>
+        <source>Rect</source>
+        <translation>矩形</translation>
+    </message>
+    <message>
+        <source>rect</source>
+        <translation>矩形</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>椭圆</translation>
+    </message>
+    <message>
+        <source>ellipse</source>
+        <translation>椭圆</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>直线</translation>
+    </message>
+    <message>
+        <source>line</source>
+        <translation>直线</translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation>箭头</translation>
+    </message>
+    <message>
+        <source>arrow</source>
+        <translation>箭头</translation>
+    </message>
+    <message>
+        <source>Pen</source>
+        <translation>画笔</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>文字</translation>
+    </message>
+    <message>
+        <source>text</source>
+        <translation>文字</translation>
+    </message>
+    <message>
+        <source>Mask</source>
+        <translation>遮盖</translation>
+    </message>
+    <message>
+        <source>mask</source>
+        <translation>遮盖</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>颜色：</translation>
+    </message>
+    <message>
+        <source>color</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>LineWidth</source>
+        <translation>线宽：</translation>
+    </message>
+    <message>
+        <source>1 pix</source>
+        <translation>1 像素</translation>
+    </message>
+    <message>
+        <source>3 pix</source>
+        <translation>3 像素</translation>
+    </message>
+    <message>
+        <source>5 pix</source>
+        <translation>5 像素</translation>
+    </message>
+    <message>
+        <source>8 pix</source>
+        <translation>8 像素</translation>
+    </message>
+    <message>
+        <source>TextSize</source>
+        <translation>字号：</translation>
+    </message>
+    <message>
+        <source>20</source>
+        <translation>20</translation>
+    </message>
+    <message>
+        <source>26</source>
+        <translation>26</translation>
+    </message>
+    <message>
+        <source>36</source>
+        <translation>36</translation>
+    </message>
+    <message>
+        <source>48</source>
+        <translation>48</translation>
+    </message>
+    <message>
+        <source>72</source>
+        <translation>72</translation>
+    </message>
+    <message>
+        <source>96</source>
+        <translation>96</translation>
+    </message>
+    <message>
+        <source>128</source>
+        <translation>128</translation>
+    </message>
+    <message>
+        <source>160</source>
+        <translation>160</translation>
+    </message>
+    <message>
+        <source>200</source>
+        <translation>200</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>Ctrl+Z</source>
+        <translation>Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>redo</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>Ctrl+Y</source>
+        <translation>Ctrl+Y</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Zoomin</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>zoomin</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>适应窗口</translation>
+    </message>
+    <message>
+        <source>fit</source>
+        <translation>适应窗口</translation>
+    </message>
+    <message>
+        <source>1:1</source>
+        <translation>1:1</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>0×0×0 {100%?}</translation>
+    </message>
+    <message>
+        <source>Zoomout</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>zoomout</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>Dialog_ImgProc_Adjust</name>
+    <message>
+        <source>Adjust</source>
+        <translation>亮度/对比度/伽马</translation>
+    </message>
+    <message>
+        <source>Show preview</source>
+        <translation>显示预览</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>处理前</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>处理后</translation>
+    </message>
+    <message>
+        <source>Apply to image</source>
+        <translation>应用到图像</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>restore default</source>
+        <translation>恢复默认</translation>
+    </message>
+</context>
+<context>
+    <name>Dialog_ImgProc_AutoCrop</name>
+    <message>
+        <source>Dialog</source>
+        <translation>图像裁切</translation>
+    </message>
+    <message>
+        <source>Auto crop</source>
+        <translation>自动裁切</translation>
+    </message>
+    <message>
+        <source>Auto correct skew</source>
+        <translation>自动纠偏</translation>
+    </message>
+    <message>
+        <source>Fill black frame type</source>
+        <translation>黑边填充方式</translation>
+    </message>
+    <message>
+        <source>Convex polygon</source>
+        <translation>凸多边形</translation>
+    </message>
+    <message>
+        <source>Concave polygon</source>
+        <translation>凹多边形</translation>
+    </message>
+    <message>
+        <source>Auto Color</source>
+        <translation>自适应文档背景</translation>
+    </message>
+    <message>
+        <source>Default Color</source>
+        <translation>白色</translation>
+    </message>
+    <message>
+        <source>Advanced parameters</source>
+        <translation>高级参数设置</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>阈值</translation>
+    </message>
+    <message>
+        <source>Anti background noise</source>
+        <translation>背景抗噪</translation>
+    </message>
+    <message>
+        <source>Edge indent</source>
+        <translation>边缘缩进</translation>
+    </message>
+    <message>
+        <source>Image crop</source>
+        <translation>裁切/纠偏/去黑边</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>restore default</source>
+        <translation>恢复默认</translation>
+    </message>
+</context>
+<context>
+    <name>GraphicsScene</name>
+    <message>
+        <source>SongTi</source>
+        <translation>宋体</translation>
+    </message>
+</context>
+<context>
+    <name>Widget_Imgproc_Base</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>亮度</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>对比度</translation>
+    </message>
+    <message>
+        <source>Gamma correction</source>
+        <translation>伽马校正</translation>
+    </message>
+</context>
+<context>
+    <name>Widget_Imgproc_SideBar</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>亮度</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>对比度</translation>
+    </message>
+    <message>
+        <source>Gamma correction</source>
+        <translation>伽马校正</translation>
+    </message>
+    <message>
+        <source>Enhance Text</source>
+        <translation>文字增强</translation>
+    </message>
+    <message>
+        <source>Restore defaults</source>
+        <translation>恢复默认</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+</TS>

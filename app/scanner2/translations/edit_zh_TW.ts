@@ -1,0 +1,375 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<!-- Texts of WexaScan's editing dialogs: annotation, colour adjustment, side bar and auto-crop options. -->
+<TS version="2.1" language="zh_TW" sourcelanguage="en">
+<context>
+    <name>Dialog_ImageEditor</name>
+    <message>
+        <source>Dialog_ImageEditor</source>
+        <translation>影像編輯</translation>
+    </message>
+    <message>
+        <source>Rect</source>
+        <translation>矩形</translation>
+    </message>
+    <message>
+        <source>rect</source>
+        <translation>矩形</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>橢圓</translation>
+    </message>
+    <message>
+        <source>ellipse</source>
+        <translation>橢圓</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>直線</translation>
+    </message>
+    <message>
+        <source>line</source>
+        <translation>直線</translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation>箭頭</translation>
+    </message>
+    <message>
+        <source>arrow</source>
+        <translation>箭頭</translation>
+    </message>
+    <message>
+        <source>Pen</source>
+        <translation>畫筆</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>文字</translation>
+    </message>
+    <message>
+        <source>text</source>
+        <translation>文字</translation>
+    </message>
+    <message>
+        <source>Mask</source>
+        <translation>遮蓋</translation>
+    </message>
+    <message>
+        <source>mask</source>
+        <translation>遮蓋</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>顏色：</translation>
+    </message>
+    <message>
+        <source>color</source>
+        <translation>顏色</translation>
+    </message>
+    <message>
+        <source>LineWidth</source>
+        <translation>線寬：</translation>
+    </message>
+    <message>
+        <source>1 pix</source>
+        <translation>1 像素</translation>
+    </message>
+    <message>
+        <source>3 pix</source>
+        <translation>3 像素</translation>
+    </message>
+    <message>
+        <source>5 pix</source>
+        <translation>5 像素</translation>
+    </message>
+    <message>
+        <source>8 pix</source>
+        <translation>8 像素</translation>
+    </message>
+    <message>
+        <source>TextSize</source>
+        <translation>字級：</translation>
+    </message>
+    <message>
+        <source>20</source>
+        <translation>20</translation>
+    </message>
+    <message>
+        <source>26</source>
+        <translation>26</translation>
+    </message>
+    <message>
+        <source>36</source>
+        <translation>36</translation>
+    </message>
+    <message>
+        <source>48</source>
+        <translation>48</translation>
+    </message>
+    <message>
+        <source>72</source>
+        <translation>72</translation>
+    </message>
+    <message>
+        <source>96</source>
+        <translation>96</translation>
+    </message>
+    <message>
+        <source>128</source>
+        <translation>128</translation>
+    </message>
+    <message>
+        <source>160</source>
+        <translation>160</translation>
+    </message>
+    <message>
+        <source>200</source>
+        <translation>200</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>復原</translation>
+    </message>
+    <message>
+        <source>undo</source>
+        <translation>復原</translation>
+    </message>
+    <message>
+        <source>Ctrl+Z</source>
+        <translation>Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>redo</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>Ctrl+Y</source>
+        <translation>Ctrl+Y</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Zoomin</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>zoomin</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>適應視窗</translation>
+    </message>
+    <message>
+        <source>fit</source>
+        <translation>適應視窗</translation>
+    </message>
+    <message>
+        <source>1:1</source>
+        <translation>1:1</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>0×0×0 {100%?}</translation>
+    </message>
+    <message>
+        <source>Zoomout</source>
+        <translation>縮小</translation>
+    </message>
+    <message>
+        <source>zoomout</source>
+        <translation>縮小</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>Dialog_ImgProc_Adjust</name>
+    <message>
+        <source>Adjust</source>
+        <translation>亮度/對比/伽瑪</translation>
+    </message>
+    <message>
+        <source>Show preview</source>
+        <translation>顯示預覽</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>處理前</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>處理後</translation>
+    </message>
+    <message>
+        <source>Apply to image</source>
+        <translation>套用到影像</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>restore default</source>
+        <translation>還原預設值</translation>
+    </message>
+</context>
+<context>
+    <name>Dialog_ImgProc_AutoCrop</name>
+    <message>
+        <source>Dialog</source>
+        <translation>影像裁切</translation>
+    </message>
+    <message>
+        <source>Auto crop</source>
+        <translation>自動裁切</translation>
+    </message>
+    <message>
+        <source>Auto correct skew</source>
+        <translation>自動校正傾斜</translation>
+    </message>
+    <message>
+        <source>Fill black frame type</source>
+        <translation>黑邊填充方式</translation>
+    </message>
+    <message>
+        <source>Convex polygon</source>
+        <translation>凸多邊形</translation>
+    </message>
+    <message>
+        <source>Concave polygon</source>
+        <translation>凹多邊形</translation>
+    </message>
+    <message>
+        <source>Auto Color</source>
+        <translation>自適應文件背景</translation>
+    </message>
+    <message>
+        <source>Default Color</source>
+        <translation>白色</translation>
+    </message>
+    <message>
+        <source>Advanced parameters</source>
+        <translation>進階參數設定</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>閾值</translation>
+    </message>
+    <message>
+        <source>Anti background noise</source>
+        <translation>背景抗雜訊</translation>
+    </message>
+    <message>
+        <source>Edge indent</source>
+        <translation>邊緣內縮</translation>
+    </message>
+    <message>
+        <source>Image crop</source>
+        <translation>裁切/校正傾斜/去黑邊</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>restore default</source>
+        <translation>還原預設值</translation>
+    </message>
+</context>
+<context>
+    <name>GraphicsScene</name>
+    <message>
+        <source>SongTi</source>
+        <translation>宋體</translation>
+    </message>
+</context>
+<context>
+    <name>Widget_Imgproc_Base</name>
+    <message>
+        <source>Form</source>
+        <translation>表單</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>亮度</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>對比</translation>
+    </message>
+    <message>
+        <source>Gamma correction</source>
+        <translation>伽瑪校正</translation>
+    </message>
+</context>
+<context>
+    <name>Widget_Imgproc_SideBar</name>
+    <message>
+        <source>Form</source>
+        <translation>表單</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>亮度</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>對比</translation>
+    </message>
+    <message>
+        <source>Gamma correction</source>
+        <translation>伽瑪校正</translation>
+    </message>
+    <message>
+        <source>Enhance Text</source>
+        <translation>文字增強</translation>
+    </message>
+    <message>
+        <source>Restore defaults</source>
+        <translation>還原預設值</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+</TS>
