@@ -1,6 +1,8 @@
 // Log files per module: opening, formatting and appending records under one lock.
 #include "paluxlog.h"
 
+#include "log_folder.h"
+
 #include <errno.h>
 #include <stdarg.h>
 #include <stdio.h>
@@ -37,19 +39,6 @@ bool makeFolders(const std::string& dir) {
   return true;
 }
 
-std::string logFolder(const std::string& product) {
-  const char* dir = getenv("WEXA_LOG_DIR");
-  std::string folder;
-  if (dir && *dir) {
-    folder = dir;
-  } else {
-    const char* home = getenv("HOME");
-    folder = std::string(home && *home ? home : "/tmp") + "/." + product + "/Log";
-  }
-  if (folder.empty() || folder.back() != '/') folder += '/';
-  return folder;
-}
-
 void writeRecord(PaluxLogHandle handle, const char* level, const char* format, va_list args) {
   if (!handle || !format) return;
   auto* log = static_cast<LogRecord*>(handle);
@@ -66,7 +55,7 @@ void writeRecord(PaluxLogHandle handle, const char* level, const char* format, v
 
   std::lock_guard<std::mutex> guard(logMutex());
   if (log->path.empty()) {
-    std::string folder = logFolder(log->product);
+    std::string folder = paluxlog::LogFolder(log->product);
     if (!makeFolders(folder)) return;
     log->path = folder + log->module + ".log";
   }
@@ -78,11 +67,44 @@ void writeRecord(PaluxLogHandle handle, const char* level, const char* format, v
 
 }  // namespace
 
+namespace paluxlog {
+
+std::string& rememberedProduct() {
+  static std::string product = "WexaScan";
+  return product;
+}
+
+void RememberProduct(const std::string& product) {
+  std::lock_guard<std::mutex> guard(logMutex());
+  rememberedProduct() = product;
+}
+
+std::string LogFolder(const std::string& product) {
+  std::string name = product;
+  if (name.empty()) {
+    std::lock_guard<std::mutex> guard(logMutex());
+    name = rememberedProduct();
+  }
+  const char* dir = getenv("WEXA_LOG_DIR");
+  std::string folder;
+  if (dir && *dir) {
+    folder = dir;
+  } else {
+    const char* home = getenv("HOME");
+    folder = std::string(home && *home ? home : "/tmp") + "/." + name + "/Log";
+  }
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+}  // namespace paluxlog
+
 PaluxLogHandle EnableLog(int /*flags*/, const char* product, const char* module) {
   if (!product || !module) return nullptr;
   auto* log = new LogRecord;
   log->product = *product ? product : "WexaScan";
   log->module = *module ? module : "default";
+  paluxlog::RememberProduct(log->product);
   return log;
 }
 
