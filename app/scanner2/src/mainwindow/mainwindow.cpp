@@ -56,6 +56,7 @@ MainWindow::MainWindow(const QString& language, QWidget* parent)
   m_runId = QString::fromUtf8(uuid);
 
   ZtBase_CreateLock(&m_lock);
+  m_aquireIntoSaveParam.startIndex = -1;
   m_versionDll = new VersionDll;
 
   deleteOverdueLogFile(baseFolder(ZtBase_GetLogFilePath));

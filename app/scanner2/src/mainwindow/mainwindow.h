@@ -16,6 +16,7 @@
 #include "ZtLock.h"
 #include "ZtMsgPump.h"
 #include "ZtThread.h"
+#include "dialogs/dialog_aquireinto.h"
 
 class QAction;
 class QComboBox;
@@ -36,6 +37,9 @@ class Dialog_WaitingOcr;
 namespace Ui {
 class MainWindow;
 }
+
+// Sort order of scheme base names: shorter first, then by text (Scan9 before Scan10).
+bool Greater(const QString& a, const QString& b);
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -201,6 +205,13 @@ class MainWindow : public QMainWindow {
   ZtLock__* m_lock = nullptr;
   ZtImage m_scanImage = nullptr;
   QString m_scanFileName;
+  ZtImgFmtWriter__* m_scanImgFmtWriter = nullptr;
+  AquireIntoSaveParam m_aquireIntoSaveParam;
+  // Grouping of the pages of a scan to folder (Part of the arriving-page steps).
+  bool m_lastPageBlank = true;
+  int m_batchIndex = 0;
+  int m_arrivedPageCount = 0;
+  int m_writerPageCount = 0;
   // Cache folder of the running scan, read once when it starts; target folder of a scan to folder.
   QString m_scanCachePath;
   QString m_scanIntoPath;
@@ -263,6 +274,17 @@ class MainWindow : public QMainWindow {
   void closeSchemeWriter();
   void storeSchemeStartIndex();
   void renameInsertedPages();
+  void updateLocalFileName();
+  // Scheme steps (mainwindow_scheme.cpp).
+  QString nextIndexedName(const QString& folder, const QString& suffix);
+  static QString colourFolderName(unsigned imageType);
+  ZtImgFmtSaveInfo schemeSaveInfo(unsigned imageType) const;
+  void storeSchemeMultiPage(ZtImage image, const ZtImgFmtSaveInfo& options);
+  static QString temporaryNameOf(const QString& name);
+  void giveNames(const QStringList& pending, QStringList& names);
+  // Takes the current scheme's parameters for a scan to folder (date sub folder included).
+  void takeSchemeParam(const AquireIntoSaveParam& param);
+  void on_reloadAcquireIntoCfg();
   // View helpers (mainwindow_view.cpp).
   void updateStatusBarPixelInfo();
   // Page m_multiIndex of m_currFilePath as a new image (the caller frees it), or null; its page count.

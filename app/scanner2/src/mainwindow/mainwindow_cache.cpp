@@ -3,10 +3,11 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include "dialogs/dialog_clrcache.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/mainwindow_thumb.h"
 
-QString MainWindow::cacheFolder() const { return QString(); }
+QString MainWindow::cacheFolder() const { return Dialog_ClrCache::getCachePath(); }
 
 bool MainWindow::hasCachePages(const QString& cache) const {
   if (cache.isEmpty()) return false;

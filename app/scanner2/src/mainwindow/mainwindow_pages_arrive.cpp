@@ -141,7 +141,7 @@ void MainWindow::on_scanWorkingEvent() {
   m_isScanning = true;
   m_imgView->enableHighQuality(false);
   updateActionStatus();
-  startOcrWorker(false);
+  startOcrWorker(m_aquireIntoSaveParam.ocr);
 }
 
 void MainWindow::on_scanFinishEvent() {

@@ -1,5 +1,7 @@
 // Scan commands and their checks, device selection and settings, the roller checks and the abnormal page.
 #include <QApplication>
+#include <QDate>
+#include <QSignalBlocker>
 #include <QComboBox>
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,6 +14,7 @@
 #include "frame/app_string.h"
 #include "frame/device_report.h"
 #include "frame/widget_statusbar.h"
+#include "dialogs/dialog_aquireinto.h"
 #include "mainwindow/device_user.h"
 #include "mainwindow/dialog_abnormalimage.h"
 #include "mainwindow/mainwindow.h"
@@ -26,11 +29,32 @@ constexpr unsigned kUuidArea = 256;
 void MainWindow::initAcquireIntoComboBox() {
   m_acquireIntoCfg = new QComboBox(this);
   m_acquireIntoCfg->setFixedWidth(150);
+  AquireIntoSchemes::fillSchemeBox(m_acquireIntoCfg);
   ui->toolBar->addWidget(m_acquireIntoCfg);
   connect(m_acquireIntoCfg, &QComboBox::currentTextChanged, this, &MainWindow::on_m_acquireIntoCfg_changed);
 }
 
-void MainWindow::on_m_acquireIntoCfg_changed(QString /*text*/) {}
+void MainWindow::on_m_acquireIntoCfg_changed(QString text) {
+  if (!text.isEmpty()) AquireIntoSchemes::makeCurrent(text, this);
+}
+
+void MainWindow::on_reloadAcquireIntoCfg() {
+  const QSignalBlocker quiet(m_acquireIntoCfg);
+  m_acquireIntoCfg->clear();
+  AquireIntoSchemes::fillSchemeBox(m_acquireIntoCfg);
+}
+
+void MainWindow::takeSchemeParam(const AquireIntoSaveParam& param) {
+  m_aquireIntoSaveParam = param;
+  m_lastPageBlank = true;
+  m_batchIndex = 0;
+  m_arrivedPageCount = 0;
+  m_writerPageCount = 0;
+  if (m_aquireIntoSaveParam.subFolderByTime)
+    m_aquireIntoSaveParam.aquireIntoPath =
+        getStdFileName(m_aquireIntoSaveParam.aquireIntoPath + QDate::currentDate().toString("yyyy-MM-dd") + "/");
+  m_scanIntoPath = m_aquireIntoSaveParam.aquireIntoPath;
+}
 
 bool MainWindow::isLimitAccessFolder(int kind) {
   const QString folder = kind == 1 ? m_scanCachePath : m_scanIntoPath;
@@ -195,6 +219,32 @@ void MainWindow::on_clearRes() {}
 
 void MainWindow::loadStoredPassword() {}
 
-void MainWindow::on_act_acquireInto_triggered() {}
-void MainWindow::on_AcquireInto2() {}
+void MainWindow::on_act_acquireInto_triggered() {
+  if (m_isScanning) return;
+  if (thumbItemCount(m_imgThumb) > 0 && startScanMessageBox(this) == 0) return;
+  Dialog_AquireInto dialog(m_aquireIntoSaveParam.startIndex, this);
+  connect(&dialog, &Dialog_AquireInto::reloadAcquireIntoCfg, this, &MainWindow::on_reloadAcquireIntoCfg);
+  if (dialog.exec() != QDialog::Accepted) return;
+  m_scanInsertPos = -1;
+  m_scanType = ScanType_AcquireInto;
+  m_scanLastIndex = -1;
+  takeSchemeParam(dialog.getSaveParam());
+  if (!isLimitAccessFolder(2)) return;
+  beginScan(false);
+}
+
+void MainWindow::on_AcquireInto2() {
+  if (m_isScanning) return;
+  if (thumbItemCount(m_imgThumb) > 0 && startScanMessageBox(this) == 0) return;
+  m_scanInsertPos = -1;
+  m_scanLastIndex = -1;
+  m_scanType = ScanType_AcquireInto;
+  {
+    Dialog_AquireInto dialog(-1, this);
+    takeSchemeParam(dialog.getSaveParam());
+  }
+  if (!isLimitAccessFolder(2)) return;
+  if (!judgeDiskSpace(m_scanIntoPath)) return;
+  beginScan(false);
+}
 void MainWindow::on_act_insertFromScanner_triggered() {}

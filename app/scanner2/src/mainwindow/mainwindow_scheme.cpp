@@ -1,11 +1,219 @@
-// Scan to folder: pages named by the current scheme, multi-page files, the running index and the OCR
-// worker; they join the window with the scheme dialog.
+// Scan to folder: pages named by the current scheme (odd/even filter, blank and colour sub folders,
+// multi-page files), the running index stored per scheme, and the renumbering of named files.
+#include <algorithm>
+
+#include <QComboBox>
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+
+#include "ZtImgFmt.h"
+#include "ZtImgProc.h"
+#include "ZtUtility.h"
+#include "dialogs/dialog_aquireinto.h"
+#include "frame/app_cfg.h"
+#include "frame/app_string.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/mainwindow_thumb.h"
 
-bool MainWindow::storeSchemePage(ZtImage /*image*/) { return false; }
+namespace {
+constexpr unsigned kUuidArea = 256;
 
-void MainWindow::closeSchemeWriter() {}
+QString newUuid() {
+  char uuid[kUuidArea] = {0};
+  ZtBase_GetUuid(uuid, sizeof uuid);
+  return QString::fromUtf8(uuid);
+}
 
-void MainWindow::storeSchemeStartIndex() {}
+// Folder (up to and with the last '/'), base name and suffix of a file name.
+QString folderOf(const QString& name) { return name.left(name.lastIndexOf('/') + 1); }
+QString baseOf(const QString& name) {
+  const QString file = name.mid(name.lastIndexOf('/') + 1);
+  const int dot = file.lastIndexOf('.');
+  return dot < 0 ? file : file.left(dot);
+}
+QString suffixOf(const QString& name) {
+  const int dot = name.lastIndexOf('.');
+  return dot < 0 || dot < name.lastIndexOf('/') ? QString() : name.mid(dot + 1);
+}
+}  // namespace
 
-void MainWindow::renameInsertedPages() {}
+bool Greater(const QString& a, const QString& b) {
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
+QString MainWindow::nextIndexedName(const QString& folder, const QString& suffix) {
+  for (;;) {
+    const QString index = QString("%1").arg(m_aquireIntoSaveParam.startIndex, m_aquireIntoSaveParam.digits, 10, QChar('0'));
+    const QString name = folder + m_aquireIntoSaveParam.namePrefix + QString("%1.%2").arg(index, suffix);
+    if (!QFileInfo(name).isFile()) return name;
+    ++m_aquireIntoSaveParam.startIndex;
+  }
+}
+
+QString MainWindow::colourFolderName(unsigned imageType) {
+  if (imageType == ZTBASE_IMGTYPE_BINARY) return tr("binary");
+  if (imageType == ZTBASE_IMGTYPE_GRAY) return tr("gray");
+  return tr("rgb");
+}
+
+ZtImgFmtSaveInfo MainWindow::schemeSaveInfo(unsigned imageType) const {
+  const AquireIntoSaveParam& p = m_aquireIntoSaveParam;
+  if (p.ocr) return ZtImgFmtSaveInfo{100, 1, 100};
+  return ZtImgFmtSaveInfo{static_cast<ZtUInt>(p.jpegQuality), tiffCompressionFor(imageType, p.tiffCompBW, p.tiffCompClr),
+                          static_cast<ZtUInt>(p.tiffQuality)};
+}
+
+bool MainWindow::storeSchemePage(ZtImage image) {
+  AquireIntoSaveParam& p = m_aquireIntoSaveParam;
+  ++m_arrivedPageCount;
+  if ((p.evenOdd == 1 && m_arrivedPageCount % 2 == 0) || (p.evenOdd == 2 && m_arrivedPageCount % 2 == 1)) return false;
+  ZtImageInfo info{};
+  ZtBase_GetImageInfo(image, &info);
+  const ZtImgFmtSaveInfo options = schemeSaveInfo(info.type);
+  if (p.multiFile) {
+    storeSchemeMultiPage(image, options);
+    return true;
+  }
+  QString folder = p.aquireIntoPath;
+  if (p.subFolderByBlank) {
+    ZtUInt blank = 0;
+    ZtImgProc_ImageBlankCheck(image, nullptr, &blank);
+    if (blank) {
+      m_lastPageBlank = true;
+    } else {
+      if (m_lastPageBlank) ++m_batchIndex;
+      m_lastPageBlank = false;
+    }
+    folder = getStdFileName(folder + QString::asprintf("batch%d", m_batchIndex) + "/");
+  }
+  if (p.subFolderByColor) folder = getStdFileName(folder + colourFolderName(info.type) + "/");
+  ZtBase_CreateDir(getStdString(folder).c_str());
+  m_scanFileName = m_scanInsertPos != -1 ? p.aquireIntoPath + newUuid() + "." + p.suffix : nextIndexedName(folder, p.suffix);
+  const ZtResult result = folder.isEmpty() ? ZTBASE_ERR_FAIL
+                                           : ZtImgFmt_SaveImage(image, p.ocr ? 4 : 0, &options,
+                                                                getStdString(m_scanFileName).c_str());
+  if (result == ZTBASE_ERR_OK) {
+    emit post_new_image(m_scanFileName);
+    if (m_scanInsertPos == -1) ++p.startIndex;
+  } else {
+    reportFailedPage(m_scanFileName, result);
+  }
+  m_scanFileName.clear();
+  return true;
+}
+
+void MainWindow::storeSchemeMultiPage(ZtImage image, const ZtImgFmtSaveInfo& options) {
+  AquireIntoSaveParam& p = m_aquireIntoSaveParam;
+  if (!m_scanImgFmtWriter) {
+    ZtBase_CreateDir(getStdString(p.aquireIntoPath).c_str());
+    const QString name = m_scanInsertPos != -1 ? p.aquireIntoPath + newUuid() + "." + p.suffix
+                                               : nextIndexedName(p.aquireIntoPath, p.suffix);
+    const ZtResult opened = ZtImgFmt_OpenImageWriter(getStdString(getStdFileName(name)).c_str(), p.ocr ? 4 : 0,
+                                                     &m_scanImgFmtWriter);
+    if (opened != ZTBASE_ERR_OK || !m_scanImgFmtWriter) {
+      m_scanImgFmtWriter = nullptr;
+      reportFailedPage(name, opened == ZTBASE_ERR_OK ? ZTBASE_ERR_FAIL : opened);
+      return;
+    }
+    m_scanFileName = name;
+  }
+  const ZtResult added = ZtImgFmt_SaveImageToWriter(m_scanImgFmtWriter, image, &options);
+  if (added != ZTBASE_ERR_OK) {
+    reportFailedPage(m_scanFileName, added);
+    return;
+  }
+  ++m_writerPageCount;
+  if (p.multiCustom == 1 && m_writerPageCount == p.multiPages) {
+    closeSchemeWriter();
+  } else {
+    emit preview_image();
+  }
+}
+
+void MainWindow::closeSchemeWriter() {
+  if (!m_scanImgFmtWriter) return;
+  const ZtResult closed = ZtImgFmt_CloseImageWriter(m_scanImgFmtWriter);
+  m_scanImgFmtWriter = nullptr;
+  if (closed != ZTBASE_ERR_OK) reportFailedPage(m_scanFileName, closed);
+  else emit post_new_image(m_scanFileName);
+  m_scanFileName.clear();
+  if (m_scanInsertPos == -1) ++m_aquireIntoSaveParam.startIndex;
+  m_writerPageCount = 0;
+}
+
+void MainWindow::storeSchemeStartIndex() {
+  if (!m_acquireIntoCfg) return;
+  saveCfgValue(m_acquireIntoCfg->currentText().toLocal8Bit().constData(), "startIndex", m_aquireIntoSaveParam.startIndex);
+}
+
+QString MainWindow::temporaryNameOf(const QString& name) {
+  return folderOf(name) + newUuid() + "." + suffixOf(name);
+}
+
+void MainWindow::giveNames(const QStringList& pending, QStringList& names) {
+  for (const QString& t : pending) {
+    const QString folder = folderOf(t), suffix = suffixOf(t);
+    QString target;
+    while (!names.isEmpty()) {
+      const QString candidate = folder + names.first() + "." + suffix;
+      names.removeFirst();
+      if (!QFileInfo::exists(candidate)) {
+        target = candidate;
+        break;
+      }
+    }
+    if (target.isEmpty()) {
+      target = nextIndexedName(folder, suffix);
+      ++m_aquireIntoSaveParam.startIndex;
+    }
+    // QFile::rename never overwrites an existing file.
+    QFile::rename(t, target);
+    thumbUpdateItem(m_imgThumb, t, target);
+    m_scanIntoFiles << target;
+  }
+}
+
+void MainWindow::renameInsertedPages() {
+  if (m_insertScanFiles.isEmpty()) return;
+  QStringList freed;
+  const int count = thumbItemCount(m_imgThumb);
+  for (int i = m_scanInsertPos; i >= 0 && i < count; ++i) {
+    const QString n = thumbFileName(m_imgThumb, i);
+    if (!m_scanIntoFiles.contains(n)) continue;
+    const QString t = temporaryNameOf(n);
+    QFile::rename(n, t);
+    thumbUpdateItem(m_imgThumb, n, t);
+    m_scanIntoFiles.removeOne(n);
+    freed << baseOf(n);
+    m_insertScanFiles << t;
+  }
+  const QStringList pending = m_insertScanFiles;
+  giveNames(pending, freed);
+  m_insertScanFiles.clear();
+  storeSchemeStartIndex();
+}
+
+void MainWindow::updateLocalFileName() {
+  if (m_isScanning || m_scanIntoFiles.isEmpty()) return;
+  QStringList named, bases;
+  for (const QString& n : thumbFileNames(m_imgThumb))
+    if (m_scanIntoFiles.contains(n)) {
+      named << n;
+      bases << baseOf(n);
+    }
+  QStringList sorted = bases;
+  std::sort(sorted.begin(), sorted.end(), Greater);
+  if (sorted == bases) return;
+  QStringList temporaries;
+  for (const QString& n : named) {
+    const QString t = temporaryNameOf(n);
+    QFile::rename(n, t);
+    thumbUpdateItem(m_imgThumb, n, t);
+    m_scanIntoFiles.removeOne(n);
+    temporaries << t;
+  }
+  giveNames(temporaries, sorted);
+  storeSchemeStartIndex();
+}

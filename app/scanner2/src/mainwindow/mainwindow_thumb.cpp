@@ -15,3 +15,4 @@ void thumbRemoveItem(ZtImgThumb*, int) {}
 void thumbSetGrid(ZtImgThumb*, bool) {}
 void thumbRefreshItem(ZtImgThumb*, const QString&) {}
 void thumbNotifyMouseLeave(ZtImgThumb*) {}
+void thumbUpdateItem(ZtImgThumb*, const QString&, const QString&) {}

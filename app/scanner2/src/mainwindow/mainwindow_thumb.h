@@ -20,6 +20,8 @@ void thumbReloadAll(ZtImgThumb* thumb);
 void thumbSetCurrItem(ZtImgThumb* thumb, int index);
 // Removes the entry only (the file stays).
 void thumbRemoveItem(ZtImgThumb* thumb, int index);
+// Points the item of `oldFile` at `newFile` (an existing file not yet listed).
+void thumbUpdateItem(ZtImgThumb* thumb, const QString& oldFile, const QString& newFile);
 void thumbRefreshItem(ZtImgThumb* thumb, const QString& file);
 void thumbNotifyMouseLeave(ZtImgThumb* thumb);
 // Grid (true) or vertical strip.
