@@ -17,7 +17,8 @@ TEST(Exports, ExactlyTheNineMvocrFunctions) {
       "MVOCR_InitializeEngine", "MVOCR_SetActiveLanguage", "MVOCR_LayoutAnalyze",
       "MVOCR_Recognize",        "MVOCR_RecognizeBlock",    "MVOCR_FreeBlocks",
       "MVOCR_FreeBinImage",     "MVOCR_FreeTextRgns",      "MVOCR_ExitEngine"};
-  std::string cmd = std::string("nm -D --defined-only '") + OCRCORE_LIBRARY_PATH + "'";
+  // Global symbols only: MIPS keeps local symbols in the dynamic table too.
+  std::string cmd = std::string("nm -D --defined-only --extern-only '") + OCRCORE_LIBRARY_PATH + "'";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::set<std::string> defined;

@@ -14,7 +14,8 @@ Java_com_marvek_ocrsdk_SDKInterface_MVOCR_1RecognizeOFD
 Java_com_marvek_ocrsdk_SDKInterface_MVOCR_1RecognizePDF
 Java_com_marvek_ocrsdk_SDKInterface_MVOCR_1SDKExit
 Java_com_marvek_ocrsdk_SDKInterface_MVOCR_1SDKInitialize"
-actual=$(nm -D --defined-only "$lib" | awk '{print $NF}' | sed 's/@.*//' | LC_ALL=C sort -u)
+# Global symbols only: MIPS keeps local symbols in the dynamic table too.
+actual=$(nm -D --defined-only --extern-only "$lib" | awk '{print $NF}' | sed 's/@.*//' | LC_ALL=C sort -u)
 if [ "$actual" != "$(printf '%s\n' "$expected" | LC_ALL=C sort)" ]; then
   echo "defined dynamic symbols of $lib differ from the twelve JNI exports:"
   printf '%s\n' "$actual"

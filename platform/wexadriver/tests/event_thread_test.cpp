@@ -39,9 +39,12 @@ int record_event(void* device, int event, void* data, unsigned int* len, void* p
       ++r->reentered;
     zt_scanner_get_status(r->reenter, 0);
   }
+  {
+    // Recorded before a requested uninitialise: the test reads the list as soon as the device is gone.
+    std::lock_guard<std::mutex> g(r->lock);
+    r->events.push_back(s);
+  }
   if (r->uninitialise) zt_scanner_uninitialize();
-  std::lock_guard<std::mutex> g(r->lock);
-  r->events.push_back(s);
   return 0;
 }
 
