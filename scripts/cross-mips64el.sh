@@ -52,6 +52,9 @@ if [[ ! -f $SYSROOT/.wexa-sysroot-$stamp ]]; then
   # qemu-user looks every absolute path up in the sysroot first: folders that the tests share with
   # the build machine (temporary files, devices) must not be shadowed by the sysroot's empty ones.
   rm -rf "$SYSROOT.new/tmp" "$SYSROOT.new/var/tmp" "$SYSROOT.new/dev"
+  # The same goes for the interpreters that tests start to check files (Python's configparser):
+  # theirs are the build machine's.
+  rm -f "$SYSROOT.new"/usr/bin/python3*
   touch "$SYSROOT.new/.wexa-sysroot-$stamp"
   rm -rf "$SYSROOT"
   mv "$SYSROOT.new" "$SYSROOT"
@@ -109,7 +112,8 @@ chmod +x "$WRAP/scanimage" "$WRAP/nm"
 export PATH="$WRAP:$PATH"
 start=$(date +%s)
 # shellcheck disable=SC2086
-ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 900 $CTEST_ARGS
+tests_status=0
+ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 900 $CTEST_ARGS || tests_status=$?
 echo "cross-mips64el: emulated tests took $(( $(date +%s) - start )) s"
 
 # ---- a scan through the mips64el backend with Debian's mips64el scanimage ----
@@ -125,4 +129,8 @@ for page in "$OUT"/scans/page-*.pnm; do
   pnmfile "$page"
 done
 [[ $(ls "$OUT"/scans/page-*.pnm | wc -l) -ge 1 ]] || { echo "cross-mips64el: no page scanned" >&2; exit 1; }
+if [[ $tests_status -ne 0 ]]; then
+  echo "cross-mips64el: tests failed under emulation" >&2
+  exit "$tests_status"
+fi
 echo "cross-mips64el: done"
