@@ -36,6 +36,8 @@ PACKAGES=(
   # WexaScan: icons of its form (Adwaita, CC-BY-SA 3.0 or LGPL 3), CJK fonts behind its font aliases,
   # fontconfig's tools, and the reader of its JSON reports in the tests
   adwaita-icon-theme fonts-wqy-microhei fonts-arphic-uming fontconfig python3
+  # WexaScan's upgrade check: SHA-256 and Ed25519 of upgrade packages
+  libssl-dev
 )
 
 # The cross build for 64-bit little-endian MIPS (scripts/cross-mips64el.sh): the host's cross

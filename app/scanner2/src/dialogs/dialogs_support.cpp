@@ -1,8 +1,9 @@
 // Small helpers the dialogs share: result texts and the program's folders in the documents folder.
 #include "ZtUtility.h"
 #include "dialogs/frame_services.h"
+#include "mainwindow/mainwindow.h"
 
-QString resultMessage(unsigned code) { return QString::number(code); }
+QString resultMessage(unsigned code) { return MainWindow::getLogInfo(code); }
 
 QString documentsProgramFolder(const QString& leaf) {
   // A failing call contributes an empty text, as the 512-byte areas start empty.

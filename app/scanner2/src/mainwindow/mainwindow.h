@@ -155,6 +155,25 @@ class MainWindow : public QMainWindow {
   void on_m_pbtn_push_clicked();
 
   // ---- admin slots (mainwindow_admin.cpp, app-dialogs) ----
+  void on_act_signIn_triggered();
+  void on_act_passwordChange_triggered();
+  void on_act_signOut_triggered();
+  void on_act_log_triggered();
+  void on_act_device_log_triggered();
+  void on_act_driver_log_triggered();
+  void on_act_clrCache_triggered();
+  void on_clearCache();
+  void on_act_feedback_triggered();
+  void on_actionact_update_triggered();
+
+ public:
+  // Hands a verified package to the upgrader (from a private copy) and closes the window.
+  void upgradeApp(QString pkgPath);
+  // The scrambled form earlier versions stored the password in; read only to migrate it.
+  static QString passwordEncrypt(const QString& password);
+  static QString passwordDecrypt(const QString& stored);
+  // Crash callback for ZtBase_RegisterCrashFunc; `param` is the main window.
+  static void CrashFunc(void* crashAddress, void* param);
 
  public:
   // The window's state (Part of every workflow); public so the workflow sources and tests share it.
