@@ -112,6 +112,26 @@ LIBOFD_EXPORT LibOfdOutline* LibOfdNewOutline(const wchar_t* title);
 LIBOFD_EXPORT LibOfdMakeOfdOpt* LibOfdNewMakeOfdOpt(void);
 LIBOFD_EXPORT LibOfdDocData* LibOfdNewDocData(void);
 
+/* Writing. The handle of a file being written; created by LibOfdCreateFile, released by
+ * LibOfdClose or LibOfdDiscard. Order: LibOfdCreateFile; LibOfdAddDocInfo (optional, before the
+ * pages); LibOfdAddPages (once); LibOfdAddOutlines (optional, after the pages); LibOfdClose or
+ * LibOfdDiscard. Problems are reported as one "ERROR: [function] ..." line on stderr. A failure
+ * while the pages or outlines are added makes the later LibOfdClose fail without writing. */
+typedef struct LibOfdFile LibOfdFile;
+
+LIBOFD_EXPORT LibOfdFile* LibOfdCreateFile(const wchar_t* ofd_file);
+LIBOFD_EXPORT void LibOfdAddDocInfo(LibOfdFile* file, LibOfdDocInfo* doc_info);
+/* Writes each page's object ID into its record's page_id. The records are read here; the page
+ * images are read by LibOfdClose, so the records and images must stay until then. */
+LIBOFD_EXPORT void LibOfdAddPages(LibOfdFile* file, LibOfdPageData* page_data, long page_data_num);
+LIBOFD_EXPORT void LibOfdAddOutlines(LibOfdFile* file, LibOfdOutline* outline_data, long outline_data_num);
+/* 0 when the package was written; 1 otherwise (an existing target is then left as it was).
+ * The handle is released in both cases. */
+LIBOFD_EXPORT int LibOfdClose(LibOfdFile* file);
+LIBOFD_EXPORT void LibOfdDiscard(LibOfdFile* file);
+/* The whole sequence in one call; doc_data and its opt must be given. 0 on success, else 1. */
+LIBOFD_EXPORT int LibOfdMakeOfd(LibOfdDocData* doc_data, const wchar_t* ofd_file);
+
 #ifdef __cplusplus
 }
 #endif

@@ -10,7 +10,9 @@ namespace {
 const char* const kExpectedExports[] = {
     "LibOfdNewSize",      "LibOfdNewRect",     "LibOfdNewColorRGBA",        "LibOfdNewTextData",
     "LibOfdNewPageData",  "LibOfdNewDocInfo",  "LibOfdNewActionClick",      "LibOfdNewOutline",
-    "LibOfdNewMakeOfdOpt", "LibOfdNewDocData", "LIBOFD_VER",
+    "LibOfdNewMakeOfdOpt", "LibOfdNewDocData", "LIBOFD_VER",      "LibOfdCreateFile",
+    "LibOfdAddDocInfo",   "LibOfdAddPages",    "LibOfdAddOutlines",         "LibOfdClose",
+    "LibOfdDiscard",      "LibOfdMakeOfd",
 };
 
 TEST(FlatExports, OnlyTheLibOfdInterfaceLeavesTheLibrary) {

@@ -26,6 +26,8 @@ void WriteFile(const std::string& path, const std::string& data);
 bool Exists(const std::string& path);
 // Names in a folder (not recursive), sorted.
 std::vector<std::string> ListDir(const std::string& path);
+// Writes a baseline JPEG of w x h pixels (RGB, a gradient seeded by seed) and returns its bytes.
+std::string MakeJpeg(const std::string& path, int width, int height, int seed = 0, int quality = 90);
 // Runs a shell command; gives its exit status and fills out with its standard output.
 int Run(const std::string& command, std::string* out = nullptr);
 

@@ -1,0 +1,86 @@
+// Page building: a page's image in a background layer with its text runs invisible above it,
+// or the runs drawn visibly in their colours.
+#include <string>
+
+#include "libofd/CharsetCvt.h"
+#include "libofd/exception.h"
+#include "libofd/libofd_inernals.h"
+
+namespace libofd {
+
+namespace {
+
+// The mode that puts the page image under an invisible text layer (a searchable scan).
+constexpr int32_t kModeImageWithHiddenText = 2;
+// Baseline of a run: 55/64 of its box height below the top.
+constexpr double kBaselineFactor = 0.859375;
+
+}  // namespace
+
+void FillPageData(const std::shared_ptr<Page>& page, long& page_counter, long& image_counter,
+                  const std::shared_ptr<Document>& document, const LibOfdDocData* doc_data, long page_index) {
+  LibOfdPageData& record = doc_data->page_data[page_index];
+  std::shared_ptr<ID_Table> table = document->GetIdTable();
+  SetNextID(page, table);
+  record.page_id = page->GetID().GetID();
+  page->SetBaseLoc("Pages/Page_" + std::to_string(page_counter) + "/Content.xml");
+  ++page_counter;
+  auto area = std::make_shared<CT_PageArea>();
+  page->SetArea(area);
+  area->SetPhysicalBox(0, 0, record.size.width, record.size.height);
+
+  // Callers of the step-by-step sequence give no option record: they get the default mode.
+  const int32_t mode = doc_data->opt ? doc_data->opt->mode : kModeImageWithHiddenText;
+  const bool imageMode = mode == kModeImageWithHiddenText;
+  if (record.text_data_num > 0 && record.text_data == nullptr)
+    throw InvalidValueException("Invalid Value in text_data in LibOfdPageData: null pointer");
+  if (imageMode && record.image_path == nullptr)
+    throw InvalidValueException("Invalid Value in image_path in LibOfdPageData: null pointer");
+
+  std::shared_ptr<CT_Layer> background;
+  if (imageMode) {
+    background = std::make_shared<CT_Layer>(kLayerTypeBackground);
+    page->GetContent().push_back(background);
+  }
+  auto body = std::make_shared<CT_Layer>(kLayerTypeBody);
+  page->GetContent().push_back(body);
+
+  if (imageMode) {
+    auto media = GetOrSetImageObject(ws2utfs(record.image_path), image_counter, document, table);
+    auto image = std::make_shared<CT_Image>();
+    background->GetImageObject().push_back(image);
+    SetNextID(image, table);
+    image->SetResourceID(media->GetID().GetID(), table);
+    image->SetBoundary(0, 0, record.size.width, record.size.height);
+    SetNextID(background, table);
+  }
+  SetNextID(body, table);
+
+  for (long i = 0; i < record.text_data_num; ++i) {
+    const LibOfdTextData& run = record.text_data[i];
+    if (run.text == nullptr) throw InvalidValueException("Invalid Value in text in LibOfdTextData: null pointer");
+    auto text = std::make_shared<CT_Text>();
+    SetNextID(text, table);
+    text->SetBoundary(run.rect.x, run.rect.y, run.rect.width, run.rect.height);
+    text->SetSize(run.rect.height);
+    auto font = GetOrCreateFont(run.font_name, document, table);
+    text->SetFont(font->GetID().GetID(), table);
+    if (imageMode) {
+      text->SetVisible(false);
+      text->SetFill(false);
+      text->SetStroke(false);
+    } else {
+      text->SetVisible(true);
+      text->SetFillColor(CT_Color::Parse(ColorRGBA{run.color.r, run.color.g, run.color.b, run.color.a}));
+      text->SetFill(true);
+    }
+    auto code = std::make_shared<TextCode>();
+    text->GetTextCode().push_back(code);
+    code->SetText(run.text);
+    code->SetX(0);
+    code->SetY(run.rect.height * kBaselineFactor);
+    body->GetTextObject().push_back(text);
+  }
+}
+
+}  // namespace libofd

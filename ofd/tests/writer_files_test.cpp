@@ -1,0 +1,192 @@
+// The writer's files in the package folder, the temporary folder and the zip packing.
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+
+#include "libofd/exception.h"
+#include "libofd/libofd_inernals.h"
+#include "libofd/ofd_writer.h"
+#include "ofd_test_util.h"
+
+using namespace libofd;
+using ofdtest::Exists;
+using ofdtest::ReadFile;
+using ofdtest::TempDir;
+
+namespace {
+
+// A model with one document whose parts each test adjusts.
+struct Model {
+  std::shared_ptr<OFD> ofd = std::make_shared<OFD>();
+  std::shared_ptr<Document> doc = std::make_shared<Document>();
+  std::shared_ptr<ID_Table> table = std::make_shared<ID_Table>();
+
+  Model() {
+    ofd->SetDocType("OFD");
+    ofd->SetOfdVersion("1.0");
+    auto body = std::make_shared<DocBody>();
+    body->SetDocRoot("Doc_0/Document.xml");
+    auto info = std::make_shared<CT_DocInfo>();
+    info->SetDocID("abc");
+    body->SetDocInfo(info);
+    ofd->GetDocBodies().push_back(body);
+    ofd->GetDocuments().push_back(doc);
+    doc->SetIdTable(table);
+    auto common = std::make_shared<CT_CommonData>();
+    common->SetMaxUnitID(0);
+    auto area = std::make_shared<CT_PageArea>();
+    area->SetPhysicalBox(0, 0, 210, 297);
+    common->SetPageArea(area);
+    doc->SetCommonData(common);
+  }
+};
+
+TEST(WriterFiles, RootWithATrailingSlashWritesTheSameFiles) {
+  TempDir dir;
+  Model m;
+  m.doc->SetPages(std::make_shared<CT_Pages>());
+  OFDWriter(m.ofd, dir.path() + "/").WriteOfd();
+  EXPECT_EQ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ofd:OFD xmlns:ofd=\"http://www.ofdspec.org/2016\" DocType=\"OFD\" "
+            "Version=\"1.0\"><ofd:DocBody><ofd:DocRoot>Doc_0/Document.xml</ofd:DocRoot><ofd:DocInfo><ofd:DocID>abc"
+            "</ofd:DocID></ofd:DocInfo></ofd:DocBody></ofd:OFD>",
+            ReadFile(dir.File("OFD.xml")));
+  // An empty page list is still written; no page file follows.
+  EXPECT_EQ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ofd:Document xmlns:ofd=\"http://www.ofdspec.org/2016\">"
+            "<ofd:CommonData><ofd:MaxUnitID>0</ofd:MaxUnitID><ofd:PageArea><ofd:PhysicalBox>0.000000 0.000000 "
+            "210.000000 297.000000</ofd:PhysicalBox></ofd:PageArea></ofd:CommonData><ofd:Pages/></ofd:Document>",
+            ReadFile(dir.File("Doc_0/Document.xml")));
+  EXPECT_FALSE(Exists(dir.File("Doc_0/Pages")));
+  EXPECT_THROW(OFDWriter(m.ofd, ""), WritingException);
+}
+
+TEST(WriterFiles, MissingPartsPrintAndWritingGoesOn) {
+  TempDir dir;
+  Model m;
+  m.doc->GetOutlines();  // none
+  auto bare = std::make_shared<Document>();
+  m.ofd->GetDocuments()[0] = bare;
+  bare->SetOutlines(std::make_shared<CT_Outlines>());
+  testing::internal::CaptureStderr();
+  OFDWriter(m.ofd, dir.path()).WriteOfd();
+  EXPECT_EQ("Document类型数据缺少必要的成员CommonData\nDocument类型数据缺少必要的成员Pages\n",
+            testing::internal::GetCapturedStderr());
+  EXPECT_EQ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ofd:Document xmlns:ofd=\"http://www.ofdspec.org/2016\"/>",
+            ReadFile(dir.File("Doc_0/Document.xml")));
+  auto noInfo = std::make_shared<OFD>(*m.ofd);
+  noInfo->GetDocBodies()[0] = std::make_shared<DocBody>();
+  try {
+    OFDWriter(noInfo, dir.path()).RewriteOfdXml();
+    FAIL();
+  } catch (WritingException& e) {
+    EXPECT_STREQ("DocInfo类型数据缺少必要的成员DocID", e.what());
+  }
+}
+
+TEST(WriterFiles, PageFileAndEmptyLayers) {
+  TempDir dir;
+  Model m;
+  m.doc->SetPages(std::make_shared<CT_Pages>());
+  auto page = std::make_shared<Page>();
+  SetNextID(page, m.table);
+  page->SetBaseLoc("Pages/Page_0/Content.xml");
+  page->GetPageResLocations().push_back(ST_Loc("PageRes.xml"));
+  auto area = std::make_shared<CT_PageArea>();
+  area->SetPhysicalBox(0, 0, 1, 2);
+  page->SetArea(area);
+  auto empty = std::make_shared<CT_Layer>();
+  SetNextID(empty, m.table);
+  page->GetContent().push_back(empty);
+  m.doc->GetPages()->GetPages().push_back(page);
+  OFDWriter(m.ofd, dir.path()).WriteOfd();
+  EXPECT_EQ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ofd:Page xmlns:ofd=\"http://www.ofdspec.org/2016\"><ofd:Area>"
+            "<ofd:PhysicalBox>0.000000 0.000000 1.000000 2.000000</ofd:PhysicalBox></ofd:Area><ofd:PageRes>PageRes.xml"
+            "</ofd:PageRes><ofd:Content/></ofd:Page>",
+            ReadFile(dir.File("Doc_0/Pages/Page_0/Content.xml")));
+  EXPECT_NE(std::string::npos, ReadFile(dir.File("Doc_0/Document.xml"))
+                                   .find("<ofd:Pages><ofd:Page ID=\"1\" BaseLoc=\"Pages/Page_0/Content.xml\"/></ofd:Pages>"));
+}
+
+TEST(WriterFiles, MediaEntriesNeverOverwriteEachOther) {
+  TempDir dir;
+  ofdtest::WriteFile(dir.File("a.jpg"), "first image");
+  ofdtest::WriteFile(dir.File("b.jpg"), "second image");
+  Model m;
+  m.doc->SetPages(std::make_shared<CT_Pages>());
+  for (const char* source : {"a.jpg", "b.jpg"}) {
+    auto res = std::make_shared<Res>();
+    res->SetBaseLoc("Res");
+    auto media = std::make_shared<CT_MultiMedia>();
+    SetNextID(media, m.table);
+    media->SetType("Image");
+    media->SetMediaFile("image_1.jpg");
+    media->SetMediaFileSourcePath(dir.File(source));
+    res->GetMultiMedia().push_back(media);
+    m.doc->GetDocumentRes().push_back(res);
+  }
+  const std::string out = dir.File("pkg");
+  OFDWriter(m.ofd, out).WriteOfd();
+  EXPECT_EQ("first image", ReadFile(out + "/Doc_0/Res/image_1.jpg"));
+  EXPECT_EQ("second image", ReadFile(out + "/Doc_0/Res/image_1_2.jpg"));
+  EXPECT_NE(std::string::npos, ReadFile(out + "/Doc_0/DocumentRes.xml").find("<ofd:MediaFile>image_1.jpg</ofd:MediaFile>"));
+  EXPECT_NE(std::string::npos, ReadFile(out + "/Doc_0/DocumentRes_1.xml").find("<ofd:MediaFile>image_1_2.jpg</ofd:MediaFile>"));
+  EXPECT_NE(std::string::npos, ReadFile(out + "/Doc_0/Document.xml").find("<ofd:DocumentRes>DocumentRes_1.xml</ofd:DocumentRes>"));
+  // A source that is missing ends the write with the file-system error.
+  m.doc->GetDocumentRes()[0]->GetMultiMedia()[0]->SetMediaFileSourcePath(dir.File("gone.jpg"));
+  EXPECT_THROW(OFDWriter(m.ofd, out).WriteOfd(), boost::filesystem::filesystem_error);
+}
+
+TEST(WriterFiles, TemporaryFolderNamesAndExclusiveCreation) {
+  EXPECT_EQ(".tmpofd_x", OFDWriter::GetTempDirName("", false, ".tmpofd_", "x"));
+  EXPECT_EQ("a/.tmpofd_x", OFDWriter::GetTempDirName("a", false, ".tmpofd_", "x"));
+  EXPECT_EQ("a/.tmpofd_x", OFDWriter::GetTempDirName("a/", false, ".tmpofd_", "x"));
+  TempDir dir;
+  const std::string made = OFDWriter::GetTempDirName(dir.path(), true, ".tmpofd_", "y");
+  ofdtest::WriteFile(made + "/keep", "mine");
+  // Somebody else's folder of the same name is an error and stays as it is.
+  EXPECT_THROW(OFDWriter::GetTempDirName(dir.path(), true, ".tmpofd_", "y"), WritingException);
+  EXPECT_EQ("mine", ReadFile(made + "/keep"));
+  OFDWriter::MakePath(made, false);
+  EXPECT_EQ("mine", ReadFile(made + "/keep"));
+  OFDWriter::MakePath(made, true);
+  EXPECT_FALSE(Exists(made + "/keep"));
+  EXPECT_THROW(OFDWriter::MakePath("", false), WritingException);
+  OFDWriter::RemoveFiles(dir.File("never"));
+  EXPECT_EQ("a/b", OFDWriter::GetParentPath("a/b/c.xml"));
+  EXPECT_EQ("", OFDWriter::GetParentPath("c.xml"));
+  EXPECT_EQ("b.png", OFDWriter::GetFilename("a/b.png"));
+  EXPECT_EQ(".png", OFDWriter::GetFilenameExtension("a/b.png"));
+  EXPECT_EQ("", OFDWriter::GetFilenameExtension("a/b"));
+  EXPECT_EQ("a/b", OFDWriter::GetFilenameWithoutExtension("a/b.png"));
+}
+
+TEST(WriterFiles, ZipHoldsExactlyTheFolder) {
+  TempDir dir;
+  const std::string src = dir.File(".tmpofd_src");
+  OFDWriter::MakePath(src + "/Doc_0/Res", false);
+  ofdtest::WriteFile(src + "/Doc_0/Res/image_1.jpg", "jpeg");
+  ofdtest::WriteFile(src + "/OFD.xml", "<x/>");
+  const std::string target = dir.File("out.ofd");
+  ofdtest::WriteFile(target, "old");
+  OFDWriter::ZipToFile(src, target);
+  std::string names;
+  ASSERT_EQ(0, ofdtest::Run("zipinfo -1 '" + target + "'", &names));
+  EXPECT_EQ(0u, names.find("OFD.xml\n"));
+  EXPECT_NE(std::string::npos, names.find("Doc_0/\n"));
+  EXPECT_NE(std::string::npos, names.find("Doc_0/Res/image_1.jpg\n"));
+  EXPECT_EQ(std::string::npos, names.find(".tmpofd"));
+  EXPECT_EQ(std::string::npos, names.find("\n/"));
+  // A second package to the same target holds only its own entries.
+  boost::filesystem::remove_all(src + "/Doc_0");
+  OFDWriter::ZipToFile(src, target);
+  ASSERT_EQ(0, ofdtest::Run("zipinfo -1 '" + target + "'", &names));
+  EXPECT_EQ("OFD.xml\n", names);
+  // An empty folder makes no package, and the old one stays.
+  const std::string empty = dir.File("empty");
+  OFDWriter::MakePath(empty, false);
+  EXPECT_THROW(OFDWriter::ZipToFile(empty, target), WritingException);
+  ASSERT_EQ(0, ofdtest::Run("zipinfo -1 '" + target + "'", &names));
+  EXPECT_EQ("OFD.xml\n", names);
+  EXPECT_EQ((std::vector<std::string>{".tmpofd_src", "empty", "out.ofd"}), ofdtest::ListDir(dir.path()));
+}
+
+}  // namespace
