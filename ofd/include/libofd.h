@@ -132,6 +132,17 @@ LIBOFD_EXPORT void LibOfdDiscard(LibOfdFile* file);
 /* The whole sequence in one call; doc_data and its opt must be given. 0 on success, else 1. */
 LIBOFD_EXPORT int LibOfdMakeOfd(LibOfdDocData* doc_data, const wchar_t* ofd_file);
 
+/* Reading finished OFD files; no handle. Problems are reported on stderr.
+ * The page count, 0 when the file cannot be read. */
+LIBOFD_EXPORT long LibOfdPageCount(const wchar_t* ofd_file);
+/* Copies every page's image into out_dir as 00000.jpg, 00001.png ... (page index, at least five
+ * digits, the media's extension). names (16 wide characters per page) receives the names joined by
+ * line feeds. 0 when every page's image was written, else 1. */
+LIBOFD_EXPORT int LibOfdExtractPageImageAll(const wchar_t* ofd_file, const wchar_t* out_dir, wchar_t* names);
+/* The same for one page (from 0); name (16 wide characters) receives its file name. */
+LIBOFD_EXPORT int LibOfdExtractPageImage(const wchar_t* ofd_file, const wchar_t* out_dir, long page_index,
+                                         wchar_t* name);
+
 #ifdef __cplusplus
 }
 #endif

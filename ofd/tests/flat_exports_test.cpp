@@ -12,7 +12,8 @@ const char* const kExpectedExports[] = {
     "LibOfdNewPageData",  "LibOfdNewDocInfo",  "LibOfdNewActionClick",      "LibOfdNewOutline",
     "LibOfdNewMakeOfdOpt", "LibOfdNewDocData", "LIBOFD_VER",      "LibOfdCreateFile",
     "LibOfdAddDocInfo",   "LibOfdAddPages",    "LibOfdAddOutlines",         "LibOfdClose",
-    "LibOfdDiscard",      "LibOfdMakeOfd",
+    "LibOfdDiscard",      "LibOfdMakeOfd",     "LibOfdPageCount",           "LibOfdExtractPageImageAll",
+    "LibOfdExtractPageImage",
 };
 
 TEST(FlatExports, OnlyTheLibOfdInterfaceLeavesTheLibrary) {

@@ -35,6 +35,17 @@ std::shared_ptr<CT_MultiMedia> GetOrSetImageObject(const std::string& path, long
                                                    const std::shared_ptr<Document>& document,
                                                    const std::shared_ptr<ID_Table>& id_table);
 
+class OFDParser;
+
+// Reading: page images are copied out as "%05d" + extension, the extension only when it is 1 to
+// 8 ASCII letters or digits, so a name from the package never leaves out_dir. Results 0 / 1.
+int ExtractPageImageAll(const wchar_t* ofd_path, const wchar_t* out_dir, std::vector<std::wstring>& names);
+int ExtractPageImage(const wchar_t* ofd_path, const wchar_t* out_dir, long page_index, std::wstring& name);
+int ExtractPageImageWithParser(const std::shared_ptr<OFDParser>& parser, const wchar_t* out_dir, long page_index,
+                               std::wstring& name);
+// Pages of the package, 0 when it cannot be read.
+long PageCount(const wchar_t* ofd_path);
+
 // Local time with its offset, e.g. 2024-03-05T14:07:09+08:00.
 std::string GetLocalTime();
 // A random uuid as 32 lower-case hexadecimal digits.

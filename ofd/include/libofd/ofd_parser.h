@@ -1,0 +1,59 @@
+// OFDParser: reads an OFD package back into the part of the model that page counting and page
+// image extraction need.
+#ifndef LIBOFD_OFD_PARSER_H
+#define LIBOFD_OFD_PARSER_H
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "libofd/OFD.h"
+#include "libofd/ofd_package.h"
+
+namespace tinyxml2 {
+class XMLDocument;
+class XMLElement;
+}  // namespace tinyxml2
+
+namespace libofd {
+
+class OFDParser {
+ public:
+  OFDParser() = default;
+  ~OFDParser() = default;
+  OFDParser(const OFDParser&) = delete;
+  OFDParser& operator=(const OFDParser&) = delete;
+
+  // Errors in the package's values (an empty DocType, a non-numeric ID) are thrown.
+  bool Load(const std::string& filename);
+  void Close();
+  // The page of the first document, its content read on the first request; null on failure.
+  std::shared_ptr<Page> GetPage(long index) const;
+  std::shared_ptr<CT_MultiMedia> GetRefMedia(long id) const;
+  bool Extract(const std::string& name, const std::string& dest);
+  bool is_loaded() const { return m_loaded; }
+  std::string ofd_file() const { return m_filename; }
+  // Pages of the first document: the one GetPage serves.
+  long page_count() const { return m_pageCount; }
+
+ private:
+  void ResetOfdObjects();
+  bool Parse(const std::unique_ptr<OFDPackage>& package);
+  bool ReadOfd(const tinyxml2::XMLDocument& doc, const std::unique_ptr<OFDPackage>& package);
+  std::shared_ptr<Document> ReadDocument(const std::string& path, const std::unique_ptr<OFDPackage>& package);
+  void ReadRes(const std::string& path, const std::unique_ptr<OFDPackage>& package);
+  static bool LoadXml(const std::string& name, const std::unique_ptr<OFDPackage>& package, tinyxml2::XMLDocument& doc);
+  static void ReadDocInfo(std::shared_ptr<CT_DocInfo>& info, const tinyxml2::XMLElement* element);
+
+  bool m_loaded = false;
+  std::string m_filename;
+  std::unique_ptr<OFDPackage> m_package;
+  std::map<long, std::shared_ptr<CT_MultiMedia>> m_media;
+  std::map<long, std::shared_ptr<CT_Font>> m_fonts;
+  long m_pageCount = 0;
+  std::unique_ptr<OFD> m_ofd;
+};
+
+}  // namespace libofd
+
+#endif

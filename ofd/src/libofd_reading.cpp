@@ -1,0 +1,146 @@
+// Reading finished OFD files: page count and page image extraction, each call with a parser of
+// its own, and their flat LibOfd functions.
+#include <boost/filesystem/path.hpp>
+#include <boost/format.hpp>
+#include <iostream>
+
+#include "libofd.h"
+#include "libofd/CharsetCvt.h"
+#include "libofd/libofd_inernals.h"
+#include "libofd/ofd_parser.h"
+
+namespace libofd {
+
+namespace {
+
+// Wide characters a caller's buffer holds per name.
+constexpr std::size_t kNameChars = 16;
+
+void Report(const std::string& line) { std::cerr << line << std::endl; }
+
+// The extension of a media entry, when it is a plain one (1 to 8 ASCII letters or digits).
+std::string SafeExtension(const std::string& mediaFile) {
+  const std::string ext = boost::filesystem::path(mediaFile).extension().string();
+  if (ext.size() < 2 || ext.size() > 9) return "";
+  for (std::size_t i = 1; i < ext.size(); ++i) {
+    const char c = ext[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return "";
+  }
+  return ext;
+}
+
+std::shared_ptr<OFDParser> LoadedParser(const wchar_t* ofd_path) {
+  auto parser = std::make_shared<OFDParser>();
+  return parser->Load(ws2utfs(ofd_path)) ? parser : nullptr;
+}
+
+}  // namespace
+
+int ExtractPageImageWithParser(const std::shared_ptr<OFDParser>& parser, const wchar_t* out_dir, long page_index,
+                               std::wstring& name) {
+  try {
+    std::shared_ptr<Page> page = parser->GetPage(page_index);
+    if (!page) {
+      Report("[WARN] have no page idx:" + std::to_string(page_index) + ", page_count: " +
+             std::to_string(parser->page_count()));
+      return 1;
+    }
+    const std::vector<std::shared_ptr<CT_Layer>> layers = page->GetContent();
+    for (const auto& layer : layers) {
+      auto& images = layer->GetImageObject();
+      if (images.size() != 1 || images[0]->GetResourceID().IsNull()) continue;
+      std::shared_ptr<CT_MultiMedia> media = parser->GetRefMedia(images[0]->GetResourceID().GetRefID());
+      if (!media) return 1;
+      const std::string file = (boost::format("%05d%s") % page_index % SafeExtension(media->GetMediaFile())).str();
+      name.clear();
+      name = s2ws(file);
+      const std::string dir = ws2utfs(out_dir);
+      if (dir.empty()) throw std::invalid_argument("the target folder is empty");
+      const std::string target = (boost::filesystem::path(dir) / file).string();
+      if (parser->Extract(media->GetMediaFile(), target)) return 0;
+    }
+    return 1;
+  } catch (const std::exception& e) {
+    Report(std::string("[ERROR] ") + e.what());
+    return 1;
+  }
+}
+
+int ExtractPageImage(const wchar_t* ofd_path, const wchar_t* out_dir, long page_index, std::wstring& name) {
+  std::shared_ptr<OFDParser> parser;
+  try {
+    parser = LoadedParser(ofd_path);
+  } catch (const std::exception& e) {
+    Report(std::string("[ERROR] ") + e.what());
+    return 1;
+  }
+  if (!parser) return 1;
+  return ExtractPageImageWithParser(parser, out_dir, page_index, name);
+}
+
+int ExtractPageImageAll(const wchar_t* ofd_path, const wchar_t* out_dir, std::vector<std::wstring>& names) {
+  std::shared_ptr<OFDParser> parser;
+  try {
+    parser = LoadedParser(ofd_path);
+  } catch (const std::exception& e) {
+    Report(std::string("[ERROR] ") + e.what());
+    return 1;
+  }
+  if (!parser) return 1;
+  const long count = parser->page_count();
+  if (count <= 0) return 0;
+  int result = 0;
+  for (long i = 0; i < count; ++i) {
+    std::wstring name;
+    const int one = ExtractPageImageWithParser(parser, out_dir, i, name);
+    names.push_back(name);
+    if (one != 0) {
+      result = 1;
+      Report("[ERROR] Extract page image failed, page_idx:" + std::to_string(i));
+    }
+  }
+  return result;
+}
+
+long PageCount(const wchar_t* ofd_path) {
+  try {
+    std::shared_ptr<OFDParser> parser = LoadedParser(ofd_path);
+    return parser ? parser->page_count() : 0;
+  } catch (const std::exception& e) {
+    Report(std::string("[ERROR] ") + e.what());
+    return 0;
+  }
+}
+
+}  // namespace libofd
+
+extern "C" {
+
+long LibOfdPageCount(const wchar_t* ofd_file) { return libofd::PageCount(ofd_file); }
+
+int LibOfdExtractPageImageAll(const wchar_t* ofd_file, const wchar_t* out_dir, wchar_t* names) {
+  std::vector<std::wstring> list;
+  const int result = libofd::ExtractPageImageAll(ofd_file, out_dir, list);
+  if (list.empty() || names == nullptr) return result;
+  std::wstring joined;
+  for (const auto& n : list) joined += n + L"\n";
+  joined.pop_back();
+  const std::size_t limit = libofd::kNameChars * list.size() - 1;  // room left for the terminator
+  if (joined.size() > limit) joined.resize(limit);
+  std::copy(joined.begin(), joined.end(), names);
+  names[joined.size()] = L'\0';
+  return result;
+}
+
+int LibOfdExtractPageImage(const wchar_t* ofd_file, const wchar_t* out_dir, long page_index, wchar_t* name) {
+  std::wstring file;
+  const int result = libofd::ExtractPageImage(ofd_file, out_dir, page_index, file);
+  if (result == 0 && name != nullptr) {
+    const std::size_t n = std::min(file.size(), libofd::kNameChars - 1);
+    std::copy(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(n), name);
+    name[n] = L'\0';
+  }
+  return result;
+}
+
+}  // extern "C"

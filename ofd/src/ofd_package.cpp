@@ -1,0 +1,160 @@
+// The package reader: lists a zip archive's entries and reads them by index, checking every size
+// the archive claims before and while it is read.
+#include "libofd/ofd_package.h"
+
+#include <zip.h>
+
+#include <boost/filesystem.hpp>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <vector>
+
+namespace libofd {
+
+namespace {
+
+void Report(const std::string& line) { std::cerr << line << std::endl; }
+
+}  // namespace
+
+OFDPackage::~OFDPackage() { Close(); }
+
+bool OFDPackage::Load(const std::string& filename) {
+  Close();
+  int error = 0;
+  m_archive = zip_open(filename.c_str(), ZIP_RDONLY, &error);
+  if (m_archive == nullptr) return false;
+  if (!InitOfdPkg()) {
+    zip_discard(m_archive);
+    m_archive = nullptr;
+    m_entries.clear();
+    return false;
+  }
+  m_loaded = true;
+  m_filename = filename;
+  return true;
+}
+
+void OFDPackage::Close() {
+  if (m_archive) zip_discard(m_archive);  // read-only: nothing to write back
+  m_archive = nullptr;
+  m_loaded = false;
+  m_filename.clear();
+  m_entries.clear();
+}
+
+bool OFDPackage::InitOfdPkg() {
+  m_entries.clear();
+  zip_int64_t count = zip_get_num_entries(m_archive, ZIP_FL_UNCHANGED);
+  if (count < 0) return false;
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(m_archive, static_cast<zip_uint64_t>(i), 0, &st) != 0) continue;
+    if (!(st.valid & ZIP_STAT_NAME) || st.name == nullptr) continue;
+    const uint64_t size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+    m_entries.emplace(st.name, Entry{static_cast<uint64_t>(i), size});
+  }
+  return true;
+}
+
+const OFDPackage::Entry* OFDPackage::Find(const std::string& name) const {
+  auto it = m_entries.find(name);
+  if (it == m_entries.end()) {
+    Report("[ERROR] " + name + " is not existed in zip file: " + m_filename);
+    return nullptr;
+  }
+  return &it->second;
+}
+
+template <typename Sink>
+bool OFDPackage::ReadEntry(const std::string& name, const Entry& entry, Sink&& sink) const {
+  // Opened by its index: a name lookup that ignores case could find another entry.
+  zip_file_t* file = zip_fopen_index(m_archive, entry.index, 0);
+  if (file == nullptr) {
+    Report("[ERROR] cannot open " + name + " in zip file: " + m_filename + ": " + zip_strerror(m_archive));
+    return false;
+  }
+  std::vector<char> buffer(4096);
+  uint64_t total = 0;
+  bool ok = true;
+  for (;;) {
+    zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
+    if (n < 0) {
+      Report("[ERROR] read " + name + " failed: " + zip_file_strerror(file));
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    total += static_cast<uint64_t>(n);
+    // More data than the directory claims is as wrong as less.
+    if (total > entry.size) {
+      Report("[ERROR] read " + name + " failed: the entry holds more than its stated size");
+      ok = false;
+      break;
+    }
+    if (!sink(buffer.data(), static_cast<std::size_t>(n))) {
+      Report("[ERROR] extract file " + name + " failed: write error");
+      ok = false;
+      break;
+    }
+  }
+  if (ok && total != entry.size) {
+    Report("[ERROR] read " + name + " failed: " + std::to_string(total) + " of " + std::to_string(entry.size) + " bytes");
+    ok = false;
+  }
+  zip_fclose(file);
+  return ok;
+}
+
+std::tuple<std::string, bool> OFDPackage::GetFileContent(const std::string& name) const {
+  const Entry* entry = Find(name);
+  if (entry == nullptr) return std::make_tuple(std::string(), false);
+  if (entry->size > kMaxXmlPartSize) {
+    Report("[ERROR] " + name + " is too large to read: " + std::to_string(entry->size) + " bytes");
+    return std::make_tuple(std::string(), false);
+  }
+  std::string text;
+  text.reserve(static_cast<std::size_t>(entry->size));
+  if (entry->size > 0 && !ReadEntry(name, *entry, [&](const char* data, std::size_t n) {
+        text.append(data, n);
+        return true;
+      }))
+    return std::make_tuple(std::string(), false);
+  std::size_t zero = text.find('\0');
+  if (zero != std::string::npos) text.resize(zero);
+  return std::make_tuple(text, true);
+}
+
+bool OFDPackage::Extract(const std::string& name, const std::string& dest) {
+  const Entry* entry = Find(name);
+  if (entry == nullptr) return false;
+  if (entry->size > kMaxMediaSize) {
+    Report("[ERROR] " + name + " is too large to extract: " + std::to_string(entry->size) + " bytes");
+    return false;
+  }
+  const boost::filesystem::path parent = boost::filesystem::path(dest).parent_path();
+  if (!boost::filesystem::exists(parent) && !boost::filesystem::create_directories(parent)) {
+    Report("[ERROR] can't create directories: " + parent.string());
+    return false;
+  }
+  std::ofstream out(dest, std::ios::binary | std::ios::trunc);
+  if (!out.good()) {
+    Report("[ERROR] create file failed: " + dest);
+    return false;
+  }
+  bool ok = entry->size == 0 || ReadEntry(name, *entry, [&](const char* data, std::size_t n) {
+              out.write(data, static_cast<std::streamsize>(n));
+              return out.good();
+            });
+  out.close();
+  if (ok && out.fail()) {
+    Report("[ERROR] extract file " + name + " from zip to " + dest + " failed: write error");
+    ok = false;
+  }
+  if (!ok) std::remove(dest.c_str());  // never leave a partly written image behind
+  return ok;
+}
+
+}  // namespace libofd
