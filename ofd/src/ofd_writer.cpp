@@ -83,8 +83,11 @@ std::vector<std::string> ResFileNames(const char* stem, std::size_t count) {
   return names;
 }
 
+// Lists the resource files of one kind. A kind without any resource gets no file, so it is not
+// listed either: a reader would look for a part that is not in the package.
 void ListResLocations(tinyxml2::XMLElement* common, const char* element, std::vector<ST_Loc>& locations,
                       const std::vector<std::string>& extraFiles) {
+  if (extraFiles.empty()) return;
   std::set<std::string> listed;
   for (const auto& loc : locations) {
     TextChild(common, element, loc.GetPath());

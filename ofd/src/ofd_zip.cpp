@@ -49,8 +49,9 @@ std::string OFDWriter::GetTempDirName(const std::string& base, bool create, cons
   std::string result = base.empty() ? prefix : (fs::path(base) / prefix).string();
   result += name;
   if (create) {
-    // Created exclusively and private: a folder that is there already is someone else's and is
-    // neither used nor removed.
+    // Missing parents are made as for any written file; the folder itself is created exclusively
+    // and private: one that is there already is someone else's and is neither used nor removed.
+    if (!base.empty() && !fs::exists(base)) MakePath(base, false);
     if (::mkdir(result.c_str(), 0700) != 0)
       throw WritingException("Create directory failed: " + result + ": " + std::strerror(errno));
   }

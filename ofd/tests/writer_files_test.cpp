@@ -59,6 +59,24 @@ TEST(WriterFiles, RootWithATrailingSlashWritesTheSameFiles) {
   EXPECT_THROW(OFDWriter(m.ofd, ""), WritingException);
 }
 
+TEST(WriterFiles, ResourceFilesThatAreNotWrittenAreNotListed) {
+  // An image-only document has no fonts: its public resource file is neither written nor named.
+  TempDir dir;
+  Model m;
+  m.doc->SetPages(std::make_shared<CT_Pages>());
+  m.doc->GetCommonData()->GetPublicRes().push_back(ST_Loc("PublicRes.xml"));
+  m.doc->GetCommonData()->GetDocumentRes().push_back(ST_Loc("DocumentRes.xml"));
+  auto res = std::make_shared<Res>();
+  res->SetBaseLoc("Res");
+  m.doc->GetDocumentRes().push_back(res);
+  OFDWriter(m.ofd, dir.path()).WriteOfd();
+  const std::string doc = ReadFile(dir.File("Doc_0/Document.xml"));
+  EXPECT_EQ(std::string::npos, doc.find("PublicRes"));
+  EXPECT_NE(std::string::npos, doc.find("<ofd:DocumentRes>DocumentRes.xml</ofd:DocumentRes>"));
+  EXPECT_FALSE(Exists(dir.File("Doc_0/PublicRes.xml")));
+  EXPECT_TRUE(Exists(dir.File("Doc_0/DocumentRes.xml")));
+}
+
 TEST(WriterFiles, MissingPartsPrintAndWritingGoesOn) {
   TempDir dir;
   Model m;
@@ -141,6 +159,9 @@ TEST(WriterFiles, TemporaryFolderNamesAndExclusiveCreation) {
   EXPECT_EQ("a/.tmpofd_x", OFDWriter::GetTempDirName("a/", false, ".tmpofd_", "x"));
   TempDir dir;
   const std::string made = OFDWriter::GetTempDirName(dir.path(), true, ".tmpofd_", "y");
+  // Missing parents are created first, as for the package's own files.
+  EXPECT_EQ(dir.File("new/.tmpofd_z"), OFDWriter::GetTempDirName(dir.File("new"), true, ".tmpofd_", "z"));
+  EXPECT_TRUE(Exists(dir.File("new/.tmpofd_z")));
   ofdtest::WriteFile(made + "/keep", "mine");
   // Somebody else's folder of the same name is an error and stays as it is.
   EXPECT_THROW(OFDWriter::GetTempDirName(dir.path(), true, ".tmpofd_", "y"), WritingException);

@@ -18,7 +18,7 @@
 #define ZTIMGFMT_TYPE_GIF 5u   // .gif, animated (one frame per page)
 #define ZTIMGFMT_TYPE_PPM 6u   // .ppm (colour)
 #define ZTIMGFMT_TYPE_PDF 7u   // .pdf, multi-page, one image per page
-#define ZTIMGFMT_TYPE_OFD 8u   // .ofd, multi-page (not available yet, see below)
+#define ZTIMGFMT_TYPE_OFD 8u   // .ofd, multi-page (through libofd, see below)
 #define ZTIMGFMT_TYPE_PGM 9u   // .pgm (grey)
 #define ZTIMGFMT_TYPE_PBM 10u  // .pbm (black and white)
 
@@ -28,9 +28,9 @@
 #define ZTIMGFMT_ERR_FILEDATA 11u   // the file is truncated, corrupt or not what its content claims
 #define ZTIMGFMT_ERR_FAIL 0x2001u   // image format processing error (codec or write failure)
 
-// OFD documents are written and read by the suite's own OFD library, which this one does not
-// link yet: opening, reading or writing an OFD file answers ZTBASE_ERR_NOTSUPPORT (6), and
-// nothing is written.
+// OFD documents are written and read by the suite's own OFD library (libofd): each page is
+// stored as an image-only page (JPEG, 1-bit pages PNG; no text layer), sized from the image's
+// resolution; reading gives each page's image as the package holds it.
 
 // TIFF compression codes (TIFF 6.0).
 #define ZTIMGFMT_TIFF_NONE 1u

@@ -94,6 +94,10 @@ class PageWriter {
 
 std::unique_ptr<PageWriter> NewTiffWriter(ReplacingFile* file);
 std::unique_ptr<PageWriter> NewPdfWriter(ReplacingFile* file);
+// OFD packages through libofd: image-only pages, written when the writer finishes.
+std::unique_ptr<PageWriter> NewOfdWriter(ReplacingFile* file);
+// Opens an OFD package by its name (libofd reads the file itself).
+ZtResult OpenOfdSource(const char* fileName, std::unique_ptr<PageSource>* source);
 // canvasWidth/Height 0: the canvas grows to the largest frame.
 std::unique_ptr<PageWriter> NewGifWriter(ReplacingFile* file, ZtUInt canvasWidth, ZtUInt canvasHeight);
 

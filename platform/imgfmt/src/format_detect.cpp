@@ -63,6 +63,6 @@ ZtUInt FormatFromContent(const std::uint8_t* data, std::size_t size) {
   return 0;
 }
 
-bool IsKnownFormat(ZtUInt type) { return type >= ZTIMGFMT_TYPE_JPEG && type <= ZTIMGFMT_TYPE_PBM && type != ZTIMGFMT_TYPE_OFD; }
+bool IsKnownFormat(ZtUInt type) { return type >= ZTIMGFMT_TYPE_JPEG && type <= ZTIMGFMT_TYPE_PBM; }
 
 }  // namespace imgfmt

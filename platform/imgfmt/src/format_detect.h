@@ -16,7 +16,7 @@ constexpr std::size_t kSniffBytes = 1024;
 ZtUInt FormatFromExtension(const char* fileName);
 // The type whose signature the data starts with; 0 when none matches.
 ZtUInt FormatFromContent(const std::uint8_t* data, std::size_t size);
-// Types that this library writes and reads (all but OFD).
+// Types that this library writes and reads.
 bool IsKnownFormat(ZtUInt type);
 
 }  // namespace imgfmt

@@ -56,7 +56,8 @@ ZtResult SaveSingleImage(ZtImage image, ZtUInt formatType, const ZtImgFmtSaveInf
   if (result != ZTBASE_ERR_OK) return result;
   const PageOptions options = OptionsFromSaveInfo(info);
 
-  if (format == ZTIMGFMT_TYPE_TIFF || format == ZTIMGFMT_TYPE_PDF || format == ZTIMGFMT_TYPE_GIF) {
+  if (format == ZTIMGFMT_TYPE_TIFF || format == ZTIMGFMT_TYPE_PDF || format == ZTIMGFMT_TYPE_GIF ||
+      format == ZTIMGFMT_TYPE_OFD) {
     ImageWriter writer;
     result = writer.Open(fileName, format);
     if (result != ZTBASE_ERR_OK) return result;
@@ -85,7 +86,7 @@ ZtResult ReadSource(const char* fileName, ZtUInt wanted, Bytes* bytes, ZtUInt* f
   ZtResult result = ReadFileBytes(fileName, bytes);
   if (result != ZTBASE_ERR_OK) return result;
   const ZtUInt found = FormatFromContent(bytes->data(), bytes->size());
-  if (found == 0 || found == ZTIMGFMT_TYPE_OFD) return ZTBASE_ERR_NOTSUPPORT;
+  if (found == 0) return ZTBASE_ERR_NOTSUPPORT;
   if (wanted != 0 && wanted != found) return ZTIMGFMT_ERR_FILEDATA;
   *format = found;
   return ZTBASE_ERR_OK;
@@ -126,6 +127,7 @@ ZtResult ImageReader::Open(const char* fileName, ZtUInt formatType) {
   ZtUInt format = 0;
   const ZtResult result = ReadSource(fileName, formatType, &bytes, &format);
   if (result != ZTBASE_ERR_OK) return result;
+  if (format == ZTIMGFMT_TYPE_OFD) return OpenOfdSource(fileName, &m_source);
   return OpenPageSource(format, std::move(bytes), &m_source);
 }
 
@@ -165,12 +167,14 @@ ZtResult TiffReader::Load(ZtUInt page, ZtImgFmtTiffInfo* info, ZtUInt type, ZtUI
 }
 
 ZtResult ImageWriter::Open(const char* fileName, ZtUInt format, ZtUInt canvasWidth, ZtUInt canvasHeight) {
-  if (format != ZTIMGFMT_TYPE_TIFF && format != ZTIMGFMT_TYPE_PDF && format != ZTIMGFMT_TYPE_GIF)
+  if (format != ZTIMGFMT_TYPE_TIFF && format != ZTIMGFMT_TYPE_PDF && format != ZTIMGFMT_TYPE_GIF &&
+      format != ZTIMGFMT_TYPE_OFD)
     return ZTBASE_ERR_NOTSUPPORT;
   const ZtResult result = m_file.Create(fileName);
   if (result != ZTBASE_ERR_OK) return result;
   if (format == ZTIMGFMT_TYPE_TIFF) m_writer = NewTiffWriter(&m_file);
   else if (format == ZTIMGFMT_TYPE_PDF) m_writer = NewPdfWriter(&m_file);
+  else if (format == ZTIMGFMT_TYPE_OFD) m_writer = NewOfdWriter(&m_file);
   else m_writer = NewGifWriter(&m_file, canvasWidth, canvasHeight);
   if (!m_writer) {
     m_file.Discard();

@@ -10,7 +10,7 @@
 namespace imgfmt {
 
 // The format of a file name for writing: `formatType` itself, or the extension's for 0.
-// 3 for a type this library does not number, 6 for none or OFD.
+// 3 for a type this library does not number, 6 for none.
 ZtResult ResolveWriteFormat(const char* fileName, ZtUInt formatType, ZtUInt* format);
 
 ZtResult SaveSingleImage(ZtImage image, ZtUInt formatType, const ZtImgFmtSaveInfo* info, const char* fileName);
@@ -40,7 +40,7 @@ ZtResult LoadPage(PageSource* source, ZtUInt page, PageInfo* info, ZtUInt type, 
 
 class ImageWriter {
  public:
-  // format: ZTIMGFMT_TYPE_TIFF, _PDF or _GIF; a GIF canvas of 0 × 0 grows with its frames.
+  // format: ZTIMGFMT_TYPE_TIFF, _PDF, _GIF or _OFD; a GIF canvas of 0 × 0 grows with its frames.
   ZtResult Open(const char* fileName, ZtUInt format, ZtUInt canvasWidth = 0, ZtUInt canvasHeight = 0);
   ZtResult Add(ZtImage image, const PageOptions& options);
   // Completes the file and puts it in place; 1 and nothing written without a page.

@@ -271,7 +271,7 @@ TEST(DamagedFiles, UnknownEmptyAndMissingFiles) {
   } cases[] = {
       {"empty.png", {}, ZTBASE_ERR_NOTSUPPORT},
       {"text.jpg", {'h', 'e', 'l', 'l', 'o', '\n'}, ZTBASE_ERR_NOTSUPPORT},
-      {"zip.ofd", {'P', 'K', 3, 4, 0, 0, 0, 0}, ZTBASE_ERR_NOTSUPPORT},  // OFD is not available yet
+      {"zip.ofd", {'P', 'K', 3, 4, 0, 0, 0, 0}, ZTIMGFMT_ERR_FILEDATA},  // a zip header and nothing else
       {"magic.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 1, 2, 3}, ZTIMGFMT_ERR_FILEDATA},
       {"magic.gif", {'G', 'I', 'F', '8', '9', 'a', 1}, ZTIMGFMT_ERR_FILEDATA},
       {"magic.tif", {'I', 'I', 42, 0, 0xFF, 0xFF, 0xFF, 0x7F}, ZTIMGFMT_ERR_FILEDATA},

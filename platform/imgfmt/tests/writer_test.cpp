@@ -124,8 +124,8 @@ TEST(Writers, FormatTypesAndExtensions) {
       {"q.pdf", ZTIMGFMT_TYPE_TIFF, 0, ZTIMGFMT_TYPE_TIFF},  // pages kept as TIFF under a document's name
       {"q.ofd", ZTIMGFMT_TYPE_TIFF, 0, ZTIMGFMT_TYPE_TIFF},
       {"q.png", ZTIMGFMT_TYPE_JPEG, 0, ZTIMGFMT_TYPE_JPEG},
-      {"p.ofd", 0, ZTBASE_ERR_NOTSUPPORT, 0},  // OFD documents are not available yet
-      {"r.png", ZTIMGFMT_TYPE_OFD, ZTBASE_ERR_NOTSUPPORT, 0},
+      {"p.ofd", 0, 0, ZTIMGFMT_TYPE_OFD},
+      {"r.png", ZTIMGFMT_TYPE_OFD, 0, ZTIMGFMT_TYPE_OFD},  // an OFD document under another name
       {"p.xyz", 0, ZTBASE_ERR_NOTSUPPORT, 0},  {"noextension", 0, ZTBASE_ERR_NOTSUPPORT, 0},
       {"s.png", 11, ZTBASE_ERR_INVALIDARG, 0},
   };
@@ -151,10 +151,9 @@ TEST(Writers, FormatTypesAndExtensions) {
   EXPECT_EQ(nullptr, reader);
 
   ZtImgFmtWriter__* writer = nullptr;
-  EXPECT_EQ(ZTBASE_ERR_NOTSUPPORT, ZtImgFmt_OpenImageWriter(dir.File("w.ofd").c_str(), 0, &writer));
   EXPECT_EQ(ZTBASE_ERR_NOTSUPPORT, ZtImgFmt_OpenImageWriter(dir.File("w.jpg").c_str(), 0, &writer));
   EXPECT_EQ(nullptr, writer);
-  EXPECT_FALSE(FileExists(dir.File("w.ofd")));
+  EXPECT_FALSE(FileExists(dir.File("w.jpg")));
 }
 
 TEST(Writers, TypesNamedByFileNames) {
