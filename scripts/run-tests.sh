@@ -15,9 +15,25 @@ export QT_QPA_PLATFORM=offscreen
 BUILD="$ROOT/build/asan"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWEXA_SANITIZE=ON -DWEXA_TESTS=ON
 cmake --build "$BUILD" -j "$JOBS"
-# Put the backend where the SANE client library's discovery looks for it (system SANE folder, dll.d).
+# The tests of the SANE client library need the backend where its discovery looks for it (the
+# system SANE folder, dll.d), and they need the sanitized one. A sanitized backend breaks every
+# plain SANE front end on the machine, so whatever happens the system ends with the release backend.
+RELEASE="$ROOT/build/release"
+install_release_backend() {
+  cmake -S "$ROOT" -B "$RELEASE" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWEXA_TESTS=OFF >/dev/null
+  cmake --build "$RELEASE" -j "$JOBS" --target wexasane
+  bash "$ROOT/modules/sane_user/tools/install-backend.sh" "$RELEASE"
+}
+trap 'status=$?; trap - EXIT; install_release_backend || true; exit $status' EXIT
 bash "$ROOT/modules/sane_user/tools/install-backend.sh" "$BUILD"
 ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 600
+trap - EXIT
+install_release_backend
+# A plain front end, with nothing preloaded, must find the scanner through the system's SANE.
+if ! env -u LD_PRELOAD -u LD_LIBRARY_PATH -u SANE_CONFIG_DIR -u ASAN_OPTIONS scanimage -L | grep -q "wexasane:"; then
+  echo "run-tests: a plain scanimage -L does not list the wexasane device after the tests" >&2
+  exit 1
+fi
 
 # Fuzzers need clang's libFuzzer; they run about 30 s each.
 FUZZ="$ROOT/build/fuzz"

@@ -75,19 +75,40 @@ void sane_std_opts::clear() {
 
 void sane_std_opts::init_known_opt(int driver_number, SANE_Option_Descriptor* driver_desc) {
   if (!driver_desc || !driver_desc->name) return;
+  // An option made before (an earlier load) is bound again, so its descriptor and number stay.
   auto add = [&](const synthetic_def& def) {
+    int pos = -1;
+    if (get_known_option(def.name, &pos)) {
+      opts_[size_t(pos)].driver_desc = driver_desc;
+      opts_[size_t(pos)].driver_option = driver_number;
+      return;
+    }
     SANE_Option_Descriptor* d = make_descriptor(def);
     if (!d) return;
     opts_.push_back({d, base_ + int(opts_.size()), driver_desc, driver_number, def.def_val});
   };
   if (strcmp(driver_desc->name, "page") == 0) {
-    if (!get_known_option(kDuplexOpt.name, nullptr)) add(kDuplexOpt);
+    add(kDuplexOpt);
   } else if (strcmp(driver_desc->name, "paper") == 0) {
-    if (!get_known_option(kPageWidth.name, nullptr)) {
-      add(kPageWidth);
-      add(kPageHeight);
-    }
+    add(kPageWidth);
+    add(kPageHeight);
   }
+}
+
+void sane_std_opts::begin_reload() {
+  for (auto& m : opts_) {
+    m.driver_desc = nullptr;
+    m.driver_option = 0;
+  }
+}
+
+void sane_std_opts::end_reload() {
+  for (auto& m : opts_) get_option(m.option);
+}
+
+const char* sane_std_opts::driver_option_name(int option) {
+  _opt_map* m = find_map(option);
+  return m && m->driver_desc ? m->driver_desc->name : nullptr;
 }
 
 void sane_std_opts::rebind_driver_desc(const SANE_Option_Descriptor* from, SANE_Option_Descriptor* to) {
@@ -105,7 +126,13 @@ sane_std_opts::_opt_map* sane_std_opts::find_map(int option) {
 
 SANE_Option_Descriptor* sane_std_opts::get_option(int option) {
   _opt_map* m = find_map(option);
-  return m ? m->desc : nullptr;
+  if (!m) return nullptr;
+  // The driver option's enable state may have changed since the last reload.
+  if (!m->driver_desc || (m->driver_desc->cap & SANE_CAP_INACTIVE))
+    m->desc->cap |= SANE_CAP_INACTIVE;
+  else
+    m->desc->cap &= ~SANE_CAP_INACTIVE;
+  return m->desc;
 }
 
 bool sane_std_opts::is_known_option(int option, SANE_Option_Descriptor** driver_desc) {
@@ -169,9 +196,9 @@ void* sane_std_opts::get_current_value(void* handle, int driver_number) {
   obj->get_value("type", type);
   void* block = nullptr;
   if (type == "string") {
-    std::string cur;
+    // The driver may give the text as a word id of the language pack.
+    std::string cur = zt_sane_middleware::get_string_in_json(obj, "cur");
     int size = 0;
-    obj->get_value("cur", cur);
     obj->get_value("size", size);
     size_t room = size > 0 ? size_t(size) : 0;
     if (cur.size() + 1 > room) room = cur.size() + 4;
@@ -257,9 +284,9 @@ char* sane_std_opts::from_known_opt_value(_opt_map& map, void* value, long* len)
   return block;
 }
 
-uint32_t sane_std_opts::set_value(void* handle, int option, void* value) {
+uint32_t sane_std_opts::set_value(void* handle, int option, void* value, std::string* applied) {
   _opt_map* map = find_map(option);
-  if (!map || !value) return ZT_SCANNER_INVALID_ARG;
+  if (!map || !value || !map->driver_desc) return ZT_SCANNER_INVALID_ARG;
   long len = 0;
   char* text = from_known_opt_value(*map, value, &len);
   if (!text) return ZT_SCANNER_INSUFFICIENT_MEMORY;
@@ -271,13 +298,14 @@ uint32_t sane_std_opts::set_value(void* handle, int option, void* value) {
     text[size + 3] = '\0';  // the driver rewrote the text: keep it terminated inside the block
     to_known_opt_value(*map, text, value);
   }
+  if (applied) *applied = text;
   free_memory(text);
   return ret;
 }
 
 int sane_std_opts::get_value(void* handle, int option, void* value) {
   _opt_map* map = find_map(option);
-  if (!map || !value) return -1;
+  if (!map || !value || !map->driver_desc) return -1;
   void* cur = get_current_value(handle, map->driver_option);
   if (!cur) return -1;
   to_known_opt_value(*map, static_cast<const char*>(cur), value);

@@ -39,11 +39,21 @@ class sane_std_opts {
   SANE_Option_Descriptor* get_known_option(int option, int* position);
   SANE_Option_Descriptor* get_known_option(const char* name, int* position);
   int get_value(void* handle, int option, void* value);
-  uint32_t set_value(void* handle, int option, void* value);
+  // `applied`, when given, receives the driver option's text after the write (the current language).
+  uint32_t set_value(void* handle, int option, void* value, std::string* applied = nullptr);
+  // Name of the driver option a synthetic option is mapped onto; null when it has none now.
+  const char* driver_option_name(int option);
   void* get_default_value(void* handle, int option);
   void clear();
   // The option records moved a driver descriptor's contents into older storage.
   void rebind_driver_desc(const SANE_Option_Descriptor* from, SANE_Option_Descriptor* to);
+  // A reload of the driver's options: the synthetic descriptors stay where front ends hold them
+  // and keep their numbers; only their binding to the driver's options is made again.
+  void begin_reload();
+  // After a reload: a synthetic option is inactive while its driver option is missing or inactive.
+  void end_reload();
+  // Synthetic options made so far; option 0 counts them after the driver's own.
+  int count() const { return int(opts_.size()); }
 
   int base() const { return base_; }
   int page_width() const { return page_width_; }

@@ -215,7 +215,8 @@ void zt_sane_middleware::free_device_inst(_dev_inst* inst, bool destroy) {
   for (auto& opt : inst->opts) free_descriptor(opt.descriptor);
   inst->opts.clear();
   if (!destroy) {
-    if (inst->std_opts) inst->std_opts->clear();
+    // Front ends hold the synthetic descriptors until they close the device: keep them.
+    if (inst->std_opts) inst->std_opts->begin_reload();
     inst->cur_vals.clear();
     inst->slaves.clear();
     inst->master_names.clear();

@@ -429,6 +429,9 @@ SANE_Option_Descriptor* zt_sane_middleware::get_option_descriptor(SANE_Handle ha
   }
   SANE_Option_Descriptor* d = find_stored_descriptor(h, option, nullptr, nullptr);
   if (d) return d;
+  // The synthetic options stand after the driver's own numbers; the driver does not know them.
+  if (dev->std_opts && !is_option_name(option) && dev->std_opts->is_known_option(int(option_number(option))))
+    return dev->std_opts->get_option(int(option_number(option)));
 
   std::string name;
   int index = -1;
@@ -533,6 +536,7 @@ void zt_sane_middleware::reload_options(void* handle) {
       SANE_Option_Descriptor* d = find_stored_descriptor(dev->handle, slave.name.c_str(), nullptr, nullptr);
       set_status_by_depends(dev->handle, slave, dev->cur_vals, d);
     }
+    if (dev->std_opts) dev->std_opts->end_reload();
     for (auto& o : old) dev->retired.push_back(o.descriptor);
     free(buf);
   }

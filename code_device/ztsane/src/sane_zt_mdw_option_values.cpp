@@ -274,6 +274,9 @@ bool zt_sane_middleware::refresh_current_value(_dev_inst* device, const char* na
   if (cur) {
     if (cJSON_IsNumber(cur)) {
       text = json::get_value_as_string(cur, type == "int");
+      // A string option's number is a word id: the value text is what a front end reads back
+      // (get_current_value), or the dependency rules would compare "3010.000000" with texts.
+      if (type == "string") trans_language_if_was_word_id(text);
     } else if (cJSON_IsBool(cur)) {
       text = cJSON_IsTrue(cur) ? "true" : "false";
     } else if (cJSON_IsString(cur)) {
@@ -364,6 +367,9 @@ SANE_Status zt_sane_middleware::set_option(SANE_Handle handle, sane_opt_ref opti
     if (num == 0) {
       long count = 0;
       zt_scanner_get_parameter(h, option_for_driver(option), nullptr, &count, nullptr);
+      // Plain front ends list options 1 to count - 1 only: the synthetic ones must be counted, and
+      // they stand from the count the driver had when the device was opened.
+      if (dev->std_opts && dev->std_opts->count() > 0) count = dev->std_opts->base() + dev->std_opts->count();
       *static_cast<SANE_Word*>(value) = SANE_Word(count);
       InfoLog(g_log, "get option count = %d.", int(count));
       return SANE_STATUS_GOOD;
@@ -414,6 +420,16 @@ SANE_Status zt_sane_middleware::set_option(SANE_Handle handle, sane_opt_ref opti
   void* default_block = nullptr;
   uint32_t ret;
   std::string before, after;
+  // What the dependency rules see changed: the option itself, or the driver option behind a
+  // synthetic one with the text it was given.
+  std::string dependent_master, driver_text;
+
+  // An inactive option does not apply now: refuse the value instead of dropping it silently.
+  SANE_Option_Descriptor* shown = d ? d : (synthetic ? dev->std_opts->get_option(int(num)) : nullptr);
+  if (shown && (shown->cap & SANE_CAP_INACTIVE)) {
+    WarnLog(g_log, "Option %d(%s) is inactive, the value is refused.", int(num), shown->title ? shown->title : "");
+    return SANE_STATUS_INVAL;
+  }
 
   if (!d) {
     if (synthetic) {
@@ -423,8 +439,11 @@ SANE_Status zt_sane_middleware::set_option(SANE_Handle handle, sane_opt_ref opti
                b[3]);
       SANE_Option_Descriptor* sd = dev->std_opts->get_option(int(num));
       before = option_value_2_string(sd->type, value, sd->size);
-      ret = dev->std_opts->set_value(h, int(num), value);
+      ret = dev->std_opts->set_value(h, int(num), value, &driver_text);
       after = option_value_2_string(sd->type, value, sd->size);
+      // The dependents hang on the driver option the synthetic one writes.
+      const char* driver_name = dev->std_opts->driver_option_name(int(num));
+      if (driver_name) dependent_master = driver_name;
     } else {
       int size = 0;
       std::string pname = is_option_name(option) ? "" : un_json_option_name(int(num), &size);
@@ -504,12 +523,14 @@ SANE_Status zt_sane_middleware::set_option(SANE_Handle handle, sane_opt_ref opti
   SANE_Int bits = 0;
   // An int: a driver status outside the map passes through and is no SANE_Status enumerator.
   int status = SANE_STATUS_GOOD;
+  const std::string& master = dependent_master.empty() ? name : dependent_master;
+  const std::string& master_value = dependent_master.empty() ? after : driver_text;
   switch (ret) {
     case ZT_SCANNER_OK:
-      bits = something_after_do(dev, name.c_str(), after.c_str());
+      bits = something_after_do(dev, master.c_str(), master_value.c_str());
       break;
     case ZT_SCANNER_VALUE_ADJUSTED:
-      bits = SANE_INFO_INEXACT | something_after_do(dev, name.c_str(), after.c_str());
+      bits = SANE_INFO_INEXACT | something_after_do(dev, master.c_str(), master_value.c_str());
       break;
     case ZT_SCANNER_OTHER_OPTIONS_CHANGED:
       DebugLog(g_log, "the setting '%s' affects other options value, RELOAD ...", title.c_str());

@@ -240,10 +240,10 @@ TEST_F(Depends, LongNamesAreComparedWhole) {
 
 TEST_F(Depends, StringConditionsOnLoadedMastersMatchTheShownLanguage) {
   lang_set_code_page(LANG_CODE_PAGE_EN);
-  open_with_options({{"mode", R"({"type":"string","size":32,"cur":"Black and white"})"},
+  open_with_options({{"mode", R"({"type":"string","size":32,"cur":"Lineart"})"},
                      {"dep", R"({"type":"bool","size":4,"depend_or":"mode==黑白"})"}});
   EXPECT_TRUE(active("dep"));
-  EXPECT_EQ(device(h)->slaves[0].masters[0].limit_l, "Black and white");
+  EXPECT_EQ(device(h)->slaves[0].masters[0].limit_l, "Lineart");
 }
 
 }  // namespace

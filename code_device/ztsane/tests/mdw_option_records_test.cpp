@@ -194,7 +194,7 @@ TEST_F(Mdw, LanguageChangeKeepsDescriptorPointersAndGivesNewTitles) {
   ASSERT_EQ(lang_set_code_page(LANG_CODE_PAGE_EN), 0);  // the notice reloads every open device
   EXPECT_EQ(inner_sane_get_option_descriptor(h, 1), mode);
   EXPECT_STREQ(mode->title, "Color mode");
-  EXPECT_STREQ(mode->constraint.string_list[1], "256-level grey");
+  EXPECT_STREQ(mode->constraint.string_list[1], "Gray");
   EXPECT_STREQ(inner_sane_get_option_descriptor(h, 2)->title, "Paper size");
 }
 

@@ -229,3 +229,35 @@ TEST_F(Values, HundredSetAndReloadCycles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Mdw, InactiveOptionsRefuseSetsAndKeepAnsweringGets) {
+  add_device("dev0");
+  add_option("mode", R"({"type":"string","size":16,"range":["24位彩色","黑白"],"cur":"24位彩色"})");
+  add_option("binary-threshold",
+             R"({"type":"int","size":4,"cur":127,"default":127,"range":{"min":0,"max":255},"depend_or":"mode==黑白"})");
+  SANE_Handle h = open_device(&Mdw::no_app);
+  ASSERT_TRUE(desc(h, "binary-threshold")->cap & SANE_CAP_INACTIVE);
+  size_t sets_before = fake::driver().sets.size();
+  for (SANE_Action action : {SANE_ACTION_SET_VALUE, SANE_ACTION_SET_AUTO}) {
+    SANE_Word v = 100;
+    SANE_Int info = -1;
+    EXPECT_EQ(mw()->set_option(h, "binary-threshold", action, &v, &info), SANE_STATUS_INVAL) << action;
+    EXPECT_EQ(info, -1);
+    EXPECT_EQ(v, 100);
+  }
+  EXPECT_EQ(fake::driver().sets.size(), sets_before);  // the driver never saw the value
+  SANE_Word got = 0;
+  EXPECT_EQ(mw()->set_option(h, "binary-threshold", SANE_ACTION_GET_VALUE, &got, nullptr), SANE_STATUS_GOOD);
+  EXPECT_EQ(got, 127);
+  // Once its master makes it active, the same set goes through.
+  char lineart[16] = "黑白";
+  EXPECT_EQ(mw()->set_option(h, "mode", SANE_ACTION_SET_VALUE, lineart, nullptr), SANE_STATUS_GOOD);
+  SANE_Word v = 100;
+  EXPECT_EQ(mw()->set_option(h, "binary-threshold", SANE_ACTION_SET_VALUE, &v, nullptr), SANE_STATUS_GOOD);
+  EXPECT_EQ(mw()->set_option(h, "binary-threshold", SANE_ACTION_GET_VALUE, &got, nullptr), SANE_STATUS_GOOD);
+  EXPECT_EQ(got, 100);
+}
+
+}  // namespace

@@ -56,10 +56,20 @@ TEST_F(StdOpts, NumberedFromTheDriversCountInCreationOrder) {
   sane_std_opts* s = device(h)->std_opts;
   s->init_known_opt(1, const_cast<SANE_Option_Descriptor*>(desc(h, "paper")));
   EXPECT_EQ(s->get_option(base + 3), nullptr);
-  // Option 0 still reports the driver's own count.
+  // Option 0 counts them, so that front ends walking 1 to count - 1 list them.
   SANE_Word count = 0;
   EXPECT_EQ(inner_sane_control_option(h, 0, SANE_ACTION_GET_VALUE, &count, nullptr), SANE_STATUS_GOOD);
-  EXPECT_EQ(count, 4);
+  EXPECT_EQ(count, 7);
+}
+
+TEST_F(StdOpts, ClientLibraryPathCountsOnlyTheDriversOptions) {
+  add_device("dev0");
+  add_option("paper", std::string(R"({"type":"string","size":32,"range":)") + kPapers + R"(,"cur":"A4"})");
+  h = open_device(&Mdw::no_app);
+  EXPECT_EQ(device(h)->std_opts, nullptr);
+  SANE_Word count = 0;
+  EXPECT_EQ(inner_sane_control_option(h, 0, SANE_ACTION_GET_VALUE, &count, nullptr), SANE_STATUS_GOOD);
+  EXPECT_EQ(count, 2);
 }
 
 TEST_F(StdOpts, PaperAndSideTextsDecode) {
@@ -142,6 +152,58 @@ TEST_F(StdOpts, SurviveReloadsWithTheSameNumbers) {
   EXPECT_EQ(desc(h, "paper"), paper);
   EXPECT_EQ(get(base), 210);
   EXPECT_EQ(set(base + 1, 364), "B4");  // 210 x 364: the mapped descriptor is the kept storage
+}
+
+TEST_F(StdOpts, SyntheticDescriptorsStayAtTheirAddressAcrossReloads) {
+  open_scanner();
+  std::vector<const SANE_Option_Descriptor*> held;
+  for (int i = 0; i < 3; ++i) held.push_back(inner_sane_get_option_descriptor(h, base + i));
+  // A set the driver answers "other options changed" reloads every option.
+  fake::driver().on_set = [](const std::string&, void*, long*) { return uint32_t(262); };
+  SANE_Int info = 0;
+  SANE_Word w = 297;
+  EXPECT_EQ(inner_sane_control_option(h, base, SANE_ACTION_SET_VALUE, &w, &info), SANE_STATUS_GOOD);
+  EXPECT_EQ(info, SANE_INFO_RELOAD_OPTIONS);
+  mw()->reload_options(nullptr);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(inner_sane_get_option_descriptor(h, base + i), held[size_t(i)]) << i;
+    EXPECT_STREQ(held[size_t(i)]->name, i == 2 ? "duplex" : (i ? "page-height" : "page-width"));
+  }
+}
+
+TEST_F(StdOpts, ASyntheticOptionWhoseDriverOptionVanishedIsInactiveAndRefusesSets) {
+  open_scanner();
+  const SANE_Option_Descriptor* duplex = inner_sane_get_option_descriptor(h, base + 2);
+  fake::driver().options.erase(fake::driver().options.begin() + 1);  // "page" is gone
+  mw()->reload_options(nullptr);
+  EXPECT_EQ(inner_sane_get_option_descriptor(h, base + 2), duplex);
+  EXPECT_TRUE(duplex->cap & SANE_CAP_INACTIVE);
+  SANE_Word w = 1;
+  EXPECT_EQ(inner_sane_control_option(h, base + 2, SANE_ACTION_SET_VALUE, &w, nullptr), SANE_STATUS_INVAL);
+}
+
+TEST_F(StdOpts, DuplexReevaluatesTheDependentsOfPage) {
+  add_device("dev0");
+  add_option("page", R"({"type":"string","size":32,"range":["单面","双面"],"cur":"双面"})");
+  add_option("is-exchange", R"({"type":"bool","size":4,"cur":false,"depend_or":"page!=单面"})");
+  h = open_device();
+  base = device(h)->std_opts->base();
+  const SANE_Option_Descriptor* exchange = desc(h, "is-exchange");
+  ASSERT_NE(exchange, nullptr);
+  int blocks = 0;
+  fake::driver().on_control = [&](unsigned int code, void*, unsigned int*) { blocks += code == 0x10000001; };
+  EXPECT_FALSE(exchange->cap & SANE_CAP_INACTIVE);
+  SANE_Int info = 0;
+  SANE_Word w = SANE_FALSE;
+  EXPECT_EQ(inner_sane_control_option(h, base, SANE_ACTION_SET_VALUE, &w, &info), SANE_STATUS_GOOD);
+  EXPECT_EQ(info, SANE_INFO_RELOAD_OPTIONS);
+  EXPECT_TRUE(exchange->cap & SANE_CAP_INACTIVE);
+  // The same as setting "page" directly: the driver hears of the new enable state.
+  EXPECT_EQ(blocks, 1);
+  w = SANE_TRUE;
+  EXPECT_EQ(inner_sane_control_option(h, base, SANE_ACTION_SET_VALUE, &w, &info), SANE_STATUS_GOOD);
+  EXPECT_EQ(info, SANE_INFO_RELOAD_OPTIONS);
+  EXPECT_FALSE(exchange->cap & SANE_CAP_INACTIVE);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "ZtSaneImpl.h"
 #include "scan_test_support.h"
+#include "tarlumo.h"
 #include "wexadriver_sim.h"
 
 namespace scantest {
@@ -23,6 +24,8 @@ inline ZtUInt SidePixels(double mm, int dpi) { return static_cast<ZtUInt>(mm * d
 class SimScan : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The cases are written for a user of the default language; the pack starts in the locale's.
+    lang_set_code_page(LANG_CODE_PAGE_ZH_CN);
     Log().Clear();
     for (const char* v : {"WEXA_SIM_SHEETS", "WEXA_SIM_PAPER_JAM_AT", "WEXA_SIM_DOUBLE_FEED_AT", "WEXA_SIM_COVER_OPEN"})
       unsetenv(v);

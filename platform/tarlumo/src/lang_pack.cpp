@@ -2,6 +2,7 @@
 #include "tarlumo.h"
 
 #include <errno.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -39,7 +40,26 @@ const lookup_tables& tables() {
   return t;
 }
 
-std::atomic<int> g_code_page{LANG_CODE_PAGE_ZH_CN};
+// Code page of a locale name such as "zh_CN.UTF-8"; English for every language the pack lacks.
+int code_page_of_locale(const char* name) {
+  std::string_view n(name);
+  if (n.substr(0, 5) == "zh_TW" || n.substr(0, 5) == "zh_HK" || n.substr(0, 5) == "zh_MO") return LANG_CODE_PAGE_ZH_TW;
+  if (n.substr(0, 2) == "zh") return LANG_CODE_PAGE_ZH_CN;
+  if (n.substr(0, 2) == "vi") return LANG_CODE_PAGE_VI;
+  return LANG_CODE_PAGE_EN;
+}
+
+// The pack starts in the language of the process locale, read as gettext reads it: the first
+// entry of LANGUAGE, then LC_ALL, LC_MESSAGES and LANG, the first one that is set and not empty.
+int initial_code_page() {
+  for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* v = getenv(var);
+    if (v && *v) return code_page_of_locale(v);
+  }
+  return LANG_CODE_PAGE_EN;
+}
+
+std::atomic<int> g_code_page{initial_code_page()};
 
 // Held while callbacks run and while the list changes: a removal thus waits for a running
 // notification. Recursive so that a callback may register or remove callbacks itself.

@@ -1,11 +1,14 @@
 // Tests of the language pack: table integrity, translation both ways, word ids and change notifications.
 #include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
 
 #include <atomic>
 #include <chrono>
 #include <set>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +24,10 @@ const int kCodePages[LANG_COUNT] = {LANG_CODE_PAGE_ZH_CN, LANG_CODE_PAGE_ZH_TW, 
 // Every test leaves the pack in the default language.
 class LangPack : public ::testing::Test {
  protected:
-  void SetUp() override { lang_initialize(nullptr); }
+  void SetUp() override {
+    lang_initialize(nullptr);
+    lang_set_code_page(LANG_CODE_PAGE_ZH_CN);
+  }
   void TearDown() override { lang_set_code_page(LANG_CODE_PAGE_ZH_CN); }
 };
 
@@ -161,6 +167,44 @@ TEST_F(LangPack, ConcurrentChangesAndLookupsStayConsistent) {
     EXPECT_TRUE(back == "双面" || back == shown) << back;
   }
   changer.join();
+}
+
+// Run in a child process by the test below: prints the code page the pack started with.
+TEST(LangPackStart, DISABLED_PrintStartCodePage) { printf("start code page %d\n", lang_get_cur_code_page()); }
+
+// The code page a fresh process starts with under the given locale variables.
+int start_code_page(const std::string& env) {
+  char self[4096] = {};
+  if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return -1;
+  const std::string cmd = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG " + env + " '" + self +
+                          "' --gtest_also_run_disabled_tests --gtest_filter=LangPackStart.DISABLED_PrintStartCodePage";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  int code_page = -1;
+  char line[256];
+  while (fgets(line, sizeof line, p)) sscanf(line, "start code page %d", &code_page);
+  pclose(p);
+  return code_page;
+}
+
+TEST(LangPackStart, FollowsTheProcessLocale) {
+  struct Case {
+    const char* env;
+    int code_page;
+  } cases[] = {
+      {"", LANG_CODE_PAGE_EN},
+      {"LANG=C.UTF-8", LANG_CODE_PAGE_EN},
+      {"LANG=zh_CN.UTF-8", LANG_CODE_PAGE_ZH_CN},
+      {"LANG=zh_TW.UTF-8", LANG_CODE_PAGE_ZH_TW},
+      {"LANG=zh_HK.UTF-8", LANG_CODE_PAGE_ZH_TW},
+      {"LANG=vi_VN.UTF-8", LANG_CODE_PAGE_VI},
+      {"LANG=de_DE.UTF-8", LANG_CODE_PAGE_EN},
+      {"LANG=en_US.UTF-8 LC_MESSAGES=zh_CN.UTF-8", LANG_CODE_PAGE_ZH_CN},
+      {"LANG=zh_CN.UTF-8 LC_ALL=vi_VN.UTF-8", LANG_CODE_PAGE_VI},
+      {"LC_ALL=en_US.UTF-8 LANGUAGE=zh_TW:zh_CN", LANG_CODE_PAGE_ZH_TW},
+      {"LANGUAGE= LANG=zh_CN.UTF-8", LANG_CODE_PAGE_ZH_CN},
+  };
+  for (const Case& c : cases) EXPECT_EQ(start_code_page(c.env), c.code_page) << c.env;
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "language_texts.h"
+
 namespace wexadriver {
 
 namespace {
@@ -21,12 +23,26 @@ const char* type_name(OptionType t) {
   return "";
 }
 
+// A text of the default language goes out as its word id, so that the backend shows it in the
+// language the user chose; a text the language pack does not know (a token) goes out as it is.
+cJSON* text_item(const std::string& text) {
+  const int id = text.empty() ? -1 : word_id_of(text);
+  return id >= 0 ? cJSON_CreateNumber(id) : cJSON_CreateString(text.c_str());
+}
+
+void add_text(cJSON* obj, const char* key, const std::string& text) { cJSON_AddItemToObject(obj, key, text_item(text)); }
+
 void add_value(cJSON* obj, const char* key, const OptionDef& def, const OptionValue& v) {
   switch (def.type) {
     case OptionType::Bool: cJSON_AddBoolToObject(obj, key, v.b); break;
     case OptionType::Int: cJSON_AddNumberToObject(obj, key, v.i); break;
     case OptionType::Float: cJSON_AddNumberToObject(obj, key, v.f); break;
-    case OptionType::String: cJSON_AddStringToObject(obj, key, v.s.c_str()); break;
+    case OptionType::String:
+      if (def.text_list.empty())
+        cJSON_AddStringToObject(obj, key, v.s.c_str());
+      else
+        add_text(obj, key, v.s);
+      break;
     case OptionType::Button:
     case OptionType::Group: break;
   }
@@ -36,7 +52,7 @@ cJSON* make_range(const OptionDef& def, const OptionValues& values) {
   if (def.type == OptionType::String) {
     if (def.text_list.empty()) return nullptr;
     cJSON* a = cJSON_CreateArray();
-    for (const std::string& t : def.text_list) cJSON_AddItemToArray(a, cJSON_CreateString(t.c_str()));
+    for (const std::string& t : def.text_list) cJSON_AddItemToArray(a, text_item(t));
     return a;
   }
   if (def.type == OptionType::Int && !def.int_list.empty()) {
@@ -59,11 +75,18 @@ std::string option_description(const OptionValues& values, int index) {
   if (!def) return "";
   std::unique_ptr<cJSON, void (*)(cJSON*)> obj(cJSON_CreateObject(), cJSON_Delete);
   cJSON* o = obj.get();
-  cJSON_AddStringToObject(o, "title", def->title.c_str());
-  cJSON_AddStringToObject(o, "desc", def->title.c_str());
+  add_text(o, "title", def->title);
+  add_text(o, "desc", def->title);
   cJSON_AddStringToObject(o, "type", type_name(def->type));
   if (def->fixed_id) cJSON_AddNumberToObject(o, "fix-id", def->fixed_id);
-  add_value(o, "cur", *def, values.value(index));
+  if (def->name == "language") {
+    // The language option shows the language pack's present language, whoever switched it.
+    OptionValue cur;
+    cur.s = language_of_code_page(current_code_page());
+    add_value(o, "cur", *def, cur);
+  } else {
+    add_value(o, "cur", *def, values.value(index));
+  }
   OptionValue dflt = parse_value_text(*def, def->default_text);
   if (def->axis != AreaAxis::None) {
     // The area's defaults follow the chosen paper: the whole sheet.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "language_texts.h"
 #include "zt_scanner.h"
 
 namespace wexadriver {
@@ -193,6 +194,8 @@ uint32_t OptionValues::set(int index, void* value, long* len) {
       const char* p = static_cast<const char*>(value);
       std::string t(p, strnlen(p, room));
       if (!def->text_list.empty()) {
+        // Front ends send the choice as they were shown it, in the current language.
+        t = to_default_text(t);
         bool known = false;
         for (const std::string& e : def->text_list) known = known || e == t;
         if (!known) return ZT_SCANNER_INVALID_ARG;

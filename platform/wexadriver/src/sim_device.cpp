@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "language_texts.h"
 #include "option_json.h"
 #include "private_options.h"
 #include "wexadriver_sim.h"
@@ -161,6 +162,14 @@ uint32_t SimDevice::get_parameter(const char* option, void* buf, long* len, int*
 }
 
 uint32_t SimDevice::set_parameter(const char* option, void* value, long* len) {
+  int language = 0;
+  const uint32_t status = set_parameter_locked(option, value, len, &language);
+  // The pack's change notice makes the backend read every option again: no lock may be held.
+  if (language) switch_language(language);
+  return status;
+}
+
+uint32_t SimDevice::set_parameter_locked(const char* option, void* value, long* len, int* language) {
   std::lock_guard<std::mutex> g(lock_);
   if (!open_) return ZT_SCANNER_INVALID_ARG;
   const long len_in = len ? *len : -1;
@@ -192,6 +201,14 @@ uint32_t SimDevice::set_parameter(const char* option, void* value, long* len) {
     status = ZT_SCANNER_BUSY;
   } else {
     status = options_.set(index, value, len);
+    if (name == "language" && (status == ZT_SCANNER_OK || status == ZT_SCANNER_VALUE_ADJUSTED)) {
+      // The language option switches the language pack: every text of every option changes.
+      const int code_page = code_page_of_language(options_.text(index));
+      if (code_page && code_page != current_code_page()) {
+        *language = code_page;
+        status = ZT_SCANNER_OTHER_OPTIONS_CHANGED;
+      }
+    }
   }
   SetRecord r{name.empty() ? option_label(option) : name, index, len_in, given, status,
               index > 0 ? options_.text(index) : std::string()};

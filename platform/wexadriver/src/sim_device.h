@@ -51,6 +51,8 @@ class SimDevice {
   uint32_t render_page(int sheet, int side, void* buf, long* len, void* parameters);
 
  private:
+  // set_parameter under the device lock; a language to switch to afterwards comes back in `language`.
+  uint32_t set_parameter_locked(const char* option, void* value, long* len, int* language);
   // Resolves an option argument: an index, a fixed id or a name. Returns the option index, or -1
   // with `priv` set for a private option, or -1 with `priv` null when there is no such option.
   int resolve(const char* option, const PrivateOption** priv) const;

@@ -55,11 +55,13 @@ TEST_F(DriverOptionJson, EveryOptionIsOneJsonObjectWithTheKeysTheBackendReads) {
     ASSERT_TRUE(o && cJSON_IsObject(o.get()));
     const cJSON* title = cJSON_GetObjectItemCaseSensitive(o.get(), "title");
     const cJSON* type = cJSON_GetObjectItemCaseSensitive(o.get(), "type");
-    ASSERT_TRUE(cJSON_IsString(title) && *title->valuestring);
+    // Titles, descriptions and choices are word ids of the language pack.
+    ASSERT_TRUE(cJSON_IsNumber(title)) << "a word id";
+    ASSERT_FALSE(word_text(title).empty());
     ASSERT_TRUE(cJSON_IsString(type));
     const std::string t = type->valuestring;
     EXPECT_EQ(types.count(t), 1u) << t;
-    EXPECT_TRUE(cJSON_IsString(cJSON_GetObjectItemCaseSensitive(o.get(), "desc")));
+    EXPECT_TRUE(cJSON_IsNumber(cJSON_GetObjectItemCaseSensitive(o.get(), "desc")));
     EXPECT_TRUE(cJSON_IsNumber(cJSON_GetObjectItemCaseSensitive(o.get(), "size")));
     for (const char* key : {"auto", "readonly", "enable"})
       EXPECT_TRUE(cJSON_IsBool(cJSON_GetObjectItemCaseSensitive(o.get(), key))) << key;
@@ -87,16 +89,18 @@ TEST_F(DriverOptionJson, EveryOptionIsOneJsonObjectWithTheKeysTheBackendReads) {
         EXPECT_EQ(t, "int");
       }
     } else if (t == "string") {
-      ASSERT_TRUE(cJSON_IsString(cur) && cJSON_IsString(def));
+      ASSERT_TRUE((cJSON_IsString(cur) || cJSON_IsNumber(cur)) && (cJSON_IsString(def) || cJSON_IsNumber(def)));
       if (range) {
         ASSERT_TRUE(cJSON_IsArray(range));
         bool cur_listed = false, def_listed = false;
         const cJSON* e;
         cJSON_ArrayForEach(e, range) {
-          ASSERT_TRUE(cJSON_IsString(e));
-          EXPECT_LT(static_cast<int>(std::strlen(e->valuestring)), size) << "entries fit the size with their NUL";
-          cur_listed = cur_listed || std::strcmp(e->valuestring, cur->valuestring) == 0;
-          def_listed = def_listed || std::strcmp(e->valuestring, def->valuestring) == 0;
+          ASSERT_TRUE(cJSON_IsNumber(e)) << "every choice is a word id";
+          const std::string entry = word_text(e);
+          ASSERT_FALSE(entry.empty());
+          EXPECT_LT(static_cast<int>(entry.size()), size) << "entries fit the size with their NUL";
+          cur_listed = cur_listed || entry == word_text(cur);
+          def_listed = def_listed || entry == word_text(def);
         }
         EXPECT_TRUE(cur_listed && def_listed);
       }
@@ -284,16 +288,17 @@ TEST_F(DriverOptionJson, ReadmeListsEveryTextToTranslate) {
   const std::string texts = readme.substr(list);
   for (int i = 1; i < count; ++i) {
     JsonPtr o = option_json(h, ZT_SCANNER_OPTION_INDEX(i));
-    std::vector<std::string> wanted = {cJSON_GetObjectItemCaseSensitive(o.get(), "title")->valuestring,
-                                       cJSON_GetObjectItemCaseSensitive(o.get(), "desc")->valuestring};
+    std::vector<std::string> wanted = {word_text(cJSON_GetObjectItemCaseSensitive(o.get(), "title")),
+                                       word_text(cJSON_GetObjectItemCaseSensitive(o.get(), "desc"))};
     const cJSON* range = cJSON_GetObjectItemCaseSensitive(o.get(), "range");
     const cJSON* e;
-    if (cJSON_IsArray(range)) {
+    const bool texts_listed = std::string(cJSON_GetObjectItemCaseSensitive(o.get(), "type")->valuestring) == "string";
+    if (cJSON_IsArray(range) && texts_listed) {
       cJSON_ArrayForEach(e, range) {
-        if (cJSON_IsString(e)) wanted.push_back(e->valuestring);
+        wanted.push_back(word_text(e));
       }
     }
-    for (const std::string& w : wanted) EXPECT_NE(texts.find("- " + w + "\n"), std::string::npos) << w;
+    for (const std::string& w : wanted) EXPECT_NE(texts.find("- " + w + "\n"), std::string::npos) << "[" << w << "]";
   }
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tarlumo.h"
 #include "wexadriver_sim.h"
 #include "zt_scanner.h"
 
@@ -77,11 +78,21 @@ inline JsonPtr option_json(zt_scanner_handle h, const char* option) {
   return parse(colon == std::string::npos ? std::string() : text.substr(colon + 3));
 }
 
+// A text of the option JSON: a string as it is, a number as the language pack's text of that
+// word id (the tests run the pack in the default language); "" for anything else.
+inline std::string word_text(const cJSON* item) {
+  if (cJSON_IsString(item)) return item->valuestring;
+  if (cJSON_IsNumber(item)) return lang_load_string(item->valueint, nullptr, nullptr);
+  return "";
+}
+
 inline std::string cur_text(zt_scanner_handle h, const char* name) {
   JsonPtr o = option_json(h, name);
   const cJSON* cur = o ? cJSON_GetObjectItemCaseSensitive(o.get(), "cur") : nullptr;
   if (!cur) return "<none>";
   if (cJSON_IsString(cur)) return cur->valuestring;
+  const cJSON* type = cJSON_GetObjectItemCaseSensitive(o.get(), "type");
+  if (cJSON_IsString(type) && std::strcmp(type->valuestring, "string") == 0) return word_text(cur);
   if (cJSON_IsBool(cur)) return cJSON_IsTrue(cur) ? "true" : "false";
   char buf[64];
   std::snprintf(buf, sizeof buf, "%g", cur->valuedouble);
@@ -153,12 +164,14 @@ class SimTest : public ::testing::Test {
   void SetUp() override {
     clear_environment();
     wexadriver_sim_reset();
+    lang_set_code_page(LANG_CODE_PAGE_ZH_CN);
   }
   void TearDown() override {
     if (h) zt_scanner_close(h, 1);
     zt_scanner_uninitialize();
     wexadriver_sim_reset();
     clear_environment();
+    lang_set_code_page(LANG_CODE_PAGE_ZH_CN);
   }
   void open_first() {
     auto devices = list_devices();

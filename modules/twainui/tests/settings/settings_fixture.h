@@ -29,6 +29,7 @@
 #include "gb_json.h"
 #include "sane_api_by_name.h"
 #include "sane_ex.h"
+#include "tarlumo.h"
 #include "twainui_test_util.h"
 #include "ui/ui_test_util.h"
 #include "wexadriver_sim.h"
@@ -112,6 +113,8 @@ class ModalAnswerer {
 class SettingsTest : public ::testing::Test {
  public:
   void SetUp() override {
+    // The cases are written for a user of the default language; the pack starts in the locale's.
+    lang_set_code_page(LANG_CODE_PAGE_ZH_CN);
     library_ = dlopen(WEXASANE_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library_, nullptr) << dlerror();
     const std::string missing = bindSaneApiByName(library_, &api_);

@@ -1,0 +1,219 @@
+// The backend as every SANE program meets it: through Debian's libsane and its dll backend, over the simulated scanner.
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sane/sane.h>
+#include <sane/saneopts.h>
+
+namespace {
+
+const char kDevice[] = "wexasane:WexaScan WS-7160";
+
+// What a front end may keep of a descriptor while the device is open.
+struct Held {
+  const SANE_Option_Descriptor* desc;
+  std::string name;
+};
+
+class Frontend : public ::testing::Test {
+ protected:
+  // Every test runs in a process of its own (test discovery), so the locale and the libsane
+  // environment set here are the ones the language pack and the dll backend start with.
+  void start(const char* lang) {
+    const std::string work = std::string(ZTSANE_TEST_WORK_DIR) + "/frontend_" + std::to_string(getpid());
+    mkdir(ZTSANE_TEST_WORK_DIR, 0755);
+    mkdir(work.c_str(), 0755);
+    std::ofstream(work + "/dll.conf") << "wexasane\n";
+    setenv("SANE_CONFIG_DIR", work.c_str(), 1);  // no trailing ':': only our dll.conf
+    const char* old = getenv("LD_LIBRARY_PATH");
+    setenv("LD_LIBRARY_PATH", (std::string(ZTSANE_BACKEND_DIR) + (old ? ":" + std::string(old) : "")).c_str(), 1);
+    setenv("WEXA_LOG_DIR", work.c_str(), 1);
+    for (const char* v : {"WEXA_SIM_CATALOGUE", "WEXA_SIM_PAPER_JAM_AT", "WEXA_SIM_DOUBLE_FEED_AT", "WEXA_SIM_COVER_OPEN",
+                          "LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+      unsetenv(v);
+    setenv("WEXA_SIM_SHEETS", "3", 1);
+    setenv("LANG", lang, 1);
+    SANE_Int version = 0;
+    ASSERT_EQ(sane_init(&version, nullptr), SANE_STATUS_GOOD);
+    inited_ = true;
+    const SANE_Device** list = nullptr;
+    ASSERT_EQ(sane_get_devices(&list, SANE_TRUE), SANE_STATUS_GOOD);
+    ASSERT_TRUE(list && list[0]) << "the dll backend found no wexasane device";
+    ASSERT_EQ(sane_open(kDevice, &h_), SANE_STATUS_GOOD);
+  }
+  void TearDown() override {
+    if (h_) sane_close(h_);
+    if (inited_) sane_exit();
+  }
+
+  SANE_Int count() {
+    SANE_Int n = 0;
+    EXPECT_EQ(sane_control_option(h_, 0, SANE_ACTION_GET_VALUE, &n, nullptr), SANE_STATUS_GOOD);
+    return n;
+  }
+  std::map<std::string, int> numbers() {
+    std::map<std::string, int> out;
+    for (int i = 1; i < count(); ++i) {
+      const SANE_Option_Descriptor* d = sane_get_option_descriptor(h_, i);
+      if (d && d->name && *d->name) out[d->name] = i;
+    }
+    return out;
+  }
+  const SANE_Option_Descriptor* desc(const std::string& name) {
+    auto n = numbers();
+    return n.count(name) ? sane_get_option_descriptor(h_, n[name]) : nullptr;
+  }
+  SANE_Status set(const std::string& name, void* value, SANE_Int* info = nullptr) {
+    auto n = numbers();
+    if (!n.count(name)) return SANE_STATUS_UNSUPPORTED;
+    return sane_control_option(h_, n[name], SANE_ACTION_SET_VALUE, value, info);
+  }
+  SANE_Status set_text(const std::string& name, const char* text, SANE_Int* info = nullptr) {
+    const SANE_Option_Descriptor* d = desc(name);
+    if (!d) return SANE_STATUS_UNSUPPORTED;
+    std::vector<char> buf(size_t(d->size) + 1, 0);
+    strncpy(buf.data(), text, size_t(d->size));
+    return set(name, buf.data(), info);
+  }
+  SANE_Word get_word(const std::string& name) {
+    SANE_Word w = -1;
+    auto n = numbers();
+    EXPECT_EQ(sane_control_option(h_, n[name], SANE_ACTION_GET_VALUE, &w, nullptr), SANE_STATUS_GOOD) << name;
+    return w;
+  }
+  std::vector<std::string> choices(const std::string& name) {
+    std::vector<std::string> out;
+    const SANE_Option_Descriptor* d = desc(name);
+    if (d && d->constraint_type == SANE_CONSTRAINT_STRING_LIST)
+      for (const SANE_String_Const* s = d->constraint.string_list; *s; ++s) out.push_back(*s);
+    return out;
+  }
+
+  SANE_Handle h_ = nullptr;
+  bool inited_ = false;
+};
+
+// Reads every field a front end looks at; a descriptor freed behind the front end's back shows
+// under AddressSanitizer here.
+void touch(const std::vector<Held>& held) {
+  for (const Held& k : held) {
+    ASSERT_NE(k.desc->name, nullptr);
+    EXPECT_EQ(k.name, k.desc->name);
+    if (k.desc->title) EXPECT_GE(strlen(k.desc->title), 0u);
+    if (k.desc->desc) EXPECT_GE(strlen(k.desc->desc), 0u);
+    if (k.desc->constraint_type == SANE_CONSTRAINT_STRING_LIST)
+      for (const SANE_String_Const* s = k.desc->constraint.string_list; *s; ++s) EXPECT_GE(strlen(*s), 0u);
+    else if (k.desc->constraint_type == SANE_CONSTRAINT_RANGE)
+      EXPECT_LE(k.desc->constraint.range->min, k.desc->constraint.range->max);
+    else if (k.desc->constraint_type == SANE_CONSTRAINT_WORD_LIST)
+      EXPECT_GE(k.desc->constraint.word_list[0], 0);
+  }
+}
+
+TEST_F(Frontend, DescriptorsStayValidAcrossEverySetThatReloads) {
+  start("en_US.UTF-8");
+  const SANE_Int n = count();
+  std::vector<Held> held;
+  for (int i = 1; i < n; ++i) {
+    const SANE_Option_Descriptor* d = sane_get_option_descriptor(h_, i);
+    ASSERT_NE(d, nullptr) << i;
+    held.push_back({d, d->name ? d->name : ""});
+  }
+  // The synthetic options are counted, so a plain front end lists them.
+  auto names = numbers();
+  for (const char* s : {"page-width", "page-height", "duplex"}) EXPECT_EQ(names.count(s), 1u) << s;
+
+  struct Step {
+    const char* option;
+    const char* text;  // null: an int or bool word
+    SANE_Word word;
+  } steps[] = {
+      {"mode", "Gray", 0},         {"resolution", nullptr, 300}, {"paper", "A5", 0},
+      {"page-width", nullptr, 210}, {"page-height", nullptr, 297}, {"duplex", nullptr, SANE_FALSE},
+      {"duplex", nullptr, SANE_TRUE}, {"mode", "Color", 0},       {"language", "简体中文", 0},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.option);
+    SANE_Int info = 0;
+    SANE_Word w = s.word;
+    ASSERT_EQ(s.text ? set_text(s.option, s.text, &info) : set(s.option, &w, &info), SANE_STATUS_GOOD);
+    touch(held);
+    // Same numbers, same addresses.
+    for (int i = 1; i < n; ++i) EXPECT_EQ(sane_get_option_descriptor(h_, i), held[size_t(i - 1)].desc) << i;
+  }
+  // The language option switched the texts of the running front end.
+  EXPECT_STREQ(desc("mode")->title, "颜色模式");
+}
+
+TEST_F(Frontend, TextsFollowTheLocaleAndModesUseSanesNames) {
+  start("en_US.UTF-8");
+  EXPECT_STREQ(desc("mode")->title, "Color mode");
+  EXPECT_EQ(choices("mode"), (std::vector<std::string>{SANE_VALUE_SCAN_MODE_COLOR, SANE_VALUE_SCAN_MODE_GRAY,
+                                                        SANE_VALUE_SCAN_MODE_LINEART}));
+  EXPECT_EQ(set_text("mode", SANE_VALUE_SCAN_MODE_GRAY), SANE_STATUS_GOOD);
+  SANE_Parameters p;
+  ASSERT_EQ(sane_get_parameters(h_, &p), SANE_STATUS_GOOD);
+  EXPECT_EQ(p.format, SANE_FRAME_GRAY);
+  EXPECT_EQ(p.depth, 8);
+}
+
+TEST_F(Frontend, ChineseLocaleGivesTheDefaultLanguagesTexts) {
+  start("zh_CN.UTF-8");
+  EXPECT_STREQ(desc("mode")->title, "颜色模式");
+  EXPECT_EQ(choices("mode"), (std::vector<std::string>{"24位彩色", "256级灰度", "黑白"}));
+}
+
+TEST_F(Frontend, DuplexSwitchesTheTwoSidedDependentsAndInactiveOptionsRefuseSets) {
+  start("en_US.UTF-8");
+  SANE_Word no = SANE_FALSE, yes = SANE_TRUE;
+  SANE_Int info = 0;
+  ASSERT_EQ(set("duplex", &no, &info), SANE_STATUS_GOOD);
+  EXPECT_TRUE(info & SANE_INFO_RELOAD_OPTIONS);
+  EXPECT_TRUE(desc("is-exchange")->cap & SANE_CAP_INACTIVE);
+  EXPECT_TRUE(desc("is-rotate-bkg-180")->cap & SANE_CAP_INACTIVE);
+  EXPECT_EQ(get_word("duplex"), SANE_FALSE);
+  ASSERT_EQ(set("duplex", &yes, &info), SANE_STATUS_GOOD);
+  EXPECT_FALSE(desc("is-exchange")->cap & SANE_CAP_INACTIVE);
+
+  // binary-threshold applies to lineart only.
+  ASSERT_TRUE(desc("binary-threshold")->cap & SANE_CAP_INACTIVE);
+  SANE_Word threshold = 100;
+  EXPECT_EQ(set("binary-threshold", &threshold), SANE_STATUS_INVAL);
+  EXPECT_EQ(get_word("binary-threshold"), 127);
+  ASSERT_EQ(set_text("mode", SANE_VALUE_SCAN_MODE_LINEART), SANE_STATUS_GOOD);
+  EXPECT_EQ(set("binary-threshold", &threshold), SANE_STATUS_GOOD);
+  EXPECT_EQ(get_word("binary-threshold"), 100);
+}
+
+TEST_F(Frontend, PageSizeOptionsScanAnA5Page) {
+  start("en_US.UTF-8");
+  SANE_Word width = 148, height = 210;
+  ASSERT_EQ(set("page-width", &width), SANE_STATUS_GOOD);
+  ASSERT_EQ(set("page-height", &height), SANE_STATUS_GOOD);
+  EXPECT_EQ(get_word("page-width"), 148);
+  EXPECT_EQ(get_word("page-height"), 210);
+  ASSERT_EQ(sane_start(h_), SANE_STATUS_GOOD);
+  SANE_Parameters p;
+  ASSERT_EQ(sane_get_parameters(h_, &p), SANE_STATUS_GOOD);
+  const int dpi = get_word("resolution");
+  EXPECT_EQ(p.pixels_per_line, int(148 * dpi / 25.4 + 0.5));
+  EXPECT_EQ(p.lines, int(210 * dpi / 25.4 + 0.5));
+  std::vector<SANE_Byte> buf(1 << 16);
+  long total = 0;
+  SANE_Status st;
+  SANE_Int got = 0;
+  while ((st = sane_read(h_, buf.data(), SANE_Int(buf.size()), &got)) == SANE_STATUS_GOOD) total += got;
+  EXPECT_EQ(st, SANE_STATUS_EOF);
+  EXPECT_EQ(total, long(p.bytes_per_line) * p.lines);
+  sane_cancel(h_);
+}
+
+}  // namespace
