@@ -7,6 +7,7 @@
 
 #include "sane_option.h"
 #include "sane_zt_mdw.h"
+#include "tarlumo.h"
 
 using namespace local_utility;
 
@@ -524,7 +525,12 @@ SANE_Status zt_sane_middleware::set_option(SANE_Handle handle, sane_opt_ref opti
   // An int: a driver status outside the map passes through and is no SANE_Status enumerator.
   int status = SANE_STATUS_GOOD;
   const std::string& master = dependent_master.empty() ? name : dependent_master;
-  const std::string& master_value = dependent_master.empty() ? after : driver_text;
+  std::string master_value = dependent_master.empty() ? after : driver_text;
+  // A front end may hand a choice over in the default language while the texts are shown in
+  // another one (the driver takes both); the current values and the conditions are in the shown
+  // language, so the value is kept in that form.
+  if (d && d->type == SANE_TYPE_STRING)
+    master_value = from_default_language(to_default_language(master_value.c_str(), nullptr), nullptr);
   switch (ret) {
     case ZT_SCANNER_OK:
       bits = something_after_do(dev, master.c_str(), master_value.c_str());

@@ -261,3 +261,22 @@ TEST_F(Mdw, InactiveOptionsRefuseSetsAndKeepAnsweringGets) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Mdw, ADefaultLanguageChoiceCountsInTheShownLanguage) {
+  lang_set_code_page(LANG_CODE_PAGE_EN);
+  add_device("dev0");
+  add_option("scan-mode", R"({"type":"string","size":32,"range":[3030,3031],"cur":3030})");
+  add_option("scan-count", R"({"type":"int","size":4,"cur":1,"depend_or":"scan-mode==扫描指定张数"})");
+  SANE_Handle h = open_device(&Mdw::no_app);
+  ASSERT_TRUE(desc(h, "scan-count")->cap & SANE_CAP_INACTIVE);
+  // The texts are shown in English, the front end sends the default language's text.
+  char mode[32] = "扫描指定张数";
+  SANE_Int info = 0;
+  ASSERT_EQ(mw()->set_option(h, "scan-mode", SANE_ACTION_SET_VALUE, mode, &info), SANE_STATUS_GOOD);
+  EXPECT_EQ(info, SANE_INFO_RELOAD_OPTIONS);
+  EXPECT_FALSE(desc(h, "scan-count")->cap & SANE_CAP_INACTIVE);
+}
+
+}  // namespace

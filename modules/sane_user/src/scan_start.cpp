@@ -65,8 +65,10 @@ ZtResult ZtSaneDeviceImpl::StartScan(QWidget* parent, ZtSaneDeviceEventFunc even
 }
 
 void ZtSaneDeviceImpl::RestoreScanSettings() {
-  if (m_haveOldScanMode) SetScanMode(m_oldScanMode);
+  // The count first: it applies only while the mode counts sheets (a single scan's mode), and
+  // the backend refuses values for options that do not apply.
   if (m_haveOldScanCount) SetScanCount(m_oldScanCount);
+  if (m_haveOldScanMode) SetScanMode(m_oldScanMode);
   m_haveOldScanMode = false;
   m_haveOldScanCount = false;
 }
