@@ -9,12 +9,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <QApplication>
 
@@ -27,19 +30,29 @@ std::atomic<int> g_pages{0};
 std::atomic<uint64_t> g_bytes{0};
 std::atomic<bool> g_finished{false};
 std::chrono::steady_clock::time_point g_lastPage;
+std::chrono::steady_clock::time_point g_finishedAt;
+// Arrival of every page of the run being measured (the scan thread writes, main reads after it).
+std::vector<std::chrono::steady_clock::time_point> g_arrivals;
 
 void OnEvent(ZtSaneDevice__*, ZtUInt event, ZtPointer) {
-  if (event == ZTSANE_EVENT_SCANFINISH) g_finished = true;
+  if (event == ZTSANE_EVENT_SCANFINISH) {
+    g_finishedAt = std::chrono::steady_clock::now();
+    g_finished = true;
+  }
 }
 
-// A receiver keeps each page: it clones it, as the scan application does before saving it.
+// Whether the receiver keeps each page: it clones it, as the scan application does before saving
+// it (one more copy of every byte, outside the pipe); otherwise it only looks at it.
+bool g_clone = true;
+
 ZtUInt OnImage(ZtSaneDevice__*, ZtImage image, ZtUInt, ZtPointer) {
   ZtImage copy = nullptr;
-  if (ZtBase_CloneImage(image, 0, 0, &copy) == 0) ZtBase_DestroyImage(copy);
+  if (g_clone && ZtBase_CloneImage(image, 0, 0, &copy) == 0) ZtBase_DestroyImage(copy);
   ZtImageInfo info{};
   ZtBase_GetImageInfo(image, &info);
   g_bytes += uint64_t(info.widthStep) * info.height;
   g_lastPage = std::chrono::steady_clock::now();
+  g_arrivals.push_back(g_lastPage);
   ++g_pages;
   return 0;
 }
@@ -47,7 +60,28 @@ ZtUInt OnImage(ZtSaneDevice__*, ZtImage image, ZtUInt, ZtPointer) {
 struct Run {
   double seconds = 0;
   uint64_t bytes = 0;
+  double median_page_ms = 0;  // between two pages, after the first
+  double finish_ms = 0;       // from the last page to the finished event (the progress window closing)
 };
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Median memcpy of `bytes` between two warm buffers, in milliseconds.
+double MemcpyMs(size_t bytes) {
+  std::vector<char> a(bytes, 1), b(bytes, 2);
+  std::vector<double> ms;
+  for (int i = 0; i < 21; ++i) {
+    auto t0 = std::chrono::steady_clock::now();
+    std::memcpy(b.data(), a.data(), bytes);
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    a[size_t(i)] = b[bytes - 1 - size_t(i)];
+  }
+  return Median(ms);
+}
 
 bool Wait(const std::atomic<bool>& flag, int seconds) {
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -75,11 +109,18 @@ bool ZtSaneRun(ZtSaneSource__* source, int sheets, Run* run) {
   g_pages = 0;
   g_bytes = 0;
   g_finished = false;
+  g_arrivals.clear();
+  g_arrivals.reserve(size_t(sheets));
   auto start = std::chrono::steady_clock::now();
   bool ok = ZtSane_StartDevice(device, nullptr, OnEvent, nullptr, OnImage, nullptr) == 0 && Wait(g_finished, 600);
   ok = ok && g_pages == sheets;
   run->seconds = std::chrono::duration<double>(g_lastPage - start).count();
   run->bytes = g_bytes;
+  std::vector<double> gaps;
+  for (size_t i = 1; i < g_arrivals.size(); ++i)
+    gaps.push_back(std::chrono::duration<double, std::milli>(g_arrivals[i] - g_arrivals[i - 1]).count());
+  run->median_page_ms = Median(gaps);
+  run->finish_ms = std::chrono::duration<double, std::milli>(g_finishedAt - g_lastPage).count();
   ZtSane_CloseDevice(device);
   return ok;
 }
@@ -91,6 +132,8 @@ bool ScanimageRun(const std::string& work, int sheets, Run* run) {
   if (std::system(command.c_str()) != 0) return false;
   command = "env SANE_CONFIG_DIR='" + work + "/sane.d' LD_LIBRARY_PATH='" SANE_USER_LIB_DIR "' WEXA_SIM_SHEETS=" +
             std::to_string(sheets) + " WEXA_LOG_DIR='" + work + "/log'";
+  // scanimage checks the choices against the texts it is shown: those of the default language.
+  command += " LANG=zh_CN.UTF-8 LANGUAGE= LC_ALL=";
   if (*SANE_USER_SCANIMAGE_PRELOAD) command += " LD_PRELOAD='" SANE_USER_SCANIMAGE_PRELOAD "' ASAN_OPTIONS=detect_leaks=0";
   command += std::string(" scanimage -d 'wexasane:") + kDevice +
              "' --mode 24位彩色 --resolution 300 --paper A4 --page 单面 --format=pnm --batch='" + out +
@@ -110,13 +153,14 @@ bool ScanimageRun(const std::string& work, int sheets, Run* run) {
   return files == sheets;
 }
 
+// The run of median time among three.
 template <typename F>
 bool Best(F once, Run* best) {
-  for (int i = 0; i < 3; ++i) {
-    Run run;
+  std::vector<Run> runs(3);
+  for (Run& run : runs)
     if (!once(&run)) return false;
-    if (i == 0 || run.seconds < best->seconds) *best = run;
-  }
+  std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
+  *best = runs[1];
   return true;
 }
 
@@ -163,8 +207,7 @@ int main(int argc, char** argv) {
             Best([&](Run* r) { return ScanimageRun(work, pages, r); }, &sWhole) &&
             Best([&](Run* r) { return ScanimageRun(work, halfPages, r); }, &sHalf);
   ZtSane_CloseSource(source);
-  manager.Destroy();
-  std::system(("rm -rf '" + work + "'").c_str());
+  source = nullptr;
   if (!ok) {
     std::fprintf(stderr, "sane_user_bench: a run did not give all its pages\n");
     return 1;
@@ -178,5 +221,21 @@ int main(int argc, char** argv) {
   const double sMarg = (sWhole.seconds - sHalf.seconds) / (pages - halfPages);
   if (zMarg > 0 && sMarg > 0)
     std::printf("ZtSane_ takes %.1f %% of scanimage's time per page (marginal)\n", 100.0 * zMarg / sMarg);
+  // The pipe apart from the progress window: the median gap between pages against memcpy of a page.
+  const double pageBytes = double(zWhole.bytes) / pages;
+  const double copyMs = MemcpyMs(size_t(pageBytes));
+  Run look;
+  g_clone = false;
+  ZtSane_OpenDefaultSource(&manager, &source);
+  const bool lookOk = source && Best([&](Run* r) { return ZtSaneRun(source, pages, r); }, &look);
+  if (source) ZtSane_CloseSource(source);
+  std::printf("ZtSane_ median per page %.2f ms with the receiver's clone, %.2f ms without; memcpy of a page %.2f ms\n",
+              zWhole.median_page_ms, lookOk ? look.median_page_ms : 0.0, copyMs);
+  std::printf("rate: %.3f x memcpy with the clone, %.3f x memcpy for the pipe alone (goal >= 0.5)\n",
+              copyMs / zWhole.median_page_ms, lookOk ? copyMs / look.median_page_ms : 0.0);
+  std::printf("last page to the finished event (the progress window's closing delays): %.0f ms\n",
+              zWhole.finish_ms);
+  manager.Destroy();
+  std::system(("rm -rf '" + work + "'").c_str());
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "ZtImageImpl.h"
+#include "ZtImagePool.h"
 
 using ztbase::ToHandle;
 using ztbase::ToImpl;
@@ -55,11 +56,12 @@ ZtResult ZtBase_CreateImage(ZtUInt width, ZtUInt height, ZtUInt type, ZtUInt ori
   const ZtUInt widthStep = static_cast<ZtUInt>(((bits + 31) & ~std::uint64_t{31}) / 8);
   if (!SizeFits(widthStep, height)) return ZTBASE_ERR_INVALIDARG;
 
-  ZtByte* data = static_cast<ZtByte*>(std::malloc(static_cast<std::size_t>(widthStep) * height));
+  const std::size_t bytes = static_cast<std::size_t>(widthStep) * height;
+  ZtByte* data = ztbase::AcquirePixels(bytes);
   if (!data) return ZTBASE_ERR_OUTOFMEMORY;
   ZtImageImpl* img = NewRecord(data, 1, width, height, type, widthStep, origin);
   if (!img) {
-    std::free(data);
+    ztbase::ReleasePixels(data, bytes);
     return ZTBASE_ERR_OUTOFMEMORY;
   }
   *image = ToHandle(img);
@@ -84,7 +86,7 @@ ZtResult ZtBase_CreateImageWithData(ZtByte* data, const ZtImageInfo* info, ZtIma
 ZtResult ZtBase_DestroyImage(ZtImage image) {
   if (!image) return ZTBASE_ERR_INVALIDARG;
   ZtImageImpl* img = ToImpl(image);
-  if (img->m_own == 1) std::free(img->m_data);
+  if (img->m_own == 1) ztbase::ReleasePixels(img->m_data, static_cast<std::size_t>(img->m_widthStep) * img->m_height);
   delete img;
   return ZTBASE_ERR_OK;
 }

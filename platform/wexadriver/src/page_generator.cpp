@@ -22,29 +22,41 @@ constexpr Rgb kBand{30, 60, 160};
 constexpr Rgb kShade{220, 220, 220};
 constexpr Rgb kRule{40, 40, 40};
 
+// The shared parts of a page (Static) and those that differ from page to page (Dynamic).
+enum class Layer { Static, Dynamic, Both };
+
 inline uint8_t luma(int r, int g, int b) { return static_cast<uint8_t>((r * 299 + g * 587 + b * 114 + 500) / 1000); }
 
 // A frame buffer with one clip region per sheet side; drawing takes page pixel coordinates,
 // which the region maps to the frame (page origin `ox`, `oy` lands at the region's corner).
 class Canvas {
  public:
-  Canvas(int width, int height, int channels, std::vector<uint8_t>& buf)
-      : w_(width), h_(height), ch_(channels), buf_(buf) {
-    buf_.assign(static_cast<size_t>(w_) * h_ * ch_, 255);
-  }
+  // `buf` holds width x height x channels bytes already (white, or a cached earlier frame).
+  Canvas(int width, int height, int channels, std::vector<uint8_t>& buf, std::vector<DrawnRect>* log = nullptr)
+      : w_(width), h_(height), ch_(channels), buf_(buf), log_(log) {}
 
-  void set_region(int rx, int ry, int rw, int rh, int ox, int oy) {
+  // `turned`: the side lies turned by 180 degrees in its region (a back side with is-rotate-bkg-180).
+  void set_region(int rx, int ry, int rw, int rh, int ox, int oy, bool turned = false) {
     rx_ = rx;
     ry_ = ry;
     rw_ = rw;
     rh_ = rh;
     ox_ = ox;
     oy_ = oy;
+    turned_ = turned;
   }
+
+  // Which layer this canvas draws: the parts of a page that every page of the same settings
+  // shares, the parts that differ from page to page, or both.
+  void draw_layer(Layer layer) { layer_ = layer; }
+  // The layer of the elements drawn next.
+  void element_layer(Layer layer) { element_ = layer; }
 
   void fill(int x, int y, int w, int h, Rgb c) {
     int x0, y0, x1, y1;
-    if (!clip(x, y, w, h, x0, y0, x1, y1)) return;
+    if (!drawn_now() || !clip(x, y, w, h, x0, y0, x1, y1)) return;
+    turn(x0, y0, x1, y1);
+    record(x0, y0, x1, y1);
     for (int yy = y0; yy < y1; ++yy) {
       uint8_t* row = buf_.data() + (static_cast<size_t>(yy) * w_ + x0) * ch_;
       if (ch_ == 1) {
@@ -62,21 +74,28 @@ class Canvas {
   // Red grows to the right, green downwards, blue falls along the diagonal.
   void gradient(int x, int y, int w, int h) {
     int x0, y0, x1, y1;
-    if (w <= 0 || h <= 0 || !clip(x, y, w, h, x0, y0, x1, y1)) return;
+    if (!drawn_now() || w <= 0 || h <= 0 || !clip(x, y, w, h, x0, y0, x1, y1)) return;
+    int t0 = x0, u0 = y0, t1 = x1, u1 = y1;
+    turn(t0, u0, t1, u1);
+    record(t0, u0, t1, u1);
     for (int yy = y0; yy < y1; ++yy) {
       const int py = yy - ry_ + oy_ - y;  // position inside the picture
       const int g = py * 255 / std::max(1, h - 1);
-      uint8_t* row = buf_.data() + (static_cast<size_t>(yy) * w_ + x0) * ch_;
-      for (int xx = x0; xx < x1; ++xx) {
+      // A turned region gets the row from the far end, right to left.
+      const int ty = turned_ ? 2 * ry_ + rh_ - 1 - yy : yy;
+      const int tx = turned_ ? 2 * rx_ + rw_ - 1 - x0 : x0;
+      uint8_t* row = buf_.data() + (static_cast<size_t>(ty) * w_ + tx) * ch_;
+      const std::ptrdiff_t step = turned_ ? -ch_ : ch_;
+      for (int xx = x0; xx < x1; ++xx, row += step) {
         const int px = xx - rx_ + ox_ - x;
         const int r = px * 255 / std::max(1, w - 1);
         const int b = 255 - (r + g) / 2;
         if (ch_ == 1) {
-          *row++ = luma(r, g, b);
+          row[0] = luma(r, g, b);
         } else {
-          *row++ = static_cast<uint8_t>(r);
-          *row++ = static_cast<uint8_t>(g);
-          *row++ = static_cast<uint8_t>(b);
+          row[0] = static_cast<uint8_t>(r);
+          row[1] = static_cast<uint8_t>(g);
+          row[2] = static_cast<uint8_t>(b);
         }
       }
     }
@@ -106,22 +125,34 @@ class Canvas {
     return static_cast<int>(s.size()) * kCellWidth * scale;
   }
 
-  // Turns the region by 180 degrees in place.
-  void rotate_region() {
-    for (int i = 0; i < (rh_ + 1) / 2; ++i) {
-      const int j = rh_ - 1 - i;
-      uint8_t* a = buf_.data() + (static_cast<size_t>(ry_ + i) * w_ + rx_) * ch_;
-      uint8_t* b = buf_.data() + (static_cast<size_t>(ry_ + j) * w_ + rx_) * ch_;
-      const int n = (i == j) ? rw_ / 2 : rw_;
-      for (int k = 0; k < n; ++k) {
-        uint8_t* p = a + static_cast<size_t>(k) * ch_;
-        uint8_t* q = b + static_cast<size_t>(rw_ - 1 - k) * ch_;
-        for (int c = 0; c < ch_; ++c) std::swap(p[c], q[c]);
-      }
+  // Copies a rectangle of frame pixels from another canvas of the same size.
+  void copy_from(const std::vector<uint8_t>& other, const DrawnRect& r) {
+    for (int yy = r.y0; yy < r.y1; ++yy) {
+      const size_t at = (static_cast<size_t>(yy) * w_ + r.x0) * ch_;
+      std::memcpy(buf_.data() + at, other.data() + at, static_cast<size_t>(r.x1 - r.x0) * ch_);
     }
   }
 
+  size_t logged() const { return log_ ? log_->size() : 0; }
+
  private:
+  void record(int x0, int y0, int x1, int y1) {
+    if (log_) log_->push_back({x0, y0, x1, y1});
+  }
+
+  bool drawn_now() const { return layer_ == Layer::Both || layer_ == element_; }
+
+  // A rectangle of the region, turned by 180 degrees when the region is.
+  void turn(int& x0, int& y0, int& x1, int& y1) const {
+    if (!turned_) return;
+    const int nx0 = 2 * rx_ + rw_ - x1, nx1 = 2 * rx_ + rw_ - x0;
+    const int ny0 = 2 * ry_ + rh_ - y1, ny1 = 2 * ry_ + rh_ - y0;
+    x0 = nx0;
+    x1 = nx1;
+    y0 = ny0;
+    y1 = ny1;
+  }
+
   bool clip(int x, int y, int w, int h, int& x0, int& y0, int& x1, int& y1) const {
     // Page -> frame coordinates, then into the region.
     long long fx0 = static_cast<long long>(x) - ox_ + rx_, fy0 = static_cast<long long>(y) - oy_ + ry_;
@@ -140,7 +171,11 @@ class Canvas {
 
   int w_, h_, ch_;
   std::vector<uint8_t>& buf_;
+  std::vector<DrawnRect>* log_;
   int rx_ = 0, ry_ = 0, rw_ = 0, rh_ = 0, ox_ = 0, oy_ = 0;
+  bool turned_ = false;
+  Layer layer_ = Layer::Both;
+  Layer element_ = Layer::Both;
 };
 
 const char* const kWords[] = {
@@ -191,9 +226,11 @@ void draw_side(Canvas& cv, const FrameSettings& s, int sheet, int side) {
   const int content_w = std::max(1, page_w - 2 * left);
 
   // Header band with the title.
+  cv.element_layer(Layer::Static);
   cv.fill(left, P(12), content_w, P(9), kBand);
   cv.text(left + P(3), P(14), scale_for(5), "WEXASCAN TEST DOCUMENT", kWhite);
 
+  cv.element_layer(Layer::Dynamic);
   const int small = scale_for(3.5);
   const std::string info = "SHEET " + std::to_string(sheet) + (side ? "  BACK" : "  FRONT") + "  PAGE " +
                            std::to_string(page);
@@ -221,6 +258,7 @@ void draw_side(Canvas& cv, const FrameSettings& s, int sheet, int side) {
   const int top = P(92), row_h = P(8), rule = std::max(1, P(0.3));
   const int rows = 6;
   const double col_frac[] = {0.0, 0.4, 0.6, 0.8, 1.0};
+  cv.element_layer(Layer::Static);
   cv.fill(left, top, content_w, row_h, kShade);
   for (int r = 0; r <= rows; ++r) cv.fill(left, top + r * row_h, content_w + rule, rule, kRule);
   for (double f : col_frac) cv.fill(left + static_cast<int>(content_w * f), top, rule, rows * row_h, kRule);
@@ -228,6 +266,7 @@ void draw_side(Canvas& cv, const FrameSettings& s, int sheet, int side) {
   const int pad = P(1.5);
   for (int c = 0; c < 4; ++c)
     cv.text(left + static_cast<int>(content_w * col_frac[c]) + pad, top + pad, small, heads[c], kBlack);
+  cv.element_layer(Layer::Dynamic);
   for (int r = 1; r < rows; ++r) {
     const int qty = static_cast<int>(seq.next() % 20) + 1;
     const int price = static_cast<int>(seq.next() % 900) + 100;
@@ -242,6 +281,7 @@ void draw_side(Canvas& cv, const FrameSettings& s, int sheet, int side) {
   // Picture area: a framed gradient.
   const int pic_top = P(148), pic_w = std::min(content_w, P(120)), pic_h = P(60);
   const int frame = std::max(1, P(0.5));
+  cv.element_layer(Layer::Static);
   cv.fill(left, pic_top, pic_w, pic_h, kBlack);
   cv.gradient(left + frame, pic_top + frame, pic_w - 2 * frame, pic_h - 2 * frame);
   cv.text(left + pic_w + P(4), pic_top, small, "FIG. 1", kBlack);
@@ -249,6 +289,7 @@ void draw_side(Canvas& cv, const FrameSettings& s, int sheet, int side) {
 
   // Closing paragraph under the picture.
   cv.text(left, P(216), small, "NOTES", kBlack);
+  cv.element_layer(Layer::Dynamic);
   for (int line = 0; line < 5; ++line) {
     std::string t = format("%d.", line + 1);
     for (;;) {
@@ -301,11 +342,19 @@ FrameGeometry frame_geometry(const FrameSettings& s) {
   return g;
 }
 
-void render_frame(const FrameSettings& s, int sheet, int side, std::vector<uint8_t>& out) {
+bool operator==(const FrameSettings& a, const FrameSettings& b) {
+  return a.mode == b.mode && a.dpi == b.dpi && a.paper_label == b.paper_label && a.paper_w_mm == b.paper_w_mm &&
+         a.paper_h_mm == b.paper_h_mm && a.custom_area == b.custom_area && a.tl_x == b.tl_x && a.tl_y == b.tl_y &&
+         a.br_x == b.br_x && a.br_y == b.br_y && a.fold == b.fold && a.exchange == b.exchange &&
+         a.rotate_back == b.rotate_back && a.tone_identity == b.tone_identity &&
+         std::memcmp(a.tone, b.tone, sizeof a.tone) == 0 && a.threshold == b.threshold && a.reverse_bw == b.reverse_bw;
+}
+
+void FrameRenderer::render(const FrameSettings& s, int sheet, int side, std::vector<uint8_t>& out) {
   const FrameGeometry g = frame_geometry(s);
   const int channels = s.mode == ColorMode::Color ? 3 : 1;
-  std::vector<uint8_t> pixels;
-  Canvas cv(g.pixels_per_line, g.lines, channels, pixels);
+  const bool lineart = s.mode == ColorMode::Lineart;
+  const size_t canvas_bytes = static_cast<size_t>(g.pixels_per_line) * g.lines * channels;
   const int ox = s.custom_area ? mm_to_px(s.tl_x, s.dpi) : 0;
   const int oy = s.custom_area ? mm_to_px(s.tl_y, s.dpi) : 0;
 
@@ -322,11 +371,45 @@ void render_frame(const FrameSettings& s, int sheet, int side, std::vector<uint8
     parts.push_back({first, 0, 0});
     parts.push_back({1 - first, across ? g.side_width : 0, across ? 0 : g.side_height});
   }
-  for (const Part& p : parts) {
-    cv.set_region(p.rx, p.ry, g.side_width, g.side_height, ox, oy);
-    draw_side(cv, s, sheet, p.side);
-    if (p.side == 1 && s.rotate_back) cv.rotate_region();
+  auto draw = [&](Canvas& cv, Layer layer) {
+    cv.draw_layer(layer);
+    for (const Part& p : parts) {
+      cv.set_region(p.rx, p.ry, g.side_width, g.side_height, ox, oy, p.side == 1 && s.rotate_back);
+      draw_side(cv, s, sheet, p.side);
+    }
+  };
+
+  // The shared layer of these settings and this side's orientation, drawn once.
+  const bool turned = s.fold == FoldLayout::None && side == 1 && s.rotate_back;
+  const bool same_static = static_valid_ && s == static_settings_ && turned == static_turned_ &&
+                           static_.size() == canvas_bytes;
+  if (!same_static) {
+    static_.assign(canvas_bytes, 255);
+    Canvas layer(g.pixels_per_line, g.lines, channels, static_);
+    draw(layer, Layer::Static);
+    static_settings_ = s;
+    static_turned_ = turned;
+    static_valid_ = true;
   }
+
+  // The pixels drawn for a lineart frame are grey and packed afterwards; the others are the frame.
+  std::vector<uint8_t>& pixels = lineart ? grey_ : out;
+  // The buffer still holds the last frame over the same shared layer: only what that frame drew
+  // differs from the layer. Tone tables change every pixel, so they take the whole page.
+  const bool incremental = same_static && valid_ && s.tone_identity && pixels.size() == canvas_bytes &&
+                           (!lineart || out.size() == static_cast<size_t>(g.bytes())) && out.data() == last_out_;
+  std::vector<DrawnRect> previous;
+  previous.swap(drawn_);
+  drawn_.clear();
+  Canvas cv(g.pixels_per_line, g.lines, channels, pixels, &drawn_);
+  if (incremental) {
+    for (const DrawnRect& r : previous) cv.copy_from(static_, r);
+  } else {
+    // assign() keeps the capacity: a frame of the same size or smaller reuses the memory.
+    pixels.assign(static_.begin(), static_.end());
+    previous.clear();
+  }
+  draw(cv, Layer::Dynamic);
 
   if (!s.tone_identity) {
     if (channels == 3) {
@@ -340,20 +423,43 @@ void render_frame(const FrameSettings& s, int sheet, int side, std::vector<uint8
     }
   }
 
-  if (s.mode != ColorMode::Lineart) {
-    out.swap(pixels);
-    return;
-  }
-  // 1 bit per pixel, most significant bit first, 1 = black; bits past the line's end stay 0.
-  out.assign(static_cast<size_t>(g.bytes()), 0);
-  for (int y = 0; y < g.lines; ++y) {
-    const uint8_t* src = pixels.data() + static_cast<size_t>(y) * g.pixels_per_line;
-    uint8_t* dst = out.data() + static_cast<size_t>(y) * g.bytes_per_line;
-    for (int x = 0; x < g.pixels_per_line; ++x) {
-      const bool black = (src[x] < s.threshold) != s.reverse_bw;
-      if (black) dst[x >> 3] |= static_cast<uint8_t>(0x80u >> (x & 7));
+  if (lineart) {
+    // 1 bit per pixel, most significant bit first, 1 = black; bits past the line's end stay 0.
+    // Only the lines something was drawn on or restored on change.
+    std::vector<uint8_t> rows(static_cast<size_t>(g.lines), incremental ? 0 : 1);
+    if (incremental) {
+      for (const auto* list : {&previous, &drawn_})
+        for (const DrawnRect& r : *list) std::fill(rows.begin() + r.y0, rows.begin() + r.y1, 1);
+    } else {
+      out.assign(static_cast<size_t>(g.bytes()), 0);
+    }
+    for (int y = 0; y < g.lines; ++y) {
+      if (!rows[static_cast<size_t>(y)]) continue;
+      const uint8_t* src = pixels.data() + static_cast<size_t>(y) * g.pixels_per_line;
+      uint8_t* dst = out.data() + static_cast<size_t>(y) * g.bytes_per_line;
+      std::memset(dst, 0, static_cast<size_t>(g.bytes_per_line));
+      for (int x = 0; x < g.pixels_per_line; ++x) {
+        const bool black = (src[x] < s.threshold) != s.reverse_bw;
+        if (black) dst[x >> 3] |= static_cast<uint8_t>(0x80u >> (x & 7));
+      }
     }
   }
+  last_out_ = out.data();
+  valid_ = true;
+}
+
+void FrameRenderer::release() {
+  std::vector<uint8_t>().swap(static_);
+  static_valid_ = false;
+  std::vector<uint8_t>().swap(grey_);
+  std::vector<DrawnRect>().swap(drawn_);
+  valid_ = false;
+  last_out_ = nullptr;
+}
+
+void render_frame(const FrameSettings& s, int sheet, int side, std::vector<uint8_t>& out) {
+  FrameRenderer r;
+  r.render(s, sheet, side, out);
 }
 
 }  // namespace wexadriver

@@ -48,6 +48,37 @@ int mm_to_px(double mm, int dpi);
 
 FrameGeometry frame_geometry(const FrameSettings& s);
 
+// A rectangle of frame pixels that a page drew on: [x0, x1) x [y0, y1).
+struct DrawnRect {
+  int x0, y0, x1, y1;
+};
+
+bool operator==(const FrameSettings& a, const FrameSettings& b);
+
+// Renders frames into a buffer it is handed again each time, as a scanner's DMA buffer is
+// reused. What every page of the same settings shares (band, table rules, picture) is drawn once
+// into a layer of its own; a frame is that layer plus what differs per page (sheet and page
+// numbers, text). With the settings of the frame before, only the rectangles that frame drew are
+// restored from the layer, so a page costs its own text and not a fresh frame.
+// The bytes are exactly those of render_frame.
+class FrameRenderer {
+ public:
+  // `out` must be the buffer of the previous call (or any buffer: then the whole frame is drawn).
+  void render(const FrameSettings& s, int sheet, int side, std::vector<uint8_t>& out);
+  // Gives the memory back (a device that closes).
+  void release();
+
+ private:
+  std::vector<uint8_t> static_;  // the shared layer, in the frame's pixel format before packing
+  FrameSettings static_settings_;
+  bool static_turned_ = false;
+  bool static_valid_ = false;
+  bool valid_ = false;
+  const uint8_t* last_out_ = nullptr;
+  std::vector<uint8_t> grey_;  // the drawn grey page of a lineart frame
+  std::vector<DrawnRect> drawn_;
+};
+
 // Renders the frame of `sheet` (1-based): side 0 front, 1 back, or both when folding. The bytes
 // follow the SANE frame: RGB interleaved, 8-bit grey, or 1-bit lines MSB first with 1 = black;
 // lines are bytes_per_line long with no padding beyond the last whole byte.

@@ -126,9 +126,8 @@ void ScanSession::end(uint32_t status, uint32_t read_status) {
   double_feed_pending_ = false;
   read_status_ = read_status;
   // Once the session is over the last frame is gone; reads answer with the status that ended it.
+  // Its memory stays for the next session (release() gives it back when the device closes).
   frame_valid_ = false;
-  frame_.clear();
-  frame_.shrink_to_fit();
   pos_ = 0;
   jam_pos_ = -1;
 }
@@ -189,9 +188,8 @@ uint32_t ScanSession::start(const OptionValues& options, const std::vector<uint8
 uint32_t ScanSession::next_frame(const std::vector<uint8_t>& gamma, const OptionValues& options) {
   settings_ = frame_settings(options, gamma);
   geometry_ = frame_geometry(settings_);
-  frame_.clear();
   frame_valid_ = false;
-  render_frame(settings_, sheet_, side_ == 2 ? 0 : side_, frame_);
+  renderer_.render(settings_, sheet_, side_ == 2 ? 0 : side_, frame_);
   frame_valid_ = true;
   pos_ = 0;
   if (jam_pos_ == 0) jam_pos_ = static_cast<int64_t>(geometry_.lines / 2) * geometry_.bytes_per_line;
@@ -225,6 +223,12 @@ uint32_t ScanSession::read(void* buf, long* len) {
   *len = static_cast<long>(n);
   // The last bytes of a frame come together with the end-of-image status.
   return pos_ >= size ? ZT_SCANNER_END_OF_IMAGE : ZT_SCANNER_OK;
+}
+
+void ScanSession::release() {
+  if (active_) return;
+  renderer_.release();
+  std::vector<uint8_t>().swap(frame_);
 }
 
 }  // namespace wexadriver

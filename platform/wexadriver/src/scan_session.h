@@ -50,6 +50,8 @@ class ScanSession {
   // Ends the session; the rest of the current sheet is dropped.
   uint32_t stop();
   uint32_t read(void* buf, long* len);
+  // Gives the frame memory back; the device closed (nothing happens during a session).
+  void release();
 
   bool has_frame() const { return frame_valid_; }
   const FrameGeometry& geometry() const { return geometry_; }
@@ -80,7 +82,8 @@ class ScanSession {
   bool frame_valid_ = false;
   FrameSettings settings_;
   FrameGeometry geometry_;
-  std::vector<uint8_t> frame_;
+  std::vector<uint8_t> frame_;  // reused from frame to frame, like a scanner's DMA buffer
+  FrameRenderer renderer_;
   int64_t pos_ = 0;
   int64_t jam_pos_ = -1;  // where the jam stops the frame, -1 none
   int frame_no_ = 0;

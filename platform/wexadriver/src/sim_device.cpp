@@ -105,6 +105,7 @@ uint32_t SimDevice::close() {
   std::lock_guard<std::mutex> g(lock_);
   if (!open_) return ZT_SCANNER_INVALID_ARG;
   session_.stop();
+  session_.release();
   open_ = false;
   logged_in_ = false;
   user_.clear();

@@ -1,5 +1,6 @@
 // Scanning: frame geometry per mode, resolution and paper, reading, the feeder and injected failures.
 #include <cmath>
+#include <functional>
 #include <thread>
 
 #include "sim_fixture.h"
@@ -219,6 +220,46 @@ TEST_F(DriverScan, FeederGivesFramesPerSheetThenNoPaper) {
   std::vector<Frame> next = scan_all(&st);
   ASSERT_EQ(next.size(), 1u);
   EXPECT_EQ(next[0].bytes, expected_page(2, 0));
+}
+
+TEST_F(DriverScan, ReusedFrameBufferGivesTheBytesOfAFreshPageEveryTime) {
+  // Each frame after the first is drawn over the one before; it must equal a page drawn afresh,
+  // also when the settings change between frames of one session or between sessions.
+  struct Case {
+    const char* name;
+    std::function<void(zt_scanner_handle)> setup;
+  } cases[] = {
+      {"colour duplex", [](zt_scanner_handle) {}},
+      {"grey, back turned", [](zt_scanner_handle d) {
+         set_text(d, "mode", "256级灰度");
+         set_bool(d, "is-rotate-bkg-180", true);
+       }},
+      {"lineart", [](zt_scanner_handle d) { set_text(d, "mode", "黑白"); }},
+      {"custom area", [](zt_scanner_handle d) {
+         set_bool(d, "is-custom-area", true);
+         set_double(d, "tl-x", 20);
+         set_double(d, "br-y", 150);
+       }},
+      {"folded", [](zt_scanner_handle d) {
+         set_text(d, "page", "对折");
+         set_bool(d, "is-rotate-bkg-180", true);
+       }},
+      {"tone", [](zt_scanner_handle d) { set_int(d, "brightness", 90); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    wexadriver_sim_load_feeder(h, 3);
+    c.setup(h);
+    for (int i = 0; i < 3; ++i) {
+      Frame f = scan_frame(h, 1 << 20);
+      ASSERT_EQ(f.start_status, ZT_SCANNER_OK) << i;
+      int32_t record[12] = {};
+      zt_scanner_get_img_info(h, record, 48);
+      const int sheet = record[7], side = record[8];
+      EXPECT_TRUE(f.bytes == expected_page(sheet, side == 2 ? 0 : side)) << "frame " << i;
+    }
+    zt_scanner_stop(h);
+  }
 }
 
 TEST_F(DriverScan, StartWhileAFrameIsUnreadIsBusy) {
