@@ -123,6 +123,8 @@ class zt_settingdialog : public QDialog {
   void showSpeedNote();
   void refreshFromDevice(int id);
   bool acceptSetResult(int id, SANE_Status status);
+  SANE_Word deviceWord(int id) const;
+  void noteComboChoice(int id, const std::string& name, const QString& shown);
   int textBufferSize(const SANE_Option_Descriptor* desc) const;
 
   // Schemes (zt_settingdialog_schemes.cpp).

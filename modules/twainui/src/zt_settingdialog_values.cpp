@@ -218,15 +218,23 @@ void zt_settingdialog::showUnsupported() {
   box.exec();
 }
 
-// A refused SET puts the device's own value back into the widget; UNSUPPORTED also tells the user.
+// A refused SET puts the device's own value back into the widget: a widget must not show a value
+// the device does not hold. UNSUPPORTED also tells the user and ends the slot (false); after any
+// other refusal the slot goes on, with the device's value, so that what it does next (buttons,
+// notes, the scan count) agrees with what the device holds.
 bool zt_settingdialog::acceptSetResult(int id, SANE_Status status) {
   if (status == SANE_STATUS_GOOD) return true;
   refreshFromDevice(id);
-  if (status == SANE_STATUS_UNSUPPORTED)
+  if (status == SANE_STATUS_UNSUPPORTED) {
     showUnsupported();
-  else
-    updateRestorePushButton();
-  return false;
+    return false;
+  }
+  return true;
+}
+
+// The device's present word of option id, as the options hold it after a refusal.
+SANE_Word zt_settingdialog::deviceWord(int id) const {
+  return id >= 1 && id <= m_options.size() ? static_cast<SANE_Word>(m_options[id - 1].value.toInt()) : 0;
 }
 
 void zt_settingdialog::showSpeedNote() {
@@ -244,7 +252,9 @@ void zt_settingdialog::slot_checkedClicked() {
   SANE_Int info = 0;
   const SANE_Status status = setOption(id, &value, &info);
   if (!acceptSetResult(id, status)) return;
-  if (info & SANE_INFO_RELOAD_OPTIONS) {
+  if (status != SANE_STATUS_GOOD) {
+    value = deviceWord(id);
+  } else if (info & SANE_INFO_RELOAD_OPTIONS) {
     updateUIStatus();
   } else if (info & SANE_INFO_INEXACT) {
     const QSignalBlocker quiet(check);
@@ -259,7 +269,7 @@ void zt_settingdialog::slot_checkedClicked() {
   } else if (name == "is-custom-gamma") {
     if (m_gammaButton) m_gammaButton->setEnabled(value > 0);
   }
-  if ((name == "is-rid-morr" || name == "is-rid-grid") && value) showSpeedNote();
+  if ((name == "is-rid-morr" || name == "is-rid-grid") && value && status == SANE_STATUS_GOOD) showSpeedNote();
 }
 
 void zt_settingdialog::slot_string_list_comboBoxClicked() {
@@ -283,23 +293,14 @@ void zt_settingdialog::slot_string_list_comboBoxClicked() {
     memcpy(buffer.data(), text.data(), text.size());
     value = buffer.data();
   }
-  if (id == m_resolutionId) {
-    m_dpi = static_cast<int>(strtol(text.c_str(), nullptr, 10));
-    DebugLog(twainui_log(), "dpi=%d", m_dpi);
-  } else if (id == m_paperId) {
-    m_paper = combo->currentText();
-    DebugLog(twainui_log(), "paperSize=%s", text.c_str());
-  } else if (id == m_modeId) {
-    m_mode = combo->currentText();
-    DebugLog(twainui_log(), "colorMode=%s", text.c_str());
-  } else if (m_multiout && name == "multiout-type") {
-    m_multioutType = combo->currentText();
-    DebugLog(twainui_log(), "colorMode=%s", text.c_str());
-  }
+  noteComboChoice(id, name, combo->currentText());
   SANE_Int info = 0;
   const SANE_Status status = setOption(id, value, &info);
   if (!acceptSetResult(id, status)) return;
-  if (info & SANE_INFO_RELOAD_OPTIONS) {
+  if (status != SANE_STATUS_GOOD) {
+    // The combo box shows the device's value again; so does what the dialog noted of it.
+    noteComboChoice(id, name, combo->currentText());
+  } else if (info & SANE_INFO_RELOAD_OPTIONS) {
     updateUIStatus();
   } else if (info & SANE_INFO_INEXACT) {
     const QSignalBlocker quiet(combo);
@@ -327,6 +328,24 @@ void zt_settingdialog::slot_string_list_comboBoxClicked() {
     }
   }
   updateRestorePushButton();
+}
+
+// Notes the resolution, paper, mode or multi-output type that a combo box now stands at.
+void zt_settingdialog::noteComboChoice(int id, const std::string& name, const QString& shown) {
+  const std::string text = shown.toUtf8().toStdString();
+  if (id == m_resolutionId) {
+    m_dpi = static_cast<int>(strtol(text.c_str(), nullptr, 10));
+    DebugLog(twainui_log(), "dpi=%d", m_dpi);
+  } else if (id == m_paperId) {
+    m_paper = shown;
+    DebugLog(twainui_log(), "paperSize=%s", text.c_str());
+  } else if (id == m_modeId) {
+    m_mode = shown;
+    DebugLog(twainui_log(), "colorMode=%s", text.c_str());
+  } else if (m_multiout && name == "multiout-type") {
+    m_multioutType = shown;
+    DebugLog(twainui_log(), "colorMode=%s", text.c_str());
+  }
 }
 
 void zt_settingdialog::slot_pushButtonClicked() {
@@ -375,6 +394,12 @@ void zt_settingdialog::slot_sliderClicked(int value) {
   SANE_Int info = 0;
   const SANE_Status status = setOption(id, &word, &info);
   if (!acceptSetResult(id, status)) return;
+  if (status != SANE_STATUS_GOOD) {
+    // The slider and its spin box show the device's value again.
+    if (id == m_resolutionId) m_dpi = deviceWord(id);
+    updateRestorePushButton();
+    return;
+  }
   if (info & SANE_INFO_RELOAD_OPTIONS) {
     updateUIStatus();
     updateRestorePushButton();

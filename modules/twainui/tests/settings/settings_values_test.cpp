@@ -3,6 +3,7 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 
@@ -131,6 +132,61 @@ TEST_F(SettingsTest, OtherRefusalsShowTheDevicesValueWithoutAMessage) {
     c.change(this);
     c.check(this);
     EXPECT_TRUE(answers.texts.empty());
+  }
+}
+
+// After a refusal the widget shows the device's value, and what the slot does next follows that
+// value, not the one the device refused: buttons, notes and the scan count.
+TEST_F(SettingsTest, RefusedSetsLeaveTheLaterStepsWithTheDevicesValue) {
+  struct Case {
+    const char* option;
+    std::function<void(SettingsTest*)> change;
+    std::function<void(SettingsTest*, zt_settingdialog*)> check;
+  };
+  auto button = [](zt_settingdialog* dialog, const char* text) -> QPushButton* {
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+      if (b->text() == text) return b;
+    return nullptr;
+  };
+  const std::vector<Case> cases = {
+      {"is-custom-area", [](SettingsTest* t) { t->widgetOf<QCheckBox>("is-custom-area")->click(); },
+       [&](SettingsTest* t, zt_settingdialog* d) {
+         EXPECT_FALSE(t->widgetOf<QCheckBox>("is-custom-area")->isChecked());
+         QPushButton* crop = button(d, "regional crop");
+         ASSERT_NE(crop, nullptr);
+         EXPECT_FALSE(crop->isEnabled());
+       }},
+      {"is-custom-gamma", [](SettingsTest* t) { t->widgetOf<QCheckBox>("is-custom-gamma")->click(); },
+       [&](SettingsTest* t, zt_settingdialog* d) {
+         QPushButton* curve = button(d, "custom tone curve");
+         ASSERT_NE(curve, nullptr);
+         EXPECT_FALSE(curve->isEnabled());
+       }},
+      // The drawing-speed notes belong to values the device took.
+      {"is-rid-morr", [](SettingsTest* t) { t->widgetOf<QCheckBox>("is-rid-morr")->click(); },
+       [](SettingsTest* t, zt_settingdialog*) { EXPECT_FALSE(t->widgetOf<QCheckBox>("is-rid-morr")->isChecked()); }},
+      {"direction",
+       [](SettingsTest* t) { t->widgetOf<QComboBox>("direction")->setCurrentText(QString::fromUtf8("自动文本方向识别°")); },
+       [](SettingsTest* t, zt_settingdialog*) {
+         EXPECT_EQ(t->widgetOf<QComboBox>("direction")->currentText(), QString::fromUtf8("0°"));
+       }},
+      // The mode stays "continuous": the scan count is not touched.
+      {"scan-mode",
+       [](SettingsTest* t) { t->widgetOf<QComboBox>("scan-mode")->setCurrentText(QString::fromUtf8("扫描指定张数")); },
+       [](SettingsTest* t, zt_settingdialog*) {
+         EXPECT_TRUE(t->setOptionNames().empty()) << "the refused mode is not written, nor the count";
+         EXPECT_EQ(t->widgetOf<QComboBox>("scan-mode")->currentText(), QString::fromUtf8("连续扫描"));
+       }},
+  };
+  zt_settingdialog* dialog = openDialog(false, true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    refusals() = {{c.option, SANE_STATUS_IO_ERROR}};
+    clearRecords();
+    ModalAnswerer answers;
+    c.change(this);
+    c.check(this, dialog);
+    EXPECT_TRUE(answers.texts.empty()) << "no note or message for a value the device refused";
   }
 }
 

@@ -18,24 +18,46 @@ namespace settings_test {
 namespace {
 
 // The widget kind the dialog must make for a descriptor.
-std::string expectedKind(const SANE_Option_Descriptor* d) {
-  switch (d->type) {
-    case SANE_TYPE_BOOL: return "QCheckBox";
-    case SANE_TYPE_STRING:
-      if (d->constraint_type == SANE_CONSTRAINT_NONE) return "QLineEdit";
-      if (d->constraint_type == SANE_CONSTRAINT_STRING_LIST) return "QComboBox";
-      return "";
-    case SANE_TYPE_INT:
-      if (d->constraint_type == SANE_CONSTRAINT_WORD_LIST) return "QComboBox";
-      if (d->constraint_type == SANE_CONSTRAINT_RANGE) return "QSlider+QSpinBox";
-      if (d->constraint_type == SANE_CONSTRAINT_NONE) return "QSpinBox";
-      return "";
-    case SANE_TYPE_FIXED:
-      if (d->constraint_type == SANE_CONSTRAINT_RANGE) return "QSlider+QDoubleSpinBox";
-      if (d->constraint_type == SANE_CONSTRAINT_WORD_LIST) return "QComboBox";
-      return "QDoubleSpinBox";
-    default: return "";
+// The widgets the dialog makes for an option, by type and constraint; anything not listed gets none.
+// A FIXED option without a range is the implementer's to show, so it is not listed.
+constexpr int kAnyConstraint = -1;
+struct WidgetKind {
+  SANE_Value_Type type;
+  int constraint;
+  const char* widgets;
+};
+const WidgetKind kWidgetKinds[] = {
+    {SANE_TYPE_BOOL, kAnyConstraint, "QCheckBox"},
+    {SANE_TYPE_STRING, SANE_CONSTRAINT_NONE, "QLineEdit"},
+    {SANE_TYPE_STRING, SANE_CONSTRAINT_STRING_LIST, "QComboBox"},
+    {SANE_TYPE_INT, SANE_CONSTRAINT_WORD_LIST, "QComboBox"},
+    {SANE_TYPE_INT, SANE_CONSTRAINT_RANGE, "QSlider+QSpinBox"},
+    {SANE_TYPE_INT, SANE_CONSTRAINT_NONE, "QSpinBox"},
+    {SANE_TYPE_FIXED, SANE_CONSTRAINT_RANGE, "QSlider+QDoubleSpinBox"},
+};
+
+// The texts of the dialog's button row in layout order, "<stretch>" for the stretch; empty without About.
+std::vector<QString> buttonRowTexts(QWidget* dialog) {
+  std::vector<QString> texts;
+  QPushButton* about = nullptr;
+  for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+    if (b->text() == "about...") about = b;
   }
+  if (!about) return texts;
+  QLayout* row = about->parentWidget()->layout();
+  for (int k = 0; k < row->count(); ++k) {
+    if (auto* b = qobject_cast<QPushButton*>(row->itemAt(k)->widget()))
+      texts.push_back(b->text());
+    else if (row->itemAt(k)->spacerItem())
+      texts.push_back("<stretch>");
+  }
+  return texts;
+}
+
+std::string expectedKind(const SANE_Option_Descriptor* d) {
+  for (const WidgetKind& k : kWidgetKinds)
+    if (k.type == d->type && (k.constraint == kAnyConstraint || k.constraint == d->constraint_type)) return k.widgets;
+  return "";
 }
 
 TEST_F(SettingsTest, TabsAndWidgetKindsFollowTheOptions) {
@@ -88,19 +110,7 @@ TEST_F(SettingsTest, TabsAndWidgetKindsFollowTheOptions) {
 
   // Title, and the row of buttons: About first, then the device's button ("restore"), stretch, OK, Cancel.
   EXPECT_EQ(dialog->windowTitle(), QString("WexaScan  WS-7160 #1"));
-  QPushButton* about = nullptr;
-  for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
-    if (b->text() == "about...") about = b;
-  }
-  ASSERT_NE(about, nullptr);
-  QLayout* row = about->parentWidget()->layout();
-  std::vector<QString> texts;
-  for (int k = 0; k < row->count(); ++k) {
-    if (auto* b = qobject_cast<QPushButton*>(row->itemAt(k)->widget()))
-      texts.push_back(b->text());
-    else if (row->itemAt(k)->spacerItem())
-      texts.push_back("<stretch>");
-  }
+  const std::vector<QString> texts = buttonRowTexts(dialog);
   const SANE_Option_Descriptor* restore = api_.sane_get_option_descriptor_api(handle_, optionNumber("restore"));
   ASSERT_NE(restore, nullptr);
   const std::vector<QString> expected = {"about...", QString::fromUtf8(restore->title), "<stretch>", "scan", "ok",
@@ -120,9 +130,57 @@ TEST_F(SettingsTest, FixedRangeRowsScaleByAHundredAndScanButtonFollowsTheFlag) {
   EXPECT_DOUBLE_EQ(spin->singleStep(), 0.01);
   EXPECT_EQ(spin->decimals(), 2);
   EXPECT_EQ(slider->value(), 100);
+  QPushButton* scan = nullptr;
   for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
-    if (b->text() == "scan") EXPECT_FALSE(b->isVisible());
+    if (b->text() == "scan") scan = b;
   }
+  ASSERT_NE(scan, nullptr) << "the Scan button is made, hidden";
+  EXPECT_FALSE(scan->isVisible());
+  // With the flag it shows.
+  dialog->close();
+  ui_test::pump(50);
+  zt_settingdialog* shown = openDialog(true);
+  scan = nullptr;
+  for (QPushButton* b : shown->findChildren<QPushButton*>()) {
+    if (b->text() == "scan") scan = b;
+  }
+  ASSERT_NE(scan, nullptr);
+  EXPECT_TRUE(scan->isVisible());
+}
+
+// A device with a second push-button option after "restore": later buttons stand left of earlier
+// ones, all after About.
+SANE_Option_Descriptor g_extraButton = {"b-extra", "B2", "second device button", SANE_TYPE_BUTTON, SANE_UNIT_NONE,
+                                        0, SANE_CAP_SOFT_SELECT, SANE_CONSTRAINT_NONE, {nullptr}};
+SANE_Int g_realCount = 0;
+SANE_Status extraControl(SANE_Handle h, SANE_Int option, SANE_Action action, void* value, SANE_Int* info) {
+  if (option == 0 && action == SANE_ACTION_GET_VALUE) {
+    const SANE_Status st = realApi().sane_control_option_api(h, 0, action, value, info);
+    g_realCount = *static_cast<SANE_Int*>(value);
+    *static_cast<SANE_Int*>(value) = g_realCount + 1;
+    return st;
+  }
+  if (g_realCount && option == g_realCount) return SANE_STATUS_GOOD;
+  return realApi().sane_control_option_api(h, option, action, value, info);
+}
+const SANE_Option_Descriptor* extraDescriptor(SANE_Handle h, SANE_Int option) {
+  if (g_realCount && option == g_realCount) return &g_extraButton;
+  return realApi().sane_get_option_descriptor_api(h, option);
+}
+
+TEST_F(SettingsTest, DeviceButtonsStandLeftOfEachOtherInReverseOrder) {
+  SANEAPI api = api_;
+  api.sane_control_option_api = &extraControl;
+  api.sane_get_option_descriptor_api = &extraDescriptor;
+  auto* dialog = new zt_settingdialog(nullptr, handle_, &api, true, kDeviceName, cfg_, nullptr, nullptr, nullptr);
+  dialog->show();
+  const std::vector<QString> texts = buttonRowTexts(dialog);
+  const SANE_Option_Descriptor* restore = api_.sane_get_option_descriptor_api(handle_, optionNumber("restore"));
+  ASSERT_NE(restore, nullptr);
+  const std::vector<QString> expected = {"about...", "B2", QString::fromUtf8(restore->title), "<stretch>",
+                                         "scan", "ok", "cancel"};
+  EXPECT_EQ(texts, expected);
+  delete dialog;
 }
 
 TEST_F(SettingsTest, WheelOverThresholdSliderChangesNothing) {

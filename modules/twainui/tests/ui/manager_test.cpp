@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QFile>
 #include <QIcon>
@@ -11,6 +12,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include "Manager.h"
 #include "dialog_device_select.h"
@@ -216,6 +218,57 @@ TEST_F(SettingRequests, ClosingTheDialogReportsSettingClosed) {
   ASSERT_TRUE(ui_test::waitFor([&] { return !first_.empty(); }));
   EXPECT_EQ(first_, std::vector<ui_result>{UI_RESULT_SETTING_CLOSED});
   EXPECT_EQ(manager.settingUi(), nullptr);
+}
+
+// The scan thread's notices to an open settings dialog: 8 disables it, 10 (one image) is ignored,
+// 12 closes it, with a box only when the scan ended with a status text.
+TEST_F(SettingRequests, ScanNoticesDisableAndCloseTheDialog) {
+  struct Case {
+    const char* name;
+    int status;               // of event 12
+    const char* text;         // data of event 12
+    size_t boxes;             // message boxes shown
+  } cases[] = {
+      {"ended well", 0, "ignored text", 0},
+      {"ended with a status", 9, "feeder jammed", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    first_.clear();
+    Manager manager;
+    std::function<void(int, void*, int)> notify;
+    manager.showSettingUi(nullptr, nullptr, &api_, "S", nullptr, true, [this](ui_result r) { first_.push_back(r); },
+                          &notify);
+    zt_settingdialog* dialog = manager.settingUi();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(static_cast<bool>(notify));
+    // Message boxes that open are noted and answered.
+    std::vector<QString> boxes;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&boxes] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || box->property("answered").toBool()) return;
+      box->setProperty("answered", true);
+      boxes.push_back(box->text());
+      QMetaObject::invokeMethod(box, [box] { box->button(QMessageBox::Ok)->click(); }, Qt::QueuedConnection);
+    });
+    answer.start(10);
+    notify(8, nullptr, 0);
+    ASSERT_TRUE(ui_test::waitFor([&] { return !dialog->isEnabled(); }));
+    // An image on the way changes nothing: still open, still disabled, no result.
+    notify(10, nullptr, 0);
+    ui_test::pump(100);
+    ASSERT_EQ(manager.settingUi(), dialog);
+    EXPECT_FALSE(dialog->isEnabled());
+    EXPECT_TRUE(first_.empty());
+    std::string text = c.text;
+    notify(12, &text[0], c.status);
+    ASSERT_TRUE(ui_test::waitFor([&] { return !first_.empty(); }));
+    EXPECT_EQ(first_, std::vector<ui_result>{UI_RESULT_CLOSED});
+    EXPECT_EQ(manager.settingUi(), nullptr);
+    EXPECT_EQ(boxes.size(), c.boxes);
+    if (c.boxes && !boxes.empty()) EXPECT_EQ(boxes[0], QString::fromUtf8(c.text));
+  }
 }
 
 TEST_F(SettingRequests, ClearFunctionsSilencesTheSettingsDialog) {
