@@ -20,7 +20,7 @@ if [[ ! -f $build/build.ninja ]]; then
 fi
 cmake --build "$build" --target wexasane >/dev/null
 
-work=$(mktemp -d /dev/shm/sane-bench.XXXXXX 2>/dev/null || mktemp -d)
+work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/sane.d" "$work/log"
 printf 'wexasane\ntest\n' >"$work/sane.d/dll.conf"
