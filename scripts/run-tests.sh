@@ -30,10 +30,12 @@ ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 600
 trap - EXIT
 install_release_backend
 # A plain front end, with nothing preloaded, must find the scanner through the system's SANE.
-if ! env -u LD_PRELOAD -u LD_LIBRARY_PATH -u SANE_CONFIG_DIR -u ASAN_OPTIONS scanimage -L | grep -q "wexasane:"; then
-  echo "run-tests: a plain scanimage -L does not list the wexasane device after the tests" >&2
+listed=$(env -u LD_PRELOAD -u LD_LIBRARY_PATH -u SANE_CONFIG_DIR -u ASAN_OPTIONS scanimage -L 2>&1 || true)
+if [[ $listed != *"wexasane:"* ]]; then
+  echo "run-tests: a plain scanimage -L does not list the wexasane device after the tests: $listed" >&2
   exit 1
 fi
+echo "$listed"
 
 # Fuzzers need clang's libFuzzer; they run about 30 s each.
 FUZZ="$ROOT/build/fuzz"
