@@ -101,8 +101,18 @@ class Canvas {
     }
   }
 
-  // Returns the width drawn; `scale` frame pixels per font pixel.
+  // Returns the width drawn; `scale` frame pixels per font pixel. A text is logged as one
+  // rectangle around all it drew, so that restoring it is one copy per line and not per stroke.
   int text(int x, int y, int scale, const std::string& s, Rgb c) {
+    merging_ = true;
+    merged_any_ = false;
+    const int width = glyphs(x, y, scale, s, c);
+    merging_ = false;
+    if (merged_any_ && log_) log_->push_back(merged_);
+    return width;
+  }
+
+  int glyphs(int x, int y, int scale, const std::string& s, Rgb c) {
     for (size_t i = 0; i < s.size(); ++i) {
       const uint8_t* cols = glyph_columns(s[i]);
       const int gx = x + static_cast<int>(i) * kCellWidth * scale;
@@ -137,7 +147,15 @@ class Canvas {
 
  private:
   void record(int x0, int y0, int x1, int y1) {
-    if (log_) log_->push_back({x0, y0, x1, y1});
+    if (!log_) return;
+    if (!merging_) {
+      log_->push_back({x0, y0, x1, y1});
+    } else if (!merged_any_) {
+      merged_ = {x0, y0, x1, y1};
+      merged_any_ = true;
+    } else {
+      merged_ = {std::min(merged_.x0, x0), std::min(merged_.y0, y0), std::max(merged_.x1, x1), std::max(merged_.y1, y1)};
+    }
   }
 
   bool drawn_now() const { return layer_ == Layer::Both || layer_ == element_; }
@@ -174,6 +192,9 @@ class Canvas {
   std::vector<DrawnRect>* log_;
   int rx_ = 0, ry_ = 0, rw_ = 0, rh_ = 0, ox_ = 0, oy_ = 0;
   bool turned_ = false;
+  bool merging_ = false;  // inside text(): the strokes add up to one rectangle
+  bool merged_any_ = false;
+  DrawnRect merged_{};
   Layer layer_ = Layer::Both;
   Layer element_ = Layer::Both;
 };
