@@ -22,9 +22,11 @@ cmake --build "$build" --target wexasane >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/sane.d" "$work/log"
-printf 'wexasane\ntest\n' >"$work/sane.d/dll.conf"
-export SANE_CONFIG_DIR="$work/sane.d" LD_LIBRARY_PATH="$build/lib" WEXA_LOG_DIR="$work/log"
+# One SANE configuration per backend: each scanimage loads only the backend it measures.
+mkdir -p "$work/wexa.d" "$work/test.d" "$work/log"
+echo wexasane >"$work/wexa.d/dll.conf"
+echo test >"$work/test.d/dll.conf"
+export LD_LIBRARY_PATH="$build/lib" WEXA_LOG_DIR="$work/log"
 # The language pack follows the locale: English texts for the option values below.
 unset LANGUAGE LC_ALL LC_MESSAGES
 export LANG=C.UTF-8
@@ -46,7 +48,7 @@ once() {
   local t0 t1
   t0=$(date +%s.%N)
   local rc=0
-  WEXA_SIM_SHEETS=$n timeout "$timeout_s" scanimage "$@" --format=pnm --batch="$out/p%d.pnm" --batch-count="$n" \
+  SANE_CONFIG_DIR="$work/${name%%-*}.d" WEXA_SIM_SHEETS=$n timeout "$timeout_s" scanimage "$@" --format=pnm --batch="$out/p%d.pnm" --batch-count="$n" \
     >/dev/null 2>&1 || rc=$?
   t1=$(date +%s.%N)
   if [[ $rc -eq 124 ]]; then
