@@ -1,0 +1,168 @@
+// Loads 500 A4 300 dpi colour JPEG pages into the thumbnail list and reports thumbnails a second, the
+// longest stall of the GUI thread (a 10 ms heartbeat timer) and the memory per item; beside it, Qt's
+// own JPEG reader making the same thumbnails with its reduced-size decode on one thread.
+//
+// Usage: thumb_load_bench [pages (default 500)] [work folder (default: a temporary folder)]
+// Run on the offscreen platform: QT_QPA_PLATFORM=offscreen thumb_load_bench
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "ZtImgFmt.h"
+#include "thumb/ZtImgThumb.h"
+
+namespace {
+
+constexpr ZtUInt kWidth = 2480, kHeight = 3508;  // A4 at 300 dpi
+
+// A scan-like colour page: paper with grain, lines of text strokes and a photograph.
+bool WritePage(const std::string& path) {
+  ZtImage image = nullptr;
+  if (ZtBase_CreateImage(kWidth, kHeight, ZTBASE_IMGTYPE_RGB, ZTBASE_IMGORIGIN_TOP, &image) != 0) return false;
+  ZtBase_SetImageDpi(image, 300, 300);
+  ZtImageInfo info;
+  ZtByte* data = nullptr;
+  ZtBase_GetImageInfo(image, &info);
+  ZtBase_GetImageData(image, &data);
+  std::uint32_t s = 12345;
+  for (ZtUInt y = 0; y < kHeight; ++y) {
+    ZtByte* row = data + static_cast<std::size_t>(y) * info.widthStep;
+    for (ZtUInt x = 0; x < kWidth; ++x) {
+      s = s * 1664525u + 1013904223u;
+      int r = 246, g = 244, b = 238;
+      const int grain = static_cast<int>((s >> 24) % 7) - 3;
+      if (y > 300 && y < 2200 && (y % 60) < 28 && x > 250 && x < 2230 && ((x / 3 + y / 5) % 11 < 3)) r = g = b = 35;
+      if (y >= 2400 && y < 3200 && x >= 400 && x < 2080) {
+        r = static_cast<int>(x * 255 / kWidth);
+        g = static_cast<int>((y - 2400) * 255 / 800);
+        b = static_cast<int>((x + y) % 256);
+      }
+      ZtByte* p = row + 3 * static_cast<std::size_t>(x);
+      p[0] = static_cast<ZtByte>(std::clamp(r + grain, 0, 255));
+      p[1] = static_cast<ZtByte>(std::clamp(g + grain, 0, 255));
+      p[2] = static_cast<ZtByte>(std::clamp(b + grain, 0, 255));
+    }
+  }
+  const ZtImgFmtSaveInfo save{80, 5, 80};
+  const ZtResult r = ZtImgFmt_SaveImage(image, 0, &save, path.c_str());
+  ZtBase_DestroyImage(image);
+  return r == 0;
+}
+
+long RssKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      long kib = 0;
+      status >> kib;
+      return kib;
+    }
+    status.ignore(1 << 20, '\n');
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const int pages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 500;
+  QTemporaryDir temp;
+  const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : temp.path();
+  QDir().mkpath(folder);
+
+  // One page written once; every other page is a hard link to it, so the disk holds one page's bytes
+  // and each load still opens and decodes a whole file.
+  const QString first = QDir(folder).filePath("page0000.jpg");
+  if (!QFile::exists(first) && !WritePage(first.toStdString())) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(first));
+    return 1;
+  }
+  QStringList names;
+  for (int i = 0; i < pages; ++i) {
+    const QString name = QDir(folder).filePath(QString::asprintf("page%04d.jpg", i));
+    if (i > 0 && !QFile::exists(name) && ::link(first.toLocal8Bit().constData(), name.toLocal8Bit().constData()) != 0)
+      QFile::copy(first, name);
+    names << name;
+  }
+  const qint64 fileBytes = QFileInfo(first).size();
+
+  ZtImgThumb thumb;
+  const QImage def(261, 196, QImage::Format_RGB32);
+  thumb.setDefItemImage(&def);
+  thumb.setType(ZtImgThumb::VerticalStrip);
+  thumb.setItemTextHeight(0);
+  thumb.resize(170, 800);
+  thumb.show();
+  QCoreApplication::processEvents();
+
+  std::atomic<int> stored{0};
+  QObject::connect(&thumb, qOverload<>(&ZtImgThumb::updateItem), &thumb, [&stored] { ++stored; },
+                   Qt::DirectConnection);
+  QElapsedTimer beat;
+  qint64 last = 0;
+  qint64 longest = 0;
+  QTimer heartbeat;
+  heartbeat.setInterval(10);
+  QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+    const qint64 now = beat.elapsed();
+    longest = std::max(longest, now - last);
+    last = now;
+  });
+  const long rssBefore = RssKiB();
+  QElapsedTimer clock;
+  clock.start();
+  beat.start();
+  heartbeat.start();
+  QCoreApplication::processEvents();
+  // The insertion itself runs on the GUI thread and counts as a stall like any other.
+  QTimer::singleShot(0, [&] { thumb.addItems(names, false); });
+  while (stored.load() < pages) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  const qint64 loadMs = clock.elapsed();
+  heartbeat.stop();
+  const long rssAfter = RssKiB();
+
+  // Every item holds one thumbnail made by the list's rule from the same page: its size in bytes.
+  const QImage page(first);
+  std::unique_ptr<QImage> sample(ZtImgThumb::createItemImage(&page, 120));
+  const qint64 thumbBytes = sample ? sample->sizeInBytes() : 0;
+  const int largest = sample ? std::max(sample->width(), sample->height()) : 0;
+
+  // Beside it: Qt's JPEG reader with the decode scaled to the thumbnail size, one file at a time.
+  QElapsedTimer peerClock;
+  peerClock.start();
+  const int peerPages = std::min(pages, 100);
+  for (int i = 0; i < peerPages; ++i) {
+    QImageReader reader(names[i]);
+    const QSize size = reader.size();
+    reader.setScaledSize(size.scaled(120, 120, Qt::KeepAspectRatio));
+    const QImage image = reader.read();
+    if (image.isNull()) return 1;
+  }
+  const qint64 peerMs = peerClock.elapsed();
+
+  std::printf("pages: %d A4 300 dpi colour JPEG (%lld bytes each), item size 120, %ld cores online\n", pages,
+              static_cast<long long>(fileBytes), sysconf(_SC_NPROCESSORS_ONLN));
+  std::printf("ZtImgThumb loader: %.1f thumbnails/s (%lld ms for %d)\n", pages * 1000.0 / std::max<qint64>(1, loadMs),
+              static_cast<long long>(loadMs), pages);
+  std::printf("longest GUI-thread stall (10 ms heartbeat): %lld ms\n", static_cast<long long>(longest));
+  std::printf("thumbnail bytes per item: %lld (largest side %d; bound 240 x 240 x 4 = %d)\n",
+              static_cast<long long>(thumbBytes), largest, 240 * 240 * 4);
+  std::printf("resident memory growth per item: %.1f KiB\n", (rssAfter - rssBefore) / static_cast<double>(pages));
+  std::printf("peer, Qt QImageReader scaled decode: %.1f thumbnails/s (%d files)\n",
+              peerPages * 1000.0 / std::max<qint64>(1, peerMs), peerPages);
+  return 0;
+}
