@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
+#include <QThread>
 #include <atomic>
 #include <memory>
 
@@ -164,13 +165,21 @@ TEST(ThumbLoader, LoadsThumbnailsAndSourceSizes) {
   EXPECT_EQ(ZtImgThumbProbe::sourceSize(thumb, 0), QSize(300, 100));
 }
 
-// While the test holds the items lock the loader stops at its next store, so the queue stays as the
-// GUI thread leaves it (the queue edits of refreshItem take only the queue lock).
+// While the test holds the items lock the loader stops at its next store; it may take one more name
+// first, so the test waits until the queue stands still. The queue then stays as the GUI thread leaves
+// it (the queue edits of refreshItem take only the queue lock).
 TEST(ThumbLoader, RefreshMovesQueuedNameToFrontOnce) {
   ZtImgThumb thumb;
   const QString folder = Folder("refresh");
-  ASSERT_EQ(thumb.addItems(WritePages(folder, 5), false), 0u);
+  ASSERT_EQ(thumb.addItems(WritePages(folder, 6, 800, 600), false), 0u);
   ZtBase_EnterLock(ZtImgThumbProbe::itemsLock(thumb));
+  for (int still = 0; still < 30;) {
+    const int size = ZtImgThumbProbe::queue(thumb).size();
+    QThread::msleep(10);
+    still = ZtImgThumbProbe::queue(thumb).size() == size ? still + 1 : 0;
+  }
+  // With names left the loader is held at its store (an empty queue would leave it waiting for names).
+  ASSERT_GE(ZtImgThumbProbe::queue(thumb).size(), 1) << "the loader ran ahead of the test";
   EXPECT_EQ(thumb.refreshItem(4), 0u);
   QStringList queue = ZtImgThumbProbe::queue(thumb);
   EXPECT_EQ(queue.front(), folder + "p4.png");
@@ -181,12 +190,12 @@ TEST(ThumbLoader, RefreshMovesQueuedNameToFrontOnce) {
   EXPECT_EQ(queue.count(folder + "p2.png"), 1);
   EXPECT_EQ(thumb.refreshAllItems(), 0u);
   queue = ZtImgThumbProbe::queue(thumb);
-  EXPECT_EQ(queue.size(), 5);
+  EXPECT_EQ(queue.size(), 6);
   EXPECT_EQ(queue.front(), folder + "p0.png");
   ZtBase_LeaveLock(ZtImgThumbProbe::itemsLock(thumb));
   EXPECT_EQ(thumb.refreshItem(""), 3u);
   EXPECT_EQ(thumb.refreshItem(folder + "none.png"), 3u);
-  EXPECT_EQ(thumb.refreshItem(5), 3u);
+  EXPECT_EQ(thumb.refreshItem(6), 3u);
 }
 
 TEST(ThumbLoader, UpdateItemEditsTheQueue) {
