@@ -1,0 +1,284 @@
+// Dialog_ExportImageFile: the export worker's four ways of writing (one file a page, one multi-page
+// file, an animated GIF, a recognised document), its progress, stop and result message.
+#include "pages/dialog_exportimagefile.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <algorithm>
+
+#include "ZtImgProc.h"
+#include "frame/app_string.h"
+#include "mainwindow/mainwindow.h"
+#include "pages/file_replace.h"
+#include "pages/page_dialog_buttons.h"
+#include "ui_dialog_exportimagefile.h"
+
+namespace {
+
+// Pages of a file, 0 when it does not open.
+ZtUInt PageCount(const std::string& name) {
+  ZtImgFmtReader__* reader = nullptr;
+  if (ZtImgFmt_OpenImageReader(name.c_str(), 0, &reader) != ZTBASE_ERR_OK || !reader) return 0;
+  ZtUInt count = 0;
+  ZtImgFmt_GetImagePageCount(reader, &count);
+  ZtImgFmt_CloseImageReader(reader);
+  return count;
+}
+
+// An open reader for one source file, closed when it goes out of scope.
+class Reader {
+ public:
+  explicit Reader(const std::string& name) { m_result = ZtImgFmt_OpenImageReader(name.c_str(), 0, &m_reader); }
+  ~Reader() {
+    if (m_reader) ZtImgFmt_CloseImageReader(m_reader);
+  }
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+  ZtResult result() const { return m_result != ZTBASE_ERR_OK || m_reader ? m_result : ZTBASE_ERR_FAIL; }
+  ZtUInt pages() const {
+    ZtUInt count = 0;
+    if (m_reader) ZtImgFmt_GetImagePageCount(m_reader, &count);
+    return count;
+  }
+  ZtResult load(ZtUInt page, ZtImage* image) const {
+    *image = nullptr;
+    const ZtResult r = ZtImgFmt_LoadImageFromReader(m_reader, page, nullptr, 0, 1, image);
+    return r == ZTBASE_ERR_OK && !*image ? ZTBASE_ERR_FAIL : r;
+  }
+  ZtImgFmtReader__* get() const { return m_reader; }
+
+ private:
+  ZtImgFmtReader__* m_reader = nullptr;
+  ZtResult m_result = ZTBASE_ERR_FAIL;
+};
+
+}  // namespace
+
+Dialog_ExportImageFile::Dialog_ExportImageFile(const QString& savePath, const QString& saveName, const QString& saveExt,
+                                               bool isSaveAsMulti, int jpegQuality, int tiffCompressionBW,
+                                               int tiffCompression, int tiffQuality, bool isOcr,
+                                               const QStringList& srcFiles, QWidget* parent)
+    : QDialog(parent),
+      ui(new Ui::Dialog_ExportImageFile),
+      m_savePath(savePath),
+      m_saveName(saveName),
+      m_saveExt(saveExt),
+      m_isSaveAsMulti(isSaveAsMulti),
+      m_jpegQuality(jpegQuality),
+      m_tiffCompressionBW(tiffCompressionBW),
+      m_tiffCompression(tiffCompression),
+      m_tiffQuality(tiffQuality),
+      m_isOcr(isOcr),
+      m_srcFiles(srcFiles) {
+  ui->setupUi(this);
+  setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
+  int total = 0;
+  for (int i = 0; i < m_srcFiles.size(); ++i) total += static_cast<int>(PageCount(source(i)));
+  ui->progressBar->setRange(0, total);
+  ui->progressBar->setValue(0);
+  connect(this, &Dialog_ExportImageFile::updateProgress, this, &Dialog_ExportImageFile::on_updateProgress,
+          Qt::QueuedConnection);
+  connect(this, &Dialog_ExportImageFile::finish, this, &Dialog_ExportImageFile::on_finish, Qt::QueuedConnection);
+  m_outputs = outputNames(m_savePath, m_saveName, m_saveExt, m_isSaveAsMulti, m_srcFiles.size(), total);
+  m_stop = false;
+  if (const int refused = checkOutputs()) {
+    emit finish(refused);
+    return;
+  }
+  if (ZtBase_OpenThread(&Dialog_ExportImageFile::ThreadFunc, this, &m_thread) != ZTBASE_ERR_OK) {
+    // Without a worker nothing is written; say so at once instead of showing a bar that never moves.
+    m_thread = nullptr;
+    emit finish(ZTBASE_ERR_FAIL);
+  }
+}
+
+Dialog_ExportImageFile::~Dialog_ExportImageFile() {
+  if (m_thread) ZtBase_CloseThread(m_thread);
+  delete ui;
+}
+
+QStringList Dialog_ExportImageFile::outputNames(const QString& savePath, const QString& saveName,
+                                                const QString& saveExt, bool isSaveAsMulti, int sourceCount,
+                                                int totalPages) {
+  if (isSaveAsMulti || (sourceCount == 1 && totalPages <= 1)) return {savePath + saveName + saveExt};
+  QStringList names;
+  for (int page = 1; page <= totalPages; ++page)
+    names << savePath + QString::fromStdString(StdStringToUtf8(
+                            getStdString(saveName + QString::asprintf("%03d", page)))) +
+                 saveExt;
+  return names;
+}
+
+int Dialog_ExportImageFile::checkOutputs() {
+  QStringList existing;
+  const QString asked = m_savePath + m_saveName + m_saveExt;  // the export dialog asked about this one
+  for (const QString& output : m_outputs) {
+    if (!fileNameFits(output)) return kNameTooLong;
+    for (const QString& src : m_srcFiles)
+      if (sameFile(output, src)) return kTargetIsSource;
+    if (QFileInfo::exists(output) && output != asked) existing << output;
+  }
+  if (existing.isEmpty()) return 0;
+  QMessageBox box(QMessageBox::Question, tr("Question"),
+                  tr("%n of the files to export already exist. Do you want to overwrite them?", "", existing.size()),
+                  QMessageBox::Yes | QMessageBox::No, this);
+  return box.exec() == QMessageBox::Yes ? 0 : kDeclined;
+}
+
+std::string Dialog_ExportImageFile::source(int i) const { return getStdString(m_srcFiles[i]); }
+
+ZtImgFmtSaveInfo Dialog_ExportImageFile::saveInfo(ZtImage page) const {
+  ZtImageInfo info{};
+  ZtBase_GetImageInfo(page, &info);
+  ZtImgFmtSaveInfo save{};
+  save.jpegQuality = static_cast<ZtUInt>(std::clamp(m_jpegQuality, 0, 100));
+  save.tiffJpegQuality = static_cast<ZtUInt>(std::clamp(m_tiffQuality, 0, 100));
+  const bool binary = info.type == ZTBASE_IMGTYPE_BINARY;
+  const int setting = binary ? m_tiffCompressionBW : m_tiffCompression;
+  save.tiffCompression = setting == 1 ? ZTIMGFMT_TIFF_LZW
+                         : setting == 2 ? (binary ? ZTIMGFMT_TIFF_CCITTG4 : ZTIMGFMT_TIFF_JPEG)
+                                        : ZTIMGFMT_TIFF_NONE;
+  return save;
+}
+
+void Dialog_ExportImageFile::ThreadFunc(ZtThread__*, void* param) {
+  auto* self = static_cast<Dialog_ExportImageFile*>(param);
+  int ret = 0;
+  if (!self->m_isSaveAsMulti)
+    ret = self->processSingleFile();
+  else if (self->m_isOcr)
+    ret = self->processMultiFileOcr();
+  else if (self->m_saveExt == ".gif")
+    ret = self->processMultiFileGif();
+  else
+    ret = self->processMultiFile();
+  emit self->finish(ret);
+}
+
+ZtResult Dialog_ExportImageFile::walkPages(const std::function<ZtResult(ZtImage page)>& use) {
+  int done = 0;
+  for (int i = 0; i < m_srcFiles.size(); ++i) {
+    Reader reader(source(i));
+    if (reader.result() != ZTBASE_ERR_OK) return reader.result();
+    const ZtUInt pages = reader.pages();
+    for (ZtUInt p = 0; p < pages; ++p) {
+      if (m_stop) return ZTBASE_ERR_OK;
+      emit updateProgress(done);
+      ZtImage page = nullptr;
+      if (const ZtResult r = reader.load(p, &page)) return r;
+      const ZtResult r = use(page);
+      ZtBase_DestroyImage(page);
+      emit updateProgress(++done);
+      if (r != ZTBASE_ERR_OK) return r;
+    }
+  }
+  return ZTBASE_ERR_OK;
+}
+
+int Dialog_ExportImageFile::processSingleFile() {
+  int n = 0;
+  return static_cast<int>(walkPages([&](ZtImage page) {
+    // A page beyond those counted at the start (the file grew meanwhile) has no planned name.
+    if (n >= m_outputs.size()) return ZTBASE_ERR_FAIL;
+    const ZtImgFmtSaveInfo save = saveInfo(page);
+    return writeReplacing(m_outputs[n++], [&](const std::string& temp) {
+      return MainWindow::saveImage(page, &save, m_isOcr, temp.c_str());
+    });
+  }));
+}
+
+int Dialog_ExportImageFile::writeOneFile(const std::function<ZtResult(const std::string& temp, int* added)>& write) {
+  int added = 0;
+  ZtResult last = ZTBASE_ERR_OK;
+  const ZtResult r = writeReplacing(m_outputs.front(), [&](const std::string& temp) {
+    last = write(temp, &added);
+    // A file without pages is not kept; the target stays as it was.
+    return added == 0 && last == ZTBASE_ERR_OK ? ZTBASE_ERR_FAIL : last;
+  });
+  return added == 0 && last == ZTBASE_ERR_OK ? 0 : static_cast<int>(r);
+}
+
+int Dialog_ExportImageFile::processMultiFile() {
+  return writeOneFile([this](const std::string& temp, int* added) -> ZtResult {
+    ZtImgFmtWriter__* writer = nullptr;
+    if (const ZtResult open = ZtImgFmt_OpenImageWriter(temp.c_str(), 0, &writer)) return open;
+    const ZtResult last = walkPages([&](ZtImage page) {
+      const ZtImgFmtSaveInfo save = saveInfo(page);
+      const ZtResult r = ZtImgFmt_SaveImageToWriter(writer, page, &save);
+      if (r == ZTBASE_ERR_OK) ++*added;
+      return r;
+    });
+    const ZtResult closed = ZtImgFmt_CloseImageWriter(writer);
+    return last != ZTBASE_ERR_OK || *added == 0 ? last : closed;
+  });
+}
+
+int Dialog_ExportImageFile::processMultiFileGif() {
+  // The canvas holds the largest page in both directions; files that do not open are passed over here.
+  ZtImgFmtGifInfo canvas{0, 0};
+  for (int i = 0; i < m_srcFiles.size(); ++i) {
+    Reader reader(source(i));
+    if (reader.result() != ZTBASE_ERR_OK) continue;
+    const ZtUInt pages = reader.pages();
+    for (ZtUInt p = 0; p < pages; ++p) {
+      ZtImgFmtImageInfo info{};
+      if (ZtImgFmt_LoadImageFromReader(reader.get(), p, &info, 0, 0, nullptr) != ZTBASE_ERR_OK) continue;
+      canvas.width = std::max(canvas.width, info.width);
+      canvas.height = std::max(canvas.height, info.height);
+    }
+  }
+  return writeOneFile([&](const std::string& temp, int* added) -> ZtResult {
+    ZtImgFmtGifWriter__* writer = nullptr;
+    if (const ZtResult open = ZtImgFmt_OpenGifWriter(temp.c_str(), &canvas, &writer)) return open;
+    const ZtResult last = walkPages([&](ZtImage page) {
+      const ZtResult r = ZtImgFmt_SaveImageToGifWriter(writer, 200, ZTIMGFMT_GIF_NOTRANSPARENT, page);
+      if (r == ZTBASE_ERR_OK) ++*added;
+      return r;
+    });
+    const ZtResult closed = ZtImgFmt_CloseGifWriter(writer);
+    return last != ZTBASE_ERR_OK || *added == 0 ? last : closed;
+  });
+}
+
+int Dialog_ExportImageFile::processMultiFileOcr() {
+  ZtImgProcOCRMgr__* manager = nullptr;
+  if (const ZtResult r = ZtImgProc_CreateOCRMgr(1, &manager)) return static_cast<int>(r);
+  ZtResult r = walkPages([manager](ZtImage page) { return ZtImgProc_AddToImageOCRList(manager, page); });
+  if (r == ZTBASE_ERR_OK)
+    r = writeReplacing(m_outputs.front(), [manager](const std::string& temp) {
+      return ZtImgProc_ImageListOCRToFile(manager, 0, temp.c_str(), 0, 0);
+    });
+  ZtImgProc_DestroyOCRMgr(manager);
+  return static_cast<int>(r);
+}
+
+QString Dialog_ExportImageFile::finishText(int ret) {
+  if (ret == 0) return tr("export succeed");
+  if (ret == kTargetIsSource) return tr("export failed: ") + tr("a file to write is one of the pages exported");
+  if (ret == kNameTooLong) return tr("export failed: ") + tr("the file name is too long");
+  return tr("export failed: ") + MainWindow::getLogInfo(static_cast<ZtResult>(ret));
+}
+
+void Dialog_ExportImageFile::on_updateProgress(int value) { ui->progressBar->setValue(value); }
+
+void Dialog_ExportImageFile::on_finish(int ret) {
+  if (ret == kDeclined) {
+    close();
+    return;
+  }
+  closeWithMessage(this, tr("tip"), finishText(ret));
+}
+
+void Dialog_ExportImageFile::stopWorker() {
+  m_stop = true;
+  if (m_thread) ZtBase_CloseThread(m_thread);
+  m_thread = nullptr;
+}
+
+void Dialog_ExportImageFile::on_pushButton_clicked() { stopWorker(); }
+
+void Dialog_ExportImageFile::closeEvent(QCloseEvent* event) {
+  stopWorker();
+  event->accept();
+}

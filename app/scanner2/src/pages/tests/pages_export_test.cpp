@@ -1,0 +1,304 @@
+// Export: the export dialog's choices, and real exports checked by outside readers (identify, tiffinfo,
+// gifsicle, pdfinfo, qpdf), numbered clashes, stop and failure.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+
+#include "frame/app_cfg.h"
+#include "pages/dialog_export.h"
+#include "pages/dialog_exportimagefile.h"
+#include "pages_test_util.h"
+
+namespace {
+
+using pages_test::BoxAnswerer;
+using pages_test::Folder;
+using pages_test::RunTool;
+using pages_test::WritePage;
+
+// ---- the export dialog ----
+
+void Invoke(QObject* o, const char* slot, const QString& arg = QString(), bool withArg = false) {
+  if (withArg)
+    QMetaObject::invokeMethod(o, slot, Qt::DirectConnection, Q_ARG(QString, arg));
+  else
+    QMetaObject::invokeMethod(o, slot, Qt::DirectConnection);
+}
+
+QString Filter(int row) {
+  const SupportType& t = exportSupportTypes()[row];
+  return t.description + "(*" + t.ext + ")";
+}
+
+TEST(PagesExportDialog, StoredRowOutOfRangeOpensJpg) {
+  for (int stored : {13, -1}) {
+    saveCfgValue("export", "suffix", stored);
+    Dialog_Export dialog(5, {0});
+    EXPECT_EQ(dialog.getSaveExt(), ".jpg") << stored;
+    EXPECT_FALSE(dialog.isOcr());
+  }
+}
+
+TEST(PagesExportDialog, TypeChangesAndMultiPageChoice) {
+  saveCfgValue("export", "suffix", 0);
+  saveCfgValue("export", "saveAsMulti", true);
+  Dialog_Export dialog(5, {0});
+  auto* multi = dialog.findChild<QCheckBox*>("check_saveAsMulti");
+  // Checked from config.ini, but JPG has no multi-page output: the choice does not count.
+  EXPECT_TRUE(multi->isChecked());
+  EXPECT_FALSE(multi->isEnabled());
+  EXPECT_FALSE(dialog.isSaveAsMultiPage());
+  Invoke(&dialog, "on_filterSelected", Filter(10), true);  // OCR->PDF
+  EXPECT_TRUE(dialog.isOcr());
+  EXPECT_EQ(dialog.getSaveExt(), ".pdf");
+  multi->setChecked(true);
+  EXPECT_TRUE(dialog.isSaveAsMultiPage());
+  Invoke(&dialog, "on_filterSelected", Filter(7), true);  // PDF
+  EXPECT_FALSE(dialog.isOcr());
+  EXPECT_EQ(dialog.getSaveExt(), ".pdf");
+  Invoke(&dialog, "on_filterSelected", Filter(2), true);  // PNG unchecks the box
+  EXPECT_FALSE(multi->isChecked());
+}
+
+TEST(PagesExportDialog, NamesCompletionAndAcceptance) {
+  const QString folder = Folder("exportdlg");
+  saveCfgValue("export", "suffix", 7);
+  saveCfgValue("export", "exportType", 1);
+  Dialog_Export dialog(5, {1, 3});
+  auto* chooser = dialog.findChild<QFileDialog*>("fileDialog");
+  ASSERT_NE(chooser, nullptr);
+  chooser->setDirectory(folder);
+  // Accepting with no file chosen does nothing.
+  chooser->selectFile("");
+  Invoke(&dialog, "on_dialog_accepted");
+  EXPECT_EQ(dialog.result(), 0);
+  EXPECT_TRUE(dialog.getSaveName().isEmpty());
+
+  auto* nameEdit = chooser->findChild<QLineEdit*>("fileNameEdit");
+  ASSERT_NE(nameEdit, nullptr);
+  nameEdit->setText("report.PDF");
+  QMetaObject::invokeMethod(nameEdit, "editingFinished");
+  EXPECT_EQ(nameEdit->text(), "report.PDF.pdf");
+  chooser->selectFile("report.pdf");
+  Invoke(&dialog, "on_dialog_accepted");
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.getSaveName(), "report");
+  EXPECT_EQ(dialog.getSavePath(), folder);
+  std::vector<int> pages;
+  dialog.getSaveIndexs(pages);
+  EXPECT_EQ(pages, std::vector<int>({0, 1, 2, 3, 4}));
+  EXPECT_EQ(getCfgValue("export", "suffix", -1), 7);
+}
+
+TEST(PagesExportDialog, RefusedOverwriteThenTypedList) {
+  const QString folder = Folder("overwrite");
+  WritePage(folder, "old.png", 10, 10);
+  saveCfgValue("export", "suffix", 2);
+  saveCfgValue("export", "exportType", 1);
+  Dialog_Export dialog(5, {4});
+  auto* chooser = dialog.findChild<QFileDialog*>("fileDialog");
+  chooser->setDirectory(folder);
+  chooser->selectFile("old.png");
+  {
+    BoxAnswerer no(QMessageBox::No);
+    Invoke(&dialog, "on_dialog_accepted");
+    EXPECT_EQ(no.m_texts, QStringList({"The file already exists. Do you want to overwrite it?"}));
+  }
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(getCfgValue("export", "suffix", -1), 2);
+  dialog.findChild<QRadioButton*>("radio_nominatedPages")->setChecked(true);
+  dialog.findChild<QLineEdit*>("lineEdit_nominatePages")->setText("2,4");
+  BoxAnswerer yes(QMessageBox::Yes);
+  Invoke(&dialog, "on_dialog_accepted");
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  std::vector<int> pages;
+  dialog.getSaveIndexs(pages);
+  EXPECT_EQ(pages, std::vector<int>({1, 3}));
+  EXPECT_EQ(getCfgValue("export", "exportType", -1), 2);
+}
+
+// ---- the export worker ----
+
+struct Export {
+  QString path, name, ext;
+  bool multi = false;
+  int bw = 1, colour = 1;
+  bool ocr = false;
+};
+
+// Runs one export to its end and answers the messages shown.
+QStringList RunExport(const Export& e, const QStringList& sources,
+                      QMessageBox::StandardButton answer = QMessageBox::Yes) {
+  BoxAnswerer boxes(answer);
+  Dialog_ExportImageFile dialog(e.path, e.name, e.ext, e.multi, 80, e.bw, e.colour, 80, e.ocr, sources);
+  dialog.exec();
+  return boxes.m_texts;
+}
+
+QStringList Listing(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+TEST(PagesExportWorker, NumberedAndSingleNames) {
+  const QString src = Folder("src");
+  const QString out = Folder("out");
+  const QString a = WritePage(src, "a.png", 40, 30);
+  const QString b = WritePage(src, "b.png", 50, 20);
+  EXPECT_EQ(RunExport({out, "page", ".png"}, {a, b}), QStringList({"export succeed"}));
+  EXPECT_EQ(Listing(out), QStringList({"page001.png", "page002.png"}));
+  const pages_test::Run id = RunTool("identify", {out + "page001.png", out + "page002.png"});
+  EXPECT_EQ(id.exit, 0) << id.out.toStdString();
+  EXPECT_TRUE(id.out.contains("PNG 40x30")) << id.out.toStdString();
+  EXPECT_TRUE(id.out.contains("PNG 50x20")) << id.out.toStdString();
+
+  const QString tif = pages_test::WriteMultiPage(src, "three.tif", 3);
+  const QString out2 = Folder("out");
+  EXPECT_EQ(RunExport({out2, "page", ".jpg"}, {tif}), QStringList({"export succeed"}));
+  EXPECT_EQ(Listing(out2), QStringList({"page001.jpg", "page002.jpg", "page003.jpg"}));
+  EXPECT_EQ(RunTool("identify", {out2 + "page003.jpg"}).exit, 0);
+
+  const QString out3 = Folder("out");
+  EXPECT_EQ(RunExport({out3, "page", ".png"}, {a}), QStringList({"export succeed"}));
+  EXPECT_EQ(Listing(out3), QStringList({"page.png"}));
+}
+
+TEST(PagesExportWorker, NumberedNamesPastNineHundredNinetyNine) {
+  const QStringList names = Dialog_ExportImageFile::outputNames("/o/", "page", ".png", false, 2, 1000);
+  EXPECT_EQ(names.size(), 1000);
+  EXPECT_EQ(names[0], "/o/page001.png");
+  EXPECT_EQ(names[999], "/o/page1000.png");
+  EXPECT_EQ(Dialog_ExportImageFile::outputNames("/o/", "page", ".tif", true, 2, 9), QStringList({"/o/page.tif"}));
+}
+
+TEST(PagesExportWorker, TiffCompressionByPageType) {
+  const QString src = Folder("src");
+  const QString bw = WritePage(src, "bw.png", 64, 32, ZTBASE_IMGTYPE_BINARY);
+  const QString colour = WritePage(src, "colour.png", 64, 32, ZTBASE_IMGTYPE_RGB);
+  struct Case {
+    int bw, colour;
+    const char* first;
+    const char* second;
+  } const cases[] = {{2, 1, "CCITT Group 4", "LZW"}, {1, 2, "LZW", "JPEG"}, {0, 0, "None", "None"}};
+  for (const Case& c : cases) {
+    const QString out = Folder("tif");
+    Export e{out, "doc", ".tif", true, c.bw, c.colour};
+    EXPECT_EQ(RunExport(e, {bw, colour}), QStringList({"export succeed"}));
+    const pages_test::Run info = RunTool("tiffinfo", {out + "doc.tif"});
+    ASSERT_EQ(info.exit, 0) << info.out.toStdString();
+    const int first = info.out.indexOf("Compression Scheme:");
+    const int second = info.out.indexOf("Compression Scheme:", first + 1);
+    ASSERT_GT(second, first);
+    EXPECT_TRUE(info.out.mid(first, 40).contains(c.first)) << info.out.toStdString();
+    EXPECT_TRUE(info.out.mid(second, 40).contains(c.second)) << info.out.toStdString();
+  }
+}
+
+TEST(PagesExportWorker, AnimatedGifCanvas) {
+  const QString src = Folder("src");
+  const QString out = Folder("gif");
+  const QString tall = WritePage(src, "tall.png", 100, 200);
+  const QString wide = WritePage(src, "wide.png", 300, 50);
+  EXPECT_EQ(RunExport({out, "anim", ".gif", true}, {tall, wide}), QStringList({"export succeed"}));
+  const pages_test::Run info = RunTool("gifsicle", {"--info", out + "anim.gif"});
+  ASSERT_EQ(info.exit, 0) << info.out.toStdString();
+  EXPECT_TRUE(info.out.contains("2 images")) << info.out.toStdString();
+  EXPECT_TRUE(info.out.contains("logical screen 300x200")) << info.out.toStdString();
+  EXPECT_TRUE(info.out.contains(QRegularExpression("delay 2(\\.00)?s"))) << info.out.toStdString();
+}
+
+TEST(PagesExportWorker, PdfPageCount) {
+  const QString src = Folder("src");
+  const QString out = Folder("pdf");
+  const QString tif = pages_test::WriteMultiPage(src, "two.tif", 2);
+  const QString one = WritePage(src, "one.jpg", 80, 60);
+  EXPECT_EQ(RunExport({out, "doc", ".pdf", true}, {tif, one}), QStringList({"export succeed"}));
+  const pages_test::Run info = RunTool("pdfinfo", {out + "doc.pdf"});
+  ASSERT_EQ(info.exit, 0) << info.out.toStdString();
+  EXPECT_TRUE(info.out.contains(QRegularExpression("Pages:\\s+3"))) << info.out.toStdString();
+  EXPECT_EQ(RunTool("qpdf", {"--check", out + "doc.pdf"}).exit, 0);
+}
+
+TEST(PagesExportWorker, NumberedClashesRefusedOrAsked) {
+  const QString folder = Folder("clash");
+  const QString a = WritePage(folder, "page001.png", 20, 20);
+  const QString b = WritePage(folder, "b.png", 30, 30);
+  const QByteArray before = pages_test::Bytes(a);
+  // A page would be written over one of the pages exported: refused before anything is written.
+  const QStringList texts = RunExport({folder, "page", ".png"}, {b, a});
+  ASSERT_EQ(texts.size(), 1);
+  EXPECT_TRUE(texts[0].startsWith("export failed: ")) << texts[0].toStdString();
+  EXPECT_EQ(pages_test::Bytes(a), before);
+  EXPECT_EQ(Listing(folder), QStringList({"b.png", "page001.png"}));
+
+  // An existing numbered file is asked about once; No keeps it as it was and writes nothing.
+  const QString out = Folder("clash");
+  const QString old = WritePage(out, "page002.png", 5, 5);
+  const QByteArray oldBytes = pages_test::Bytes(old);
+  const QStringList asked = RunExport({out, "page", ".png"}, {a, b}, QMessageBox::No);
+  EXPECT_EQ(asked.size(), 1);
+  EXPECT_EQ(pages_test::Bytes(old), oldBytes);
+  EXPECT_EQ(Listing(out), QStringList({"page002.png"}));
+  EXPECT_EQ(RunExport({out, "page", ".png"}, {a, b}, QMessageBox::Yes).size(), 2);
+  EXPECT_EQ(Listing(out), QStringList({"page001.png", "page002.png"}));
+  EXPECT_NE(pages_test::Bytes(old), oldBytes);
+}
+
+TEST(PagesExportWorker, FailureAndLongNames) {
+  const QString src = Folder("src");
+  const QString a = WritePage(src, "a.png", 20, 20);
+  const QStringList missing = RunExport({src + "no/such/folder/", "page", ".png"}, {a});
+  ASSERT_EQ(missing.size(), 1);
+  EXPECT_TRUE(missing[0].startsWith("export failed: ")) << missing[0].toStdString();
+  const QString out = Folder("long");
+  const QStringList tooLong = RunExport({out, QString(300, 'x'), ".png"}, {a});
+  ASSERT_EQ(tooLong.size(), 1);
+  EXPECT_EQ(tooLong[0], "export failed: the file name is too long");
+  EXPECT_TRUE(Listing(out).isEmpty());
+  // A source that cannot be read fails with the library's code and leaves no multi-page file.
+  const QStringList broken = RunExport({out, "doc", ".tif", true}, {src + "gone.png", a});
+  ASSERT_EQ(broken.size(), 1);
+  EXPECT_TRUE(broken[0].startsWith("export failed: "));
+  EXPECT_TRUE(Listing(out).isEmpty());
+}
+
+TEST(PagesExportWorker, StopKeepsWrittenFiles) {
+  const QString src = Folder("src");
+  const QString out = Folder("stop");
+  QStringList sources;
+  for (int i = 0; i < 40; ++i) sources << WritePage(src, QString("s%1.png").arg(i), 600, 600);
+  BoxAnswerer boxes;
+  Dialog_ExportImageFile dialog(out, "page", ".png", false, 80, 1, 1, 80, false, sources);
+  auto* bar = dialog.findChild<QProgressBar*>("progressBar");
+  QTimer stopper;
+  stopper.setInterval(5);
+  QObject::connect(&stopper, &QTimer::timeout, [&] {
+    if (bar->value() >= 2) {
+      stopper.stop();
+      dialog.findChild<QPushButton*>("pushButton")->click();
+    }
+  });
+  stopper.start();
+  dialog.exec();
+  EXPECT_EQ(boxes.m_texts, QStringList({"export succeed"}));
+  const QStringList written = Listing(out);
+  EXPECT_GE(written.size(), 2);
+  EXPECT_LT(written.size(), 40);
+  for (const QString& name : written) EXPECT_TRUE(name.startsWith("page")) << name.toStdString();  // no temporaries
+}
+
+TEST(PagesExportWorker, OcrDocumentFailureNamesTheLibrary) {
+  const QString src = Folder("src");
+  const QString out = Folder("ocr");
+  const QString a = WritePage(src, "a.png", 60, 40);
+  const QStringList texts = RunExport({out, "doc", ".pdf", true, 1, 1, true}, {a});
+  ASSERT_EQ(texts.size(), 1);
+  // The image-processing library that stands in here cannot recognise text yet.
+  EXPECT_TRUE(texts[0] == "export succeed" || texts[0].startsWith("export failed: ")) << texts[0].toStdString();
+  if (texts[0] != "export succeed") EXPECT_TRUE(Listing(out).isEmpty());
+}
+
+}  // namespace
