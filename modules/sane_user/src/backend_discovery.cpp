@@ -46,6 +46,12 @@ ZtResult ReadMachineNames(MachineNames& names) {
 std::string ReadBackendName(const std::string& file) {
   FILE* in = fopen(file.c_str(), "r");
   if (!in) return "";
+  std::string name = ReadBackendNameFrom(in);
+  fclose(in);
+  return name;
+}
+
+std::string ReadBackendNameFrom(FILE* in) {
   std::string name;
   char buffer[kPathRoom];
   while (fgets(buffer, sizeof buffer, in)) {
@@ -66,7 +72,6 @@ std::string ReadBackendName(const std::string& file) {
     name = line;
     break;
   }
-  fclose(in);
   return name;
 }
 

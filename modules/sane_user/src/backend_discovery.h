@@ -2,6 +2,8 @@
 #ifndef ZTSANE_BACKEND_DISCOVERY_H
 #define ZTSANE_BACKEND_DISCOVERY_H
 
+#include <stdio.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +30,8 @@ ZtResult ReadMachineNames(MachineNames& names);
 // The backend name a dll.d file gives: its first line that is neither a comment nor empty, trimmed
 // of trailing white space; "" when the file cannot be read or has no such line.
 std::string ReadBackendName(const std::string& file);
+// The same rule over an open stream, read from its current position (the caller closes it).
+std::string ReadBackendNameFrom(FILE* in);
 
 // Only names of letters, digits, '_' and '-' may become part of a library path.
 bool IsSafeBackendName(const std::string& name);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dev_que.h"
+#include "fuzz_folder.h"
 #include "gb_json.h"
 
 namespace {
@@ -17,11 +18,6 @@ namespace {
 std::string g_folder;  // scratch folder: the scheme file and any "err_cfg.txt" land here
 
 const char* title_to_name(const char* title) { return dev_que::title_2_name(title, nullptr); }
-
-void remove_folder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(g_folder, ignored);
-}
 
 bool reject_odd_numbers(int sn, void*) { return sn % 2 != 0; }
 
@@ -84,14 +80,7 @@ void work_file(gb::scanner_cfg* cfg) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // A folder in memory when there is one: failed loads write "err_cfg.txt" through fsync.
-  char pattern_shm[] = "/dev/shm/fuzz_scheme_fileXXXXXX";
-  char pattern_tmp[] = "/tmp/fuzz_scheme_fileXXXXXX";
-  const char* made = mkdtemp(pattern_shm);
-  if (!made) made = mkdtemp(pattern_tmp);
-  if (!made) abort();
-  g_folder = made;
-  atexit(remove_folder);
+  g_folder = fuzz_folder::make("fuzz_scheme_file");
   return 0;
 }
 

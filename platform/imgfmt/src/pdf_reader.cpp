@@ -1,22 +1,34 @@
-// PDF pages through poppler: a page that one image fills gives that image at its own size and
-// resolution; any other page is rendered.
-#include <cairo.h>
-#include <poppler.h>
+// PDF pages through the page process: poppler runs in a child of its own, started when a PDF is
+// opened, so a hostile document can only end that child, and no program pays for loading poppler
+// until it opens a PDF. Every request has a time bound; a child that misses it is killed and the
+// document answers ZTIMGFMT_ERR_FILEDATA from then on.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
-#include <cmath>
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "codecs.h"
+#include "pdf_protocol.h"
+
+extern char** environ;
 
 namespace imgfmt {
 
 namespace {
 
-// Pages without a filling image are rendered at this resolution, less for very large pages.
-constexpr double kRenderDpi = 300.0;
-constexpr double kMaxRenderPixels = 64.0e6;
-// Poppler rounds image areas to whole points.
-constexpr double kAreaSlack = 1.5;
+// Wall time a request may take, page count, facts or pixels, before its child is ended.
+constexpr int kRequestMilliseconds = 6000;
+// Largest image a page may hold: a gibibyte as 32-bit pixels, the most the page process takes.
+constexpr std::uint64_t kMaxPdfImagePixels = std::uint64_t{1} << 28;
 
 // The last kilobyte must hold the end-of-file marker: a cut file is refused instead of being
 // rebuilt from what is left.
@@ -28,237 +40,277 @@ bool HasEndMarker(const Bytes& b) {
   return false;
 }
 
-struct Surface {
-  cairo_surface_t* s = nullptr;
-  ~Surface() {
-    if (s) cairo_surface_destroy(s);
-  }
-};
+bool IsPdfSpace(std::uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == 0; }
 
-struct PagePlan {
-  bool known = false;
-  bool filledByImage = false;
-  int imageId = 0;
-  double pageWidth = 0, pageHeight = 0;  // points
-  PageInfo info;
-};
+// The number after the key at `at` (which holds the key's first byte); false when the value is not
+// a plain non-negative integer (an indirect reference, another type).
+bool NumberAfter(const Bytes& b, std::size_t at, std::size_t keyLength, std::uint64_t* value) {
+  std::size_t i = at + keyLength;
+  if (i < b.size() && !IsPdfSpace(b[i]) && b[i] != '+') return false;  // "/Widths" and the like
+  while (i < b.size() && (IsPdfSpace(b[i]) || b[i] == '+')) ++i;
+  std::uint64_t v = 0;
+  std::size_t digits = 0;
+  while (i < b.size() && b[i] >= '0' && b[i] <= '9' && digits < 19) v = v * 10 + (b[i++] - '0'), ++digits;
+  if (digits == 0) return false;
+  // "n 0 R" refers to another object whose value is not looked at here.
+  std::size_t j = i;
+  while (j < b.size() && IsPdfSpace(b[j])) ++j;
+  while (j < b.size() && b[j] >= '0' && b[j] <= '9') ++j;
+  while (j < b.size() && IsPdfSpace(b[j])) ++j;
+  if (j > i && j < b.size() && b[j] == 'R') return false;
+  *value = v;
+  return true;
+}
 
-// Kind of picture in a surface: binary when every pixel is black or white, grey when all are grey.
-ZtUInt ClassifySurface(cairo_surface_t* s) {
-  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-  const int stride = cairo_image_surface_get_stride(s);
-  const unsigned char* data = cairo_image_surface_get_data(s);
-  const bool withAlpha = cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32;
-  bool grey = true, blackWhite = true;
-  for (int y = 0; y < h && grey; ++y) {
-    const std::uint32_t* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
-    for (int x = 0; x < w; ++x) {
-      const std::uint32_t p = row[x];
-      if (withAlpha && (p >> 24) != 255) return ZTBASE_IMGTYPE_RGBA;
-      const std::uint32_t r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-      if (r != g || g != b) {
-        grey = false;
+// Start and end of the innermost dictionary around `at`.
+void DictionaryAround(const Bytes& b, std::size_t at, std::size_t* begin, std::size_t* end) {
+  constexpr std::size_t kReach = 4096;  // image dictionaries are short
+  int depth = 0;
+  std::size_t i = at;
+  *begin = at > kReach ? at - kReach : 0;
+  while (i > 0 && at - i < kReach) {
+    --i;
+    if (i + 1 < b.size() && b[i] == '>' && b[i + 1] == '>') ++depth;
+    if (i + 1 < b.size() && b[i] == '<' && b[i + 1] == '<') {
+      if (depth == 0) {
+        *begin = i;
         break;
       }
-      if (r != 0 && r != 255) blackWhite = false;
+      --depth;
     }
   }
-  if (!grey) {
-    if (withAlpha)  // alpha may still appear further down
-      for (int y = 0; y < h; ++y) {
-        const std::uint32_t* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
-        for (int x = 0; x < w; ++x)
-          if ((row[x] >> 24) != 255) return ZTBASE_IMGTYPE_RGBA;
+  depth = 0;
+  *end = at + kReach < b.size() ? at + kReach : b.size();
+  for (i = at; i + 1 < b.size() && i - at < kReach; ++i) {
+    if (b[i] == '<' && b[i + 1] == '<') ++depth;
+    if (b[i] == '>' && b[i + 1] == '>') {
+      if (depth == 0) {
+        *end = i;
+        break;
       }
-    return ZTBASE_IMGTYPE_RGB;
+      --depth;
+    }
   }
-  return blackWhite ? ZTBASE_IMGTYPE_BINARY : ZTBASE_IMGTYPE_GRAY;
 }
 
-ZtResult SurfaceToImage(cairo_surface_t* s, ZtUInt type, ZtUInt origin, const PageInfo& info, ZtImage* image) {
-  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-  const int stride = cairo_image_surface_get_stride(s);
-  const unsigned char* data = cairo_image_surface_get_data(s);
-  if (!data || w <= 0 || h <= 0) return ZTIMGFMT_ERR_FILEDATA;
-  OutImage out;
-  const ZtResult result = out.Create(static_cast<ZtUInt>(w), static_cast<ZtUInt>(h), type, origin);
-  if (result != ZTBASE_ERR_OK) return result;
-  for (int y = 0; y < h; ++y) {
-    const std::uint32_t* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
-    ZtByte* dst = out.Row(static_cast<ZtUInt>(y));
-    if (type == ZTBASE_IMGTYPE_BINARY) std::memset(dst, 0, PackedRowBytes(static_cast<ZtUInt>(w), type));
-    for (int x = 0; x < w; ++x) {
-      const std::uint32_t p = row[x];
-      const std::uint32_t a = p >> 24;
-      std::uint32_t r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-      switch (type) {
-        case ZTBASE_IMGTYPE_BINARY:
-          if (r) dst[x >> 3] |= static_cast<ZtByte>(0x80u >> (x & 7));
-          break;
-        case ZTBASE_IMGTYPE_GRAY: dst[x] = static_cast<ZtByte>(r); break;
-        case ZTBASE_IMGTYPE_RGB:
-          dst[3 * x] = static_cast<ZtByte>(r);
-          dst[3 * x + 1] = static_cast<ZtByte>(g);
-          dst[3 * x + 2] = static_cast<ZtByte>(b);
-          break;
-        default:  // cairo keeps colour multiplied by alpha
-          if (a && a != 255) {
-            r = (r * 255 + a / 2) / a;
-            g = (g * 255 + a / 2) / a;
-            b = (b * 255 + a / 2) / a;
-          }
-          dst[4 * x] = static_cast<ZtByte>(r > 255 ? 255 : r);
-          dst[4 * x + 1] = static_cast<ZtByte>(g > 255 ? 255 : g);
-          dst[4 * x + 2] = static_cast<ZtByte>(b > 255 ? 255 : b);
-          dst[4 * x + 3] = static_cast<ZtByte>(a);
-          break;
+std::size_t Find(const Bytes& b, std::size_t from, std::size_t to, const char* key) {
+  const std::size_t n = std::strlen(key);
+  for (std::size_t i = from; i + n <= to; ++i)
+    if (b[i] == key[0] && std::memcmp(&b[i], key, n) == 0) return i;
+  return std::string::npos;
+}
+
+// Every image dictionary in the file's own bytes declares a picture the page process may decode.
+// Image streams never sit inside compressed object streams, so their sizes are readable here,
+// before poppler sees the document.
+bool ImageSizesAcceptable(const Bytes& b) {
+  for (std::size_t at = Find(b, 0, b.size(), "/Width"); at != std::string::npos;
+       at = Find(b, at + 6, b.size(), "/Width")) {
+    std::uint64_t width = 0, height = 0;
+    if (!NumberAfter(b, at, 6, &width)) continue;
+    if (width > kMaxDimension) return false;
+    std::size_t begin = 0, end = 0;
+    DictionaryAround(b, at, &begin, &end);
+    const std::size_t h = Find(b, begin, end, "/Height");
+    if (h == std::string::npos || !NumberAfter(b, h, 7, &height)) continue;
+    if (height > kMaxDimension || width * height > kMaxPdfImagePixels) return false;
+  }
+  return true;
+}
+
+// The page program beside this library.
+std::string PageProgramPath() {
+  Dl_info info;
+  if (!dladdr(reinterpret_cast<void*>(&OpenPdfSource), &info) || !info.dli_fname) return kPdfPagesProgram;
+  std::string path = info.dli_fname;
+  const std::size_t slash = path.rfind('/');
+  return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + kPdfPagesProgram;
+}
+
+long MillisecondsNow() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
+}
+
+// A socket to the page process and the process itself.
+class PageProcess {
+ public:
+  ~PageProcess() { End(); }
+
+  bool Start() {
+    int pair[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+    posix_spawn_file_actions_adddup2(&actions, pair[1], STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    // The host's signal mask and handlers are its own; the child starts plain.
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    const std::string program = PageProgramPath();
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    const int spawned = posix_spawn(&m_pid, program.c_str(), &actions, &attributes, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    close(pair[1]);
+    if (spawned != 0) {
+      m_pid = -1;
+      close(pair[0]);
+      return false;
+    }
+    m_fd = pair[0];
+    return true;
+  }
+
+  // Sends all bytes before the deadline.
+  bool Send(const void* data, std::size_t size, long deadline) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    while (size > 0) {
+      if (!Wait(POLLOUT, deadline)) return false;
+      const ssize_t n = send(m_fd, p, size, MSG_NOSIGNAL);  // a dead child must not end the host
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (n <= 0) return false;
+      p += n;
+      size -= static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+
+  bool Receive(void* out, std::size_t size, long deadline) {
+    auto* p = static_cast<std::uint8_t*>(out);
+    while (size > 0) {
+      if (!Wait(POLLIN, deadline)) return false;
+      const ssize_t n = recv(m_fd, p, size, 0);
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (n <= 0) return false;
+      p += n;
+      size -= static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+
+  // Ends the process whatever it is doing; it holds nothing worth waiting for.
+  void End() {
+    if (m_fd >= 0) close(m_fd);
+    m_fd = -1;
+    if (m_pid > 0) {
+      kill(m_pid, SIGKILL);
+      while (waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
       }
     }
+    m_pid = -1;
   }
-  out.SetDpi(info.xDpi, info.yDpi);
-  *image = out.Release();
-  return ZTBASE_ERR_OK;
-}
+  bool alive() const { return m_fd >= 0; }
+
+ private:
+  bool Wait(short events, long deadline) {
+    for (;;) {
+      const long left = deadline - MillisecondsNow();
+      if (left <= 0) return false;
+      struct pollfd p = {m_fd, events, 0};
+      const int n = poll(&p, 1, static_cast<int>(left));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      return (p.revents & events) != 0;
+    }
+  }
+
+  int m_fd = -1;
+  pid_t m_pid = -1;
+};
 
 class PdfSource : public PageSource {
  public:
   explicit PdfSource(Bytes bytes) : m_bytes(std::move(bytes)) {}
-  ~PdfSource() override {
-    if (m_doc) g_object_unref(m_doc);
-    if (m_gbytes) g_bytes_unref(m_gbytes);
-  }
 
   ZtResult Open() {
-    if (!HasEndMarker(m_bytes)) return ZTIMGFMT_ERR_FILEDATA;
-    m_gbytes = g_bytes_new_static(m_bytes.data(), m_bytes.size());
-    GError* error = nullptr;
-    m_doc = poppler_document_new_from_bytes(m_gbytes, nullptr, &error);
-    if (error) g_error_free(error);
-    if (!m_doc) return ZTIMGFMT_ERR_FILEDATA;
-    const int pages = poppler_document_get_n_pages(m_doc);
-    if (pages <= 0) return ZTIMGFMT_ERR_FILEDATA;
-    m_plans.resize(static_cast<std::size_t>(pages));
+    if (!HasEndMarker(m_bytes) || !ImageSizesAcceptable(m_bytes)) return ZTIMGFMT_ERR_FILEDATA;
+    if (!m_child.Start()) return ZTIMGFMT_ERR_FAIL;
+    const long deadline = MillisecondsNow() + kRequestMilliseconds;
+    const std::uint64_t size = m_bytes.size();
+    PdfReply reply;
+    if (!m_child.Send(&size, sizeof size, deadline) || !m_child.Send(m_bytes.data(), m_bytes.size(), deadline) ||
+        !m_child.Receive(&reply, sizeof reply, deadline))
+      return Broken();
+    Bytes().swap(m_bytes);  // the child holds the document now
+    if (reply.result != ZTBASE_ERR_OK) return Broken(reply.result);
+    if (reply.width == 0) return Broken();
+    m_facts.resize(reply.width);
     return ZTBASE_ERR_OK;
   }
 
-  ZtUInt PageCount() const override { return static_cast<ZtUInt>(m_plans.size()); }
+  ZtUInt PageCount() const override { return static_cast<ZtUInt>(m_facts.size()); }
 
   ZtResult Info(ZtUInt page, PageInfo* info) override {
-    Surface image;
-    const ZtResult result = Plan(page, &image);
-    if (result != ZTBASE_ERR_OK) return result;
-    *info = m_plans[page].info;
+    if (page >= m_facts.size()) return ZTBASE_ERR_INVALIDARG;
+    if (!m_facts[page].known) {
+      PdfReply reply;
+      const ZtResult result = Ask(kPdfInfo, page, &reply);
+      if (result != ZTBASE_ERR_OK) return result;
+      m_facts[page].known = true;
+      m_facts[page].info = PageInfo{reply.width, reply.height, reply.type, reply.xDpi, reply.yDpi};
+    }
+    *info = m_facts[page].info;
     return ZTBASE_ERR_OK;
   }
 
   ZtResult Decode(ZtUInt page, ZtUInt origin, ZtImage* image) override {
-    Surface surface;
-    ZtResult result = Plan(page, &surface);
+    PageInfo info;
+    ZtResult result = Info(page, &info);
     if (result != ZTBASE_ERR_OK) return result;
-    const PagePlan& plan = m_plans[page];
-    if (!surface.s) {
-      result = plan.filledByImage ? ExtractImage(page, plan.imageId, &surface) : Render(page, plan, &surface);
-      if (result != ZTBASE_ERR_OK) return result;
+    PdfReply reply;
+    result = Ask(kPdfDecode, page, &reply);
+    if (result != ZTBASE_ERR_OK) return result;
+    const std::size_t rowBytes = PackedRowBytes(reply.width, reply.type);
+    if (reply.width != info.width || reply.height != info.height || reply.type != info.type ||
+        reply.pixelBytes != static_cast<std::uint64_t>(rowBytes) * reply.height)
+      return Broken();
+    OutImage out;
+    result = out.Create(reply.width, reply.height, reply.type, origin);
+    if (result != ZTBASE_ERR_OK) {
+      Broken();  // its rows are still on their way
+      return result;
     }
-    return SurfaceToImage(surface.s, plan.info.type, origin, plan.info, image);
+    // Rows go straight into the image.
+    const long deadline = MillisecondsNow() + kRequestMilliseconds;
+    for (ZtUInt y = 0; y < reply.height; ++y)
+      if (!m_child.Receive(out.Row(y), rowBytes, deadline)) return Broken();
+    out.SetDpi(info.xDpi, info.yDpi);
+    *image = out.Release();
+    return ZTBASE_ERR_OK;
   }
 
  private:
-  PopplerPage* GetPage(ZtUInt page) { return poppler_document_get_page(m_doc, static_cast<int>(page)); }
-
-  ZtResult ExtractImage(ZtUInt page, int id, Surface* out) {
-    PopplerPage* p = GetPage(page);
-    if (!p) return ZTIMGFMT_ERR_FILEDATA;
-    out->s = poppler_page_get_image(p, id);
-    g_object_unref(p);
-    if (!out->s || cairo_surface_status(out->s) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_get_type(out->s) != CAIRO_SURFACE_TYPE_IMAGE)
-      return ZTIMGFMT_ERR_FILEDATA;
-    cairo_surface_flush(out->s);
-    const cairo_format_t f = cairo_image_surface_get_format(out->s);
-    return f == CAIRO_FORMAT_ARGB32 || f == CAIRO_FORMAT_RGB24 ? ZTBASE_ERR_OK : ZTBASE_ERR_NOTSUPPORT;
-  }
-
-  ZtResult Render(ZtUInt page, const PagePlan& plan, Surface* out) {
-    const PageInfo& info = plan.info;
-    PopplerPage* p = GetPage(page);
-    if (!p) return ZTIMGFMT_ERR_FILEDATA;
-    out->s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(info.width), static_cast<int>(info.height));
-    if (cairo_surface_status(out->s) != CAIRO_STATUS_SUCCESS) {
-      g_object_unref(p);
-      return ZTBASE_ERR_OUTOFMEMORY;
-    }
-    cairo_t* cr = cairo_create(out->s);
-    cairo_set_source_rgb(cr, 1, 1, 1);  // paper
-    cairo_paint(cr);
-    cairo_scale(cr, info.width / plan.pageWidth, info.height / plan.pageHeight);
-    poppler_page_render_for_printing(p, cr);
-    cairo_destroy(cr);
-    g_object_unref(p);
-    cairo_surface_flush(out->s);
+  ZtResult Ask(std::uint32_t kind, ZtUInt page, PdfReply* reply) {
+    if (!m_child.alive()) return ZTIMGFMT_ERR_FILEDATA;
+    const long deadline = MillisecondsNow() + kRequestMilliseconds;
+    const PdfRequest request = {kind, page};
+    if (!m_child.Send(&request, sizeof request, deadline) || !m_child.Receive(reply, sizeof *reply, deadline))
+      return Broken();
+    if (reply->result != ZTBASE_ERR_OK) return reply->result;
+    if (!PictureFits(reply->width, reply->height, reply->type)) return Broken();
     return ZTBASE_ERR_OK;
   }
 
-  // Works out how page `page` loads; may leave the decoded image in `image`.
-  ZtResult Plan(ZtUInt page, Surface* image) {
-    if (page >= m_plans.size()) return ZTBASE_ERR_INVALIDARG;
-    PagePlan& plan = m_plans[page];
-    if (plan.known) return ZTBASE_ERR_OK;
-    PopplerPage* p = GetPage(page);
-    if (!p) return ZTIMGFMT_ERR_FILEDATA;
-    double w = 0, h = 0;
-    poppler_page_get_size(p, &w, &h);
-    if (!(w > 1) || !(h > 1) || !std::isfinite(w) || !std::isfinite(h) || w > 200000 || h > 200000) {
-      g_object_unref(p);
-      return ZTIMGFMT_ERR_FILEDATA;
-    }
-    GList* mapping = poppler_page_get_image_mapping(p);
-    int filling = -1;
-    for (GList* i = mapping; i; i = i->next) {
-      const PopplerImageMapping* m = static_cast<const PopplerImageMapping*>(i->data);
-      const double x1 = std::fmin(m->area.x1, m->area.x2), x2 = std::fmax(m->area.x1, m->area.x2);
-      const double y1 = std::fmin(m->area.y1, m->area.y2), y2 = std::fmax(m->area.y1, m->area.y2);
-      if (std::fabs(x1) <= kAreaSlack && std::fabs(y1) <= kAreaSlack && std::fabs(x2 - w) <= kAreaSlack &&
-          std::fabs(y2 - h) <= kAreaSlack)
-        filling = m->image_id;
-    }
-    poppler_page_free_image_mapping(mapping);
-    g_object_unref(p);
-    plan.pageWidth = w;
-    plan.pageHeight = h;
-
-    if (filling >= 0) {
-      const ZtResult result = ExtractImage(page, filling, image);
-      if (result != ZTBASE_ERR_OK) return result;
-      const int iw = cairo_image_surface_get_width(image->s), ih = cairo_image_surface_get_height(image->s);
-      if (iw <= 0 || ih <= 0) return ZTIMGFMT_ERR_FILEDATA;
-      plan.filledByImage = true;
-      plan.imageId = filling;
-      plan.info.width = static_cast<ZtUInt>(iw);
-      plan.info.height = static_cast<ZtUInt>(ih);
-      plan.info.xDpi = static_cast<ZtUInt>(std::lround(iw * 72.0 / w));
-      plan.info.yDpi = static_cast<ZtUInt>(std::lround(ih * 72.0 / h));
-      plan.info.type = ClassifySurface(image->s);
-    } else {
-      double dpi = kRenderDpi;
-      const double pixels = (w * dpi / 72.0) * (h * dpi / 72.0);
-      if (pixels > kMaxRenderPixels) dpi *= std::sqrt(kMaxRenderPixels / pixels);
-      plan.info.width = static_cast<ZtUInt>(std::ceil(w * dpi / 72.0 - 1e-6));
-      plan.info.height = static_cast<ZtUInt>(std::ceil(h * dpi / 72.0 - 1e-6));
-      if (plan.info.width == 0 || plan.info.height == 0 || plan.info.width > 32767 || plan.info.height > 32767)
-        return ZTIMGFMT_ERR_FILEDATA;
-      plan.info.xDpi = plan.info.yDpi = static_cast<ZtUInt>(std::lround(dpi));
-      plan.info.type = ZTBASE_IMGTYPE_RGB;
-    }
-    if (!PictureFits(plan.info.width, plan.info.height, plan.info.type)) return ZTBASE_ERR_OUTOFMEMORY;
-    plan.known = true;
-    return ZTBASE_ERR_OK;
+  ZtResult Broken(ZtResult result = ZTIMGFMT_ERR_FILEDATA) {
+    m_child.End();
+    return result;
   }
 
+  struct Facts {
+    bool known = false;
+    PageInfo info;
+  };
   Bytes m_bytes;
-  GBytes* m_gbytes = nullptr;
-  PopplerDocument* m_doc = nullptr;
-  std::vector<PagePlan> m_plans;
+  PageProcess m_child;
+  std::vector<Facts> m_facts;
 };
 
 }  // namespace

@@ -10,9 +10,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <jpeglib.h>
-#include <zlib.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -21,6 +18,9 @@
 #include <string>
 #include <vector>
 
+#include <jpeglib.h>  // after <cstdio>: it uses FILE and size_t without including them
+#include <zlib.h>
+
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime's allocation hooks (GCC ships the runtime but not this header).
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
@@ -28,6 +28,7 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile
 #define IMGFMT_TEST_COUNTS_ALLOCATIONS 1
 #endif
 
+#include "pdf_text.h"
 #include "test_pages.h"
 
 using namespace imgtest;
@@ -331,6 +332,118 @@ TEST(HostileFiles, GifOfHundredThousandFrames) {
     EXPECT_EQ(frame % 2 ? 255 : 0, pixel.r) << frame;
   }
   ZtImgFmt_CloseImageReader(reader);
+}
+
+// One page that one image fills; the image's size entries as given.
+std::string PdfWithImage(const std::string& width, const std::string& height, const std::string& extra = "") {
+  std::vector<std::string> objects = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /XObject << /Im1 5 0 R >> >> "
+      "/Contents 4 0 R >>",
+      PdfStream("", "q 612 0 0 792 0 0 cm /Im1 Do Q"),
+      PdfStream("/Type /XObject /Subtype /Image /Width " + width + " /Height " + height +
+                    " /ColorSpace /DeviceGray /BitsPerComponent 8",
+                std::string(4, '\0')),
+  };
+  if (!extra.empty()) objects.push_back(extra);
+  return MakePdf(objects);
+}
+
+// Thirty forms, each drawing the next four times: 4^30 fills for one page.
+std::string PdfOfNestedForms() {
+  std::vector<std::string> objects = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /XObject << /F 5 0 R >> >> "
+      "/Contents 4 0 R >>",
+      PdfStream("", "/F Do"),
+  };
+  constexpr int kForms = 30;
+  for (int i = 0; i < kForms; ++i) {
+    const int self = 5 + i;
+    if (i + 1 < kForms)
+      objects.push_back(PdfStream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << /XObject << /F " +
+                                      std::to_string(self + 1) + " 0 R >> >>",
+                                  "/F Do /F Do /F Do /F Do"));
+    else
+      objects.push_back(PdfStream("/Type /XObject /Subtype /Form /BBox [0 0 612 792]", "0 0 1 1 re f"));
+  }
+  return MakePdf(objects);
+}
+
+bool PopplerInThisProcess() {
+  FILE* maps = std::fopen("/proc/self/maps", "r");
+  if (!maps) return false;
+  char line[4096];
+  bool found = false;
+  while (std::fgets(line, sizeof line, maps)) found = found || std::strstr(line, "libpoppler") != nullptr;
+  std::fclose(maps);
+  return found;
+}
+
+struct HostilePdf {
+  const char* name;
+  std::string (*make)();
+};
+
+// Hostile PDFs give a failure code, the page count call included, and this process lives on:
+// the PDF library runs in a process of its own, bounded in time and memory. One test a file, so
+// that the ones that run into the time bound run side by side.
+class HostilePdfs : public ::testing::TestWithParam<HostilePdf> {};
+
+TEST_P(HostilePdfs, EndOnlyThePageProcess) {
+  TempDir dir;
+  const std::string path = dir.File(GetParam().name);
+  const std::string text = GetParam().make();
+  WriteBytes(path, Bytes(text.begin(), text.end()));
+  ZtResult failure = ZTBASE_ERR_OK;
+  ZtImgFmtReader__* reader = nullptr;
+  const ZtResult opened = ZtImgFmt_OpenImageReader(path.c_str(), 0, &reader);
+  if (opened == ZTBASE_ERR_OK) {
+    ZtUInt count = 0;
+    EXPECT_EQ(ZTBASE_ERR_OK, ZtImgFmt_GetImagePageCount(reader, &count));
+    EXPECT_EQ(1u, count);
+    ZtImgFmtImageInfo info;
+    const ZtResult facts = ZtImgFmt_LoadImageFromReader(reader, 0, &info, 0, 0, nullptr);
+    ZtImage image = nullptr;
+    const ZtResult loaded = ZtImgFmt_LoadImageFromReader(reader, 0, nullptr, 0, 1, &image);
+    EXPECT_NE(ZTBASE_ERR_OK, loaded);
+    EXPECT_EQ(nullptr, image);
+    ZtImgFmt_CloseImageReader(reader);
+    failure = facts != ZTBASE_ERR_OK ? facts : loaded;
+  } else {
+    EXPECT_EQ(nullptr, reader);
+    failure = opened;
+  }
+  EXPECT_NE(ZTBASE_ERR_OK, failure);
+  EXPECT_FALSE(PopplerInThisProcess());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostilePdfs,
+    ::testing::Values(HostilePdf{"huge", [] { return PdfWithImage("2147483647", "2147483647"); }},
+                      HostilePdf{"large", [] { return PdfWithImage("30000", "30000"); }},
+                      // Sizes in objects of their own pass the library's look at the file; the page process meets them.
+                      HostilePdf{"huge_indirect", [] { return PdfWithImage("6 0 R", "6 0 R", "2147483647"); }},
+                      HostilePdf{"large_indirect", [] { return PdfWithImage("6 0 R", "6 0 R", "30000"); }},
+                      HostilePdf{"nested_forms", [] { return PdfOfNestedForms(); }}),
+    [](const ::testing::TestParamInfo<HostilePdf>& info) { return std::string(info.param.name); });
+
+// A good PDF still reads, page by page, and poppler never enters the reading process.
+TEST(HostileFiles, PdfPagesComeFromThePageProcess) {
+  TempDir dir;
+  const std::string path = dir.File("good.pdf");
+  ImagePtr page = MakePage(64, 48, ZTBASE_IMGTYPE_RGB, Pattern::Smooth, 9, 150, 150);
+  ASSERT_EQ(ZTBASE_ERR_OK, ZtImgFmt_SaveImage(page.get(), 0, nullptr, path.c_str()));
+  ZtResult result = 0;
+  ImagePtr loaded = Load(path, &result);
+  ASSERT_EQ(ZTBASE_ERR_OK, result);
+  EXPECT_EQ(0, DifferentPixels(page.get(), loaded.get()));
+  ZtUInt x = 0, y = 0;
+  DpiOf(loaded.get(), &x, &y);
+  EXPECT_EQ(150u, x);
+  EXPECT_FALSE(PopplerInThisProcess());
 }
 
 void AgeFile(const std::string& path, int seconds) {

@@ -1,0 +1,366 @@
+// The PDF page process of libWexaImgFmt: holds one document in poppler and answers the library's
+// requests for page facts and pixels over its standard input. It runs apart from the host so that
+// whatever a hostile document makes poppler do (abort, spin, exhaust memory) ends only this process.
+//
+// A page that one image fills gives that image at its own size and resolution; any other page is
+// rendered at 300 dpi, less for very large pages.
+#include <cairo.h>
+#include <poppler.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "ZtImage.h"
+#include "ZtImgFmt.h"
+#include "pdf_protocol.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under the address sanitizer no address-space limit can be set: an allocation beyond the bound
+// fails instead, and so does this process, never the host.
+extern "C" const char* __asan_default_options() {
+  return "allocator_may_return_null=1:max_allocation_size_mb=1536:hard_rss_limit_mb=3072";
+}
+#endif
+
+namespace {
+
+using imgfmt::PdfReply;
+using imgfmt::PdfRequest;
+
+constexpr double kRenderDpi = 300.0;
+constexpr double kMaxRenderPixels = 64.0e6;
+// Poppler rounds image areas to whole points.
+constexpr double kAreaSlack = 1.5;
+constexpr std::uint64_t kMaxDocumentBytes = std::uint64_t{1} << 30;
+// Address space of this process: the document, a rendered page and the libraries, with room.
+constexpr rlim_t kAddressSpace = rlim_t{4} << 30;
+constexpr std::uint32_t kMaxSide = 1u << 17;
+constexpr std::uint64_t kMaxImageBytes = std::uint64_t{1} << 30;
+
+bool ReadAll(int fd, void* out, std::size_t size) {
+  auto* p = static_cast<std::uint8_t*>(out);
+  while (size > 0) {
+    const ssize_t n = read(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool WriteAll(int fd, const void* data, std::size_t size) {
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  while (size > 0) {
+    const ssize_t n = write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::size_t RowBytes(std::uint32_t width, std::uint32_t type) {
+  const std::size_t bits = type == ZTBASE_IMGTYPE_BINARY ? 1 : type == ZTBASE_IMGTYPE_GRAY ? 8
+                           : type == ZTBASE_IMGTYPE_RGBA                                   ? 32
+                                                                                           : 24;
+  return (static_cast<std::size_t>(width) * bits + 7) / 8;
+}
+
+bool Fits(std::uint32_t width, std::uint32_t height, std::uint32_t type) {
+  if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return false;
+  return ((RowBytes(width, type) + 3) / 4) * 4 * static_cast<std::uint64_t>(height) <= kMaxImageBytes;
+}
+
+struct Surface {
+  cairo_surface_t* s = nullptr;
+  Surface() = default;
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
+  ~Surface() { Reset(); }
+  void Reset() {
+    if (s) cairo_surface_destroy(s);
+    s = nullptr;
+  }
+};
+
+struct PagePlan {
+  bool known = false;
+  bool filledByImage = false;
+  int imageId = 0;
+  double pageWidth = 0, pageHeight = 0;  // points
+  PdfReply facts{};
+};
+
+// Kind of picture in a surface: binary when every pixel is black or white, grey when all are grey.
+std::uint32_t ClassifySurface(cairo_surface_t* s) {
+  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  const bool withAlpha = cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32;
+  bool grey = true, blackWhite = true;
+  for (int y = 0; y < h && grey; ++y) {
+    const std::uint32_t* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t p = row[x];
+      if (withAlpha && (p >> 24) != 255) return ZTBASE_IMGTYPE_RGBA;
+      const std::uint32_t r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+      if (r != g || g != b) {
+        grey = false;
+        break;
+      }
+      if (r != 0 && r != 255) blackWhite = false;
+    }
+  }
+  if (!grey) {
+    if (withAlpha)  // alpha may still appear further down
+      for (int y = 0; y < h; ++y) {
+        const std::uint32_t* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+        for (int x = 0; x < w; ++x)
+          if ((row[x] >> 24) != 255) return ZTBASE_IMGTYPE_RGBA;
+      }
+    return ZTBASE_IMGTYPE_RGB;
+  }
+  return blackWhite ? ZTBASE_IMGTYPE_BINARY : ZTBASE_IMGTYPE_GRAY;
+}
+
+// One surface row as a packed row of `type`.
+void PackRow(const std::uint32_t* row, int w, std::uint32_t type, std::uint8_t* dst) {
+  if (type == ZTBASE_IMGTYPE_BINARY) std::memset(dst, 0, RowBytes(static_cast<std::uint32_t>(w), type));
+  for (int x = 0; x < w; ++x) {
+    const std::uint32_t p = row[x];
+    const std::uint32_t a = p >> 24;
+    std::uint32_t r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+    switch (type) {
+      case ZTBASE_IMGTYPE_BINARY:
+        if (r) dst[x >> 3] |= static_cast<std::uint8_t>(0x80u >> (x & 7));
+        break;
+      case ZTBASE_IMGTYPE_GRAY: dst[x] = static_cast<std::uint8_t>(r); break;
+      case ZTBASE_IMGTYPE_RGB:
+        dst[3 * x] = static_cast<std::uint8_t>(r);
+        dst[3 * x + 1] = static_cast<std::uint8_t>(g);
+        dst[3 * x + 2] = static_cast<std::uint8_t>(b);
+        break;
+      default:  // cairo keeps colour multiplied by alpha
+        if (a && a != 255) {
+          r = (r * 255 + a / 2) / a;
+          g = (g * 255 + a / 2) / a;
+          b = (b * 255 + a / 2) / a;
+        }
+        dst[4 * x] = static_cast<std::uint8_t>(r > 255 ? 255 : r);
+        dst[4 * x + 1] = static_cast<std::uint8_t>(g > 255 ? 255 : g);
+        dst[4 * x + 2] = static_cast<std::uint8_t>(b > 255 ? 255 : b);
+        dst[4 * x + 3] = static_cast<std::uint8_t>(a);
+        break;
+    }
+  }
+}
+
+class Document {
+ public:
+  ~Document() {
+    if (m_doc) g_object_unref(m_doc);
+    if (m_gbytes) g_bytes_unref(m_gbytes);
+  }
+
+  std::uint32_t Open(std::vector<std::uint8_t>* bytes) {
+    m_gbytes = g_bytes_new_static(bytes->data(), bytes->size());
+    GError* error = nullptr;
+    m_doc = poppler_document_new_from_bytes(m_gbytes, nullptr, &error);
+    if (error) g_error_free(error);
+    if (!m_doc) return ZTIMGFMT_ERR_FILEDATA;
+    const int pages = poppler_document_get_n_pages(m_doc);
+    if (pages <= 0) return ZTIMGFMT_ERR_FILEDATA;
+    m_plans.resize(static_cast<std::size_t>(pages));
+    return ZTBASE_ERR_OK;
+  }
+  std::uint32_t PageCount() const { return static_cast<std::uint32_t>(m_plans.size()); }
+
+  PdfReply Info(std::uint32_t page) {
+    const std::uint32_t result = Plan(page);
+    if (result != ZTBASE_ERR_OK) return Failure(result);
+    return m_plans[page].facts;
+  }
+
+  // Writes the reply and the rows; false when the library is gone.
+  bool Decode(int fd, std::uint32_t page) {
+    std::uint32_t result = Plan(page);
+    if (result != ZTBASE_ERR_OK) return Reply(fd, Failure(result));
+    const PagePlan& plan = m_plans[page];
+    if (m_cachedPage != page || !m_cached.s) {
+      m_cached.Reset();
+      result = plan.filledByImage ? ExtractImage(page, plan.imageId, &m_cached) : Render(page, plan, &m_cached);
+      if (result != ZTBASE_ERR_OK) return Reply(fd, Failure(result));
+    }
+    cairo_surface_t* s = m_cached.s;
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    if (!data || static_cast<std::uint32_t>(w) != plan.facts.width || static_cast<std::uint32_t>(h) != plan.facts.height)
+      return Reply(fd, Failure(ZTIMGFMT_ERR_FILEDATA));
+    PdfReply reply = plan.facts;
+    const std::size_t rowBytes = RowBytes(reply.width, reply.type);
+    reply.pixelBytes = static_cast<std::uint64_t>(rowBytes) * reply.height;
+    if (!Reply(fd, reply)) return false;
+    std::vector<std::uint8_t> row(rowBytes);
+    for (int y = 0; y < h; ++y) {
+      PackRow(reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride), w, reply.type,
+              row.data());
+      if (!WriteAll(fd, row.data(), row.size())) return false;
+    }
+    m_cached.Reset();  // a page is decoded once per request; keep no picture longer than needed
+    return true;
+  }
+
+  static bool Reply(int fd, const PdfReply& reply) { return WriteAll(fd, &reply, sizeof reply); }
+  static PdfReply Failure(std::uint32_t result) {
+    PdfReply r{};
+    r.result = result;
+    return r;
+  }
+
+ private:
+  PopplerPage* GetPage(std::uint32_t page) { return poppler_document_get_page(m_doc, static_cast<int>(page)); }
+
+  std::uint32_t ExtractImage(std::uint32_t page, int id, Surface* out) {
+    PopplerPage* p = GetPage(page);
+    if (!p) return ZTIMGFMT_ERR_FILEDATA;
+    out->s = poppler_page_get_image(p, id);
+    g_object_unref(p);
+    if (!out->s || cairo_surface_status(out->s) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(out->s) != CAIRO_SURFACE_TYPE_IMAGE)
+      return ZTIMGFMT_ERR_FILEDATA;
+    cairo_surface_flush(out->s);
+    const cairo_format_t f = cairo_image_surface_get_format(out->s);
+    return f == CAIRO_FORMAT_ARGB32 || f == CAIRO_FORMAT_RGB24 ? ZTBASE_ERR_OK : ZTBASE_ERR_NOTSUPPORT;
+  }
+
+  std::uint32_t Render(std::uint32_t page, const PagePlan& plan, Surface* out) {
+    const PdfReply& info = plan.facts;
+    PopplerPage* p = GetPage(page);
+    if (!p) return ZTIMGFMT_ERR_FILEDATA;
+    out->s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(info.width), static_cast<int>(info.height));
+    if (cairo_surface_status(out->s) != CAIRO_STATUS_SUCCESS) {
+      g_object_unref(p);
+      return ZTBASE_ERR_OUTOFMEMORY;
+    }
+    cairo_t* cr = cairo_create(out->s);
+    cairo_set_source_rgb(cr, 1, 1, 1);  // paper
+    cairo_paint(cr);
+    cairo_scale(cr, info.width / plan.pageWidth, info.height / plan.pageHeight);
+    poppler_page_render_for_printing(p, cr);
+    cairo_destroy(cr);
+    g_object_unref(p);
+    cairo_surface_flush(out->s);
+    return ZTBASE_ERR_OK;
+  }
+
+  // Works out how a page loads; an image that fills it is extracted here and kept for the decode.
+  std::uint32_t Plan(std::uint32_t page) {
+    if (page >= m_plans.size()) return ZTBASE_ERR_INVALIDARG;
+    PagePlan& plan = m_plans[page];
+    if (plan.known) return ZTBASE_ERR_OK;
+    PopplerPage* p = GetPage(page);
+    if (!p) return ZTIMGFMT_ERR_FILEDATA;
+    double w = 0, h = 0;
+    poppler_page_get_size(p, &w, &h);
+    if (!(w > 1) || !(h > 1) || !std::isfinite(w) || !std::isfinite(h) || w > 200000 || h > 200000) {
+      g_object_unref(p);
+      return ZTIMGFMT_ERR_FILEDATA;
+    }
+    GList* mapping = poppler_page_get_image_mapping(p);
+    int filling = -1;
+    for (GList* i = mapping; i; i = i->next) {
+      const PopplerImageMapping* m = static_cast<const PopplerImageMapping*>(i->data);
+      const double x1 = std::fmin(m->area.x1, m->area.x2), x2 = std::fmax(m->area.x1, m->area.x2);
+      const double y1 = std::fmin(m->area.y1, m->area.y2), y2 = std::fmax(m->area.y1, m->area.y2);
+      if (std::fabs(x1) <= kAreaSlack && std::fabs(y1) <= kAreaSlack && std::fabs(x2 - w) <= kAreaSlack &&
+          std::fabs(y2 - h) <= kAreaSlack)
+        filling = m->image_id;
+    }
+    poppler_page_free_image_mapping(mapping);
+    g_object_unref(p);
+    plan.pageWidth = w;
+    plan.pageHeight = h;
+    PdfReply& facts = plan.facts;
+    if (filling >= 0) {
+      m_cached.Reset();
+      const std::uint32_t result = ExtractImage(page, filling, &m_cached);
+      if (result != ZTBASE_ERR_OK) return result;
+      m_cachedPage = page;
+      const int iw = cairo_image_surface_get_width(m_cached.s), ih = cairo_image_surface_get_height(m_cached.s);
+      if (iw <= 0 || ih <= 0) return ZTIMGFMT_ERR_FILEDATA;
+      plan.filledByImage = true;
+      plan.imageId = filling;
+      facts.width = static_cast<std::uint32_t>(iw);
+      facts.height = static_cast<std::uint32_t>(ih);
+      facts.xDpi = static_cast<std::uint32_t>(std::lround(iw * 72.0 / w));
+      facts.yDpi = static_cast<std::uint32_t>(std::lround(ih * 72.0 / h));
+      facts.type = ClassifySurface(m_cached.s);
+    } else {
+      double dpi = kRenderDpi;
+      const double pixels = (w * dpi / 72.0) * (h * dpi / 72.0);
+      if (pixels > kMaxRenderPixels) dpi *= std::sqrt(kMaxRenderPixels / pixels);
+      facts.width = static_cast<std::uint32_t>(std::ceil(w * dpi / 72.0 - 1e-6));
+      facts.height = static_cast<std::uint32_t>(std::ceil(h * dpi / 72.0 - 1e-6));
+      if (facts.width == 0 || facts.height == 0 || facts.width > 32767 || facts.height > 32767)
+        return ZTIMGFMT_ERR_FILEDATA;
+      facts.xDpi = facts.yDpi = static_cast<std::uint32_t>(std::lround(dpi));
+      facts.type = ZTBASE_IMGTYPE_RGB;
+    }
+    if (!Fits(facts.width, facts.height, facts.type)) return ZTBASE_ERR_OUTOFMEMORY;
+    facts.result = ZTBASE_ERR_OK;
+    plan.known = true;
+    return ZTBASE_ERR_OK;
+  }
+
+  GBytes* m_gbytes = nullptr;
+  PopplerDocument* m_doc = nullptr;
+  std::vector<PagePlan> m_plans;
+  Surface m_cached;  // the picture of m_cachedPage, made while planning it
+  std::uint32_t m_cachedPage = 0;
+};
+
+}  // namespace
+
+int main() {
+  // Nothing outlives the library's reader: the process ends with its parent.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  signal(SIGPIPE, SIG_IGN);
+#if !defined(__SANITIZE_ADDRESS__)
+  const struct rlimit space = {kAddressSpace, kAddressSpace};
+  setrlimit(RLIMIT_AS, &space);
+#endif
+  const int fd = STDIN_FILENO;
+  std::uint64_t size = 0;
+  if (!ReadAll(fd, &size, sizeof size)) _exit(1);
+  if (size == 0 || size > kMaxDocumentBytes) {
+    Document::Reply(fd, Document::Failure(ZTIMGFMT_ERR_FILEDATA));
+    _exit(1);
+  }
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  if (!ReadAll(fd, bytes.data(), bytes.size())) _exit(1);
+  Document doc;
+  PdfReply opened = Document::Failure(doc.Open(&bytes));
+  opened.width = doc.PageCount();
+  if (!Document::Reply(fd, opened) || opened.result != ZTBASE_ERR_OK) _exit(1);
+  for (;;) {
+    PdfRequest request;
+    if (!ReadAll(fd, &request, sizeof request)) break;  // the library closed its reader
+    bool alive = true;
+    if (request.kind == imgfmt::kPdfInfo) alive = Document::Reply(fd, doc.Info(request.page));
+    else if (request.kind == imgfmt::kPdfDecode) alive = doc.Decode(fd, request.page);
+    else alive = Document::Reply(fd, Document::Failure(ZTBASE_ERR_INVALIDARG));
+    if (!alive) break;
+  }
+  // Straight out: poppler's caches need no tidying in a process that ends here.
+  _exit(0);
+}
