@@ -18,6 +18,8 @@ PACKAGES=(
   tesseract-ocr tesseract-ocr-eng libtesseract-dev
   # test peers
   netpbm xdg-user-dirs coreutils
+  # image-file benchmark peers: djpeg and cjpeg (tifftopnm, pngtopnm, pnmtopng: netpbm; tiffcp: libtiff-tools)
+  libjpeg-turbo-progs
   # image-file and image-processing libraries, and the outside readers that check their files
   libjpeg-dev libpng-dev libtiff-dev libgif-dev zlib1g-dev libpoppler-glib-dev libleptonica-dev
   imagemagick libtiff-tools qpdf poppler-utils gifsicle

@@ -60,7 +60,7 @@ struct BmpLayout {
 };
 
 // Parses and checks the headers against the file: every offset and size lies inside it.
-ZtResult ParseBmp(const Bytes& b, BmpLayout* l) {
+ZtResult ParseBmp(const FileBytes& b, BmpLayout* l) {
   if (b.size() < 26 || b[0] != 'B' || b[1] != 'M') return ZTIMGFMT_ERR_FILEDATA;
   l->dataOffset = Get32(&b[10]);
   const std::uint32_t headerSize = Get32(&b[14]);
@@ -165,7 +165,7 @@ ZtResult ParseBmp(const Bytes& b, BmpLayout* l) {
   return ZTBASE_ERR_OK;
 }
 
-ZtResult DecodeBmp(const Bytes& b, const BmpLayout& l, OutImage* out) {
+ZtResult DecodeBmp(const FileBytes& b, const BmpLayout& l, OutImage* out) {
   const ZtUInt type = l.info.type;
   for (std::uint32_t y = 0; y < l.height; ++y) {
     const std::uint32_t stored = l.topDown ? y : l.height - 1 - y;
@@ -211,7 +211,7 @@ ZtResult DecodeBmp(const Bytes& b, const BmpLayout& l, OutImage* out) {
 
 class BmpSource : public PageSource {
  public:
-  BmpSource(Bytes bytes, BmpLayout layout) : m_bytes(std::move(bytes)), m_layout(std::move(layout)) {}
+  BmpSource(FileBytes bytes, BmpLayout layout) : m_bytes(std::move(bytes)), m_layout(std::move(layout)) {}
   ZtUInt PageCount() const override { return 1; }
   ZtResult Info(ZtUInt page, PageInfo* info) override {
     if (page != 0) return ZTBASE_ERR_INVALIDARG;
@@ -231,7 +231,7 @@ class BmpSource : public PageSource {
   }
 
  private:
-  Bytes m_bytes;
+  FileBytes m_bytes;
   BmpLayout m_layout;
 };
 
@@ -245,7 +245,7 @@ void Put32(std::uint8_t* p, std::uint32_t v) {
 
 }  // namespace
 
-ZtResult OpenBmpSource(Bytes bytes, std::unique_ptr<PageSource>* source) {
+ZtResult OpenBmpSource(FileBytes bytes, std::unique_ptr<PageSource>* source) {
   BmpLayout layout;
   const ZtResult result = ParseBmp(bytes, &layout);
   if (result != ZTBASE_ERR_OK) return result;

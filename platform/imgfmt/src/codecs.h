@@ -37,21 +37,21 @@ class PageSource {
 
 // Opens `bytes` (which the source takes) as the given format: 11 when they are not a
 // readable file of it, 6 for a format without a reader.
-ZtResult OpenPageSource(ZtUInt format, Bytes bytes, std::unique_ptr<PageSource>* source);
+ZtResult OpenPageSource(ZtUInt format, FileBytes bytes, std::unique_ptr<PageSource>* source);
 
 // TIFF pages also tell their compression and stored resolution.
 class TiffPageSource : public PageSource {
  public:
   virtual ZtResult Details(ZtUInt page, ZtImgFmtTiffInfo* info) = 0;
 };
-ZtResult OpenTiffSource(Bytes bytes, std::unique_ptr<TiffPageSource>* source);
+ZtResult OpenTiffSource(FileBytes bytes, std::unique_ptr<TiffPageSource>* source);
 
-ZtResult OpenJpegSource(Bytes bytes, std::unique_ptr<PageSource>* source);
-ZtResult OpenPngSource(Bytes bytes, std::unique_ptr<PageSource>* source);
-ZtResult OpenBmpSource(Bytes bytes, std::unique_ptr<PageSource>* source);
-ZtResult OpenPnmSource(Bytes bytes, std::unique_ptr<PageSource>* source);
-ZtResult OpenGifSource(Bytes bytes, std::unique_ptr<PageSource>* source);
-ZtResult OpenPdfSource(Bytes bytes, std::unique_ptr<PageSource>* source);
+ZtResult OpenJpegSource(FileBytes bytes, std::unique_ptr<PageSource>* source);
+ZtResult OpenPngSource(FileBytes bytes, std::unique_ptr<PageSource>* source);
+ZtResult OpenBmpSource(FileBytes bytes, std::unique_ptr<PageSource>* source);
+ZtResult OpenPnmSource(FileBytes bytes, std::unique_ptr<PageSource>* source);
+ZtResult OpenGifSource(FileBytes bytes, std::unique_ptr<PageSource>* source);
+ZtResult OpenPdfSource(FileBytes bytes, std::unique_ptr<PageSource>* source);
 
 // Options of one written page, resolved from the caller's records.
 struct PageOptions {

@@ -5,12 +5,14 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "ZtImgFmt.h"
@@ -20,6 +22,8 @@ namespace imgfmt {
 namespace {
 
 constexpr std::size_t kWriteBuffer = 1u << 20;
+// Mappings up to this size are populated when they are made.
+constexpr std::uint64_t kPopulateBytes = std::uint64_t{256} << 20;
 
 ZtResult OpenForReading(const char* path, int* fd, std::uint64_t* size) {
   const int f = open(path, O_RDONLY | O_CLOEXEC);
@@ -126,7 +130,27 @@ void RemoveStaleTemps(const std::string& folder) {
 
 }  // namespace
 
-ZtResult ReadFileBytes(const char* path, std::vector<std::uint8_t>* bytes) {
+FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
+  if (this != &other) {
+    Release();
+    std::swap(m_data, other.m_data);
+    std::swap(m_size, other.m_size);
+    std::swap(m_mapping, other.m_mapping);
+    std::swap(m_held, other.m_held);
+  }
+  return *this;
+}
+
+void FileBytes::Release() {
+  if (m_mapping) munmap(m_mapping, m_size);
+  std::free(m_held);
+  m_mapping = nullptr;
+  m_held = nullptr;
+  m_data = nullptr;
+  m_size = 0;
+}
+
+ZtResult ReadFileBytes(const char* path, FileBytes* bytes) {
   int fd = -1;
   std::uint64_t size = 0;
   ZtResult result = OpenForReading(path, &fd, &size);
@@ -135,19 +159,36 @@ ZtResult ReadFileBytes(const char* path, std::vector<std::uint8_t>* bytes) {
     close(fd);
     return ZTBASE_ERR_OUTOFMEMORY;
   }
-  std::vector<std::uint8_t> data;
-  try {
-    data.resize(static_cast<std::size_t>(size));
-  } catch (const std::bad_alloc&) {
+  FileBytes data;
+  if (size == 0) {
+    close(fd);
+    *bytes = std::move(data);
+    return ZTBASE_ERR_OK;
+  }
+  // Pages of files the readers take whole are faulted in at once; larger ones as they are read.
+  const int populate = size <= kPopulateBytes ? MAP_POPULATE : 0;
+  void* mapping = mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE | populate, fd, 0);
+  if (mapping != MAP_FAILED) {
+    close(fd);
+    data.m_mapping = mapping;
+    data.m_data = static_cast<const std::uint8_t*>(mapping);
+    data.m_size = static_cast<std::size_t>(size);
+    *bytes = std::move(data);
+    return ZTBASE_ERR_OK;
+  }
+  // A file system that cannot map: one read into memory that is not cleared before.
+  data.m_held = static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(size)));
+  if (!data.m_held) {
     close(fd);
     return ZTBASE_ERR_OUTOFMEMORY;
   }
   std::size_t got = 0;
-  const bool ok = ReadUpTo(fd, data.data(), data.size(), &got);
+  const bool ok = ReadUpTo(fd, data.m_held, static_cast<std::size_t>(size), &got);
   close(fd);
   if (!ok) return ZTBASE_ERR_OPENFAIL;
-  data.resize(got);  // the file may have shrunk since fstat
-  bytes->swap(data);
+  data.m_data = data.m_held;
+  data.m_size = got;  // the file may have shrunk since fstat
+  *bytes = std::move(data);
   return ZTBASE_ERR_OK;
 }
 

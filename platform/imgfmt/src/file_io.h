@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ZtBaseDef.h"
@@ -14,8 +15,35 @@ namespace imgfmt {
 // Files above this size are not read (2: too large to hold).
 constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 30;
 
+// A whole file's bytes, read-only and never copied: the file is mapped into memory (the pages
+// come straight from the page cache), or, where it cannot be mapped, read once into memory that
+// nothing clears first. Moves, never copies.
+class FileBytes {
+ public:
+  FileBytes() = default;
+  FileBytes(FileBytes&& other) noexcept { *this = std::move(other); }
+  FileBytes& operator=(FileBytes&& other) noexcept;
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+  ~FileBytes() { Release(); }
+
+  const std::uint8_t* data() const { return m_data; }
+  std::size_t size() const { return m_size; }
+  bool empty() const { return m_size == 0; }
+  const std::uint8_t& operator[](std::size_t i) const { return m_data[i]; }
+
+ private:
+  friend ZtResult ReadFileBytes(const char* path, FileBytes* bytes);
+  void Release();
+
+  const std::uint8_t* m_data = nullptr;
+  std::size_t m_size = 0;
+  void* m_mapping = nullptr;       // munmap'ed on release
+  std::uint8_t* m_held = nullptr;  // freed on release
+};
+
 // Reads the whole regular file: 9 missing, 4 not readable or not a regular file, 2 too large.
-ZtResult ReadFileBytes(const char* path, std::vector<std::uint8_t>* bytes);
+ZtResult ReadFileBytes(const char* path, FileBytes* bytes);
 // Reads at most `max` bytes from the start of the file; same results.
 ZtResult ReadFileHead(const char* path, std::size_t max, std::vector<std::uint8_t>* head);
 

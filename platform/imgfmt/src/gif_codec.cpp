@@ -27,7 +27,7 @@ struct FrameFacts {
 };
 
 struct MemoryInput {
-  const Bytes* bytes;
+  const FileBytes* bytes;
   std::size_t offset;
 };
 
@@ -43,7 +43,7 @@ int ReadInput(GifFileType* gif, GifByteType* out, int length) {
 
 class GifHandle {
  public:
-  explicit GifHandle(const Bytes* bytes) : m_input{bytes, 0} {
+  explicit GifHandle(const FileBytes* bytes) : m_input{bytes, 0} {
     int error = 0;
     m_gif = DGifOpen(&m_input, ReadInput, &error);
   }
@@ -131,7 +131,7 @@ ZtResult Walk(GifFileType* gif, std::vector<FrameFacts>* frames) {
 
 class GifSource : public PageSource {
  public:
-  explicit GifSource(Bytes bytes) : m_bytes(std::move(bytes)) {}
+  explicit GifSource(FileBytes bytes) : m_bytes(std::move(bytes)) {}
 
   ZtResult Open() {
     GifHandle gif(&m_bytes);
@@ -221,7 +221,7 @@ class GifSource : public PageSource {
     return true;
   }
 
-  Bytes m_bytes;
+  FileBytes m_bytes;
   std::vector<FrameFacts> m_frames;
 };
 
@@ -326,7 +326,7 @@ class GifWriter : public PageWriter {
 
 }  // namespace
 
-ZtResult OpenGifSource(Bytes bytes, std::unique_ptr<PageSource>* source) {
+ZtResult OpenGifSource(FileBytes bytes, std::unique_ptr<PageSource>* source) {
   std::unique_ptr<GifSource> s(new (std::nothrow) GifSource(std::move(bytes)));
   if (!s) return ZTBASE_ERR_OUTOFMEMORY;
   const ZtResult result = s->Open();

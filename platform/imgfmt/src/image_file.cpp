@@ -18,7 +18,7 @@ PageOptions OptionsFromSaveInfo(const ZtImgFmtSaveInfo* info) {
   return o;
 }
 
-ZtResult OpenPageSource(ZtUInt format, Bytes bytes, std::unique_ptr<PageSource>* source) {
+ZtResult OpenPageSource(ZtUInt format, FileBytes bytes, std::unique_ptr<PageSource>* source) {
   switch (format) {
     case ZTIMGFMT_TYPE_JPEG: return OpenJpegSource(std::move(bytes), source);
     case ZTIMGFMT_TYPE_PNG: return OpenPngSource(std::move(bytes), source);
@@ -81,7 +81,7 @@ ZtResult SaveSingleImage(ZtImage image, ZtUInt formatType, const ZtImgFmtSaveInf
 
 namespace {
 
-ZtResult ReadSource(const char* fileName, ZtUInt wanted, Bytes* bytes, ZtUInt* format) {
+ZtResult ReadSource(const char* fileName, ZtUInt wanted, FileBytes* bytes, ZtUInt* format) {
   if (wanted > ZTIMGFMT_TYPE_PBM) return ZTBASE_ERR_INVALIDARG;
   ZtResult result = ReadFileBytes(fileName, bytes);
   if (result != ZTBASE_ERR_OK) return result;
@@ -123,7 +123,7 @@ ZtResult LoadPage(PageSource* source, ZtUInt page, PageInfo* info, ZtUInt type, 
 }
 
 ZtResult ImageReader::Open(const char* fileName, ZtUInt formatType) {
-  Bytes bytes;
+  FileBytes bytes;
   ZtUInt format = 0;
   const ZtResult result = ReadSource(fileName, formatType, &bytes, &format);
   if (result != ZTBASE_ERR_OK) return result;
@@ -139,7 +139,7 @@ ZtResult ImageReader::Load(ZtUInt page, ZtImgFmtImageInfo* info, ZtUInt type, Zt
 }
 
 ZtResult TiffReader::Open(const char* fileName) {
-  Bytes bytes;
+  FileBytes bytes;
   ZtUInt format = 0;
   ZtResult result = ReadSource(fileName, 0, &bytes, &format);
   if (result == ZTBASE_ERR_OK && format != ZTIMGFMT_TYPE_TIFF) result = ZTIMGFMT_ERR_FILEDATA;

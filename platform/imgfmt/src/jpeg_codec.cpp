@@ -67,14 +67,14 @@ void DpiFromDensity(const jpeg_decompress_struct& cinfo, ZtUInt* x, ZtUInt* y) {
 
 class JpegSource : public PageSource {
  public:
-  explicit JpegSource(Bytes bytes) : m_bytes(std::move(bytes)) {}
+  explicit JpegSource(FileBytes bytes) : m_bytes(std::move(bytes)) {}
   ZtUInt PageCount() const override { return 1; }
   ZtResult Info(ZtUInt page, PageInfo* info) override;
   ZtResult Decode(ZtUInt page, ZtUInt origin, ZtImage* image) override;
   ZtResult ReadHeader();
 
  private:
-  Bytes m_bytes;
+  FileBytes m_bytes;
   PageInfo m_info;
 };
 
@@ -87,7 +87,7 @@ struct DecodeState {
 };
 
 // Everything between setjmp and the jump lives in `s`, so nothing is lost when it is taken.
-void RunDecode(DecodeState* s, const Bytes* bytes, bool headerOnly, ZtUInt origin, PageInfo* info) {
+void RunDecode(DecodeState* s, const FileBytes* bytes, bool headerOnly, ZtUInt origin, PageInfo* info) {
   s->cinfo.err = &s->err.mgr;
   InitError(&s->err);
   if (setjmp(s->err.jump)) {
@@ -305,7 +305,7 @@ bool RunEncode(EncodeState* s, const ImageView* view, int quality) {
 
 }  // namespace
 
-ZtResult OpenJpegSource(Bytes bytes, std::unique_ptr<PageSource>* source) {
+ZtResult OpenJpegSource(FileBytes bytes, std::unique_ptr<PageSource>* source) {
   std::unique_ptr<JpegSource> s(new (std::nothrow) JpegSource(std::move(bytes)));
   if (!s) return ZTBASE_ERR_OUTOFMEMORY;
   const ZtResult result = s->ReadHeader();

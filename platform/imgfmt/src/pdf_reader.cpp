@@ -32,7 +32,7 @@ constexpr std::uint64_t kMaxPdfImagePixels = std::uint64_t{1} << 28;
 
 // The last kilobyte must hold the end-of-file marker: a cut file is refused instead of being
 // rebuilt from what is left.
-bool HasEndMarker(const Bytes& b) {
+bool HasEndMarker(const FileBytes& b) {
   const std::size_t window = b.size() < 1024 ? b.size() : 1024;
   const std::uint8_t* tail = b.data() + (b.size() - window);
   for (std::size_t i = 0; i + 5 <= window; ++i)
@@ -44,7 +44,7 @@ bool IsPdfSpace(std::uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c
 
 // The number after the key at `at` (which holds the key's first byte); false when the value is not
 // a plain non-negative integer (an indirect reference, another type).
-bool NumberAfter(const Bytes& b, std::size_t at, std::size_t keyLength, std::uint64_t* value) {
+bool NumberAfter(const FileBytes& b, std::size_t at, std::size_t keyLength, std::uint64_t* value) {
   std::size_t i = at + keyLength;
   if (i < b.size() && !IsPdfSpace(b[i]) && b[i] != '+') return false;  // "/Widths" and the like
   while (i < b.size() && (IsPdfSpace(b[i]) || b[i] == '+')) ++i;
@@ -63,7 +63,7 @@ bool NumberAfter(const Bytes& b, std::size_t at, std::size_t keyLength, std::uin
 }
 
 // Start and end of the innermost dictionary around `at`.
-void DictionaryAround(const Bytes& b, std::size_t at, std::size_t* begin, std::size_t* end) {
+void DictionaryAround(const FileBytes& b, std::size_t at, std::size_t* begin, std::size_t* end) {
   constexpr std::size_t kReach = 4096;  // image dictionaries are short
   int depth = 0;
   std::size_t i = at;
@@ -93,7 +93,7 @@ void DictionaryAround(const Bytes& b, std::size_t at, std::size_t* begin, std::s
   }
 }
 
-std::size_t Find(const Bytes& b, std::size_t from, std::size_t to, const char* key) {
+std::size_t Find(const FileBytes& b, std::size_t from, std::size_t to, const char* key) {
   const std::size_t n = std::strlen(key);
   for (std::size_t i = from; i + n <= to; ++i)
     if (b[i] == key[0] && std::memcmp(&b[i], key, n) == 0) return i;
@@ -103,7 +103,7 @@ std::size_t Find(const Bytes& b, std::size_t from, std::size_t to, const char* k
 // Every image dictionary in the file's own bytes declares a picture the page process may decode.
 // Image streams never sit inside compressed object streams, so their sizes are readable here,
 // before poppler sees the document.
-bool ImageSizesAcceptable(const Bytes& b) {
+bool ImageSizesAcceptable(const FileBytes& b) {
   for (std::size_t at = Find(b, 0, b.size(), "/Width"); at != std::string::npos;
        at = Find(b, at + 6, b.size(), "/Width")) {
     std::uint64_t width = 0, height = 0;
@@ -228,7 +228,7 @@ class PageProcess {
 
 class PdfSource : public PageSource {
  public:
-  explicit PdfSource(Bytes bytes) : m_bytes(std::move(bytes)) {}
+  explicit PdfSource(FileBytes bytes) : m_bytes(std::move(bytes)) {}
 
   ZtResult Open() {
     if (!HasEndMarker(m_bytes) || !ImageSizesAcceptable(m_bytes)) return ZTIMGFMT_ERR_FILEDATA;
@@ -239,7 +239,7 @@ class PdfSource : public PageSource {
     if (!m_child.Send(&size, sizeof size, deadline) || !m_child.Send(m_bytes.data(), m_bytes.size(), deadline) ||
         !m_child.Receive(&reply, sizeof reply, deadline))
       return Broken();
-    Bytes().swap(m_bytes);  // the child holds the document now
+    m_bytes = FileBytes();  // the child holds the document now
     if (reply.result != ZTBASE_ERR_OK) return Broken(reply.result);
     if (reply.width == 0) return Broken();
     m_facts.resize(reply.width);
@@ -308,14 +308,14 @@ class PdfSource : public PageSource {
     bool known = false;
     PageInfo info;
   };
-  Bytes m_bytes;
+  FileBytes m_bytes;
   PageProcess m_child;
   std::vector<Facts> m_facts;
 };
 
 }  // namespace
 
-ZtResult OpenPdfSource(Bytes bytes, std::unique_ptr<PageSource>* source) {
+ZtResult OpenPdfSource(FileBytes bytes, std::unique_ptr<PageSource>* source) {
   std::unique_ptr<PdfSource> s(new (std::nothrow) PdfSource(std::move(bytes)));
   if (!s) return ZTBASE_ERR_OUTOFMEMORY;
   const ZtResult result = s->Open();

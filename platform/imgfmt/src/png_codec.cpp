@@ -13,7 +13,7 @@ namespace {
 constexpr double kInchesPerMetre = 0.0254;
 
 struct MemoryReader {
-  const Bytes* bytes;
+  const FileBytes* bytes;
   std::size_t offset;
 };
 
@@ -113,7 +113,7 @@ void RunRead(ReadState* s, bool headerOnly, ZtUInt origin, PageInfo* page) {
 
 class PngSource : public PageSource {
  public:
-  explicit PngSource(Bytes bytes) : m_bytes(std::move(bytes)) {}
+  explicit PngSource(FileBytes bytes) : m_bytes(std::move(bytes)) {}
   ZtUInt PageCount() const override { return 1; }
   ZtResult Info(ZtUInt page, PageInfo* info) override {
     if (page != 0) return ZTBASE_ERR_INVALIDARG;
@@ -154,7 +154,7 @@ class PngSource : public PageSource {
     return s.result;
   }
 
-  Bytes m_bytes;
+  FileBytes m_bytes;
   PageInfo m_info;
 };
 
@@ -212,7 +212,7 @@ bool RunWrite(WriteState* s) {
 
 }  // namespace
 
-ZtResult OpenPngSource(Bytes bytes, std::unique_ptr<PageSource>* source) {
+ZtResult OpenPngSource(FileBytes bytes, std::unique_ptr<PageSource>* source) {
   std::unique_ptr<PngSource> s(new (std::nothrow) PngSource(std::move(bytes)));
   if (!s) return ZTBASE_ERR_OUTOFMEMORY;
   const ZtResult result = s->ReadHeader();

@@ -11,7 +11,7 @@ namespace {
 bool IsSpace(std::uint8_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 // Skips white space and comments, then reads one decimal number below 2^31.
-bool ReadNumber(const Bytes& b, std::size_t* at, std::uint32_t* value) {
+bool ReadNumber(const FileBytes& b, std::size_t* at, std::uint32_t* value) {
   std::size_t i = *at;
   while (i < b.size()) {
     if (IsSpace(b[i])) {
@@ -42,7 +42,7 @@ struct PnmLayout {
   PageInfo info;
 };
 
-ZtResult ParsePnm(const Bytes& b, PnmLayout* l) {
+ZtResult ParsePnm(const FileBytes& b, PnmLayout* l) {
   if (b.size() < 3 || b[0] != 'P' || !(b[1] == '4' || b[1] == '5' || b[1] == '6')) return ZTIMGFMT_ERR_FILEDATA;
   l->kind = static_cast<char>(b[1]);
   std::size_t at = 2;
@@ -67,7 +67,7 @@ ZtResult ParsePnm(const Bytes& b, PnmLayout* l) {
 
 class PnmSource : public PageSource {
  public:
-  PnmSource(Bytes bytes, PnmLayout layout) : m_bytes(std::move(bytes)), m_layout(layout) {}
+  PnmSource(FileBytes bytes, PnmLayout layout) : m_bytes(std::move(bytes)), m_layout(layout) {}
   ZtUInt PageCount() const override { return 1; }
   ZtResult Info(ZtUInt page, PageInfo* info) override {
     if (page != 0) return ZTBASE_ERR_INVALIDARG;
@@ -77,7 +77,7 @@ class PnmSource : public PageSource {
   ZtResult Decode(ZtUInt page, ZtUInt origin, ZtImage* image) override;
 
  private:
-  Bytes m_bytes;
+  FileBytes m_bytes;
   PnmLayout m_layout;
 };
 
@@ -111,7 +111,7 @@ ZtResult PnmSource::Decode(ZtUInt page, ZtUInt origin, ZtImage* image) {
 
 }  // namespace
 
-ZtResult OpenPnmSource(Bytes bytes, std::unique_ptr<PageSource>* source) {
+ZtResult OpenPnmSource(FileBytes bytes, std::unique_ptr<PageSource>* source) {
   PnmLayout layout;
   const ZtResult result = ParsePnm(bytes, &layout);
   if (result != ZTBASE_ERR_OK) return result;

@@ -79,7 +79,8 @@ bool IsPlain(TIFF* tif, const Layout& l) {
   return IsGrey(l.photometric) || l.photometric == PHOTOMETRIC_RGB || IsCmyk(tif, l);
 }
 
-ZtResult DecodeDirect(TIFF* tif, const Layout& l, OutImage* out) {
+// `errors` counts what libtiff reports; a decode that reports any is not whole.
+ZtResult DecodeDirect(TIFF* tif, const Layout& l, const int* errors, OutImage* out) {
   if (l.photometric == PHOTOMETRIC_YCBCR && !TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB))
     return ZTIMGFMT_ERR_FILEDATA;
   const tmsize_t scanline = TIFFScanlineSize(tif);
@@ -90,33 +91,24 @@ ZtResult DecodeDirect(TIFF* tif, const Layout& l, OutImage* out) {
   if (rowsPerStrip == 0 || rowsPerStrip > l.height) rowsPerStrip = l.height;
   const std::uint32_t strips = (l.height - 1) / rowsPerStrip + 1;
   if (TIFFNumberOfStrips(tif) < strips) return ZTIMGFMT_ERR_FILEDATA;
-  const std::uint64_t stripBytes = static_cast<std::uint64_t>(scanline) * rowsPerStrip;
-  if (stripBytes > kMaxImageBytes) return ZTBASE_ERR_OUTOFMEMORY;
-  std::vector<std::uint8_t> buffer;
-  try {
-    buffer.resize(static_cast<std::size_t>(stripBytes));
-  } catch (const std::bad_alloc&) {
-    return ZTBASE_ERR_OUTOFMEMORY;
-  }
   const bool invert = l.photometric == PHOTOMETRIC_MINISWHITE;
   const std::size_t outRow = PackedRowBytes(l.width, l.type);
   const bool dropFourth = l.samples == 4 && !l.alpha;  // an unspecified fourth sample
-  // Every row copied must lie inside the strip row it comes from.
+  // Every row copied must lie inside the file row it comes from.
   if ((dropFourth ? static_cast<std::size_t>(l.width) * 4 : outRow) > static_cast<std::size_t>(scanline))
     return ZTIMGFMT_ERR_FILEDATA;
-  for (std::uint32_t s = 0; s < strips; ++s) {
-    const std::uint32_t first = s * rowsPerStrip;
-    const std::uint32_t rows = l.height - first < rowsPerStrip ? l.height - first : rowsPerStrip;
-    const tmsize_t want = scanline * static_cast<tmsize_t>(rows);
-    const tmsize_t got = TIFFReadEncodedStrip(tif, s, buffer.data(), want);
-    if (got < want) return ZTIMGFMT_ERR_FILEDATA;  // a short or broken strip
-    for (std::uint32_t r = 0; r < rows; ++r) {
-      const std::uint8_t* src = buffer.data() + static_cast<std::size_t>(r) * scanline;
-      ZtByte* dst = out->Row(first + r);
-      if (invert) InvertBytes(src, dst, outRow);
-      else if (dropFourth) DropAlpha(src, dst, l.width, false);
-      else std::memcpy(dst, src, outRow);
-    }
+  // Rows are decoded one at a time, straight into the image where a file row is an image row;
+  // otherwise through one row of scratch.
+  const bool straight = !dropFourth && outRow == static_cast<std::size_t>(scanline);
+  std::vector<std::uint8_t> scratch(straight ? 0 : static_cast<std::size_t>(scanline));
+  const int errorsBefore = *errors;
+  for (std::uint32_t y = 0; y < l.height; ++y) {
+    ZtByte* dst = out->Row(y);
+    std::uint8_t* src = straight ? dst : scratch.data();
+    if (TIFFReadScanline(tif, src, y, 0) < 0 || *errors != errorsBefore) return ZTIMGFMT_ERR_FILEDATA;
+    if (invert) InvertBytes(src, dst, outRow);
+    else if (dropFourth) DropAlpha(src, dst, l.width, false);
+    else if (!straight) std::memcpy(dst, src, outRow);
   }
   return ZTBASE_ERR_OK;
 }
@@ -229,7 +221,7 @@ ZtResult DecodePlain(TIFF* tif, const Layout& l, OutImage* out) {
   return ZTBASE_ERR_OK;
 }
 
-std::uint64_t ReadUnsigned(const Bytes& b, std::uint64_t at, int size, bool bigEndian) {
+std::uint64_t ReadUnsigned(const FileBytes& b, std::uint64_t at, int size, bool bigEndian) {
   std::uint64_t v = 0;
   for (int i = 0; i < size; ++i) {
     const std::uint64_t byte = b[static_cast<std::size_t>(at) + (bigEndian ? i : size - 1 - i)];
@@ -252,7 +244,7 @@ std::uint64_t FieldTypeSize(std::uint64_t type) {
 // The directory at `offset`, its next-directory link and every value it keeps outside itself
 // lie inside the file: libtiff tolerates a directory cut short and drops the values it cannot
 // read, which would load a damaged page as if it were whole.
-bool DirectoryInsideFile(const Bytes& b, std::uint64_t offset) {
+bool DirectoryInsideFile(const FileBytes& b, std::uint64_t offset) {
   const bool bigEndian = b[0] == 'M';
   const bool big = ReadUnsigned(b, 2, 2, bigEndian) == 43;
   const std::uint64_t size = b.size();
@@ -368,7 +360,7 @@ namespace {
 
 class LibTiffSource : public TiffPageSource {
  public:
-  explicit LibTiffSource(Bytes bytes) : m_bytes(std::move(bytes)) {
+  explicit LibTiffSource(FileBytes bytes) : m_bytes(std::move(bytes)) {
     m_file.readOnly = m_bytes.data();
     m_file.size = m_bytes.size();
   }
@@ -446,7 +438,7 @@ class LibTiffSource : public TiffPageSource {
     OutImage out;
     result = out.Create(l.width, l.height, l.type, origin);
     if (result != ZTBASE_ERR_OK) return result;
-    if (IsDirect(m_tif, l)) result = DecodeDirect(m_tif, l, &out);
+    if (IsDirect(m_tif, l)) result = DecodeDirect(m_tif, l, &m_errors, &out);
     else if (IsPlain(m_tif, l)) result = DecodePlain(m_tif, l, &out);
     else result = DecodeThroughRgba(m_tif, l, &out);
     if (result != ZTBASE_ERR_OK) return result;
@@ -468,7 +460,7 @@ class LibTiffSource : public TiffPageSource {
     return ZTBASE_ERR_OK;
   }
 
-  Bytes m_bytes;
+  FileBytes m_bytes;
   TiffMemoryFile m_file;
   TIFF* m_tif = nullptr;
   int m_errors = 0;  // errors libtiff reported; the handle keeps a pointer to it
@@ -482,7 +474,7 @@ class LibTiffSource : public TiffPageSource {
 
 }  // namespace
 
-ZtResult OpenTiffSource(Bytes bytes, std::unique_ptr<TiffPageSource>* source) {
+ZtResult OpenTiffSource(FileBytes bytes, std::unique_ptr<TiffPageSource>* source) {
   std::unique_ptr<LibTiffSource> s(new (std::nothrow) LibTiffSource(std::move(bytes)));
   if (!s) return ZTBASE_ERR_OUTOFMEMORY;
   const ZtResult result = s->Open();
