@@ -1,10 +1,13 @@
 // INI helpers: default.ini under HOME (first save creating its folder, typed values, clamping) and config.ini.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "app_cfg.h"
 #include "twainui_test_util.h"
@@ -141,6 +144,32 @@ TEST_F(DefaultIni, SectionsSearchAndRemove) {
 
 // config.ini lies in the suite's configuration folder, which "first.cfg" beside the program can move: a copy
 // of this test program with its own first.cfg runs the probe below against a scratch folder.
+// Two processes saving settings into default.ini at once: the profile functions' lock keeps every save.
+TEST_F(DefaultIni, ConcurrentSaversLoseNothing) {
+  constexpr int kKeys = 150;
+  std::vector<pid_t> children;
+  for (int saver = 0; saver < 2; ++saver) {
+    const pid_t child = fork();
+    ASSERT_NE(-1, child);
+    if (child == 0) {
+      for (int i = 0; i < kKeys; ++i)
+        saveDefaultCfgValue("keys", ("s" + std::to_string(saver) + "_" + std::to_string(i)).c_str(), i);
+      _exit(0);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = -1;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  int found = 0;
+  for (int saver = 0; saver < 2; ++saver)
+    for (int i = 0; i < kKeys; ++i)
+      found += getDefaultCfgValue("keys", ("s" + std::to_string(saver) + "_" + std::to_string(i)).c_str(), -1) == i;
+  EXPECT_EQ(2 * kKeys, found);
+}
+
 TEST(ConfigIni, SavesIntoSuiteConfigFolder) {
   if (getenv("TWAINUI_CONFIG_PROBE")) {  // inside the copy
     EXPECT_EQ(getCfgValue("global", "language", QString("chinese")), "chinese");
