@@ -21,7 +21,16 @@
 #include "ZtImgFmt.h"
 #include "pdf_protocol.h"
 
+// GCC says so with __SANITIZE_ADDRESS__, clang through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define PDF_PAGES_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PDF_PAGES_SANITIZED 1
+#endif
+#endif
+
+#ifdef PDF_PAGES_SANITIZED
 // Under the address sanitizer no address-space limit can be set: an allocation beyond the bound
 // fails instead, and so does this process, never the host.
 extern "C" const char* __asan_default_options() {
@@ -335,7 +344,7 @@ int main() {
   // Nothing outlives the library's reader: the process ends with its parent.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   signal(SIGPIPE, SIG_IGN);
-#if !defined(__SANITIZE_ADDRESS__)
+#ifndef PDF_PAGES_SANITIZED
   const struct rlimit space = {kAddressSpace, kAddressSpace};
   setrlimit(RLIMIT_AS, &space);
 #endif

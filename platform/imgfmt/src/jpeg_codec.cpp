@@ -12,10 +12,13 @@ namespace imgfmt {
 
 namespace {
 
-// Memory libjpeg may take for one picture besides the returned image.
-constexpr std::uint64_t kMaxJpegWorkBytes = std::uint64_t{1} << 30;
+// Memory libjpeg may take for one picture besides the returned image: the coefficients of a
+// progressive A4 page at 600 dpi take about 210 MiB.
+constexpr std::uint64_t kMaxJpegWorkBytes = std::uint64_t{512} << 20;
 // One bit per block of 64 pixels, twice over for slack.
 constexpr std::uint64_t kHuffmanPixelsPerByte = 1024;
+// Arithmetic coding has no floor per block; an all-zero block still costs a few hundredths of a bit.
+constexpr std::uint64_t kArithmeticPixelsPerByte = std::uint64_t{1} << 16;
 
 // libjpeg reports fatal errors through error_exit, which must not return: it jumps back.
 struct JpegError {
@@ -128,9 +131,9 @@ void RunDecode(DecodeState* s, const FileBytes* bytes, bool headerOnly, ZtUInt o
     return;
   }
   // Huffman-coded scans spend at least one bit on every 8 × 8 block: a file too small for the
-  // blocks it claims is refused before its picture is made. Arithmetic coding has no such floor.
-  if (!s->cinfo.arith_code &&
-      !CodedSizeHolds(bytes->size(), static_cast<std::uint64_t>(info->width) * info->height, kHuffmanPixelsPerByte)) {
+  // blocks it claims is refused before its picture is made.
+  if (!CodedSizeHolds(bytes->size(), static_cast<std::uint64_t>(info->width) * info->height,
+                      s->cinfo.arith_code ? kArithmeticPixelsPerByte : kHuffmanPixelsPerByte)) {
     s->result = ZTIMGFMT_ERR_FILEDATA;
     jpeg_destroy_decompress(&s->cinfo);
     return;
@@ -139,15 +142,16 @@ void RunDecode(DecodeState* s, const FileBytes* bytes, bool headerOnly, ZtUInt o
     jpeg_destroy_decompress(&s->cinfo);
     return;
   }
-  const ZtResult created = s->out->Create(info->width, info->height, type, origin);
-  if (created != ZTBASE_ERR_OK) {
-    s->result = created;
-    jpeg_destroy_decompress(&s->cinfo);
-    return;
-  }
+  // libjpeg takes its own memory first, under its limit; the picture is made only when that worked.
   jpeg_start_decompress(&s->cinfo);
   if (s->cinfo.output_width != info->width || s->cinfo.output_height != info->height) {
     s->result = ZTIMGFMT_ERR_FILEDATA;
+    jpeg_destroy_decompress(&s->cinfo);
+    return;
+  }
+  const ZtResult created = s->out->Create(info->width, info->height, type, origin);
+  if (created != ZTBASE_ERR_OK) {
+    s->result = created;
     jpeg_destroy_decompress(&s->cinfo);
     return;
   }

@@ -65,6 +65,12 @@ void RunRead(ReadState* s, bool headerOnly, ZtUInt origin, PageInfo* page) {
   // Pictures above the library's bounds are refused before any row is allocated.
   png_set_user_limits(s->png, kMaxDimension, kMaxDimension);
   png_set_chunk_malloc_max(s->png, 64u << 20);
+  // Text, profiles and the other chunks the reader has no use for are skipped unread: libpng would
+  // otherwise buffer and inflate them first, whatever size they claim.
+  static const png_byte kIgnored[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0hIST\0sCAL\0pCAL\0oFFs\0tIME\0"
+                                     "cHRM\0gAMA\0sRGB\0bKGD\0sBIT";
+  png_set_keep_unknown_chunks(s->png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+  png_set_keep_unknown_chunks(s->png, PNG_HANDLE_CHUNK_NEVER, kIgnored, 16);
   png_read_info(s->png, s->info);
   const ZtUInt width = png_get_image_width(s->png, s->info);
   const ZtUInt height = png_get_image_height(s->png, s->info);
