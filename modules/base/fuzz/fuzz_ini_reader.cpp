@@ -6,17 +6,28 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "ZtIni.h"
 
 namespace {
 
+std::string g_folder;  // work folder of this run, removed at exit
+
+void removeFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(g_folder, ignored);
+}
+
 std::string& iniPath() {
   static std::string path = [] {
     char tmpl[] = "/tmp/fuzz_iniXXXXXX";
     char* dir = mkdtemp(tmpl);
-    return std::string(dir ? dir : "/tmp") + "/fuzz.ini";
+    if (!dir) abort();
+    g_folder = dir;
+    atexit(removeFolder);
+    return g_folder + "/fuzz.ini";
   }();
   return path;
 }
