@@ -37,7 +37,7 @@ if [[ $listed != *"wexasane:"* ]]; then
 fi
 echo "$listed"
 
-# Fuzzers need clang's libFuzzer; the 14 targets run 30 s each (WEXA_FUZZ_SECONDS), side by side.
+# Fuzzers need clang's libFuzzer; each target runs 30 s (WEXA_FUZZ_SECONDS), side by side.
 FUZZ="$ROOT/build/fuzz"
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$FUZZ" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWEXA_FUZZ=ON
 cmake --build "$FUZZ" -j "$JOBS"
