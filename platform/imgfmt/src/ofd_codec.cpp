@@ -107,7 +107,7 @@ class OfdWriter : public PageWriter {
     std::wstring widePackage;
     if (!WidePath(package, &widePackage)) return ZTBASE_ERR_INVALIDARG;
     if (LibOfdMakeOfd(&doc, widePackage.c_str()) != 0) return ZTIMGFMT_ERR_FAIL;
-    Bytes bytes;
+    FileBytes bytes;
     const ZtResult result = ReadFileBytes(package.c_str(), &bytes);
     if (result != ZTBASE_ERR_OK) return result;
     return m_file->Write(bytes.data(), bytes.size()) ? ZTBASE_ERR_OK : ZTIMGFMT_ERR_FAIL;
@@ -163,7 +163,7 @@ class OfdSource : public PageSource {
     std::string narrow;
     for (const wchar_t* c = name; *c; ++c) narrow.push_back(static_cast<char>(*c));  // digits and an ASCII extension
     const std::string path = m_scratch.File(narrow);
-    Bytes bytes;
+    FileBytes bytes;
     ZtResult result = ReadFileBytes(path.c_str(), &bytes);
     unlink(path.c_str());
     if (result != ZTBASE_ERR_OK) return result;
