@@ -53,11 +53,16 @@ MIPS64EL_PACKAGES=(
   libtinyxml2-dev libzip-dev libboost-dev libboost-filesystem-dev libboost-system-dev libboost-date-time-dev
   libssl-dev libfreetype-dev
 )
+# The model builder's inputs (ocr/tools/mkmodels): not needed by the build or CI, which read the
+# committed tables. The jieba dictionary and OpenCC make the committed text statistics
+# (ocr/tools/mkmodels/data/derive_text_data.py).
+MODELS_PACKAGES=(python3-jieba opencc)
 case "${1:-}" in
+  --models) PACKAGES+=("${MODELS_PACKAGES[@]}") ;;
   --print-mips64el-packages) printf '%s\n' "${MIPS64EL_PACKAGES[@]}"; exit 0 ;;
   --cross-mips64el) PACKAGES+=("${CROSS_MIPS64EL_PACKAGES[@]}") ;;
   "") ;;
-  *) echo "usage: $0 [--cross-mips64el | --print-mips64el-packages]" >&2; exit 2 ;;
+  *) echo "usage: $0 [--models | --cross-mips64el | --print-mips64el-packages]" >&2; exit 2 ;;
 esac
 
 missing=()
