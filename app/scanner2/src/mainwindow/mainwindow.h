@@ -273,13 +273,18 @@ class MainWindow : public QMainWindow {
   void beginScan(bool single);
   void deleteDevUser();
   void checkRollerLife();
+  // List position of an insert scan for the place chosen in Dialog_InsertIndex (0 before the first
+  // page, 1 before the current one, 2 after it, 3 after the last), `count` entries and the current one;
+  // -1 appends.
+  static int insertScanPosition(int place, int count, int current);
   // The roller warning is due only for a known roller life (above 0).
   static bool rollerLifeReached(int life, int rollerCount);
   // Arriving pages (mainwindow_pages_arrive.cpp); the first two run on the scan thread.
   QString getCacheFileName(ZtImage__* image);
   void storeCachePage(ZtImage image);
   bool storeSchemePage(ZtImage image);
-  void reportFailedPage(const QString& fileName, ZtResult result);
+  // Logs, counts and shows (in red) `pages` pages lost with `fileName`.
+  void reportFailedPage(const QString& fileName, ZtResult result, int pages = 1);
   void postToOcrWorker(const QString& fileName);
   // The OCR worker (mainwindow_ocr.cpp): started for a scan to folder with an OCR format.
   void startOcrWorker(bool ocr);

@@ -75,10 +75,11 @@ void MainWindow::storeCachePage(ZtImage image) {
   m_scanFileName.clear();
 }
 
-void MainWindow::reportFailedPage(const QString& fileName, ZtResult result) {
+void MainWindow::reportFailedPage(const QString& fileName, ZtResult result, int pages) {
   // Never silent: logged with its name and code, shown in red, and counted for the end of the scan.
-  ErrorLog(g_hLog, "page not stored: %s (result %u)", getStdString(fileName).c_str(), static_cast<unsigned>(result));
-  m_failedPages.fetch_add(1);
+  ErrorLog(g_hLog, "page not stored: %s (result %u, %d page(s))", getStdString(fileName).c_str(),
+           static_cast<unsigned>(result), pages);
+  m_failedPages.fetch_add(pages);
   emit page_store_failed(fileName, result);
 }
 

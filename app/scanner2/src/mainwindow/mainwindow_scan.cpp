@@ -19,6 +19,7 @@
 #include "mainwindow/dialog_abnormalimage.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/mainwindow_thumb.h"
+#include "pages/dialog_insertindex.h"
 #include "ui_mainwindow.h"
 
 namespace {
@@ -46,6 +47,8 @@ void MainWindow::on_reloadAcquireIntoCfg() {
 
 void MainWindow::takeSchemeParam(const AquireIntoSaveParam& param) {
   m_aquireIntoSaveParam = param;
+  // A prefix holding a path character would lead names out of the target folder.
+  m_aquireIntoSaveParam.namePrefix = Dialog_AquireInto::usablePrefix(param.namePrefix);
   m_lastPageBlank = true;
   m_batchIndex = 0;
   m_arrivedPageCount = 0;
@@ -247,4 +250,30 @@ void MainWindow::on_AcquireInto2() {
   if (!judgeDiskSpace(m_scanIntoPath)) return;
   beginScan(false);
 }
-void MainWindow::on_act_insertFromScanner_triggered() {}
+
+int MainWindow::insertScanPosition(int place, int count, int current) {
+  switch (place) {
+    case 0: return count > 0 ? 0 : -1;
+    case 1: return current != -1 ? current : -1;
+    case 2: return current != -1 && current + 1 < count ? current + 1 : -1;
+    default: return -1;  // after the last page: appended
+  }
+}
+
+void MainWindow::on_act_insertFromScanner_triggered() {
+  m_scanCachePath = cacheFolder();
+  if (!isLimitAccessFolder(1)) return;
+  if (m_isScanning) return;
+  Dialog_InsertIndex place(this);
+  if (place.exec() != QDialog::Accepted) return;
+  m_scanType = ScanType_InsertScanInto;
+  m_scanLastIndex = -1;
+  m_scanInsertPos = insertScanPosition(place.m_insertType, thumbItemCount(m_imgThumb), m_currIndex);
+  {
+    // The inserted pages are stored as the current scheme prescribes.
+    Dialog_AquireInto dialog(-1, this);
+    takeSchemeParam(dialog.getSaveParam());
+  }
+  if (!isLimitAccessFolder(2)) return;
+  beginScan(false);
+}

@@ -136,7 +136,8 @@ void MainWindow::closeSchemeWriter() {
   if (!m_scanImgFmtWriter) return;
   const ZtResult closed = ZtImgFmt_CloseImageWriter(m_scanImgFmtWriter);
   m_scanImgFmtWriter = nullptr;
-  if (closed != ZTBASE_ERR_OK) reportFailedPage(m_scanFileName, closed);
+  // A file that cannot be completed loses every page it holds.
+  if (closed != ZTBASE_ERR_OK) reportFailedPage(m_scanFileName, closed, m_writerPageCount);
   else emit post_new_image(m_scanFileName);
   m_scanFileName.clear();
   if (m_scanInsertPos == -1) ++m_aquireIntoSaveParam.startIndex;

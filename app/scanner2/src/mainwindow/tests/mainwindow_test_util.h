@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
+#include <string>
 
 #include "ZtImage.h"
 
@@ -45,6 +47,38 @@ class BoxAnswerer : public QObject {
 inline ZtImage makeImage(unsigned width, unsigned height, unsigned type = ZTBASE_IMGTYPE_GRAY) {
   ZtImage image = nullptr;
   ZtBase_CreateImage(width, height, type, ZTBASE_IMGORIGIN_TOP, &image);
+  return image;
+}
+
+// The first number a shell command prints, -1 when it prints none (outside readers' counts).
+inline int numberFromCommand(const std::string& command) {
+  FILE* pipe = popen(command.c_str(), "r");
+  int number = -1;
+  if (pipe && fscanf(pipe, "%d", &number) != 1) number = -1;
+  if (pipe) pclose(pipe);
+  return number;
+}
+
+// Pages of a file as Debian's readers count them: tiffinfo's directories for .tif, pdfinfo's count
+// after a clean qpdf --check for .pdf; -1 when the reader refuses the file.
+inline int outsidePageCount(const std::string& file) {
+  const bool tiff = file.size() > 4 && file.compare(file.size() - 4, 4, ".tif") == 0;
+  return numberFromCommand(tiff ? "tiffinfo '" + file + "' 2>/dev/null | grep -c '^TIFF Directory'"
+                                : "qpdf --check '" + file + "' > /dev/null 2>&1 && pdfinfo '" + file +
+                                      "' 2>/dev/null | sed -n 's/^Pages: *//p'");
+}
+
+// A page of noise (which no codec shrinks much), owned by the caller; `seed` varies the content.
+inline ZtImage makeNoiseImage(unsigned width, unsigned height, unsigned type, unsigned seed) {
+  ZtImage image = makeImage(width, height, type);
+  ZtImageInfo info{};
+  ZtByte* data = nullptr;
+  if (!image || ZtBase_GetImageInfo(image, &info) != 0 || ZtBase_GetImageData(image, &data) != 0) return image;
+  unsigned s = seed * 2654435761u + 1;
+  for (size_t i = 0; i < static_cast<size_t>(info.widthStep) * info.height; ++i) {
+    s = s * 1664525u + 1013904223u;
+    data[i] = static_cast<ZtByte>(s >> 24);
+  }
   return image;
 }
 

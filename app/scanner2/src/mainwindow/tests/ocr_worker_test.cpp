@@ -2,7 +2,10 @@
 // the waiting dialog closed by the worker's end, and files without a text layer reported.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QThread>
+#include <memory>
 
 #include "ZtImgFmt.h"
 #include "app_test_sandbox.h"
@@ -24,20 +27,12 @@ void storeTiffPages(const std::string& name, int pages) {
   ASSERT_EQ(ZtImgFmt_CloseImageWriter(writer), 0u);
 }
 
-int pdfPages(const std::string& file) {
-  const std::string command = "qpdf --check '" + file + "' > /dev/null 2>&1 && qpdf --show-npages '" + file + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  int pages = -1;
-  if (pipe && fscanf(pipe, "%d", &pages) != 1) pages = -1;
-  if (pipe) pclose(pipe);
-  return pages;
-}
 
 TEST(AppOcrWorker, WithoutRecognitionAFileBecomesAnImageOnlyPdf) {
   const std::string file = app_test::freshFolder("ocr") + "Scan001.pdf";
   storeTiffPages(file, 2);
   EXPECT_FALSE(MainWindow::recogniseFile(QString::fromStdString(file)));  // no text layer
-  EXPECT_EQ(pdfPages(file), 2);
+  EXPECT_EQ(mw_test::outsidePageCount(file), 2);
   EXPECT_EQ(app_test::readFile(file).substr(0, 5), "%PDF-");
 }
 
@@ -64,7 +59,7 @@ TEST(AppOcrWorker, PostedFilesAreHandledInOrderAndTheDialogCloses) {
   window.stopOcrWorker();  // waits in the dialog until the worker ends
   EXPECT_EQ(window.m_ocrMsgPump, nullptr);
   EXPECT_EQ(window.m_ocrThread, nullptr);
-  for (int i = 1; i <= 3; ++i) EXPECT_EQ(pdfPages(folder + "Scan00" + std::to_string(i) + ".pdf"), i);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(mw_test::outsidePageCount(folder + "Scan00" + std::to_string(i) + ".pdf"), i);
   EXPECT_EQ(window.takeFilesWithoutText().size(), 3);
 
   window.startOcrWorker(true);  // a scan that brings no page: the dialog opens and closes at once
@@ -75,6 +70,51 @@ TEST(AppOcrWorker, PostedFilesAreHandledInOrderAndTheDialogCloses) {
   window.startOcrWorker(true);
   EXPECT_EQ(window.m_ocrMsgPump, nullptr);
   window.postToOcrWorker("x.pdf");
+}
+
+// A scan into an OCR-to-PDF scheme: pages arrive on a scan thread while the worker runs; the end of the
+// scan waits for it, and every file became a valid PDF, handled in the order the pages came.
+TEST(AppOcrWorker, PagesOfAnOcrScanReachTheWorkerInOrder) {
+  auto setup = std::make_unique<mw_test::BoxAnswerer>();
+  MainWindow window("english", nullptr);
+  setup.reset();  // the boxes of the scan's end are answered and recorded below
+  const QString folder = QString::fromStdString(app_test::freshFolder("ocrpages"));
+  AquireIntoSaveParam p;
+  p.aquireIntoPath = folder;
+  p.namePrefix = "Scan";
+  p.digits = 3;
+  p.startIndex = 1;
+  p.suffix = "pdf";
+  p.ocr = true;
+  window.m_scanType = MainWindow::ScanType_AcquireInto;
+  window.m_scanInsertPos = -1;
+  window.takeSchemeParam(p);
+  window.on_scanWorkingEvent();
+  ASSERT_NE(window.m_ocrMsgPump, nullptr);
+  const int pages = 6;
+  QThread* scan = QThread::create([&window] {
+    for (int i = 0; i < pages; ++i) {
+      ZtImage page = mw_test::makeNoiseImage(160, 120, i % 2 ? ZTBASE_IMGTYPE_RGB : ZTBASE_IMGTYPE_GRAY, i + 1);
+      window.on_newImage(page);
+      ZtBase_DestroyImage(page);
+    }
+  });
+  scan->start();
+  while (!scan->isFinished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  scan->wait();
+  delete scan;
+  QCoreApplication::processEvents();  // the queued pages reach the list and the worker
+  QStringList expected;
+  for (int i = 1; i <= pages; ++i) expected << folder + QString("Scan%1.pdf").arg(i, 3, 10, QChar('0'));
+  mw_test::BoxAnswerer answerer(QMessageBox::No);
+  window.on_scanFinishEvent();
+  EXPECT_EQ(window.m_ocrMsgPump, nullptr);
+  EXPECT_FALSE(window.m_isScanning);
+  // Without recognition each document is image-only; the report lists them in the order handled.
+  EXPECT_TRUE(answerer.texts.contains("These documents have no text layer:\n" + expected.join("\n")))
+      << answerer.texts.join("|").toStdString();
+  for (const QString& file : expected) EXPECT_EQ(mw_test::outsidePageCount(file.toStdString()), 1) << file.toStdString();
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), pages);  // no temporary left
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
-// A plain scan through the simulated scanner, the client library and the installed wexasane backend:
-// every page lands once in this run's cache folder, readable, and the end of the scan asks to go on.
+// Plain scans through the simulated scanner, the client library and the installed wexasane backend:
+// every page lands once in this run's cache folder, readable, and the end of the scan asks to go on;
+// a feeder jam, a double feed and an open cover end the scan with every page received before kept.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -8,6 +10,8 @@
 #include <QPushButton>
 #include <QLabel>
 #include <QSignalSpy>
+#include <cstring>
+#include <iostream>
 
 #include "ZtImgFmt.h"
 #include "app_test_sandbox.h"
@@ -17,22 +21,95 @@
 
 namespace {
 
-// Waits, closing the progress window as a user would once its close button shows.
-bool waitFor(const std::function<bool()>& done, int ms) {
+// Waits, closing the progress window as a user would once its close button shows; `endText` receives
+// what the window said last.
+bool waitFor(const std::function<bool()>& done, int ms, QString* endText = nullptr) {
   QElapsedTimer clock;
   clock.start();
   while (!done() && clock.elapsed() < ms) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     for (QWidget* top : QApplication::topLevelWidgets()) {
       auto* close = top->findChild<QPushButton*>("pbtn_close");
-      if (top->isVisible() && close && close->isVisible()) close->click();
+      if (top->isVisible() && close && close->isVisible()) {
+        auto* label = top->findChild<QLabel*>("label");
+        if (endText && label) *endText = label->text();
+        close->click();
+      }
     }
   }
   return done();
 }
 
+// The simulated driver reads its settings from the environment when its catalogue is first read; a
+// driver still loaded from an earlier case reads them again after this.
+void resetSimulatedDriver() {
+  for (const char* name : {"libwexadriver.so", "libwexadriver.so.1"}) {
+    void* driver = dlopen(name, RTLD_LAZY | RTLD_NOLOAD);
+    if (!driver) continue;
+    if (auto reset = reinterpret_cast<int (*)()>(dlsym(driver, "wexadriver_sim_reset"))) reset();
+    dlclose(driver);
+  }
+}
+
+void expectReadablePagesIn(const QString& folder, const QSignalSpy& posted) {
+  for (const QList<QVariant>& call : posted) {
+    const QString file = call[0].toString();
+    EXPECT_TRUE(file.startsWith(folder)) << file.toStdString();
+    const std::string check = "identify '" + file.toStdString() + "' > /dev/null 2>&1";
+    EXPECT_EQ(system(check.c_str()), 0) << file.toStdString();
+  }
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), posted.count());
+}
+
+// A feeder fault on sheet 2 of 3 (or an open cover) ends the scan: the window says why, the scan ends
+// as usual with the question to go on, and every page that came before is stored and readable.
+struct FeederFault {
+  const char* variable;
+  const char* value;
+  int pages;  // received before the fault
+};
+const FeederFault kPaperJam = {"WEXA_SIM_PAPER_JAM_AT", "2", 2};
+// The driver reports the double feed after the pair was scanned ("upload the images and stop").
+const FeederFault kDoubleFeed = {"WEXA_SIM_DOUBLE_FEED_AT", "2", 4};
+const FeederFault kCoverOpen = {"WEXA_SIM_COVER_OPEN", "1", 0};
+
+// One window a case: each test runs in a process of its own.
+void scanIntoFault(const FeederFault& fault, const char* said) {
+  const char* variables[] = {"WEXA_SIM_PAPER_JAM_AT", "WEXA_SIM_DOUBLE_FEED_AT", "WEXA_SIM_COVER_OPEN"};
+  for (const char* v : variables) unsetenv(v);
+  setenv("WEXA_SIM_SHEETS", "3", 1);
+  setenv(fault.variable, fault.value, 1);
+  resetSimulatedDriver();
+  mw_test::BoxAnswerer answerer(QMessageBox::No);
+  MainWindow window("english", nullptr);
+  if (!window.deviceUser()) GTEST_SKIP() << "the wexasane backend is not installed";
+  window.m_scanCachePath = QString::fromStdString(app_test::freshFolder("Cache"));
+  window.m_scanType = MainWindow::ScanType_Acquire;
+  QSignalSpy posted(&window, &MainWindow::post_new_image);
+  QSignalSpy finished(window.deviceUser(), &DeviceUser::scanFinishEvent);
+  QString endText;
+  window.beginScan(false);
+  EXPECT_TRUE(waitFor([&] { return finished.count() > 0 && !window.m_isScanning && !answerer.texts.isEmpty(); },
+                      60000, &endText))
+      << "pages " << posted.count() << " finished " << finished.count();
+  EXPECT_EQ(endText.toStdString(), said);
+  EXPECT_TRUE(answerer.texts.contains("This scan is complete. Do you want to continue scanning?"));
+  EXPECT_EQ(posted.count(), fault.pages);
+  expectReadablePagesIn(window.m_scanCachePath + window.runId() + "/", posted);
+  EXPECT_EQ(window.m_failedPages.load(), 0);
+  for (const char* v : variables) unsetenv(v);
+  resetSimulatedDriver();
+}
+
+TEST(AppScanDevice, APaperJamEndsTheScanAndKeepsTheEarlierPages) { scanIntoFault(kPaperJam, "Paper jam"); }
+TEST(AppScanDevice, ADoubleFeedEndsTheScanAndKeepsTheEarlierPages) {
+  scanIntoFault(kDoubleFeed, "Double feed detected");
+}
+TEST(AppScanDevice, AnOpenCoverEndsTheScanBeforeAnyPage) { scanIntoFault(kCoverOpen, "Cover open"); }
+
 TEST(AppScanDevice, DuplexSheetsGiveTwoPagesEachInTheCache) {
   setenv("WEXA_SIM_SHEETS", "2", 1);
+  resetSimulatedDriver();
   mw_test::BoxAnswerer answerer(QMessageBox::No);  // "continue scanning?" No
   MainWindow window("english", nullptr);
   if (!window.deviceUser()) GTEST_SKIP() << "the wexasane backend is not installed";

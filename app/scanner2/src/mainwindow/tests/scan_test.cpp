@@ -93,6 +93,20 @@ TEST(AppScanRules, RollerWarningOnlyForAKnownLife) {
   for (const Case& c : cases) EXPECT_EQ(MainWindow::rollerLifeReached(c.life, c.count), c.warn) << c.life << " " << c.count;
 }
 
+TEST(AppScanRules, InsertPositionForEachPlace) {
+  struct Case {
+    int place, count, current, position;
+  } cases[] = {
+      {0, 5, 2, 0},   {0, 0, -1, -1},  // before the first page; an empty list appends
+      {1, 5, 2, 2},   {1, 5, -1, -1},  // before the current page; none current appends
+      {2, 5, 2, 3},   {2, 5, 4, -1},   // after the current page; after the last one appends
+      {2, 5, -1, -1}, {3, 5, 2, -1},   {7, 5, 2, -1},  // after the last page, and any other place
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MainWindow::insertScanPosition(c.place, c.count, c.current), c.position)
+        << c.place << " " << c.count << " " << c.current;
+}
+
 TEST_F(AppScanPages, WritableFolderCheck) {
   window_->m_scanCachePath = QString::fromStdString(app_test::freshFolder("ok"));
   EXPECT_TRUE(window_->isLimitAccessFolder(1));

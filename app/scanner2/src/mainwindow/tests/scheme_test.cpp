@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QSignalSpy>
+#include <QTranslator>
 
 #include "ZtImgFmt.h"
 #include "app_test_sandbox.h"
@@ -96,6 +97,100 @@ TEST_F(AppScheme, ThreePagesPerFileOnSevenPages) {
   }
   EXPECT_EQ(posted[0][0].toString(), folder_ + "Scan007.tif");
   EXPECT_EQ(window_->m_aquireIntoSaveParam.startIndex, 10);
+}
+
+// A grey page: white paper, with a few lines of text marks unless it is to be blank.
+ZtImage makePage(bool blank) {
+  ZtImage page = mw_test::makeImage(400, 300, ZTBASE_IMGTYPE_GRAY);
+  ZtImageInfo info{};
+  ZtByte* data = nullptr;
+  ZtBase_GetImageInfo(page, &info);
+  ZtBase_GetImageData(page, &data);
+  for (unsigned y = 0; y < info.height; ++y) {
+    ZtByte* row = data + static_cast<size_t>(y) * info.widthStep;
+    for (unsigned x = 0; x < info.width; ++x) {
+      const bool mark = !blank && y >= 80 && y < 220 && (y % 30) < 12 && x >= 60 && x < 340 && (x % 25) < 16;
+      row[x] = mark ? 20 : 250;
+    }
+  }
+  return page;
+}
+
+// Pages split at blank pages into batch folders, each with its colour folder: text, blank | text, text,
+// blank, blank | text, and a colour page of the last batch in its own colour folder.
+TEST_F(AppScheme, BlankPagesEndBatchesAndColourFoldersLieBelowThem) {
+  window_->m_aquireIntoSaveParam.subFolderByBlank = true;
+  window_->m_aquireIntoSaveParam.subFolderByColor = true;
+  QSignalSpy posted(window_, &MainWindow::post_new_image);
+  for (bool blank : {false, true, false, false, true, true, false}) {
+    ZtImage page = makePage(blank);
+    window_->on_newImage(page);
+    ZtBase_DestroyImage(page);
+  }
+  ZtImage colour = mw_test::makeImage(40, 30, ZTBASE_IMGTYPE_RGB);
+  window_->on_newImage(colour);
+  ZtBase_DestroyImage(colour);
+  ASSERT_EQ(posted.count(), 8);
+  const QString grey = MainWindow::colourFolderName(ZTBASE_IMGTYPE_GRAY);
+  const QString rgb = MainWindow::colourFolderName(ZTBASE_IMGTYPE_RGB);
+  const char* batch[] = {"batch1", "batch1", "batch2", "batch2", "batch2", "batch2", "batch3"};
+  for (int i = 0; i < 7; ++i)
+    EXPECT_EQ(posted[i][0].toString().section('/', 0, -2).toStdString(), (folder_ + batch[i] + "/" + grey).toStdString());
+  EXPECT_EQ(posted[7][0].toString().section('/', 0, -2).toStdString(), (folder_ + "batch3/" + rgb).toStdString());
+  // One running index across the folders.
+  EXPECT_TRUE(posted[0][0].toString().endsWith("/Scan007.jpg"));
+  EXPECT_TRUE(posted[7][0].toString().endsWith("/Scan014.jpg"));
+}
+
+// The colour folders are named in the interface language.
+TEST(AppSchemeRules, ColourFolderNamesInEveryLanguage) {
+  struct Case {
+    const char* catalogue;
+    const char* binary;
+    const char* grey;
+    const char* colour;
+  } cases[] = {{"zh_EN", "Black and white", "Grayscale", "Color"},
+               {"zh_CN", "黑白", "256级灰度", "24位彩色"},
+               {"zh_TW", "黑白", "256級灰階", "24位元彩色"},
+               {"zh_VN", "Hình ảnh đen trắng", "256 Cấp độ xám", "24 Màu bit"}};
+  for (const Case& c : cases) {
+    QTranslator language;
+    ASSERT_TRUE(language.load(QString(":translation/Scanner_%1.qm").arg(c.catalogue)));
+    QCoreApplication::installTranslator(&language);
+    EXPECT_EQ(MainWindow::colourFolderName(ZTBASE_IMGTYPE_BINARY).toStdString(), c.binary) << c.catalogue;
+    EXPECT_EQ(MainWindow::colourFolderName(ZTBASE_IMGTYPE_GRAY).toStdString(), c.grey) << c.catalogue;
+    EXPECT_EQ(MainWindow::colourFolderName(ZTBASE_IMGTYPE_RGB).toStdString(), c.colour) << c.catalogue;
+    EXPECT_EQ(MainWindow::colourFolderName(ZTBASE_IMGTYPE_BGRA).toStdString(), c.colour) << c.catalogue;
+    QCoreApplication::removeTranslator(&language);
+  }
+}
+
+TEST_F(AppScheme, ThreePagesPerFileReadByOutsideReaders) {
+  for (const char* suffix : {"tif", "pdf"}) {
+    SCOPED_TRACE(suffix);
+    folder_ = QString::fromStdString(app_test::freshFolder(std::string("multi-") + suffix));
+    AquireIntoSaveParam p = window_->m_aquireIntoSaveParam;
+    p.aquireIntoPath = folder_;
+    p.startIndex = 1;
+    p.suffix = suffix;
+    p.multiFile = true;
+    p.multiCustom = 1;
+    p.multiPages = 3;
+    window_->takeSchemeParam(p);
+    QSignalSpy posted(window_, &MainWindow::post_new_image);
+    QSignalSpy previews(window_, &MainWindow::preview_image);
+    arrive(7);
+    EXPECT_EQ(previews.count(), 5);  // the pages that did not complete a file
+    window_->closeSchemeWriter();
+    ASSERT_EQ(posted.count(), 3);
+    const int expected[] = {3, 3, 1};
+    for (int i = 0; i < 3; ++i) {
+      const QString file = posted[i][0].toString();
+      EXPECT_EQ(file, folder_ + QString("Scan00%1.%2").arg(i + 1).arg(suffix));
+      EXPECT_EQ(mw_test::outsidePageCount(file.toStdString()), expected[i]) << file.toStdString();
+    }
+    EXPECT_EQ(window_->m_aquireIntoSaveParam.startIndex, 4);
+  }
 }
 
 TEST(AppSchemeRules, BaseNamesSortByLengthThenText) {
