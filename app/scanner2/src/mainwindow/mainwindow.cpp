@@ -178,7 +178,7 @@ void MainWindow::buildToolBar() {
 }
 
 void MainWindow::buildLanguageMenu() {
-  m_languageMenu = new QMenu(tr("menu_language"));
+  m_languageMenu = new QMenu(tr("menu_language"), this);  // freed with the window
   m_actSimpCN = new QAction(tr("act_simpCN"), nullptr);
   m_actTradCN = new QAction(tr("act_traCN"), nullptr);
   m_actEnglish = new QAction(tr("act_English"), nullptr);

@@ -5,10 +5,12 @@
 #include <QDate>
 #include <QDateTime>
 #include <QMainWindow>
+#include <QImage>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <vector>
 
 #include "ZtBaseDef.h"
 #include "ZtImage.h"
@@ -91,6 +93,7 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  public slots:
   // Language, help and about (mainwindow_language.cpp).
@@ -152,7 +155,21 @@ class MainWindow : public QMainWindow {
   void on_act_save_triggered();
   void on_act_thumbGrid_triggered(bool checked);
   void on_act_moveTo_triggered();
+  void on_act_fullscreen_triggered();
+  void on_act_90Left_triggered();
+  void on_act_90Right_triggered();
+  void on_act_180_triggered();
+  void on_act_adjust_triggered();
+  void on_act_autoCrop_triggered();
+  void on_act_imageEdit_triggered();
+  void on_act_multiRotate_triggered();
   void on_m_pbtn_push_clicked();
+  // The side bar's preview and its end; `image` is the side bar's working copy, still its own.
+  void on_dialog_sideBar_applyToImage(ZtImage image, int brightness, int contrast, double gamma, bool enhanceText);
+  void on_dialog_sideBar_finish(bool ok);
+  // Connected only while their dialogs run.
+  void on_dialog_adjust_applyToImage(ZtImage image);
+  void on_dialog_multirotate_refreshImgFile(const QString& file);
 
   // ---- admin slots (mainwindow_admin.cpp, app-dialogs) ----
   void on_act_signIn_triggered();
@@ -314,6 +331,10 @@ class MainWindow : public QMainWindow {
   // Page m_multiIndex of m_currFilePath as a new image (the caller frees it), or null; its page count.
   ZtImage__* createImage();
   int getMultiPageCount();
+  // Page `page` of a file as a new image (the caller frees it), or null; the file's page count, 0 when
+  // it cannot be opened.
+  static ZtImage loadPage(const QString& file, int page);
+  static int pageCountOf(const QString& file);
   // Shows `image` (freed here) or an empty view; the page counts as unedited afterwards.
   void showLoadedImage(ZtImage image);
   void showCurrentPage();
@@ -324,6 +345,23 @@ class MainWindow : public QMainWindow {
   // The unsaved-page question; true when the page is to be saved.
   bool askSaveEdited();
   void sideBarTakeImage(ZtImage image);
+  // Leaves the full-screen view (called by it): the window shows again on the page it showed before.
+  void exitFullScreen();
+  // Edits (mainwindow_edit.cpp). adoptEditedImage shows `result` (the caller keeps it) at the page's
+  // resolution, gives the side bar a copy, marks the page modified when `modified`, and saves at once
+  // with auto-save.
+  void adoptEditedImage(ZtImage result, ZtUInt dpiX, ZtUInt dpiY, bool modified);
+  // 90 degrees left (-1), right (1) or 180 degrees (2); false when the view refused.
+  bool rotateShownPage(int turn);
+  // The page's pixels (not copied) as a Qt image; a 1-bit page reads 0 black and 1 white. Null for
+  // the BGR and BGRA types.
+  static QImage wrapAsQImage(ZtImage image);
+  // The files a batch rotation's page choice names, in list order.
+  static QStringList multiRotateFiles(int pageId, const QStringList& files, int current,
+                                      const std::vector<int>& selected);
+  // Side bar and push button rectangles, slid in (`shown`) or out, for the window's present size.
+  QRect sideBarRect(bool shown) const;
+  QRect pushButtonRect(bool shown) const;
   static int bitsPerPixel(unsigned type);
   // "1.50 MB (1,572,864)"; "21.00 x 29.70 cm, 8.27 x 11.69 inches".
   static QString fileSizeText(qint64 bytes);

@@ -14,6 +14,7 @@
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/mainwindow_thumb.h"
 #include "mainwindow/page_skin.h"
+#include "pages/dialog_fullscreen.h"
 #include "ui_mainwindow.h"
 
 void MainWindow::createThumb() {
@@ -37,26 +38,29 @@ void MainWindow::connectPageViews() {
   applyPageSkin(m_imgView, skin);
 }
 
-ZtImage__* MainWindow::createImage() {
+ZtImage MainWindow::loadPage(const QString& file, int page) {
   ZtImgFmtReader__* reader = nullptr;
-  if (ZtImgFmt_OpenImageReader(getStdString(m_currFilePath).c_str(), 0, &reader) != ZTBASE_ERR_OK || !reader)
+  if (page < 0 || ZtImgFmt_OpenImageReader(getStdString(file).c_str(), 0, &reader) != ZTBASE_ERR_OK || !reader)
     return nullptr;
   ZtImage image = nullptr;
-  if (ZtImgFmt_LoadImageFromReader(reader, static_cast<ZtUInt>(m_multiIndex), nullptr, 0, 1, &image) != ZTBASE_ERR_OK)
+  if (ZtImgFmt_LoadImageFromReader(reader, static_cast<ZtUInt>(page), nullptr, 0, 1, &image) != ZTBASE_ERR_OK)
     image = nullptr;
   ZtImgFmt_CloseImageReader(reader);
   return image;
 }
 
-int MainWindow::getMultiPageCount() {
+int MainWindow::pageCountOf(const QString& file) {
   ZtImgFmtReader__* reader = nullptr;
-  if (ZtImgFmt_OpenImageReader(getStdString(m_currFilePath).c_str(), 0, &reader) != ZTBASE_ERR_OK || !reader)
-    return 0;
+  if (ZtImgFmt_OpenImageReader(getStdString(file).c_str(), 0, &reader) != ZTBASE_ERR_OK || !reader) return 0;
   ZtUInt count = 0;
   ZtImgFmt_GetImagePageCount(reader, &count);
   ZtImgFmt_CloseImageReader(reader);
   return static_cast<int>(count);
 }
+
+ZtImage__* MainWindow::createImage() { return loadPage(m_currFilePath, m_multiIndex); }
+
+int MainWindow::getMultiPageCount() { return pageCountOf(m_currFilePath); }
 
 void MainWindow::showLoadedImage(ZtImage image) {
   if (image) {
@@ -267,7 +271,25 @@ QString MainWindow::printSizeText(int width, int height, unsigned dpiX, unsigned
       .arg(cmH / 2.54, 0, 'f', 2);
 }
 
-void MainWindow::destroyFullScreen() { m_dlgFullScreen = nullptr; }
+void MainWindow::on_act_fullscreen_triggered() {
+  const QStringList names = thumbFileNames(m_imgThumb);
+  if (names.isEmpty() || m_currIndex == -1 || m_multiIndex == -1 || m_dlgFullScreen) return;
+  m_dlgFullScreen = new Dialog_FullScreen(this, names, m_currIndex, m_multiIndex);
+  m_dlgFullScreen->show();
+  hide();
+}
+
+void MainWindow::exitFullScreen() {
+  show();
+  // Asked for from the dialog's own slot: it goes once that slot has returned to the event loop.
+  if (m_dlgFullScreen) m_dlgFullScreen->deleteLater();
+  m_dlgFullScreen = nullptr;
+}
+
+void MainWindow::destroyFullScreen() {
+  delete m_dlgFullScreen;
+  m_dlgFullScreen = nullptr;
+}
 
 bool MainWindow::startSaveMessageBox() { return true; }
 
