@@ -1,14 +1,20 @@
 // mkmodels: builds the tables of libocrcore's built-in Chinese models. Subcommands:
-//   class-list <output file>   the class list (index, character, GBK and Big5 codes)
+//   class-list <output file>    the class list (index, character, GBK and Big5 codes)
+//   code-tables <output file>   the engine's code tables and folds as C++ source
+//   word-pairs <output file>    the MP50 model's word-pair section (index and lists, 129,024 bytes)
 // Every subcommand checks the recogniser's anchors first and writes through a temporary file.
 #include <stdio.h>
 #include <string.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "class_list.h"
+#include "code_tables.h"
+#include "table_source.h"
 #include "text_data.h"
+#include "word_pairs.h"
 
 namespace {
 
@@ -56,10 +62,43 @@ int ClassList(const char* path) {
   return WriteFile(path, text) ? 0 : 1;
 }
 
+int CodeTablesCommand(const char* path) {
+  std::vector<mkmodels::ClassEntry> classes;
+  if (!Classes(&classes)) return 1;
+  std::map<uint32_t, uint32_t> toSimplified;
+  mkmodels::CodeTables tables;
+  std::string error;
+  if (!mkmodels::ReadTraditionalToSimplified(mkmodels::DefaultDataDir() + "/t2s_chars.tsv", &toSimplified, &error) ||
+      !mkmodels::BuildCodeTables(classes, toSimplified, &tables, &error)) {
+    fprintf(stderr, "mkmodels: %s\n", error.c_str());
+    return 1;
+  }
+  const std::vector<std::string> failures = mkmodels::CheckCodeAnchors(tables);
+  for (const std::string& f : failures) fprintf(stderr, "mkmodels: anchor: %s\n", f.c_str());
+  if (!failures.empty()) return 1;
+  return WriteFile(path, mkmodels::CodeTablesSource(tables)) ? 0 : 1;
+}
+
+int WordPairsCommand(const char* path) {
+  std::vector<mkmodels::ClassEntry> classes;
+  if (!Classes(&classes)) return 1;
+  std::vector<uint8_t> bytes;
+  mkmodels::WordPairs pairs;
+  std::string error;
+  if (!mkmodels::BuildWordPairSection(mkmodels::DefaultDataDir(), &bytes, &pairs, &error)) {
+    fprintf(stderr, "mkmodels: %s\n", error.c_str());
+    return 1;
+  }
+  printf("word pairs: %d words after %d first characters\n", pairs.words, pairs.firsts);
+  return WriteFile(path, std::string(bytes.begin(), bytes.end())) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && strcmp(argv[1], "class-list") == 0) return ClassList(argv[2]);
-  fprintf(stderr, "usage: mkmodels class-list <output file>\n");
+  if (argc == 3 && strcmp(argv[1], "code-tables") == 0) return CodeTablesCommand(argv[2]);
+  if (argc == 3 && strcmp(argv[1], "word-pairs") == 0) return WordPairsCommand(argv[2]);
+  fprintf(stderr, "usage: mkmodels class-list|code-tables|word-pairs <output file>\n");
   return 2;
 }

@@ -116,7 +116,6 @@ TEST(LinePostSteps, SelectionSortStopsAtTheEnd) {
 }
 
 TEST(LinePostSteps, WordPairsLowerBothCandidatesOnce) {
-  if (!g_nMp50TablesBuilt) GTEST_SKIP() << "the code tables come with the model builder";
   // Classes 0, 1 and 2 (their addresses) form the words (0, 1) and (1, 2).
   std::vector<uint16_t> index(32256, 0xFFFF), list(32256, 0xFFFF);
   const uint16_t a0 = GetAddress(0), a1 = GetAddress(1), a2 = GetAddress(2);
@@ -195,7 +194,6 @@ TEST(LookAlike, CharPostProcessRules) {
 }
 
 TEST(CodeTables, AgreeWithIconv) {
-  if (!g_nMp50TablesBuilt) GTEST_SKIP() << "the code tables come with the model builder";
   struct Table {
     const char* charset;
     uint16_t (*code)(int);
