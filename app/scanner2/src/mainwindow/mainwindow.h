@@ -152,7 +152,11 @@ class MainWindow : public QMainWindow {
   void on_itemSelectingChanged();
   void on_itemDoubleClicked(int index);
   void on_act_open_triggered();
+  // Save, Save As, Export and the auto-save switch (mainwindow_save.cpp).
   void on_act_save_triggered();
+  void on_act_saveAs_triggered();
+  void on_act_Export_triggered();
+  void on_act_autoSave_triggered();
   void on_act_thumbGrid_triggered(bool checked);
   void on_act_moveTo_triggered();
   void on_act_fullscreen_triggered();
@@ -341,9 +345,6 @@ class MainWindow : public QMainWindow {
   // Shows page `page` of the current file when it exists; false otherwise.
   bool goToPage(int page);
   void askRemoveLostFile(int index);
-  void offerSaveBeforeSwitch();
-  // The unsaved-page question; true when the page is to be saved.
-  bool askSaveEdited();
   void sideBarTakeImage(ZtImage image);
   // Leaves the full-screen view (called by it): the window shows again on the page it showed before.
   void exitFullScreen();
@@ -366,7 +367,8 @@ class MainWindow : public QMainWindow {
   // "1.50 MB (1,572,864)"; "21.00 x 29.70 cm, 8.27 x 11.69 inches".
   static QString fileSizeText(qint64 bytes);
   static QString printSizeText(int width, int height, unsigned dpiX, unsigned dpiY);
-  // Save (mainwindow_save.cpp). saveCurrentPage: false when a save was tried and failed.
+  // Save (mainwindow_save.cpp). saveCurrentPage and the saves below it: false when a save was tried and
+  // did not happen (failed, or refused onto a listed file); a cancelled Save form counts as true.
   bool saveCurrentPage();
   bool saveCachePage(ZtImage image);
   bool saveCachePageAs(ZtImage image);
@@ -377,8 +379,25 @@ class MainWindow : public QMainWindow {
   static ZtUInt fittingTiffCompression(ZtUInt compression, unsigned imageType);
   // The saveParam combo indexes as a TIFF code for a page of that type.
   static ZtUInt tiffCompressionFor(unsigned imageType, int compBW, int compClr);
-  // Offers to save an edited page; false when the save was asked for and failed (the caller stops).
-  bool startSaveMessageBox();
+  // saveImage with the options of the saveParam indexes, through a temporary file beside `target`.
+  static ZtResult savePageAs(ZtImage image, int jpegQuality, int tiffCompBW, int tiffCompClr, int tiffQuality,
+                             bool ocr, const QString& target);
+  // True when a list item stands for the same file ("find savePath in thumbnail").
+  bool isListedFile(const QString& file) const;
+  // An image is shown, it was edited, and it is the one page of the current item's file.
+  bool hasEditedPage();
+  // Offers to save an edited page ("modified, save it?", parent defaults to the window); false when the
+  // save was asked for and did not happen, so the caller stops and the edit is kept.
+  bool startSaveMessageBox(QWidget* parent = nullptr);
+  // The three-button question of a page change (Dialog_SaveMessageBox); true when the page is to be
+  // saved. "save, do not remind again" also turns auto-save on for the rest of the run.
+  bool askSaveEdited();
+  // The save of a page change: asked, or at once with auto-save; false when it was tried and did not happen.
+  bool offerSaveBeforeSwitch();
+  // Sets the list back to the item of the edited page; false when that item is no longer listed.
+  bool keepCurrentItem();
+  // Page-list commands (mainwindow_pages.cpp). The selected items in list order.
+  std::vector<int> selectedItemIndexes() const;
 
  private:
   void createSideBar();

@@ -1,36 +1,31 @@
 // Saving pages: saveImage for every writer of the program, Save in place (through a temporary file beside
-// the original, renamed over it only when written whole) and Save of a scanned page.
-#include <stdio.h>
-
+// the original, renamed over it only when written whole), Save of a scanned page, Save As, Export, the
+// auto-save switch and the questions before an edited page is replaced.
 #include <QFileInfo>
 #include <QMessageBox>
 
 #include "ZtImgFmt.h"
 #include "ZtImgProc.h"
 #include "ZtImgView.h"
-#include "ZtUtility.h"
+#include "dialogs/dialog_saveas.h"
 #include "frame/app_cfg.h"
 #include "frame/app_log.h"
 #include "frame/app_string.h"
 #include "frame/widget_statusbar.h"
+#include "mainwindow/dialog_savemessagebox.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/mainwindow_thumb.h"
+#include "pages/dialog_export.h"
+#include "pages/dialog_exportimagefile.h"
+#include "pages/file_replace.h"
+#include "ui_mainwindow.h"
 
 namespace {
-constexpr unsigned kUuidArea = 256;
-
-// <folder>/.<uuid>.<suffix>: beside the target, with its extension, so the writer picks the same format.
-QString temporaryTwin(const QString& file) {
-  char uuid[kUuidArea] = {0};
-  ZtBase_GetUuid(uuid, sizeof uuid);
-  const QFileInfo info(file);
-  return info.path() + "/." + QString::fromUtf8(uuid) + "." + info.suffix();
-}
 
 // TIFF compression of the first page of `file`, or 5 (LZW) when it cannot be read.
 ZtUInt keptTiffCompression(const std::string& file) {
   ZtImgFmtTiffReader__* reader = nullptr;
-  ZtUInt compression = 5;
+  ZtUInt compression = ZTIMGFMT_TIFF_LZW;
   if (ZtImgFmt_OpenTiffReader(file.c_str(), &reader) == ZTBASE_ERR_OK && reader) {
     ZtImgFmtTiffInfo info{};
     if (ZtImgFmt_LoadImageFromTiffReader(reader, 0, &info, 0, 0, nullptr) == ZTBASE_ERR_OK) compression = info.compression;
@@ -38,6 +33,27 @@ ZtUInt keptTiffCompression(const std::string& file) {
   }
   return compression;
 }
+
+// One TIFF page with the kept compression, JPEG quality 80, the inch unit and the page's dpi.
+ZtResult writeTiffPage(ZtImage image, ZtUInt compression, const std::string& fileName) {
+  ZtUInt dpiX = 96, dpiY = 96;
+  ZtBase_GetImageDpi(image, &dpiX, &dpiY);
+  const ZtImgFmtTiffOptions options{compression, 80, 2, static_cast<float>(dpiX), static_cast<float>(dpiY)};
+  ZtImgFmtTiffWriter__* writer = nullptr;
+  ZtResult result = ZtImgFmt_OpenTiffWriter(fileName.c_str(), &writer);
+  if (result != ZTBASE_ERR_OK) return result;
+  result = ZtImgFmt_SaveImageToTiffWriter(writer, image, &options);
+  const ZtResult closed = ZtImgFmt_CloseTiffWriter(writer);
+  // The writer's file appears at its close: a page that was not flushed whole is a failure too.
+  return result == ZTBASE_ERR_OK ? closed : result;
+}
+
+unsigned imageTypeOf(ZtImage image) {
+  ZtImageInfo info{};
+  ZtBase_GetImageInfo(image, &info);
+  return info.type;
+}
+
 }  // namespace
 
 ZtResult MainWindow::saveImage(ZtImage image, const ZtImgFmtSaveInfo* info, bool ocr, const char* fileName) {
@@ -52,8 +68,8 @@ ZtResult MainWindow::saveImage(ZtImage image, const ZtImgFmtSaveInfo* info, bool
 
 ZtUInt MainWindow::fittingTiffCompression(ZtUInt compression, unsigned imageType) {
   // CCITT G4 holds only 1-bit pages and JPEG no 1-bit pages: such a kept compression becomes LZW.
-  if (compression == 4 && imageType != ZTBASE_IMGTYPE_BINARY) return 5;
-  if (compression == 7 && imageType == ZTBASE_IMGTYPE_BINARY) return 5;
+  if (compression == ZTIMGFMT_TIFF_CCITTG4 && imageType != ZTBASE_IMGTYPE_BINARY) return ZTIMGFMT_TIFF_LZW;
+  if (compression == ZTIMGFMT_TIFF_JPEG && imageType == ZTBASE_IMGTYPE_BINARY) return ZTIMGFMT_TIFF_LZW;
   return compression;
 }
 
@@ -64,31 +80,27 @@ ZtUInt MainWindow::tiffCompressionFor(unsigned imageType, int compBW, int compCl
 
 ZtResult MainWindow::saveInPlace(ZtImage image, const QString& file) {
   const std::string target = getStdString(file);
-  const QString temporary = temporaryTwin(file);
-  const std::string twin = getStdString(temporary);
   ZtUInt format = 0;
   ZtImgFmt_GetImgFmtTypeFromFileName(target.c_str(), &format);
-  ZtResult result;
-  if (format == ZTIMGFMT_TYPE_TIFF) {
-    ZtImageInfo info{};
-    ZtBase_GetImageInfo(image, &info);
-    ZtUInt dpiX = 96, dpiY = 96;
-    ZtBase_GetImageDpi(image, &dpiX, &dpiY);
-    const ZtImgFmtTiffOptions options{fittingTiffCompression(keptTiffCompression(target), info.type), 80, 2,
-                                      static_cast<float>(dpiX), static_cast<float>(dpiY)};
-    ZtImgFmtTiffWriter__* writer = nullptr;
-    result = ZtImgFmt_OpenTiffWriter(twin.c_str(), &writer);
-    if (result == ZTBASE_ERR_OK) {
-      result = ZtImgFmt_SaveImageToTiffWriter(writer, image, &options);
-      const ZtResult closed = ZtImgFmt_CloseTiffWriter(writer);
-      if (result == ZTBASE_ERR_OK) result = closed;  // a page not flushed whole is a failure too
-    }
-  } else {
-    result = ZtImgFmt_SaveImage(image, 0, nullptr, twin.c_str());
-  }
-  if (result == ZTBASE_ERR_OK && rename(twin.c_str(), target.c_str()) != 0) result = ZTBASE_ERR_OPENFAIL;
-  if (result != ZTBASE_ERR_OK) ZtBase_DeleteFile(twin.c_str());  // the original stays as it was
-  return result;
+  if (format != ZTIMGFMT_TYPE_TIFF)
+    return writeReplacing(file, [image](const std::string& twin) { return ZtImgFmt_SaveImage(image, 0, nullptr, twin.c_str()); });
+  const ZtUInt compression = fittingTiffCompression(keptTiffCompression(target), imageTypeOf(image));
+  return writeReplacing(file, [image, compression](const std::string& twin) { return writeTiffPage(image, compression, twin); });
+}
+
+ZtResult MainWindow::savePageAs(ZtImage image, int jpegQuality, int tiffCompBW, int tiffCompClr, int tiffQuality,
+                                bool ocr, const QString& target) {
+  const ZtImgFmtSaveInfo options{static_cast<ZtUInt>(jpegQuality),
+                                 tiffCompressionFor(imageTypeOf(image), tiffCompBW, tiffCompClr),
+                                 static_cast<ZtUInt>(tiffQuality)};
+  // A chosen file that exists is replaced only by a whole new one.
+  return writeReplacing(target, [&](const std::string& twin) { return saveImage(image, &options, ocr, twin.c_str()); });
+}
+
+bool MainWindow::isListedFile(const QString& file) const {
+  for (const QString& listed : thumbFileNames(m_imgThumb))
+    if (sameFile(listed, file)) return true;
+  return false;
 }
 
 void MainWindow::reportSaveFailure(ZtResult result) {
@@ -103,25 +115,26 @@ void MainWindow::on_act_save_triggered() { saveCurrentPage(); }
 bool MainWindow::saveCurrentPage() {
   ZtImage image = nullptr;
   if (m_imgView->getImage(&image) != ZTBASE_ERR_OK || !image || m_currIndex == -1 || m_multiPageCount != 1) return true;
+  Q_ASSERT(!m_currFilePath.isEmpty());
   const QString cache = cacheFolder();
-  if (cache.isEmpty() || !m_currFilePath.startsWith(cache, Qt::CaseSensitive)) {
-    const ZtResult result = saveInPlace(image, m_currFilePath);
-    if (result != ZTBASE_ERR_OK) {
-      reportSaveFailure(result);
-      return false;
-    }
-    if (m_autoSave && m_isSwitchingItem) thumbNotifyMouseLeave(m_imgThumb);
-    thumbRefreshItem(m_imgThumb, m_currFilePath);
-    m_isModified = false;
-    updateActionStatus();
-    if (!m_autoSave) QMessageBox::information(this, tr("tips"), tr("save succeed"), QMessageBox::Ok);
-    return true;
+  if (!cache.isEmpty() && m_currFilePath.startsWith(cache, Qt::CaseSensitive)) return saveCachePage(image);
+  const ZtResult result = saveInPlace(image, m_currFilePath);
+  if (result != ZTBASE_ERR_OK) {
+    reportSaveFailure(result);
+    return false;
   }
-  return saveCachePage(image);
+  if (m_autoSave && m_isSwitchingItem) thumbNotifyMouseLeave(m_imgThumb);
+  thumbRefreshItem(m_imgThumb, m_currFilePath);
+  m_isModified = false;
+  updateActionStatus();
+  if (!m_autoSave) QMessageBox::information(this, tr("tips"), tr("save succeed"), QMessageBox::Ok);
+  return true;
 }
 
 bool MainWindow::saveCachePage(ZtImage image) {
   if (!m_autoSave) return saveCachePageAs(image);
+  // Auto-save writes the page back into its cache file, with the options last chosen in the Save form
+  // or, before any, the stored ones.
   if (m_savePath.isEmpty()) {
     m_saveJpegQuality = getCfgValue("saveParam", "jpegQuality", 80);
     m_saveTiffCompBW = getCfgValue("saveParam", "tiffCompBW", 1);
@@ -129,12 +142,8 @@ bool MainWindow::saveCachePage(ZtImage image) {
     m_saveTiffQuality = getCfgValue("saveParam", "tiffQuality", 80);
   }
   if (m_isSwitchingItem) thumbNotifyMouseLeave(m_imgThumb);
-  ZtImageInfo info{};
-  ZtBase_GetImageInfo(image, &info);
-  const ZtImgFmtSaveInfo options{static_cast<ZtUInt>(m_saveJpegQuality),
-                                 tiffCompressionFor(info.type, m_saveTiffCompBW, m_saveTiffCompClr),
-                                 static_cast<ZtUInt>(m_saveTiffQuality)};
-  const ZtResult result = saveImage(image, &options, false, getStdString(m_currFilePath).c_str());
+  const ZtResult result = savePageAs(image, m_saveJpegQuality, m_saveTiffCompBW, m_saveTiffCompClr, m_saveTiffQuality,
+                                     false, m_currFilePath);
   if (result != ZTBASE_ERR_OK) {
     reportSaveFailure(result);
     return false;
@@ -142,7 +151,146 @@ bool MainWindow::saveCachePage(ZtImage image) {
   thumbRefreshItem(m_imgThumb, m_currFilePath);
   sideBarTakeImage(image);
   m_isModified = false;
+  updateActionStatus();
   return true;
 }
 
-void MainWindow::on_act_open_triggered() {}
+bool MainWindow::saveCachePageAs(ZtImage image) {
+  Dialog_SaveAs dialog(false, this);
+  const int slash = m_savePath.lastIndexOf('/');
+  if (!m_savePath.isEmpty() && slash > 0) dialog.set_current_directory(m_savePath.left(slash));
+  if (dialog.exec() != QDialog::Accepted) return true;  // cancelled: nothing written, the page stays edited
+  const QString target = dialog.getSavePath();
+  m_savePath = target;
+  m_saveOcr = dialog.isOcr();
+  m_saveJpegQuality = dialog.getJpegQuality();
+  m_saveTiffQuality = dialog.getTiffQuality();
+  m_saveTiffCompClr = dialog.getTiffCompression();
+  m_saveTiffCompBW = dialog.getTiffCompressionBW();
+  if (isListedFile(target)) {
+    // Writing over a listed page would lose that page: refused, and the edit counts as not saved.
+    QMessageBox::information(this, tr("tips"), tr("find savePath in thumbnail"), QMessageBox::Ok);
+    return false;
+  }
+  const ZtResult result = savePageAs(image, m_saveJpegQuality, m_saveTiffCompBW, m_saveTiffCompClr, m_saveTiffQuality,
+                                     m_saveOcr, target);
+  if (result != ZTBASE_ERR_OK) {
+    reportSaveFailure(result);
+    return false;
+  }
+  // The item now stands for the saved file; the cache file stays where it is.
+  thumbUpdateItem(m_imgThumb, m_currFilePath, target);
+  thumbRefreshItem(m_imgThumb, target);
+  if (thumbFileName(m_imgThumb, m_currIndex) == target) m_currFilePath = target;
+  else ErrorLog(g_hLog, "page list kept the cache file after its save to %s", getStdString(target).c_str());
+  sideBarTakeImage(image);
+  m_isModified = false;
+  updateActionStatus();
+  QMessageBox::information(this, tr("tips"), tr("save succeed"), QMessageBox::Ok);
+  return true;
+}
+
+void MainWindow::on_act_saveAs_triggered() {
+  ZtImage image = nullptr;
+  if (m_imgView->getImage(&image) != ZTBASE_ERR_OK || !image) return;
+  Dialog_SaveAs dialog(true, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const QString target = dialog.getSavePath();
+  if (isListedFile(target)) {
+    QMessageBox::information(this, tr("tips"), tr("find savePath in thumbnail"), QMessageBox::Ok);
+    return;
+  }
+  const ZtResult result = savePageAs(image, dialog.getJpegQuality(), dialog.getTiffCompressionBW(),
+                                     dialog.getTiffCompression(), dialog.getTiffQuality(), dialog.isOcr(), target);
+  if (result != ZTBASE_ERR_OK) {
+    reportSaveFailure(result);
+    return;
+  }
+  // A copy only: the page list, the current file and the edited state stay as they were.
+  if (!m_autoSave) QMessageBox::information(this, tr("tips"), tr("save succeed"), QMessageBox::Ok);
+}
+
+void MainWindow::on_act_autoSave_triggered() {
+  m_autoSave = ui->act_autoSave->isChecked();
+  m_statusBar->setDeviceStatusInfo(m_autoSave ? tr("enabling automatic saving") : tr("cancel auto save"), false);
+  saveCfgValue("save", "autoSave", m_autoSave);
+}
+
+bool MainWindow::hasEditedPage() {
+  ZtImage image = nullptr;
+  return m_imgView->getImage(&image) == ZTBASE_ERR_OK && image && m_isModified && m_currIndex != -1 &&
+         m_multiPageCount == 1;
+}
+
+bool MainWindow::startSaveMessageBox(QWidget* parent) {
+  if (!hasEditedPage()) return true;
+  QMessageBox box(QMessageBox::Question, tr("Question"), tr("modified, save it?"), QMessageBox::Yes | QMessageBox::No,
+                  parent ? parent : this);
+  if (box.exec() == QMessageBox::Yes) return saveCurrentPage();
+  m_isModified = false;  // the edit stays in the view until the page is replaced
+  updateActionStatus();
+  return true;
+}
+
+bool MainWindow::askSaveEdited() {
+  Dialog_SaveMessageBox question(this);
+  if (question.exec() == 0) return false;
+  if (question.m_choice == Dialog_SaveMessageBox::YesToAll) {
+    // On for the rest of the run only: checking the action from here stores nothing.
+    m_autoSave = true;
+    ui->act_autoSave->setChecked(true);
+  }
+  return true;
+}
+
+bool MainWindow::offerSaveBeforeSwitch() {
+  if (!m_autoSave && !askSaveEdited()) return true;
+  if (m_autoSave)
+    m_statusBar->setDeviceStatusInfo(tr("Automatically save the edited the edited iamge when switching pictures. To "
+                                        "cancel, uncheck the menu item: image-> automatically save"),
+                                     false);
+  m_isSwitchingItem = true;
+  const bool saved = saveCurrentPage();
+  m_isSwitchingItem = false;
+  return saved;
+}
+
+bool MainWindow::keepCurrentItem() {
+  // The list has moved on already; the edited page's item may stand elsewhere after an insertion.
+  const int index = thumbFileNames(m_imgThumb).indexOf(m_currFilePath);
+  if (index < 0) return false;
+  m_currIndex = index;
+  // A click that started the switch must not go on as a drag once the list is set back.
+  thumbNotifyMouseLeave(m_imgThumb);
+  thumbSetCurrItem(m_imgThumb, index);
+  return true;
+}
+
+void MainWindow::on_act_Export_triggered() {
+  const int count = thumbItemCount(m_imgThumb);
+  if (count == 0) return;
+  const std::vector<int> selected = selectedItemIndexes();
+  if (selected.empty()) {
+    QMessageBox::information(this, tr("tips"), tr("Please select at least one picture before export"), QMessageBox::Ok);
+    return;
+  }
+  Dialog_Export dialog(count, selected, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  std::vector<int> chosen;
+  dialog.getSaveIndexs(chosen);
+  QStringList files;
+  for (int index : chosen) files << thumbFileName(m_imgThumb, index);
+  files.removeAll(QString());
+  if (files.isEmpty()) return;
+  const QString folder = dialog.getSavePath();
+  const QString name = dialog.getSaveName();
+  const QString extension = dialog.getSaveExt();
+  if (isListedFile(folder + name + extension)) {
+    QMessageBox::information(this, tr("tips"), tr("find savePath in thumbnail"), QMessageBox::Ok);
+    return;
+  }
+  Dialog_ExportImageFile writer(folder, name, extension, dialog.isSaveAsMultiPage(), dialog.getJpegQuality(),
+                                dialog.getTiffCompressionBW(), dialog.getTiffCompression(), dialog.getTiffQuality(),
+                                dialog.isOcr(), files, this);
+  writer.exec();
+}

@@ -140,7 +140,8 @@ void MainWindow::on_currItemChanged(int index) {
   const bool hasImage = m_imgView->getImage(&shown) == ZTBASE_ERR_OK && shown;
   if (hasImage && m_isModified && m_currIndex != -1 && m_multiPageCount == 1) {
     const QString next = index == -1 ? QString() : thumbFileName(m_imgThumb, index);
-    if (next != m_currFilePath) offerSaveBeforeSwitch();
+    // A save that fails keeps the edited page: the list goes back to it and nothing is loaded.
+    if (next != m_currFilePath && !offerSaveBeforeSwitch() && keepCurrentItem()) return;
   }
   if (index == -1) {
     m_currFilePath.clear();
@@ -174,17 +175,6 @@ void MainWindow::askRemoveLostFile(int index) {
   const QString lost = m_currFilePath;
   thumbRemoveItem(m_imgThumb, index);
   m_scanIntoFiles.removeOne(lost);
-}
-
-void MainWindow::offerSaveBeforeSwitch() {
-  if (!m_autoSave && !askSaveEdited()) return;
-  if (m_autoSave)
-    m_statusBar->setDeviceStatusInfo(tr("Automatically save the edited the edited iamge when switching pictures. To "
-                                        "cancel, uncheck the menu item: image-> automatically save"),
-                                     false);
-  m_isSwitchingItem = true;
-  on_act_save_triggered();
-  m_isSwitchingItem = false;
 }
 
 void MainWindow::on_itemCountChanged(int count) {
@@ -291,8 +281,3 @@ void MainWindow::destroyFullScreen() {
   m_dlgFullScreen = nullptr;
 }
 
-bool MainWindow::startSaveMessageBox() { return true; }
-
-bool MainWindow::askSaveEdited() { return false; }
-
-bool MainWindow::saveCachePageAs(ZtImage /*image*/) { return true; }
