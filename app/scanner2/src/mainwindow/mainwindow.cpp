@@ -29,6 +29,7 @@
 #include "frame/version_dll.h"
 #include "frame/widget_statusbar.h"
 #include "mainwindow/device_user.h"
+#include "thumb/ZtImgThumb.h"
 #include "ui_mainwindow.h"
 
 namespace {
@@ -143,10 +144,14 @@ MainWindow::~MainWindow() {
   m_lock = nullptr;
   mqtt_pulish_offline();
   mqtt_deinit();
+  // The language menu has no parent (it is only a submenu of the Information menu): it goes here.
+  delete m_languageMenu;
+  m_languageMenu = nullptr;
   delete ui;
   // The page views outlive this part of the window (QWidget deletes them) and still emit from their
   // destructors: nothing may reach this window's slots any more.
   if (m_imgView) disconnect(m_imgView, nullptr, this, nullptr);
+  if (m_imgThumb) disconnect(m_imgThumb, nullptr, this, nullptr);
 }
 
 void MainWindow::buildToolBar() {

@@ -151,6 +151,10 @@ class MainWindow : public QMainWindow {
   void on_itemCountChanged(int count);
   void on_itemSelectingChanged();
   void on_itemDoubleClicked(int index);
+  // The page list's Delete key, context menu and drops (mainwindow_thumb.cpp until the page-list commands).
+  void on_keyDeleteDown();
+  void on_thumbContextMenu(int index);
+  void on_thumbDrop(const QObject* source, const QStringList& files, int index);
   void on_act_open_triggered();
   // Save, Save As, Export and the auto-save switch (mainwindow_save.cpp).
   void on_act_save_triggered();

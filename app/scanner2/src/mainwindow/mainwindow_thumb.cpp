@@ -1,18 +1,114 @@
-// Page-list calls of the main window; the page list widget joins the window once it is built.
+// The page list in the main window: built into the dock with its skin and connected to the window, and
+// the page-list calls of the window's workflows.
 #include "mainwindow/mainwindow_thumb.h"
 
-int thumbItemCount(ZtImgThumb*) { return 0; }
-bool thumbHasSelection(ZtImgThumb*) { return false; }
-void thumbAcceptDrops(ZtImgThumb*, bool) {}
-QStringList thumbFileNames(ZtImgThumb*) { return QStringList(); }
-QString thumbFileName(ZtImgThumb*, int) { return QString(); }
-void thumbAddItem(ZtImgThumb*, const QString&) {}
-void thumbInsertItem(ZtImgThumb*, const QString&, int) {}
-void thumbRemoveAll(ZtImgThumb*) {}
-void thumbReloadAll(ZtImgThumb*) {}
-void thumbSetCurrItem(ZtImgThumb*, int) {}
-void thumbRemoveItem(ZtImgThumb*, int) {}
-void thumbSetGrid(ZtImgThumb*, bool) {}
-void thumbRefreshItem(ZtImgThumb*, const QString&) {}
-void thumbNotifyMouseLeave(ZtImgThumb*) {}
-void thumbUpdateItem(ZtImgThumb*, const QString&, const QString&) {}
+#include <QDockWidget>
+
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/page_skin.h"
+#include "thumb/ZtImgThumb.h"
+#include "ui_mainwindow.h"
+
+void MainWindow::createThumb() {
+  m_imgThumb = new ZtImgThumb(ui->dockWidget);
+  ui->dockWidget->setMinimumWidth(200);
+  resizeDocks({ui->dockWidget}, {200}, Qt::Horizontal);
+  ui->dockWidget->setWidget(m_imgThumb);
+  // The dock shows no title: an empty, hidden title bar stands in for its own.
+  QWidget* title = new QWidget(ui->dockWidget);
+  ui->dockWidget->setTitleBarWidget(title);
+  title->hide();
+
+  connect(m_imgThumb, &ZtImgThumb::keyDeleteDown, this, &MainWindow::on_keyDeleteDown);
+  connect(m_imgThumb, &ZtImgThumb::itemCountChanged, this, &MainWindow::on_itemCountChanged);
+  connect(m_imgThumb, &ZtImgThumb::itemSelectingChanged, this, &MainWindow::on_itemSelectingChanged);
+  connect(m_imgThumb, &ZtImgThumb::currItemChanged, this, &MainWindow::on_currItemChanged);
+  connect(m_imgThumb, &ZtImgThumb::itemDoubleClicked, this, &MainWindow::on_itemDoubleClicked);
+  connect(m_imgThumb, QOverload<int>::of(&ZtImgThumb::contextMenuEvent), this, &MainWindow::on_thumbContextMenu);
+  connect(m_imgThumb, &ZtImgThumb::drop, this, &MainWindow::on_thumbDrop);
+
+  // The list is new and empty, so its setters cannot refuse; their results are not examined.
+  const QImage placeholder(":images/image_rsc/scroll/defItemImage.png");
+  m_imgThumb->setDefItemImage(&placeholder);
+  m_imgThumb->setType(ZtImgThumb::VerticalStrip);
+  m_imgThumb->setItemSize(120);
+  m_imgThumb->setItemTextHeight(0);
+  applyPageSkin(m_imgThumb, loadPageSkin());
+}
+
+// The page-list commands fill these.
+void MainWindow::on_keyDeleteDown() {}
+void MainWindow::on_thumbContextMenu(int /*index*/) {}
+void MainWindow::on_thumbDrop(const QObject* /*source*/, const QStringList& /*files*/, int /*index*/) {}
+
+int thumbItemCount(ZtImgThumb* thumb) {
+  int count = 0;
+  if (thumb) thumb->getItemCount(&count);
+  return count;
+}
+
+bool thumbHasSelection(ZtImgThumb* thumb) {
+  const int count = thumbItemCount(thumb);
+  for (int i = 0; i < count; ++i) {
+    bool selected = false;
+    if (thumb->itemIsSelect(i, &selected) == ZTBASE_ERR_OK && selected) return true;
+  }
+  return false;
+}
+
+void thumbAcceptDrops(ZtImgThumb* thumb, bool accept) {
+  if (thumb) thumb->setAcceptDrops(accept);
+}
+
+QStringList thumbFileNames(ZtImgThumb* thumb) {
+  QStringList names;
+  const int count = thumbItemCount(thumb);
+  for (int i = 0; i < count; ++i) names << thumbFileName(thumb, i);
+  return names;
+}
+
+QString thumbFileName(ZtImgThumb* thumb, int index) {
+  QString name;
+  if (thumb && thumb->getItemFileName(index, name) != ZTBASE_ERR_OK) name.clear();
+  return name;
+}
+
+void thumbAddItem(ZtImgThumb* thumb, const QString& file) {
+  if (thumb) thumb->addItem(file, false);
+}
+
+void thumbInsertItem(ZtImgThumb* thumb, const QString& file, int index) {
+  if (thumb) thumb->insertItem(file, index, false);
+}
+
+void thumbRemoveAll(ZtImgThumb* thumb) {
+  if (thumb) thumb->removeAllItems(ZtImgThumb::RemoveFromList);
+}
+
+void thumbReloadAll(ZtImgThumb* thumb) {
+  if (thumb) thumb->reloadAllItems();
+}
+
+void thumbSetCurrItem(ZtImgThumb* thumb, int index) {
+  if (thumb) thumb->setCurrItem(index);
+}
+
+void thumbRemoveItem(ZtImgThumb* thumb, int index) {
+  if (thumb) thumb->removeItem(index, ZtImgThumb::RemoveFromList);
+}
+
+void thumbUpdateItem(ZtImgThumb* thumb, const QString& oldFile, const QString& newFile) {
+  if (thumb) thumb->updateItem(oldFile, newFile, false);
+}
+
+void thumbRefreshItem(ZtImgThumb* thumb, const QString& file) {
+  if (thumb) thumb->refreshItem(file);
+}
+
+void thumbNotifyMouseLeave(ZtImgThumb* thumb) {
+  if (thumb) thumb->notify_mouse_leave();
+}
+
+void thumbSetGrid(ZtImgThumb* thumb, bool grid) {
+  if (thumb) thumb->setType(grid ? ZtImgThumb::Grid : ZtImgThumb::VerticalStrip);
+}

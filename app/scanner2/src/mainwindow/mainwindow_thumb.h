@@ -1,4 +1,4 @@
-// The main window's calls on its page list, answered as an empty list while there is none.
+// The main window's calls on its page list (the ZtImgThumb in the dock), in the few forms its workflows use.
 #ifndef MAINWINDOW_THUMB_H
 #define MAINWINDOW_THUMB_H
 
@@ -7,6 +7,7 @@
 
 class ZtImgThumb;
 
+// Each call takes the window's list; a null list answers as an empty one and ignores changes.
 int thumbItemCount(ZtImgThumb* thumb);
 bool thumbHasSelection(ZtImgThumb* thumb);
 void thumbAcceptDrops(ZtImgThumb* thumb, bool accept);
@@ -20,7 +21,7 @@ void thumbReloadAll(ZtImgThumb* thumb);
 void thumbSetCurrItem(ZtImgThumb* thumb, int index);
 // Removes the entry only (the file stays).
 void thumbRemoveItem(ZtImgThumb* thumb, int index);
-// Points the item of `oldFile` at `newFile` (an existing file not yet listed).
+// Points the item of `oldFile` at `newFile` (an existing file not yet listed); the thumbnail is kept.
 void thumbUpdateItem(ZtImgThumb* thumb, const QString& oldFile, const QString& newFile);
 void thumbRefreshItem(ZtImgThumb* thumb, const QString& file);
 void thumbNotifyMouseLeave(ZtImgThumb* thumb);

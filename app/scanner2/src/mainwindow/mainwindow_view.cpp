@@ -17,15 +17,6 @@
 #include "pages/dialog_fullscreen.h"
 #include "ui_mainwindow.h"
 
-void MainWindow::createThumb() {
-  // The dock keeps its placeholder until the page list joins it; it shows no title bar.
-  ui->dockWidget->setMinimumWidth(200);
-  resizeDocks({ui->dockWidget}, {200}, Qt::Horizontal);
-  QWidget* title = new QWidget(ui->dockWidget);
-  ui->dockWidget->setTitleBarWidget(title);
-  title->hide();
-}
-
 void MainWindow::connectPageViews() {
   connect(m_imgView, &ZtImgView::scaleChanged, this, &MainWindow::on_viewerScale);
   connect(m_imgView, &ZtImgView::mousePos, this, &MainWindow::on_viewerMousePos);
