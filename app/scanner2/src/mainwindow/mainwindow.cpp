@@ -18,6 +18,7 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
+#include "ZtCrash.h"
 #include "ZtImgView.h"
 #include "ZtIni.h"
 #include "ZtUtility.h"
@@ -59,6 +60,10 @@ MainWindow::MainWindow(const QString& language, QWidget* parent)
   ZtBase_CreateLock(&m_lock);
   m_aquireIntoSaveParam.startIndex = -1;
   m_versionDll = new VersionDll;
+  // Where the base library offers no crash reports (it answers "not supported") the program runs on
+  // without them; the crash command itself stays unused.
+  const ZtResult crash = ZtBase_RegisterCrashFunc(&MainWindow::CrashFunc, this);
+  if (crash != ZTBASE_ERR_OK) InfoLog(g_hLog, "crash reports unavailable: result %u", static_cast<unsigned>(crash));
 
   deleteOverdueLogFile(baseFolder(ZtBase_GetLogFilePath));
   deleteUpgradePkg(baseFolder(ZtBase_GetConfigPath));
@@ -104,7 +109,7 @@ MainWindow::MainWindow(const QString& language, QWidget* parent)
   m_password = defaultAdminPassword();
   m_devUserMgr = new DeviceUserMgr(m_password, this);
   openDefaultDevice();
-  loadStoredPassword();
+  takeStoredPassword();
 
   ui->act_autoSave->setChecked(getCfgValue("save", "autoSave", false));
   m_autoSave = ui->act_autoSave->isChecked();
@@ -289,10 +294,14 @@ QString MainWindow::defaultAdminPassword() {
   // The installation's settings beside the program hold the built-in password, never the code.
   const QString file = QCoreApplication::applicationDirPath() + "/WexaScan.ini";
   char value[256] = {0};
-  if (ZtBase_GetProfileString(getStdString(file).c_str(), "login", "defaultPassword", "", value, sizeof value) !=
+  QString password;
+  if (ZtBase_GetProfileString(getStdString(file).c_str(), "login", "defaultPassword", "", value, sizeof value) ==
       ZTBASE_ERR_OK)
-    return QString();
-  return QString::fromUtf8(value);
+    password = QString::fromUtf8(value);
+  // No copy of the secret stays behind on the stack.
+  volatile char* wipe = value;
+  for (size_t i = 0; i < sizeof value; ++i) wipe[i] = 0;
+  return password;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -411,6 +411,9 @@ class MainWindow : public QMainWindow {
   void createThumb();
   void connectPageViews();
   void loadStoredPassword();
+  // A password stored by an earlier version in its scrambled form is kept only as a hash from now on;
+  // m_password stays the installation's default (the device login's, and the sign-in's while none is stored).
+  void takeStoredPassword();
   void destroyFullScreen();
   static QString defaultAdminPassword();
   // The image cache folder, and whether a listed page still lies only there.

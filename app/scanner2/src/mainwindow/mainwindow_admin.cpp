@@ -19,6 +19,7 @@
 #include "admin/upgrade_command.h"
 #include "admin/upgrade_package.h"
 #include "dialogs/dialog_clrcache.h"
+#include "frame/app_cfg.h"
 #include "frame/app_string.h"
 #include "frame/version_dll.h"
 #include "mainwindow/device_user.h"
@@ -56,6 +57,13 @@ void MainWindow::on_act_signOut_triggered() {
   m_isAdmin = false;
   updateActionStatus();
   if (m_versionDll) m_versionDll->PostUserLogoutInfo("Scanner", getStdString(m_oemName).c_str());
+}
+
+void MainWindow::takeStoredPassword() {
+  const QString stored = getCfgValue("login", "password", QString());
+  if (stored.isEmpty() || stored.startsWith("pbkdf2$")) return;
+  const QString password = passwordDecrypt(stored);
+  if (!password.isEmpty()) AdminPassword::store(password);
 }
 
 QString MainWindow::passwordEncrypt(const QString& password) { return AdminPassword::legacyEncrypt(password); }

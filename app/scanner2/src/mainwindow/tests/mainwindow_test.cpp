@@ -14,6 +14,7 @@
 #include <QWidgetAction>
 
 #include "ZtImgView.h"
+#include "admin/admin_password.h"
 #include "app_test_sandbox.h"
 #include "frame/ZtLineEdit.h"
 #include "frame/app_cfg.h"
@@ -72,7 +73,8 @@ TEST_F(AppMainWindow, ConstructionBuildsTheToolBarMenusAndTitle) {
   EXPECT_EQ(QUuid::fromString(window_->runId()).isNull(), false);
 }
 
-// Rows of the action-state table, by situation; the page list is empty in all of them.
+// Rows of the action-state table, by situation, with an empty page list (mainwindow_thumb_test.cpp has the
+// cases with listed pages).
 TEST_F(AppMainWindow, ActionStatesFollowTheWindowsState) {
   Ui::MainWindow* ui = window_->ui;
   DeviceUser* opened = window_->m_devUser;
@@ -90,6 +92,11 @@ TEST_F(AppMainWindow, ActionStatesFollowTheWindowsState) {
        {{ui->act_open, true}, {ui->act_insert, true}, {ui->act_signIn, true}, {ui->act_save, false},
         {ui->act_saveAs, false}, {ui->act_acquire, false}, {ui->act_log, false}, {ui->act_zoomIn, false},
         {ui->act_previous, false}, {ui->act_fullscreen, false}},
+       false, "0/0"},
+      {"device open", false, -1, 0, -1, false, false, true,
+       {{ui->act_acquire, true}, {ui->act_acquireSingle, true}, {ui->act_acquireInto, true},
+        {ui->act_scannerSettings, true}, {ui->act_insertFromScanner, true}, {ui->act_device_log, false},
+        {ui->act_driver_log, false}, {ui->act_save, false}, {ui->act_saveAs, false}},
        false, "0/0"},
       {"single page shown", true, 0, 1, 0, false, false, true,
        {{ui->act_save, true}, {ui->act_90Left, true}, {ui->act_180, true}, {ui->act_imageEdit, true},
@@ -186,6 +193,37 @@ TEST_F(AppMainWindow, LanguageSwitchStoresTheCodeForTheNextStart) {
   EXPECT_FALSE(window_->languageMenu()->actions()[0]->isChecked());
   EXPECT_FALSE(window_->languageMenu()->actions()[1]->isChecked());
   EXPECT_EQ(window_->windowTitle(), "Scanning software");  // nothing changes until the next start
+}
+
+// The built-in password comes from the installation's settings beside the program; a password stored by an
+// earlier version in its scrambled form is kept only as a hash once the window is built.
+TEST(AppMainWindowPassword, InstallationDefaultAndAnOldStoredPasswordBecomesAHash) {
+  // The test program runs from its sandbox folder: the installation's settings are written beside it.
+  const QString settings = QCoreApplication::applicationDirPath() + "/WexaScan.ini";
+  const QString builtIn = "Install_42";
+  app_test::writeFile(settings.toStdString(), "[login]\ndefaultPassword=" + builtIn.toStdString() + "\n");
+  {
+    mw_test::BoxAnswerer answerer;
+    MainWindow window("english", nullptr);
+    EXPECT_EQ(window.m_password, builtIn);
+  }
+  saveCfgValue("login", "password", AdminPassword::legacyEncrypt("Office_1234"));
+  {
+    mw_test::BoxAnswerer answerer;
+    MainWindow window("english", nullptr);
+    EXPECT_EQ(window.m_password, builtIn);  // still the device login's password
+  }
+  const QString stored = getCfgValue("login", "password", QString());
+  EXPECT_TRUE(stored.startsWith("pbkdf2$")) << stored.toStdString();
+  EXPECT_EQ(app_test::readFile(getCfgFilePath().toStdString()).find("Office_1234"), std::string::npos);
+  EXPECT_TRUE(AdminPassword::verify("Office_1234", builtIn));
+  EXPECT_FALSE(AdminPassword::verify(builtIn, builtIn));
+  {
+    mw_test::BoxAnswerer answerer;
+    MainWindow window("english", nullptr);  // a hash stays as it is
+  }
+  EXPECT_EQ(getCfgValue("login", "password", QString()), stored);
+  QFile::remove(settings);
 }
 
 TEST(AppMainWindowRules, HousekeepingKeepsAllButItsOwnOldFiles) {
