@@ -45,10 +45,17 @@ void MainWindow::on_newImage(void* page) {
   ZtBase_GetTickCount(&start);
   qDebug("on_newImage start, m_currScanCount=%d", m_currScanCount);
   {
-    ScopedLock guard(m_lock);
-    if (m_scanImage) ZtBase_DestroyImage(m_scanImage);
-    m_scanImage = nullptr;
-    ZtBase_CloneImage(image, 0, 0, &m_scanImage);
+    // The page is copied before the lock is taken: the GUI thread, which shows the last page under the
+    // same lock, never waits for a copy of a whole page.
+    ZtImage copy = nullptr;
+    if (ZtBase_CloneImage(image, 0, 0, &copy) != ZTBASE_ERR_OK) copy = nullptr;
+    ZtImage previous = nullptr;
+    {
+      ScopedLock guard(m_lock);
+      previous = m_scanImage;
+      m_scanImage = copy;
+    }
+    if (previous) ZtBase_DestroyImage(previous);
   }
   if (m_scanType == ScanType_Acquire || m_scanType == ScanType_AcquireSingle) {
     storeCachePage(image);

@@ -50,6 +50,16 @@ inline ZtImage makeImage(unsigned width, unsigned height, unsigned type = ZTBASE
   return image;
 }
 
+// A grab of `widget` as shown, kept as a PNG named `name` in SCAN_SHOT_DIR when that is set.
+inline QImage shoot(QWidget& widget, const char* name) {
+  widget.show();
+  QCoreApplication::processEvents();
+  const QImage shot = widget.grab().toImage();
+  const QByteArray dir = qgetenv("SCAN_SHOT_DIR");
+  if (!dir.isEmpty()) shot.save(QString::fromLocal8Bit(dir) + "/" + name);
+  return shot;
+}
+
 // The first number a shell command prints, -1 when it prints none (outside readers' counts).
 inline int numberFromCommand(const std::string& command) {
   FILE* pipe = popen(command.c_str(), "r");

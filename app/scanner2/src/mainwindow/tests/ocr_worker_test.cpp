@@ -9,6 +9,7 @@
 
 #include "ZtImgFmt.h"
 #include "app_test_sandbox.h"
+#include "mainwindow/dialog_waitingocr.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow_test_util.h"
 
@@ -62,6 +63,12 @@ TEST(AppOcrWorker, PostedFilesAreHandledInOrderAndTheDialogCloses) {
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(mw_test::outsidePageCount(folder + "Scan00" + std::to_string(i) + ".pdf"), i);
   EXPECT_EQ(window.takeFilesWithoutText().size(), 3);
 
+  {
+    Dialog_WaitingOcr waiting(&window);
+    const QImage shot = mw_test::shoot(waiting, "waiting_ocr.png");
+    EXPECT_EQ(shot.size(), QSize(430, 135));
+    EXPECT_EQ(waiting.windowTitle(), "Processing ocr...");
+  }
   window.startOcrWorker(true);  // a scan that brings no page: the dialog opens and closes at once
   window.stopOcrWorker();
   EXPECT_TRUE(window.takeFilesWithoutText().isEmpty());

@@ -17,6 +17,7 @@
 #include "app_test_sandbox.h"
 #include "mainwindow/device_user.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/mainwindow_thumb.h"
 #include "mainwindow_test_util.h"
 
 namespace {

@@ -66,6 +66,8 @@ class AppScanFullDisk : public ::testing::Test {
     QLabel* label = window_->statusBarWidget()->deviceStatusLabel();
     EXPECT_TRUE(label->text().contains(mount_)) << label->text().toStdString();
     EXPECT_EQ(label->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::red));
+    window_->resize(950, 720);
+    EXPECT_FALSE(mw_test::shoot(*window_, "scan_full_disk.png").isNull());
     const QStringList texts = finishScan();
     EXPECT_TRUE(texts.contains(QString("%1 page(s) of this scan could not be saved; see the log.").arg(failed)))
         << texts.join("|").toStdString();

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QComboBox>
 #include <QSignalSpy>
+#include <map>
 #include <QTranslator>
 
 #include "ZtImgFmt.h"
 #include "app_test_sandbox.h"
+#include "frame/app_cfg.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/mainwindow_thumb.h"
 #include "mainwindow_test_util.h"
 
 namespace {

@@ -1,0 +1,246 @@
+// A duplex scan of A4 300 dpi colour sheets through the simulated scanner, the installed wexasane
+// backend, libWexaSaneUser and WexaScan's main window into this run's cache folder. Reports pages a
+// minute, the time MainWindow::on_newImage takes per page on the scan thread, the longest stall of the
+// GUI thread (a 10 ms heartbeat timer) and the memory over the scan.
+//
+// Usage: scan_workflow_bench [sheets (default 100)] [work folder (default: a temporary folder)]
+// Run on the offscreen platform (the default here); to model two cores: taskset -c 0,1 scan_workflow_bench
+// The device is set to 300 dpi through its settings dialog, as a user would, before the scan starts.
+#include <stdlib.h>
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "mainwindow/device_user.h"
+#include "mainwindow/mainwindow.h"
+
+namespace {
+
+long RssKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      long kib = 0;
+      status >> kib;
+      return kib;
+    }
+    status.ignore(1 << 20, '\n');
+  }
+  return 0;
+}
+
+// The GUI thread's own time per page, from the window's debug line "on_post_new_image end, ...,
+// seconds=%f"; the other debug lines are kept out of the figures' output.
+std::vector<double> g_postMs;
+void QuietDebug(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type != QtDebugMsg && type != QtInfoMsg) {
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    return;
+  }
+  const int at = text.indexOf("seconds=");
+  if (text.startsWith("on_post_new_image end") && at > 0) g_postMs.push_back(text.mid(at + 8).toDouble() * 1000);
+}
+
+// Answers every message box with No (the question to scan on) or OK.
+void AnswerBoxes() {
+  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  if (!box) return;
+  QAbstractButton* button = box->button(QMessageBox::No);
+  if (!button) button = box->button(QMessageBox::Ok);
+  if (button) button->click();
+}
+
+// Runs the event loop until `done`, answering boxes and closing the progress window when it is done.
+bool RunUntil(const std::function<bool()>& done, int seconds) {
+  QElapsedTimer clock;
+  clock.start();
+  qint64 looked = -1000;
+  while (!done()) {
+    if (clock.elapsed() > seconds * 1000) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // A look at every window costs the GUI thread time of its own: ten times a second, as a user.
+    if (clock.elapsed() - looked < 100) continue;
+    looked = clock.elapsed();
+    AnswerBoxes();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* close = top->findChild<QPushButton*>("pbtn_close");
+      if (top->isVisible() && close && close->isVisible()) close->click();
+    }
+  }
+  return true;
+}
+
+// Sets the resolution in the device's settings dialog (the only spin box ranging 100 to 600) and OK.
+bool SetResolution(MainWindow& window, int dpi) {
+  window.on_act_scannerSettings_triggered();
+  QWidget* dialog = nullptr;
+  QSpinBox* resolution = nullptr;
+  QPushButton* ok = nullptr;
+  RunUntil(
+      [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+          if (!top->isVisible()) continue;
+          for (QSpinBox* spin : top->findChildren<QSpinBox*>())
+            if (spin->property("controls_id").isValid() && spin->minimum() == 100 && spin->maximum() == 600)
+              resolution = spin;
+          for (QPushButton* button : top->findChildren<QPushButton*>())
+            if (button->text().compare("ok", Qt::CaseInsensitive) == 0) ok = button;
+          if (resolution && ok) {
+            dialog = resolution->window();
+            return true;
+          }
+        }
+        return false;
+      },
+      30);
+  if (!dialog) return false;
+  resolution->setValue(dpi);
+  ok->click();
+  return RunUntil([&] { return !dialog->isVisible(); }, 30);
+}
+
+// The first pages touch fresh memory (page buffers of 26 MB): in a virtual machine whose page faults
+// are slow this costs once what later pages get from reused memory, so stalls are also shown without.
+constexpr int kWarmUpPages = 3;
+
+struct Figures {
+  std::vector<double> newImageMs;  // per page, on the scan thread
+  std::vector<long> rssKiB;        // after each page, sampled by the heartbeat
+  qint64 firstPageMs = -1, lastPageMs = -1, finishedMs = -1;
+  qint64 longestStallMs = 0;
+  qint64 longestStallAfterWarmUpMs = 0;  // once the first kWarmUpPages pages are in
+  long peakKiB = 0;
+};
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5))];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int sheets = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
+  QTemporaryDir temp(QDir::tempPath() + "/scan-workflow-bench.XXXXXX");
+  const std::string work = argc > 2 ? argv[2] : temp.path().toStdString();
+  QDir().mkpath(QString::fromStdString(work + "/home"));
+  QDir().mkpath(QString::fromStdString(work + "/log"));
+  setenv("HOME", (work + "/home").c_str(), 1);
+  setenv("WEXA_LOG_DIR", (work + "/log").c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  unsetenv("WEXA_SIM_CATALOGUE");
+  setenv("WEXA_SIM_SHEETS", std::to_string(sheets).c_str(), 1);
+  qInstallMessageHandler(QuietDebug);
+  QApplication app(argc, argv);
+
+  QTimer boxes;
+  QObject::connect(&boxes, &QTimer::timeout, AnswerBoxes);
+  boxes.start(20);
+  MainWindow window("english", nullptr);
+  window.show();
+  DeviceUser* device = window.deviceUser();
+  if (!device) {
+    std::fprintf(stderr, "no scanner: is the wexasane backend installed?\n");
+    return 1;
+  }
+  if (!SetResolution(window, 300)) {
+    std::fprintf(stderr, "the settings dialog did not take 300 dpi\n");
+    return 1;
+  }
+  window.m_scanCachePath = QString::fromStdString(work + "/cache/");
+  window.m_scanType = MainWindow::ScanType_Acquire;
+  window.m_scanInsertPos = -1;
+  window.m_scanLastIndex = -1;
+
+  // on_newImage timed on the scan thread: the window's direct connection is replaced by one that
+  // calls the same slot between two clock readings.
+  Figures f;
+  std::mutex figuresLock;
+  std::atomic<int> pages{0};
+  QElapsedTimer clock;
+  QObject::disconnect(device, &DeviceUser::newImage, &window, &MainWindow::on_newImage);
+  QObject::connect(
+      device, &DeviceUser::newImage, &window,
+      [&](void* image) {
+        QElapsedTimer t;
+        t.start();
+        window.on_newImage(image);
+        const double ms = t.nsecsElapsed() / 1e6;
+        std::lock_guard<std::mutex> hold(figuresLock);
+        f.newImageMs.push_back(ms);
+        if (f.firstPageMs < 0) f.firstPageMs = clock.elapsed();
+        f.lastPageMs = clock.elapsed();
+        ++pages;
+      },
+      Qt::DirectConnection);
+  std::atomic<bool> finished{false};
+  QObject::connect(device, &DeviceUser::scanFinishEvent, &window, [&] {
+    f.finishedMs = clock.elapsed();
+    finished = true;
+  });
+
+  qint64 lastBeat = 0;
+  QTimer heartbeat;
+  QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+    const qint64 now = clock.elapsed();
+    f.longestStallMs = std::max(f.longestStallMs, now - lastBeat - 10);
+    if (pages.load() > kWarmUpPages) f.longestStallAfterWarmUpMs = std::max(f.longestStallAfterWarmUpMs, now - lastBeat - 10);
+    lastBeat = now;
+    const long rss = RssKiB();
+    f.peakKiB = std::max(f.peakKiB, rss);
+    const int done = pages.load();
+    if (static_cast<int>(f.rssKiB.size()) < done) f.rssKiB.resize(static_cast<size_t>(done), rss);
+  });
+  QCoreApplication::processEvents();
+  const long rssBefore = RssKiB();
+  clock.start();
+  heartbeat.start(10);
+  window.beginScan(false);
+  const bool ok = RunUntil([&] { return finished.load() && !window.m_isScanning; }, 1800);
+  heartbeat.stop();
+
+  const int expected = 2 * sheets;
+  const int files = QDir(QString::fromStdString(work + "/cache/") + window.runId())
+                        .entryList(QDir::Files).size();
+  std::printf("scan workflow: %d duplex sheets, A4 300 dpi colour, into the cache folder\n", sheets);
+  std::printf("pages received %d of %d, files in the cache %d%s\n", pages.load(), expected, files,
+              ok ? "" : " (the scan did not finish in time)");
+  if (pages.load() < 2) return 1;
+  const double minutes = (f.lastPageMs - f.firstPageMs) / 60000.0;
+  std::printf("pages a minute (first to last page): %.1f\n", (pages.load() - 1) / minutes);
+  std::printf("pages a minute (start to last page): %.1f\n", pages.load() * 60000.0 / f.lastPageMs);
+  std::printf("on_newImage per page: median %.1f ms, 90%% %.1f ms, max %.1f ms\n", Percentile(f.newImageMs, 0.5),
+              Percentile(f.newImageMs, 0.9), Percentile(f.newImageMs, 1.0));
+  std::printf("on_post_new_image per page (GUI thread): median %.1f ms, 90%% %.1f ms, max %.1f ms\n",
+              Percentile(g_postMs, 0.5), Percentile(g_postMs, 0.9), Percentile(g_postMs, 1.0));
+  if (getenv("SCAN_BENCH_DETAIL"))
+    for (size_t i = 0; i < g_postMs.size(); ++i)
+      if (g_postMs[i] > 30 || f.newImageMs[i] > 200) std::printf("  page %zu: on_post_new_image %.1f ms, on_newImage %.1f ms\n", i + 1, g_postMs[i], f.newImageMs[i]);
+  std::printf("longest GUI-thread stall: %lld ms; after the first %d pages: %lld ms\n",
+              static_cast<long long>(f.longestStallMs), kWarmUpPages, static_cast<long long>(f.longestStallAfterWarmUpMs));
+  const std::vector<double> later(f.newImageMs.begin() + std::min<size_t>(kWarmUpPages, f.newImageMs.size()),
+                                  f.newImageMs.end());
+  std::printf("on_newImage after the first %d pages: median %.1f ms, max %.1f ms\n", kWarmUpPages,
+              Percentile(later, 0.5), Percentile(later, 1.0));
+  auto at = [&](size_t page) { return f.rssKiB.empty() ? 0L : f.rssKiB[std::min(page, f.rssKiB.size()) - 1]; };
+  std::printf("memory (RSS): before %.1f MiB, after page 20 %.1f MiB, after page %d %.1f MiB, peak %.1f MiB\n",
+              rssBefore / 1024.0, at(20) / 1024.0, pages.load(), at(f.rssKiB.size()) / 1024.0, f.peakKiB / 1024.0);
+  return ok && pages.load() == expected && files == expected ? 0 : 1;
+}
