@@ -9,16 +9,23 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QLabel>
+#include <QDialogButtonBox>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <QTimer>
+#include <memory>
 #include <cstring>
 #include <iostream>
 
 #include "ZtImgFmt.h"
 #include "app_test_sandbox.h"
+#include "dialogs/dialog_aquireinto.h"
+#include "frame/app_cfg.h"
 #include "mainwindow/device_user.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/mainwindow_thumb.h"
 #include "mainwindow_test_util.h"
+#include "ui_mainwindow.h"
 
 namespace {
 
@@ -108,6 +115,78 @@ TEST(AppScanDevice, ADoubleFeedEndsTheScanAndKeepsTheEarlierPages) {
 }
 TEST(AppScanDevice, AnOpenCoverEndsTheScanBeforeAnyPage) { scanIntoFault(kCoverOpen, "Cover open"); }
 
+// Insert from scanner as a user does it: Scan001..Scan003 in the list with the third current, the
+// command asked to insert "Before current page", one duplex sheet scanned; after the last No the two
+// new pages are Scan003 and Scan004, the old Scan003 is Scan005 and the scheme's next index is 6.
+TEST(AppScanDevice, InsertFromScannerRenumbersTheSchemeFiles) {
+  setenv("WEXA_SIM_SHEETS", "1", 1);
+  resetSimulatedDriver();
+  const QString folder = QString::fromStdString(app_test::freshFolder("insert"));
+  const QString scheme = AquireIntoSchemes::defaultName();
+  saveCfgValue("aquire", "currentKeyName", scheme);
+  saveCfgValue(scheme.toLocal8Bit().constData(), "aquireIntoPath", folder);
+  saveCfgValue(scheme.toLocal8Bit().constData(), "namePrefix", QString("Scan"));
+  saveCfgValue(scheme.toLocal8Bit().constData(), "digit", 2);  // three digits
+  saveCfgValue(scheme.toLocal8Bit().constData(), "startIndex", 1);
+  auto setup = std::make_unique<mw_test::BoxAnswerer>();
+  MainWindow window("english", nullptr);
+  setup.reset();
+  if (!window.deviceUser()) GTEST_SKIP() << "the wexasane backend is not installed";
+
+  // The three scheme files of an earlier scan to folder.
+  {
+    Dialog_AquireInto stored(-1, &window);
+    window.m_scanType = MainWindow::ScanType_AcquireInto;
+    window.m_scanInsertPos = -1;
+    window.m_scanLastIndex = -1;
+    window.takeSchemeParam(stored.getSaveParam());
+  }
+  for (int i = 0; i < 3; ++i) {
+    ZtImage page = mw_test::makeNoiseImage(80, 60, ZTBASE_IMGTYPE_GRAY, static_cast<unsigned>(i + 1));
+    window.on_newImage(page);
+    ZtBase_DestroyImage(page);
+  }
+  {
+    mw_test::BoxAnswerer answerer(QMessageBox::No);
+    window.on_scanFinishEvent();  // the third page becomes current; the next index 4 is stored
+  }
+  ASSERT_EQ(thumbFileNames(window.imageThumb()),
+            QStringList({folder + "Scan001.jpg", folder + "Scan002.jpg", folder + "Scan003.jpg"}));
+  ASSERT_EQ(window.m_currIndex, 2);
+
+  // The place question answered "Before current page".
+  QTimer place;
+  QObject::connect(&place, &QTimer::timeout, [] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->inherits("Dialog_InsertIndex")) return;
+    dialog->findChild<QRadioButton*>("rbtn_beforeCurr")->click();
+    dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+  });
+  place.start(20);
+  mw_test::BoxAnswerer answerer(QMessageBox::No);
+  QSignalSpy posted(&window, &MainWindow::post_new_image);
+  QSignalSpy finished(window.deviceUser(), &DeviceUser::scanFinishEvent);
+  window.form()->act_insertFromScanner->trigger();
+  ASSERT_TRUE(waitFor([&] { return finished.count() > 0 && !window.m_isScanning && !answerer.texts.isEmpty(); }, 60000))
+      << "pages " << posted.count();
+  place.stop();
+  EXPECT_EQ(window.m_scanType, MainWindow::ScanType_InsertScanInto);
+  ASSERT_EQ(posted.count(), 2);
+  QStringList expected;
+  for (int i = 1; i <= 5; ++i) expected << folder + QString("Scan00%1.jpg").arg(i);
+  EXPECT_EQ(thumbFileNames(window.imageThumb()), expected);
+  for (const QString& file : expected) {
+    const std::string check = "identify '" + file.toStdString() + "' > /dev/null 2>&1";
+    EXPECT_EQ(system(check.c_str()), 0) << file.toStdString();
+  }
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 5);
+  EXPECT_EQ(getCfgValue(scheme.toLocal8Bit().constData(), "startIndex", -1), 6);
+  window.resize(1100, 800);
+  mw_test::shoot(window, "scan_insert.png");
+  unsetenv("WEXA_SIM_SHEETS");
+  resetSimulatedDriver();
+}
+
 TEST(AppScanDevice, DuplexSheetsGiveTwoPagesEachInTheCache) {
   setenv("WEXA_SIM_SHEETS", "2", 1);
   resetSimulatedDriver();
@@ -135,6 +214,8 @@ TEST(AppScanDevice, DuplexSheetsGiveTwoPagesEachInTheCache) {
     const std::string check = "identify '" + file.toStdString() + "' > /dev/null 2>&1";
     EXPECT_EQ(system(check.c_str()), 0) << file.toStdString();
   }
+  // Each page listed once, in the order it came.
+  EXPECT_EQ(thumbFileNames(window.imageThumb()), names);
   names.removeDuplicates();
   EXPECT_EQ(names.size(), 4);
   EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 4);

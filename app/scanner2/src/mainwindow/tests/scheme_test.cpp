@@ -13,6 +13,7 @@
 #include "frame/app_cfg.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/mainwindow_thumb.h"
+#include "thumb/ZtImgThumb.h"
 #include "mainwindow_test_util.h"
 
 namespace {
@@ -195,6 +196,79 @@ TEST_F(AppScheme, ThreePagesPerFileReadByOutsideReaders) {
     }
     EXPECT_EQ(window_->m_aquireIntoSaveParam.startIndex, 4);
   }
+}
+
+// An insert scan before the third of Scan001..Scan003: after the last No the inserted pages take the
+// names from Scan003 on, the old Scan003 becomes Scan005, the list keeps its order and the scheme
+// stores 6 as its next index.
+TEST_F(AppScheme, InsertedPagesTakeTheNamesBehindThem) {
+  window_->m_aquireIntoSaveParam.startIndex = 1;
+  QSignalSpy posted(window_, &MainWindow::post_new_image);
+  std::map<QString, std::string> content;  // file bytes of each page by its first name
+  auto arriveNoise = [&](unsigned seed) {
+    ZtImage page = mw_test::makeNoiseImage(60, 40, ZTBASE_IMGTYPE_GRAY, seed);
+    window_->on_newImage(page);  // on the GUI thread the page is listed at once
+    ZtBase_DestroyImage(page);
+    const QString file = posted.last()[0].toString();
+    content[file] = app_test::readFile(file.toStdString());
+  };
+  for (unsigned seed : {1u, 2u, 3u}) arriveNoise(seed);
+  ASSERT_EQ(thumbFileNames(window_->imageThumb()),
+            QStringList({folder_ + "Scan001.jpg", folder_ + "Scan002.jpg", folder_ + "Scan003.jpg"}));
+  EXPECT_EQ(window_->m_aquireIntoSaveParam.startIndex, 4);
+
+  // Insert from scanner, "Before current page" with the third page current.
+  window_->m_scanType = MainWindow::ScanType_InsertScanInto;
+  window_->m_scanInsertPos = MainWindow::insertScanPosition(1, 3, 2);
+  window_->takeSchemeParam(window_->m_aquireIntoSaveParam);
+  arriveNoise(4);
+  arriveNoise(5);
+  const QString p = posted[3][0].toString(), q = posted[4][0].toString();
+  EXPECT_EQ(window_->m_insertScanFiles, QStringList({p, q}));  // still under their uuid names
+  EXPECT_EQ(window_->m_aquireIntoSaveParam.startIndex, 4);
+
+  mw_test::BoxAnswerer answerer(QMessageBox::No);
+  window_->on_scanFinishEvent();
+  QStringList expected;
+  for (int i = 1; i <= 5; ++i) expected << folder_ + QString("Scan00%1.jpg").arg(i);
+  EXPECT_EQ(thumbFileNames(window_->imageThumb()), expected);
+  const std::string pages[] = {content[expected[0]], content[expected[1]], content[p], content[q],
+                               content[folder_ + "Scan003.jpg"]};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(app_test::readFile(expected[i].toStdString()), pages[i]) << i;
+  EXPECT_EQ(QDir(folder_).entryList(QDir::Files).size(), 5);
+  EXPECT_TRUE(window_->m_insertScanFiles.isEmpty());
+  EXPECT_EQ(window_->m_aquireIntoSaveParam.startIndex, 6);
+  const QString scheme = window_->acquireIntoCfgBox()->currentText();
+  EXPECT_EQ(getCfgValue(scheme.toLocal8Bit().constData(), "startIndex", -1), 6);
+}
+
+// Scan001..Scan003 moved in the list to Scan003, Scan001, Scan002: the names are handed out again in
+// list order, so each item's file now carries the name of its place; a list in order is left alone.
+TEST_F(AppScheme, NamesFollowTheListOrderAfterAMove) {
+  window_->m_aquireIntoSaveParam.startIndex = 1;
+  QSignalSpy posted(window_, &MainWindow::post_new_image);
+  QStringList names;
+  std::map<QString, std::string> content;
+  for (unsigned seed : {1u, 2u, 3u}) {
+    ZtImage page = mw_test::makeNoiseImage(60, 40, ZTBASE_IMGTYPE_GRAY, seed);
+    window_->on_newImage(page);
+    ZtBase_DestroyImage(page);
+    names << posted.last()[0].toString();
+    content[names.last()] = app_test::readFile(names.last().toStdString());
+  }
+  const QString scheme = window_->acquireIntoCfgBox()->currentText();
+  saveCfgValue(scheme.toLocal8Bit().constData(), "startIndex", 77);
+  window_->updateLocalFileName();  // already in order: no rename, nothing stored
+  EXPECT_EQ(thumbFileNames(window_->imageThumb()), names);
+  EXPECT_EQ(getCfgValue(scheme.toLocal8Bit().constData(), "startIndex", -1), 77);
+
+  ASSERT_EQ(window_->imageThumb()->moveItemsTo({names[2]}, 0), 0u);
+  window_->updateLocalFileName();
+  EXPECT_EQ(thumbFileNames(window_->imageThumb()), names);
+  const std::string moved[] = {content[names[2]], content[names[0]], content[names[1]]};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(app_test::readFile(names[i].toStdString()), moved[i]) << i;
+  EXPECT_EQ(QDir(folder_).entryList(QDir::Files).size(), 3);
+  EXPECT_EQ(getCfgValue(scheme.toLocal8Bit().constData(), "startIndex", -1), 4);
 }
 
 TEST(AppSchemeRules, BaseNamesSortByLengthThenText) {
