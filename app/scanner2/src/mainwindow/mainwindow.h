@@ -151,11 +151,20 @@ class MainWindow : public QMainWindow {
   void on_itemCountChanged(int count);
   void on_itemSelectingChanged();
   void on_itemDoubleClicked(int index);
-  // The page list's Delete key, context menu and drops (mainwindow_thumb.cpp until the page-list commands).
+  // Page-list commands (mainwindow_pages.cpp): open, insert, drops, move, book sort, close, delete, the
+  // list's Delete key and context menu, Jump to and the image information.
+  void on_act_open_triggered();
+  void on_act_insert_triggered();
+  void on_thumbDrop(const QObject* source, const QStringList& files, int index);
+  void on_act_sortPages_triggered();
+  void on_act_closeFile_triggered();
+  void on_act_closeAll_triggered();
+  void on_act_deleteFile_triggered();
   void on_keyDeleteDown();
   void on_thumbContextMenu(int index);
-  void on_thumbDrop(const QObject* source, const QStringList& files, int index);
-  void on_act_open_triggered();
+  void on_act_consume_triggered();
+  void on_act_openPageNum_triggered();
+  void on_act_imageInfo_triggered();
   // Save, Save As, Export and the auto-save switch (mainwindow_save.cpp).
   void on_act_save_triggered();
   void on_act_saveAs_triggered();
@@ -400,8 +409,19 @@ class MainWindow : public QMainWindow {
   bool offerSaveBeforeSwitch();
   // Sets the list back to the item of the edited page; false when that item is no longer listed.
   bool keepCurrentItem();
-  // Page-list commands (mainwindow_pages.cpp). The selected items in list order.
+  // Page-list commands (mainwindow_pages.cpp). The selected items in list order, and their file names.
   std::vector<int> selectedItemIndexes() const;
+  QStringList selectedItemNames(const std::vector<int>& indexes) const;
+  // True when the image-file library reads the file's first page (format from the content).
+  static bool isReadableImageFile(const QString& file);
+  // The files less those that name a supported format but cannot be read, which are reported and left out.
+  QStringList checkedFiles(const QStringList& files);
+  // Appends, or inserts before `index`, the checked files; the last one becomes the current item.
+  void addFiles(const QStringList& files);
+  void insertFiles(const QStringList& files, int index);
+  // The question before closing cache pages (asked once, only when one of `names` lies in the cache).
+  bool confirmClosingCachePages(const QStringList& names, const QString& question);
+  void forgetScanIntoFiles(const QStringList& names);
 
  private:
   void createSideBar();

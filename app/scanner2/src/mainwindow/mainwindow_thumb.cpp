@@ -36,11 +36,6 @@ void MainWindow::createThumb() {
   applyPageSkin(m_imgThumb, loadPageSkin());
 }
 
-// The page-list commands fill these.
-void MainWindow::on_keyDeleteDown() {}
-void MainWindow::on_thumbContextMenu(int /*index*/) {}
-void MainWindow::on_thumbDrop(const QObject* /*source*/, const QStringList& /*files*/, int /*index*/) {}
-
 int thumbItemCount(ZtImgThumb* thumb) {
   int count = 0;
   if (thumb) thumb->getItemCount(&count);

@@ -29,21 +29,9 @@ namespace {
 
 using save_test::ModalDriver;
 
-class AppSaveCommands : public ::testing::Test {
+class AppSaveCommands : public save_test::WindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(english_.load(":translation/Scanner_zh_EN.qm"));
-    QCoreApplication::installTranslator(&english_);
-    saveCfgValue("save", "autoSave", false);
-    saveCfgValue("saveAs", "suffix", 0);  // the JPG row
-    mw_test::BoxAnswerer answerer;
-    window_ = new MainWindow("english", nullptr);
-    folder_ = QString::fromStdString(app_test::freshFolder("savecmd"));
-  }
-  void TearDown() override {
-    delete window_;
-    QCoreApplication::removeTranslator(&english_);
-  }
+  AppSaveCommands() : WindowTest("savecmd") {}
   // Shows `page` (kept by the caller) as the edited one page of `file`.
   void showEdited(const QString& file, ZtImage page) {
     window_->imageView()->addImage(page);
@@ -53,9 +41,6 @@ class AppSaveCommands : public ::testing::Test {
     window_->m_multiIndex = 0;
     window_->m_isModified = true;
   }
-  QTranslator english_;
-  MainWindow* window_ = nullptr;
-  QString folder_;
 };
 
 TEST_F(AppSaveCommands, SaveInPlaceOfAG4TiffKeepsCompressionInchAndDpi) {

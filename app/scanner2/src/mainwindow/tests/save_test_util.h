@@ -14,12 +14,16 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QTranslator>
 #include <cstring>
 #include <functional>
 #include <string>
 
 #include "ZtImage.h"
 #include "ZtImgFmt.h"
+#include "app_test_sandbox.h"
+#include "frame/app_cfg.h"
+#include "mainwindow/mainwindow.h"
 #include "mainwindow_test_util.h"
 
 namespace save_test {
@@ -57,6 +61,31 @@ class ModalDriver : public QObject {
   }
   std::function<void(QDialog*)> onDialog_;
   QTimer timer_;
+};
+
+// An English main window with auto-save off and the JPG row in the Save form, and a fresh test folder.
+class WindowTest : public ::testing::Test {
+ protected:
+  explicit WindowTest(const char* folder) : folderName_(folder) {}
+  void SetUp() override {
+    ASSERT_TRUE(english_.load(":translation/Scanner_zh_EN.qm"));
+    QCoreApplication::installTranslator(&english_);
+    saveCfgValue("save", "autoSave", false);
+    saveCfgValue("saveAs", "suffix", 0);
+    mw_test::BoxAnswerer answerer;  // a missing scanner is told in a box at start
+    window_ = new MainWindow("english", nullptr);
+    folder_ = QString::fromStdString(app_test::freshFolder(folderName_));
+  }
+  void TearDown() override {
+    delete window_;
+    QCoreApplication::removeTranslator(&english_);
+  }
+  QTranslator english_;
+  MainWindow* window_ = nullptr;
+  QString folder_;
+
+ private:
+  const char* folderName_;
 };
 
 // A new page and where its rows are; the caller frees it.
