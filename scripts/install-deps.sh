@@ -31,8 +31,9 @@ PACKAGES=(
   qtbase5-dev qttools5-dev-tools
   # user-interface library: Qt's own Chinese translations
   qttranslations5-l10n
-  # GUI tests and screenshots of the user-interface library's dialogs (offscreen or X virtual frame buffer, CJK glyphs)
-  xvfb xauth fonts-noto-cjk imagemagick
+  # GUI tests and screenshots of the user-interface library's dialogs (offscreen or X virtual frame buffer, CJK glyphs),
+  # and xdotool, which drives WexaScan under the frame buffer as a user would
+  xvfb xauth fonts-noto-cjk imagemagick xdotool
   # Java bridge: JNI headers, javac and the virtual machine of its test program
   default-jdk-headless
   # WexaScan: icons of its form (Adwaita, CC-BY-SA 3.0 or LGPL 3), CJK fonts behind its font aliases,
