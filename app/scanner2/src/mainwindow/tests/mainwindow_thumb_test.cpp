@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QDockWidget>
 #include <QImage>
 #include <QMenu>
@@ -163,6 +164,29 @@ TEST_F(AppMainWindowThumb, ActionStatesOfSeveralPagesAndAMultiPageFile) {
   window_->m_isScanning = false;
   window_->updateActionStatus();
   EXPECT_TRUE(thumb->acceptDrops());
+}
+
+// The window as a user sees it with pages listed; MW_SHOT_DIR keeps the grab as mainwindow_pages.png.
+TEST_F(AppMainWindowThumb, ScreenshotWithListedPages) {
+  QStringList pages;
+  for (int i = 0; i < 8; ++i) {
+    QImage page(210 * 3, 297 * 3, QImage::Format_RGB888);
+    page.fill(Qt::white);
+    for (int y = 60; y < page.height() - 60; y += 40)
+      for (int x = 50; x < page.width() - 50 - 60 * (y / 40 % 3); ++x) page.setPixelColor(x, y, QColor(30, 30, 30 + 25 * i));
+    const QString path = folder_ + QString("page%1.png").arg(i);
+    ASSERT_TRUE(page.save(path, "PNG"));
+    pages << path;
+  }
+  window_->resize(950, 720);
+  window_->show();
+  ASSERT_EQ(window_->imageThumb()->addItems(pages, true), 0u);
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 1500) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  const QImage shot = window_->grab().toImage();
+  EXPECT_EQ(window_->m_currIndex, 7);
+  if (const char* dir = getenv("MW_SHOT_DIR")) EXPECT_TRUE(shot.save(QString(dir) + "/mainwindow_pages.png"));
 }
 
 }  // namespace
