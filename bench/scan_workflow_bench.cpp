@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
@@ -119,6 +120,30 @@ bool SetResolution(MainWindow& window, int dpi) {
 // are slow this costs once what later pages get from reused memory, so stalls are also shown without.
 constexpr int kWarmUpPages = 3;
 
+// The application with every event timed: the longest single event of the GUI thread and what it
+// was, to tell a long handler from a thread that waits for a core.
+class TimedApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    if (QThread::currentThread() != thread()) return QApplication::notify(receiver, event);
+    QElapsedTimer t;
+    t.start();
+    const int type = event->type();
+    const bool result = QApplication::notify(receiver, event);
+    const qint64 ms = t.elapsed();
+    if (measuring && ms > longestMs[afterWarmUp]) {
+      longestMs[afterWarmUp] = ms;
+      longestWhat[afterWarmUp] = QString("%1, event type %2").arg(receiver->metaObject()->className()).arg(type);
+    }
+    return result;
+  }
+  bool measuring = false;
+  int afterWarmUp = 0;  // 1 once the first pages are in
+  qint64 longestMs[2] = {0, 0};
+  QString longestWhat[2];
+};
+
 struct Figures {
   std::vector<double> newImageMs;  // per page, on the scan thread
   std::vector<long> rssKiB;        // after each page, sampled by the heartbeat
@@ -148,7 +173,7 @@ int main(int argc, char** argv) {
   unsetenv("WEXA_SIM_CATALOGUE");
   setenv("WEXA_SIM_SHEETS", std::to_string(sheets).c_str(), 1);
   qInstallMessageHandler(QuietDebug);
-  QApplication app(argc, argv);
+  TimedApplication app(argc, argv);
 
   QTimer boxes;
   QObject::connect(&boxes, &QTimer::timeout, AnswerBoxes);
@@ -201,6 +226,7 @@ int main(int argc, char** argv) {
   QObject::connect(&heartbeat, &QTimer::timeout, [&] {
     const qint64 now = clock.elapsed();
     f.longestStallMs = std::max(f.longestStallMs, now - lastBeat - 10);
+    if (pages.load() > kWarmUpPages) app.afterWarmUp = 1;
     if (pages.load() > kWarmUpPages) f.longestStallAfterWarmUpMs = std::max(f.longestStallAfterWarmUpMs, now - lastBeat - 10);
     lastBeat = now;
     const long rss = RssKiB();
@@ -212,6 +238,7 @@ int main(int argc, char** argv) {
   const long rssBefore = RssKiB();
   clock.start();
   heartbeat.start(10);
+  app.measuring = true;
   window.beginScan(false);
   const bool ok = RunUntil([&] { return finished.load() && !window.m_isScanning; }, 1800);
   heartbeat.stop();
@@ -233,6 +260,9 @@ int main(int argc, char** argv) {
   if (getenv("SCAN_BENCH_DETAIL"))
     for (size_t i = 0; i < g_postMs.size(); ++i)
       if (g_postMs[i] > 30 || f.newImageMs[i] > 200) std::printf("  page %zu: on_post_new_image %.1f ms, on_newImage %.1f ms\n", i + 1, g_postMs[i], f.newImageMs[i]);
+  for (int later = 0; later < 2; ++later)
+    std::printf("longest single GUI-thread event%s: %lld ms (%s)\n", later ? " after the first pages" : "",
+                static_cast<long long>(app.longestMs[later]), qPrintable(app.longestWhat[later]));
   std::printf("longest GUI-thread stall: %lld ms; after the first %d pages: %lld ms\n",
               static_cast<long long>(f.longestStallMs), kWarmUpPages, static_cast<long long>(f.longestStallAfterWarmUpMs));
   const std::vector<double> later(f.newImageMs.begin() + std::min<size_t>(kWarmUpPages, f.newImageMs.size()),
