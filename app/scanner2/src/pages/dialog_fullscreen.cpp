@@ -3,7 +3,9 @@
 
 #include <QFont>
 #include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
 #include <QPropertyAnimation>
+#include <QScreen>
 
 #include "ZtImgView.h"
 #include "mainwindow/mainwindow.h"
@@ -41,6 +43,9 @@ Dialog_FullScreen::Dialog_FullScreen(MainWindow* mainWindow, const QStringList& 
   connect(ui->view, &ZtImgView::mousePos, this, &Dialog_FullScreen::on_mousePos);
 
   setWindowFlags(Qt::FramelessWindowHint);
+  // The whole screen also where no window manager takes the full-screen request (a kiosk X server).
+  if (QScreen* screen = mainWindow && mainWindow->screen() ? mainWindow->screen() : QGuiApplication::primaryScreen())
+    setGeometry(screen->geometry());
   setWindowState(Qt::WindowFullScreen);
   showFullScreen();
   ui->view->setFocus(Qt::OtherFocusReason);  // so that Esc reaches the view

@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -38,6 +40,14 @@ void answerDialog(std::function<void(T*)> answer) {
     }
   });
   timer->start();
+}
+
+// Spins the event loop until `done` holds or five seconds have passed (a loaded machine animates late).
+bool waitUntil(const std::function<bool()>& done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < 5000) QTest::qWait(20);
+  return done();
 }
 
 // Bytes of every row of the page (without the row padding), for comparing pages pixel for pixel.
@@ -204,7 +214,7 @@ TEST_F(AppEdit, SideBarSlidesFlushWithTheRightEdgeAndFollowsResizes) {
   window_->on_m_pbtn_push_clicked();
   EXPECT_TRUE(window_->m_sideBarShown);
   EXPECT_EQ(button->text(), ">>");
-  QTest::qWait(700);
+  ASSERT_TRUE(waitUntil([&] { return window_->m_sideBarAnim->state() == QAbstractAnimation::Stopped; }));
   EXPECT_EQ(bar->pos(), QPoint(w - bar->width(), h / 2 - bar->height() / 2));
   EXPECT_EQ(button->pos(), QPoint(w - button->width() - bar->width(), h / 2 - button->height() / 2));
   window_->resize(1000, 760);
@@ -214,7 +224,7 @@ TEST_F(AppEdit, SideBarSlidesFlushWithTheRightEdgeAndFollowsResizes) {
   EXPECT_EQ(button->pos(), QPoint(w2 - button->width() - bar->width(), h2 / 2 - button->height() / 2));
   window_->on_m_pbtn_push_clicked();
   EXPECT_EQ(button->text(), "<<");
-  QTest::qWait(700);
+  ASSERT_TRUE(waitUntil([&] { return window_->m_sideBarAnim->state() == QAbstractAnimation::Stopped; }));
   EXPECT_EQ(bar->x(), w2);
   window_->resize(900, 700);
   QApplication::processEvents();

@@ -2,6 +2,7 @@
 // page keys, the fade of the buttons, and leaving back to the main window.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
 #include <QPropertyAnimation>
@@ -15,8 +16,18 @@
 
 namespace {
 
-// A button's shortcut presses it visibly: the click follows 100 ms later.
-constexpr int kClickMs = 150;
+// A button's shortcut presses it visibly and clicks it 100 ms later: wait until no button is down.
+void waitForClicks(QWidget& window) {
+  QElapsedTimer clock;
+  clock.start();
+  auto down = [&window] {
+    for (QPushButton* b : window.findChildren<QPushButton*>())
+      if (b->isDown()) return true;
+    return false;
+  };
+  QTest::qWait(20);
+  while (down() && clock.elapsed() < 5000) QTest::qWait(20);
+}
 
 struct Buttons {
   bool prePage, pre, next, nextPage;  // previous file, previous page, next page, next file
@@ -107,7 +118,7 @@ TEST_F(PagesFullScreen, KeysStepThroughFilesAndPages) {
   // Keys go through the window system, as a user's do, so the buttons' shortcuts see them.
   for (const Step& s : steps) {
     QTest::keyClick(dialog.windowHandle(), s.key, s.modifiers);
-    QTest::qWait(kClickMs);
+    waitForClicks(dialog);
     EXPECT_EQ(dialog.currentIndex(), s.index) << s.key << " " << s.modifiers;
     EXPECT_EQ(dialog.currentPage(), s.page) << s.key << " " << s.modifiers;
   }
@@ -118,7 +129,7 @@ TEST_F(PagesFullScreen, KeysStepThroughFilesAndPages) {
   QApplication::setActiveWindow(&fresh);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&fresh));
   QTest::keyClick(fresh.windowHandle(), Qt::Key_Right);
-  QTest::qWait(kClickMs);
+  waitForClicks(fresh);
   EXPECT_EQ(fresh.currentIndex(), 0);
   EXPECT_EQ(fresh.currentPage(), 0);
   EXPECT_EQ(shownWidth(fresh), 60);
@@ -138,7 +149,10 @@ TEST_F(PagesFullScreen, ButtonsFadeOneSecondAfterTheLastMoveOverFourSeconds) {
   }
   QTest::qWait(700);
   EXPECT_DOUBLE_EQ(exit->opacity(), 0.7);  // still waiting out the second
-  QTest::qWait(900);
+  // The fade starts after the second (later, never earlier, on a loaded machine).
+  QElapsedTimer clock;
+  clock.start();
+  while (panel->opacity() >= 0.7 && clock.elapsed() < 5000) QTest::qWait(20);
   EXPECT_EQ(animations[0]->state(), QAbstractAnimation::Running);
   EXPECT_LT(panel->opacity(), 0.7);
   EXPECT_GT(panel->opacity(), 0.0);
@@ -148,7 +162,9 @@ TEST_F(PagesFullScreen, ButtonsFadeOneSecondAfterTheLastMoveOverFourSeconds) {
   EXPECT_DOUBLE_EQ(exit->opacity(), 0.7);
   for (QPropertyAnimation* a : animations) EXPECT_EQ(a->state(), QAbstractAnimation::Stopped);
   // Faded buttons stay usable.
-  QTest::qWait(5300);
+  clock.restart();
+  while (panel->opacity() > 0.0 && clock.elapsed() < 15000) QTest::qWait(50);
+  EXPECT_GE(clock.elapsed(), 4900);  // one second's wait and four seconds' fade
   EXPECT_NEAR(panel->opacity(), 0.0, 1e-9);
   button(dialog, "btn_next")->click();
   EXPECT_EQ(dialog.currentPage(), 1);

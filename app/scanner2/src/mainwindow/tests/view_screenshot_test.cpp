@@ -1,0 +1,101 @@
+// Screenshots of the main window with the side bar slid in over a scan-like page, and of the full-screen
+// view of a two-file list. Set VIEW_SHOT_DIR to keep the PNG files; under Xvfb (QT_QPA_PLATFORM=xcb) the
+// whole screen is taken, as a user sees it.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTest>
+#include <QTranslator>
+
+#include "ZtImgFmt.h"
+#include "ZtImgView.h"
+#include "app_test_sandbox.h"
+#include "edit/widget_imgproc_sidebar.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/mainwindow_thumb.h"
+#include "mainwindow_test_util.h"
+#include "pages/dialog_fullscreen.h"
+
+namespace {
+
+// A page of text lines and a photograph-like block, as a scanner delivers it.
+QString writeScanPage(const QString& path, int seed) {
+  QImage page(1240, 1754, QImage::Format_RGB888);  // A4 at 150 dpi
+  page.fill(QColor(248, 246, 240));
+  QPainter painter(&page);
+  painter.setFont(QFont("DejaVu Serif", 22));
+  painter.setPen(QColor(30, 30, 30));
+  painter.drawText(QRect(120, 100, 1000, 60), Qt::AlignLeft, QString("Quarterly report %1").arg(seed));
+  painter.setFont(QFont("DejaVu Serif", 12));
+  for (int line = 0; line < 26; ++line)
+    painter.drawText(QPoint(120, 220 + line * 34),
+                     QString("Line %1 of the scanned page: the quick brown fox jumps over the lazy dog.").arg(line + 1));
+  QLinearGradient gradient(0, 1200, 1240, 1600);
+  gradient.setColorAt(0, QColor(40, 110, 180));
+  gradient.setColorAt(1, QColor(220, 140, 60));
+  painter.fillRect(QRect(160, 1180, 920, 420), gradient);
+  painter.end();
+  EXPECT_TRUE(page.save(path, "JPG", 90));
+  return path;
+}
+
+void keep(const QImage& shot, const char* name) {
+  EXPECT_FALSE(shot.isNull()) << name;
+  const QByteArray dir = qgetenv("VIEW_SHOT_DIR");
+  if (!dir.isEmpty()) EXPECT_TRUE(shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(name))) << name;
+}
+
+QImage screenOr(QWidget& widget) {
+  if (QGuiApplication::platformName() == "xcb") return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+  return widget.grab().toImage();
+}
+
+TEST(AppViewScreenshot, SideBarAndFullScreen) {
+  QTranslator english;
+  ASSERT_TRUE(english.load(":translation/Scanner_zh_EN.qm"));
+  QCoreApplication::installTranslator(&english);
+  const QString folder = QString::fromStdString(app_test::freshFolder("viewshot"));
+  const QStringList files{writeScanPage(folder + "scan_0001.jpg", 1), writeScanPage(folder + "scan_0002.jpg", 2)};
+  {
+    mw_test::BoxAnswerer answerer;
+    MainWindow window("english", nullptr);
+    window.resize(1400, 900);
+    window.show();
+    for (const QString& file : files) thumbAddItem(window.imageThumb(), file);
+    if (window.imageThumb()) {
+      thumbSetCurrItem(window.imageThumb(), 0);
+    } else {
+      window.m_currIndex = 0;
+      window.m_currFilePath = files[0];
+      window.m_multiPageCount = 1;
+      window.m_multiIndex = 0;
+      window.showCurrentPage();
+    }
+    window.on_act_fitWindowSize_triggered();
+    ASSERT_TRUE(window.m_sideBar->isVisible());
+    window.on_m_pbtn_push_clicked();
+    QTest::qWait(900);  // the slide takes 600 ms
+    // A brightness and contrast change previews on the page and enables OK.
+    window.m_sideBar->findChild<QSpinBox*>("spin_brightness")->setValue(40);
+    window.m_sideBar->findChild<QSpinBox*>("spin_contrast")->setValue(30);
+    QTest::qWait(200);
+    EXPECT_EQ(window.m_sideBar->x(), window.width() - window.m_sideBar->width());
+    keep(screenOr(window), "sidebar_open.png");
+
+    window.m_isModified = false;
+    window.m_dlgFullScreen = new Dialog_FullScreen(&window, files, 0, 0);
+    window.hide();
+    QTest::qWait(300);
+    keep(screenOr(*window.m_dlgFullScreen), "fullscreen.png");
+    emit window.m_dlgFullScreen->findChild<ZtImgView*>("view")->escape();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isVisible());
+  }
+  QCoreApplication::removeTranslator(&english);
+}
+
+}  // namespace
