@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
 
 #include "ZtImgFmt.h"
 #include "ZtImgView.h"
@@ -166,6 +167,9 @@ void MainWindow::askRemoveLostFile(int index) {
   const QString lost = m_currFilePath;
   thumbRemoveItem(m_imgThumb, index);
   m_scanIntoFiles.removeOne(lost);
+  // The list leaves no current item when its current one goes: the entry that took its place is shown.
+  const int count = thumbItemCount(m_imgThumb);
+  if (m_currIndex == -1 && count > 0) thumbSetCurrItem(m_imgThumb, std::min(index, count - 1));
 }
 
 void MainWindow::on_itemCountChanged(int count) {

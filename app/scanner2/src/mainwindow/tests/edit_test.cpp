@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -49,6 +50,9 @@ bool waitUntil(const std::function<bool()>& done) {
   while (!done() && clock.elapsed() < 5000) QTest::qWait(20);
   return done();
 }
+
+// OK of a dialog's button box, as the user presses it (the dialog reads its controls then).
+void pressOk(QDialog* dialog) { dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); }
 
 // Bytes of every row of the page (without the row padding), for comparing pages pixel for pixel.
 std::vector<ZtByte> pixelsOf(ZtImage image) {
@@ -263,10 +267,43 @@ TEST_F(AppEdit, AutoCropWithNothingChosenChangesNothing) {
   saveCfgValue("autoCrop", "deskew", false);
   saveCfgValue("autoCrop", "fillBlank", false);
   const std::vector<ZtByte> before = pixelsOf(shown());
-  answerDialog<QDialog>([](QDialog* dialog) { dialog->accept(); });
+  answerDialog<QDialog>(pressOk);
   window_->on_act_autoCrop_triggered();
   EXPECT_EQ(pixelsOf(shown()), before);
   EXPECT_FALSE(window_->m_isModified);
+}
+
+TEST_F(AppEdit, AutoCropCutsThePageOutOfTheDarkBackground) {
+  // A light sheet of 120 x 90 on the scanner's black background of 200 x 160.
+  ZtImage scan = mw_test::makeImage(200, 160, ZTBASE_IMGTYPE_RGB);
+  ZtImageInfo info{};
+  ZtByte* data = nullptr;
+  ZtBase_GetImageInfo(scan, &info);
+  ZtBase_GetImageData(scan, &data);
+  for (unsigned y = 0; y < 160; ++y)
+    for (unsigned x = 0; x < 200; ++x) {
+      const bool sheet = x >= 40 && x < 160 && y >= 35 && y < 125;
+      ZtByte* p = data + size_t(y) * info.widthStep + x * 3;
+      p[0] = p[1] = p[2] = sheet ? 235 : 10;
+    }
+  ZtBase_SetImageDpi(scan, 150, 150);
+  window_->imageView()->addImage(scan);
+  ZtBase_DestroyImage(scan);
+  saveCfgValue("autoCrop", "crop", true);
+  saveCfgValue("autoCrop", "deskew", false);
+  saveCfgValue("autoCrop", "fillBlank", false);
+  answerDialog<QDialog>(pressOk);
+  window_->on_act_autoCrop_triggered();
+  EXPECT_TRUE(window_->m_isModified);
+  const ZtImageInfo cropped = shownInfo();
+  EXPECT_LE(cropped.width, 120u);
+  EXPECT_GE(cropped.width, 100u);
+  EXPECT_LE(cropped.height, 90u);
+  EXPECT_GE(cropped.height, 70u);
+  ZtUInt x = 0, y = 0;
+  ZtBase_GetImageDpi(shown(), &x, &y);
+  EXPECT_EQ(x, 150u);
+  EXPECT_EQ(pixelsOf(window_->m_sideBar->workingCopy()), pixelsOf(shown()));
 }
 
 TEST_F(AppEdit, AnnotationOfAGreyPageTakesTheEditorsPage) {

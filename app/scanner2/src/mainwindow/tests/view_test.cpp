@@ -1,11 +1,18 @@
-// Page commands and the page box over a three-page TIFF, bar toggles, and the image-information texts.
+// Page commands and the page box over a three-page TIFF, bar toggles, the image-information texts, and the
+// item commands, item change, full screen and batch rotation over a page list.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QDir>
 #include <QDockWidget>
-#include <functional>
+#include <QFile>
+#include <QPointer>
 #include <QStatusBar>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTranslator>
+#include <functional>
 
 #include "ZtImgFmt.h"
 #include "ZtImgView.h"
@@ -13,7 +20,11 @@
 #include "frame/ZtLineEdit.h"
 #include "frame/widget_statusbar.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/mainwindow_thumb.h"
 #include "mainwindow_test_util.h"
+#include "pages/dialog_fullscreen.h"
+#include "pages/dialog_multirotate.h"
+#include "thumb/ZtImgThumb.h"
 #include "ui_mainwindow.h"
 
 namespace {
@@ -119,6 +130,210 @@ TEST(AppViewTexts, FileSizesAndPrintSizes) {
   EXPECT_EQ(MainWindow::printSizeText(2480, 3508, 0, 0), "0.00 x 0.00 cm, 0.00 x 0.00 inches");
   const int bits[] = {0, 1, 8, 24, 24, 32, 32};
   for (unsigned type = 1; type <= 6; ++type) EXPECT_EQ(MainWindow::bitsPerPixel(type), bits[type]);
+}
+
+// The main window over a page list of two PNG pages and a three-page TIFF.
+class AppViewList : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(english_.load(":translation/Scanner_zh_EN.qm"));
+    QCoreApplication::installTranslator(&english_);
+    mw_test::BoxAnswerer answerer;
+    window_ = new MainWindow("english", nullptr);
+    window_->show();
+    folder_ = QString::fromStdString(app_test::freshFolder("viewlist"));
+    files_ << writePage("a.png", 40) << writePage("b.png", 50) << writeTiff("c.tif");
+    for (const QString& file : files_) thumbAddItem(window_->imageThumb(), file);
+  }
+  void TearDown() override {
+    delete window_;
+    QCoreApplication::removeTranslator(&english_);
+  }
+  QString writePage(const char* name, unsigned width) {
+    const QString path = folder_ + name;
+    ZtImage page = mw_test::makeImage(width, 30);
+    EXPECT_EQ(ZtImgFmt_SaveImage(page, 0, nullptr, path.toUtf8().constData()), 0u);
+    ZtBase_DestroyImage(page);
+    return path;
+  }
+  QString writeTiff(const char* name) {
+    const QString path = folder_ + name;
+    ZtImgFmtWriter__* writer = nullptr;
+    EXPECT_EQ(ZtImgFmt_OpenImageWriter(path.toUtf8().constData(), 0, &writer), 0u);
+    for (unsigned width : {100u, 200u, 300u}) {
+      ZtImage page = mw_test::makeImage(width, 30);
+      ZtImgFmt_SaveImageToWriter(writer, page, nullptr);
+      ZtBase_DestroyImage(page);
+    }
+    EXPECT_EQ(ZtImgFmt_CloseImageWriter(writer), 0u);
+    return path;
+  }
+  int shownWidth() {
+    ZtImage image = nullptr;
+    ZtImageInfo info{};
+    if (window_->imageView()->getImage(&image) != 0 || !image) return 0;
+    ZtBase_GetImageInfo(image, &info);
+    return static_cast<int>(info.width);
+  }
+  QTranslator english_;
+  MainWindow* window_ = nullptr;
+  QString folder_;
+  QStringList files_;
+};
+
+TEST_F(AppViewList, ItemCommandsFollowTheirTable) {
+  ASSERT_EQ(thumbItemCount(window_->imageThumb()), 3);
+  MainWindow* w = window_;
+  struct Case {
+    int start;  // current item before the command, -1 none
+    std::function<void()> command;
+    const char* name;
+    int current;
+  } cases[] = {
+      {-1, [w] { w->on_act_next_triggered(); }, "next without an item", 0},
+      {-1, [w] { w->on_act_previous_triggered(); }, "previous without an item", 0},
+      {-1, [w] { w->on_act_first_triggered(); }, "first without an item", 0},
+      {-1, [w] { w->on_act_last_triggered(); }, "last without an item", 2},
+      {0, [w] { w->on_act_previous_triggered(); }, "previous at the first", 0},
+      {0, [w] { w->on_act_next_triggered(); }, "next", 1},
+      {1, [w] { w->on_act_previous_triggered(); }, "previous", 0},
+      {2, [w] { w->on_act_next_triggered(); }, "next at the last", 2},
+      {2, [w] { w->on_act_first_triggered(); }, "first", 0},
+      {0, [w] { w->on_act_last_triggered(); }, "last", 2},
+  };
+  const int widths[] = {40, 50, 100};
+  for (const Case& c : cases) {
+    if (c.start == -1) window_->imageThumb()->resetCurrItem();
+    else thumbSetCurrItem(window_->imageThumb(), c.start);
+    ASSERT_EQ(window_->m_currIndex, c.start) << c.name;
+    c.command();
+    EXPECT_EQ(window_->m_currIndex, c.current) << c.name;
+    EXPECT_EQ(window_->m_currFilePath, files_[c.current]) << c.name;
+    EXPECT_EQ(window_->m_multiIndex, 0) << c.name;
+    EXPECT_EQ(shownWidth(), widths[c.current]) << c.name;
+  }
+  // The TIFF is current: its page count, its page box and the status bar's position.
+  EXPECT_EQ(window_->m_multiPageCount, 3);
+  EXPECT_EQ(window_->pageBox()->text(), "1/3");
+  window_->on_act_nextPage_triggered();
+  EXPECT_EQ(shownWidth(), 200);
+  EXPECT_EQ(window_->statusBarWidget()->sizeText(), "200*30*8");
+  // A single-page file: the page commands do nothing, the page box takes only 1.
+  thumbSetCurrItem(window_->imageThumb(), 1);
+  window_->on_act_firstPage_triggered();
+  window_->on_act_previousPage_triggered();
+  window_->on_act_nextPage_triggered();
+  window_->on_act_lastPage_triggered();
+  EXPECT_EQ(window_->m_multiIndex, 0);
+  window_->pageBox()->setText("2");
+  window_->on_multiPageLineEditFinished();
+  EXPECT_EQ(window_->m_multiIndex, 0);
+  EXPECT_EQ(window_->pageBox()->text(), "1/1");
+}
+
+TEST(AppViewEmpty, ItemCommandsOnAnEmptyListDoNothing) {
+  mw_test::BoxAnswerer answerer;
+  MainWindow window("english", nullptr);
+  window.on_act_next_triggered();
+  window.on_act_previous_triggered();
+  window.on_act_first_triggered();
+  window.on_act_last_triggered();
+  window.on_act_fullscreen_triggered();
+  EXPECT_EQ(window.m_currIndex, -1);
+  EXPECT_EQ(window.m_dlgFullScreen, nullptr);
+}
+
+TEST_F(AppViewList, MovingTheCurrentFileReloadsNothingAndKeepsTheEdit) {
+  thumbSetCurrItem(window_->imageThumb(), 0);
+  window_->on_act_90Right_triggered();
+  ASSERT_TRUE(window_->m_isModified);
+  ASSERT_EQ(shownWidth(), 30);
+  ASSERT_EQ(window_->imageThumb()->moveItemsTo(QStringList{files_[0]}, 2), 0u);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window_->m_currFilePath, files_[0]);
+  EXPECT_EQ(window_->m_currIndex, 2);
+  EXPECT_TRUE(window_->m_isModified);
+  EXPECT_EQ(shownWidth(), 30);  // still the turned page
+}
+
+TEST_F(AppViewList, ALostFileIsOfferedForRemoval) {
+  thumbSetCurrItem(window_->imageThumb(), 0);
+  ASSERT_TRUE(QFile::remove(files_[1]));
+  {
+    mw_test::BoxAnswerer no(QMessageBox::No);
+    window_->on_act_next_triggered();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(no.texts.size(), 1);
+    EXPECT_EQ(no.texts[0], "File lost; delete?");
+  }
+  EXPECT_EQ(thumbItemCount(window_->imageThumb()), 3);  // No: the entry stays, the view is empty
+  EXPECT_EQ(window_->m_currIndex, 1);
+  EXPECT_EQ(shownWidth(), 0);
+  thumbSetCurrItem(window_->imageThumb(), 0);
+  {
+    mw_test::BoxAnswerer yes(QMessageBox::Yes);
+    window_->on_act_next_triggered();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(yes.texts.size(), 1);
+  }
+  EXPECT_EQ(thumbFileNames(window_->imageThumb()), (QStringList{files_[0], files_[2]}));
+  EXPECT_FALSE(QFile::exists(files_[1]));
+  EXPECT_EQ(window_->m_currFilePath, thumbFileName(window_->imageThumb(), window_->m_currIndex));
+  EXPECT_EQ(window_->m_currFilePath, files_[2]);  // the entry that took the lost one's place is shown
+  EXPECT_EQ(shownWidth(), 100);
+}
+
+TEST_F(AppViewList, FullScreenStartsOnTheShownPageAndLeavesBackToIt) {
+  thumbSetCurrItem(window_->imageThumb(), 2);
+  window_->on_act_lastPage_triggered();
+  window_->on_act_fullscreen_triggered();
+  Dialog_FullScreen* dialog = window_->m_dlgFullScreen;
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(window_->isVisible());
+  EXPECT_EQ(dialog->currentIndex(), 2);
+  EXPECT_EQ(dialog->currentPage(), 2);
+  window_->on_act_fullscreen_triggered();  // one view at a time
+  EXPECT_EQ(window_->m_dlgFullScreen, dialog);
+  QPointer<Dialog_FullScreen> alive(dialog);
+  QTest::keyClick(dialog->findChild<ZtImgView*>("view"), Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(alive);
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_EQ(window_->m_currIndex, 2);
+  EXPECT_EQ(window_->m_multiIndex, 2);
+  EXPECT_EQ(shownWidth(), 300);
+}
+
+TEST_F(AppViewList, BatchRotationOfAllOddPagesTurnsEntriesOneThreeAndFive) {
+  files_.clear();
+  thumbRemoveAll(window_->imageThumb());
+  for (int i = 0; i < 5; ++i) {
+    files_ << writePage(QString("p%1.png").arg(i + 1).toUtf8().constData(), 40 + i);
+    thumbAddItem(window_->imageThumb(), files_.back());
+  }
+  // Choose 90 degrees and "All odd pages", then let the worker run and answer its outcome.
+  auto* timer = new QTimer;
+  timer->setInterval(20);
+  QObject::connect(timer, &QTimer::timeout, [timer] {
+    auto* choice = qobject_cast<Dialog_MultiRotate*>(QApplication::activeModalWidget());
+    if (!choice) return;
+    timer->stop();
+    timer->deleteLater();
+    choice->findChild<QAbstractButton*>("rbtn_evenPage")->click();  // carries the odd-pages text
+    choice->accept();
+  });
+  timer->start();
+  mw_test::BoxAnswerer answerer;
+  window_->on_act_multiRotate_triggered();
+  for (int i = 0; i < 5; ++i) {
+    ZtImage page = nullptr;
+    ASSERT_EQ(ZtImgFmt_LoadImage(files_[i].toUtf8().constData(), 0, nullptr, 0, 1, &page), 0u);
+    ZtImageInfo info{};
+    ZtBase_GetImageInfo(page, &info);
+    const bool turned = i % 2 == 0;
+    EXPECT_EQ(info.width, turned ? 30u : unsigned(40 + i)) << "entry " << i + 1;
+    ZtBase_DestroyImage(page);
+  }
 }
 
 }  // namespace
