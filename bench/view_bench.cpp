@@ -152,6 +152,30 @@ int main(int argc, char** argv) {
   Print("  Next", Summarise(next), 100);
   Print("  Previous", Summarise(previous), 100);
 
+  // Where a switch spends its time: the same steps one by one on the second file.
+  {
+    std::vector<double> count, decode, show, sideBar;
+    for (int i = 0; i < switches; ++i) {
+      QElapsedTimer clock;
+      clock.start();
+      MainWindow::pageCountOf(files[i % 2]);
+      count.push_back(clock.nsecsElapsed() / 1e6);
+      clock.restart();
+      ZtImage image = MainWindow::loadPage(files[i % 2], 0);
+      decode.push_back(clock.nsecsElapsed() / 1e6);
+      clock.restart();
+      window.imageView()->addImage(image);  // copy, Qt image and the repaint at the shown zoom
+      show.push_back(clock.nsecsElapsed() / 1e6);
+      clock.restart();
+      window.sideBarTakeImage(image);
+      sideBar.push_back(clock.nsecsElapsed() / 1e6);
+      ZtBase_DestroyImage(image);
+    }
+    std::printf("  of which: page count %.2f ms, JPEG decode %.2f ms, view copy and repaint %.2f ms, side bar copy "
+                "%.2f ms (medians)\n",
+                Summarise(count).median, Summarise(decode).median, Summarise(show).median, Summarise(sideBar).median);
+  }
+
   // ---- repaint while panning ----
   ZtImgView view;
   view.enableScroll(true);
