@@ -12,7 +12,8 @@ namespace {
 // Pixel loops are also built for AVX2 and picked at load time on machines that have it: the
 // 3-byte layouts vectorise well only with byte shuffles, which baseline x86-64 lacks (a page
 // goes to gray about four times faster). clang does not clone templates, so it builds one version.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__ELF__)
+// Under ThreadSanitizer the instrumented resolver would run at load time before the sanitizer starts.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__ELF__) && !defined(__SANITIZE_THREAD__)
 #define ZT_PIXEL_LOOP_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define ZT_PIXEL_LOOP_CLONES
