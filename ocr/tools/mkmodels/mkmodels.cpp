@@ -2,6 +2,7 @@
 //   class-list <output file>    the class list (index, character, GBK and Big5 codes)
 //   code-tables <output file>   the engine's code tables and folds as C++ source
 //   word-pairs <output file>    the MP50 model's word-pair section (index and lists, 129,024 bytes)
+//   train <repository root> [threads] [renders]   the trained models (builds with FreeType and Eigen)
 // Every subcommand checks the recogniser's anchors first and writes through a temporary file.
 #include <stdio.h>
 #include <string.h>
@@ -15,6 +16,9 @@
 #include "table_source.h"
 #include "text_data.h"
 #include "word_pairs.h"
+#ifdef MKMODELS_TRAIN
+#include "train.h"
+#endif
 
 namespace {
 
@@ -97,6 +101,10 @@ int WordPairsCommand(const char* path) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && strcmp(argv[1], "class-list") == 0) return ClassList(argv[2]);
+#ifdef MKMODELS_TRAIN
+  if (argc >= 3 && argc <= 5 && strcmp(argv[1], "train") == 0)
+    return mkmodels::RunTrain(mkmodels::TrainSettings::FromArguments(argc - 2, argv + 2));
+#endif
   if (argc == 3 && strcmp(argv[1], "code-tables") == 0) return CodeTablesCommand(argv[2]);
   if (argc == 3 && strcmp(argv[1], "word-pairs") == 0) return WordPairsCommand(argv[2]);
   fprintf(stderr, "usage: mkmodels class-list|code-tables|word-pairs <output file>\n");

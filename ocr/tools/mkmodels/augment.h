@@ -1,0 +1,58 @@
+// Degradations of rendered glyphs that a scanned page shows: threshold, blur, one-pixel erosion and
+// dilation, speckle, cut-off box edges. Every choice comes from a seeded generator of its own.
+#ifndef MKMODELS_AUGMENT_H
+#define MKMODELS_AUGMENT_H
+
+#include <stdint.h>
+
+#include "render.h"
+
+namespace mkmodels {
+
+// splitmix64: the same numbers on every platform and standard library.
+class Rng {
+ public:
+  explicit Rng(uint64_t seed) : state_(seed) {}
+  uint64_t Next() {
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  // Uniform in 0..n-1 (n > 0).
+  int Below(int n) { return (int)(Next() % (uint64_t)n); }
+  // Uniform in [0, 1).
+  double Unit() { return (double)(Next() >> 11) * (1.0 / 9007199254740992.0); }
+
+ private:
+  uint64_t state_;
+};
+
+// Seed of one sample from the builder's seed and the sample's coordinates.
+uint64_t SampleSeed(uint64_t seed, int classIndex, int font, int variant);
+
+// How one training sample is drawn and degraded.
+struct Degradation {
+  int pixels = 44;        // em size
+  double degrees = 0;     // rotation
+  bool blur = false;      // 3 x 3 box blur of the coverage before thresholding
+  int threshold = 128;    // coverage at or above is ink
+  int morph = 0;          // -1 erosion, 0 none, 1 dilation (one pixel, four-neighbourhood)
+  int speckle = 0;        // number of pixels flipped next to the strokes
+  int cutSide = -1;       // -1 none, else 0 left, 1 top, 2 right, 3 bottom: the box edge cut off
+  int cutPixels = 0;
+};
+
+// A random degradation for variant >= 1 (variant 0 is the clean 44-pixel render at threshold 128).
+Degradation DrawDegradation(Rng* rng, int variant);
+
+// Turns grey coverage into a 0/1 glyph cut to its ink box as the degradation says; false when no
+// ink is left.
+bool Degrade(const Bitmap& grey, const Degradation& d, Rng* rng, Bitmap* out);
+
+// Cuts a 0/1 bitmap to its ink box; false when it holds no ink.
+bool CropToInk(Bitmap* b);
+
+}  // namespace mkmodels
+
+#endif

@@ -1,0 +1,189 @@
+// Symbol templates of the MP50 model: 370 templates of the ASCII classes '!'..'z', placed so that the
+// recogniser's fixed lists of tall and of wide template indices name tall and wide glyphs, and the
+// 77 add-on templates with their classes.
+#include <cmath>
+#include <stdio.h>
+
+#include <algorithm>
+#include <map>
+#include <queue>
+#include <set>
+
+#include "chrec_cnrecog.h"
+#include "glyph_features.h"
+#include "train.h"
+
+namespace mkmodels {
+
+namespace {
+
+const int kSymbolTemplates = 370;
+const int kAddTemplates = 77;
+const int kFirstSymbol = 9578, kLastSymbol = 9667;
+const int kMaxPerSymbol = 6;
+
+bool LatinFont(FontRole r) { return r == kTrainLatin; }
+bool ChineseFont(FontRole r) { return r == kTrainSimplified || r == kTrainTraditional; }
+
+// The slots that the tall and the wide lists reach, as main and add-on indices.
+void ListedSlots(std::set<int>* tallMain, std::set<int>* tallAdd, std::set<int>* wideMain, std::set<int>* wideAdd) {
+  for (int i = 0; h_list[i] >= 0; ++i)
+    (h_list[i] < kSymbolTemplates ? tallMain : tallAdd)->insert(h_list[i] < kSymbolTemplates ? h_list[i] : h_list[i] - kSymbolTemplates);
+  for (int i = 0; w_list[i] >= 0; ++i)
+    (w_list[i] < kSymbolTemplates ? wideMain : wideAdd)->insert(w_list[i] < kSymbolTemplates ? w_list[i] : w_list[i] - kSymbolTemplates);
+}
+
+struct ClassSamples {
+  std::vector<float> points;
+  int tall = 0, wide = 0, count = 0;
+};
+
+std::map<int, ClassSamples> Gather(const SampleBank& bank, const std::vector<uint8_t>& feat) {
+  std::map<int, ClassSamples> out;
+  for (size_t i = 0; i < bank.size(); ++i) {
+    ClassSamples& s = out[bank.cls[i]];
+    for (int k = 0; k < kFeature; ++k) s.points.push_back(feat[i * kFeature + k]);
+    s.tall += bank.tall[i];
+    s.wide += bank.wide[i];
+    ++s.count;
+  }
+  return out;
+}
+
+}  // namespace
+
+void BuildSymbolTemplates(const std::vector<ClassInfo>& classes, const TrainSettings& settings, BuiltModel* model,
+                          Report* report) {
+  std::set<int> tallMain, tallAdd, wideMain, wideAdd;
+  ListedSlots(&tallMain, &tallAdd, &wideMain, &wideAdd);
+
+  std::vector<int> ascii;
+  for (int c = kFirstSymbol; c <= kLastSymbol; ++c) ascii.push_back(c);
+  SampleBank bank;
+  DrawSamples(classes, ascii, LatinFont, settings.variants * 2, settings, &bank);
+  std::map<int, ClassSamples> samples = Gather(bank, CompressBank(bank, model->compression.matrix, settings.threads));
+
+  // Per class up to six templates; the 370 go where they cut the distortion most.
+  struct Candidate {
+    std::vector<std::vector<uint8_t>> centres;
+    std::vector<double> distortion;
+  };
+  std::vector<Candidate> cand(ascii.size());
+  for (size_t i = 0; i < ascii.size(); ++i) {
+    const ClassSamples& s = samples[ascii[i]];
+    cand[i].centres.resize(kMaxPerSymbol + 1);
+    cand[i].distortion.assign(kMaxPerSymbol + 1, 0.0);
+    for (int k = 1; k <= kMaxPerSymbol && k <= s.count; ++k)
+      cand[i].centres[k] = ClassCentres(s.points, k, settings.seed + 9000 + ascii[i] * 11 + k, &cand[i].distortion[k]);
+  }
+  std::vector<int> have(ascii.size(), 1);
+  int total = (int)ascii.size();
+  std::priority_queue<std::pair<double, int>> queue;
+  for (size_t i = 0; i < ascii.size(); ++i)
+    if (!cand[i].centres[2].empty()) queue.push({cand[i].distortion[1] - cand[i].distortion[2], -(int)i});
+  while (total < kSymbolTemplates && !queue.empty()) {
+    const int i = -queue.top().second;
+    queue.pop();
+    ++have[i], ++total;
+    if (have[i] < kMaxPerSymbol && !cand[i].centres[have[i] + 1].empty())
+      queue.push({cand[i].distortion[have[i]] - cand[i].distortion[have[i] + 1], -i});
+  }
+  // Tall templates (most cuts taller than three widths) go to the slots the tall list names, the
+  // tallest classes first; the rest fill the other slots in class order.
+  struct Tmpl {
+    int cls;
+    double tallShare;
+    const uint8_t* bytes;
+  };
+  std::vector<Tmpl> all;
+  for (size_t i = 0; i < ascii.size(); ++i) {
+    const ClassSamples& s = samples[ascii[i]];
+    for (int t = 0; t < have[i]; ++t)
+      all.push_back({ascii[i], s.count ? (double)s.tall / s.count : 0.0, &cand[i].centres[have[i]][(size_t)t * kFeature]});
+  }
+  std::vector<Tmpl> byTall = all;
+  std::stable_sort(byTall.begin(), byTall.end(), [](const Tmpl& a, const Tmpl& b) { return a.tallShare > b.tallShare; });
+  std::vector<Tmpl> tall(byTall.begin(), byTall.begin() + std::min(tallMain.size(), byTall.size()));
+  std::vector<Tmpl> rest(byTall.begin() + tall.size(), byTall.end());
+  auto byClass = [](const Tmpl& a, const Tmpl& b) { return a.cls < b.cls; };
+  std::stable_sort(tall.begin(), tall.end(), byClass);
+  std::stable_sort(rest.begin(), rest.end(), byClass);
+  model->symbolTemplates.assign((size_t)kSymbolTemplates * kFeature, 0);
+  model->symbolCodes.assign(kSymbolTemplates, 0);
+  size_t ti = 0, ri = 0;
+  int tallOk = 0;
+  for (int slot = 0; slot < kSymbolTemplates; ++slot) {
+    const Tmpl& t = tallMain.count(slot) ? tall[ti++] : rest[ri++];
+    model->symbolCodes[slot] = (uint16_t)t.cls;
+    std::copy(t.bytes, t.bytes + kFeature, &model->symbolTemplates[(size_t)slot * kFeature]);
+    if (tallMain.count(slot) && t.tallShare >= 0.5) ++tallOk;
+  }
+  report->Add("symbol templates: %d over %zu classes; %d of the %zu tall-list slots hold mostly tall glyphs", kSymbolTemplates,
+              ascii.size(), tallOk, tallMain.size());
+
+  // Add-on templates: fixed classes at the places the recogniser knows, wide and tall glyphs at the
+  // places its lists name, and the further symbols of the class list (rows 1 and 2 of GB 2312)
+  // in the remaining places.
+  std::vector<int> add(kAddTemplates, -1);
+  const int fixedAt[][2] = {{0, 9581}, {1, 9582}, {2, 9583}, {3, 3222}, {4, 3222}, {5, 9605}, {76, 9606}};
+  for (const auto& f : fixedAt) add[f[0]] = f[1];
+  // Wide: '-', '_', '~'; tall: '|', '{', '}' and then the tall further symbols.
+  const int wideClasses[] = {9590, 9640, 9671};
+  const int tallClasses[] = {9669, 9668, 9670};
+  int wi = 0, tiAdd = 0;
+  for (int slot : wideAdd)
+    if (add[slot] < 0) add[slot] = wideClasses[wi++ % 3];
+  std::vector<int> furtherTall, furtherOther;
+  for (int c = 9672; c < 9828; ++c) {
+    if (classes[c].unicode == 0) continue;
+    furtherOther.push_back(c);
+  }
+  // Shapes of the further symbols decide which are tall.
+  SampleBank further;
+  DrawSamples(classes, furtherOther, ChineseFont, 2, settings, &further);
+  std::map<int, ClassSamples> furtherSamples = Gather(further, CompressBank(further, model->compression.matrix, settings.threads));
+  furtherOther.clear();
+  for (auto& kv : furtherSamples) (kv.second.tall * 2 > kv.second.count ? furtherTall : furtherOther).push_back(kv.first);
+  size_t ft = 0, fo = 0;
+  for (int slot : tallAdd) {
+    if (add[slot] >= 0) continue;
+    add[slot] = tiAdd < 3 ? tallClasses[tiAdd++] : ft < furtherTall.size() ? furtherTall[ft++] : tallClasses[tiAdd++ % 3];
+  }
+  int fallback = 0;
+  for (int slot = 0; slot < kAddTemplates; ++slot) {
+    if (add[slot] >= 0) continue;
+    if (fo < furtherOther.size()) add[slot] = furtherOther[fo++];
+    else if (ft < furtherTall.size()) add[slot] = furtherTall[ft++];
+    else add[slot] = 9578 + (fallback++ % 94);  // class list without further symbols yet
+  }
+  // Templates: a class listed r times gets r k-means centres of its samples.
+  std::map<int, int> times;
+  for (int c : add) ++times[c];
+  std::vector<int> latin, cjk;
+  for (auto& kv : times) (kv.first >= 9578 && kv.first <= 9671 ? latin : cjk).push_back(kv.first);
+  SampleBank addLatin, addCjk;
+  DrawSamples(classes, latin, LatinFont, settings.variants * 2, settings, &addLatin);
+  DrawSamples(classes, cjk, ChineseFont, settings.variants, settings, &addCjk);
+  std::map<int, ClassSamples> addSamples = Gather(addLatin, CompressBank(addLatin, model->compression.matrix, settings.threads));
+  for (auto& kv : Gather(addCjk, CompressBank(addCjk, model->compression.matrix, settings.threads))) addSamples[kv.first] = kv.second;
+  std::map<int, std::vector<uint8_t>> addCentres;
+  std::map<int, int> used;
+  for (auto& kv : times) {
+    const ClassSamples& s = addSamples[kv.first];
+    const int k = std::max(1, std::min(kv.second, s.count));
+    addCentres[kv.first] = ClassCentres(s.points, k, settings.seed + 12000 + kv.first, nullptr);
+  }
+  model->symbolAddTemplates.assign((size_t)kAddTemplates * kFeature, 0);
+  model->symbolAddCodes.assign(kAddTemplates, 0);
+  for (int slot = 0; slot < kAddTemplates; ++slot) {
+    const std::vector<uint8_t>& c = addCentres[add[slot]];
+    const size_t k = c.size() / kFeature;
+    const size_t t = k ? (size_t)(used[add[slot]]++) % k : 0;
+    model->symbolAddCodes[slot] = (uint16_t)add[slot];
+    if (k) std::copy(&c[t * kFeature], &c[t * kFeature] + kFeature, &model->symbolAddTemplates[(size_t)slot * kFeature]);
+  }
+  report->Add("add-on symbol templates: %d (%zu further symbols of the class list, %d places repeat ASCII classes)", kAddTemplates,
+              fo + ft, fallback);
+}
+
+}  // namespace mkmodels

@@ -1,0 +1,460 @@
+// The training run of the model builder: Chinese training glyphs, the compression matrix by
+// regularised LDA, the character templates by per-class k-means and the first-level clusters; then
+// the other stages, the evaluation and the written sources.
+#include "train.h"
+
+#include <math.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <time.h>
+
+#include <algorithm>
+#include <map>
+#include <queue>
+
+#include "augment.h"
+#include "glyph_features.h"
+#include "kmeans.h"
+#include "lda.h"
+#include "parallel.h"
+
+namespace mkmodels {
+
+namespace {
+
+const int kTemplateCount = 19470;
+const int kTemplateClasses = 9528;
+const int kClusterCount = 320;
+const int kMaxTemplatesPerClass = 4;
+// Cumulative ends of the first four clusters that the recogniser's model is known by.
+const int kAnchorEnds[] = {45, 139, 163, 216};
+// Median record distance (score / 4 = squared distance / 96) that a clean glyph of a training font
+// is given to its own class mean; held-out fonts land higher, near the middle of 20..35.
+const double kCalibrationRecord = 17.0;
+// Headroom of the outputs: three total standard deviations of a direction stay within this many
+// units of 128.
+const double kClampHeadroom = 120.0;
+const double kShrinkage = 0.05;
+
+bool IsChineseTraining(FontRole r) { return r == kTrainSimplified || r == kTrainTraditional; }
+
+double Seconds() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+}  // namespace
+
+TrainSettings TrainSettings::FromArguments(int argc, char** argv) {
+  TrainSettings s;
+  s.root = argv[0];
+  if (argc >= 2 && atoi(argv[1]) > 0) s.threads = atoi(argv[1]);
+  if (argc >= 3 && atoi(argv[2]) > 0) s.variants = atoi(argv[2]);
+  return s;
+}
+
+void Report::Add(const char* format, ...) {
+  char buf[1024];
+  va_list ap;
+  va_start(ap, format);
+  vsnprintf(buf, sizeof buf, format, ap);
+  va_end(ap);
+  lines.emplace_back(buf);
+  fprintf(stderr, "mkmodels: %s\n", buf);
+}
+
+bool OpenFonts(bool (*wanted)(FontRole), FontSet* fonts, std::string* error) {
+  fonts->clear();
+  fonts->resize(kFontCount);
+  for (int f = 0; f < kFontCount; ++f) {
+    if (!wanted(kFonts[f].role)) continue;
+    (*fonts)[f] = FontFace::Open(kFonts[f].path, kFonts[f].family, error);
+    if (!(*fonts)[f]) return false;
+  }
+  return true;
+}
+
+void DrawSamples(const std::vector<ClassInfo>& classes, const std::vector<int>& which, bool (*wanted)(FontRole),
+                 int variants, const TrainSettings& settings, SampleBank* bank) {
+  std::vector<FontSet> fonts(settings.threads);
+  for (FontSet& set : fonts) {
+    std::string error;
+    if (!OpenFonts(wanted, &set, &error)) {
+      fprintf(stderr, "mkmodels: %s\n", error.c_str());
+      exit(1);
+    }
+  }
+  std::vector<SampleBank> per(which.size());
+  ParallelFor(settings.threads, (int)which.size(), [&](int t, int i) {
+    const int c = which[i];
+    SampleBank& b = per[i];
+    uint8_t raw[kRawFeature];
+    for (int f = 0; f < kFontCount; ++f) {
+      const FontFace* face = fonts[t][f].get();
+      if (!face || !face->HasChar(classes[c].unicode)) continue;
+      for (int v = 0; v < variants; ++v) {
+        Rng rng(SampleSeed(settings.seed, c, f, v));
+        const Degradation d = DrawDegradation(&rng, v);
+        Bitmap grey, ink;
+        if (!face->RenderGrey(classes[c].unicode, d.pixels, d.degrees, &grey)) break;
+        if (!Degrade(grey, d, &rng, &ink) || !RawFeatureOfGlyph(ink, raw)) continue;
+        b.raw.insert(b.raw.end(), raw, raw + kRawFeature);
+        b.cls.push_back(c);
+        b.clean.push_back(v == 0);
+        b.tall.push_back(ink.width * 3 < ink.height);
+        b.wide.push_back(ink.height * 3 < ink.width);
+      }
+    }
+  });
+  for (SampleBank& b : per) {
+    bank->raw.insert(bank->raw.end(), b.raw.begin(), b.raw.end());
+    bank->cls.insert(bank->cls.end(), b.cls.begin(), b.cls.end());
+    bank->clean.insert(bank->clean.end(), b.clean.begin(), b.clean.end());
+    bank->tall.insert(bank->tall.end(), b.tall.begin(), b.tall.end());
+    bank->wide.insert(bank->wide.end(), b.wide.begin(), b.wide.end());
+  }
+}
+
+std::vector<uint8_t> CompressBank(const SampleBank& bank, const std::vector<int16_t>& matrix, int threads) {
+  std::vector<uint8_t> out(bank.size() * kFeature);
+  const int blocks = (int)((bank.size() + 1023) / 1024);
+  ParallelFor(threads, blocks, [&](int, int b) {
+    for (size_t i = (size_t)b * 1024; i < std::min(bank.size(), (size_t)b * 1024 + 1024); ++i)
+      CompressFeature(&bank.raw[i * kRawFeature], matrix.data(), &out[i * kFeature]);
+  });
+  return out;
+}
+
+std::vector<uint8_t> ClassCentres(const std::vector<float>& points, int k, uint64_t seed, double* distortion) {
+  const KMeansResult r = KMeans(points, k, seed, 15, 1);
+  if (distortion) *distortion = r.distortion;
+  std::vector<uint8_t> t((size_t)k * kFeature);
+  for (size_t j = 0; j < t.size(); ++j) t[j] = (uint8_t)std::min(230.0, std::max(10.0, std::round((double)r.centres[j])));
+  return t;
+}
+
+namespace {
+
+// Turns the LDA directions into the engine's i16 matrix: one scale for all directions (capped where a
+// direction's spread would clamp), the mean mapped to 128 exactly, and no product sum that can leave
+// 32 bits.
+Compression Quantise(const LdaResult& lda, const SampleBank& bank, int threads, Report* report) {
+  const int D = kRawFeature, K = kFeature;
+  const size_t n = bank.size();
+  // Whitened projections of every sample.
+  std::vector<float> y(n * K);
+  const int blocks = (int)((n + 1023) / 1024);
+  ParallelFor(threads, blocks, [&](int, int b) {
+    for (size_t i = (size_t)b * 1024; i < std::min(n, (size_t)b * 1024 + 1024); ++i)
+      for (int k = 0; k < K; ++k) {
+        double s = 0;
+        const double* w = &lda.directions[(size_t)k * D];
+        for (int j = 0; j < D; ++j) s += w[j] * bank.raw[i * D + j];
+        y[i * K + k] = (float)s;
+      }
+  });
+  // Class means, then the median squared distance of clean glyphs to their own class mean.
+  std::map<int, std::vector<double>> sum;
+  std::map<int, int> count;
+  for (size_t i = 0; i < n; ++i) {
+    std::vector<double>& s = sum[bank.cls[i]];
+    s.resize(K, 0.0);
+    for (int k = 0; k < K; ++k) s[k] += y[i * K + k];
+    ++count[bank.cls[i]];
+  }
+  std::vector<double> cleanD;
+  for (size_t i = 0; i < n; ++i) {
+    if (!bank.clean[i]) continue;
+    const std::vector<double>& s = sum[bank.cls[i]];
+    double d = 0;
+    for (int k = 0; k < K; ++k) {
+      const double e = y[i * K + k] - s[k] / count[bank.cls[i]];
+      d += e * e;
+    }
+    cleanD.push_back(d);
+  }
+  std::sort(cleanD.begin(), cleanD.end());
+  const double medianWhite = cleanD.empty() ? 64.0 : cleanD[cleanD.size() / 2];
+  Compression c;
+  c.scale = sqrt(kCalibrationRecord * 96.0 / medianWhite);
+  std::vector<double> rowScale(K);
+  int capped = 0;
+  for (int k = 0; k < K; ++k) {
+    double m = 0, m2 = 0;
+    for (size_t i = 0; i < n; ++i) {
+      m += y[i * K + k];
+      m2 += (double)y[i * K + k] * y[i * K + k];
+    }
+    m /= n;
+    const double sd = sqrt(std::max(1e-12, m2 / n - m * m));
+    rowScale[k] = std::min(c.scale, kClampHeadroom / (3.0 * sd));
+    if (rowScale[k] < c.scale) ++capped;
+  }
+  c.matrix.assign((size_t)K * D, 0);
+  c.rowMeanOut.assign(K, 0);
+  double mu2 = 0;
+  for (int j = 0; j < D; ++j) mu2 += lda.mean[j] * lda.mean[j];
+  for (int k = 0; k < K; ++k) {
+    double factor = rowScale[k] * 32768.0;
+    double peak = 0;
+    for (int j = 0; j < D; ++j) peak = std::max(peak, fabs(lda.directions[(size_t)k * D + j] * factor));
+    if (peak > 32000) factor *= 32000 / peak;  // a row that would leave 16 bits is scaled down
+    std::vector<double> w(D);
+    for (int j = 0; j < D; ++j) w[j] = lda.directions[(size_t)k * D + j] * factor;
+    // Rounding moves the mean's product off 0; push it to the middle of [0, 32768), where the
+    // engine's shift gives exactly 128, by adding a multiple of the mean before rounding again.
+    int16_t* row = &c.matrix[(size_t)k * D];
+    for (int pass = 0; pass < 3; ++pass) {
+      double r = 0;
+      for (int j = 0; j < D; ++j) {
+        row[j] = (int16_t)std::max(-32767.0, std::min(32767.0, std::round(w[j])));
+        r += row[j] * lda.mean[j];
+      }
+      if (r >= 4096 && r < 28672) break;
+      const double t = (16384.0 - r) / mu2;
+      for (int j = 0; j < D; ++j) w[j] = row[j] + t * lda.mean[j];
+    }
+    double r = 0;
+    for (int j = 0; j < D; ++j) r += row[j] * lda.mean[j];
+    c.rowMeanOut[k] = r / 32768.0 + 128.0;
+    int64_t bound = 0;
+    for (int j = 0; j < D; ++j) bound += (int64_t)(j < 512 ? 120 : 16) * std::abs((int)row[j]);
+    c.worstDot = std::max(c.worstDot, bound);
+  }
+  report->Add("compression: %d directions, scale %.3f output units per within-class deviation, %d directions capped to keep 3 deviations within +-%.0f", K,
+              c.scale, capped, kClampHeadroom);
+  return c;
+}
+
+// Per-class k-means for 1..4 templates, then the extra templates go where they cut the distortion most.
+void BuildCharacterTemplates(const std::vector<int>& templateClasses, const SampleBank& bank,
+                             const std::vector<uint8_t>& feat, const TrainSettings& settings, BuiltModel* model,
+                             std::vector<std::vector<uint8_t>>* perClass, Report* report) {
+  const int C = (int)templateClasses.size();
+  std::map<int, int> slot;
+  for (int i = 0; i < C; ++i) slot[templateClasses[i]] = i;
+  std::vector<std::vector<float>> points(C);
+  for (size_t i = 0; i < bank.size(); ++i) {
+    auto it = slot.find(bank.cls[i]);
+    if (it == slot.end()) continue;
+    std::vector<float>& p = points[it->second];
+    for (int k = 0; k < kFeature; ++k) p.push_back(feat[i * kFeature + k]);
+  }
+  std::vector<std::vector<std::vector<uint8_t>>> centres(C, std::vector<std::vector<uint8_t>>(kMaxTemplatesPerClass + 1));
+  std::vector<std::vector<double>> distortion(C, std::vector<double>(kMaxTemplatesPerClass + 1, 0.0));
+  ParallelFor(settings.threads, C, [&](int, int i) {
+    const int n = (int)(points[i].size() / kFeature);
+    for (int k = 1; k <= kMaxTemplatesPerClass && k <= n; ++k)
+      centres[i][k] = ClassCentres(points[i], k, settings.seed + (uint64_t)templateClasses[i] * 7 + k, &distortion[i][k]);
+  });
+  std::vector<int> have(C, 1);
+  int total = C;
+  using Gain = std::pair<double, int>;  // larger gain first, then lower slot
+  auto cmp = [](const Gain& a, const Gain& b) { return a.first < b.first || (a.first == b.first && a.second > b.second); };
+  std::priority_queue<Gain, std::vector<Gain>, decltype(cmp)> queue(cmp);
+  auto push = [&](int i) {
+    const int k = have[i];
+    if (k < kMaxTemplatesPerClass && !centres[i][k + 1].empty()) queue.push({distortion[i][k] - distortion[i][k + 1], i});
+  };
+  for (int i = 0; i < C; ++i) push(i);
+  while (total < kTemplateCount && !queue.empty()) {
+    const int i = queue.top().second;
+    queue.pop();
+    ++have[i];
+    ++total;
+    push(i);
+  }
+  // Too few classes for the template count (a class list still being completed): the remaining
+  // templates repeat the classes with the most spread, so the model keeps its size.
+  perClass->assign(C, {});
+  int repeated = 0;
+  for (int i = 0; i < C; ++i) (*perClass)[i] = centres[i][have[i]];
+  for (int i = 0; total < kTemplateCount; i = (i + 1) % C, ++total, ++repeated)
+    (*perClass)[i].insert((*perClass)[i].end(), centres[i][1].begin(), centres[i][1].end());
+  int histogram[kMaxTemplatesPerClass + 1] = {0};
+  for (int i = 0; i < C; ++i) ++histogram[std::min(kMaxTemplatesPerClass, have[i])];
+  report->Add("character templates: %d over %d classes (1: %d, 2: %d, 3: %d, 4: %d classes)%s", kTemplateCount, C,
+              histogram[1], histogram[2], histogram[3], histogram[4], repeated ? " (class list incomplete: some repeated)" : "");
+}
+
+// 320 first-level clusters over the character templates, the first four sized to the known ends.
+void BuildFirstLevel(const std::vector<int>& templateClasses, const std::vector<std::vector<uint8_t>>& perClass,
+                     const TrainSettings& settings, BuiltModel* model, Report* report) {
+  std::vector<float> pts;
+  std::vector<uint16_t> cls;
+  for (size_t i = 0; i < perClass.size(); ++i)
+    for (size_t t = 0; t * kFeature < perClass[i].size(); ++t) {
+      for (int k = 0; k < kFeature; ++k) pts.push_back(perClass[i][t * kFeature + k]);
+      cls.push_back((uint16_t)templateClasses[i]);
+    }
+  const int n = (int)cls.size();
+  KMeansResult km = KMeans(pts, kClusterCount, settings.seed + 320, 30, settings.threads);
+  std::vector<int>& a = km.assignment;
+  std::vector<int> size(kClusterCount, 0);
+  for (int c : a) ++size[c];
+  // The anchor clusters: for each known size the unused cluster closest to it, then trimmed or
+  // filled to the size with the templates nearest to its centre.
+  std::vector<int> anchors;
+  std::vector<bool> isAnchor(kClusterCount, false);
+  for (int k = 0; k < 4; ++k) {
+    const int want = kAnchorEnds[k] - (k ? kAnchorEnds[k - 1] : 0);
+    int best = -1;
+    for (int c = 0; c < kClusterCount; ++c)
+      if (!isAnchor[c] && (best < 0 || abs(size[c] - want) < abs(size[best] - want))) best = c;
+    anchors.push_back(best);
+    isAnchor[best] = true;
+  }
+  auto centre = [&](int c) { return &km.centres[(size_t)c * kFeature]; };
+  auto nearestOther = [&](int i) {
+    int best = -1;
+    double bd = 1e300;
+    for (int c = 0; c < kClusterCount; ++c) {
+      if (isAnchor[c]) continue;
+      const double d = SquaredDistance64(&pts[(size_t)i * kFeature], centre(c));
+      if (d < bd) bd = d, best = c;
+    }
+    return best;
+  };
+  int moved = 0;
+  for (int k = 0; k < 4; ++k) {
+    const int c = anchors[k];
+    const int want = kAnchorEnds[k] - (k ? kAnchorEnds[k - 1] : 0);
+    while (size[c] > want) {
+      int far = -1;
+      double fd = -1;
+      for (int i = 0; i < n; ++i)
+        if (a[i] == c) {
+          const double d = SquaredDistance64(&pts[(size_t)i * kFeature], centre(c));
+          if (d > fd) fd = d, far = i;
+        }
+      const int to = nearestOther(far);
+      a[far] = to, --size[c], ++size[to], ++moved;
+    }
+    while (size[c] < want) {
+      int near = -1;
+      double nd = 1e300;
+      for (int i = 0; i < n; ++i)
+        if (!isAnchor[a[i]] && size[a[i]] > 1) {
+          const double d = SquaredDistance64(&pts[(size_t)i * kFeature], centre(c));
+          if (d < nd) nd = d, near = i;
+        }
+      --size[a[near]], a[near] = c, ++size[c], ++moved;
+    }
+  }
+  std::vector<int> order = anchors;
+  for (int c = 0; c < kClusterCount; ++c)
+    if (!isAnchor[c]) order.push_back(c);
+  model->templateClass.clear();
+  model->templates.clear();
+  model->firstLevel.assign((size_t)kClusterCount * kFeature, 0);
+  model->firstLevelMap.assign(kClusterCount, 0);
+  for (int pos = 0; pos < kClusterCount; ++pos) {
+    const int c = order[pos];
+    std::vector<double> mean(kFeature, 0.0);
+    int members = 0;
+    for (int i = 0; i < n; ++i) {
+      if (a[i] != c) continue;
+      model->templateClass.push_back(cls[i]);
+      for (int k = 0; k < kFeature; ++k) {
+        model->templates.push_back((uint8_t)pts[(size_t)i * kFeature + k]);
+        mean[k] += pts[(size_t)i * kFeature + k];
+      }
+      ++members;
+    }
+    for (int k = 0; k < kFeature; ++k)
+      model->firstLevel[(size_t)pos * kFeature + k] =
+          (uint8_t)std::min(230.0, std::max(10.0, std::round(mean[k] / std::max(1, members))));
+    model->firstLevelMap[pos] = (uint16_t)model->templateClass.size();
+  }
+  int smallest = n, largest = 0;
+  for (int c = 0; c < kClusterCount; ++c) smallest = std::min(smallest, size[c]), largest = std::max(largest, size[c]);
+  report->Add("first level: %d clusters of %d..%d templates; %d templates moved to size the first four clusters", kClusterCount,
+              smallest, largest, moved);
+}
+
+bool ChineseTrainingFont(FontRole r) { return IsChineseTraining(r); }
+
+}  // namespace
+
+int RunTrain(const TrainSettings& settings) {
+  const double start = Seconds();
+  Report report;
+  std::vector<ClassInfo> classes;
+  std::string error;
+  if (!ReadClassList(settings.root + "/ocr/tools/mkmodels/classes.tsv", &classes, &error) || classes.size() != 9828) {
+    fprintf(stderr, "mkmodels: %s\n", error.empty() ? "class list has not 9828 classes" : error.c_str());
+    return 1;
+  }
+  report.Add("seed %llu, %d threads, %d renders per class and training font", (unsigned long long)settings.seed,
+             settings.threads, settings.variants);
+
+  // Chinese classes that the training fonts draw; the character templates cover 9,528 of them. When
+  // more are drawable, the classes fewest training fonts draw are left to the screen model
+  // (ties: the later class).
+  std::vector<int> chinese;
+  for (int c = 0; c < 9578; ++c)
+    if (classes[c].unicode != 0) chinese.push_back(c);
+  SampleBank bank;
+  DrawSamples(classes, chinese, ChineseTrainingFont, settings.variants, settings, &bank);
+  std::map<int, int> fontsPerClass;
+  for (size_t i = 0; i < bank.size(); ++i)
+    if (bank.clean[i]) ++fontsPerClass[bank.cls[i]];
+  std::vector<int> templateClasses;
+  for (int c : chinese)
+    if (fontsPerClass[c] > 0) templateClasses.push_back(c);
+  if ((int)templateClasses.size() > kTemplateClasses) {
+    std::vector<int> rank = templateClasses;
+    std::stable_sort(rank.begin(), rank.end(), [&](int x, int y) {
+      return fontsPerClass[x] > fontsPerClass[y] || (fontsPerClass[x] == fontsPerClass[y] && x < y);
+    });
+    rank.resize(kTemplateClasses);
+    std::sort(rank.begin(), rank.end());
+    templateClasses = rank;
+  }
+  report.Add("chinese training glyphs: %zu of %zu classes drawn (%zu samples); %zu classes get character templates",
+             fontsPerClass.size(), chinese.size(), bank.size(), templateClasses.size());
+  report.Add("time: samples drawn after %.0f s", Seconds() - start);
+
+  LdaResult lda;
+  std::vector<int> slotOf(9828, -1), label(bank.size());
+  for (size_t i = 0; i < chinese.size(); ++i) slotOf[chinese[i]] = (int)i;
+  for (size_t i = 0; i < bank.size(); ++i) label[i] = slotOf[bank.cls[i]];
+  if (!TrainLda(bank.raw, label, (int)chinese.size(), kFeature, kShrinkage, settings.threads, &lda)) {
+    fprintf(stderr, "mkmodels: the discriminant analysis failed\n");
+    return 1;
+  }
+  report.Add("lda: shrinkage %.2f; between-class variance of the directions %.2f (first) .. %.2f (64th)", kShrinkage,
+             lda.eigenvalues.front(), lda.eigenvalues.back());
+  BuiltModel model;
+  model.compression = Quantise(lda, bank, settings.threads, &report);
+  report.Add("time: compression after %.0f s", Seconds() - start);
+  const std::vector<uint8_t> feat = CompressBank(bank, model.compression.matrix, settings.threads);
+  size_t clamped = 0;
+  for (uint8_t v : feat) clamped += v == 0 || v == 255;
+  model.compression.clampRate = (double)clamped / std::max<size_t>(1, feat.size());
+  std::vector<std::vector<uint8_t>> perClass;
+  BuildCharacterTemplates(templateClasses, bank, feat, settings, &model, &perClass, &report);
+  BuildFirstLevel(templateClasses, perClass, settings, &model, &report);
+  report.Add("time: character model after %.0f s", Seconds() - start);
+  bank = SampleBank();
+
+  BuildSymbolTemplates(classes, settings, &model, &report);
+  BuildScreenModel(classes, settings, &model, &report);
+  BuildHalfWidthTemplates(classes, settings, &model, &report);
+  AssembleMp50(&model);
+  report.Add("time: all tables after %.0f s", Seconds() - start);
+  EvaluateModel(classes, settings, model, &report);
+  rusage ru;
+  getrusage(RUSAGE_SELF, &ru);
+  report.Add("build time %.0f s on %d threads; peak memory %ld MB", Seconds() - start, settings.threads, ru.ru_maxrss / 1024);
+  if (!WriteModelSources(settings, model, &report, &error)) {
+    fprintf(stderr, "mkmodels: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace mkmodels

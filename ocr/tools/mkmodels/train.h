@@ -1,0 +1,130 @@
+// The model builder's training run: the shared records of its stages and the entry of the
+// `train` subcommand.
+#ifndef MKMODELS_TRAIN_H
+#define MKMODELS_TRAIN_H
+
+#include <stdint.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render.h"
+
+namespace mkmodels {
+
+// What a font is used for.
+enum FontRole {
+  kTrainSimplified,   // Chinese training glyphs of simplified classes (and shared characters)
+  kTrainTraditional,  // Chinese training glyphs of traditional classes (and shared characters)
+  kTrainLatin,        // symbols, digits and letters
+  kTestSimplified,    // held out: simplified classes, testing only
+  kTestTraditional,   // held out: traditional classes, testing only
+  kTestLatin,         // held out: half-width characters, testing only
+  kScreenBitmap,      // bitmap strikes of the screen-font model
+};
+
+struct FontSpec {
+  const char* path;
+  const char* family;
+  FontRole role;
+};
+
+extern const FontSpec kFonts[];
+extern const int kFontCount;
+
+// One class of the class list.
+struct ClassInfo {
+  uint32_t unicode = 0;
+  uint16_t gbk = 0;   // lead byte low, 0 for none
+  uint16_t big5 = 0;
+};
+
+// Reads classes.tsv; false with a message when it is missing or malformed.
+bool ReadClassList(const std::string& path, std::vector<ClassInfo>* classes, std::string* error);
+
+// Settings of one run, all recorded in the report.
+struct TrainSettings {
+  std::string root;        // repository root
+  int threads = 4;
+  int variants = 6;        // degraded renders per class and training font (the first is clean)
+  uint64_t seed = 20261217;
+  // From the subcommand's arguments: root [threads] [renders].
+  static TrainSettings FromArguments(int argc, char** argv);
+};
+
+// A trained compression and the features of the training samples under it.
+struct Compression {
+  std::vector<int16_t> matrix;    // 64 x 768
+  std::vector<double> rowMeanOut; // value the global mean maps to, per row (before clamping)
+  double scale = 0;               // output units per within-class standard deviation
+  double clampRate = 0;           // share of training outputs at 0 or 255
+  int64_t worstDot = 0;           // largest |dot| that any raw feature can give
+};
+
+int RunTrain(const TrainSettings& settings);
+
+}  // namespace mkmodels
+
+#endif
+
+namespace mkmodels {
+
+// Every table of the built-in models, as the builder makes them.
+struct BuiltModel {
+  Compression compression;
+  std::vector<uint16_t> templateClass;   // 19,470 classes, grouped by cluster
+  std::vector<uint8_t> templates;        // 19,470 x 64
+  std::vector<uint8_t> firstLevel;       // 320 x 64
+  std::vector<uint16_t> firstLevelMap;   // 320 cumulative ends
+  std::vector<uint8_t> symbolTemplates;  // 370 x 64
+  std::vector<uint16_t> symbolCodes;     // 370
+  std::vector<uint8_t> symbolAddTemplates;  // 77 x 64
+  std::vector<uint16_t> symbolAddCodes;     // 77
+  std::vector<uint8_t> screenModel;      // SCRCHAR10.db
+  std::vector<uint8_t> halfTemplates;    // eeelib, 67 x 64
+  std::vector<uint8_t> mp50Model;        // the MP50 model block
+};
+
+// Lines of the builder's report, in the order they are added.
+struct Report {
+  std::vector<std::string> lines;
+  void Add(const char* format, ...) __attribute__((format(printf, 2, 3)));
+};
+
+// The training glyphs of one run: raw features with their class and draw.
+struct SampleBank {
+  std::vector<uint8_t> raw;   // count x 768
+  std::vector<int> cls;       // class index of each sample
+  std::vector<uint8_t> clean; // 1 for the clean 44-pixel render of a font
+  std::vector<uint8_t> tall, wide;  // cut shape: h > 3 w, w > 3 h
+  size_t size() const { return cls.size(); }
+};
+
+// Per-thread open fonts, by index into kFonts (null where a font is not used).
+using FontSet = std::vector<std::unique_ptr<FontFace>>;
+bool OpenFonts(bool (*wanted)(FontRole), FontSet* fonts, std::string* error);
+
+// Renders, degrades and extracts the samples of the given classes from the fonts of role filter.
+void DrawSamples(const std::vector<ClassInfo>& classes, const std::vector<int>& which, bool (*wanted)(FontRole),
+                 int variants, const TrainSettings& settings, SampleBank* bank);
+
+// Compressed features of every sample of a bank.
+std::vector<uint8_t> CompressBank(const SampleBank& bank, const std::vector<int16_t>& matrix, int threads);
+
+// Templates of one class's feature vectors: up to k centres by k-means, rounded and clamped.
+std::vector<uint8_t> ClassCentres(const std::vector<float>& points, int k, uint64_t seed, double* distortion);
+
+// Stages in their own files.
+void BuildSymbolTemplates(const std::vector<ClassInfo>& classes, const TrainSettings& settings, BuiltModel* model,
+                          Report* report);
+void BuildScreenModel(const std::vector<ClassInfo>& classes, const TrainSettings& settings, BuiltModel* model,
+                      Report* report);
+void BuildHalfWidthTemplates(const std::vector<ClassInfo>& classes, const TrainSettings& settings, BuiltModel* model,
+                             Report* report);
+void EvaluateModel(const std::vector<ClassInfo>& classes, const TrainSettings& settings, const BuiltModel& model,
+                   Report* report);
+void AssembleMp50(BuiltModel* model);
+bool WriteModelSources(const TrainSettings& settings, const BuiltModel& model, Report* report, std::string* error);
+
+}  // namespace mkmodels
