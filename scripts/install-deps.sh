@@ -57,7 +57,14 @@ MIPS64EL_PACKAGES=(
 # The model builder's inputs (ocr/tools/mkmodels): not needed by the build or CI, which read the
 # committed tables. The jieba dictionary and OpenCC make the committed text statistics
 # (ocr/tools/mkmodels/data/derive_text_data.py).
-MODELS_PACKAGES=(python3-jieba opencc)
+MODELS_PACKAGES=(python3-jieba opencc
+  # The training run (mkmodels train): FreeType and Eigen, the training fonts, the fonts held out
+  # for its tests, and the bitmap CJK fonts of the screen-font model.
+  libfreetype-dev libeigen3-dev
+  fonts-noto-cjk fonts-wqy-zenhei fonts-wqy-microhei fonts-arphic-gbsn00lp fonts-arphic-gkai00mp
+  fonts-arphic-bsmi00lp fonts-arphic-bkai00mp fonts-dejavu-core fonts-liberation
+  fonts-arphic-ukai fonts-arphic-uming fonts-cwtex-ming fonts-hanazono
+  xfonts-wqy)
 case "${1:-}" in
   --models) PACKAGES+=("${MODELS_PACKAGES[@]}") ;;
   --print-mips64el-packages) printf '%s\n' "${MIPS64EL_PACKAGES[@]}"; exit 0 ;;

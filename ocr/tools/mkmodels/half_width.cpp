@@ -19,8 +19,10 @@ namespace {
 const int kHalfTemplates = 67;
 const char kHalfStr[] = "0123456789abcdefghijklmnopqrstuvwxyzIJ!#%&*()[]:;<>,?/`'`[]4,715,{}";
 const int kAccept = 60;  // the classifier gives up on a best score of 61 or more
-// Cost of a template nibble over its samples above which it matches any value (15).
-const double kAnyCost = 0.5;
+// Weight of the halves of Chinese glyphs against the character's own samples when a template
+// nibble is chosen: a nibble takes the value that fits the character's samples at least cost while
+// keeping the halves far, or 15 (any) when no value does better than matching anything.
+const double kNegativeWeight = 1.0;
 
 int Distw(int a, int b) {
   if (a == 15 || b == 15) return 0;
@@ -101,6 +103,47 @@ std::vector<uint8_t> Profiles(uint32_t ch, bool (*wanted)(FontRole), int variant
   return out;
 }
 
+// Profiles of the left and right halves of Chinese glyphs (every step-th class below 6722) drawn
+// by the fonts of a role at the given em sizes.
+std::vector<uint8_t> HalfProfiles(const std::vector<ClassInfo>& classes, bool (*wanted)(FontRole), int step,
+                                  const std::vector<int>& sizes, int* count) {
+  FontSet fonts;
+  std::string error;
+  if (!OpenFonts(wanted, &fonts, &error)) {
+    fprintf(stderr, "mkmodels: %s\n", error.c_str());
+    exit(1);
+  }
+  std::vector<uint8_t> out;
+  uint8_t smp[1024], nib[128];
+  for (int f = 0; f < kFontCount; ++f) {
+    if (!fonts[f]) continue;
+    for (int c = 0; c < 6722; c += step)
+      for (int px : sizes) {
+        Bitmap grey, ink;
+        Degradation d;
+        Rng rng(1);
+        if (!fonts[f]->RenderGrey(classes[c].unicode, px, 0, &grey) || !Degrade(grey, d, &rng, &ink)) continue;
+        for (int side = 0; side < 2; ++side) {
+          Bitmap half;
+          half.width = ink.width / 2;
+          half.height = ink.height;
+          if (half.width < 1) continue;
+          half.pixels.resize((size_t)half.width * half.height);
+          for (int y = 0; y < half.height; ++y)
+            for (int x = 0; x < half.width; ++x) half.pixels[(size_t)y * half.width + x] = ink.at(x + side * (ink.width - half.width), y);
+          if (!CropToInk(&half) || half.height < 3) continue;
+          Sample32(half, smp);
+          Profile(smp, nib);
+          out.insert(out.end(), nib, nib + 128);
+        }
+      }
+  }
+  *count = (int)(out.size() / 128);
+  return out;
+}
+
+bool ChineseTrain(FontRole r) { return r == kTrainSimplified || r == kTrainTraditional; }
+
 }  // namespace
 
 void BuildHalfWidthTemplates(const std::vector<ClassInfo>& classes, const TrainSettings& settings, BuiltModel* model,
@@ -111,6 +154,16 @@ void BuildHalfWidthTemplates(const std::vector<ClassInfo>& classes, const TrainS
   lib.assign((size_t)kHalfTemplates * 64, 0xFF);
   std::vector<char> chars;
   for (auto& kv : positions) chars.push_back(kv.first);
+  int negatives = 0;
+  const std::vector<uint8_t> neg = HalfProfiles(classes, ChineseTrain, 13, {30, 44}, &negatives);
+  // Per nibble place and value, the mean nibble distance of the halves.
+  std::vector<double> negCost(128 * 15, 0.0);
+  for (int p = 0; p < 128; ++p)
+    for (int v = 0; v < 15; ++v) {
+      double c = 0;
+      for (int s = 0; s < negatives; ++s) c += Distw(v, neg[(size_t)s * 128 + p]);
+      negCost[p * 15 + v] = c / std::max(1, negatives);
+    }
   ParallelFor(settings.threads, (int)chars.size(), [&](int, int i) {
     const char ch = chars[i];
     const std::vector<int>& pos = positions[ch];
@@ -132,16 +185,16 @@ void BuildHalfWidthTemplates(const std::vector<ClassInfo>& classes, const TrainS
       const int group = (int)(k % std::max(1, std::min((int)pos.size(), n)));
       for (int p = 0; p < 128; ++p) {
         int bestV = 15;
-        double bestCost = 1e300;
-        int count = 0;
+        double bestCost = 0;  // the cost of 15: it matches the samples and the halves alike
         for (int v = 0; v < 15; ++v) {
           double cost = 0;
-          count = 0;
+          int count = 0;
           for (int s = 0; s < n; ++s)
             if (member[s] == group) cost += Distw(v, prof[(size_t)s * 128 + p]), ++count;
+          if (count == 0) break;
+          cost = cost / count - kNegativeWeight * negCost[p * 15 + v];
           if (cost < bestCost) bestCost = cost, bestV = v;
         }
-        if (count == 0 || bestCost / count > kAnyCost) bestV = 15;
         if (p % 2 == 0) tmpl[p / 2] = (uint8_t)(bestV << 4 | (tmpl[p / 2] & 15));
         else tmpl[p / 2] = (uint8_t)((tmpl[p / 2] & 0xF0) | bestV);
       }
@@ -150,7 +203,7 @@ void BuildHalfWidthTemplates(const std::vector<ClassInfo>& classes, const TrainS
 
   // Hit rate on held-out Latin faces over the characters the classifier may return.
   const char* never = "&*kfJ'pj";
-  int hits = 0, tried = 0;
+  int hits = 0, fired = 0, tried = 0;
   for (char ch : chars) {
     if (strchr(never, ch)) continue;
     const std::vector<uint8_t> prof = Profiles((uint8_t)ch, LatinTest, 3, true, settings);
@@ -158,43 +211,23 @@ void BuildHalfWidthTemplates(const std::vector<ClassInfo>& classes, const TrainS
       int score = 0;
       const int t = BestTemplate(lib, &prof[s * 128], &score);
       ++tried;
+      if (t >= 0 && score <= kAccept) ++fired;
       if (t >= 0 && kHalfStr[t] == ch && score <= kAccept) ++hits;
     }
   }
-  // False fires: left and right halves of held-out Chinese glyphs (every 7th level-1 class).
-  FontSet fonts;
-  std::string error;
-  OpenFonts(ChineseTest, &fonts, &error);
-  int fires = 0, halves = 0;
-  uint8_t smp[1024], nib[128];
-  for (int f = 0; f < kFontCount; ++f) {
-    if (!fonts[f]) continue;
-    for (int c = 0; c < 3755; c += 7) {
-      Bitmap grey, ink;
-      if (!fonts[f]->RenderGrey(classes[c].unicode, 44, 0, &grey)) continue;
-      Degradation d;
-      Rng rng(1);
-      if (!Degrade(grey, d, &rng, &ink)) continue;
-      for (int side = 0; side < 2; ++side) {
-        Bitmap half;
-        half.width = ink.width / 2;
-        half.height = ink.height;
-        half.pixels.resize((size_t)half.width * half.height);
-        for (int y = 0; y < half.height; ++y)
-          for (int x = 0; x < half.width; ++x) half.pixels[(size_t)y * half.width + x] = ink.at(x + side * (ink.width - half.width), y);
-        if (!CropToInk(&half) || half.height < 3) continue;
-        Sample32(half, smp);
-        Profile(smp, nib);
-        int score = 0;
-        BestTemplate(lib, nib, &score);
-        ++halves;
-        if (score <= kAccept) ++fires;
-      }
-    }
+  // False fires: left and right halves of held-out Chinese glyphs (every 7th class below 6722).
+  int halves = 0, fires = 0;
+  const std::vector<uint8_t> test = HalfProfiles(classes, ChineseTest, 7, {44}, &halves);
+  for (int h = 0; h < halves; ++h) {
+    int score = 0;
+    BestTemplate(lib, &test[(size_t)h * 128], &score);
+    if (score <= kAccept) ++fires;
   }
-  report->Add("half-width templates: %d; template hit rate on held-out Latin faces %.1f %% (%d of %d renders of 24, 34, 44 px);"
-              " fire rate on halves of held-out Chinese glyphs %.1f %% (%d of %d); before the classifier's shape and size tests",
-              kHalfTemplates, 100.0 * hits / std::max(1, tried), hits, tried, 100.0 * fires / std::max(1, halves), fires, halves);
+  report->Add("half-width templates: %d, trained against %d halves of Chinese glyphs; on held-out Latin faces (%d renders of 24, 34, 44 px)"
+              " %.1f %% get a half-width match and %.1f %% the right character; halves of held-out Chinese glyphs match %.1f %% (%d of %d);"
+              " before the classifier's shape and size tests",
+              kHalfTemplates, negatives, tried, 100.0 * fired / std::max(1, tried), 100.0 * hits / std::max(1, tried),
+              100.0 * fires / std::max(1, halves), fires, halves);
 }
 
 }  // namespace mkmodels

@@ -85,7 +85,7 @@ std::string BlobSource(const char* what, const char* getter, const std::vector<u
 
 }  // namespace
 
-void AssembleMp50(BuiltModel* m) {
+void AssembleMp50(const TrainSettings& settings, BuiltModel* m, Report* report) {
   std::vector<uint8_t>& b = m->mp50Model;
   b.clear();
   Put(&b, m->templateClass);
@@ -93,8 +93,21 @@ void AssembleMp50(BuiltModel* m) {
   b.insert(b.end(), m->templates.begin(), m->templates.end());
   b.insert(b.end(), m->firstLevel.begin(), m->firstLevel.end());
   b.insert(b.end(), m->symbolTemplates.begin(), m->symbolTemplates.end());
-  // Word-pair index and lists: no character has a list in this model.
-  b.insert(b.end(), (size_t)2 * 32256 * 2, 0xFF);
+  // Word-pair index and lists, made from the class list by `mkmodels word-pairs`.
+  const size_t pairBytes = (size_t)2 * 32256 * 2;
+  std::vector<uint8_t> pairs;
+  if (FILE* f = fopen((settings.root + "/ocr/tools/mkmodels/word_pairs.bin").c_str(), "rb")) {
+    pairs.resize(pairBytes + 1);
+    pairs.resize(fread(pairs.data(), 1, pairs.size(), f));
+    fclose(f);
+  }
+  if (pairs.size() == pairBytes) {
+    b.insert(b.end(), pairs.begin(), pairs.end());
+    report->Add("word pairs: ocr/tools/mkmodels/word_pairs.bin, sha256 %s", Sha256Hex(pairs.data(), pairs.size()).c_str());
+  } else {
+    b.insert(b.end(), pairBytes, 0xFF);  // no character has a list
+    report->Add("word pairs: none (ocr/tools/mkmodels/word_pairs.bin missing or not %zu bytes)", pairBytes);
+  }
   // Class attribute bytes, read by no operation.
   b.insert(b.end(), 10000, 0);
 }

@@ -12,6 +12,10 @@ namespace mkmodels {
 
 // Runs work(worker, i) for i = 0..count-1 on threads workers (worker = 0..threads-1).
 inline void ParallelFor(int threads, int count, const std::function<void(int, int)>& work) {
+  if (threads <= 1) {
+    for (int i = 0; i < count; ++i) work(0, i);
+    return;
+  }
   std::atomic<int> next{0};
   std::vector<std::thread> pool;
   for (int t = 0; t < threads; ++t)

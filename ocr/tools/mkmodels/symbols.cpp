@@ -20,7 +20,7 @@ namespace {
 const int kSymbolTemplates = 370;
 const int kAddTemplates = 77;
 const int kFirstSymbol = 9578, kLastSymbol = 9667;
-const int kMaxPerSymbol = 6;
+const int kMaxPerSymbol = 8;
 
 bool LatinFont(FontRole r) { return r == kTrainLatin; }
 bool ChineseFont(FontRole r) { return r == kTrainSimplified || r == kTrainTraditional; }
@@ -63,7 +63,7 @@ void BuildSymbolTemplates(const std::vector<ClassInfo>& classes, const TrainSett
   DrawSamples(classes, ascii, LatinFont, settings.variants * 2, settings, &bank);
   std::map<int, ClassSamples> samples = Gather(bank, CompressBank(bank, model->compression.matrix, settings.threads));
 
-  // Per class up to six templates; the 370 go where they cut the distortion most.
+  // Per class up to eight templates; the 370 go where they cut the distortion most.
   struct Candidate {
     std::vector<std::vector<uint8_t>> centres;
     std::vector<double> distortion;
@@ -76,11 +76,25 @@ void BuildSymbolTemplates(const std::vector<ClassInfo>& classes, const TrainSett
     for (int k = 1; k <= kMaxPerSymbol && k <= s.count; ++k)
       cand[i].centres[k] = ClassCentres(s.points, k, settings.seed + 9000 + ascii[i] * 11 + k, &cand[i].distortion[k]);
   }
+  // Tall classes (most cuts taller than three widths) first get enough templates to fill the
+  // places of the tall list; the rest go by distortion.
   std::vector<int> have(ascii.size(), 1);
-  int total = (int)ascii.size();
+  std::vector<int> tallClasses;
+  for (size_t i = 0; i < ascii.size(); ++i) {
+    const ClassSamples& s = samples[ascii[i]];
+    if (s.count && s.tall * 2 > s.count) tallClasses.push_back((int)i);
+  }
+  if (!tallClasses.empty()) {
+    const int each = std::min(kMaxPerSymbol, (int)((tallMain.size() + tallClasses.size() - 1) / tallClasses.size()));
+    for (int i : tallClasses)
+      while (have[i] < each && !cand[i].centres[have[i] + 1].empty()) ++have[i];
+  }
+  int total = 0;
+  for (int h : have) total += h;
   std::priority_queue<std::pair<double, int>> queue;
   for (size_t i = 0; i < ascii.size(); ++i)
-    if (!cand[i].centres[2].empty()) queue.push({cand[i].distortion[1] - cand[i].distortion[2], -(int)i});
+    if (have[i] < kMaxPerSymbol && !cand[i].centres[have[i] + 1].empty())
+      queue.push({cand[i].distortion[have[i]] - cand[i].distortion[have[i] + 1], -(int)i});
   while (total < kSymbolTemplates && !queue.empty()) {
     const int i = -queue.top().second;
     queue.pop();
@@ -118,8 +132,10 @@ void BuildSymbolTemplates(const std::vector<ClassInfo>& classes, const TrainSett
     std::copy(t.bytes, t.bytes + kFeature, &model->symbolTemplates[(size_t)slot * kFeature]);
     if (tallMain.count(slot) && t.tallShare >= 0.5) ++tallOk;
   }
-  report->Add("symbol templates: %d over %zu classes; %d of the %zu tall-list slots hold mostly tall glyphs", kSymbolTemplates,
-              ascii.size(), tallOk, tallMain.size());
+  std::string tallNames;
+  for (int i : tallClasses) tallNames += (char)(ascii[i] - kFirstSymbol + '!');
+  report->Add("symbol templates: %d over %zu classes; tall classes %s; %d of the %zu places of the tall list hold mostly tall glyphs",
+              kSymbolTemplates, ascii.size(), tallNames.c_str(), tallOk, tallMain.size());
 
   // Add-on templates: fixed classes at the places the recogniser knows, wide and tall glyphs at the
   // places its lists name, and the further symbols of the class list (rows 1 and 2 of GB 2312)
@@ -129,7 +145,7 @@ void BuildSymbolTemplates(const std::vector<ClassInfo>& classes, const TrainSett
   for (const auto& f : fixedAt) add[f[0]] = f[1];
   // Wide: '-', '_', '~'; tall: '|', '{', '}' and then the tall further symbols.
   const int wideClasses[] = {9590, 9640, 9671};
-  const int tallClasses[] = {9669, 9668, 9670};
+  const int tallAddClasses[] = {9669, 9668, 9670};
   int wi = 0, tiAdd = 0;
   for (int slot : wideAdd)
     if (add[slot] < 0) add[slot] = wideClasses[wi++ % 3];
@@ -147,7 +163,7 @@ void BuildSymbolTemplates(const std::vector<ClassInfo>& classes, const TrainSett
   size_t ft = 0, fo = 0;
   for (int slot : tallAdd) {
     if (add[slot] >= 0) continue;
-    add[slot] = tiAdd < 3 ? tallClasses[tiAdd++] : ft < furtherTall.size() ? furtherTall[ft++] : tallClasses[tiAdd++ % 3];
+    add[slot] = tiAdd < 3 ? tallAddClasses[tiAdd++] : ft < furtherTall.size() ? furtherTall[ft++] : tallAddClasses[tiAdd++ % 3];
   }
   int fallback = 0;
   for (int slot = 0; slot < kAddTemplates; ++slot) {

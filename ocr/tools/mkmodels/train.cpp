@@ -31,8 +31,9 @@ const int kMaxTemplatesPerClass = 4;
 // Cumulative ends of the first four clusters that the recogniser's model is known by.
 const int kAnchorEnds[] = {45, 139, 163, 216};
 // Median record distance (score / 4 = squared distance / 96) that a clean glyph of a training font
-// is given to its own class mean; held-out fonts land higher, near the middle of 20..35.
-const double kCalibrationRecord = 17.0;
+// is given to its own class mean. Held-out fonts land a little higher; the value was set once so
+// that their median falls in the middle of the rules' 20..35.
+const double kCalibrationRecord = 24.0;
 // Headroom of the outputs: three total standard deviations of a direction stay within this many
 // units of 128.
 const double kClampHeadroom = 120.0;
@@ -444,7 +445,7 @@ int RunTrain(const TrainSettings& settings) {
   BuildSymbolTemplates(classes, settings, &model, &report);
   BuildScreenModel(classes, settings, &model, &report);
   BuildHalfWidthTemplates(classes, settings, &model, &report);
-  AssembleMp50(&model);
+  AssembleMp50(settings, &model, &report);
   report.Add("time: all tables after %.0f s", Seconds() - start);
   EvaluateModel(classes, settings, model, &report);
   rusage ru;

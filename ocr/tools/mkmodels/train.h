@@ -124,7 +124,7 @@ void BuildHalfWidthTemplates(const std::vector<ClassInfo>& classes, const TrainS
                              Report* report);
 void EvaluateModel(const std::vector<ClassInfo>& classes, const TrainSettings& settings, const BuiltModel& model,
                    Report* report);
-void AssembleMp50(BuiltModel* model);
+void AssembleMp50(const TrainSettings& settings, BuiltModel* model, Report* report);
 bool WriteModelSources(const TrainSettings& settings, const BuiltModel& model, Report* report, std::string* error);
 
 }  // namespace mkmodels
