@@ -17,17 +17,7 @@ OCR_WEAK _regioninfo* MV_ENG20_RECOGIMG_ENGSTR(TGlobalData*, uint8_t*, int, int,
 OCR_WEAK _regioninfo* MV_ENG20_RECOGLINE_ENGSTR(TGlobalData*, uint8_t*, int, int, _recblock*) { return nullptr; }
 OCR_WEAK void MV_ENG20_FREERGNINFO_ENGSTR(_regioninfo*) {}
 
-// Chinese models: not compiled in, so binding answers -1007 and no Chinese language becomes active.
-OCR_WEAK const uint8_t* GetBuiltinMP50Model(size_t* size) {
-  if (size) *size = 0;
-  return nullptr;
-}
-OCR_WEAK const uint8_t* GetBuiltinScreenFontModel(size_t* size) {
-  if (size) *size = 0;
-  return nullptr;
-}
-
-// Chinese driver: unreachable while no Chinese language can be active.
+// Chinese driver: not built into the library yet, so recognition in a Chinese language answers -1007.
 OCR_WEAK int FbsChRecEngine(tagocrhandle*, uint8_t*, int, int, _cinnerblockinfo*, int, int) {
   return OCR_ERR_NO_DATABASE;
 }

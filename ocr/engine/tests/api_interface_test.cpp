@@ -42,9 +42,11 @@ class Engine : public ::testing::Test {
 };
 
 TEST_F(Engine, LanguagesWithoutBuiltInDatabasesAreRefused) {
-  // Neither the Western databases nor the Chinese models are compiled in yet.
-  const std::vector<std::vector<int>> lists = {{101, -1}, {103, -1}, {1, -1}, {2, -1}, {1, 101, -1}};
-  for (const auto& l : lists) EXPECT_EQ(-1007, MVOCR_SetActiveLanguage(handle_, l.data()));
+  // The Western databases are not compiled in yet; the Chinese models are.
+  const std::vector<std::vector<int>> refused = {{101, -1}, {103, -1}, {1, 101, -1}};
+  for (const auto& l : refused) EXPECT_EQ(-1007, MVOCR_SetActiveLanguage(handle_, l.data()));
+  const std::vector<std::vector<int>> chinese = {{1, -1}, {2, -1}};
+  for (const auto& l : chinese) EXPECT_EQ(0, MVOCR_SetActiveLanguage(handle_, l.data()));
   const int none[] = {-1};
   EXPECT_EQ(0, MVOCR_SetActiveLanguage(handle_, none));
   const int bad[] = {1, 5, -1};

@@ -83,14 +83,7 @@ void EvaluateModel(const std::vector<ClassInfo>& classes, const TrainSettings& s
   for (int c = 0, t = 0; c < model.clusterCount; ++c)
     for (; t < m.firstLevelMap[c]; ++t) clusterOf[t] = c;
 
-  std::vector<FontSet> fonts(settings.threads);
-  for (FontSet& set : fonts) {
-    std::string error;
-    if (!OpenFonts(TestFont, &set, &error)) {
-      fprintf(stderr, "mkmodels: %s\n", error.c_str());
-      exit(1);
-    }
-  }
+  std::vector<FontSet> fonts = OpenFontsPerThread(TestFont, settings.threads);
   std::vector<int> allCorrect;
   for (int f = 0; f < kFontCount; ++f) {
     if (!TestFont(kFonts[f].role)) continue;
@@ -99,7 +92,7 @@ void EvaluateModel(const std::vector<ClassInfo>& classes, const TrainSettings& s
     for (int c : trained)
       if (traditional ? classes[c].big5 != 0 : (c < 6722 || (c >= 8795 && classes[c].big5 == 0))) which.push_back(c);
     struct Result {
-      bool tested = false, top1 = false, top10 = false, recall = false;
+      bool tested = false, top1 = false, top10 = false, recall = false, reported = false;
       int record = 0;
     };
     std::vector<Result> res(which.size());
@@ -113,6 +106,9 @@ void EvaluateModel(const std::vector<ClassInfo>& classes, const TrainSettings& s
       Result& r = res[i];
       r.tested = true;
       r.top1 = raw[0] == which[i];
+      // What the caller sees: the class after the traditional fold.
+      const int c = which[i];
+      r.reported = code[0] == (c >= MP50_FOLD_FIRST && c < MP50_FOLD_FIRST + MP50_FOLD_COUNT ? contCode[c - MP50_FOLD_FIRST] : c);
       for (int k = 0; k < 10; ++k) r.top10 |= raw[k] == which[i];
       r.record = score[0] / 4;
       // Recall of the first level: is a template of the class in the 24 nearest clusters?
@@ -124,16 +120,17 @@ void EvaluateModel(const std::vector<ClassInfo>& classes, const TrainSettings& s
       for (int tpl = 0; tpl < model.templateCount && !r.recall; ++tpl)
         r.recall = m.templateClass[tpl] == which[i] && chosen.count(clusterOf[tpl]);
     });
-    int tested = 0, top1 = 0, top10 = 0, recall = 0;
+    int tested = 0, top1 = 0, top10 = 0, recall = 0, reported = 0;
     std::vector<int> correct;
     for (const Result& r : res) {
       if (!r.tested) continue;
-      ++tested, top1 += r.top1, top10 += r.top10, recall += r.recall;
+      ++tested, top1 += r.top1, top10 += r.top10, recall += r.recall, reported += r.reported;
       if (r.top1) correct.push_back(r.record);
     }
     allCorrect.insert(allCorrect.end(), correct.begin(), correct.end());
-    report->Add("held out %s %s: %d glyphs, top-1 %.2f %%, top-10 %.2f %%, cluster recall %.2f %%; record distance of correct top-1 median %.0f, 95th percentile %.0f",
+    report->Add("held out %s %s: %d glyphs, top-1 %.2f %% (%.2f %% after the traditional fold), top-10 %.2f %%, cluster recall %.2f %%; record distance of correct top-1 median %.0f, 95th percentile %.0f",
                 fonts[0][f]->name().c_str(), traditional ? "traditional" : "simplified", tested, 100.0 * top1 / std::max(1, tested),
+                100.0 * reported / std::max(1, tested),
                 100.0 * top10 / std::max(1, tested), 100.0 * recall / std::max(1, tested), Percentile(correct, 0.5), Percentile(correct, 0.95));
   }
   report->Add("distance calibration: correct top-1 over all held-out fonts: median %.0f, 95th percentile %.0f (targets 20..35, under 60)",

@@ -78,12 +78,7 @@ bool ChineseTest(FontRole r) { return r == kTestSimplified; }
 
 // Nibble profiles of renders of ch from the fonts of a role, degraded unless clean.
 std::vector<uint8_t> Profiles(uint32_t ch, bool (*wanted)(FontRole), int variants, bool clean, const TrainSettings& settings) {
-  FontSet fonts;
-  std::string error;
-  if (!OpenFonts(wanted, &fonts, &error)) {
-    fprintf(stderr, "mkmodels: %s\n", error.c_str());
-    exit(1);
-  }
+  const FontSet fonts = std::move(OpenFontsPerThread(wanted, 1)[0]);
   std::vector<uint8_t> out;
   uint8_t s[1024], nib[128];
   for (int f = 0; f < kFontCount; ++f) {
@@ -107,12 +102,7 @@ std::vector<uint8_t> Profiles(uint32_t ch, bool (*wanted)(FontRole), int variant
 // by the fonts of a role at the given em sizes.
 std::vector<uint8_t> HalfProfiles(const std::vector<ClassInfo>& classes, bool (*wanted)(FontRole), int step,
                                   const std::vector<int>& sizes, int* count) {
-  FontSet fonts;
-  std::string error;
-  if (!OpenFonts(wanted, &fonts, &error)) {
-    fprintf(stderr, "mkmodels: %s\n", error.c_str());
-    exit(1);
-  }
+  const FontSet fonts = std::move(OpenFontsPerThread(wanted, 1)[0]);
   std::vector<uint8_t> out;
   uint8_t smp[1024], nib[128];
   for (int f = 0; f < kFontCount; ++f) {

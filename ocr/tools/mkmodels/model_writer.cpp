@@ -127,7 +127,8 @@ bool WriteModelSources(const TrainSettings& settings, const BuiltModel& m, Repor
   t += "const uint16_t m_pbFirstLevelMapIndex[MP50_FIRST_LEVEL_CLUSTERS] = {\n" + Array(m.firstLevelMap, 12) + "};\n\n";
   t += "const uint16_t m_pwSymbolCode[MP50_SYMBOL_TEMPLATES] = {\n" + Array(m.symbolCodes, 12) + "};\n\n";
   t += "const uint8_t m_pbSymbolTemplateAdd[MP50_SYMBOL_ADD_TEMPLATES * 64] = {\n" + Array(m.symbolAddTemplates, 16) + "};\n\n";
-  t += "const uint16_t m_pwSymbolCodeAdd[MP50_SYMBOL_ADD_TEMPLATES] = {\n" + Array(m.symbolAddCodes, 12) + "};\n";
+  t += "const uint16_t m_pwSymbolCodeAdd[MP50_SYMBOL_ADD_TEMPLATES] = {\n" + Array(m.symbolAddCodes, 12) + "};\n\n";
+  t += "const int g_nMp50TablesBuilt = 1;\n";
   if (!WriteFile(dir + "mp50_trained_tables.cpp", t, error)) return false;
   std::string h = Header("The half-width templates: 67 profile templates of 64 bytes in the order of the class string.");
   h += "#include \"half_width_templates.h\"\n\nconst int eeelibnum = HALF_TEMPLATES;\n\n";

@@ -31,14 +31,7 @@ void PutI32(std::vector<uint8_t>* b, int32_t v) {
 
 void BuildScreenModel(const std::vector<ClassInfo>& classes, const TrainSettings& settings, BuiltModel* model,
                       Report* report) {
-  std::vector<FontSet> fonts(settings.threads);
-  for (FontSet& set : fonts) {
-    std::string error;
-    if (!OpenFonts(ScreenSource, &set, &error)) {
-      fprintf(stderr, "mkmodels: %s\n", error.c_str());
-      exit(1);
-    }
-  }
+  std::vector<FontSet> fonts = OpenFontsPerThread(ScreenSource, settings.threads);
   const int n = kLastScreenClass + 1;
   std::vector<std::vector<double>> mean(n);
   std::vector<int> renders(n, 0);

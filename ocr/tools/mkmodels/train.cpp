@@ -7,6 +7,7 @@
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/resource.h>
 #include <time.h>
 
@@ -38,6 +39,8 @@ const double kCalibrationRecord = 24.0;
 // units of 128.
 const double kClampHeadroom = 120.0;
 const double kShrinkage = 0.05;
+// Rounds of discriminative template refinement after the k-means.
+const int kRefineEpochs = 0;
 
 bool IsChineseTraining(FontRole r) { return r == kTrainSimplified || r == kTrainTraditional; }
 
@@ -78,9 +81,8 @@ bool OpenFonts(bool (*wanted)(FontRole), FontSet* fonts, std::string* error) {
   return true;
 }
 
-void DrawSamples(const std::vector<ClassInfo>& classes, const std::vector<int>& which, bool (*wanted)(FontRole),
-                 int variants, const TrainSettings& settings, SampleBank* bank) {
-  std::vector<FontSet> fonts(settings.threads);
+std::vector<FontSet> OpenFontsPerThread(bool (*wanted)(FontRole), int threads) {
+  std::vector<FontSet> fonts(threads);
   for (FontSet& set : fonts) {
     std::string error;
     if (!OpenFonts(wanted, &set, &error)) {
@@ -88,6 +90,12 @@ void DrawSamples(const std::vector<ClassInfo>& classes, const std::vector<int>& 
       exit(1);
     }
   }
+  return fonts;
+}
+
+void DrawSamples(const std::vector<ClassInfo>& classes, const std::vector<int>& which, bool (*wanted)(FontRole),
+                 int variants, const TrainSettings& settings, SampleBank* bank) {
+  std::vector<FontSet> fonts = OpenFontsPerThread(wanted, settings.threads);
   std::vector<SampleBank> per(which.size());
   ParallelFor(settings.threads, (int)which.size(), [&](int t, int i) {
     const int c = which[i];
@@ -391,6 +399,18 @@ int RunTrain(const TrainSettings& settings) {
   }
   report.Add("seed %llu, %d threads, %d renders per class and training font", (unsigned long long)settings.seed,
              settings.threads, settings.variants);
+  // The Debian packages whose files shape the models.
+  if (FILE* p = popen("dpkg-query -W -f '${Package} ${Version}\\n' libfreetype6 libeigen3-dev fonts-noto-cjk fonts-wqy-zenhei "
+                      "fonts-wqy-microhei fonts-arphic-gbsn00lp fonts-arphic-gkai00mp fonts-arphic-bsmi00lp fonts-arphic-bkai00mp "
+                      "fonts-dejavu-core fonts-liberation fonts-arphic-ukai fonts-arphic-uming fonts-cwtex-ming fonts-hanazono "
+                      "xfonts-wqy 2>/dev/null", "r")) {
+    char line[256];
+    while (fgets(line, sizeof line, p)) {
+      line[strcspn(line, "\n")] = 0;
+      report.Add("package %s", line);
+    }
+    pclose(p);
+  }
 
   // Chinese classes that the training fonts draw; the character templates cover 9,528 of them. When
   // more are drawable, the classes fewest training fonts draw are left to the screen model
@@ -438,6 +458,7 @@ int RunTrain(const TrainSettings& settings) {
   model.compression.clampRate = (double)clamped / std::max<size_t>(1, feat.size());
   std::vector<std::vector<uint8_t>> perClass;
   BuildCharacterTemplates(templateClasses, bank, feat, settings, &model, &perClass, &report);
+  RefineTemplates(templateClasses, bank, feat, settings, kRefineEpochs, &perClass, &report);
   BuildFirstLevel(templateClasses, perClass, settings, &model, &report);
   report.Add("time: character model after %.0f s", Seconds() - start);
   bank = SampleBank();

@@ -104,6 +104,9 @@ struct SampleBank {
 // Per-thread open fonts, by index into kFonts (null where a font is not used).
 using FontSet = std::vector<std::unique_ptr<FontFace>>;
 bool OpenFonts(bool (*wanted)(FontRole), FontSet* fonts, std::string* error);
+// The same, one set per worker thread; a missing font ends the run with its message (the builder's
+// inputs are fixed, so there is nothing to go on with).
+std::vector<FontSet> OpenFontsPerThread(bool (*wanted)(FontRole), int threads);
 
 // Renders, degrades and extracts the samples of the given classes from the fonts of role filter.
 void DrawSamples(const std::vector<ClassInfo>& classes, const std::vector<int>& which, bool (*wanted)(FontRole),
@@ -124,6 +127,10 @@ void BuildHalfWidthTemplates(const std::vector<ClassInfo>& classes, const TrainS
                              Report* report);
 void EvaluateModel(const std::vector<ClassInfo>& classes, const TrainSettings& settings, const BuiltModel& model,
                    Report* report);
+// Moves the character templates (per class, k x 64 bytes) toward their own glyphs near the class
+// borders and away from other classes' glyphs, epochs times.
+void RefineTemplates(const std::vector<int>& templateClasses, const SampleBank& bank, const std::vector<uint8_t>& feat,
+                     const TrainSettings& settings, int epochs, std::vector<std::vector<uint8_t>>* perClass, Report* report);
 void AssembleMp50(const TrainSettings& settings, BuiltModel* model, Report* report);
 bool WriteModelSources(const TrainSettings& settings, const BuiltModel& model, Report* report, std::string* error);
 

@@ -8,10 +8,23 @@ find_package(Freetype QUIET)
 find_package(Eigen3 3.3 QUIET NO_MODULE)
 if(FREETYPE_FOUND AND TARGET Eigen3::Eigen)
   add_library(mkmodels_train STATIC augment.cpp evaluate.cpp fonts.cpp glyph_features.cpp half_width.cpp kmeans.cpp
-              lda.cpp model_writer.cpp render.cpp screen_model.cpp symbols.cpp train.cpp)
+              lda.cpp lvq.cpp model_writer.cpp render.cpp screen_model.cpp symbols.cpp train.cpp)
   target_include_directories(mkmodels_train PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(mkmodels_train PUBLIC ocrcore_static mkmodels_report Freetype::Freetype Eigen3::Eigen
                         Threads::Threads)
   target_link_libraries(mkmodels PRIVATE mkmodels_train)
   target_compile_definitions(mkmodels PRIVATE MKMODELS_TRAIN)
+endif()
+
+# The committed trained tables match the report's checksums and keep their invariants.
+wexa_add_gtest(mkmodels_trained_tables_tests tests/trained_tables_test.cpp LIBS ocrcore_static mkmodels_report)
+if(TARGET mkmodels_trained_tables_tests)
+  target_compile_definitions(mkmodels_trained_tables_tests PRIVATE MKMODELS_REPORT="${CMAKE_CURRENT_SOURCE_DIR}/model_report.txt"
+                             MKMODELS_WORD_PAIRS="${CMAKE_CURRENT_SOURCE_DIR}/word_pairs.bin")
+endif()
+
+# With FreeType at hand, the compiled-in models read glyphs of a held-out font from the default
+# packages (fonts-arphic-uming).
+if(FREETYPE_FOUND)
+  wexa_add_gtest(mkmodels_trained_recognition_tests tests/trained_recognition_test.cpp LIBS ocrcore_static Freetype::Freetype)
 endif()

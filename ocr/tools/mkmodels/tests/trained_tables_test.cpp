@@ -90,6 +90,20 @@ TEST(TrainedTables, Mp50ModelLayoutAndRanges) {
   for (int i = 0; i < 10000; ++i) ASSERT_TRUE(attributes.count(m[1556508 + i])) << "attribute " << i;
 }
 
+// The model carries the word-pair section that `mkmodels word-pairs` makes from the class list.
+TEST(TrainedTables, WordPairsAreTheBuildersOwn) {
+  size_t size = 0;
+  const uint8_t* m = GetBuiltinMP50Model(&size);
+  ASSERT_EQ(1566508u, size);
+  FILE* f = fopen(MKMODELS_WORD_PAIRS, "rb");
+  ASSERT_NE(nullptr, f) << MKMODELS_WORD_PAIRS;
+  std::vector<uint8_t> pairs(129024 + 1);
+  pairs.resize(fread(pairs.data(), 1, pairs.size(), f));
+  fclose(f);
+  ASSERT_EQ(129024u, pairs.size());
+  EXPECT_EQ(0, memcmp(m + 1427484, pairs.data(), pairs.size()));
+}
+
 TEST(TrainedTables, FirstLevelMapAnchors) {
   EXPECT_EQ(45, m_pbFirstLevelMapIndex[0]);
   EXPECT_EQ(139, m_pbFirstLevelMapIndex[1]);
@@ -105,10 +119,15 @@ TEST(TrainedTables, SymbolTemplateClasses) {
   const int fixedAt[][2] = {{0, 9581}, {1, 9582}, {2, 9583}, {3, 3222}, {4, 3222}, {5, 9605}, {76, 9606}};
   for (const auto& f : fixedAt) EXPECT_EQ(f[1], m_pwSymbolCodeAdd[f[0]]) << f[0];
   for (int i = 0; i < MP50_SYMBOL_ADD_TEMPLATES; ++i) EXPECT_LT(m_pwSymbolCodeAdd[i], MP50_CLASS_COUNT) << i;
-  // The tall list names tall glyphs: none of its main places holds a wide or round class.
-  const std::set<int> notTall = {9590, 9606, 9640, 9671, 9656, 9588, 9582};  // - = _ ~ o + %
-  for (int i = 0; h_list[i] >= 0; ++i)
-    if (h_list[i] < MP50_SYMBOL_TEMPLATES) EXPECT_FALSE(notTall.count(m_pwSymbolCode[h_list[i]])) << h_list[i];
+  // The tall list names tall glyphs: each of its main places holds a class drawn taller than three
+  // of its widths in common fonts.
+  std::set<int> tall;
+  for (char c : std::string("!'()/1:;I[\\]fijlt|")) tall.insert(9578 + c - '!');
+  for (int i = 0; h_list[i] >= 0; ++i) {
+    if (h_list[i] < MP50_SYMBOL_TEMPLATES) {
+      EXPECT_TRUE(tall.count(m_pwSymbolCode[h_list[i]])) << h_list[i];
+    }
+  }
 }
 
 TEST(TrainedTables, ScreenModelHeader) {

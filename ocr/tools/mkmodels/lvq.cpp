@@ -1,0 +1,126 @@
+// Discriminative refinement of the character templates (batch LVQ 2.1): for every training glyph
+// that lies near the border of its class, the nearest template of its class moves toward it and the
+// nearest template of another class moves away. Updates are gathered per glyph and applied in glyph
+// order, so the result does not depend on the threads.
+#include <math.h>
+
+#include <algorithm>
+#include <map>
+
+#include "glyph_features.h"
+#include "kmeans.h"
+#include "parallel.h"
+#include "train.h"
+
+namespace mkmodels {
+
+namespace {
+
+const int kShortlistClusters = 12;
+// A glyph takes part when the nearest other class is closer than this share of its own distance.
+const double kWindow = 1.3;
+const double kAttract = 0.3, kRepel = 0.15;
+
+}  // namespace
+
+void RefineTemplates(const std::vector<int>& templateClasses, const SampleBank& bank, const std::vector<uint8_t>& feat,
+                     const TrainSettings& settings, int epochs, std::vector<std::vector<uint8_t>>* perClass, Report* report) {
+  if (epochs <= 0) return;
+  const int C = (int)templateClasses.size();
+  std::vector<float> t;
+  std::vector<int> owner, first(C + 1, 0);
+  for (int i = 0; i < C; ++i) {
+    first[i] = (int)owner.size();
+    for (size_t k = 0; k * kFeature < (*perClass)[i].size(); ++k) {
+      owner.push_back(i);
+      for (int j = 0; j < kFeature; ++j) t.push_back((*perClass)[i][k * kFeature + j]);
+    }
+  }
+  first[C] = (int)owner.size();
+  const int T = (int)owner.size();
+  std::map<int, int> slot;
+  for (int i = 0; i < C; ++i) slot[templateClasses[i]] = i;
+  std::vector<int> sampleSlot(bank.size(), -1);
+  for (size_t i = 0; i < bank.size(); ++i) {
+    auto it = slot.find(bank.cls[i]);
+    if (it != slot.end()) sampleSlot[i] = it->second;
+  }
+  // The shortlist of other-class templates: the templates of the clusters nearest to the glyph.
+  const KMeansResult km = KMeans(t, 320, settings.seed + 2100, 10, settings.threads);
+  std::vector<std::vector<int>> members(320);
+  for (int k = 0; k < T; ++k) members[km.assignment[k]].push_back(k);
+  const size_t n = bank.size();
+  std::vector<int> w1(n), w2(n);
+  std::vector<float> d1(n), d2(n);
+  for (int epoch = 0; epoch < epochs; ++epoch) {
+    std::vector<float> centre(320 * kFeature, 0.f);
+    for (int c = 0; c < 320; ++c) {
+      for (int k : members[c])
+        for (int j = 0; j < kFeature; ++j) centre[c * kFeature + j] += t[(size_t)k * kFeature + j] / members[c].size();
+    }
+    const int blocks = (int)((n + 1023) / 1024);
+    ParallelFor(settings.threads, blocks, [&](int, int b) {
+      float x[kFeature];
+      std::vector<std::pair<double, int>> cd(320);
+      for (size_t i = (size_t)b * 1024; i < std::min(n, (size_t)b * 1024 + 1024); ++i) {
+        w1[i] = -1;
+        const int own = sampleSlot[i];
+        if (own < 0) continue;
+        for (int j = 0; j < kFeature; ++j) x[j] = feat[i * kFeature + j];
+        double best1 = 1e300, best2 = 1e300;
+        for (int k = first[own]; k < first[own + 1]; ++k) {
+          const double d = SquaredDistance64(x, &t[(size_t)k * kFeature]);
+          if (d < best1) best1 = d, w1[i] = k;
+        }
+        for (int c = 0; c < 320; ++c) cd[c] = {SquaredDistance64(x, &centre[c * kFeature]), c};
+        std::partial_sort(cd.begin(), cd.begin() + kShortlistClusters, cd.end());
+        w2[i] = -1;
+        for (int q = 0; q < kShortlistClusters; ++q)
+          for (int k : members[cd[q].second]) {
+            if (owner[k] == own) continue;
+            const double d = SquaredDistance64(x, &t[(size_t)k * kFeature]);
+            if (d < best2) best2 = d, w2[i] = k;
+          }
+        d1[i] = (float)best1;
+        d2[i] = (float)best2;
+      }
+    });
+    // Voronoi counts within each class, then the updates in glyph order.
+    std::vector<int> count(T, 0);
+    for (size_t i = 0; i < n; ++i)
+      if (w1[i] >= 0) ++count[w1[i]];
+    std::vector<double> pull((size_t)T * kFeature, 0.0), push((size_t)T * kFeature, 0.0);
+    std::vector<int> pushed(T, 0);
+    size_t wrong = 0, used = 0, tested = 0;
+    for (size_t i = 0; i < n; ++i) {
+      if (w1[i] < 0) continue;
+      ++tested;
+      if (w2[i] >= 0 && d2[i] < d1[i]) ++wrong;
+      if (w2[i] < 0 || d2[i] >= kWindow * d1[i]) continue;
+      ++used;
+      ++pushed[w2[i]];
+      for (int j = 0; j < kFeature; ++j) {
+        const double x = feat[i * kFeature + j];
+        pull[(size_t)w1[i] * kFeature + j] += x - t[(size_t)w1[i] * kFeature + j];
+        push[(size_t)w2[i] * kFeature + j] += x - t[(size_t)w2[i] * kFeature + j];
+      }
+    }
+    // Each template moves by the mean of its pulls over its own glyphs and by the mean of its pushes
+    // over its own glyphs and the pushing ones, so that no template runs off.
+    for (int k = 0; k < T; ++k)
+      for (int j = 0; j < kFeature; ++j) {
+        double v = t[(size_t)k * kFeature + j];
+        if (count[k]) v += kAttract * pull[(size_t)k * kFeature + j] / count[k];
+        if (pushed[k]) v -= kRepel * push[(size_t)k * kFeature + j] / (count[k] + pushed[k]);
+        t[(size_t)k * kFeature + j] = (float)std::min(230.0, std::max(10.0, v));
+      }
+    report->Add("lvq epoch %d: %.2f %% of training glyphs nearer to another class; %zu glyphs moved templates", epoch + 1,
+                100.0 * wrong / std::max<size_t>(1, tested), used);
+  }
+  for (int i = 0; i < C; ++i)
+    for (int k = first[i]; k < first[i + 1]; ++k)
+      for (int j = 0; j < kFeature; ++j)
+        (*perClass)[i][(size_t)(k - first[i]) * kFeature + j] = (uint8_t)std::lround(t[(size_t)k * kFeature + j]);
+}
+
+}  // namespace mkmodels
