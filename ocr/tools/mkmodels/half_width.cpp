@@ -19,10 +19,13 @@ namespace {
 const int kHalfTemplates = 67;
 const char kHalfStr[] = "0123456789abcdefghijklmnopqrstuvwxyzIJ!#%&*()[]:;<>,?/`'`[]4,715,{}";
 const int kAccept = 60;  // the classifier gives up on a best score of 61 or more
-// Weight of the halves of Chinese glyphs against the character's own samples when a template
+// Weights of the halves of Chinese glyphs against the character's own samples when a template
 // nibble is chosen: a nibble takes the value that fits the character's samples at least cost while
 // keeping the halves far, or 15 (any) when no value does better than matching anything.
-const double kNegativeWeight = 1.0;
+const double kNegativeWeights[] = {0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.2};
+const int kWeightCount = (int)(sizeof kNegativeWeights / sizeof kNegativeWeights[0]);
+// Share of the training halves that the chosen templates may still match.
+const double kMaxHalfMatches = 0.05;
 
 int Distw(int a, int b) {
   if (a == 15 || b == 15) return 0;
@@ -154,42 +157,68 @@ void BuildHalfWidthTemplates(const std::vector<ClassInfo>& classes, const TrainS
       for (int s = 0; s < negatives; ++s) c += Distw(v, neg[(size_t)s * 128 + p]);
       negCost[p * 15 + v] = c / std::max(1, negatives);
     }
+  // The profiles of each character's training renders, grouped when it has several templates.
+  std::vector<std::vector<uint8_t>> prof(chars.size());
+  std::vector<std::vector<int>> member(chars.size());
   ParallelFor(settings.threads, (int)chars.size(), [&](int, int i) {
     const char ch = chars[i];
-    const std::vector<int>& pos = positions[ch];
-    const std::vector<uint8_t> prof = Profiles((uint8_t)ch, LatinTrain, settings.variants * 4, false, settings);
-    const int n = (int)(prof.size() / 128);
-    if (n == 0) return;
-    // Several templates of one character: k-means of its profiles, one template per centre.
-    std::vector<float> pts(prof.begin(), prof.end());
-    std::vector<int> member(n, 0);
-    if (pos.size() > 1) {
+    const size_t places = positions[ch].size();
+    prof[i] = Profiles((uint8_t)ch, LatinTrain, settings.variants * 4, false, settings);
+    const int n = (int)(prof[i].size() / 128);
+    member[i].assign(n, 0);
+    if (places > 1 && n > 0) {
       // KMeans works on 64-vectors: fold the 128 nibbles into 64 pairs for the grouping only.
       std::vector<float> folded((size_t)n * 64);
       for (int s = 0; s < n; ++s)
-        for (int p = 0; p < 64; ++p) folded[(size_t)s * 64 + p] = pts[(size_t)s * 128 + 2 * p] * 16.f + pts[(size_t)s * 128 + 2 * p + 1];
-      member = KMeans(folded, std::min((int)pos.size(), n), settings.seed + 67 + ch, 15, 1).assignment;
-    }
-    for (size_t k = 0; k < pos.size(); ++k) {
-      uint8_t* tmpl = &lib[(size_t)pos[k] * 64];
-      const int group = (int)(k % std::max(1, std::min((int)pos.size(), n)));
-      for (int p = 0; p < 128; ++p) {
-        int bestV = 15;
-        double bestCost = 0;  // the cost of 15: it matches the samples and the halves alike
-        for (int v = 0; v < 15; ++v) {
-          double cost = 0;
-          int count = 0;
-          for (int s = 0; s < n; ++s)
-            if (member[s] == group) cost += Distw(v, prof[(size_t)s * 128 + p]), ++count;
-          if (count == 0) break;
-          cost = cost / count - kNegativeWeight * negCost[p * 15 + v];
-          if (cost < bestCost) bestCost = cost, bestV = v;
-        }
-        if (p % 2 == 0) tmpl[p / 2] = (uint8_t)(bestV << 4 | (tmpl[p / 2] & 15));
-        else tmpl[p / 2] = (uint8_t)((tmpl[p / 2] & 0xF0) | bestV);
-      }
+        for (int p = 0; p < 64; ++p) folded[(size_t)s * 64 + p] = prof[i][(size_t)s * 128 + 2 * p] * 16.f + prof[i][(size_t)s * 128 + 2 * p + 1];
+      member[i] = KMeans(folded, std::min((int)places, n), settings.seed + 67 + ch, 15, 1).assignment;
     }
   });
+  // Templates for one weight of the halves.
+  auto train = [&](double weight) {
+    std::vector<uint8_t> out((size_t)kHalfTemplates * 64, 0xFF);
+    for (size_t i = 0; i < chars.size(); ++i) {
+      const std::vector<int>& pos = positions[chars[i]];
+      const int n = (int)member[i].size();
+      if (n == 0) continue;
+      for (size_t k = 0; k < pos.size(); ++k) {
+        uint8_t* tmpl = &out[(size_t)pos[k] * 64];
+        const int group = (int)(k % std::min(pos.size(), (size_t)n));
+        for (int p = 0; p < 128; ++p) {
+          int bestV = 15;
+          double bestCost = 0;  // the cost of 15: it matches the samples and the halves alike
+          for (int v = 0; v < 15; ++v) {
+            double cost = 0;
+            int count = 0;
+            for (int s = 0; s < n; ++s)
+              if (member[i][s] == group) cost += Distw(v, prof[i][(size_t)s * 128 + p]), ++count;
+            if (count == 0) break;
+            cost = cost / count - weight * negCost[p * 15 + v];
+            if (cost < bestCost) bestCost = cost, bestV = v;
+          }
+          if (p % 2 == 0) tmpl[p / 2] = (uint8_t)(bestV << 4 | (tmpl[p / 2] & 15));
+          else tmpl[p / 2] = (uint8_t)((tmpl[p / 2] & 0xF0) | bestV);
+        }
+      }
+    }
+    return out;
+  };
+  // The lightest weight whose templates match at most kMaxHalfMatches of the training halves.
+  double chosen = kNegativeWeights[kWeightCount - 1];
+  for (double weight : kNegativeWeights) {
+    lib = train(weight);
+    int fires = 0;
+    for (int h = 0; h < negatives; ++h) {
+      int score = 0;
+      BestTemplate(lib, &neg[(size_t)h * 128], &score);
+      fires += score <= kAccept;
+    }
+    if (fires <= kMaxHalfMatches * negatives) {
+      chosen = weight;
+      break;
+    }
+  }
+  lib = train(chosen);
 
   // Hit rate on held-out Latin faces over the characters the classifier may return.
   const char* never = "&*kfJ'pj";
@@ -213,10 +242,10 @@ void BuildHalfWidthTemplates(const std::vector<ClassInfo>& classes, const TrainS
     BestTemplate(lib, &test[(size_t)h * 128], &score);
     if (score <= kAccept) ++fires;
   }
-  report->Add("half-width templates: %d, trained against %d halves of Chinese glyphs; on held-out Latin faces (%d renders of 24, 34, 44 px)"
+  report->Add("half-width templates: %d, trained against %d halves of Chinese glyphs with weight %.1f; on held-out Latin faces (%d renders of 24, 34, 44 px)"
               " %.1f %% get a half-width match and %.1f %% the right character; halves of held-out Chinese glyphs match %.1f %% (%d of %d);"
               " before the classifier's shape and size tests",
-              kHalfTemplates, negatives, tried, 100.0 * fired / std::max(1, tried), 100.0 * hits / std::max(1, tried),
+              kHalfTemplates, negatives, chosen, tried, 100.0 * fired / std::max(1, tried), 100.0 * hits / std::max(1, tried),
               100.0 * fires / std::max(1, halves), fires, halves);
 }
 

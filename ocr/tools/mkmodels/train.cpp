@@ -40,7 +40,7 @@ const double kCalibrationRecord = 24.0;
 const double kClampHeadroom = 120.0;
 const double kShrinkage = 0.05;
 // Rounds of discriminative template refinement after the k-means.
-const int kRefineEpochs = 0;
+const int kRefineEpochs = 5;
 
 bool IsChineseTraining(FontRole r) { return r == kTrainSimplified || r == kTrainTraditional; }
 
