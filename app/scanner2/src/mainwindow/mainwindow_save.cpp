@@ -244,8 +244,9 @@ bool MainWindow::askSaveEdited() {
 }
 
 bool MainWindow::offerSaveBeforeSwitch() {
-  if (!m_autoSave && !askSaveEdited()) return true;
-  if (m_autoSave)
+  const bool autoSave = m_autoSave;  // "save, do not remind again" turns it on without this message
+  if (!autoSave && !askSaveEdited()) return true;
+  if (autoSave)
     m_statusBar->setDeviceStatusInfo(tr("Automatically save the edited the edited iamge when switching pictures. To "
                                         "cancel, uncheck the menu item: image-> automatically save"),
                                      false);

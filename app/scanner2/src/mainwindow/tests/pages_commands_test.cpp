@@ -237,6 +237,7 @@ TEST_F(AppPageList, DeleteAsksToSaveThenToDelete) {
 
 // A page change whose save fails keeps the edited page: the list goes back to its item, nothing is loaded.
 TEST_F(AppPageList, AFailedSaveStopsThePageChange) {
+  if (!save_test::FileSizeLimit(64 * 1024).active()) GTEST_SKIP() << "no file-size limit can be set here";
   for (bool autoSave : {false, true}) {
     const QString a = page("a.png"), b = page("b.png");
     add({a, b});
@@ -361,6 +362,56 @@ TEST_F(AppPageList, JumpToAndImageInformation) {
   EXPECT_EQ(rows.value("Print size"), "21.00 x 29.70 cm, 8.27 x 11.69 inches");
   EXPECT_EQ(rows.value("File name"), "a4");
   EXPECT_EQ(rows.value("Frame"), "0");
+}
+
+// Save As writes a copy only: the list, the current file, the edited state and the save target stay.
+// The recognised-text rows need the recognition library, whose absence is told like any failed save.
+TEST_F(AppPageList, SaveAsWritesACopyOnly) {
+  struct Case {
+    int row;
+    const char* name;
+    bool written;
+    const char* text;
+  } cases[] = {{0, "copy.jpg", true, "Saved successfully"}, {12, "text.rtf", false, "Saving the image failed: "}};
+  const QString a = page("a.png");
+  add({a});
+  const QString target = QString::fromStdString(app_test::freshFolder("pagelist-copies"));
+  ZtImage edited = save_test::stripedPage(40, 30, ZTBASE_IMGTYPE_GRAY, 2);
+  for (const Case& c : cases) {
+    edit(edited);
+    saveCfgValue("saveAs", "suffix", c.row);
+    ModalDriver driver(QMessageBox::Ok, [&](QDialog* dialog) {
+      auto* form = qobject_cast<Dialog_SaveAs*>(dialog);
+      ASSERT_NE(form, nullptr);
+      form->set_current_directory(target);
+      dialog->findChild<QLineEdit*>("fileNameEdit")->setText(c.name);
+      form->on_dialog_accepted();
+    });
+    window_->on_act_saveAs_triggered();
+    ASSERT_EQ(driver.texts.size(), 1) << c.name;
+    EXPECT_TRUE(driver.texts[0].startsWith(c.text)) << driver.texts[0].toStdString();
+    EXPECT_EQ(QFileInfo::exists(target + c.name), c.written) << c.name;
+    EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden).size(), 1) << c.name;  // no temporary left
+    EXPECT_EQ(names(), QStringList{a});
+    EXPECT_EQ(window_->m_currFilePath, a);
+    EXPECT_TRUE(window_->m_isModified);
+    EXPECT_TRUE(window_->m_savePath.isEmpty());
+  }
+  ZtBase_DestroyImage(edited);
+}
+
+TEST_F(AppPageList, ExportNeedsASelectionAndTheMenuPopsUp) {
+  ModalDriver driver(QMessageBox::Ok);
+  window_->on_act_Export_triggered();  // an empty list: nothing
+  EXPECT_TRUE(driver.texts.isEmpty());
+  add({page("a.png"), page("b.png")});
+  for (int i : {0, 1}) thumb_->selectItem(i, false);  // the added files come selected
+  window_->on_act_Export_triggered();
+  EXPECT_EQ(driver.texts, QStringList{"Please select at least one image before exporting"});
+  EXPECT_EQ(driver.dialogs, 0);
+  window_->on_thumbContextMenu(0);
+  EXPECT_TRUE(window_->m_thumbMenu->isVisible());
+  window_->m_thumbMenu->hide();
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ TEST_F(AppSaveCommands, SaveInPlaceOfAG4TiffKeepsCompressionInchAndDpi) {
 // A file-size limit makes the write of the edited page fail part way: the user is told in a box and in
 // red in the status bar, the original stays byte for byte and the page stays edited.
 TEST_F(AppSaveCommands, AFailedSaveTellsTheUserAndLeavesTheOriginal) {
+  if (!save_test::FileSizeLimit(64 * 1024).active()) GTEST_SKIP() << "no file-size limit can be set here";
   for (const char* name : {"photo.png", "scan.tif", "shot.jpg"}) {
     const QString file = folder_ + name;
     ZtImage small = mw_test::makeImage(16, 16, ZTBASE_IMGTYPE_RGB);
@@ -154,6 +155,7 @@ TEST_F(AppSaveCommands, WithoutAutoSaveAScannedPageAsksWhereAndCancelWritesNothi
 // "modified, save it?" before a command replaces the page: No forgets the edit, Yes saves, and a Yes whose
 // save fails answers false so that the command stops.
 TEST_F(AppSaveCommands, TheQuestionBeforeTheShownPageIsReplaced) {
+  if (!save_test::FileSizeLimit(64 * 1024).active()) GTEST_SKIP() << "no file-size limit can be set here";
   struct Case {
     QMessageBox::StandardButton answer;
     bool failing;

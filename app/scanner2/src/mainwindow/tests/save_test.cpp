@@ -52,6 +52,7 @@ TEST(AppSave, TiffRuleForTheSaveSettings) {
 }
 
 TEST(AppSave, AFailedSaveLeavesTheOriginalUntouched) {
+  if (!save_test::FileSizeLimit(64 * 1024).active()) GTEST_SKIP() << "no file-size limit can be set here";
   const std::string folder = app_test::freshFolder("save");
   const std::string file = folder + "big.png";
   ZtImage small = mw_test::makeImage(16, 16);

@@ -174,6 +174,8 @@ class FileSizeLimit {
     setrlimit(RLIMIT_FSIZE, &old_);
     signal(SIGXFSZ, previous_);
   }
+  // False when the limit could not be set (the test then cannot force the failure).
+  bool active() const { return set_; }
   FileSizeLimit(const FileSizeLimit&) = delete;
   FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
