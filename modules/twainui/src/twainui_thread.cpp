@@ -1,6 +1,9 @@
 // The library's UI thread: start of the Manager in host mode or on an own thread, and closing requests.
 #include "twainui_thread.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <mutex>
 
@@ -23,17 +26,32 @@ std::mutex g_initLock;
 bool g_ownMode = false;
 std::once_flag g_startOnce;
 int g_argc = 0;  // QApplication keeps a reference to its argument count
+std::atomic<QApplication*> g_app{nullptr};  // the own UI thread's application
+ZtEvent__* g_parked = nullptr;              // set once the own UI thread has left its loop at exit
 
 void ThreadFunc(ZtThread__*, ZtPointer) {
   auto* app = new QApplication(g_argc, nullptr);
   app->setQuitOnLastWindowClosed(false);
   g_manager = new Manager();
+  g_app = app;
   ZtBase_SetEvent(g_event);
   app->exec();
-  // Nothing in the library ends the loop: the thread runs until the process ends. At exit it is left
-  // asleep in its loop, because Qt's own globals may already be gone when the library's are destroyed.
-  delete g_manager.exchange(nullptr);
-  delete app;
+  // Only the exit handler ends the loop. The thread then sleeps outside Qt for the rest of the
+  // process: the exit goes on to destroy Qt's globals and its plugins, and neither the Manager's
+  // windows nor the application may be touched after that, not even to delete them.
+  ZtBase_SetEvent(g_parked);
+  for (;;) pause();
+}
+
+// Runs at the host's exit, before any library is finalised: lets the UI thread finish the work
+// already queued to it (a window closed just before the exit is deleted there) and then leave its
+// event loop, so that it never runs Qt code while the exit tears Qt down.
+void ParkUiThreadAtExit() {
+  QApplication* app = g_app;
+  if (!app || QThread::currentThread() == app->thread()) return;  // exit() called on the UI thread
+  QMetaObject::invokeMethod(app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+  if (ZtBase_WaitEventTimeout(g_parked, 5000) != ZTBASE_ERR_OK)
+    ErrorLog(twainui_log(), "[Exit] the UI thread did not leave its loop within 5 s");
 }
 
 void StartUiThread() {
@@ -41,8 +59,8 @@ void StartUiThread() {
     std::lock_guard<std::mutex> hold(g_initLock);
     g_ownMode = true;
   }
-  if (ZtBase_CreateEvent(1, 0, &g_event) != ZTBASE_ERR_OK) {
-    ErrorLog(twainui_log(), "[Init] cannot create the start event of the UI thread");
+  if (ZtBase_CreateEvent(1, 0, &g_event) != ZTBASE_ERR_OK || ZtBase_CreateEvent(1, 0, &g_parked) != ZTBASE_ERR_OK) {
+    ErrorLog(twainui_log(), "[Init] cannot create the events of the UI thread");
     g_event = nullptr;
     return;
   }
@@ -55,6 +73,7 @@ void StartUiThread() {
   }
   g_hThread = thread;
   ZtBase_WaitEvent(g_event);
+  if (atexit(ParkUiThreadAtExit) != 0) ErrorLog(twainui_log(), "[Init] cannot register the exit handler of the UI thread");
 }
 
 

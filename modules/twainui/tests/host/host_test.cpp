@@ -1,13 +1,16 @@
 // The exports driven like the SANE client library drives them, over the real backend and simulated driver.
 #include <dlfcn.h>
 #include <limits.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <gtest/gtest.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -516,5 +519,52 @@ TEST_P(TRANSLATORS_SUITE, FollowTheCodePageOfTheManagersStart) {
 INSTANTIATE_TEST_SUITE_P(CodePages, TRANSLATORS_SUITE,
                          ::testing::Values(LANG_CODE_PAGE_ZH_CN, LANG_CODE_PAGE_ZH_TW, LANG_CODE_PAGE_VI,
                                            LANG_CODE_PAGE_EN));
+
+#if !TWAINUI_HOST_HAS_APP
+// Run only as the child of the test below: starts the library's UI thread with a window on it, queues
+// the window's deletion behind a delay, asks the library to close and returns from the host at once.
+TEST(HostExit, DISABLED_ExitsWhileTheUiThreadStillWorks) {
+  Results results;
+  twainui_notify_function notify;
+  ASSERT_EQ(show_progress_ui(nullptr, results.callback(), &notify), 0);
+  QLabel* label = nullptr;
+  onUiThread([&] {
+    label = new QLabel("closing");
+    label->show();
+    QCoreApplication::processEvents();
+  });
+  postToUiThread([label] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    delete label;
+  });
+  close_ui(-1);
+  std::exit(0);
+}
+
+// A host without a Qt application may exit right after its last request: the exit waits for what the
+// UI thread was already given and only then lets Qt go, so the exit neither crashes nor hangs.
+TEST(HostExit, WorkQueuedToTheUiThreadEndsBeforeTheExitTearsQtDown) {
+  char self[PATH_MAX] = {};
+  ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  const std::string log = std::filesystem::temp_directory_path() / ("host-exit-" + std::to_string(getpid()) + ".log");
+  // A crash during the exit may still end with status 0 (the main thread is already exiting), so the
+  // child's own report is read too; a hang ends at the time limit.
+  const std::string command = std::string("timeout 60 '") + self +
+                              "' --gtest_also_run_disabled_tests "
+                              "--gtest_filter=HostExit.DISABLED_ExitsWhileTheUiThreadStillWorks >'" + log + "' 2>&1";
+  for (int run = 0; run < 3; ++run) {
+    EXPECT_EQ(system(command.c_str()), 0) << "run " << run;
+    FILE* f = fopen(log.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    std::string text;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    fclose(f);
+    EXPECT_EQ(text.find("ERROR: AddressSanitizer"), std::string::npos) << text;
+    EXPECT_EQ(text.find("runtime error"), std::string::npos) << text;
+  }
+  remove(log.c_str());
+}
+#endif
 
 }  // namespace
