@@ -207,6 +207,20 @@ TEST_F(AppEdit, SideBarPreviewsOnTheRotatedPageAndEndsWithOkOrCancel) {
   EXPECT_EQ(pixelsOf(window_->m_sideBar->workingCopy()), preview);
 }
 
+TEST_F(AppEdit, WithAutoSaveTheSideBarsOkSavesThePage) {
+  window_->m_autoSave = true;
+  emit window_->m_sideBar->applyToImage(window_->m_sideBar->workingCopy(), -80, 0, 1.0, false);
+  emit window_->m_sideBar->finish(true);
+  EXPECT_FALSE(window_->m_isModified);  // saved at once
+  ZtImage stored = nullptr;
+  ASSERT_EQ(ZtImgFmt_LoadImage(file_.toUtf8().constData(), 0, nullptr, 0, 1, &stored), 0u);
+  ZtImagePixel before{}, after{};
+  ZtBase_GetImagePixel(page_, 50, 30, &before);
+  ZtBase_GetImagePixel(stored, 50, 30, &after);
+  EXPECT_EQ(after.r, std::max(0, before.r - 80));
+  ZtBase_DestroyImage(stored);
+}
+
 TEST_F(AppEdit, SideBarSlidesFlushWithTheRightEdgeAndFollowsResizes) {
   QWidget* bar = window_->m_sideBar;
   QPushButton* button = window_->m_pbtn_push;

@@ -323,8 +323,12 @@ TEST_F(AppViewList, BatchRotationOfAllOddPagesTurnsEntriesOneThreeAndFive) {
     choice->accept();
   });
   timer->start();
+  thumbSetCurrItem(window_->imageThumb(), 0);
+  ASSERT_EQ(shownWidth(), 40);
   mw_test::BoxAnswerer answerer;
   window_->on_act_multiRotate_triggered();
+  EXPECT_EQ(shownWidth(), 30);  // the shown page follows its turned file
+  EXPECT_FALSE(window_->m_isModified);
   for (int i = 0; i < 5; ++i) {
     ZtImage page = nullptr;
     ASSERT_EQ(ZtImgFmt_LoadImage(files_[i].toUtf8().constData(), 0, nullptr, 0, 1, &page), 0u);
