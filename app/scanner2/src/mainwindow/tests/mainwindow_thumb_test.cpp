@@ -12,6 +12,7 @@
 #include "ZtImgFmt.h"
 #include "ZtImgView.h"
 #include "app_test_sandbox.h"
+#include "dialogs/dialog_clrcache.h"
 #include "frame/ZtLineEdit.h"
 #include "frame/widget_statusbar.h"
 #include "mainwindow/device_user.h"
@@ -164,6 +165,29 @@ TEST_F(AppMainWindowThumb, ActionStatesOfSeveralPagesAndAMultiPageFile) {
   window_->m_isScanning = false;
   window_->updateActionStatus();
   EXPECT_TRUE(thumb->acceptDrops());
+}
+
+// A listed page that still lies only in the cache folder makes the close ask about unsaved pictures; No
+// keeps the window, the page and this run's folder.
+TEST_F(AppMainWindowThumb, CloseAsksAboutAListedPageOfTheCache) {
+  const QString runFolder = Dialog_ClrCache::getCachePath() + window_->runId() + "/";
+  ASSERT_TRUE(QDir().mkpath(runFolder));
+  QImage image(20, 20, QImage::Format_RGB888);
+  image.fill(Qt::gray);
+  const QString page = runFolder + "page.jpg";
+  ASSERT_TRUE(image.save(page, "JPG"));
+  ASSERT_EQ(window_->imageThumb()->addItem(page, false), 0u);
+  {
+    mw_test::BoxAnswerer answerer(QMessageBox::No);
+    EXPECT_FALSE(window_->close());
+    EXPECT_EQ(answerer.texts, QStringList({"There are pictures that have not been saved.\nAre you sure to close?"}));
+  }
+  EXPECT_TRUE(QFileInfo::exists(page));
+  {
+    mw_test::BoxAnswerer answerer(QMessageBox::Yes);
+    EXPECT_TRUE(window_->close());
+  }
+  EXPECT_FALSE(QFileInfo::exists(runFolder));
 }
 
 // The window as a user sees it with pages listed; MW_SHOT_DIR keeps the grab as mainwindow_pages.png.
