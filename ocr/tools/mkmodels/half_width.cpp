@@ -26,6 +26,10 @@ const double kNegativeWeights[] = {0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.2};
 const int kWeightCount = (int)(sizeof kNegativeWeights / sizeof kNegativeWeights[0]);
 // Share of the training halves that the chosen templates may still match.
 const double kMaxHalfMatches = 0.05;
+// The tuning of single nibbles: what a matched half costs against a matched own sample (a half
+// matched by each of the 67 templates would add up), and the margin on both sides of the acceptance.
+const double kHalfPenalty = 40.0;
+const int kMargin = 3;
 
 int Distw(int a, int b) {
   if (a == 15 || b == 15) return 0;
@@ -219,6 +223,50 @@ void BuildHalfWidthTemplates(const std::vector<ClassInfo>& classes, const TrainS
     }
   }
   lib = train(chosen);
+
+  // Then each template's nibbles are tuned one at a time for what the classifier decides: as many
+  // of the character's samples as possible within the acceptance score, as few halves, each side
+  // with a margin of kMargin.
+  std::vector<std::pair<int, int>> placeOf(kHalfTemplates);  // (character, group) of each template
+  for (size_t i = 0; i < chars.size(); ++i) {
+    const std::vector<int>& pos = positions[chars[i]];
+    for (size_t k = 0; k < pos.size(); ++k) placeOf[pos[k]] = {(int)i, (int)(k % std::max<size_t>(1, std::min(pos.size(), member[i].size())))};
+  }
+  ParallelFor(settings.threads, kHalfTemplates, [&](int, int t) {
+    const int i = placeOf[t].first, group = placeOf[t].second;
+    std::vector<const uint8_t*> own;
+    for (size_t s = 0; s < member[i].size(); ++s)
+      if (member[i][s] == group) own.push_back(&prof[i][s * 128]);
+    if (own.empty()) return;
+    uint8_t* tmpl = &lib[(size_t)t * 64];
+    auto nibble = [&](int p) { return p % 2 == 0 ? tmpl[p / 2] >> 4 : tmpl[p / 2] & 15; };
+    std::vector<int> ownScore(own.size()), negScore(negatives);
+    for (size_t s = 0; s < own.size(); ++s) ownScore[s] = Score(tmpl, own[s]);
+    for (int h = 0; h < negatives; ++h) negScore[h] = Score(tmpl, &neg[(size_t)h * 128]);
+    auto gain = [&](int ownHits, int negFires) { return (double)ownHits / own.size() - kHalfPenalty * negFires / std::max(1, negatives); };
+    for (int sweep = 0; sweep < 3; ++sweep)
+      for (int p = 0; p < 128; ++p) {
+        const int cur = nibble(p);
+        int bestV = cur;
+        double best = -1e300;
+        for (int v = 0; v < 16; ++v) {
+          int hits = 0, fires = 0;
+          for (size_t s = 0; s < own.size(); ++s)
+            hits += ownScore[s] + Distw(v, own[s][p]) - Distw(cur, own[s][p]) <= kAccept - kMargin;
+          for (int h = 0; h < negatives; ++h) {
+            const uint8_t x = neg[(size_t)h * 128 + p];
+            fires += negScore[h] + Distw(v, x) - Distw(cur, x) <= kAccept + kMargin;
+          }
+          const double g = gain(hits, fires);
+          if (g > best + 1e-12) best = g, bestV = v;
+        }
+        if (bestV == cur) continue;
+        for (size_t s = 0; s < own.size(); ++s) ownScore[s] += Distw(bestV, own[s][p]) - Distw(cur, own[s][p]);
+        for (int h = 0; h < negatives; ++h) negScore[h] += Distw(bestV, neg[(size_t)h * 128 + p]) - Distw(cur, neg[(size_t)h * 128 + p]);
+        if (p % 2 == 0) tmpl[p / 2] = (uint8_t)(bestV << 4 | (tmpl[p / 2] & 15));
+        else tmpl[p / 2] = (uint8_t)((tmpl[p / 2] & 0xF0) | bestV);
+      }
+  });
 
   // Hit rate on held-out Latin faces over the characters the classifier may return.
   const char* never = "&*kfJ'pj";

@@ -160,6 +160,11 @@ void BuildSymbolTemplates(const std::vector<ClassInfo>& classes, const TrainSett
   std::map<int, ClassSamples> furtherSamples = Gather(further, CompressBank(further, model->compression.matrix, settings.threads));
   furtherOther.clear();
   for (auto& kv : furtherSamples) (kv.second.tall * 2 > kv.second.count ? furtherTall : furtherOther).push_back(kv.first);
+  // The symbols that the line recogniser's rules expect from the symbol matcher come first:
+  // corner brackets, lenticular brackets, the reference mark and the white corner bracket.
+  const int named[] = {9760, 9761, 9762, 9754, 9678, 9732, 9733};
+  for (std::vector<int>* list : {&furtherTall, &furtherOther})
+    std::stable_partition(list->begin(), list->end(), [&](int c) { return std::find(std::begin(named), std::end(named), c) != std::end(named); });
   size_t ft = 0, fo = 0;
   for (int slot : tallAdd) {
     if (add[slot] >= 0) continue;

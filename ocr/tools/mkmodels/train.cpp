@@ -471,7 +471,8 @@ int RunTrain(const TrainSettings& settings) {
   EvaluateModel(classes, settings, model, &report);
   rusage ru;
   getrusage(RUSAGE_SELF, &ru);
-  report.Add("build time %.0f s on %d threads; peak memory %ld MB", Seconds() - start, settings.threads, ru.ru_maxrss / 1024);
+  report.Add("build time %.0f s on %d threads (%.0f s of processor time); peak memory %ld MB", Seconds() - start, settings.threads,
+             ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + 1e-6 * (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec), ru.ru_maxrss / 1024);
   if (!WriteModelSources(settings, model, &report, &error)) {
     fprintf(stderr, "mkmodels: %s\n", error.c_str());
     return 1;

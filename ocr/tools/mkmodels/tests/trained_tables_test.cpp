@@ -119,6 +119,9 @@ TEST(TrainedTables, SymbolTemplateClasses) {
   const int fixedAt[][2] = {{0, 9581}, {1, 9582}, {2, 9583}, {3, 3222}, {4, 3222}, {5, 9605}, {76, 9606}};
   for (const auto& f : fixedAt) EXPECT_EQ(f[1], m_pwSymbolCodeAdd[f[0]]) << f[0];
   for (int i = 0; i < MP50_SYMBOL_ADD_TEMPLATES; ++i) EXPECT_LT(m_pwSymbolCodeAdd[i], MP50_CLASS_COUNT) << i;
+  // The symbols that the line recogniser expects the symbol matcher to answer have templates.
+  const std::set<int> add(m_pwSymbolCodeAdd, m_pwSymbolCodeAdd + MP50_SYMBOL_ADD_TEMPLATES);
+  for (int c : {9760, 9761, 9762, 9678, 9732, 9733}) EXPECT_TRUE(add.count(c)) << c;
   // The tall list names tall glyphs: each of its main places holds a class drawn taller than three
   // of its widths in common fonts.
   std::set<int> tall;
