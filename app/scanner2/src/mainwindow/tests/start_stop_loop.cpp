@@ -3,6 +3,7 @@
 // check at the end of the process sees what every run left behind.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 
@@ -15,6 +16,10 @@ namespace {
 constexpr int kRuns = 50;
 
 TEST(AppMainWindowStartStop, FiftyRunsStartOpenTheScannerAndClose) {
+  // A widget without parent that a run forgets stays listed by Qt (and so stays out of reach of the leak
+  // check): after each run the application holds exactly the widgets it held before.
+  QCoreApplication::processEvents();
+  const int widgetsBefore = QApplication::allWidgets().size();
   int opened = 0;
   for (int run = 0; run < kRuns; ++run) {
     mw_test::BoxAnswerer answerer(QMessageBox::Yes);
@@ -27,6 +32,8 @@ TEST(AppMainWindowStartStop, FiftyRunsStartOpenTheScannerAndClose) {
     EXPECT_TRUE(window->close()) << "run " << run;
     EXPECT_FALSE(QFileInfo::exists(runFolder)) << "run " << run;
     delete window;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(QApplication::allWidgets().size(), widgetsBefore) << "run " << run << " left widgets behind";
   }
   // Either every run opened the scanner or none did (no backend installed).
   EXPECT_TRUE(opened == 0 || opened == kRuns) << opened << " of " << kRuns << " runs opened the scanner";
