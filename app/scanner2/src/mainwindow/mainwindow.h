@@ -275,7 +275,8 @@ class MainWindow : public QMainWindow {
   QStringList m_noTextFiles;
   bool m_isScanning = false;
   bool m_askOnClose = true;
-  int m_currScanCount = 0;
+  // Pages of this run that reached the page list (GUI thread); the scan thread reads it for its log.
+  std::atomic<int> m_currScanCount{0};
   QString m_oemName;
   bool m_sideBarShown = false;
   bool m_isSideBarWorking = false;
@@ -430,7 +431,6 @@ class MainWindow : public QMainWindow {
   void updateSideBar();
   void createThumb();
   void connectPageViews();
-  void loadStoredPassword();
   // A password stored by an earlier version in its scrambled form is kept only as a hash from now on;
   // m_password stays the installation's default (the device login's, and the sign-in's while none is stored).
   void takeStoredPassword();

@@ -43,7 +43,7 @@ void MainWindow::on_newImage(void* page) {
   auto image = static_cast<ZtImage>(page);
   ZtUInt64 start = 0;
   ZtBase_GetTickCount(&start);
-  qDebug("on_newImage start, m_currScanCount=%d", m_currScanCount);
+  qDebug("on_newImage start, m_currScanCount=%d", m_currScanCount.load());
   {
     // The page is copied before the lock is taken: the GUI thread, which shows the last page under the
     // same lock, never waits for a copy of a whole page.
@@ -68,7 +68,7 @@ void MainWindow::on_newImage(void* page) {
   double seconds = 0;
   ZtBase_GetTickCount(&end);
   ZtBase_GetIntervalSeconds(start, end, &seconds);
-  qDebug("on_newImage end, m_currScanCount=%d, seconds=%f", m_currScanCount, seconds);
+  qDebug("on_newImage end, m_currScanCount=%d, seconds=%f", m_currScanCount.load(), seconds);
 }
 
 void MainWindow::storeCachePage(ZtImage image) {
@@ -97,7 +97,7 @@ void MainWindow::showFailedPage(QString fileName, unsigned int result) {
 void MainWindow::on_post_new_image(QString fileName) {
   ZtUInt64 start = 0;
   ZtBase_GetTickCount(&start);
-  qDebug("on_post_new_image start, m_currScanCount=%d", m_currScanCount);
+  qDebug("on_post_new_image start, m_currScanCount=%d", m_currScanCount.load());
   QString name;
   if (m_scanInsertPos == -1) {
     thumbAddItem(m_imgThumb, fileName);
@@ -123,7 +123,7 @@ void MainWindow::on_post_new_image(QString fileName) {
   double seconds = 0;
   ZtBase_GetTickCount(&end);
   ZtBase_GetIntervalSeconds(start, end, &seconds);
-  qDebug("on_post_new_image end, m_currScanCount=%d, seconds=%f", m_currScanCount, seconds);
+  qDebug("on_post_new_image end, m_currScanCount=%d, seconds=%f", m_currScanCount.load(), seconds);
   ++m_currScanCount;
   postToOcrWorker(fileName);
 }

@@ -220,8 +220,6 @@ void MainWindow::on_abnormalImage(void* image, ZtUInt* result) {
 
 void MainWindow::on_clearRes() {}
 
-void MainWindow::loadStoredPassword() {}
-
 void MainWindow::on_act_acquireInto_triggered() {
   if (m_isScanning) return;
   if (thumbItemCount(m_imgThumb) > 0 && startScanMessageBox(this) == 0) return;
