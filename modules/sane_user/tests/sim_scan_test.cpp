@@ -61,25 +61,38 @@ TEST_F(SimScan, SheetsGiveOnePageASide) {
   }
 }
 
-// The simulated scanner offers two double-feed handlings; neither lets the application check the
-// pages, so both end the scan with the double-feed status.
-TEST_F(SimScan, DoubleFeedEndsTheScan) {
+// A double feed on sheet 2 of 3 (duplex). Checking: the pair's front is offered as abnormal; kept,
+// its back follows as a normal page and the scan goes on to the end; discarded, the scan ends
+// normally there. Stopping hands the pair over and ends with the double-feed status; discarding
+// ends with it at once.
+TEST_F(SimScan, DoubleFeedFollowsTheHandling) {
   const struct {
     const char* handling;
-    size_t pages;  // the simulated scanner reports the pair after its pages, or at once
-  } cases[] = {{"上传图片并停止", 4}, {"丢弃图片并停止", 2}};
+    std::vector<ZtUInt> answers;
+    std::vector<int> types;
+    int endStatus;
+  } cases[] = {
+      {"上传图像并校验", {ZTSANE_IMAGE_RESERVE}, {0, 0, 1, 0, 0, 0}, 0},
+      {"上传图像并校验", {ZTSANE_IMAGE_DISCARD}, {0, 0, 1}, 0},
+      {"上传图像并停止扫描", {}, {0, 0, 0, 0}, 0xDE09},
+      {"丢弃图片并停止", {}, {0, 0}, 0xDE09},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.handling);
+    SCOPED_TRACE(c.handling + std::string(c.answers.empty() ? "" : " answered ") +
+                 (c.answers.empty() ? "" : std::to_string(c.answers.front())));
     OpenDevice(3, R"(,"double-feed-at":2)");
     Set("double-feed", c.handling);
     Log().Clear();
+    for (ZtUInt a : c.answers) Log().answers.push_back(a);
     ASSERT_EQ(scantest::ScanToEnd(device_), 0u);
-    EXPECT_EQ(Log().EndStatus(), 0xDE09);
-    EXPECT_FALSE(Log().EndText().empty());
-    EXPECT_EQ(Log().Images().size(), c.pages);
-    for (const auto& image : Log().Images()) {
-      EXPECT_EQ(image.code, int(ZTSANE_IMAGETYPE_NORMAL));
+    EXPECT_EQ(Log().EndStatus(), c.endStatus) << Log().Sequence();
+    std::vector<int> types;
+    for (const auto& image : Log().Images()) types.push_back(image.code);
+    EXPECT_EQ(types, c.types) << Log().Sequence();
+    if (c.endStatus != 0) {
+      EXPECT_FALSE(Log().EndText().empty());
     }
+    EXPECT_TRUE(Log().answers.empty()) << "every answer was asked for";
   }
 }
 

@@ -15,6 +15,8 @@ const char* const kPageDuplex = "双面";
 const char* const kPageFold = "对折";
 const char* const kFoldTopBottom = "上下对折";
 const char* const kScanModeCount = "扫描指定张数";
+const char* const kDoubleFeedCheck = "上传图像并校验";
+const char* const kDoubleFeedStop = "上传图像并停止扫描";
 const char* const kDoubleFeedDiscard = "丢弃图片并停止";
 
 namespace {
@@ -267,7 +269,7 @@ std::vector<OptionDef> build_table() {
       boolean("color-correction", "色偏校正", false).any({is("mode", kModeColor)}).advanced(),
       group("group-feed", "送纸方式设置"),
       boolean("is-ultrosonic", "超声波检测", true),
-      text("double-feed", "双张图片处理", "上传图片并停止", {"上传图片并停止", kDoubleFeedDiscard})
+      text("double-feed", "双张图片处理", kDoubleFeedStop, {kDoubleFeedCheck, kDoubleFeedStop, kDoubleFeedDiscard})
           .any({is("is-ultrosonic", "true")}),
       boolean("is-staple", "装订检测", false),
       text("scan-mode", "扫描张数", "连续扫描", {"连续扫描", kScanModeCount}),

@@ -90,6 +90,10 @@ extern const char* const kPageDuplex;
 extern const char* const kPageFold;
 extern const char* const kFoldTopBottom;
 extern const char* const kScanModeCount;
+// "double-feed": hand the pair's frames over flagged for checking, hand them over and then stop, or
+// drop them and stop at once.
+extern const char* const kDoubleFeedCheck;
+extern const char* const kDoubleFeedStop;
 extern const char* const kDoubleFeedDiscard;
 
 }  // namespace wexadriver

@@ -113,6 +113,7 @@ void ScanSession::begin(const OptionValues& options, int count) {
   sheets_ = 0;
   frame_no_ = 0;
   double_feed_pending_ = false;
+  double_fed_sheet_ = false;
   pending_sides_.clear();
   sheet_limit_ = options.str("scan-mode") == kScanModeCount ? options.integer("scan-count") : 0;
   if (count > 0) sheet_limit_ = sheet_limit_ > 0 ? std::min(sheet_limit_, count) : count;
@@ -124,6 +125,7 @@ void ScanSession::end(uint32_t status, uint32_t read_status) {
   active_ = false;
   pending_sides_.clear();
   double_feed_pending_ = false;
+  double_fed_sheet_ = false;
   read_status_ = read_status;
   // Once the session is over the last frame is gone; reads answer with the status that ended it.
   // Its memory stays for the next session (release() gives it back when the device closes).
@@ -164,13 +166,21 @@ uint32_t ScanSession::start(const OptionValues& options, const std::vector<uint8
     ++counters.roller;
     device_log.add("sheet " + std::to_string(sheet_) + " fed, " + std::to_string(feeder.sheets) + " left");
     jam_pos_ = -1;
+    double_fed_sheet_ = false;
     if (sheet_ == feeder.double_feed_at && options.flag("is-ultrosonic")) {
       device_log.add("double feed at sheet " + std::to_string(sheet_));
-      if (options.str("double-feed") == kDoubleFeedDiscard) {
+      const std::string handling = options.str("double-feed");
+      if (handling == kDoubleFeedDiscard) {
         end(ZT_SCANNER_DOUBLE_FEED, ZT_SCANNER_DOUBLE_FEED);
         return ZT_SCANNER_DOUBLE_FEED;
       }
-      double_feed_pending_ = true;
+      // Checking: the session goes on; every frame of the pair is readable but its start answers
+      // the double-feed status, so that the application can ask about it. Stopping: the frames come
+      // as usual and the start after them ends the session.
+      if (handling == kDoubleFeedCheck)
+        double_fed_sheet_ = true;
+      else
+        double_feed_pending_ = true;
     }
     for (int side : sides_per_sheet(options)) pending_sides_.push_back(side);
     if (sheet_ == feeder.jam_at) {
@@ -182,7 +192,8 @@ uint32_t ScanSession::start(const OptionValues& options, const std::vector<uint8
   }
   side_ = pending_sides_.front();
   pending_sides_.pop_front();
-  return next_frame(gamma, options);
+  const uint32_t status = next_frame(gamma, options);
+  return status == ZT_SCANNER_OK && double_fed_sheet_ ? ZT_SCANNER_DOUBLE_FEED : status;
 }
 
 uint32_t ScanSession::next_frame(const std::vector<uint8_t>& gamma, const OptionValues& options) {

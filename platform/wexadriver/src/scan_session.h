@@ -77,6 +77,7 @@ class ScanSession {
   int sheet_limit_ = 0;   // 0 = until the feeder is empty
   std::deque<int> pending_sides_;
   bool double_feed_pending_ = false;  // the fed pair was scanned; the next start reports it
+  bool double_fed_sheet_ = false;     // the current sheet is a pair to check: its frames start with 0xDE09
   uint32_t read_status_ = 0;          // what read answers without a frame (0: invalid argument)
 
   bool frame_valid_ = false;

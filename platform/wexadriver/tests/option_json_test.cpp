@@ -95,7 +95,9 @@ TEST_F(DriverOptionJson, EveryOptionIsOneJsonObjectWithTheKeysTheBackendReads) {
         bool cur_listed = false, def_listed = false;
         const cJSON* e;
         cJSON_ArrayForEach(e, range) {
-          ASSERT_TRUE(cJSON_IsNumber(e)) << "every choice is a word id";
+          // The one choice the language pack has no word for goes out as its text.
+          ASSERT_TRUE(cJSON_IsNumber(e) || (cJSON_IsString(e) && word_text(e) == "上传图像并校验"))
+              << "every other choice is a word id";
           const std::string entry = word_text(e);
           ASSERT_FALSE(entry.empty());
           EXPECT_LT(static_cast<int>(entry.size()), size) << "entries fit the size with their NUL";

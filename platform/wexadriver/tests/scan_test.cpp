@@ -22,6 +22,12 @@ class DriverScan : public SimTest {
     EXPECT_EQ(wexadriver_sim_render_page(h, sheet, side, bytes.data(), &len, nullptr), ZT_SCANNER_OK);
     return bytes;
   }
+  // Starts and reads one frame also when start reports a double feed; no bytes when none came.
+  static Frame scan_frame_even_if_double_fed(zt_scanner_handle d) {
+    Frame f = scan_frame(d);
+    if (f.start_status == ZT_SCANNER_DOUBLE_FEED) read_frame(d, f);
+    return f;
+  }
   // Scans until start refuses; returns the frames and the refusal.
   std::vector<Frame> scan_all(uint32_t* final_status) {
     std::vector<Frame> frames;
@@ -298,34 +304,68 @@ TEST_F(DriverScan, PaperJamStopsHalfWayThroughTheSheet) {
 struct DoubleFeedCase {
   const char* handling;
   bool ultrasonic;
-  int frames_before_error;  // frames scanned before start answers 0xDE09 (-1: never)
+  const char* page;
+  std::vector<uint32_t> starts;  // what start answered for each frame that could be read
+  uint32_t final_status;         // the start that gave no frame
 };
 
+// A double feed on sheet 2 of 3. Checking hands the pair's frames over, each start answering 0xDE09,
+// and the session goes on; stopping hands them over and ends the session at the next start;
+// discarding ends it at once.
 TEST_F(DriverScan, DoubleFeedIsReportedAsTheOptionsSay) {
+  const uint32_t ok = ZT_SCANNER_OK, df = ZT_SCANNER_DOUBLE_FEED;
   const DoubleFeedCase cases[] = {
-      {"上传图片并停止", true, 2},  // sheet 1 then the pair's image, then the report
-      {"丢弃图片并停止", true, 1},
-      {"上传图片并停止", false, -1},  // no ultrasonic sensing: nothing noticed
+      {"上传图像并校验", true, "单面", {ok, df, ok}, ZT_SCANNER_NO_PAPER},
+      {"上传图像并校验", true, "双面", {ok, ok, df, df, ok, ok}, ZT_SCANNER_NO_PAPER},
+      {"上传图像并停止扫描", true, "单面", {ok, ok}, df},
+      {"上传图像并停止扫描", true, "双面", {ok, ok, ok, ok}, df},
+      {"丢弃图片并停止", true, "单面", {ok}, df},
+      {"上传图像并校验", false, "单面", {ok, ok, ok}, ZT_SCANNER_NO_PAPER},  // no ultrasonic sensing
+      {"上传图像并停止扫描", false, "单面", {ok, ok, ok}, ZT_SCANNER_NO_PAPER},
   };
   for (const DoubleFeedCase& c : cases) {
-    SCOPED_TRACE(c.handling + std::string(c.ultrasonic ? " on" : " off"));
+    SCOPED_TRACE(c.handling + std::string(c.ultrasonic ? " on " : " off ") + c.page);
     zt_scanner_stop(h);
     set_int(h, "resolution", 100);
-    set_text(h, "page", "单面");
+    set_text(h, "page", c.page);
     set_bool(h, "is-ultrosonic", c.ultrasonic);
     set_text(h, "double-feed", c.handling);
     wexadriver_sim_load_feeder(h, 3);
     wexadriver_sim_inject(h, WEXADRIVER_SIM_DOUBLE_FEED, 2);
+    const int sides = std::string(c.page) == "双面" ? 2 : 1;
+    std::vector<uint32_t> starts;
     uint32_t final_status = 0;
-    const size_t frames = scan_all(&final_status).size();
-    if (c.frames_before_error < 0) {
-      EXPECT_EQ(final_status, ZT_SCANNER_NO_PAPER);
-      EXPECT_EQ(frames, 3u);
-    } else {
-      EXPECT_EQ(final_status, ZT_SCANNER_DOUBLE_FEED);
-      EXPECT_EQ(frames, static_cast<size_t>(c.frames_before_error));
+    for (int guard = 0; guard < 20 && final_status == 0; ++guard) {
+      Frame f = scan_frame_even_if_double_fed(h);
+      if (f.bytes.empty()) {
+        final_status = f.start_status;
+        break;
+      }
+      EXPECT_EQ(f.end_status, ZT_SCANNER_END_OF_IMAGE);
+      const int n = static_cast<int>(starts.size());
+      EXPECT_EQ(f.bytes, expected_page(n / sides + 1, n % sides)) << "frame " << n;
+      starts.push_back(f.start_status);
     }
+    EXPECT_EQ(starts, c.starts);
+    EXPECT_EQ(final_status, c.final_status);
   }
+}
+
+// The pair's front answers 0xDE09 and is read; stopping the session there (the application
+// discarded the page) drops its back and leaves the next sheet in the feeder.
+TEST_F(DriverScan, StopAfterACheckedDoubleFeedEndsTheSession) {
+  set_int(h, "resolution", 100);
+  set_text(h, "double-feed", "上传图像并校验");
+  wexadriver_sim_load_feeder(h, 2);
+  wexadriver_sim_inject(h, WEXADRIVER_SIM_DOUBLE_FEED, 1);
+  Frame front = scan_frame_even_if_double_fed(h);
+  EXPECT_EQ(front.start_status, ZT_SCANNER_DOUBLE_FEED);
+  EXPECT_EQ(front.bytes, expected_page(1, 0));
+  EXPECT_EQ(zt_scanner_stop(h), ZT_SCANNER_OK);
+  EXPECT_EQ(wexadriver_sim_feeder_sheets(h), 1);
+  Frame next = scan_frame(h);
+  ASSERT_EQ(next.start_status, ZT_SCANNER_OK);
+  EXPECT_EQ(next.bytes, expected_page(2, 0));
 }
 
 TEST_F(DriverScan, CoverOpenAndDeviceState) {

@@ -142,11 +142,8 @@ struct Frame {
   std::vector<uint8_t> bytes;
 };
 
-// Starts and reads one frame to its end in reads of `chunk` bytes.
-inline Frame scan_frame(zt_scanner_handle h, long chunk = 65536) {
-  Frame f;
-  f.start_status = zt_scanner_start(h, nullptr, -1);
-  if (f.start_status != ZT_SCANNER_OK) return f;
+// Reads the started frame's parameters and its bytes to the end in reads of `chunk` bytes.
+inline void read_frame(zt_scanner_handle h, Frame& f, long chunk = 65536) {
   zt_scanner_get_img_info(h, f.params, 24);
   std::vector<uint8_t> buf(static_cast<size_t>(chunk));
   for (;;) {
@@ -155,6 +152,13 @@ inline Frame scan_frame(zt_scanner_handle h, long chunk = 65536) {
     f.bytes.insert(f.bytes.end(), buf.begin(), buf.begin() + len);
     if (f.end_status != ZT_SCANNER_OK) break;
   }
+}
+
+// Starts and reads one frame to its end in reads of `chunk` bytes.
+inline Frame scan_frame(zt_scanner_handle h, long chunk = 65536) {
+  Frame f;
+  f.start_status = zt_scanner_start(h, nullptr, -1);
+  if (f.start_status == ZT_SCANNER_OK) read_frame(h, f, chunk);
   return f;
 }
 

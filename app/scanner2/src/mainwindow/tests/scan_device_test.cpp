@@ -1,12 +1,15 @@
 // Plain scans through the simulated scanner, the client library and the installed wexasane backend:
 // every page lands once in this run's cache folder, readable, and the end of the scan asks to go on;
-// a feeder jam, a double feed and an open cover end the scan with every page received before kept.
+// a feeder jam, a double feed and an open cover end the scan with every page received before kept; a
+// double feed that the settings hand over for checking asks the user about the page.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QComboBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QLabel>
 #include <QDialogButtonBox>
@@ -77,7 +80,8 @@ struct FeederFault {
   int pages;  // received before the fault
 };
 const FeederFault kPaperJam = {"WEXA_SIM_PAPER_JAM_AT", "2", 2};
-// The driver reports the double feed after the pair was scanned ("upload the images and stop").
+// By default the driver reports the double feed after the pair was scanned ("upload the images and
+// stop").
 const FeederFault kDoubleFeed = {"WEXA_SIM_DOUBLE_FEED_AT", "2", 4};
 const FeederFault kCoverOpen = {"WEXA_SIM_COVER_OPEN", "1", 0};
 
@@ -114,6 +118,95 @@ TEST(AppScanDevice, ADoubleFeedEndsTheScanAndKeepsTheEarlierPages) {
   scanIntoFault(kDoubleFeed, "Double feed detected");
 }
 TEST(AppScanDevice, AnOpenCoverEndsTheScanBeforeAnyPage) { scanIntoFault(kCoverOpen, "Cover open"); }
+
+// The user picks `handling` for double feeds in the scanner's settings dialog and presses OK (the
+// dialog's default button); the choice goes to the device at once and stays in its current scheme.
+void chooseDoubleFeedHandling(MainWindow& window, const QString& handling) {
+  window.form()->act_scannerSettings->trigger();
+  QComboBox* choices = nullptr;
+  QWidget* dialog = nullptr;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+          if (!top->isVisible() || !top->inherits("zt_settingdialog")) continue;
+          for (QComboBox* box : top->findChildren<QComboBox*>()) {
+            if (box->findText(handling) < 0) continue;
+            dialog = top;
+            choices = box;
+          }
+        }
+        return choices != nullptr;
+      },
+      30000))
+      << "no settings dialog offers " << handling.toStdString();
+  choices->setCurrentIndex(choices->findText(handling));
+  QPushButton* ok = nullptr;
+  for (QPushButton* button : dialog->findChildren<QPushButton*>())
+    if (button->isDefault()) ok = button;
+  ASSERT_NE(ok, nullptr);
+  QPointer<QWidget> closing(dialog);
+  ok->click();
+  // Closed, the dialog deletes itself later, as the event loop of the program would do at once; a
+  // scan started before that would open its window inside the hidden dialog.
+  ASSERT_TRUE(waitFor(
+      [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return closing.isNull();
+      },
+      10000));
+}
+
+// Sheet 2 of 3 is double-fed while the settings hand such sheets over for checking: the main
+// window's abnormal-page dialog shows the pair's front. Reserve keeps it, its back follows without a
+// question and the scan goes on to the last sheet; Discard ends the scan there, the two pages of
+// sheet 1 kept and the discarded page not stored.
+void scanIntoCheckedDoubleFeed(const char* button, int pages) {
+  for (const char* v : {"WEXA_SIM_PAPER_JAM_AT", "WEXA_SIM_COVER_OPEN"}) unsetenv(v);
+  setenv("WEXA_SIM_SHEETS", "3", 1);
+  setenv("WEXA_SIM_DOUBLE_FEED_AT", "2", 1);
+  resetSimulatedDriver();
+  mw_test::BoxAnswerer answerer(QMessageBox::No);
+  MainWindow window("english", nullptr);
+  if (!window.deviceUser()) GTEST_SKIP() << "the wexasane backend is not installed";
+  chooseDoubleFeedHandling(window, QString::fromUtf8("上传图像并校验"));
+  if (::testing::Test::HasFatalFailure()) return;
+  window.m_scanCachePath = QString::fromStdString(app_test::freshFolder("Cache"));
+  window.m_scanType = MainWindow::ScanType_Acquire;
+  QSignalSpy posted(&window, &MainWindow::post_new_image);
+  QSignalSpy finished(window.deviceUser(), &DeviceUser::scanFinishEvent);
+  int asked = 0;
+  int postedWhenAsked = -1;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->inherits("Dialog_AbnormalImage") || !dialog->isVisible()) return;
+    ++asked;
+    postedWhenAsked = posted.count();
+    EXPECT_EQ(dialog->parentWidget(), &window);
+    if (asked == 1) mw_test::shoot(*dialog, "scan_abnormal_page.png");
+    dialog->findChild<QPushButton*>(button)->click();
+  });
+  answer.start(50);
+  window.beginScan(false);
+  EXPECT_TRUE(waitFor([&] { return finished.count() > 0 && !window.m_isScanning && !answerer.texts.isEmpty(); },
+                      60000))
+      << "pages " << posted.count() << " finished " << finished.count() << " asked " << asked;
+  answer.stop();
+  EXPECT_EQ(asked, 1) << "only the front of the double-fed sheet is asked about";
+  EXPECT_EQ(postedWhenAsked, 2) << "the question comes after the pages of sheet 1";
+  EXPECT_TRUE(answerer.texts.contains("This scan is complete. Do you want to continue scanning?"));
+  EXPECT_EQ(posted.count(), pages);
+  expectReadablePagesIn(window.m_scanCachePath + window.runId() + "/", posted);
+  EXPECT_EQ(window.m_failedPages.load(), 0);
+  unsetenv("WEXA_SIM_DOUBLE_FEED_AT");
+  unsetenv("WEXA_SIM_SHEETS");
+  resetSimulatedDriver();
+}
+
+TEST(AppScanDevice, AKeptDoubleFedPageStaysAndTheScanGoesOn) { scanIntoCheckedDoubleFeed("pushButton_reserve", 6); }
+TEST(AppScanDevice, ADiscardedDoubleFedPageEndsTheScanAndKeepsTheEarlierPages) {
+  scanIntoCheckedDoubleFeed("pushButton_discard", 2);
+}
 
 // Insert from scanner as a user does it: Scan001..Scan003 in the list with the third current, the
 // command asked to insert "Before current page", one duplex sheet scanned; after the last No the two
