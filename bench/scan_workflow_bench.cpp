@@ -21,30 +21,18 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "bench_pages.h"
 #include "mainwindow/device_user.h"
 #include "mainwindow/mainwindow.h"
 
 namespace {
 
-long RssKiB() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "VmRSS:") {
-      long kib = 0;
-      status >> kib;
-      return kib;
-    }
-    status.ignore(1 << 20, '\n');
-  }
-  return 0;
-}
+using bench_pages::RssKiB;
 
 // The GUI thread's own time per page, from the window's debug line "on_post_new_image end, ...,
 // seconds=%f"; the other debug lines are kept out of the figures' output.

@@ -15,48 +15,15 @@
 
 #include "ZtImgFmt.h"
 #include "ZtImgView.h"
+#include "bench_pages.h"
 #include "frame/app_cfg.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/mainwindow_thumb.h"
 
 namespace {
 
-constexpr ZtUInt kWidth = 2480, kHeight = 3508;  // A4 at 300 dpi
-
-// A scan-like colour page (paper grain, lines of text, a photograph); `seed` makes the files differ.
-bool WritePage(const std::string& path, std::uint32_t seed) {
-  ZtImage image = nullptr;
-  if (ZtBase_CreateImage(kWidth, kHeight, ZTBASE_IMGTYPE_RGB, ZTBASE_IMGORIGIN_TOP, &image) != 0) return false;
-  ZtBase_SetImageDpi(image, 300, 300);
-  ZtImageInfo info;
-  ZtByte* data = nullptr;
-  ZtBase_GetImageInfo(image, &info);
-  ZtBase_GetImageData(image, &data);
-  std::uint32_t s = seed;
-  for (ZtUInt y = 0; y < kHeight; ++y) {
-    ZtByte* row = data + static_cast<std::size_t>(y) * info.widthStep;
-    for (ZtUInt x = 0; x < kWidth; ++x) {
-      s = s * 1664525u + 1013904223u;
-      int r = 246, g = 244, b = 238;
-      const int grain = static_cast<int>((s >> 24) % 7) - 3;
-      if (y > 300 && y < 2200 && (y % 60) < 28 && x > 250 && x < 2230 && ((x / 3 + y / 5 + seed) % 11 < 3))
-        r = g = b = 35;
-      if (y >= 2400 && y < 3200 && x >= 400 && x < 2080) {
-        r = static_cast<int>(x * 255 / kWidth);
-        g = static_cast<int>((y - 2400) * 255 / 800);
-        b = static_cast<int>((x + y) % 256);
-      }
-      ZtByte* p = row + 3 * static_cast<std::size_t>(x);
-      p[0] = static_cast<ZtByte>(std::clamp(r + grain, 0, 255));
-      p[1] = static_cast<ZtByte>(std::clamp(g + grain, 0, 255));
-      p[2] = static_cast<ZtByte>(std::clamp(b + grain, 0, 255));
-    }
-  }
-  const ZtImgFmtSaveInfo save{80, 5, 80};
-  const ZtResult r = ZtImgFmt_SaveImage(image, 0, &save, path.c_str());
-  ZtBase_DestroyImage(image);
-  return r == 0;
-}
+using bench_pages::kHeight;
+using bench_pages::kWidth;
 
 struct Figures {
   double median, p95, max;
@@ -107,7 +74,7 @@ int main(int argc, char** argv) {
   QStringList files;
   for (int i = 0; i < 2; ++i) {
     const QString name = QDir(temp.path()).filePath(QString::asprintf("page%d.jpg", i));
-    if (!WritePage(name.toStdString(), 12345u + 977u * i)) {
+    if (!bench_pages::WritePage(name.toStdString(), 12345u + 977u * i, 12345u + 977u * i)) {
       std::fprintf(stderr, "cannot write %s\n", qPrintable(name));
       return 1;
     }
