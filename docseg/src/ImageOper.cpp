@@ -24,10 +24,6 @@ bool RectInside(const MAPINFO& m) {
          m.nRight < m.nWidth && m.nBottom < m.nHeight && (long long)m.nHeight * m.nLineBytes <= m.nBitsSize;
 }
 
-inline bool Pixel(const MAPINFO& m, int x, int y) {
-  return (m.pBits[(size_t)y * m.nLineBytes + (x >> 3)] >> (7 - (x & 7))) & 1;
-}
-
 }  // namespace
 
 // ---- pixel counts ----
