@@ -65,12 +65,18 @@ MODELS_PACKAGES=(python3-jieba opencc
   fonts-arphic-bsmi00lp fonts-arphic-bkai00mp fonts-dejavu-core fonts-liberation
   fonts-arphic-ukai fonts-arphic-uming fonts-cwtex-ming fonts-hanazono
   xfonts-wqy)
+# The page corpus of libdocseg (docseg/tests/pages/make_pages.py): LaTeX with Chinese, the
+# renderer, and the Debian texts the pages are set from. CI reads the committed pages.
+CORPUS_PACKAGES=(texlive-latex-base texlive-latex-recommended texlive-xetex texlive-lang-chinese
+  texlive-fonts-recommended lmodern fonts-lmodern fonts-noto-cjk poppler-utils python3
+  base-files debian-reference-zh-cn debian-reference-zh-tw)
 case "${1:-}" in
   --models) PACKAGES+=("${MODELS_PACKAGES[@]}") ;;
+  --corpus) PACKAGES+=("${CORPUS_PACKAGES[@]}") ;;
   --print-mips64el-packages) printf '%s\n' "${MIPS64EL_PACKAGES[@]}"; exit 0 ;;
   --cross-mips64el) PACKAGES+=("${CROSS_MIPS64EL_PACKAGES[@]}") ;;
   "") ;;
-  *) echo "usage: $0 [--models | --cross-mips64el | --print-mips64el-packages]" >&2; exit 2 ;;
+  *) echo "usage: $0 [--models | --corpus | --cross-mips64el | --print-mips64el-packages]" >&2; exit 2 ;;
 esac
 
 missing=()

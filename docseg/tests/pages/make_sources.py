@@ -1,0 +1,163 @@
+#!/usr/bin/env python3
+"""Writes the LaTeX sources of the page corpus (src/*.tex) from texts that Debian ships: the
+common licence texts of base-files and the Chinese Debian reference (debian-reference-zh-cn,
+debian-reference-zh-tw). Every heading, float, table, footnote and displayed equation is wrapped in
+a position mark (\\markbox) that writes its box to the job's .pos file, from which make-pages.sh
+writes the truth. Deterministic: the same Debian files give the same sources.
+
+Usage: python3 make_sources.py [output folder, default src]"""
+import gzip
+import os
+import re
+import sys
+
+OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "src")
+
+PREAMBLE = r"""%% Written by make_sources.py from %(origin)s; do not edit.
+\documentclass[%(options)s]{article}
+\usepackage[a4paper,margin=%(margin)s]{geometry}
+\usepackage{fontspec}
+%(cjk)s
+\pagestyle{empty}
+\setlength{\parskip}{0.4em}
+%% Position marks: kind, name, content. The box's reference point, width, height and depth go to
+%% \jobname.pos at shipout (page, x and y in sp from the lower left corner of the paper).
+\newwrite\posfile
+\immediate\openout\posfile=\jobname.pos
+\newcommand\markbox[3]{\leavevmode\sbox0{#3}%%
+  \edef\markdims{\number\dimexpr\wd0\relax\space\number\dimexpr\ht0\relax\space\number\dimexpr\dp0\relax}%%
+  \pdfsavepos\expandafter\writemark\expandafter{\markdims}{#1}{#2}\usebox0}
+\newcommand\writemark[3]{\write\posfile{#2 #3 \thepage\space\the\pdflastxpos\space\the\pdflastypos\space #1}}
+\newcommand\heading[2]{\par\medskip\noindent\markbox{heading}{#1}{\large\bfseries #2}\par\smallskip}
+\begin{document}
+"""
+
+
+def tex_escape(s):
+    repl = {"\\": r"\textbackslash{}", "{": r"\{", "}": r"\}", "$": r"\$", "&": r"\&", "#": r"\#",
+            "^": r"\^{}", "_": r"\_", "%": r"\%", "~": r"\~{}", "<": r"\textless{}", ">": r"\textgreater{}",
+            "|": r"\textbar{}"}
+    return "".join(repl.get(c, c) for c in s)
+
+
+def paragraphs(text):
+    out, cur = [], []
+    for line in text.splitlines():
+        if line.strip():
+            cur.append(line.strip())
+        elif cur:
+            out.append(" ".join(cur))
+            cur = []
+    if cur:
+        out.append(" ".join(cur))
+    return out
+
+
+def licence(name):
+    with open("/usr/share/common-licenses/" + name, encoding="utf-8") as f:
+        paras = [p for p in paragraphs(f.read()) if len(p) > 150]
+    return [tex_escape(re.sub(r"\s+", " ", p)) for p in paras]
+
+
+def cjk_share(s):
+    return sum(1 for c in s if "\u4e00" <= c <= "\u9fff") / max(1, len(s))
+
+
+def reference(lang):
+    with gzip.open("/usr/share/debian-reference/debian-reference.%s.txt.gz" % lang, "rt", encoding="utf-8") as f:
+        text = f.read()
+    # Lines of the text file break inside sentences: join them, dropping the breaks between two
+    # Chinese characters and keeping one space elsewhere.
+    paras = [re.sub(r"(?<=[\u3000-\u9fff\uff00-\uffef]) (?=[\u3000-\u9fff\uff00-\uffef])", "",
+                    re.sub(r"\s+", " ", p)) for p in paragraphs(text)]
+    return [tex_escape(p) for p in paras if len(p) >= 90 and cjk_share(p) > 0.6]
+
+
+def figure(name, caption, wide=False):
+    # A bar chart of rules inside a frame: large ink components beside small ones.
+    heights = [18, 32, 25, 40, 12, 28, 36]
+    bars = r"\hspace{0.6em}".join(r"\rule{1.2em}{%dmm}" % (h // 2) for h in heights)
+    env = "figure*" if wide else "figure"
+    return (r"\begin{%s}[t]\centering\markbox{figure}{%s}{\fbox{\parbox[b]{%s}{\centering\vspace{2mm}%s\\[1mm]"
+            r"\rule{0.9\linewidth}{0.6pt}}}}\par\small %s\end{%s}" % (env, name, r"0.8\linewidth", bars, caption, env))
+
+
+def table(name, rows, ruled):
+    cols = len(rows[0])
+    spec = ("|" + "|".join(["l"] + ["r"] * (cols - 1)) + "|") if ruled else ("l" + "r" * (cols - 1))
+    body = []
+    for i, r in enumerate(rows):
+        body.append(" & ".join(r) + r" \\" + (r" \hline" if ruled else ""))
+        if not ruled and i == 0:
+            body[-1] += r"[2pt]"
+    head = r"\hline " if ruled else ""
+    return (r"\begin{table}[h]\centering\markbox{table}{%s}{\begin{tabular}{%s}%s%s\end{tabular}}\end{table}"
+            % (name, spec, head, "\n".join(body)))
+
+
+def equation(name, body):
+    return r"\begin{center}\markbox{equation}{%s}{$\displaystyle %s$}\end{center}" % (name, body)
+
+
+def footnote(name, text):
+    return r"\footnote{\markbox{footnote}{%s}{%s}}" % (name, text)
+
+
+def write(name, origin, options, margin, cjk, body):
+    with open(os.path.join(OUT, name + ".tex"), "w", encoding="utf-8") as f:
+        f.write(PREAMBLE % {"origin": origin, "options": options, "margin": margin, "cjk": cjk})
+        f.write(body)
+        f.write("\n\\end{document}\n")
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    gpl = licence("GPL-3")
+    apache = licence("Apache-2.0")
+    lgpl = licence("LGPL-2.1")
+    zhcn = reference("zh-cn")
+    zhtw = reference("zh-tw")
+
+    numbers = [["Item", "Count", "Share"], ["Pages", "120", "40\\%"], ["Tables", "36", "12\\%"],
+               ["Figures", "54", "18\\%"], ["Text areas", "90", "30\\%"]]
+    body = [r"\begin{center}\markbox{heading}{title}{\LARGE\bfseries GNU General Public License}\end{center}",
+            r"\heading{s1}{1 Preamble}", gpl[0], gpl[1] + footnote("n1", "The text is that of the common licences of Debian."),
+            equation("e1", r"S = \sum_{i=1}^{n} \frac{w_i h_i}{W H} \leq 1"),
+            table("t1", numbers, ruled=True), r"\heading{s2}{2 Terms}", gpl[2], gpl[3],
+            figure("f1", "Figure 1: Bars of different heights in a frame."), gpl[4], gpl[5]]
+    write("onecol-en", "base-files: /usr/share/common-licenses/GPL-3", "11pt", "25mm", "", "\n\n".join(body))
+
+    body = [r"\begin{center}\markbox{heading}{title}{\LARGE\bfseries Apache License, Version 2.0}\end{center}",
+            r"\heading{s1}{1 Definitions}", apache[0], apache[1], apache[2],
+            table("t1", [["Kind", "Rows", "Columns"], ["Ruled", "5", "3"], ["Unruled", "4", "3"], ["Form", "12", "6"]],
+                  ruled=False),
+            apache[3] + footnote("n1", "Set in two columns."), r"\heading{s2}{2 Grant of Copyright}", apache[4],
+            figure("f1", "Figure 1: A framed chart."), apache[5], apache[6],
+            equation("e1", r"a^2 + b^2 = c^2"), apache[7], r"\heading{s3}{3 Redistribution}", apache[8], apache[9],
+            lgpl[0], lgpl[1]]
+    write("twocol-en", "base-files: /usr/share/common-licenses/Apache-2.0 and LGPL-2.1", "10pt,twocolumn", "18mm", "",
+          "\n\n".join(body))
+
+    cjk_sc = r"\usepackage{xeCJK}\setCJKmainfont{Noto Serif CJK SC}\setCJKsansfont{Noto Sans CJK SC}"
+    body = [r"\begin{center}\markbox{heading}{title}{\LARGE\bfseries Debian 参考手册}\end{center}",
+            r"\heading{s1}{1 概述}", zhcn[0], zhcn[1] + footnote("n1", "摘自 Debian 参考手册。"),
+            table("t1", [["项目", "数量", "比例"], ["文本", "90", "30\\%"], ["表格", "36", "12\\%"], ["图片", "54", "18\\%"]],
+                  ruled=True),
+            r"\heading{s2}{2 系统}", zhcn[2], zhcn[3], equation("e1", r"x = \frac{-b \pm \sqrt{b^2-4ac}}{2a}"),
+            zhcn[4], zhcn[5], figure("f1", "图 1：框中的条形图。"), zhcn[6], zhcn[7]]
+    write("onecol-zhcn", "debian-reference-zh-cn: debian-reference.zh-cn.txt.gz", "11pt", "25mm", cjk_sc,
+          "\n\n".join(body))
+
+    cjk_tc = r"\usepackage{xeCJK}\setCJKmainfont{Noto Serif CJK TC}\setCJKsansfont{Noto Sans CJK TC}"
+    body = [r"\begin{center}\markbox{heading}{title}{\LARGE\bfseries Debian 參考手冊}\end{center}",
+            r"\heading{s1}{1 教學}", zhtw[0], zhtw[1],
+            table("t1", [["項目", "數量"], ["文字", "90"], ["表格", "36"], ["圖片", "54"]], ruled=False),
+            zhtw[2] + footnote("n1", "分兩欄排版。"), r"\heading{s2}{2 套件管理}", zhtw[3], zhtw[4],
+            figure("f1", "圖 1：框中的長條圖。"), zhtw[5], zhtw[6], zhtw[7], zhtw[8], zhtw[9], zhtw[10],
+            r"\heading{s3}{3 系統初始化}", zhtw[11], zhtw[12], zhtw[13], zhtw[14], zhtw[15]]
+    write("twocol-zhtw", "debian-reference-zh-tw: debian-reference.zh-tw.txt.gz", "10pt,twocolumn", "18mm", cjk_tc,
+          "\n\n".join(body))
+
+
+if __name__ == "__main__":
+    main()
