@@ -125,6 +125,7 @@ struct Labelling {
   // runs; false when the renumbering map cannot be had.
   bool Compact(Run* runs, int nRuns) {
     docseg_free(renumber);
+    if (count < 0) return false;
     renumber = (int32_t*)docseg_malloc((size_t)(count ? count : 1) * sizeof(int32_t));
     if (!renumber) return false;
     int kept = 0;
