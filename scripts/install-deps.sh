@@ -14,6 +14,9 @@ PACKAGES=(
   libsane-dev libsane1 sane-utils libcjson-dev
   # OCR engine tests: pages drawn with Latin, simplified and traditional Chinese fonts
   fonts-dejavu-core fonts-arphic-uming
+  # document segmentation tests: vertical Chinese pages set with FreeType (fonts-noto-cjk below),
+  # components checked against leptonica (libleptonica-dev below)
+  libfreetype-dev
   # OCR layout benchmark peer (tesseract's page segmentation)
   tesseract-ocr tesseract-ocr-eng libtesseract-dev
   # test peers
