@@ -75,6 +75,20 @@ TEST(Labelling, BytesOf0x02And0x80AreTwoComponents) {
   EXPECT_EQ((std::vector<Box>{{0, 0, 3, 0, 4}}), Label(p));
 }
 
+TEST(Labelling, ARowOf16000PixelsHolds4000Runs) {
+  // Two runs in every byte: the most a row can hold, as in an undilated crop of the underline cut.
+  Page p(16000, 3);
+  for (int x = 0; x < 2000; x++) p.bits[x] = 0x88;
+  std::vector<Box> boxes = Label(p);
+  ASSERT_EQ(4000u, boxes.size());
+  EXPECT_EQ((Box{0, 0, 0, 0, 1}), boxes[0]);
+  EXPECT_EQ((Box{15996, 0, 15996, 0, 1}), boxes.back());
+  for (int x = 0; x < 2000; x++) p.bits[2000 + x] = p.bits[4000 + x] = 0x88;
+  boxes = Label(p);
+  ASSERT_EQ(4000u, boxes.size());
+  EXPECT_EQ((Box{4, 0, 4, 2, 3}), boxes[1]);
+}
+
 TEST(Labelling, AnEmptyPageHasNoComponents) {
   for (int h : {0, 1, 50}) {
     CNCRec c;
