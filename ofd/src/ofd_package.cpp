@@ -10,6 +10,9 @@
 #include <iostream>
 #include <vector>
 
+#include "libofd/exception.h"
+#include "xml_shape.h"
+
 namespace libofd {
 
 namespace {
@@ -42,6 +45,7 @@ void OFDPackage::Close() {
   m_loaded = false;
   m_filename.clear();
   m_entries.clear();
+  m_xmlBytesRead = 0;
 }
 
 bool OFDPackage::InitOfdPkg() {
@@ -94,8 +98,7 @@ bool OFDPackage::ReadEntry(const std::string& name, const Entry& entry, Sink&& s
       ok = false;
       break;
     }
-    if (!sink(buffer.data(), static_cast<std::size_t>(n))) {
-      Report("[ERROR] extract file " + name + " failed: write error");
+    if (!sink(buffer.data(), static_cast<std::size_t>(n))) {  // the sink has said why
       ok = false;
       break;
     }
@@ -115,13 +118,22 @@ std::tuple<std::string, bool> OFDPackage::GetFileContent(const std::string& name
     Report("[ERROR] " + name + " is too large to read: " + std::to_string(entry->size) + " bytes");
     return std::make_tuple(std::string(), false);
   }
+  if (entry->size > kMaxXmlBytesRead - m_xmlBytesRead)
+    throw ParsingFormatException("reading " + name + " would pass the " + std::to_string(kMaxXmlBytesRead) +
+                                 " bytes of XML a package may make us read");
+  m_xmlBytesRead += entry->size;
   std::string text;
   text.reserve(static_cast<std::size_t>(entry->size));
+  XmlShapeCheck shape;
   if (entry->size > 0 && !ReadEntry(name, *entry, [&](const char* data, std::size_t n) {
+        if (!shape.Feed(data, n)) return false;
         text.append(data, n);
         return true;
-      }))
+      })) {
+    // Stopped by the markup check: the part is refused as a whole, not read in part.
+    if (!shape.Problem().empty()) throw ParsingFormatException(name + " holds " + shape.Problem());
     return std::make_tuple(std::string(), false);
+  }
   std::size_t zero = text.find('\0');
   if (zero != std::string::npos) text.resize(zero);
   return std::make_tuple(text, true);
@@ -146,7 +158,9 @@ bool OFDPackage::Extract(const std::string& name, const std::string& dest) {
   }
   bool ok = entry->size == 0 || ReadEntry(name, *entry, [&](const char* data, std::size_t n) {
               out.write(data, static_cast<std::streamsize>(n));
-              return out.good();
+              if (out.good()) return true;
+              Report("[ERROR] extract file " + name + " failed: write error");
+              return false;
             });
   out.close();
   if (ok && out.fail()) {

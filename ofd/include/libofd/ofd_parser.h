@@ -17,6 +17,11 @@ class XMLElement;
 
 namespace libofd {
 
+// Pages a package may declare, over all its documents: far above any scanned document, and a
+// bound on what a package can make us allocate per page. A package that declares more is refused
+// by Load with a ParsingFormatException before any page of the offending document is built.
+constexpr long kMaxPages = 100000;
+
 class OFDParser {
  public:
   OFDParser() = default;
@@ -51,6 +56,7 @@ class OFDParser {
   std::map<long, std::shared_ptr<CT_MultiMedia>> m_media;
   std::map<long, std::shared_ptr<CT_Font>> m_fonts;
   long m_pageCount = 0;
+  long m_pagesRead = 0;  // pages of all documents read by the current load
   std::unique_ptr<OFD> m_ofd;
 };
 
