@@ -132,7 +132,8 @@ LIBOFD_EXPORT void LibOfdDiscard(LibOfdFile* file);
 /* The whole sequence in one call; doc_data and its opt must be given. 0 on success, else 1. */
 LIBOFD_EXPORT int LibOfdMakeOfd(LibOfdDocData* doc_data, const wchar_t* ofd_file);
 
-/* Reading finished OFD files; no handle. Problems are reported on stderr. What a package may cost
+/* Reading finished OFD files; no handle. Problems are reported on stderr. Only regular files are
+ * read (a FIFO or a device cannot be read, at once). What a package may cost
  * is bounded by what it holds, and a package past a bound cannot be read (count 0, extraction 1):
  * at most 100,000 pages over all its documents; per XML part at most 64 MiB, 200,000 elements,
  * 1,000,000 attributes, 64 attributes on one element and nesting 100 deep; at most 1 GiB of XML

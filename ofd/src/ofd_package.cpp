@@ -2,6 +2,9 @@
 // the archive claims before and while it is read.
 #include "libofd/ofd_package.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <boost/filesystem.hpp>
@@ -19,15 +22,35 @@ namespace {
 
 void Report(const std::string& line) { std::cerr << line << std::endl; }
 
+// Opens a regular file for reading without waiting: a FIFO or a device named as the package would
+// block the open or never end a read. -1 for anything else.
+int OpenRegularFile(const std::string& path, uint64_t* size) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  *size = static_cast<uint64_t>(st.st_size);
+  return fd;
+}
+
 }  // namespace
 
 OFDPackage::~OFDPackage() { Close(); }
 
 bool OFDPackage::Load(const std::string& filename) {
   Close();
+  uint64_t size = 0;
+  const int fd = OpenRegularFile(filename, &size);
+  if (fd < 0) return false;
   int error = 0;
-  m_archive = zip_open(filename.c_str(), ZIP_RDONLY, &error);
-  if (m_archive == nullptr) return false;
+  m_archive = zip_fdopen(fd, 0, &error);  // owns the descriptor from here on
+  if (m_archive == nullptr) {
+    close(fd);
+    return false;
+  }
   if (!InitOfdPkg()) {
     zip_discard(m_archive);
     m_archive = nullptr;
@@ -36,6 +59,7 @@ bool OFDPackage::Load(const std::string& filename) {
   }
   m_loaded = true;
   m_filename = filename;
+  m_fileSize = size;
   return true;
 }
 
@@ -45,6 +69,7 @@ void OFDPackage::Close() {
   m_loaded = false;
   m_filename.clear();
   m_entries.clear();
+  m_fileSize = 0;
   m_xmlBytesRead = 0;
 }
 

@@ -1,4 +1,5 @@
-// Packages built to cost: page counts in the millions, elements with endless attributes.
+// Packages built to cost: page counts in the millions, elements with endless attributes, a FIFO as
+// the package.
 // Each package is made here, in the test.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -274,6 +275,17 @@ TEST(HostilePackage, MarkupLimitsOfOnePart) {
     EXPECT_EQ(c.error, testing::internal::GetCapturedStderr());
     std::cout << c.what << ": " << seconds * 1000 << " ms" << std::endl;
   }
+}
+
+TEST(HostilePackage, AFifoIsNoPackage) {
+  TempDir dir;
+  const std::string fifo = dir.File("pipe.ofd");
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+  // Nobody ever writes into the FIFO: an open that waited for a writer would never return.
+  EXPECT_EQ(0, LibOfdPageCount(Wide(fifo).c_str()));
+  libofd::OFDPackage package;
+  EXPECT_FALSE(package.Load(fifo));
+  EXPECT_FALSE(package.Load("/dev/zero"));
 }
 
 }  // namespace

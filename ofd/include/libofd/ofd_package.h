@@ -29,6 +29,7 @@ constexpr uint32_t kMaxXmlDepth = 100;
 // that name one another over and over cannot make a small package cost more than this.
 constexpr uint64_t kMaxXmlBytesRead = 1ull << 30;
 
+// Only regular files are opened as packages: a FIFO, a device or a folder fails Load at once.
 class OFDPackage {
  public:
   OFDPackage() = default;
@@ -45,6 +46,8 @@ class OFDPackage {
   bool Extract(const std::string& name, const std::string& dest);
   bool is_loaded() const { return m_loaded; }
   std::string filename() const { return m_filename; }
+  // Bytes of the archive file itself, as it was when loaded.
+  uint64_t file_size() const { return m_fileSize; }
 
  private:
   struct Entry {
@@ -60,6 +63,7 @@ class OFDPackage {
   bool m_loaded = false;
   std::string m_filename;
   struct zip* m_archive = nullptr;
+  uint64_t m_fileSize = 0;
   mutable uint64_t m_xmlBytesRead = 0;
   std::map<std::string, Entry> m_entries;  // exact names; a repeated name keeps its first entry
 };
