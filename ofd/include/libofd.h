@@ -137,7 +137,9 @@ LIBOFD_EXPORT int LibOfdMakeOfd(LibOfdDocData* doc_data, const wchar_t* ofd_file
  * is bounded by what it holds, and a package past a bound cannot be read (count 0, extraction 1):
  * at most 100,000 pages over all its documents; per XML part at most 64 MiB, 200,000 elements,
  * 1,000,000 attributes, 64 attributes on one element and nesting 100 deep; at most 1 GiB of XML
- * read per call.
+ * read per call. One extraction call writes at most 64 MiB plus 256 times the package's size, and
+ * never more than 2 GiB: a call that would pass that stops, removes the files it wrote and
+ * answers 1.
  * The page count, 0 when the file cannot be read. */
 LIBOFD_EXPORT long LibOfdPageCount(const wchar_t* ofd_file);
 /* Copies every page's image into out_dir as 00000.jpg, 00001.png ... (page index, at least five

@@ -164,11 +164,17 @@ std::tuple<std::string, bool> OFDPackage::GetFileContent(const std::string& name
   return std::make_tuple(text, true);
 }
 
-bool OFDPackage::Extract(const std::string& name, const std::string& dest) {
+bool OFDPackage::Extract(const std::string& name, const std::string& dest, ExtractBudget* budget) {
   const Entry* entry = Find(name);
   if (entry == nullptr) return false;
   if (entry->size > kMaxMediaSize) {
     Report("[ERROR] " + name + " is too large to extract: " + std::to_string(entry->size) + " bytes");
+    return false;
+  }
+  if (budget && entry->size > budget->bytesLeft) {
+    Report("[ERROR] extracting " + name + " (" + std::to_string(entry->size) +
+           " bytes) would pass what one extraction may write");
+    budget->exhausted = true;
     return false;
   }
   const boost::filesystem::path parent = boost::filesystem::path(dest).parent_path();
@@ -192,8 +198,12 @@ bool OFDPackage::Extract(const std::string& name, const std::string& dest) {
     Report("[ERROR] extract file " + name + " from zip to " + dest + " failed: write error");
     ok = false;
   }
-  if (!ok) std::remove(dest.c_str());  // never leave a partly written image behind
-  return ok;
+  if (!ok) {
+    std::remove(dest.c_str());  // never leave a partly written image behind
+    return false;
+  }
+  if (budget) budget->bytesLeft -= entry->size;
+  return true;
 }
 
 }  // namespace libofd

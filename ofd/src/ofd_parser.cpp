@@ -248,8 +248,8 @@ std::shared_ptr<CT_MultiMedia> OFDParser::GetRefMedia(long id) const {
   return it == m_media.end() ? nullptr : it->second;
 }
 
-bool OFDParser::Extract(const std::string& name, const std::string& dest) {
-  return m_loaded && m_package->Extract(name, dest);
+bool OFDParser::Extract(const std::string& name, const std::string& dest, ExtractBudget* budget) {
+  return m_loaded && m_package->Extract(name, dest, budget);
 }
 
 }  // namespace libofd

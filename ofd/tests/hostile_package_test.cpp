@@ -1,5 +1,5 @@
-// Packages built to cost: page counts in the millions, elements with endless attributes, a FIFO as
-// the package.
+// Packages built to cost: page counts in the millions, elements with endless attributes, pages that
+// share one huge image, a FIFO as the package.
 // Each package is made here, in the test.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "libofd.h"
+#include "libofd/libofd_inernals.h"
 #include "libofd/ofd_package.h"
 #include "libofd/ofd_parser.h"
 #include "ofd_test_util.h"
@@ -275,6 +276,31 @@ TEST(HostilePackage, MarkupLimitsOfOnePart) {
     EXPECT_EQ(c.error, testing::internal::GetCapturedStderr());
     std::cout << c.what << ": " << seconds * 1000 << " ms" << std::endl;
   }
+}
+
+TEST(HostilePackage, PagesSharingOneLargeImageStopAtTheLimitAndLeaveNothing) {
+  // Ten pages show one 8 MiB entry that deflates to a few kilobytes: 80 MiB from a tiny package.
+  TempDir dir;
+  const std::string path = dir.File("shared.ofd");
+  std::vector<Part> parts = Pages({"big.jpg"}, std::vector<int>(10, 0));
+  parts.push_back({"Doc_0/Res/big.jpg", "", [](uint64_t i) { return i < 8 ? std::string(1 << 20, '\0') : ""; }});
+  MakeZip(path, parts);
+  const uint64_t limit = libofd::ExtractLimit(ReadFile(path).size());
+  ASSERT_LT(limit, 80u << 20);
+  TempDir out;
+  std::vector<wchar_t> names(16 * 10, L'#');
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(1, LibOfdExtractPageImageAll(Wide(path).c_str(), Wide(out.path()).c_str(), names.data()));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(std::string::npos, err.find("would pass what one extraction may write")) << err;
+  EXPECT_EQ(std::string::npos, err.find("page_idx:9")) << "no page is tried after the stop";
+  EXPECT_TRUE(ListDir(out.path()).empty());
+  EXPECT_EQ(L'#', names[0]);
+  // One page alone stays within the limit.
+  wchar_t name[16];
+  EXPECT_EQ(0, LibOfdExtractPageImage(Wide(path).c_str(), Wide(out.path()).c_str(), 9, name));
+  EXPECT_STREQ(L"00009.jpg", name);
+  EXPECT_EQ(8u << 20, ReadFile(out.File("00009.jpg")).size());
 }
 
 TEST(HostilePackage, AFifoIsNoPackage) {

@@ -29,6 +29,13 @@ constexpr uint32_t kMaxXmlDepth = 100;
 // that name one another over and over cannot make a small package cost more than this.
 constexpr uint64_t kMaxXmlBytesRead = 1ull << 30;
 
+// What one extraction call may still write; an entry larger than what is left is not copied and
+// marks the budget as exhausted.
+struct ExtractBudget {
+  uint64_t bytesLeft;
+  bool exhausted = false;
+};
+
 // Only regular files are opened as packages: a FIFO, a device or a folder fails Load at once.
 class OFDPackage {
  public:
@@ -42,8 +49,9 @@ class OFDPackage {
   // The whole entry as text (up to its first zero byte) and whether it could be read. A part past
   // the XML limits above, or past what is left of kMaxXmlBytesRead, throws ParsingFormatException.
   std::tuple<std::string, bool> GetFileContent(const std::string& name) const;
-  // Copies one entry into the file dest (replacing it); a failed copy leaves no file behind.
-  bool Extract(const std::string& name, const std::string& dest);
+  // Copies one entry into the file dest (replacing it); a failed copy leaves no file behind. With a
+  // budget, an entry larger than what is left of it is refused and the budget marked exhausted.
+  bool Extract(const std::string& name, const std::string& dest, ExtractBudget* budget = nullptr);
   bool is_loaded() const { return m_loaded; }
   std::string filename() const { return m_filename; }
   // Bytes of the archive file itself, as it was when loaded.

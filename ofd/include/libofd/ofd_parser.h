@@ -35,7 +35,9 @@ class OFDParser {
   // The page of the first document, its content read on the first request; null on failure.
   std::shared_ptr<Page> GetPage(long index) const;
   std::shared_ptr<CT_MultiMedia> GetRefMedia(long id) const;
-  bool Extract(const std::string& name, const std::string& dest);
+  bool Extract(const std::string& name, const std::string& dest, ExtractBudget* budget = nullptr);
+  // Bytes of the package file; 0 when not loaded.
+  uint64_t package_size() const { return m_loaded ? m_package->file_size() : 0; }
   bool is_loaded() const { return m_loaded; }
   std::string ofd_file() const { return m_filename; }
   // Pages of the first document: the one GetPage serves.
