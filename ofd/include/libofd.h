@@ -143,7 +143,9 @@ LIBOFD_EXPORT int LibOfdMakeOfd(LibOfdDocData* doc_data, const wchar_t* ofd_file
  * The page count, 0 when the file cannot be read. */
 LIBOFD_EXPORT long LibOfdPageCount(const wchar_t* ofd_file);
 /* Copies every page's image into out_dir as 00000.jpg, 00001.png ... (page index, at least five
- * digits, the media's extension). names (16 wide characters per page) receives the names joined by
+ * digits, the media's extension). Each file is written under a new name in out_dir and renamed
+ * over its target, so an existing file or link of that name is replaced, never written through;
+ * an out_dir that exists but is not a folder is refused. names (16 wide characters per page) receives the names joined by
  * line feeds. 0 when every page's image was written, else 1. */
 LIBOFD_EXPORT int LibOfdExtractPageImageAll(const wchar_t* ofd_file, const wchar_t* out_dir, wchar_t* names);
 /* The same for one page (from 0); name (16 wide characters) receives its file name. */

@@ -2,14 +2,16 @@
 // the archive claims before and while it is read.
 #include "libofd/ofd_package.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <zip.h>
 
+#include <atomic>
 #include <boost/filesystem.hpp>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <vector>
 
@@ -34,6 +36,37 @@ int OpenRegularFile(const std::string& path, uint64_t* size) {
   }
   *size = static_cast<uint64_t>(st.st_size);
   return fd;
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// A new file beside dest under a name nobody uses: created exclusively, so neither a file nor a
+// link of that name is ever opened. -1 when it cannot be made.
+int CreateBeside(const std::string& dest, std::string* temp) {
+  static std::atomic<unsigned> counter{0};
+  const boost::filesystem::path target(dest);
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, ".%ld-%u-%lx.part", static_cast<long>(getpid()), counter.fetch_add(1),
+                  static_cast<unsigned long>(ts.tv_nsec) & 0xFFFFFul);
+    *temp = (target.parent_path() / ("." + target.filename().string() + suffix)).string();
+    const int fd = open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -182,24 +215,32 @@ bool OFDPackage::Extract(const std::string& name, const std::string& dest, Extra
     Report("[ERROR] can't create directories: " + parent.string());
     return false;
   }
-  std::ofstream out(dest, std::ios::binary | std::ios::trunc);
-  if (!out.good()) {
+  if (!boost::filesystem::is_directory(parent)) {
+    Report("[ERROR] not a folder: " + parent.string());
+    return false;
+  }
+  std::string temp;
+  const int fd = CreateBeside(dest, &temp);
+  if (fd < 0) {
     Report("[ERROR] create file failed: " + dest);
     return false;
   }
   bool ok = entry->size == 0 || ReadEntry(name, *entry, [&](const char* data, std::size_t n) {
-              out.write(data, static_cast<std::streamsize>(n));
-              if (out.good()) return true;
+              if (WriteAll(fd, data, n)) return true;
               Report("[ERROR] extract file " + name + " failed: write error");
               return false;
             });
-  out.close();
-  if (ok && out.fail()) {
+  if (close(fd) != 0 && ok) {
     Report("[ERROR] extract file " + name + " from zip to " + dest + " failed: write error");
     ok = false;
   }
+  // The rename replaces whatever is at dest (a file, a link) and never writes through it.
+  if (ok && rename(temp.c_str(), dest.c_str()) != 0) {
+    Report("[ERROR] create file failed: " + dest);
+    ok = false;
+  }
   if (!ok) {
-    std::remove(dest.c_str());  // never leave a partly written image behind
+    unlink(temp.c_str());  // never leave a partly written image behind
     return false;
   }
   if (budget) budget->bytesLeft -= entry->size;

@@ -1,5 +1,5 @@
 // Packages built to cost: page counts in the millions, elements with endless attributes, pages that
-// share one huge image, a FIFO as the package.
+// share one huge image, links planted where the images go, a FIFO as the package.
 // Each package is made here, in the test.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -301,6 +301,41 @@ TEST(HostilePackage, PagesSharingOneLargeImageStopAtTheLimitAndLeaveNothing) {
   EXPECT_EQ(0, LibOfdExtractPageImage(Wide(path).c_str(), Wide(out.path()).c_str(), 9, name));
   EXPECT_STREQ(L"00009.jpg", name);
   EXPECT_EQ(8u << 20, ReadFile(out.File("00009.jpg")).size());
+}
+
+TEST(HostilePackage, PlantedLinksAreReplacedNotFollowed) {
+  TempDir dir;
+  const std::string path = dir.File("two.ofd");
+  std::vector<Part> parts = Pages({"a.jpg", "b.jpg"}, {0, 1});
+  parts.push_back({"Doc_0/Res/a.jpg", "image a", {}});
+  parts.push_back({"Doc_0/Res/b.jpg", "image b", {}});
+  MakeZip(path, parts);
+  const std::string victim = dir.File("victim");
+  ofdtest::WriteFile(victim, "precious");
+  TempDir out;
+  ASSERT_EQ(0, symlink(victim.c_str(), out.File("00000.jpg").c_str()));
+  ASSERT_EQ(0, symlink(dir.File("absent").c_str(), out.File("00001.jpg").c_str()));  // a dangling one
+  std::vector<wchar_t> names(32, L'#');
+  EXPECT_EQ(0, LibOfdExtractPageImageAll(Wide(path).c_str(), Wide(out.path()).c_str(), names.data()));
+  EXPECT_STREQ(L"00000.jpg\n00001.jpg", names.data());
+  EXPECT_EQ("precious", ReadFile(victim));
+  EXPECT_FALSE(ofdtest::Exists(dir.File("absent")));
+  struct stat st;
+  ASSERT_EQ(0, lstat(out.File("00000.jpg").c_str(), &st));
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ("image a", ReadFile(out.File("00000.jpg")));
+  EXPECT_EQ("image b", ReadFile(out.File("00001.jpg")));
+  EXPECT_EQ((std::vector<std::string>{"00000.jpg", "00001.jpg"}), ListDir(out.path()));
+
+  // A target folder that is a file is refused and stays as it was.
+  const std::string file = dir.File("plain");
+  ofdtest::WriteFile(file, "a file");
+  testing::internal::CaptureStderr();
+  wchar_t name[16] = L"untouched";
+  EXPECT_EQ(1, LibOfdExtractPageImage(Wide(path).c_str(), Wide(file).c_str(), 0, name));
+  EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("[ERROR] not a folder: " + file));
+  EXPECT_STREQ(L"untouched", name);
+  EXPECT_EQ("a file", ReadFile(file));
 }
 
 TEST(HostilePackage, AFifoIsNoPackage) {

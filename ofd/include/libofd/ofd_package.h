@@ -49,7 +49,9 @@ class OFDPackage {
   // The whole entry as text (up to its first zero byte) and whether it could be read. A part past
   // the XML limits above, or past what is left of kMaxXmlBytesRead, throws ParsingFormatException.
   std::tuple<std::string, bool> GetFileContent(const std::string& name) const;
-  // Copies one entry into the file dest (replacing it); a failed copy leaves no file behind. With a
+  // Copies one entry into the file dest, replacing it: the bytes go to a new file beside dest
+  // that is renamed over it, so a link planted at dest is replaced, never followed. A folder of
+  // dest that exists but is not a folder is refused. A failed copy leaves no file behind. With a
   // budget, an entry larger than what is left of it is refused and the budget marked exhausted.
   bool Extract(const std::string& name, const std::string& dest, ExtractBudget* budget = nullptr);
   bool is_loaded() const { return m_loaded; }
