@@ -69,6 +69,11 @@ int ExtractPageImageWithParser(const std::shared_ptr<OFDParser>& parser, const w
       const std::string dir = ws2utfs(out_dir);
       if (dir.empty()) throw std::invalid_argument("the target folder is empty");
       const std::string target = (boost::filesystem::path(dir) / file).string();
+      // An empty entry is no page image, whatever its header claims.
+      if (parser->EntrySize(media->GetMediaFile()) == std::optional<uint64_t>(0)) {
+        Report("[ERROR] " + media->GetMediaFile() + " is empty");
+        continue;
+      }
       if (parser->Extract(media->GetMediaFile(), target, budget)) return 0;
       if (budget->exhausted) return 1;
     }
@@ -108,13 +113,11 @@ int ExtractPageImageAll(const wchar_t* ofd_path, const wchar_t* out_dir, std::ve
   const long count = parser->page_count();
   if (count <= 0) return 0;
   ExtractBudget budget{limit ? limit : ExtractLimit(parser->package_size())};
-  std::vector<std::wstring> list;
   std::vector<std::wstring> written;
   int result = 0;
   for (long i = 0; i < count && !budget.exhausted; ++i) {
     std::wstring name;
     const int one = ExtractPageImageWithParser(parser, out_dir, i, name, &budget);
-    list.push_back(name);
     if (one == 0) written.push_back(name);
     if (one != 0) {
       result = 1;
@@ -127,7 +130,7 @@ int ExtractPageImageAll(const wchar_t* ofd_path, const wchar_t* out_dir, std::ve
     for (const auto& file : written) unlink((boost::filesystem::path(dir) / ws2utfs(file.c_str())).string().c_str());
     return 1;
   }
-  names.insert(names.end(), list.begin(), list.end());
+  names.insert(names.end(), written.begin(), written.end());
   return result;
 }
 

@@ -197,6 +197,12 @@ std::tuple<std::string, bool> OFDPackage::GetFileContent(const std::string& name
   return std::make_tuple(text, true);
 }
 
+std::optional<uint64_t> OFDPackage::EntrySize(const std::string& name) const {
+  auto it = m_entries.find(name);
+  if (it == m_entries.end()) return std::nullopt;
+  return it->second.size;
+}
+
 bool OFDPackage::Extract(const std::string& name, const std::string& dest, ExtractBudget* budget) {
   const Entry* entry = Find(name);
   if (entry == nullptr) return false;

@@ -252,4 +252,9 @@ bool OFDParser::Extract(const std::string& name, const std::string& dest, Extrac
   return m_loaded && m_package->Extract(name, dest, budget);
 }
 
+std::optional<uint64_t> OFDParser::EntrySize(const std::string& name) const {
+  if (!m_loaded) return std::nullopt;
+  return m_package->EntrySize(name);
+}
+
 }  // namespace libofd

@@ -1,5 +1,5 @@
 // Packages built to cost: page counts in the millions, elements with endless attributes, pages that
-// share one huge image, links planted where the images go, a FIFO as the package.
+// share one huge image, links planted where the images go, empty images, a FIFO as the package.
 // Each package is made here, in the test.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -336,6 +336,30 @@ TEST(HostilePackage, PlantedLinksAreReplacedNotFollowed) {
   EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("[ERROR] not a folder: " + file));
   EXPECT_STREQ(L"untouched", name);
   EXPECT_EQ("a file", ReadFile(file));
+}
+
+TEST(HostilePackage, EmptyImagesFailTheirPageAndAreNotNamed) {
+  TempDir dir;
+  const std::string path = dir.File("empty.ofd");
+  std::vector<Part> parts = Pages({"empty.jpg", "good.jpg"}, {0, 1, 0});
+  parts.push_back({"Doc_0/Res/empty.jpg", "", {}});
+  parts.push_back({"Doc_0/Res/good.jpg", "image", {}});
+  MakeZip(path, parts);
+  TempDir out;
+  std::vector<wchar_t> names(48, L'#');
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(1, LibOfdExtractPageImageAll(Wide(path).c_str(), Wide(out.path()).c_str(), names.data()));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(std::string::npos, err.find("[ERROR] Doc_0/Res/empty.jpg is empty")) << err;
+  EXPECT_NE(std::string::npos, err.find("page_idx:0")) << err;
+  EXPECT_NE(std::string::npos, err.find("page_idx:2")) << err;
+  EXPECT_STREQ(L"00001.jpg", names.data());
+  EXPECT_EQ(std::vector<std::string>{"00001.jpg"}, ListDir(out.path()));
+  wchar_t name[16] = L"untouched";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(1, LibOfdExtractPageImage(Wide(path).c_str(), Wide(out.path()).c_str(), 2, name));
+  testing::internal::GetCapturedStderr();
+  EXPECT_STREQ(L"untouched", name);
 }
 
 TEST(HostilePackage, AFifoIsNoPackage) {

@@ -47,13 +47,15 @@ uint64_t ExtractLimit(uint64_t packageSize);
 
 // Reading: page images are copied out as "%05d" + extension, the extension only when it is 1 to
 // 8 ASCII letters or digits, so a name from the package never leaves out_dir. Results 0 / 1.
-// When the pages would write more than the extraction limit (or `limit`, when it is not 0) the
-// call stops, removes every file it wrote and answers 1.
+// names receives the files that were written, in page order. When the pages would write more
+// than the extraction limit (or `limit`, when it is not 0) the call stops, removes every file it
+// wrote and answers 1.
 int ExtractPageImageAll(const wchar_t* ofd_path, const wchar_t* out_dir, std::vector<std::wstring>& names);
 int ExtractPageImageAll(const wchar_t* ofd_path, const wchar_t* out_dir, std::vector<std::wstring>& names,
                         uint64_t limit);
 int ExtractPageImage(const wchar_t* ofd_path, const wchar_t* out_dir, long page_index, std::wstring& name);
-// Without a budget the page may write up to the extraction limit of its package.
+// Without a budget the page may write up to the extraction limit of its package. A page whose
+// image entry is empty fails.
 int ExtractPageImageWithParser(const std::shared_ptr<OFDParser>& parser, const wchar_t* out_dir, long page_index,
                                std::wstring& name, ExtractBudget* budget = nullptr);
 // Pages of the package, 0 when it cannot be read.

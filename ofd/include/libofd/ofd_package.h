@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -54,6 +55,8 @@ class OFDPackage {
   // dest that exists but is not a folder is refused. A failed copy leaves no file behind. With a
   // budget, an entry larger than what is left of it is refused and the budget marked exhausted.
   bool Extract(const std::string& name, const std::string& dest, ExtractBudget* budget = nullptr);
+  // The size the archive states for an entry; nothing when there is no such entry.
+  std::optional<uint64_t> EntrySize(const std::string& name) const;
   bool is_loaded() const { return m_loaded; }
   std::string filename() const { return m_filename; }
   // Bytes of the archive file itself, as it was when loaded.

@@ -36,6 +36,8 @@ class OFDParser {
   std::shared_ptr<Page> GetPage(long index) const;
   std::shared_ptr<CT_MultiMedia> GetRefMedia(long id) const;
   bool Extract(const std::string& name, const std::string& dest, ExtractBudget* budget = nullptr);
+  // The stated size of an entry of the package; nothing when not loaded or there is no such entry.
+  std::optional<uint64_t> EntrySize(const std::string& name) const;
   // Bytes of the package file; 0 when not loaded.
   uint64_t package_size() const { return m_loaded ? m_package->file_size() : 0; }
   bool is_loaded() const { return m_loaded; }
