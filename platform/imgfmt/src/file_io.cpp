@@ -25,8 +25,10 @@ constexpr std::size_t kWriteBuffer = 1u << 20;
 // Mappings up to this size are populated when they are made.
 constexpr std::uint64_t kPopulateBytes = std::uint64_t{256} << 20;
 
+// Only regular files are read. The open does not wait (a FIFO without a writer would block it for
+// ever), and what it opened is refused unless it is a regular file.
 ZtResult OpenForReading(const char* path, int* fd, std::uint64_t* size) {
-  const int f = open(path, O_RDONLY | O_CLOEXEC);
+  const int f = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (f < 0) return errno == ENOENT ? ZTBASE_ERR_FILENOTEXIST : ZTBASE_ERR_OPENFAIL;
   struct stat st;
   if (fstat(f, &st) != 0 || !S_ISREG(st.st_mode)) {
