@@ -132,12 +132,21 @@ LIBOFD_EXPORT void LibOfdDiscard(LibOfdFile* file);
 /* The whole sequence in one call; doc_data and its opt must be given. 0 on success, else 1. */
 LIBOFD_EXPORT int LibOfdMakeOfd(LibOfdDocData* doc_data, const wchar_t* ofd_file);
 
-/* Reading finished OFD files; no handle. Problems are reported on stderr.
+/* Reading finished OFD files; no handle. Problems are reported on stderr. Only regular files are
+ * read (a FIFO or a device is refused at once). What a package may cost is bounded by what it
+ * holds, and a package past a bound cannot be read (count 0, extraction 1): at most 100,000 pages
+ * over all its documents; per XML part at most 64 MiB, 200,000 elements, 1,000,000 attributes, 64
+ * attributes on one element and nesting 100 deep; at most 1 GiB of XML read per call. One
+ * extraction call writes at most 64 MiB plus 256 times the package's size, and never more than
+ * 2 GiB: a call that would pass that stops, removes the files it wrote and answers 1.
  * The page count, 0 when the file cannot be read. */
 LIBOFD_EXPORT long LibOfdPageCount(const wchar_t* ofd_file);
 /* Copies every page's image into out_dir as 00000.jpg, 00001.png ... (page index, at least five
- * digits, the media's extension). names (16 wide characters per page) receives the names joined by
- * line feeds. 0 when every page's image was written, else 1. */
+ * digits, the media's extension). Each file is written under a new name in out_dir and renamed
+ * over its target, so an existing file or link of that name is replaced, never written through;
+ * an out_dir that exists but is not a folder is refused. A page whose image entry is empty fails.
+ * names (16 wide characters per page) receives the names of the files written, joined by line
+ * feeds; it is left untouched when none was. 0 when every page's image was written, else 1. */
 LIBOFD_EXPORT int LibOfdExtractPageImageAll(const wchar_t* ofd_file, const wchar_t* out_dir, wchar_t* names);
 /* The same for one page (from 0); name (16 wide characters) receives its file name. */
 LIBOFD_EXPORT int LibOfdExtractPageImage(const wchar_t* ofd_file, const wchar_t* out_dir, long page_index,

@@ -1,5 +1,8 @@
 // Reading finished OFD files: page count and page image extraction, each call with a parser of
 // its own, and their flat LibOfd functions.
+#include <unistd.h>
+
+#include <algorithm>
 #include <boost/filesystem/path.hpp>
 #include <boost/format.hpp>
 #include <iostream>
@@ -36,8 +39,17 @@ std::shared_ptr<OFDParser> LoadedParser(const wchar_t* ofd_path) {
 
 }  // namespace
 
+uint64_t ExtractLimit(uint64_t packageSize) {
+  const uint64_t scaled = packageSize > (kMaxExtractBytes - kExtractAllowance) / kExtractPerPackageByte
+                              ? kMaxExtractBytes
+                              : kExtractAllowance + packageSize * kExtractPerPackageByte;
+  return std::min(scaled, kMaxExtractBytes);
+}
+
 int ExtractPageImageWithParser(const std::shared_ptr<OFDParser>& parser, const wchar_t* out_dir, long page_index,
-                               std::wstring& name) {
+                               std::wstring& name, ExtractBudget* budget) {
+  ExtractBudget own{ExtractLimit(parser->package_size())};
+  if (budget == nullptr) budget = &own;
   try {
     std::shared_ptr<Page> page = parser->GetPage(page_index);
     if (!page) {
@@ -57,7 +69,13 @@ int ExtractPageImageWithParser(const std::shared_ptr<OFDParser>& parser, const w
       const std::string dir = ws2utfs(out_dir);
       if (dir.empty()) throw std::invalid_argument("the target folder is empty");
       const std::string target = (boost::filesystem::path(dir) / file).string();
-      if (parser->Extract(media->GetMediaFile(), target)) return 0;
+      // An empty entry is no page image, whatever its header claims.
+      if (parser->EntrySize(media->GetMediaFile()) == std::optional<uint64_t>(0)) {
+        Report("[ERROR] " + media->GetMediaFile() + " is empty");
+        continue;
+      }
+      if (parser->Extract(media->GetMediaFile(), target, budget)) return 0;
+      if (budget->exhausted) return 1;
     }
     return 1;
   } catch (const std::exception& e) {
@@ -79,6 +97,11 @@ int ExtractPageImage(const wchar_t* ofd_path, const wchar_t* out_dir, long page_
 }
 
 int ExtractPageImageAll(const wchar_t* ofd_path, const wchar_t* out_dir, std::vector<std::wstring>& names) {
+  return ExtractPageImageAll(ofd_path, out_dir, names, 0);
+}
+
+int ExtractPageImageAll(const wchar_t* ofd_path, const wchar_t* out_dir, std::vector<std::wstring>& names,
+                        uint64_t limit) {
   std::shared_ptr<OFDParser> parser;
   try {
     parser = LoadedParser(ofd_path);
@@ -89,16 +112,25 @@ int ExtractPageImageAll(const wchar_t* ofd_path, const wchar_t* out_dir, std::ve
   if (!parser) return 1;
   const long count = parser->page_count();
   if (count <= 0) return 0;
+  ExtractBudget budget{limit ? limit : ExtractLimit(parser->package_size())};
+  std::vector<std::wstring> written;
   int result = 0;
-  for (long i = 0; i < count; ++i) {
+  for (long i = 0; i < count && !budget.exhausted; ++i) {
     std::wstring name;
-    const int one = ExtractPageImageWithParser(parser, out_dir, i, name);
-    names.push_back(name);
+    const int one = ExtractPageImageWithParser(parser, out_dir, i, name, &budget);
+    if (one == 0) written.push_back(name);
     if (one != 0) {
       result = 1;
       Report("[ERROR] Extract page image failed, page_idx:" + std::to_string(i));
     }
   }
+  if (budget.exhausted) {
+    // Stopped at the limit: what this call wrote goes again, so no half of a document is left.
+    const std::string dir = ws2utfs(out_dir);
+    for (const auto& file : written) unlink((boost::filesystem::path(dir) / ws2utfs(file.c_str())).string().c_str());
+    return 1;
+  }
+  names.insert(names.end(), written.begin(), written.end());
   return result;
 }
 

@@ -2,13 +2,21 @@
 // the archive claims before and while it is read.
 #include "libofd/ofd_package.h"
 
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
 #include <zip.h>
 
+#include <atomic>
 #include <boost/filesystem.hpp>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <vector>
+
+#include "libofd/exception.h"
+#include "xml_shape.h"
 
 namespace libofd {
 
@@ -16,15 +24,66 @@ namespace {
 
 void Report(const std::string& line) { std::cerr << line << std::endl; }
 
+// Opens a regular file for reading without waiting: a FIFO or a device named as the package would
+// block the open or never end a read. -1 for anything else.
+int OpenRegularFile(const std::string& path, uint64_t* size) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  *size = static_cast<uint64_t>(st.st_size);
+  return fd;
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// A new file beside dest under a name nobody uses: created exclusively, so neither a file nor a
+// link of that name is ever opened. -1 when it cannot be made.
+int CreateBeside(const std::string& dest, std::string* temp) {
+  static std::atomic<unsigned> counter{0};
+  const boost::filesystem::path target(dest);
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, ".%ld-%u-%lx.part", static_cast<long>(getpid()), counter.fetch_add(1),
+                  static_cast<unsigned long>(ts.tv_nsec) & 0xFFFFFul);
+    *temp = (target.parent_path() / ("." + target.filename().string() + suffix)).string();
+    const int fd = open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
 }  // namespace
 
 OFDPackage::~OFDPackage() { Close(); }
 
 bool OFDPackage::Load(const std::string& filename) {
   Close();
+  uint64_t size = 0;
+  const int fd = OpenRegularFile(filename, &size);
+  if (fd < 0) return false;
   int error = 0;
-  m_archive = zip_open(filename.c_str(), ZIP_RDONLY, &error);
-  if (m_archive == nullptr) return false;
+  m_archive = zip_fdopen(fd, 0, &error);  // owns the descriptor from here on
+  if (m_archive == nullptr) {
+    close(fd);
+    return false;
+  }
   if (!InitOfdPkg()) {
     zip_discard(m_archive);
     m_archive = nullptr;
@@ -33,6 +92,7 @@ bool OFDPackage::Load(const std::string& filename) {
   }
   m_loaded = true;
   m_filename = filename;
+  m_fileSize = size;
   return true;
 }
 
@@ -42,6 +102,8 @@ void OFDPackage::Close() {
   m_loaded = false;
   m_filename.clear();
   m_entries.clear();
+  m_fileSize = 0;
+  m_xmlBytesRead = 0;
 }
 
 bool OFDPackage::InitOfdPkg() {
@@ -94,8 +156,7 @@ bool OFDPackage::ReadEntry(const std::string& name, const Entry& entry, Sink&& s
       ok = false;
       break;
     }
-    if (!sink(buffer.data(), static_cast<std::size_t>(n))) {
-      Report("[ERROR] extract file " + name + " failed: write error");
+    if (!sink(buffer.data(), static_cast<std::size_t>(n))) {  // the sink has said why
       ok = false;
       break;
     }
@@ -115,23 +176,44 @@ std::tuple<std::string, bool> OFDPackage::GetFileContent(const std::string& name
     Report("[ERROR] " + name + " is too large to read: " + std::to_string(entry->size) + " bytes");
     return std::make_tuple(std::string(), false);
   }
+  if (entry->size > kMaxXmlBytesRead - m_xmlBytesRead)
+    throw ParsingFormatException("reading " + name + " would pass the " + std::to_string(kMaxXmlBytesRead) +
+                                 " bytes of XML a package may make us read");
+  m_xmlBytesRead += entry->size;
   std::string text;
   text.reserve(static_cast<std::size_t>(entry->size));
+  XmlShapeCheck shape;
   if (entry->size > 0 && !ReadEntry(name, *entry, [&](const char* data, std::size_t n) {
+        if (!shape.Feed(data, n)) return false;
         text.append(data, n);
         return true;
-      }))
+      })) {
+    // Stopped by the markup check: the part is refused as a whole, not read in part.
+    if (!shape.Problem().empty()) throw ParsingFormatException(name + " holds " + shape.Problem());
     return std::make_tuple(std::string(), false);
+  }
   std::size_t zero = text.find('\0');
   if (zero != std::string::npos) text.resize(zero);
   return std::make_tuple(text, true);
 }
 
-bool OFDPackage::Extract(const std::string& name, const std::string& dest) {
+std::optional<uint64_t> OFDPackage::EntrySize(const std::string& name) const {
+  auto it = m_entries.find(name);
+  if (it == m_entries.end()) return std::nullopt;
+  return it->second.size;
+}
+
+bool OFDPackage::Extract(const std::string& name, const std::string& dest, ExtractBudget* budget) {
   const Entry* entry = Find(name);
   if (entry == nullptr) return false;
   if (entry->size > kMaxMediaSize) {
     Report("[ERROR] " + name + " is too large to extract: " + std::to_string(entry->size) + " bytes");
+    return false;
+  }
+  if (budget && entry->size > budget->bytesLeft) {
+    Report("[ERROR] extracting " + name + " (" + std::to_string(entry->size) +
+           " bytes) would pass what one extraction may write");
+    budget->exhausted = true;
     return false;
   }
   const boost::filesystem::path parent = boost::filesystem::path(dest).parent_path();
@@ -139,22 +221,36 @@ bool OFDPackage::Extract(const std::string& name, const std::string& dest) {
     Report("[ERROR] can't create directories: " + parent.string());
     return false;
   }
-  std::ofstream out(dest, std::ios::binary | std::ios::trunc);
-  if (!out.good()) {
+  if (!boost::filesystem::is_directory(parent)) {
+    Report("[ERROR] not a folder: " + parent.string());
+    return false;
+  }
+  std::string temp;
+  const int fd = CreateBeside(dest, &temp);
+  if (fd < 0) {
     Report("[ERROR] create file failed: " + dest);
     return false;
   }
   bool ok = entry->size == 0 || ReadEntry(name, *entry, [&](const char* data, std::size_t n) {
-              out.write(data, static_cast<std::streamsize>(n));
-              return out.good();
+              if (WriteAll(fd, data, n)) return true;
+              Report("[ERROR] extract file " + name + " failed: write error");
+              return false;
             });
-  out.close();
-  if (ok && out.fail()) {
+  if (close(fd) != 0 && ok) {
     Report("[ERROR] extract file " + name + " from zip to " + dest + " failed: write error");
     ok = false;
   }
-  if (!ok) std::remove(dest.c_str());  // never leave a partly written image behind
-  return ok;
+  // The rename replaces whatever is at dest (a file, a link) and never writes through it.
+  if (ok && rename(temp.c_str(), dest.c_str()) != 0) {
+    Report("[ERROR] create file failed: " + dest);
+    ok = false;
+  }
+  if (!ok) {
+    unlink(temp.c_str());  // never leave a partly written image behind
+    return false;
+  }
+  if (budget) budget->bytesLeft -= entry->size;
+  return true;
 }
 
 }  // namespace libofd

@@ -6,6 +6,8 @@
 
 #include <boost/filesystem/path.hpp>
 
+#include "libofd/exception.h"
+
 namespace libofd {
 
 namespace {
@@ -55,6 +57,7 @@ void OFDParser::Close() {
 
 void OFDParser::ResetOfdObjects() {
   m_pageCount = 0;
+  m_pagesRead = 0;
   m_ofd.reset();
   m_media.clear();
   m_fonts.clear();
@@ -154,6 +157,12 @@ std::shared_ptr<Document> OFDParser::ReadDocument(const std::string& path, const
   document->SetPages(std::make_shared<CT_Pages>());
   const tinyxml2::XMLElement* pages = root->FirstChildElement("ofd:Pages");
   if (pages == nullptr) return nullptr;
+  // The pages are counted before one of them is built: the count is what the package claims.
+  long declared = 0;
+  ForEachChild(pages, "ofd:Page", [&](const tinyxml2::XMLElement*) { ++declared; });
+  if (declared > kMaxPages - m_pagesRead)
+    throw ParsingFormatException("the package declares more than " + std::to_string(kMaxPages) + " pages");
+  m_pagesRead += declared;
   ForEachChild(pages, "ofd:Page", [&](const tinyxml2::XMLElement* p) {
     auto page = std::make_shared<Page>();
     for (const tinyxml2::XMLAttribute* a = p->FirstAttribute(); a; a = a->Next()) {
@@ -239,8 +248,13 @@ std::shared_ptr<CT_MultiMedia> OFDParser::GetRefMedia(long id) const {
   return it == m_media.end() ? nullptr : it->second;
 }
 
-bool OFDParser::Extract(const std::string& name, const std::string& dest) {
-  return m_loaded && m_package->Extract(name, dest);
+bool OFDParser::Extract(const std::string& name, const std::string& dest, ExtractBudget* budget) {
+  return m_loaded && m_package->Extract(name, dest, budget);
+}
+
+std::optional<uint64_t> OFDParser::EntrySize(const std::string& name) const {
+  if (!m_loaded) return std::nullopt;
+  return m_package->EntrySize(name);
 }
 
 }  // namespace libofd

@@ -36,13 +36,28 @@ std::shared_ptr<CT_MultiMedia> GetOrSetImageObject(const std::string& path, long
                                                    const std::shared_ptr<ID_Table>& id_table);
 
 class OFDParser;
+struct ExtractBudget;
+
+// Bytes one extraction call may write: a fixed allowance for a page or two plus a multiple of the
+// package's own size (deflate packs scans some tens of times tighter), and never more than 2 GiB.
+constexpr uint64_t kExtractAllowance = 64ull << 20;
+constexpr uint64_t kExtractPerPackageByte = 256;
+constexpr uint64_t kMaxExtractBytes = 2ull << 30;
+uint64_t ExtractLimit(uint64_t packageSize);
 
 // Reading: page images are copied out as "%05d" + extension, the extension only when it is 1 to
 // 8 ASCII letters or digits, so a name from the package never leaves out_dir. Results 0 / 1.
+// names receives the files that were written, in page order. When the pages would write more
+// than the extraction limit (or `limit`, when it is not 0) the call stops, removes every file it
+// wrote and answers 1.
 int ExtractPageImageAll(const wchar_t* ofd_path, const wchar_t* out_dir, std::vector<std::wstring>& names);
+int ExtractPageImageAll(const wchar_t* ofd_path, const wchar_t* out_dir, std::vector<std::wstring>& names,
+                        uint64_t limit);
 int ExtractPageImage(const wchar_t* ofd_path, const wchar_t* out_dir, long page_index, std::wstring& name);
+// Without a budget the page may write up to the extraction limit of its package. A page whose
+// image entry is empty fails.
 int ExtractPageImageWithParser(const std::shared_ptr<OFDParser>& parser, const wchar_t* out_dir, long page_index,
-                               std::wstring& name);
+                               std::wstring& name, ExtractBudget* budget = nullptr);
 // Pages of the package, 0 when it cannot be read.
 long PageCount(const wchar_t* ofd_path);
 

@@ -17,6 +17,11 @@ class XMLElement;
 
 namespace libofd {
 
+// Pages a package may declare, over all its documents: far above any scanned document, and a
+// bound on what a package can make us allocate per page. A package that declares more is refused
+// by Load with a ParsingFormatException before any page of the offending document is built.
+constexpr long kMaxPages = 100000;
+
 class OFDParser {
  public:
   OFDParser() = default;
@@ -30,7 +35,11 @@ class OFDParser {
   // The page of the first document, its content read on the first request; null on failure.
   std::shared_ptr<Page> GetPage(long index) const;
   std::shared_ptr<CT_MultiMedia> GetRefMedia(long id) const;
-  bool Extract(const std::string& name, const std::string& dest);
+  bool Extract(const std::string& name, const std::string& dest, ExtractBudget* budget = nullptr);
+  // The stated size of an entry of the package; nothing when not loaded or there is no such entry.
+  std::optional<uint64_t> EntrySize(const std::string& name) const;
+  // Bytes of the package file; 0 when not loaded.
+  uint64_t package_size() const { return m_loaded ? m_package->file_size() : 0; }
   bool is_loaded() const { return m_loaded; }
   std::string ofd_file() const { return m_filename; }
   // Pages of the first document: the one GetPage serves.
@@ -51,6 +60,7 @@ class OFDParser {
   std::map<long, std::shared_ptr<CT_MultiMedia>> m_media;
   std::map<long, std::shared_ptr<CT_Font>> m_fonts;
   long m_pageCount = 0;
+  long m_pagesRead = 0;  // pages of all documents read by the current load
   std::unique_ptr<OFD> m_ofd;
 };
 

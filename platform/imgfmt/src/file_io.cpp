@@ -25,8 +25,10 @@ constexpr std::size_t kWriteBuffer = 1u << 20;
 // Mappings up to this size are populated when they are made.
 constexpr std::uint64_t kPopulateBytes = std::uint64_t{256} << 20;
 
+// Only regular files are read. The open does not wait (a FIFO without a writer would block it for
+// ever), and what it opened is refused unless it is a regular file.
 ZtResult OpenForReading(const char* path, int* fd, std::uint64_t* size) {
-  const int f = open(path, O_RDONLY | O_CLOEXEC);
+  const int f = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (f < 0) return errno == ENOENT ? ZTBASE_ERR_FILENOTEXIST : ZTBASE_ERR_OPENFAIL;
   struct stat st;
   if (fstat(f, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -110,25 +112,35 @@ void RemoveStaleTemps(const std::string& folder) {
   DIR* dir = opendir(folder.c_str());
   if (!dir) return;
   const int dirFd = dirfd(dir);
-  const time_t now = time(nullptr);
   while (const struct dirent* entry = readdir(dir)) {
     if (!IsOwnTempName(entry->d_name)) continue;
-    struct stat st;
-    if (fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (now - st.st_mtime < kStaleSeconds) continue;
-    const int fd = openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = LockStaleLeftover(dirFd, entry->d_name, false);
     if (fd < 0) continue;
-    struct stat held;
-    // The lock of a live writer is held for the whole life of its file.
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 && held.st_ino == st.st_ino &&
-        held.st_dev == st.st_dev)
-      unlinkat(dirFd, entry->d_name, 0);
+    unlinkat(dirFd, entry->d_name, 0);
     close(fd);
   }
   closedir(dir);
 }
 
 }  // namespace
+
+int LockStaleLeftover(int dirFd, const char* name, bool folder) {
+  struct stat st;
+  if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return -1;
+  if (folder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)) return -1;
+  if (time(nullptr) - st.st_mtime < kStaleSeconds) return -1;
+  const int fd = openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+  if (fd < 0) return -1;
+  struct stat held;
+  // The lock of a live owner is held for the whole life of its file or folder; the entry opened
+  // must be the one looked at.
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd, &held) != 0 || held.st_ino != st.st_ino ||
+      held.st_dev != st.st_dev) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
 
 FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
   if (this != &other) {

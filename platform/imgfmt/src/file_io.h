@@ -47,6 +47,11 @@ ZtResult ReadFileBytes(const char* path, FileBytes* bytes);
 // Reads at most `max` bytes from the start of the file; same results.
 ZtResult ReadFileHead(const char* path, std::size_t max, std::vector<std::uint8_t>* head);
 
+// A leftover `name` in the folder `dirFd` (a regular file when `folder` is false, else a folder;
+// never a link) that nobody touched for a minute and nobody holds locked: its owner died. Opened
+// and locked, its descriptor is returned; -1 for anything else.
+int LockStaleLeftover(int dirFd, const char* name, bool folder);
+
 // Where encoders put their bytes.
 class ByteSink {
  public:

@@ -2,10 +2,16 @@
 // image-only OFD page (no text layer), and a page source that extracts each page's image from
 // the package and decodes it with the codec of its own format.
 #include <dirent.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <codecvt>
+#include <cstring>
 #include <locale>
 #include <map>
 #include <string>
@@ -33,14 +39,61 @@ bool WidePath(const std::string& utf8, std::wstring* wide) {
 #pragma GCC diagnostic pop
 }
 
+// Scratch folders are named "wexaofd." and six letters or digits (mkdtemp's) below TMPDIR; the
+// next folder made there recognises the leftovers of killed readers and writers by the name.
+constexpr char kScratchPrefix[] = "wexaofd.";
+constexpr std::size_t kScratchRandom = 6;
+
+bool IsScratchName(const char* name) {
+  const std::size_t prefix = sizeof kScratchPrefix - 1;
+  if (std::strncmp(name, kScratchPrefix, prefix) != 0 || std::strlen(name) != prefix + kScratchRandom) return false;
+  for (std::size_t i = prefix; name[i]; ++i)
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
+
+// Removes the scratch folders in `base` that died with their owner: folders of our name and user,
+// untouched for a minute, that nobody holds locked; with them the page images they still hold.
+// Nothing else: links, other names and folders inside them are left alone.
+void RemoveStaleScratch(const std::string& base) {
+  DIR* dir = opendir(base.c_str());
+  if (!dir) return;
+  const int baseFd = dirfd(dir);
+  while (const dirent* entry = readdir(dir)) {
+    if (!IsScratchName(entry->d_name)) continue;
+    struct stat st;
+    if (fstatat(baseFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_uid != geteuid()) continue;
+    const int fd = LockStaleLeftover(baseFd, entry->d_name, true);
+    if (fd < 0) continue;
+    if (DIR* inner = fdopendir(fd)) {  // takes the descriptor, and the lock with it, until closedir
+      while (const dirent* file = readdir(inner)) {
+        struct stat fst;
+        if (fstatat(fd, file->d_name, &fst, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(fst.st_mode))
+          unlinkat(fd, file->d_name, 0);
+      }
+      unlinkat(baseFd, entry->d_name, AT_REMOVEDIR);  // fails, and stays, when anything else is inside
+      closedir(inner);
+    } else {
+      close(fd);
+    }
+  }
+  closedir(dir);
+}
+
 // A private folder for the page images that go into or come out of a package; removed with
-// everything in it when the owner goes.
+// everything in it when the owner goes. It is locked for its whole life, so that the next folder
+// made takes it for a leftover only when its owner died.
 class ScratchFolder {
  public:
   ScratchFolder() {
     const char* base = getenv("TMPDIR");
-    std::string templ = std::string(base && *base ? base : "/tmp") + "/wexaofd.XXXXXX";
-    if (mkdtemp(&templ[0])) m_path = templ;
+    const std::string folder = base && *base ? base : "/tmp";
+    RemoveStaleScratch(folder);
+    std::string templ = folder + "/" + kScratchPrefix + std::string(kScratchRandom, 'X');
+    if (!mkdtemp(&templ[0])) return;
+    m_lock = open(templ.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (m_lock >= 0) flock(m_lock, LOCK_EX | LOCK_NB);
+    m_path = templ;
   }
   ~ScratchFolder() {
     if (m_path.empty()) return;
@@ -52,6 +105,7 @@ class ScratchFolder {
       closedir(d);
     }
     rmdir(m_path.c_str());
+    if (m_lock >= 0) close(m_lock);
   }
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
@@ -61,6 +115,7 @@ class ScratchFolder {
 
  private:
   std::string m_path;
+  int m_lock = -1;
 };
 
 bool WriteBytes(const std::string& path, const Bytes& bytes) {

@@ -454,6 +454,43 @@ void AgeFile(const std::string& path, int seconds) {
   ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), times, 0)) << path;
 }
 
+// A FIFO that nobody writes into, whatever its name says, and a device: every reader refuses them
+// at once with 4 instead of waiting for a writer or reading for ever.
+TEST(HostileFiles, ReadersRefuseWhatIsNotARegularFileAtOnce) {
+  TempDir dir;
+  std::vector<std::string> paths = {"/dev/zero", "/dev/urandom"};
+  for (const char* name : {"a.jpg", "a.bmp", "a.png", "a.tif", "a.gif", "a.ppm", "a.pgm", "a.pbm", "a.pdf", "a.ofd",
+                           "a.bin"}) {
+    ASSERT_EQ(0, mkfifo(dir.File(name).c_str(), 0600));
+    paths.push_back(dir.File(name));
+  }
+  const pid_t child = fork();
+  ASSERT_NE(-1, child);
+  if (child == 0) {
+    alarm(30);  // a reader that waits ends the child with SIGALRM, and the test fails
+    int wrong = 0;
+    for (const std::string& path : paths) {
+      ZtUInt type = 0;
+      ZtImgFmt_GetImgFmtTypeFromFileName(path.c_str(), &type);
+      wrong += ZtImgFmt_GetImgFmtType(path.c_str(), &type) != ZTBASE_ERR_OPENFAIL;
+      ZtImgFmtImageInfo info;
+      ZtImage image = nullptr;
+      wrong += ZtImgFmt_LoadImage(path.c_str(), 0, &info, 0, 0, &image) != ZTBASE_ERR_OPENFAIL;
+      for (ZtUInt wanted : {ZtUInt{0}, type}) {
+        ZtImgFmtReader__* reader = nullptr;
+        wrong += ZtImgFmt_OpenImageReader(path.c_str(), wanted, &reader) != ZTBASE_ERR_OPENFAIL;
+      }
+      ZtImgFmtTiffReader__* tiff = nullptr;
+      wrong += ZtImgFmt_OpenTiffReader(path.c_str(), &tiff) != ZTBASE_ERR_OPENFAIL;
+    }
+    _exit(wrong == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  EXPECT_TRUE(WIFEXITED(status)) << "a reader waited on a FIFO";
+  EXPECT_EQ(0, WEXITSTATUS(status)) << "a reader did not answer 4";
+}
+
 // Savers killed a hundred times in the middle of a save leave temporary files; the next save
 // into the folder removes those a minute old that no saver holds, and nothing else.
 TEST(HostileFiles, TemporaryFilesOfKilledSaversGoAtTheNextSave) {

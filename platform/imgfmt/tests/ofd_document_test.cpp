@@ -1,6 +1,16 @@
 // OFD documents through libWexaImgFmt: pages saved with the multi-page writer come back as the
-// images the writer stored, and a package made by another tool opens with its page image.
+// images the writer stored, a package made by another tool opens with its page image, and the
+// scratch folders of killed readers go at the next open.
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -109,6 +119,73 @@ TEST(OfdDocuments, PackageOfAnotherToolShowsItsPageImage) {
   ImagePtr shown = Load(dir.File("other.ofd"), &result);
   ASSERT_TRUE(shown) << result;
   EXPECT_EQ(0, DifferentPixels(page.get(), shown.get()));
+}
+
+void AgeEntry(const std::string& path, int seconds) {
+  struct timespec times[2];
+  clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= seconds;
+  times[1] = times[0];
+  ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW)) << path;
+}
+
+// A reader killed while it holds an OFD document leaves its scratch folder behind; the next OFD
+// reader made removes the folders of that name that are a minute old and locked by nobody, and
+// nothing else.
+TEST(OfdDocuments, ScratchFoldersOfKilledReadersGoAtTheNextOpen) {
+  TempDir dir;
+  ImagePtr page = MakePage(40, 30, ZTBASE_IMGTYPE_RGB, Pattern::Smooth, 5);
+  const std::string package = dir.File("one.ofd");
+  ASSERT_EQ(ZTBASE_ERR_OK, ZtImgFmt_SaveImage(page.get(), 0, nullptr, package.c_str()));
+  TempDir base;
+  const char* oldTmp = getenv("TMPDIR");
+  const std::string restore = oldTmp ? oldTmp : "";
+  setenv("TMPDIR", base.path().c_str(), 1);
+
+  const pid_t child = fork();
+  ASSERT_NE(-1, child);
+  if (child == 0) {
+    ZtImgFmtReader__* reader = nullptr;
+    ZtImgFmtImageInfo info;
+    if (ZtImgFmt_OpenImageReader(package.c_str(), 0, &reader) == ZTBASE_ERR_OK)
+      ZtImgFmt_LoadImageFromReader(reader, 0, &info, 0, 0, nullptr);
+    raise(SIGKILL);  // in the middle of its work, the reader still open
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  const std::vector<std::string> killed = base.Entries();
+  ASSERT_EQ(1u, killed.size());
+  EXPECT_EQ(0u, killed[0].rfind("wexaofd.", 0)) << killed[0];
+  AgeEntry(base.File(killed[0]), 120);
+
+  // Another dead one with a page image still inside; and what must stay: a young folder, an old
+  // one whose owner holds its lock, other names, and a link of our name to a folder elsewhere.
+  ASSERT_EQ(0, mkdir(base.File("wexaofd.full01").c_str(), 0700));
+  WriteBytes(base.File("wexaofd.full01/00000.jpg"), {1, 2, 3});
+  AgeEntry(base.File("wexaofd.full01"), 120);
+  ASSERT_EQ(0, mkdir(base.File("wexaofd.young1").c_str(), 0700));
+  ASSERT_EQ(0, mkdir(base.File("wexaofd.held01").c_str(), 0700));
+  AgeEntry(base.File("wexaofd.held01"), 120);
+  const int holder = open(base.File("wexaofd.held01").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_LE(0, holder);
+  ASSERT_EQ(0, flock(holder, LOCK_EX));
+  ASSERT_EQ(0, mkdir(base.File("wexaofd.x").c_str(), 0700));
+  AgeEntry(base.File("wexaofd.x"), 120);
+  TempDir elsewhere;
+  WriteBytes(elsewhere.File("keep.jpg"), {4});
+  ASSERT_EQ(0, symlink(elsewhere.path().c_str(), base.File("wexaofd.link01").c_str()));
+  AgeEntry(base.File("wexaofd.link01"), 120);
+
+  ZtImgFmtReader__* reader = nullptr;
+  ASSERT_EQ(ZTBASE_ERR_OK, ZtImgFmt_OpenImageReader(package.c_str(), 0, &reader));
+  ASSERT_EQ(ZTBASE_ERR_OK, ZtImgFmt_CloseImageReader(reader));
+  close(holder);
+  if (restore.empty()) unsetenv("TMPDIR");
+  else setenv("TMPDIR", restore.c_str(), 1);
+
+  EXPECT_EQ((std::vector<std::string>{"wexaofd.held01", "wexaofd.link01", "wexaofd.x", "wexaofd.young1"}),
+            base.Entries());
+  EXPECT_TRUE(FileExists(elsewhere.File("keep.jpg")));
 }
 
 }  // namespace
