@@ -14,6 +14,8 @@ PACKAGES=(
   libsane-dev libsane1 sane-utils libcjson-dev
   # OCR engine tests: pages drawn with Latin, simplified and traditional Chinese fonts
   fonts-dejavu-core fonts-arphic-uming
+  # Western engine tests: the stemmer is compared with Debian's stemwords over an English word list
+  wamerican libstemmer-tools
   # OCR layout benchmark peer (tesseract's page segmentation)
   tesseract-ocr tesseract-ocr-eng libtesseract-dev
   # test peers
