@@ -132,8 +132,8 @@ void FillChar_Sector(TGlobalData* g) {
   SetCodes(pos, "3479PYgpqy\xDD\xFD\xFF", 5);
   SetCodes(pos, "ij", 6);
   SetCodes(pos, "5Ss", 7);
-  pos['J'] = 21;
-  pos['t'] = 32;
+  SetCodes(pos, "J", 21);
+  SetCodes(pos, "t", 32);
 
   memset(g->lowerTwin, 0, 256);
   MapCodes(g->lowerTwin, "(C[", 'c');
@@ -149,38 +149,33 @@ void FillChar_Sector(TGlobalData* g) {
 }
 
 void Change2Strict_Sector(TGlobalData* g) {
-  for (const char* c = "2A^T7Drtf"; *c; ++c) g->representativeChar[(unsigned char)*c] = (uint8_t)*c;
+  for (const unsigned char* c = (const unsigned char*)"2A^T7Drtf"; *c; ++c) g->representativeChar[*c] = *c;
 }
 
 void Change2Loose_Sector(TGlobalData* g) {
   uint8_t* t = g->representativeChar;
-  t['7'] = 'T';
-  t['T'] = 'T';
-  t['r'] = 't';
-  t['^'] = 'A';
-  t['2'] = 'z';
-  t['A'] = 'A';
-  t['D'] = 'o';
-  t['t'] = 't';
-  t['f'] = 't';
+  MapCodes(t, "7T", 'T');
+  MapCodes(t, "rtf", 't');
+  MapCodes(t, "^A", 'A');
+  MapCodes(t, "2", 'z');
+  MapCodes(t, "D", 'o');
 }
 
 void Change2Italic_Sector(TGlobalData* g) {
   uint8_t* t = g->representativeChar;
-  t['"'] = 'u';
-  t['n'] = 'u';
-  t['k'] = t['h'];
-  t['j'] = 'i';
+  MapCodes(t, "\"n", 'u');
+  MapCodes(t, "k", t[(unsigned char)'h']);
+  MapCodes(t, "j", 'i');
 }
 
 void Change2NoItalic_Sector(TGlobalData* g) {
   uint8_t* t = g->representativeChar;
-  t['k'] = 'x';
-  t['"'] = '"';
-  t['n'] = 'n';
-  t['j'] = 'j';
+  MapCodes(t, "k", 'x');
+  MapCodes(t, "\"", '"');
+  MapCodes(t, "n", 'n');
+  MapCodes(t, "j", 'j');
 }
 
-void Change2Pinyin_Sector(TGlobalData* g) { g->representativeChar['d'] = g->representativeChar[0]; }
+void Change2Pinyin_Sector(TGlobalData* g) { MapCodes(g->representativeChar, "d", g->representativeChar[0]); }
 
-void Change2NoPinyin_Sector(TGlobalData* g) { g->representativeChar['d'] = 'd'; }
+void Change2NoPinyin_Sector(TGlobalData* g) { MapCodes(g->representativeChar, "d", 'd'); }
