@@ -17,6 +17,8 @@ PACKAGES=(
   # document segmentation tests: vertical Chinese pages set with FreeType (fonts-noto-cjk below),
   # components checked against leptonica (libleptonica-dev below)
   libfreetype-dev
+  # Western engine tests: the stemmer is compared with Debian's stemwords over an English word list
+  wamerican libstemmer-tools
   # OCR layout benchmark peer (tesseract's page segmentation)
   tesseract-ocr tesseract-ocr-eng libtesseract-dev
   # test peers

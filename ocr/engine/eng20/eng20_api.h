@@ -68,8 +68,10 @@ struct ENG20LangList {
   int count;
 };
 
-// Entry points. Until the engine itself is built into the library, weak stand-ins answer:
-// MV_ENG20_Init fails with -1007 and the recognition calls find nothing.
+// Entry points. The engine record is made by MV_ENG20_Init and released by MV_ENG20_Term. Every region
+// list a recognition call returns belongs to the caller, who frees it with MV_ENG20_FREERGNINFO_ENGSTR;
+// the block list stays the caller's and is not changed. The image is a packed 1-bit page (rows of
+// (width + 7) / 8 bytes, most significant bit first, a set bit is ink), width and height below 32,768.
 int MV_ENG20_Init(TGlobalData** engine, ENG20LangList request);
 void MV_ENG20_Term(TGlobalData* engine);
 _regioninfo* MV_ENG20_RECOGIMG_ENGSTR(TGlobalData* engine, uint8_t* image, int width, int height,
@@ -77,5 +79,19 @@ _regioninfo* MV_ENG20_RECOGIMG_ENGSTR(TGlobalData* engine, uint8_t* image, int w
 _regioninfo* MV_ENG20_RECOGLINE_ENGSTR(TGlobalData* engine, uint8_t* image, int width, int height,
                                        _recblock* blocks);
 void MV_ENG20_FREERGNINFO_ENGSTR(_regioninfo* regions);
+
+// The plain twins behave exactly as their _ENGSTR forms. RECOGSPECIAL reads a line with a field kind:
+// 0 plain text, 1 e-mail address, 2 digits, 3 web address.
+_regioninfo* MV_ENG20_RECOGIMG(TGlobalData* engine, uint8_t* image, int width, int height, _recblock* blocks,
+                               TOCRProgressFunc progress, TOCRCancelFunc cancel);
+_regioninfo* MV_ENG20_RECOGLINE(TGlobalData* engine, uint8_t* image, int width, int height, _recblock* blocks);
+_regioninfo* MV_ENG20_RECOGSPECIAL(TGlobalData* engine, uint8_t* image, int width, int height, _recblock* blocks,
+                                   int fieldKind);
+_regioninfo* MV_ENG20_RECOGSPECIAL_ENGSTR(TGlobalData* engine, uint8_t* image, int width, int height,
+                                          _recblock* blocks, int fieldKind);
+void MV_ENG20_FREERGNINFO(_regioninfo* regions);
+// Test driver: reads every block as one single character (one region, line, word and character each).
+_regioninfo* MV_ENG20_RECOGIMG_TEST(void* engine, uint8_t* image, int width, int height, _recblock* blocks,
+                                    TOCRProgressFunc progress, TOCRCancelFunc cancel);
 
 #endif

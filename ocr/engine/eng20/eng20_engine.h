@@ -1,0 +1,179 @@
+// The Western engine record, its language databases and the internal operations behind the entry points.
+#ifndef ENG20_ENGINE_H
+#define ENG20_ENGINE_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "eng20_records.h"
+#include "segdata.h"
+#include "word_list.h"
+
+// Language codes of the engine (also indexes of languageLoaded).
+enum {
+  ENG20_LANG_FIRST = 101,
+  ENG20_LANG_ENGLISH = 101,
+  ENG20_LANG_PINYIN = 112,
+  ENG20_LANG_SYMBOL = 113,
+  ENG20_LANG_LAST = 113,
+  ENG20_LANG_COUNT = ENG20_LANG_LAST - ENG20_LANG_FIRST + 1,
+};
+
+// One bound template database; every pointer points into the constant database image.
+struct SEEDDICT {
+  int32_t nTemplate;
+  const uint8_t* pTemplate;  // nTemplate x 64 bytes
+  const uint8_t* pCode;
+  const int32_t* pAttr;
+  int32_t nCluster;
+  const uint8_t* pCluster;  // null when nCluster is 0
+  const int32_t* pClusterEnd;
+  int32_t nNarrow;
+  const uint16_t* pNarrow;  // null when nNarrow is 0
+};
+
+// A template database image in the library: its bytes and their number.
+struct ENG20Database {
+  const uint8_t* data;
+  size_t size;
+};
+
+// Candidate record of one classification.
+struct TErr {
+  int32_t distance;
+  int32_t position;
+  int32_t database;  // 0..2 database slot, -1 learned template
+};
+
+// One slot of the per-word result cache.
+struct ENG20CacheSlot {
+  uint16_t code[10];
+  uint16_t dist[10];
+  int16_t attr[10];
+  uint8_t feature[64];
+  int32_t count;
+  int32_t key;
+  int32_t position;  // x * 65536 + y
+  int32_t size;      // height * 65536 + width
+  int32_t used;
+};
+
+const int ENG20_LEARN_CODES = 94;  // printable ASCII 33..126
+const int ENG20_CACHE_SLOTS = 30;
+const int ENG20_CANDIDATES = 394;
+
+// The engine record: one heap block from MV_ENG20_Init to MV_ENG20_Term.
+struct TGlobalData {
+  // Languages and models
+  uint8_t languageLoaded[256];
+  TrieDictCreator* wordList;
+  SEEDDICT seedDict[3];
+  int32_t seedDictCount;
+  // Templates learned from the page
+  uint8_t learnReadyCount;
+  uint8_t learnCount[ENG20_LEARN_CODES];
+  uint8_t learnCode[ENG20_LEARN_CODES];
+  uint8_t learnAttr[ENG20_LEARN_CODES][4];
+  uint8_t learnTemplate[ENG20_LEARN_CODES][64];
+  // Character class tables
+  uint8_t sectorClass[256];
+  uint8_t representativeChar[256];
+  uint8_t symbolClass[256];
+  uint8_t markLevel[256];
+  uint8_t tallClass[256];
+  uint8_t xHeightClass[256];
+  uint8_t descenderClass[256];
+  uint8_t bothWaysClass[256];
+  uint8_t sizeOnlyCaseClass[256];
+  uint8_t caseShapeClass[256];
+  uint8_t dottedClass[256];
+  uint8_t positionClass[256];
+  uint8_t lowerTwin[256];
+  uint8_t upperTwin[256];
+  // State of the running call
+  TOCRCancelFunc cancel;
+  TOCRProgressFunc progress;
+  const uint8_t* pageImage;
+  int16_t pageWidth;
+  int16_t pageHeight;
+  int32_t lineMode;
+  int32_t recogMode;  // field kind: 0 text, 1 e-mail, 2 digits, 3 web address
+  ENG20Array* suspectImages;
+  _lineinfo* currentLine;
+  int32_t noiseCount;
+  uint8_t segmentationFlag;
+  // State of the current word
+  int16_t wordRect[4];    // left, top, right, bottom on the page
+  int16_t wordInkBox[4];  // ink top, ink bottom, left, right
+  int32_t wordTop;
+  int32_t wordBottom;
+  ENG20Array* wordComponents;  // the word's little marks (ENG20BlockIndex*)
+  uint8_t* wordPixels;         // one byte per pixel, 0 / 255
+  int32_t wordPixelsWidth;
+  int32_t wordPixelsHeight;
+  uint8_t* convertBuffer;
+  ENG20CacheSlot resultCache[ENG20_CACHE_SLOTS];
+  int32_t lineMetrics[4];  // ascender, mean line, base line, descender; -2 = unset
+  int32_t lineMetricState;
+  uint8_t italicLine;
+  // Work areas and switches of the later stages
+  uint8_t contourImage[4096];
+  uint8_t normGlyph[4096];
+  TErr candidates[ENG20_CANDIDATES];
+  TErr learnCandidates[ENG20_LEARN_CODES];
+  int32_t plainSampling;
+  uint8_t wordCaseClass;
+  int32_t wordPosScratch;
+  int32_t extraWordRules;
+  int32_t splitLineCount;
+  int32_t polyMaxFactor;
+  int32_t polyMeanFactor;
+  int32_t regionStyleFlags;
+  int32_t thirdRoundMode;
+};
+
+// Names of the databases by language code - 99 (entries 0 and 1 are not Western databases).
+extern const char g_pDictName[15][64];
+// The built-in template databases and their table by language code - 101.
+extern const uint8_t g_pMvEng20db[], g_pMvFinn20db[], g_pMvFrn20db[], g_pMvGrn20db[], g_pMvEsp20db[],
+    g_pMvIta20db[], g_pMvSwe20db[], g_pMvDan20db[], g_pMvNor20db[], g_pMvDut20db[], g_pMvPor20db[],
+    g_pMvPinyindb[], g_pMvSymboldb[];
+extern const ENG20Database g_Eng20Databases[ENG20_LANG_COUNT];
+
+void InitGlobalData(TGlobalData* g);
+// Binds the database of one code from a table indexed by code - 101: 0, -1007 for a code outside
+// 101..113, a name length outside 1..119 or a database that does not hold its sections, -1100 for a
+// name that differs from g_pDictName (the slot is left untouched on every failure).
+int InitDict(SEEDDICT* slot, int code, const ENG20Database* databases);
+int InitDict(SEEDDICT* slot, int code);
+void FreeMemory(SEEDDICT* slot);
+// Creates an engine record over a database table and a word-list image (the built-in ones for
+// MV_ENG20_Init; the engine's tests pass fixtures). Same results as MV_ENG20_Init.
+int Eng20Create(TGlobalData** out, ENG20LangList request, const ENG20Database* databases,
+                const uint8_t* wordList, size_t wordListSize);
+void Eng20Release(TGlobalData* g);
+// 1 when a page or line image may be read: a record, an image and both sizes in 1..32,767.
+int Eng20PageUsable(TGlobalData* g, const uint8_t* image, int width, int height);
+
+// A page call and a line call (with a field kind) over a checked page: null for a null record or
+// image or a size outside 1..32,767.
+_regioninfo* Eng20RecogPage(TGlobalData* g, uint8_t* image, int width, int height, _recblock* blocks,
+                            TOCRProgressFunc progress, TOCRCancelFunc cancel);
+_regioninfo* Eng20RecogLines(TGlobalData* g, uint8_t* image, int width, int height, _recblock* blocks,
+                             int fieldKind);
+
+// Recognition passes (page drivers).
+_regioninfo* RecogImage(_regionstyle** styles, const uint8_t* image, int16_t width, int16_t height, _recblock* blocks,
+                        TGlobalData* g);
+_regioninfo* RecogLine(const uint8_t* image, int16_t width, int16_t height, _recblock* blocks, TGlobalData* g);
+void PostProc_DelTmpInf(_regioninfo* regions);
+// The test driver behind MV_ENG20_RECOGIMG_TEST.
+_regioninfo* RecogImageTest(TGlobalData* g, uint8_t* image, int width, int height, _recblock* blocks);
+// Helpers of the test driver: tight ink box of a rectangle, copy of a packed rectangle, classifier.
+void GetMinBox(uint8_t* page, int16_t width, int16_t height, _engrect rect, _engrect& out);
+void ENG20_MoveImage(uint8_t* src, int srcWidth, int srcHeight, _engrect s, uint8_t* dst, int dstWidth, int dstHeight,
+                     _engrect d);
+int TestCharRecognize(uint8_t* glyph, int width, int height, uint16_t* code, uint16_t* distance, int16_t* attribute,
+                      uint8_t* feature, TGlobalData* g);
+
+#endif

@@ -1,0 +1,106 @@
+// The recognition entry points: what they refuse, what a call that recognises nothing leaves, and the
+// test driver's result lists.
+#include <gtest/gtest.h>
+
+#include "eng20_fixtures.h"
+
+namespace {
+
+struct Page {
+  FixtureDatabases dbs;
+  std::vector<uint8_t> trie = LayTrie({"word"});
+  FixtureEngine engine{ENG20LangList{{0, 0, 0}, 0}, dbs, trie};
+  BitImage image{64, 40};
+  _recblock second = {{20, 30, 40, 50}, nullptr};
+  _recblock first = {{2, 12, 4, 20}, &second};
+  Page() {
+    image.Fill(5, 3, 15, 11);
+    image.Fill(42, 21, 48, 29);
+  }
+};
+
+int g_progressCalls = 0;
+int Progress(int) { return ++g_progressCalls; }
+int Cancel() { return 0; }
+
+TEST(Eng20EntryPoints, RefusedPagesAllocateNothing) {
+  Page p;
+  ASSERT_EQ(0, p.engine.rc);
+  uint8_t* img = p.image.bits.data();
+  const struct {
+    const char* what;
+    TGlobalData* g;
+    uint8_t* image;
+    int width, height;
+  } cases[] = {
+      {"null record", nullptr, img, 64, 40}, {"null image", p.engine.g, nullptr, 64, 40},
+      {"width 0", p.engine.g, img, 0, 40},   {"height 0", p.engine.g, img, 64, 0},
+      {"width < 0", p.engine.g, img, -3, 40}, {"width 32768", p.engine.g, img, 32768, 40},
+      {"height 32768", p.engine.g, img, 64, 32768},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(nullptr, MV_ENG20_RECOGIMG(c.g, c.image, c.width, c.height, &p.first, Progress, Cancel));
+    EXPECT_EQ(nullptr, MV_ENG20_RECOGIMG_ENGSTR(c.g, c.image, c.width, c.height, &p.first, Progress, Cancel));
+    EXPECT_EQ(nullptr, MV_ENG20_RECOGLINE(c.g, c.image, c.width, c.height, &p.first));
+    EXPECT_EQ(nullptr, MV_ENG20_RECOGLINE_ENGSTR(c.g, c.image, c.width, c.height, &p.first));
+    EXPECT_EQ(nullptr, MV_ENG20_RECOGSPECIAL(c.g, c.image, c.width, c.height, &p.first, 2));
+    EXPECT_EQ(nullptr, MV_ENG20_RECOGSPECIAL_ENGSTR(c.g, c.image, c.width, c.height, &p.first, 3));
+    EXPECT_EQ(nullptr, MV_ENG20_RECOGIMG_TEST(c.g, c.image, c.width, c.height, &p.first, nullptr, nullptr));
+  }
+}
+
+// Line finding does not find lines yet, so every call recognises nothing: null, nothing kept, and no
+// callback outlives its call.
+TEST(Eng20EntryPoints, NothingRecognisedGivesNull) {
+  Page p;
+  ASSERT_EQ(0, p.engine.rc);
+  TGlobalData* g = p.engine.g;
+  uint8_t* img = p.image.bits.data();
+  EXPECT_EQ(nullptr, MV_ENG20_RECOGIMG_ENGSTR(g, img, 64, 40, &p.first, Progress, Cancel));
+  EXPECT_EQ(nullptr, g->progress);
+  EXPECT_EQ(nullptr, g->cancel);
+  EXPECT_EQ(nullptr, MV_ENG20_RECOGSPECIAL_ENGSTR(g, img, 64, 40, &p.first, 2));
+  EXPECT_EQ(2, g->recogMode);
+  EXPECT_EQ(1, g->lineMode);
+  EXPECT_EQ(img, g->pageImage);
+  EXPECT_EQ(64, g->pageWidth);
+  EXPECT_EQ(nullptr, MV_ENG20_RECOGLINE_ENGSTR(g, img, 64, 40, &p.first));
+  EXPECT_EQ(0, g->recogMode);
+  EXPECT_EQ(nullptr, g->suspectImages);
+}
+
+// The test driver reads each block as one character: two blocks give two regions, each with one line,
+// one word and one character, each region carrying its own block's box. (The character's code comes
+// with the classifier.)
+TEST(Eng20EntryPoints, TestDriverOnTwoBlocks) {
+  Page p;
+  ASSERT_EQ(0, p.engine.rc);
+  _regioninfo* r = MV_ENG20_RECOGIMG_TEST(p.engine.g, p.image.bits.data(), 64, 40, &p.first, Progress, Cancel);
+  ASSERT_NE(nullptr, r);
+  const _recblock* blocks[] = {&p.first, &p.second};
+  int n = 0;
+  for (_regioninfo* region = r; region; region = region->next, ++n) {
+    ASSERT_LT(n, 2);
+    EXPECT_EQ(0, memcmp(&blocks[n]->box, &region->box, sizeof(_engrect)));
+    ASSERT_EQ(1, region->lineCount);
+    ASSERT_NE(nullptr, region->lines);
+    EXPECT_EQ(nullptr, region->lines->next);
+    ASSERT_EQ(1, region->lines->wordCount);
+    _wordinfo* w = region->lines->words;
+    ASSERT_NE(nullptr, w);
+    EXPECT_EQ(nullptr, w->next);
+    ASSERT_EQ(1, w->charCount);
+    ASSERT_NE(nullptr, w->chars);
+    EXPECT_EQ(nullptr, w->chars->next);
+  }
+  EXPECT_EQ(2, n);
+  EXPECT_EQ(0, g_progressCalls);  // the test driver reports no progress
+  MV_ENG20_FREERGNINFO_ENGSTR(r);
+  // No blocks, or a block wholly off the page: nothing.
+  EXPECT_EQ(nullptr, MV_ENG20_RECOGIMG_TEST(p.engine.g, p.image.bits.data(), 64, 40, nullptr, nullptr, nullptr));
+  _recblock off = {{100, 120, 0, 10}, nullptr};
+  EXPECT_EQ(nullptr, MV_ENG20_RECOGIMG_TEST(p.engine.g, p.image.bits.data(), 64, 40, &off, nullptr, nullptr));
+}
+
+}  // namespace
