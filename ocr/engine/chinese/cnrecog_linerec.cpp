@@ -69,7 +69,9 @@ void MergeByDistance(const Candidates& a, const Candidates& b, Candidates* out) 
   EndAfter(out, n);
 }
 
-bool SymbolLike(int mode, int w, int h, int halfW, int halfH) {
+}  // namespace
+
+bool LineBoxSymbolLike(int mode, int w, int h, int halfW, int halfH) {
   if (mode == CN_LINE_MODE_HORIZONTAL) {
     const bool testT = h < 14 && 1.15 * h < (double)(halfH + 2);
     if (h >= (5 * w) / 2) return w <= 20 || testT;
@@ -79,6 +81,8 @@ bool SymbolLike(int mode, int w, int h, int halfW, int halfH) {
   return (w <= 20 && h >= (5 * w) / 2) || (h >= 2 * (w - 1) && w <= 20 && w < halfW) || (w < 8 && h < 8) ||
          (h < 14 && 1.15 * h < (double)(halfH + 1));
 }
+
+namespace {
 
 // Per-line buffers and the state the per-box steps share.
 struct LineScratch {
@@ -402,7 +406,7 @@ int MVMP50_CHAR_LINE_RECG_RowPntEx(const tagocrhandle* engine, tagINDEX* records
     if (rec.sWidth > CN_LINE_MAX_BOX) rec.sWidth = CN_LINE_MAX_BOX;
     if (rec.sHeight > CN_LINE_MAX_BOX) rec.sHeight = CN_LINE_MAX_BOX;
     const int w = rec.sWidth, h = rec.sHeight;
-    const bool symbol = SymbolLike(mode, w, h, halfW, halfH);
+    const bool symbol = LineBoxSymbolLike(mode, w, h, halfW, halfH);
     CutGlyph(image, stride, rec.wLeft, rec.wTop, w, h, mode, s.glyph);
     s.gw = mode == CN_LINE_MODE_HORIZONTAL ? w : h;
     s.gh = mode == CN_LINE_MODE_HORIZONTAL ? h : w;

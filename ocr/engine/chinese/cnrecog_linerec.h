@@ -26,6 +26,8 @@ int MVMP50_CHAR_LINE_RECG_RowPntEx(const tagocrhandle* engine, tagINDEX* records
                                    int lineHeight, int count, int mode, TOCRProgressFunc progress, int checkFlag,
                                    int badLimit, int* badFlag);
 
+// Whether a box of w x h is read as a symbol first, given half the line's typical width and height.
+bool LineBoxSymbolLike(int mode, int w, int h, int halfW, int halfH);
 // Typical box width W and height H of a line; 0, 0 for no boxes.
 void WidthHeightGetIdx(const tagINDEX* records, int count, int* W, int* H);
 // list: ten codes followed by ten distances. Drops entries among the first count whose class came
