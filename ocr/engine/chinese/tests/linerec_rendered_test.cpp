@@ -48,20 +48,6 @@ const std::vector<FontLines>& Lines() {
   return lines;
 }
 
-__pGlobal_var* WorkFor(const RenderedLine& r) {
-  __pGlobal_var* w = (__pGlobal_var*)calloc(1, sizeof(__pGlobal_var));
-  w->pLineImage = const_cast<uint8_t*>(r.ink.data());
-  w->nStride = r.stride;
-  w->nImageHeight = r.line.height;
-  w->nPackedRowBytes = (uint32_t)((r.line.width + 7) / 8);
-  w->nRealTop = r.realTop;
-  w->nRealBottom = r.realBottom;
-  w->nRealHeight = w->nRealHeightCopy = r.realBottom - r.realTop + 1;
-  w->nWindowTop = 0;
-  w->nWindowBottom = r.line.height - 1;
-  w->nMode = CN_MODE_HORIZONTAL;
-  return w;
-}
 
 }  // namespace
 
@@ -95,7 +81,7 @@ TEST(SegmentationMeasuresRendered, WholeCharactersScoreBelowHalvesAndMerges) {
   int compared = 0, belowHalf = 0, belowMerge = 0;
   for (const FontLines& f : Lines())
     for (const RenderedLine& line : f.lines) {
-      __pGlobal_var* w = WorkFor(line);
+      __pGlobal_var* w = LineWorkRecord(line);
       std::vector<int> widths;
       for (const tagINDEX& r : line.records) widths.push_back(r.sWidth);
       std::sort(widths.begin(), widths.end());

@@ -61,7 +61,7 @@ TEST(CandiDelSame, DropsRepeatedClassesWithinTheWindow) {
   };
   for (const Case& c : cases) {
     uint16_t list[20] = {0};
-    for (size_t k = 0; k < 10; ++k) list[k] = k < c.codes.size() ? c.codes[k] : CN_CODE_END;
+    for (size_t k = 0; k < 10; ++k) list[k] = k < c.codes.size() ? c.codes[k] : (uint16_t)CN_CODE_END;
     for (int k = 0; k < 10; ++k) list[10 + k] = (uint16_t)(100 + k);
     int remaining = c.remaining;
     EXPECT_EQ(CandiDelSame(list, c.count, &remaining), c.left);
@@ -234,7 +234,9 @@ TEST(LineRecogniser, BadLineEndsAtTheFifthBox) {
         MVMP50_CHAR_LINE_RECG_RowPntEx(engine.e, line.data(), img.data(), 208, 40, 6, 0, nullptr, 1, limit, &bad);
     EXPECT_EQ(n, limit <= 4 ? 0 : 6) << limit;
     EXPECT_EQ(bad, limit <= 4 ? 1 : 0) << limit;
-    if (limit <= 4) EXPECT_EQ(line[5].code[0], 4000);  // the sixth box was not read again
+    if (limit <= 4) {
+      EXPECT_EQ(line[5].code[0], 4000);  // the sixth box was not read again
+    }
   }
 }
 

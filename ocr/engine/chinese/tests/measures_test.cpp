@@ -139,12 +139,18 @@ TEST(GetRecogDisEx, DistanceRulesBySize) {
     const int d = GetRecogDisEx(engine, 0, 8, 8 + c.w - 1, 8, 8 + c.h - 1, t.w);
     const uint16_t cls = t.w->wRecogArea[0], raw = t.w->wRecogArea[10];
     const std::string rule = c.rule;
-    if (rule == "plain") EXPECT_EQ(d, cls < 0x256a ? raw / 4 : raw / 5) << c.w << "x" << c.h;
-    if (rule == "flat") EXPECT_EQ(d, 12);
-    if (rule == "narrow") {
-      if (cls < 0x256a) EXPECT_EQ(d, 80);
+    if (rule == "plain") {
+      EXPECT_EQ(d, cls < 0x256a ? raw / 4 : raw / 5) << c.w << "x" << c.h;
     }
-    if (rule == "wide") EXPECT_EQ(d, cls == 0x71e ? 79 : 100);
+    if (rule == "flat") {
+      EXPECT_EQ(d, 12);
+    }
+    if (rule == "narrow" && cls < 0x256a) {
+      EXPECT_EQ(d, 80);
+    }
+    if (rule == "wide") {
+      EXPECT_EQ(d, cls == 0x71e ? 79 : 100);
+    }
     EXPECT_EQ(t.w->nClassifierCalls, 1);
   }
   Work t(32, 32);
@@ -258,7 +264,9 @@ TEST(CommWidthGet, LineOfHalfWidthCharactersFallsBackToTheRealHeight) {
   const int cw = CommWidthGet(runs, t.w);
   int coded = 0;
   for (int k = 0; k < runs; ++k) coded += t.w->sRunHalfCode[k] != 0;
-  if (coded == runs) EXPECT_EQ(cw, t.w->nRealHeight);
+  if (coded == runs) {
+    EXPECT_EQ(cw, t.w->nRealHeight);
+  }
   EXPECT_GE(coded, runs - 2);
 }
 
@@ -316,7 +324,9 @@ TEST(Half_Rec, SizeAndDirectionRules) {
   int w, h;
   ASSERT_TRUE(sampleOf('9', 40, s, &w, &h));
   const int nine = Half_Rec(s, w, h, 0, h - 1, h, CN_MODE_HORIZONTAL, t.w);
-  if (nine == '9') EXPECT_EQ(Half_Rec(s, w, h, 0, h - 1, 3 * h, CN_MODE_HORIZONTAL, t.w), ',');
+  if (nine == '9') {
+    EXPECT_EQ(Half_Rec(s, w, h, 0, h - 1, 3 * h, CN_MODE_HORIZONTAL, t.w), ',');
+  }
   ASSERT_TRUE(sampleOf(':', 40, s, &w, &h));
   EXPECT_EQ(Half_Rec(s, w, h, 10, 10 + h - 1, 30, CN_MODE_VERTICAL, t.w), 0);
   for (char ch : {'p', 'j'}) {

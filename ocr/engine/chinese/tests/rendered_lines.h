@@ -101,6 +101,24 @@ inline bool RenderLine(const TextSetter& setter, const std::u32string& text, con
   return !r->records.empty();
 }
 
+// A line work record over the rendered line (window: the whole image, real rows: the ink's);
+// freed with free().
+inline __pGlobal_var* LineWorkRecord(const RenderedLine& r) {
+  __pGlobal_var* w = (__pGlobal_var*)calloc(1, sizeof(__pGlobal_var));
+  if (w == nullptr) return nullptr;
+  w->pLineImage = const_cast<uint8_t*>(r.ink.data());
+  w->nStride = r.stride;
+  w->nImageHeight = r.line.height;
+  w->nPackedRowBytes = (uint32_t)((r.line.width + 7) / 8);
+  w->nRealTop = r.realTop;
+  w->nRealBottom = r.realBottom;
+  w->nRealHeight = w->nRealHeightCopy = r.realBottom - r.realTop + 1;
+  w->nWindowTop = 0;
+  w->nWindowBottom = r.line.height - 1;
+  w->nMode = CN_MODE_HORIZONTAL;
+  return w;
+}
+
 // An engine with the compiled-in Chinese models; freed with free().
 inline tagocrhandle* ChineseEngine() {
   tagocrhandle* e = (tagocrhandle*)calloc(1, sizeof(tagocrhandle));
