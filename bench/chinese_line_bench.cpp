@@ -4,7 +4,7 @@
 // Prints accuracy per font and size (line rules on, single-glyph classifier without them),
 // characters per second on one core, the distances of whole characters, halves and merges, the
 // common-width error, the typical-width estimate, and the half-width recogniser's hits.
-// Run: OMP_THREAD_LIMIT=1 taskset -c 0 build/bench/bin/chinese_line_bench [lines per font and size]
+// Run: OMP_THREAD_LIMIT=1 taskset -c 0 build/bench/bin/chinese_line_bench [lines per font and size | half]
 #include <leptonica/allheaders.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -88,6 +88,85 @@ int ColumnRuns(__pGlobal_var* w, int width) {
   return n;
 }
 
+// The 32 x 32 sample of a box of a grey line, as WKRecognizeNC takes it.
+void Sample(const SetLine& line, const SetChar& c, unsigned char* s) {
+  const int w = c.right - c.left + 1, h = c.bottom - c.top + 1;
+  for (int j = 0; j < 32; ++j)
+    for (int i = 0; i < 32; ++i)
+      s[j * 32 + i] = line.grey[(size_t)(c.top + j * h / 32) * line.width + std::min(c.left + i * w / 32, c.right)] >= 128;
+}
+
+// Half_Rec on the narrow characters it can return, in held-out Latin faces at 24 to 44 pixels, and on
+// the left and right halves of held-out Chinese glyphs.
+void HalfWidthReport() {
+  struct Face {
+    const char* path;
+    const char* family;
+  } faces[] = {{"/usr/share/fonts/truetype/arphic/uming.ttc", "AR PL UMing CN"},
+               {"/usr/share/fonts/truetype/arphic/ukai.ttc", "AR PL UKai CN"},
+               {"/usr/share/fonts/truetype/cwtex/cwming.ttf", ""},
+               {"/usr/share/fonts/truetype/liberation/LiberationSansNarrow-Regular.ttf", ""}};
+  const std::string returnable = "0123456789abcdeghilmnoqrstuvwxyzI!#%()[]:;<>,?/`{}";
+  __pGlobal_var* work = (__pGlobal_var*)calloc(1, sizeof(__pGlobal_var));
+  printf("\nHalf_Rec | face | right codes | other codes | no code | on halves of Chinese glyphs\n");
+  for (const Face& f : faces) {
+    if (access(f.path, R_OK) != 0) continue;
+    std::string error;
+    std::unique_ptr<TextSetter> setter = TextSetter::Open(f.path, f.family, &error);
+    if (!setter) continue;
+    int tried = 0, right = 0, wrong = 0;
+    std::map<char, int> misses;
+    for (int px : {24, 29, 34, 39, 44})
+      for (char ch : returnable) {
+        SetOptions o;
+        o.pixels = px;
+        SetLine line;
+        if (!setter->HasChar((uint8_t)ch) || !setter->Set(std::string("Hg") + ch, o, &line) || line.chars.size() != 3) continue;
+        const SetChar& c = line.chars[2];
+        const int top = std::min({line.chars[0].top, line.chars[1].top, c.top});
+        const int bottom = std::max({line.chars[0].bottom, line.chars[1].bottom, c.bottom});
+        unsigned char s[1024];
+        Sample(line, c, s);
+        const int code = Half_Rec(s, c.right - c.left + 1, c.bottom - c.top + 1, c.top - top, c.bottom - top,
+                                  bottom - top + 1, CN_MODE_HORIZONTAL, work);
+        ++tried;
+        if (code == (uint8_t)ch) ++right;
+        else if (code != 0) ++wrong;
+        if (code != (uint8_t)ch) ++misses[ch];
+      }
+    // Halves of Chinese glyphs (every 7th character class), set at 44 pixels.
+    int halves = 0, fires = 0;
+    for (int cls = 0; cls < 6722; cls += 7) {
+      const uint32_t u = g_pwmp50ChnUni[cls];
+      SetOptions o;
+      o.pixels = 44;
+      SetLine line;
+      if (!setter->HasChar(u) || !setter->Set(Utf8(std::u32string(1, u)), o, &line) || line.chars.size() != 1) continue;
+      const SetChar& c = line.chars[0];
+      const int w = c.right - c.left + 1;
+      if (w < 8) continue;
+      for (int side = 0; side < 2; ++side) {
+        SetChar half = c;
+        if (side == 0) half.right = c.left + w / 2 - 1;
+        else half.left = c.left + w / 2;
+        unsigned char s[1024];
+        Sample(line, half, s);
+        ++halves;
+        fires += Half_Rec(s, half.right - half.left + 1, c.bottom - c.top + 1, 0, c.bottom - c.top, c.bottom - c.top + 1,
+                          CN_MODE_HORIZONTAL, work) != 0;
+      }
+    }
+    std::string missed;
+    for (const auto& e : misses)
+      if (e.second >= 3) missed += e.first;
+    printf("%s | %d | %.1f %% | %.1f %% | %.1f %% | %.1f %% of %d (missed in 3 sizes or more: %s)\n", setter->name().c_str(),
+           tried, 100.0 * right / std::max(1, tried), 100.0 * wrong / std::max(1, tried),
+           100.0 * (tried - right - wrong) / std::max(1, tried), 100.0 * fires / std::max(1, halves), halves,
+           missed.c_str());
+  }
+  free(work);
+}
+
 struct Tally {
   int total = 0, right = 0, single = 0;
 };
@@ -95,6 +174,10 @@ struct Tally {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && strcmp(argv[1], "half") == 0) {
+    HalfWidthReport();
+    return 0;
+  }
   const size_t perSize = argc > 1 ? (size_t)atoi(argv[1]) : 40;
   tagocrhandle* engine = ChineseEngine();
   if (engine == nullptr) return 1;
@@ -270,6 +353,7 @@ int main(int argc, char** argv) {
          " (every wider box raises it)\n",
          100.0 * wErrChosen / std::max(1, wLines), 100.0 * wErrWritten / std::max(1, wLines));
   printf("record-count bound (255): lines over it %d; longest line %d characters\n", lines255, longest);
+  HalfWidthReport();
   if (haveSim) sim.End();
   if (haveTra) tra.End();
   free(engine);

@@ -83,9 +83,11 @@ bool STests(const Shape& s, bool isS) {
   return !isS || s.HR(0) < 30;
 }
 
-bool BracketTests(const Shape& s) {
+// The right-side test is the opening bracket's: the stem of a closing bracket is its right side in
+// every row (the closing bracket has the mirror test on the left side of its own).
+bool BracketTests(const Shape& s, bool opening) {
   return s.h < 7 * s.w && s.SomeRow(28, 31, 0, 29) && s.RR(3) + s.RR(4) <= 6 && s.RowsWithInkOver(29) < 29 &&
-         s.HT(0) > 14 && s.HR(0) + s.HR(1) < 17;
+         s.HT(0) > 14 && (!opening || s.HR(0) + s.HR(1) < 17);
 }
 
 bool NTests(const Shape& s) {
@@ -160,9 +162,9 @@ bool ShapeTests(const Shape& s, char c, int tmpl, int* score) {
     case 'b': return !s.SomeRow(21, 27, 2, 14) && s.RR(2) + s.RR(3) >= 3;
     case 'h': return s.HB(0) + s.HB(1) + s.HB(2) < 20;
     case 'n': return NTests(s);
-    case '[': return NTests(s) && BracketTests(s);
+    case '[': return NTests(s) && BracketTests(s, true);
     case ']': {
-      if (!(NTests(s) && s.HT(0) >= 15 && BracketTests(s))) return false;
+      if (!(NTests(s) && s.HT(0) >= 15 && BracketTests(s, false))) return false;
       return s.h > (3 * s.w) / 2 && s.SomeRow(28, 31, 0, 28) && s.RowsWithInkOver(29) <= 28 && s.HL(0) <= 17;
     }
     case 'p': {

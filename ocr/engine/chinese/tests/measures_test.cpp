@@ -329,6 +329,9 @@ TEST(Half_Rec, SizeAndDirectionRules) {
   }
   ASSERT_TRUE(sampleOf(':', 40, s, &w, &h));
   EXPECT_EQ(Half_Rec(s, w, h, 10, 10 + h - 1, 30, CN_MODE_VERTICAL, t.w), 0);
+  // A closing bracket is returned: its stem fills the right side of every row.
+  ASSERT_TRUE(sampleOf(']', 34, s, &w, &h));
+  EXPECT_EQ(Half_Rec(s, w, h, 0, h - 1, h, CN_MODE_HORIZONTAL, t.w), ']');
   for (char ch : {'p', 'j'}) {
     ASSERT_TRUE(sampleOf(ch, 40, s, &w, &h));
     EXPECT_EQ(Half_Rec(s, w, h, 0, h - 1, h, CN_MODE_HORIZONTAL, t.w), 0) << ch;
