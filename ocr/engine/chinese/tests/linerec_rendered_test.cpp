@@ -110,3 +110,49 @@ TEST(SegmentationMeasuresRendered, WholeCharactersScoreBelowHalvesAndMerges) {
   EXPECT_GE(belowHalf * 100, compared * 85) << belowHalf << " of " << compared;
   EXPECT_GE(belowMerge * 100, compared * 95) << belowMerge << " of " << compared;
 }
+
+TEST(LineRecogniserRendered, ReadsVerticalColumnsTurnedIntoRows) {
+  const TestFont& f = HeldOutFonts()[1];  // AR PL UMing CN
+  if (access(f.path, R_OK) != 0) GTEST_SKIP() << "no " << f.path;
+  std::string error;
+  std::unique_ptr<TextSetter> setter = TextSetter::Open(f.path, f.family, &error);
+  ASSERT_TRUE(setter) << error;
+  const std::vector<std::u32string> sentences = ChineseSentences(false, 4, 10, 16, ChineseLineChar);
+  if (sentences.empty()) GTEST_SKIP() << "no texts installed";
+  tagocrhandle* engine = ChineseEngine();
+  ASSERT_NE(engine, nullptr);
+  int total = 0, right = 0;
+  for (const std::u32string& text : sentences) {
+    SetOptions o;
+    o.pixels = 44;
+    o.vertical = true;
+    RenderedLine column;
+    ASSERT_TRUE(RenderLine(*setter, text, o, &column));
+    // The column turned a quarter counter-clockwise into a row, as the line cutter hands it over.
+    const int rowW = column.line.height, rowH = column.line.width, stride = (rowW + 7) / 8 * 8;
+    std::vector<uint8_t> row((size_t)stride * rowH, 0);
+    for (int y = 0; y < column.line.height; ++y)
+      for (int x = 0; x < column.line.width; ++x)
+        row[(size_t)(rowH - 1 - x) * stride + y] = column.ink[(size_t)y * column.stride + x];
+    std::vector<tagINDEX> rec = column.records;
+    for (size_t i = 0; i < rec.size(); ++i) {
+      const SetChar& c = column.line.chars[i];
+      rec[i].wLeft = (uint16_t)c.top;
+      rec[i].wTop = (uint16_t)(rowH - 1 - c.right);
+      rec[i].sWidth = (int16_t)(c.bottom - c.top + 1);
+      rec[i].sHeight = (int16_t)(c.right - c.left + 1);
+      rec[i].wLineTop = 0;
+      rec[i].wLineHeight = (uint16_t)rowH;
+      rec[i].bFlags = CN_FLAG_VERTICAL;
+    }
+    ASSERT_EQ(MVMP50_CHAR_LINE_RECG_RowPntEx(engine, rec.data(), row.data(), stride, rowH, (int)rec.size(), 1, nullptr,
+                                             0, 0, nullptr),
+              (int)rec.size());
+    for (size_t i = 0; i < rec.size(); ++i) {
+      ++total;
+      right += FoldedClass(rec[i].code[0]) == FoldedClass(column.truth[i]);
+    }
+  }
+  free(engine);
+  EXPECT_GE(right * 100, total * 94) << right << " of " << total;
+}
