@@ -19,8 +19,14 @@ PACKAGES=(
   libfreetype-dev
   # Western engine tests: the stemmer is compared with Debian's stemwords over an English word list
   wamerican libstemmer-tools
+  # Chinese line tests: the fonts held out of model training, FreeType behind the text setter, and
+  # the Chinese texts it sets (manual pages through groff, the Debian reference)
+  fonts-arphic-ukai fonts-cwtex-ming fonts-hanazono libfreetype-dev manpages-zh groff-base
+  debian-reference-zh-cn debian-reference-zh-tw
   # OCR layout benchmark peer (tesseract's page segmentation)
   tesseract-ocr tesseract-ocr-eng libtesseract-dev
+  # Chinese line benchmark peer (tesseract reading simplified and traditional lines)
+  tesseract-ocr-chi-sim tesseract-ocr-chi-tra
   # test peers
   netpbm xdg-user-dirs coreutils
   # image-file benchmark peers: djpeg and cjpeg (tifftopnm, pngtopnm, pnmtopng: netpbm; tiffcp: libtiff-tools)

@@ -71,6 +71,20 @@ enum {
   CN_MODE_VERTICAL = 86,    // 'V'
 };
 
+// Features of the half-width recogniser over its 32 x 32 sample.
+struct HalfWidthArea {
+  int16_t left[32], right[32];   // per row: paper before the first ink from the left, from the right
+  int16_t top[32], bottom[32];   // per column: from the top, from the bottom
+  uint8_t high[64], low[64];     // the 64 clipped feature pairs split into nibbles (low shifted up)
+  int16_t histLeft[33], histRight[33], histTop[33], histBottom[33];
+  int16_t maxHistLeft;           // largest count of histLeft
+  int16_t sumTop[33];            // running sums of histTop
+  int16_t rowInk[32], colInk[32];
+  int16_t rowStretches[32], colStretches[32];
+  int16_t histColInk[33];
+  int16_t histRowStretches[16], histColStretches[16];
+};
+
 // Work record of the line recogniser: one per page, per-line fields valid while a line is read.
 struct __pGlobal_var {
   int32_t nLatinRuns;                    // non-zero: recognised lines go through the Latin-run pass
@@ -110,6 +124,7 @@ struct __pGlobal_var {
   uint8_t bHalfSample[1024];             // 32 x 32 sample of a run for the half-width recogniser
   int32_t nClassifierCalls;
   int32_t nCheckFlag, nBadFlag;
+  HalfWidthArea half;                    // features of the last half-width recognition
 };
 
 #endif

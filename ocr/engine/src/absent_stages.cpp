@@ -9,9 +9,6 @@ OCR_WEAK int FbsChRecEngine(tagocrhandle*, uint8_t*, int, int, _cinnerblockinfo*
   return OCR_ERR_NO_DATABASE;
 }
 
-// Block clean-up: the block image is used as it is.
-OCR_WEAK void RemoveNonChar(uint8_t*, int, int) {}
-
 // Orientation analysis: every page and block is taken as upright.
 OCR_WEAK int ImageRotateAnalyse(tagocrhandle*, uint8_t*, TOCRBlockInfo*, int, TOCRProgressFunc,
                                 uint8_t** turnedImage, TOCRBlockInfo** turnedBlocks, int* turnedCount,

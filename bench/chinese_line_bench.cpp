@@ -1,0 +1,361 @@
+// Chinese line benchmark: rendered lines of the held-out fonts (9, 10.5, 14 pt at 300 dpi, 10.5 pt at
+// 200 dpi) read by the MP50 line recogniser from their true boxes, beside tesseract (chi_sim,
+// chi_tra, one line per image, one thread) on the same images; tesseract also segments the line.
+// Prints accuracy per font and size (line rules on, single-glyph classifier without them),
+// characters per second on one core, the distances of whole characters, halves and merges, the
+// common-width error, the typical-width estimate, and the half-width recogniser's hits.
+// Run: OMP_THREAD_LIMIT=1 taskset -c 0 build/bench/bin/chinese_line_bench [lines per font and size | half]
+#include <leptonica/allheaders.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <tesseract/baseapi.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "chrec_cnrecog.h"
+#include "chrec_ftr.h"
+#include "cnrecog_linerec.h"
+#include "exnewcut.h"
+#include "rendered_lines.h"
+
+namespace {
+
+double CpuSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+int Percentile(std::vector<int> v, int p) {
+  if (v.empty()) return -1;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, v.size() * (size_t)p / 100)];
+}
+
+// Levenshtein distance of two code point strings.
+size_t EditDistance(const std::u32string& a, const std::u32string& b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diag = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t up = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diag = up;
+    }
+  }
+  return row[b.size()];
+}
+
+std::u32string Decode(const char* s) {
+  std::u32string out;
+  for (const unsigned char* p = (const unsigned char*)s; *p;) {
+    uint32_t u = *p;
+    int n = u < 0x80 ? 0 : u < 0xE0 ? 1 : u < 0xF0 ? 2 : 3;
+    u = n == 0 ? u : (u & (0x3F >> n));
+    ++p;
+    for (int k = 0; k < n && *p; ++k) u = (u << 6) | (*p++ & 0x3F);
+    if (u != ' ' && u != '\n') out += u;
+  }
+  return out;
+}
+
+
+// Column runs of the line (ink columns between blank ones), as the run segmentation makes them.
+int ColumnRuns(__pGlobal_var* w, int width) {
+  int n = 0;
+  for (int x = 0; x < width; ++x) {
+    w->sColContour[x] = (int16_t)ContourHeightGetEx(x, w->nRealTop, w->nRealBottom, w);
+    w->sColInk[x] = (int16_t)VertProject1GetEx(x, w);
+  }
+  for (int x = 0; x < width && n < 251;) {
+    while (x < width && w->sColInk[x] == 0) ++x;
+    if (x >= width) break;
+    const int s = x;
+    while (x < width && w->sColInk[x] != 0) ++x;
+    w->sRunStart[n] = (int16_t)s;
+    w->sRunEnd[n] = (int16_t)(x - 1);
+    w->sRunWidth[n] = (int16_t)(x - s);
+    ++n;
+  }
+  return n;
+}
+
+// The 32 x 32 sample of a box of a grey line, as WKRecognizeNC takes it.
+void Sample(const SetLine& line, const SetChar& c, unsigned char* s) {
+  const int w = c.right - c.left + 1, h = c.bottom - c.top + 1;
+  for (int j = 0; j < 32; ++j)
+    for (int i = 0; i < 32; ++i)
+      s[j * 32 + i] = line.grey[(size_t)(c.top + j * h / 32) * line.width + std::min(c.left + i * w / 32, c.right)] >= 128;
+}
+
+// Half_Rec on the narrow characters it can return, in held-out Latin faces at 24 to 44 pixels, and on
+// the left and right halves of held-out Chinese glyphs.
+void HalfWidthReport() {
+  struct Face {
+    const char* path;
+    const char* family;
+  } faces[] = {{"/usr/share/fonts/truetype/arphic/uming.ttc", "AR PL UMing CN"},
+               {"/usr/share/fonts/truetype/arphic/ukai.ttc", "AR PL UKai CN"},
+               {"/usr/share/fonts/truetype/cwtex/cwming.ttf", ""},
+               {"/usr/share/fonts/truetype/liberation/LiberationSansNarrow-Regular.ttf", ""}};
+  const std::string returnable = "0123456789abcdeghilmnoqrstuvwxyzI!#%()[]:;<>,?/`{}";
+  __pGlobal_var* work = (__pGlobal_var*)calloc(1, sizeof(__pGlobal_var));
+  printf("\nHalf_Rec | face | right codes | other codes | no code | on halves of Chinese glyphs\n");
+  for (const Face& f : faces) {
+    if (access(f.path, R_OK) != 0) continue;
+    std::string error;
+    std::unique_ptr<TextSetter> setter = TextSetter::Open(f.path, f.family, &error);
+    if (!setter) continue;
+    int tried = 0, right = 0, wrong = 0;
+    std::map<char, int> misses;
+    for (int px : {24, 29, 34, 39, 44})
+      for (char ch : returnable) {
+        SetOptions o;
+        o.pixels = px;
+        SetLine line;
+        if (!setter->HasChar((uint8_t)ch) || !setter->Set(std::string("Hg") + ch, o, &line) || line.chars.size() != 3) continue;
+        const SetChar& c = line.chars[2];
+        const int top = std::min({line.chars[0].top, line.chars[1].top, c.top});
+        const int bottom = std::max({line.chars[0].bottom, line.chars[1].bottom, c.bottom});
+        unsigned char s[1024];
+        Sample(line, c, s);
+        const int code = Half_Rec(s, c.right - c.left + 1, c.bottom - c.top + 1, c.top - top, c.bottom - top,
+                                  bottom - top + 1, CN_MODE_HORIZONTAL, work);
+        ++tried;
+        if (code == (uint8_t)ch) ++right;
+        else if (code != 0) ++wrong;
+        if (code != (uint8_t)ch) ++misses[ch];
+      }
+    // Halves of Chinese glyphs (every 7th character class), set at 44 pixels.
+    int halves = 0, fires = 0;
+    for (int cls = 0; cls < 6722; cls += 7) {
+      const uint32_t u = g_pwmp50ChnUni[cls];
+      SetOptions o;
+      o.pixels = 44;
+      SetLine line;
+      if (!setter->HasChar(u) || !setter->Set(Utf8(std::u32string(1, u)), o, &line) || line.chars.size() != 1) continue;
+      const SetChar& c = line.chars[0];
+      const int w = c.right - c.left + 1;
+      if (w < 8) continue;
+      for (int side = 0; side < 2; ++side) {
+        SetChar half = c;
+        if (side == 0) half.right = c.left + w / 2 - 1;
+        else half.left = c.left + w / 2;
+        unsigned char s[1024];
+        Sample(line, half, s);
+        ++halves;
+        fires += Half_Rec(s, half.right - half.left + 1, c.bottom - c.top + 1, 0, c.bottom - c.top, c.bottom - c.top + 1,
+                          CN_MODE_HORIZONTAL, work) != 0;
+      }
+    }
+    std::string missed;
+    for (const auto& e : misses)
+      if (e.second >= 3) missed += e.first;
+    printf("%s | %d | %.1f %% | %.1f %% | %.1f %% | %.1f %% of %d (missed in 3 sizes or more: %s)\n", setter->name().c_str(),
+           tried, 100.0 * right / std::max(1, tried), 100.0 * wrong / std::max(1, tried),
+           100.0 * (tried - right - wrong) / std::max(1, tried), 100.0 * fires / std::max(1, halves), halves,
+           missed.c_str());
+  }
+  free(work);
+}
+
+struct Tally {
+  int total = 0, right = 0, single = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && strcmp(argv[1], "half") == 0) {
+    HalfWidthReport();
+    return 0;
+  }
+  const size_t perSize = argc > 1 ? (size_t)atoi(argv[1]) : 40;
+  tagocrhandle* engine = ChineseEngine();
+  if (engine == nullptr) return 1;
+  setenv("OMP_THREAD_LIMIT", "1", 1);
+  tesseract::TessBaseAPI sim, tra;
+  const bool haveSim = sim.Init(nullptr, "chi_sim") == 0, haveTra = tra.Init(nullptr, "chi_tra") == 0;
+  if (haveSim) sim.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+  if (haveTra) tra.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+
+  double oursSeconds = 0, peerSeconds = 0;
+  int64_t oursChars = 0, peerChars = 0, peerEdits = 0;
+  std::vector<int> whole, halves, merges;
+  int compared = 0, belowHalf = 0, belowMerge = 0;
+  int cwLines = 0, cwWithin = 0, cwWithinPlain = 0, lines255 = 0, longest = 0;
+  double wErrChosen = 0, wErrWritten = 0;
+  int wLines = 0;
+  std::map<std::string, Tally> tally;
+  printf("font | size | chars | line recogniser | single glyph | tesseract\n");
+  for (const TestFont& f : HeldOutFonts()) {
+    if (access(f.path, R_OK) != 0) continue;
+    std::string error;
+    std::unique_ptr<TextSetter> setter = TextSetter::Open(f.path, f.family, &error);
+    if (!setter) continue;
+    const std::vector<std::u32string> sentences =
+        ChineseSentences(f.traditional, perSize * AcceptanceSizes().size(), 12, 28, ChineseLineChar);
+    const std::string font = setter->name() + (f.traditional ? " (trad.)" : " (simp.)");
+    size_t next = 0;
+    for (const LineSize& size : AcceptanceSizes()) {
+      Tally t;
+      int64_t pChars = 0, pEdits = 0;
+      for (size_t i = 0; i < perSize && next < sentences.size(); ++i) {
+        SetOptions o;
+        o.pixels = size.pixels;
+        RenderedLine line;
+        if (!RenderLine(*setter, sentences[next++], o, &line)) continue;
+        const int n = (int)line.records.size();
+        longest = std::max(longest, n);
+        lines255 += n > 255;
+        std::vector<tagINDEX> rec = line.records;
+        const double t0 = CpuSeconds();
+        const int got = MVMP50_CHAR_LINE_RECG_RowPntEx(engine, rec.data(), line.ink.data(), line.stride,
+                                                       line.line.height, n, 0, nullptr, 0, 0, nullptr);
+        oursSeconds += CpuSeconds() - t0;
+        oursChars += n;
+        for (int k = 0; k < n; ++k) {
+          ++t.total;
+          t.right += got == n && FoldedClass(rec[k].code[0]) == FoldedClass(line.truth[k]);
+          // The classifier alone on the same cut.
+          const tagINDEX& b = line.records[k];
+          std::vector<uint8_t> glyph((size_t)b.sWidth * b.sHeight);
+          for (int y = 0; y < b.sHeight; ++y)
+            for (int x = 0; x < b.sWidth; ++x)
+              glyph[(size_t)y * b.sWidth + x] = line.ink[(size_t)(b.wTop + y) * line.stride + b.wLeft + x];
+          uint8_t norm[64 * 64], feature[64];
+          if (MVMP30_Normal_64Ex(norm, glyph.data(), b.sWidth, b.sHeight) == 1) {
+            MVMP30_EXTRACTFTR_CN(engine, norm, feature);
+            MP30_CHAR_RESULT r;
+            MVMP30_CHAR_RECG_64_EDOC(engine, feature, &r);
+            t.single += FoldedClass(r.rawClass[0]) == FoldedClass(line.truth[k]);
+          }
+        }
+        // Measures on the same line.
+        __pGlobal_var* w = LineWorkRecord(line);
+        std::vector<int> widths;
+        for (const tagINDEX& r : line.records)
+          if (line.truth[&r - &line.records[0]] < MP50_SYMBOL_FIRST) widths.push_back(r.sWidth);
+        std::sort(widths.begin(), widths.end());
+        const int median = widths.empty() ? 0 : widths[widths.size() / 2];
+        w->nCommonWidth = median;
+        for (int k = 0; k + 1 < n; ++k) {
+          const tagINDEX& a = line.records[k];
+          const tagINDEX& b = line.records[k + 1];
+          const int x0 = a.wLeft, x1 = a.wLeft + a.sWidth - 1;
+          const int d = GetRecogDisEx(engine, 0, x0, x1, line.realTop, line.realBottom, w);
+          const int h = GetRecogDisEx(engine, 0, x0, x0 + a.sWidth / 2 - 1, line.realTop, line.realBottom, w);
+          const int m = GetRecogDisEx(engine, 0, x0, b.wLeft + b.sWidth - 1, line.realTop, line.realBottom, w);
+          whole.push_back(d);
+          halves.push_back(h);
+          merges.push_back(m);
+          ++compared;
+          belowHalf += d < h;
+          belowMerge += d < m;
+        }
+        if (median > 0) {
+          const int runs = ColumnRuns(w, line.line.width);
+          const int cw = CommWidthGet(runs, w);
+          const int plain = CommWidthGetChecked(runs, 0, w);
+          ++cwLines;
+          cwWithin += std::abs(cw - median) * 10 <= median;
+          cwWithinPlain += std::abs(plain - median) * 10 <= median;
+          int W, H;
+          WidthHeightGetIdx(line.records.data(), n, &W, &H);
+          // As written every wider box raises the estimate: the widest box, at least 2/3 of the mean.
+          int widest = 0;
+          for (const tagINDEX& r : line.records) widest = std::max(widest, (int)r.sWidth);
+          wErrChosen += std::abs(W - median) / (double)median;
+          int written;
+          {
+            int64_t sw = 0, sh = 0, cnt = 0;
+            for (const tagINDEX& r : line.records)
+              if (n < 3 || 3 * r.sHeight > r.wLineHeight) sw += r.sWidth, sh += r.sHeight, ++cnt;
+            const int avgW = cnt ? (int)((sw + cnt - 1) / cnt) : 0, avgH = cnt ? (int)((sh + cnt - 1) / cnt) : 0;
+            const int q = (avgH + 3) / 4;
+            int wmax = std::max((2 * avgW) / 3, widest);
+            int64_t s2 = 0, c2 = 0;
+            for (const tagINDEX& r : line.records)
+              if (r.sWidth >= r.sHeight - q && r.sWidth <= r.sHeight + q && r.sWidth >= avgH - q) s2 += r.sWidth, ++c2;
+            written = c2 >= 5 ? (int)((s2 - wmax + avgW) / (c2 - 1)) : wmax;
+            if (written < 11 || written > 199) written = H;
+          }
+          wErrWritten += std::abs(written - median) / (double)median;
+          ++wLines;
+        }
+        free(w);
+        // The peer on the same image (paper white, ink black), one thread.
+        tesseract::TessBaseAPI* api = f.traditional ? (haveTra ? &tra : nullptr) : (haveSim ? &sim : nullptr);
+        if (api != nullptr) {
+          PIX* pix = pixCreate(line.line.width, line.line.height, 8);
+          for (int y = 0; y < line.line.height; ++y) {
+            l_uint32* row = pixGetData(pix) + (size_t)y * pixGetWpl(pix);
+            for (int x = 0; x < line.line.width; ++x)
+              SET_DATA_BYTE(row, x, 255 - line.line.grey[(size_t)y * line.line.width + x]);
+          }
+          const double p0 = CpuSeconds();
+          api->SetImage(pix);
+          char* text = api->GetUTF8Text();
+          peerSeconds += CpuSeconds() - p0;
+          std::u32string truth;
+          for (const SetChar& c : line.line.chars) truth += c.unicode;
+          const std::u32string read = text ? Decode(text) : std::u32string();
+          pChars += (int64_t)truth.size();
+          pEdits += (int64_t)std::min(EditDistance(read, truth), truth.size());
+          peerChars += (int64_t)truth.size();
+          delete[] text;
+          pixDestroy(&pix);
+        }
+      }
+      peerEdits += pEdits;
+      printf("%s | %s | %d | %.2f %% | %.2f %% | %s\n", font.c_str(), size.name, t.total, 100.0 * t.right / std::max(1, t.total),
+             100.0 * t.single / std::max(1, t.total),
+             pChars ? (std::to_string(100.0 - 100.0 * pEdits / pChars).substr(0, 5) + " %").c_str() : "-");
+      Tally& all = tally[font];
+      all.total += t.total;
+      all.right += t.right;
+      all.single += t.single;
+    }
+  }
+  printf("\nper font | chars | line recogniser | single glyph\n");
+  for (const auto& e : tally)
+    printf("%s | %d | %.2f %% | %.2f %%\n", e.first.c_str(), e.second.total, 100.0 * e.second.right / std::max(1, e.second.total),
+           100.0 * e.second.single / std::max(1, e.second.total));
+  printf("\nspeed (one core, process time): line recogniser %.0f characters/s (%lld in %.2f s); tesseract %.0f characters/s"
+         " (%lld in %.2f s, segments the line itself); ratio %.1f\n",
+         oursChars / std::max(1e-9, oursSeconds), (long long)oursChars, oursSeconds, peerChars / std::max(1e-9, peerSeconds),
+         (long long)peerChars, peerSeconds,
+         (oursChars / std::max(1e-9, oursSeconds)) / std::max(1e-9, peerChars / std::max(1e-9, peerSeconds)));
+  printf("tesseract character accuracy over all lines (1 - edits / characters): %.2f %%\n",
+         peerChars ? 100.0 - 100.0 * peerEdits / peerChars : 0.0);
+  printf("\nGetRecogDisEx over %d characters: whole median %d, 90th %d, 95th %d, 99th %d; left halves median %d, 5th %d;"
+         " merges with the next median %d, 5th %d\n",
+         compared, Percentile(whole, 50), Percentile(whole, 90), Percentile(whole, 95), Percentile(whole, 99),
+         Percentile(halves, 50), Percentile(halves, 5), Percentile(merges, 50), Percentile(merges, 5));
+  printf("whole below its left half: %.2f %%; whole below the merge with the next: %.2f %%\n",
+         100.0 * belowHalf / std::max(1, compared), 100.0 * belowMerge / std::max(1, compared));
+  std::map<int, int> histogram;
+  for (int d : whole) ++histogram[std::min(d / 10, 10)];
+  printf("whole-character distances by tens:");
+  for (const auto& e : histogram) printf(" %d-%d: %d", e.first * 10, e.first * 10 + 9, e.second);
+  printf("\n\nCommWidthGet within 10 %% of the median Chinese box width: %.2f %% of %d lines (half-width check); %.2f %%"
+         " when the narrower peak always replaces\n",
+         100.0 * cwWithin / std::max(1, cwLines), cwLines, 100.0 * cwWithinPlain / std::max(1, cwLines));
+  printf("WidthHeightGetIdx W against the median box width: mean error %.2f %% (boxes w < 3h/2 raise Wmax), %.2f %%"
+         " (every wider box raises it)\n",
+         100.0 * wErrChosen / std::max(1, wLines), 100.0 * wErrWritten / std::max(1, wLines));
+  printf("record-count bound (255): lines over it %d; longest line %d characters\n", lines255, longest);
+  HalfWidthReport();
+  if (haveSim) sim.End();
+  if (haveTra) tra.End();
+  free(engine);
+  return 0;
+}

@@ -1,0 +1,132 @@
+// Rendered text lines for the line recogniser's tests and benchmarks: held-out fonts, sentences of
+// the fixed text lists, each character's true ink box turned into a character record.
+#ifndef RENDERED_LINES_H
+#define RENDERED_LINES_H
+
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cn_records.h"
+#include "mp50_tables.h"
+#include "ocr_handle.h"
+#include "text_setter.h"
+
+// The sizes of the acceptance: 9, 10.5 and 14 pt at 300 dpi and 10.5 pt at 200 dpi, in pixels.
+struct LineSize {
+  const char* name;
+  int pixels;
+};
+inline const std::vector<LineSize>& AcceptanceSizes() {
+  static const std::vector<LineSize> sizes = {{"9pt/300", 38}, {"10.5pt/300", 44}, {"14pt/300", 58}, {"10.5pt/200", 29}};
+  return sizes;
+}
+
+// Class of each character of the class list (first class that names it).
+inline const std::map<uint32_t, int>& ClassOfUnicode() {
+  static const std::map<uint32_t, int> map = [] {
+    std::map<uint32_t, int> m;
+    for (int c = 0; c < MP50_CLASS_COUNT; ++c)
+      if (g_pwmp50ChnUni[c] != 0 && !m.count(g_pwmp50ChnUni[c])) m[g_pwmp50ChnUni[c]] = c;
+    return m;
+  }();
+  return map;
+}
+
+// Characters the Chinese recogniser reads: Chinese characters and full-width marks of the class
+// list (Latin runs go to the Western engine in a real line).
+inline bool ChineseLineChar(uint32_t u) {
+  if (!((u >= 0x3400 && u <= 0x9FFF) || (u >= 0x3000 && u <= 0x303F) || (u >= 0xFF01 && u <= 0xFF5E) ||
+        u == 0x201C || u == 0x201D))
+    return false;
+  return ClassOfUnicode().count(u) != 0;
+}
+
+// The reported class of a raw class (traditional forms folded as the driver does).
+inline int FoldedClass(int c) {
+  return c >= MP50_FOLD_FIRST && c < MP50_FOLD_FIRST + MP50_FOLD_COUNT ? contCode[c - MP50_FOLD_FIRST] : c;
+}
+
+// One rendered line with its records cut at the true boxes.
+struct RenderedLine {
+  SetLine line;
+  int stride = 0;
+  std::vector<uint8_t> ink;     // 0/1 bytes, rows of stride
+  std::vector<tagINDEX> records;
+  std::vector<int> truth;       // expected class per record
+  int realTop = 0, realBottom = 0;
+};
+
+inline void RecordsFromBoxes(RenderedLine* r) {
+  r->records.clear();
+  r->truth.clear();
+  r->realTop = r->line.height;
+  r->realBottom = -1;
+  for (const SetChar& c : r->line.chars) {
+    if (c.right < c.left) continue;
+    if (c.top < r->realTop) r->realTop = c.top;
+    if (c.bottom > r->realBottom) r->realBottom = c.bottom;
+  }
+  for (const SetChar& c : r->line.chars) {
+    if (c.right < c.left) continue;
+    tagINDEX x;
+    memset(&x, 0, sizeof x);
+    x.wTop = (uint16_t)c.top;
+    x.wLeft = (uint16_t)c.left;
+    x.sWidth = (int16_t)(c.right - c.left + 1);
+    x.sHeight = (int16_t)(c.bottom - c.top + 1);
+    x.wLineTop = (uint16_t)r->realTop;
+    x.wLineHeight = (uint16_t)(r->realBottom - r->realTop + 1);
+    x.bIndexInLine = (uint8_t)r->records.size();
+    x.code[0] = CN_CODE_END;
+    x.nSpaceMark = -1;
+    r->records.push_back(x);
+    r->truth.push_back(ClassOfUnicode().at(c.unicode));
+  }
+}
+
+inline bool RenderLine(const TextSetter& setter, const std::u32string& text, const SetOptions& o, RenderedLine* r) {
+  std::u32string kept;
+  for (uint32_t u : text)
+    if (setter.HasChar(u)) kept += u;
+  if (kept.empty() || !setter.Set(Utf8(kept), o, &r->line)) return false;
+  r->stride = (r->line.width + 7) / 8 * 8;
+  r->ink = r->line.Ink(r->stride);
+  RecordsFromBoxes(r);
+  return !r->records.empty();
+}
+
+// A line work record over the rendered line (window: the whole image, real rows: the ink's);
+// freed with free().
+inline __pGlobal_var* LineWorkRecord(const RenderedLine& r) {
+  __pGlobal_var* w = (__pGlobal_var*)calloc(1, sizeof(__pGlobal_var));
+  if (w == nullptr) return nullptr;
+  w->pLineImage = const_cast<uint8_t*>(r.ink.data());
+  w->nStride = r.stride;
+  w->nImageHeight = r.line.height;
+  w->nPackedRowBytes = (uint32_t)((r.line.width + 7) / 8);
+  w->nRealTop = r.realTop;
+  w->nRealBottom = r.realBottom;
+  w->nRealHeight = w->nRealHeightCopy = r.realBottom - r.realTop + 1;
+  w->nWindowTop = 0;
+  w->nWindowBottom = r.line.height - 1;
+  w->nMode = CN_MODE_HORIZONTAL;
+  return w;
+}
+
+// An engine with the compiled-in Chinese models; freed with free().
+inline tagocrhandle* ChineseEngine() {
+  tagocrhandle* e = (tagocrhandle*)calloc(1, sizeof(tagocrhandle));
+  if (e != nullptr && BindChineseTables(e) != OCR_OK) {
+    free(e);
+    return nullptr;
+  }
+  return e;
+}
+
+#endif
