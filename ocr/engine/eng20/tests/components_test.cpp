@@ -63,32 +63,33 @@ struct EdgeCase {
   bool raw;
   int minSize, inkHeight;
   int result;
+  int markLimit;
   int capacity;  // run buffer entries; 0 = not checked
   std::vector<Box4> components, marks;  // sorted boxes (left, top, right, bottom)
 };
 
 TEST(Eng20Components, EdgeCases) {
   const std::vector<EdgeCase> cases = {
-      {"a word of height 400", 16, 400, [](BitImage& i) { i.Fill(2, 2, 5, 397); }, true, 2, 0, 1, 80000,
+      {"a word of height 400", 16, 400, [](BitImage& i) { i.Fill(2, 2, 5, 397); }, true, 2, 0, 1, 0, 80000,
        {Box4(2, 2, 5, 397)}, {}},
-      {"a word of height 10", 16, 10, [](BitImage& i) { i.Fill(2, 2, 5, 7); }, true, 2, 0, 1, 2560,
+      {"a word of height 10", 16, 10, [](BitImage& i) { i.Fill(2, 2, 5, 7); }, true, 2, 0, 1, 0, 2560,
        {Box4(2, 2, 5, 7)}, {}},
       {"a row of 256 runs fails", 512, 3,
        [](BitImage& i) {
          for (int k = 0; k < 256; ++k) i.Set(2 * k, 1);
        },
-       false, 2, 0, 0, 0, {}, {}},
+       false, 2, 0, 0, 0, 0, {}, {}},
       {"a row of 255 runs does not", 510, 3,
        [](BitImage& i) {
          for (int k = 0; k < 255; ++k) i.Set(2 * k, 1);
        },
-       true, 2, 0, 1, 0, {}, {}},
+       true, 2, 0, 1, 0, 0, {}, {}},
       {"501 components fail", 1010, 4,
        [](BitImage& i) {
          for (int k = 0; k < 501; ++k) i.Fill(2 * k, 0, 2 * k, 3);
        },
-       true, 2, 0, 0, 0, {}, {}},
-      {"corner pixels join", 8, 6, [](BitImage& i) { i.Set(3, 3); i.Set(4, 4); }, true, 2, 0, 1, 0,
+       true, 2, 0, 0, 0, 0, {}, {}},
+      {"corner pixels join", 8, 6, [](BitImage& i) { i.Set(3, 3); i.Set(4, 4); }, true, 2, 0, 1, 0, 0,
        {Box4(3, 3, 4, 4)}, {}},
       {"the dot of an i goes to the marks", 30, 20,
        [](BitImage& i) {
@@ -96,46 +97,64 @@ TEST(Eng20Components, EdgeCases) {
          i.Fill(5, 2, 7, 4);
          i.Fill(12, 7, 20, 19);
        },
-       false, 2, 17, 1, 0, {Box4(5, 7, 7, 19), Box4(12, 7, 20, 19)}, {Box4(5, 2, 7, 4)}},
+       false, 2, 17, 1, 0, 0, {Box4(5, 7, 7, 19), Box4(12, 7, 20, 19)}, {Box4(5, 2, 7, 4)}},
       {"t = 8: a 1 x 3 speck is deleted", 60, 28,
        [](BitImage& i) {
          i.Fill(2, 0, 6, 27);
          i.Fill(40, 10, 40, 12);
        },
-       false, 2, 27, 1, 0, {Box4(2, 0, 6, 27)}, {}},
+       false, 2, 27, 1, 0, 0, {Box4(2, 0, 6, 27)}, {}},
       {"t = 8: a 1 x 4 speck is kept", 60, 28,
        [](BitImage& i) {
          i.Fill(2, 0, 6, 27);
          i.Fill(40, 10, 40, 13);
        },
-       false, 2, 27, 1, 0, {Box4(2, 0, 6, 27), Box4(40, 10, 40, 13)}, {}},
+       false, 2, 27, 1, 0, 0, {Box4(2, 0, 6, 27), Box4(40, 10, 40, 13)}, {}},
       {"H' = 20: a piece just below a wide part is joined", 40, 25,
        [](BitImage& i) {
          i.Fill(0, 0, 30, 11);
          i.Fill(5, 13, 8, 18);
        },
-       false, 2, 20, 1, 0, {Box4(0, 0, 30, 18)}, {}},
+       false, 2, 20, 1, 0, 0, {Box4(0, 0, 30, 18)}, {}},
       // The bar is flat for H' = 80 (16 rows), yet taller than t = 15, so it reaches the joining pass.
       {"a flat bar as wide as H' under a letter is deleted", 100, 59,
        [](BitImage& i) {
          i.Fill(0, 0, 90, 41);
          i.Fill(5, 43, 84, 58);
        },
-       false, 2, 80, 1, 0, {Box4(0, 0, 90, 41)}, {}},
+       false, 2, 80, 1, 0, 0, {Box4(0, 0, 90, 41)}, {}},
       {"a component box 5 rows tall keeps its pieces apart", 40, 5,
        [](BitImage& i) {
          i.Fill(0, 0, 20, 0);
          i.Fill(0, 0, 1, 4);
          i.Fill(10, 2, 12, 4);
        },
-       false, 1, 4, 1, 0, {Box4(0, 0, 20, 4), Box4(10, 2, 12, 4)}, {}},
+       false, 1, 4, 1, 0, 0, {Box4(0, 0, 20, 4), Box4(10, 2, 12, 4)}, {}},
       {"one row more and the same pieces are joined", 40, 6,
        [](BitImage& i) {
          i.Fill(0, 0, 20, 0);
          i.Fill(0, 0, 1, 5);
          i.Fill(10, 2, 12, 5);
        },
-       false, 1, 5, 1, 0, {Box4(0, 0, 20, 5)}, {}},
+       false, 1, 5, 1, 0, 0, {Box4(0, 0, 20, 5)}, {}},
+      {"a piece ending above the mark limit goes to the marks", 30, 20,
+       [](BitImage& i) {
+         i.Fill(0, 0, 5, 19);
+         i.Fill(10, 0, 13, 3);
+       },
+       false, 2, 19, 1, 5, 0, {Box4(0, 0, 5, 19)}, {Box4(10, 0, 13, 3)}},
+      {"a tall piece inside the columns of a wider part is joined", 50, 20,
+       [](BitImage& i) {
+         i.Fill(0, 0, 40, 7);
+         i.Fill(5, 9, 6, 19);
+       },
+       false, 2, 20, 1, 0, 0, {Box4(0, 0, 40, 19)}, {}},
+      {"neighbouring letters stay apart", 20, 20,
+       [](BitImage& i) {
+         i.Fill(0, 0, 5, 19);
+         i.Fill(8, 0, 13, 19);
+       },
+       false, 2, 20, 1, 0, 0, {Box4(0, 0, 5, 19), Box4(8, 0, 13, 19)}, {}},
       // Single-column stems (rows 2..17) on a one-row underline (row 18, columns 0..37) and a two-column
       // letter (rows 4..15) ending two rows above it: the labelling cuts back to row 15 and labels
       // again; each stem keeps the pixel of the underline under it, the rest of the underline goes.
@@ -145,7 +164,7 @@ TEST(Eng20Components, EdgeCases) {
          i.Fill(0, 18, 37, 18);
          i.Fill(35, 4, 36, 15);
        },
-       true, 2, 0, 1, 0,
+       true, 2, 0, 1, 0, 0,
        {Box4(2, 2, 2, 18), Box4(8, 2, 8, 18), Box4(14, 2, 14, 18), Box4(20, 2, 20, 18), Box4(26, 2, 26, 18),
         Box4(32, 2, 32, 18), Box4(35, 4, 36, 15)},
        {}},
@@ -159,7 +178,7 @@ TEST(Eng20Components, EdgeCases) {
     e.g->wordInkBox[0] = 0;
     e.g->wordInkBox[1] = (int16_t)c.inkHeight;
     int result = c.raw ? cnc.Label(img, e.g)
-                       : GetBlocks(&cnc.rec, img.bits.data(), img.width, img.height, c.minSize, e.g, 0);
+                       : GetBlocks(&cnc.rec, img.bits.data(), img.width, img.height, c.minSize, e.g, c.markLimit);
     EXPECT_EQ(c.result, result);
     if (c.capacity) {
       EXPECT_EQ(c.capacity, cnc.rec.runCapacity);
