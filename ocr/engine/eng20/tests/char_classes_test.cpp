@@ -174,7 +174,9 @@ TEST(Eng20CharClasses, SwitchesAndTheirReverses) {
     for (int code = 0; code < 256; ++code) {
       bool touched = false;
       for (auto& e : c.whileOn) touched |= e.first == code;
-      if (!touched) EXPECT_EQ(filled[code], g->representativeChar[code]) << code;
+      if (!touched) {
+        EXPECT_EQ(filled[code], g->representativeChar[code]) << code;
+      }
     }
     c.off(g);
     EXPECT_EQ(0, memcmp(filled, g->representativeChar, 256));

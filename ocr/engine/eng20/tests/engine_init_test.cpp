@@ -15,8 +15,9 @@ ENG20LangList Request(std::vector<int> codes, int count) {
 struct InitCase {
   const char* what;
   ENG20LangList request;
-  int replaceCode;  // database replaced before the call (0 = none)
-  DatabaseSpec replacement;
+  int replaceCode;  // database replaced before the call (0 = none), by one of this name
+  const char* replacementName;
+  int replacementNameLength;  // stored name length; -1 = the name's own
   int result;
   std::vector<int> slots;  // codes of the bound slots on success
 };
@@ -30,32 +31,34 @@ DatabaseSpec Named(const char* name, int code, int nameLength = -1) {
 }
 
 TEST(Eng20Init, LanguageTable) {
+  static const std::string k120(120, 'x'), k119(119, 'x');
   const std::vector<InitCase> cases = {
-      {"count 0", Request({}, 0), 0, {}, 0, {101}},
-      {"count below 0", Request({}, -1), 0, {}, 0, {101}},
-      {"count 1 naming English", Request({101}, 1), 0, {}, 0, {101}},
-      {"one further code", Request({103}, 1), 0, {}, 0, {101, 103}},
-      {"two further codes", Request({104, 112}, 2), 0, {}, 0, {101, 104, 112}},
-      {"English among two", Request({101, 105}, 2), 0, {}, 0, {101, 105}},
-      {"the same code twice", Request({106, 106}, 2), 0, {}, 0, {101, 106, 106}},
-      {"symbols", Request({113}, 1), 0, {}, 0, {101, 113}},
-      {"count 3 with valid codes", Request({102, 103, 104}, 3), 0, {}, -1005, {}},
-      {"code 100", Request({100}, 1), 0, {}, -1007, {}},
-      {"code 114", Request({114}, 1), 0, {}, -1007, {}},
-      {"further database with name length 0", Request({107}, 1), 107, Named("", 107), -1007, {}},
-      {"English with name length 0", Request({}, 0), 101, Named("", 101), -1007, {}},
-      {"name length 120", Request({108}, 1), 108, Named(std::string(120, 'x').c_str(), 108), -1007, {}},
-      {"name length 119 (wrong name)", Request({108}, 1), 108, Named(std::string(119, 'x').c_str(), 108), -1100, {}},
-      {"name running past the image", Request({109}, 1), 109, Named("mvnor20.db", 109, 5000), -1007, {}},
-      {"wrong embedded name", Request({110}, 1), 110, Named("mvdut21.db", 110), -1100, {}},
-      {"name one byte short", Request({110}, 1), 110, Named("mvdut20.d", 110), -1100, {}},
-      {"English name wrong", Request({}, 0), 101, Named("mveng20.dc", 101), -1100, {}},
+      {"count 0", Request({}, 0), 0, "", -1, 0, {101}},
+      {"count below 0", Request({}, -1), 0, "", -1, 0, {101}},
+      {"count 1 naming English", Request({101}, 1), 0, "", -1, 0, {101}},
+      {"one further code", Request({103}, 1), 0, "", -1, 0, {101, 103}},
+      {"two further codes", Request({104, 112}, 2), 0, "", -1, 0, {101, 104, 112}},
+      {"English among two", Request({101, 105}, 2), 0, "", -1, 0, {101, 105}},
+      {"the same code twice", Request({106, 106}, 2), 0, "", -1, 0, {101, 106, 106}},
+      {"symbols", Request({113}, 1), 0, "", -1, 0, {101, 113}},
+      {"count 3 with valid codes", Request({102, 103, 104}, 3), 0, "", -1, -1005, {}},
+      {"code 100", Request({100}, 1), 0, "", -1, -1007, {}},
+      {"code 114", Request({114}, 1), 0, "", -1, -1007, {}},
+      {"further database with name length 0", Request({107}, 1), 107, "", -1, -1007, {}},
+      {"English with name length 0", Request({}, 0), 101, "", -1, -1007, {}},
+      {"name length 120", Request({108}, 1), 108, k120.c_str(), -1, -1007, {}},
+      {"name length 119 (wrong name)", Request({108}, 1), 108, k119.c_str(), -1, -1100, {}},
+      {"name running past the image", Request({109}, 1), 109, "mvnor20.db", 5000, -1007, {}},
+      {"wrong embedded name", Request({110}, 1), 110, "mvdut21.db", -1, -1100, {}},
+      {"name one byte short", Request({110}, 1), 110, "mvdut20.d", -1, -1100, {}},
+      {"English name wrong", Request({}, 0), 101, "mveng20.dc", -1, -1100, {}},
   };
   std::vector<uint8_t> trie = LayTrie({"word"});
   for (const InitCase& c : cases) {
     SCOPED_TRACE(c.what);
     FixtureDatabases dbs;
-    if (c.replaceCode) dbs.Replace(c.replaceCode, MakeDatabase(c.replacement));
+    if (c.replaceCode) dbs.Replace(c.replaceCode, MakeDatabase(Named(c.replacementName, c.replaceCode,
+                                                                      c.replacementNameLength)));
     FixtureEngine e(c.request, dbs, trie);
     EXPECT_EQ(c.result, e.rc);
     if (c.result != 0) {

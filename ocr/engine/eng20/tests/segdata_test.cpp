@@ -90,6 +90,21 @@ TEST(Eng20SegData, NewSegment) {
   CMyRectAssign(heap->box, 0, 0, 3, 3);
   ASSERT_EQ(1, InitMem(heap, nullptr));
   heap->markList = (uint16_t*)malloc(4);
+  // Everything the segment owns goes with it (LeakSanitizer watches).
+  CContourPointArray** contours[] = {&heap->upperContour, &heap->lowerContour, &heap->upperInner, &heap->lowerInner};
+  for (CContourPointArray** c : contours) {
+    *c = (CContourPointArray*)malloc(sizeof(CContourPointArray));
+    ASSERT_EQ(1, ContourPointArrayInit(*c, 16));
+  }
+  heap->splitLines = (ENG20Array*)malloc(sizeof(ENG20Array));
+  ArrayInit(heap->splitLines, 50, 50);
+  for (int i = 0; i < 3; ++i) {
+    CSplitLine* line = (CSplitLine*)malloc(sizeof(CSplitLine));
+    ASSERT_EQ(1, CSplitLineInit(line, 4));
+    ArrayAdd(heap->splitLines, line);
+  }
+  heap->leftProfile = (uint16_t*)malloc(8);
+  heap->rightProfile = (int16_t*)malloc(8);
   DeleteCSegData(heap);
   DeleteCSegData(nullptr);
 }
