@@ -292,32 +292,34 @@ TEST(CutBookSideDeathTest, NeedsANonZeroDivisor) {
   EXPECT_DEATH(d->CutBookSide(0), "k!=0");
 }
 
-TEST(CutBlackRubbish, MovesPastABlackBorderAndLeavesACleanPage) {
-  // A 300 dpi page with a black scanner border 40 columns wide at the left and 30 rows at the
-  // bottom, and some text-like ink inside.
-  Page p(1200, 1600);
-  p.Fill(0, 0, 39, 1599);
-  p.Fill(0, 1570, 1199, 1599);
-  for (int y = 200; y < 1400; y += 60)
-    for (int x = 200; x < 1000; x += 40) p.Fill(x, y, x + 25, y + 30);
-  TestDoc d(p);
-  d->CutBlackRubbish();
-  EXPECT_GE(d->PageMap.nLeft, 40);
-  EXPECT_LT(d->PageMap.nLeft, 200);
-  EXPECT_LE(d->PageMap.nBottom, 1569);
-  EXPECT_GT(d->PageMap.nBottom, 1400);
-  EXPECT_EQ(1199, d->PageMap.nRight);
-  EXPECT_EQ(0, d->PageMap.nTop);
-
-  Page clean(1200, 1600);
-  for (int y = 200; y < 1400; y += 60)
-    for (int x = 200; x < 1000; x += 40) clean.Fill(x, y, x + 25, y + 30);
-  TestDoc c(clean);
-  c->CutBlackRubbish();
-  EXPECT_EQ(0, c->PageMap.nLeft);
-  EXPECT_EQ(1199, c->PageMap.nRight);
-  EXPECT_EQ(0, c->PageMap.nTop);
-  EXPECT_EQ(1599, c->PageMap.nBottom);
+TEST(CutBlackRubbish, MovesEachEdgePastItsBlackBorder) {
+  // A 300 dpi page with text-like ink inside and a black scanner border on one side (or none).
+  struct Case {
+    const char* side;
+    CRect border;
+    int left, right, top, bottom;  // the working rectangle expected: a border edge moves past it
+  } cases[] = {
+      {"none", CRect(0, 0, -1, -1), 0, 1199, 0, 1599},
+      {"left", CRect(0, 0, 39, 1599), 40, 1199, 0, 1599},
+      {"right", CRect(1160, 0, 1199, 1599), 0, 1159, 0, 1599},
+      {"top", CRect(0, 0, 1199, 29), 0, 1199, 30, 1599},
+      {"bottom", CRect(0, 1570, 1199, 1599), 0, 1199, 0, 1569},
+  };
+  for (const Case& c : cases) {
+    Page p(1200, 1600);
+    if (c.border.right >= 0) p.Fill(c.border.left, c.border.top, c.border.right, c.border.bottom);
+    for (int y = 200; y < 1400; y += 60)
+      for (int x = 200; x < 1000; x += 40) p.Fill(x, y, x + 25, y + 30);
+    TestDoc d(p);
+    d->CutBlackRubbish();
+    const MAPINFO& m = d->PageMap;
+    // The new edge is the first line past the strip; within the text it never goes.
+    EXPECT_EQ(c.left, m.nLeft) << c.side;
+    EXPECT_EQ(c.right, m.nRight) << c.side;
+    EXPECT_EQ(c.top, m.nTop) << c.side;
+    EXPECT_EQ(c.bottom, m.nBottom) << c.side;
+    EXPECT_EQ(p.bits, PageOf(m).bits) << "only the rectangle moves";
+  }
 }
 
 TEST(Morphology, ErodeDilateOpenClose) {

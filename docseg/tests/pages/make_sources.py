@@ -84,7 +84,7 @@ def figure(name, caption, wide=False):
 
 def table(name, rows, ruled):
     cols = len(rows[0])
-    spec = ("|" + "|".join(["l"] + ["r"] * (cols - 1)) + "|") if ruled else ("l" + "r" * (cols - 1))
+    columns = ("|" + "|".join(["l"] + ["r"] * (cols - 1)) + "|") if ruled else ("l" + "r" * (cols - 1))
     body = []
     for i, r in enumerate(rows):
         body.append(" & ".join(r) + r" \\" + (r" \hline" if ruled else ""))
@@ -92,7 +92,7 @@ def table(name, rows, ruled):
             body[-1] += r"[2pt]"
     head = r"\hline " if ruled else ""
     return (r"\begin{table}[h]\centering\markbox{table}{%s}{\begin{tabular}{%s}%s%s\end{tabular}}\end{table}"
-            % (name, spec, head, "\n".join(body)))
+            % (name, columns, head, "\n".join(body)))
 
 
 def equation(name, body):
