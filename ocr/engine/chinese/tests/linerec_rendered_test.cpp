@@ -64,7 +64,7 @@ TEST(LineRecogniserRendered, ReadsHeldOutFontsAtTrueBoxes) {
       ASSERT_EQ(n, (int)rec.size());
       for (size_t i = 0; i < rec.size(); ++i) {
         ++total;
-        right += FoldedClass(rec[i].code[0]) == FoldedClass(line.truth[i]);
+        right += SameCharacter(rec[i].code[0], line.truth[i]);
       }
     }
     // A few lines per font and size here; the benchmark measures the 96 % goal on hundreds.
@@ -150,7 +150,7 @@ TEST(LineRecogniserRendered, ReadsVerticalColumnsTurnedIntoRows) {
               (int)rec.size());
     for (size_t i = 0; i < rec.size(); ++i) {
       ++total;
-      right += FoldedClass(rec[i].code[0]) == FoldedClass(column.truth[i]);
+      right += SameCharacter(rec[i].code[0], column.truth[i]);
     }
   }
   free(engine);

@@ -52,6 +52,15 @@ inline int FoldedClass(int c) {
   return c >= MP50_FOLD_FIRST && c < MP50_FOLD_FIRST + MP50_FOLD_COUNT ? contCode[c - MP50_FOLD_FIRST] : c;
 }
 
+// Whether a reading gives the true character: the same class after the fold, or the half-width and
+// full-width forms of one mark (the post-steps of a Chinese line settle the width of its marks).
+inline bool SameCharacter(int got, int truth) {
+  if (FoldedClass(got) == FoldedClass(truth)) return true;
+  if (got < 0 || got >= MP50_CLASS_COUNT || truth < 0 || truth >= MP50_CLASS_COUNT) return false;
+  auto narrow = [](uint32_t u) { return u >= 0xFF01 && u <= 0xFF5E ? u - 0xFEE0 : u; };
+  return narrow(g_pwmp50ChnUni[got]) == narrow(g_pwmp50ChnUni[truth]);
+}
+
 // One rendered line with its records cut at the true boxes.
 struct RenderedLine {
   SetLine line;
