@@ -68,25 +68,6 @@ std::u32string Decode(const char* s) {
 }
 
 
-// Column runs of the line (ink columns between blank ones), as the run segmentation makes them.
-int ColumnRuns(__pGlobal_var* w, int width) {
-  int n = 0;
-  for (int x = 0; x < width; ++x) {
-    w->sColContour[x] = (int16_t)ContourHeightGetEx(x, w->nRealTop, w->nRealBottom, w);
-    w->sColInk[x] = (int16_t)VertProject1GetEx(x, w);
-  }
-  for (int x = 0; x < width && n < 251;) {
-    while (x < width && w->sColInk[x] == 0) ++x;
-    if (x >= width) break;
-    const int s = x;
-    while (x < width && w->sColInk[x] != 0) ++x;
-    w->sRunStart[n] = (int16_t)s;
-    w->sRunEnd[n] = (int16_t)(x - 1);
-    w->sRunWidth[n] = (int16_t)(x - s);
-    ++n;
-  }
-  return n;
-}
 
 // The 32 x 32 sample of a box of a grey line, as WKRecognizeNC takes it.
 void Sample(const SetLine& line, const SetChar& c, unsigned char* s) {
@@ -242,11 +223,7 @@ int main(int argc, char** argv) {
         }
         // Measures on the same line.
         __pGlobal_var* w = LineWorkRecord(line);
-        std::vector<int> widths;
-        for (const tagINDEX& r : line.records)
-          if (line.truth[&r - &line.records[0]] < MP50_SYMBOL_FIRST) widths.push_back(r.sWidth);
-        std::sort(widths.begin(), widths.end());
-        const int median = widths.empty() ? 0 : widths[widths.size() / 2];
+        const int median = MedianChineseWidth(line);
         w->nCommonWidth = median;
         for (int k = 0; k + 1 < n; ++k) {
           const tagINDEX& a = line.records[k];
