@@ -68,25 +68,6 @@ std::u32string Decode(const char* s) {
 }
 
 
-// Column runs of the line (ink columns between blank ones), as the run segmentation makes them.
-int ColumnRuns(__pGlobal_var* w, int width) {
-  int n = 0;
-  for (int x = 0; x < width; ++x) {
-    w->sColContour[x] = (int16_t)ContourHeightGetEx(x, w->nRealTop, w->nRealBottom, w);
-    w->sColInk[x] = (int16_t)VertProject1GetEx(x, w);
-  }
-  for (int x = 0; x < width && n < 251;) {
-    while (x < width && w->sColInk[x] == 0) ++x;
-    if (x >= width) break;
-    const int s = x;
-    while (x < width && w->sColInk[x] != 0) ++x;
-    w->sRunStart[n] = (int16_t)s;
-    w->sRunEnd[n] = (int16_t)(x - 1);
-    w->sRunWidth[n] = (int16_t)(x - s);
-    ++n;
-  }
-  return n;
-}
 
 // The 32 x 32 sample of a box of a grey line, as WKRecognizeNC takes it.
 void Sample(const SetLine& line, const SetChar& c, unsigned char* s) {
@@ -168,7 +149,7 @@ void HalfWidthReport() {
 }
 
 struct Tally {
-  int total = 0, right = 0, single = 0;
+  int total = 0, right = 0, strict = 0, single = 0;
 };
 
 }  // namespace
@@ -195,7 +176,7 @@ int main(int argc, char** argv) {
   double wErrChosen = 0, wErrWritten = 0;
   int wLines = 0;
   std::map<std::string, Tally> tally;
-  printf("font | size | chars | line recogniser | single glyph | tesseract\n");
+  printf("font | size | chars | line recogniser | (mark widths apart) | single glyph | tesseract\n");
   for (const TestFont& f : HeldOutFonts()) {
     if (access(f.path, R_OK) != 0) continue;
     std::string error;
@@ -224,7 +205,8 @@ int main(int argc, char** argv) {
         oursChars += n;
         for (int k = 0; k < n; ++k) {
           ++t.total;
-          t.right += got == n && FoldedClass(rec[k].code[0]) == FoldedClass(line.truth[k]);
+          t.right += got == n && SameCharacter(rec[k].code[0], line.truth[k]);
+          t.strict += got == n && FoldedClass(rec[k].code[0]) == FoldedClass(line.truth[k]);
           // The classifier alone on the same cut.
           const tagINDEX& b = line.records[k];
           std::vector<uint8_t> glyph((size_t)b.sWidth * b.sHeight);
@@ -236,16 +218,12 @@ int main(int argc, char** argv) {
             MVMP30_EXTRACTFTR_CN(engine, norm, feature);
             MP30_CHAR_RESULT r;
             MVMP30_CHAR_RECG_64_EDOC(engine, feature, &r);
-            t.single += FoldedClass(r.rawClass[0]) == FoldedClass(line.truth[k]);
+            t.single += SameCharacter(r.rawClass[0], line.truth[k]);
           }
         }
         // Measures on the same line.
         __pGlobal_var* w = LineWorkRecord(line);
-        std::vector<int> widths;
-        for (const tagINDEX& r : line.records)
-          if (line.truth[&r - &line.records[0]] < MP50_SYMBOL_FIRST) widths.push_back(r.sWidth);
-        std::sort(widths.begin(), widths.end());
-        const int median = widths.empty() ? 0 : widths[widths.size() / 2];
+        const int median = MedianChineseWidth(line);
         w->nCommonWidth = median;
         for (int k = 0; k + 1 < n; ++k) {
           const tagINDEX& a = line.records[k];
@@ -316,18 +294,21 @@ int main(int argc, char** argv) {
         }
       }
       peerEdits += pEdits;
-      printf("%s | %s | %d | %.2f %% | %.2f %% | %s\n", font.c_str(), size.name, t.total, 100.0 * t.right / std::max(1, t.total),
+      printf("%s | %s | %d | %.2f %% | %.2f %% | %.2f %% | %s\n", font.c_str(), size.name, t.total,
+             100.0 * t.right / std::max(1, t.total), 100.0 * t.strict / std::max(1, t.total),
              100.0 * t.single / std::max(1, t.total),
              pChars ? (std::to_string(100.0 - 100.0 * pEdits / pChars).substr(0, 5) + " %").c_str() : "-");
       Tally& all = tally[font];
       all.total += t.total;
       all.right += t.right;
+      all.strict += t.strict;
       all.single += t.single;
     }
   }
-  printf("\nper font | chars | line recogniser | single glyph\n");
+  printf("\nper font | chars | line recogniser | (mark widths apart) | single glyph\n");
   for (const auto& e : tally)
-    printf("%s | %d | %.2f %% | %.2f %%\n", e.first.c_str(), e.second.total, 100.0 * e.second.right / std::max(1, e.second.total),
+    printf("%s | %d | %.2f %% | %.2f %% | %.2f %%\n", e.first.c_str(), e.second.total,
+           100.0 * e.second.right / std::max(1, e.second.total), 100.0 * e.second.strict / std::max(1, e.second.total),
            100.0 * e.second.single / std::max(1, e.second.total));
   printf("\nspeed (one core, process time): line recogniser %.0f characters/s (%lld in %.2f s); tesseract %.0f characters/s"
          " (%lld in %.2f s, segments the line itself); ratio %.1f\n",

@@ -29,6 +29,8 @@ int Length(const Candidates& c) {
   return n;
 }
 
+uint16_t Plus20(uint16_t d) { return (uint16_t)(d > 65515 ? 65535 : d + 20); }
+
 void EndAfter(Candidates* c, int n) {
   if (n < CN_CANDIDATES) c->code[n] = CN_CODE_END;
 }
@@ -136,13 +138,13 @@ bool ChooseTurnedSymbol(LineScratch* s, const tagINDEX& rec, Candidates* first) 
   const uint16_t d0 = turned.dist[0];
   if (first->code[0] == kYi) {
     turned.code[2] = kYi;
-    turned.dist[2] = (uint16_t)(d0 + 20);
+    turned.dist[2] = Plus20(d0);
     turned.dist[1] = d0;
   }
   const uint16_t t = turned.code[0];
   if (t == 9760 || t == 9762 || t == 9678 || t == 9732 || t == 9733) {
     first->code[1] = t;
-    first->dist[1] = (uint16_t)(first->dist[0] + 20);
+    first->dist[1] = Plus20(first->dist[0]);
     if (!(first->dist[0] < turned.dist[0])) *first = turned;
   } else if (t == kYi && s->gh > 5 * s->gw && s->gh >= (2 * rec.wLineHeight) / 3) {
     first->code[0] = kEmDash;

@@ -124,6 +124,8 @@ TEST(SkewLineProcessEx, RenderedLinesGetACorrectionOfTheRightSign) {
       }
     }
   ASSERT_GT(sheared, 0);
+  RecordProperty("right_sign", std::to_string(rightSign) + " of " + std::to_string(sheared));
+  RecordProperty("upright_kept", std::to_string(kept) + " of " + std::to_string(upright));
   EXPECT_GE(rightSign * 100, sheared * 90) << rightSign << " of " << sheared;
   EXPECT_GE(kept * 100, upright * 95) << kept << " of " << upright;
 }
@@ -236,6 +238,8 @@ TEST(FindFormLineEx, RenderedUnderlinedLinesLoseTheRule) {
           }
     }
   ASSERT_GT(gapColumns, 0);
+  RecordProperty("gap_columns_cleared", std::to_string(gapCleared) + " of " + std::to_string(gapColumns));
+  RecordProperty("character_ink_kept", std::to_string(inkAfter) + " of " + std::to_string(inkBefore));
   EXPECT_GE(gapCleared * 100, gapColumns * 90) << gapCleared << " of " << gapColumns;
   EXPECT_GE(inkAfter * 100, inkBefore * 99) << inkAfter << " of " << inkBefore;
 }

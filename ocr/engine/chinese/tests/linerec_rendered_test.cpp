@@ -64,7 +64,7 @@ TEST(LineRecogniserRendered, ReadsHeldOutFontsAtTrueBoxes) {
       ASSERT_EQ(n, (int)rec.size());
       for (size_t i = 0; i < rec.size(); ++i) {
         ++total;
-        right += FoldedClass(rec[i].code[0]) == FoldedClass(line.truth[i]);
+        right += SameCharacter(rec[i].code[0], line.truth[i]);
       }
     }
     // A few lines per font and size here; the benchmark measures the 96 % goal on hundreds.
@@ -82,10 +82,7 @@ TEST(SegmentationMeasuresRendered, WholeCharactersScoreBelowHalvesAndMerges) {
   for (const FontLines& f : Lines())
     for (const RenderedLine& line : f.lines) {
       __pGlobal_var* w = LineWorkRecord(line);
-      std::vector<int> widths;
-      for (const tagINDEX& r : line.records) widths.push_back(r.sWidth);
-      std::sort(widths.begin(), widths.end());
-      w->nCommonWidth = widths[widths.size() / 2];
+      w->nCommonWidth = MedianChineseWidth(line);
       const int y0 = line.realTop, y1 = line.realBottom;
       for (size_t i = 0; i + 1 < line.records.size(); ++i) {
         const tagINDEX& a = line.records[i];
@@ -150,9 +147,26 @@ TEST(LineRecogniserRendered, ReadsVerticalColumnsTurnedIntoRows) {
               (int)rec.size());
     for (size_t i = 0; i < rec.size(); ++i) {
       ++total;
-      right += FoldedClass(rec[i].code[0]) == FoldedClass(column.truth[i]);
+      right += SameCharacter(rec[i].code[0], column.truth[i]);
     }
   }
   free(engine);
   EXPECT_GE(right * 100, total * 94) << right << " of " << total;
+}
+
+TEST(SegmentationMeasuresRendered, CommonWidthNearTheMedianChineseWidth) {
+  if (Lines().empty()) GTEST_SKIP() << "no held-out fonts or texts installed";
+  int lines = 0, within = 0;
+  for (const FontLines& f : Lines())
+    for (const RenderedLine& line : f.lines) {
+      const int median = MedianChineseWidth(line);
+      if (median == 0) continue;
+      __pGlobal_var* w = LineWorkRecord(line);
+      const int cw = CommWidthGet(ColumnRuns(w, line.line.width), w);
+      free(w);
+      ++lines;
+      within += abs(cw - median) * 10 <= median;
+    }
+  ASSERT_GT(lines, 0);
+  EXPECT_GE(within * 100, lines * 90) << within << " of " << lines;
 }

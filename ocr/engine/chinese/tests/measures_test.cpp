@@ -337,3 +337,31 @@ TEST(Half_Rec, SizeAndDirectionRules) {
     EXPECT_EQ(Half_Rec(s, w, h, 0, h - 1, h, CN_MODE_HORIZONTAL, t.w), 0) << ch;
   }
 }
+
+TEST(Half_Rec, HalvesOfChineseGlyphsRarelyGetACode) {
+  std::string error;
+  std::unique_ptr<TextSetter> setter = TextSetter::Open("/usr/share/fonts/truetype/arphic/ukai.ttc", "AR PL UKai CN", &error);
+  if (!setter) GTEST_SKIP() << error;
+  Work t(8, 8);
+  int halves = 0, coded = 0;
+  for (int cls = 0; cls < 6722; cls += 29) {
+    SetOptions o;
+    o.pixels = 44;
+    SetLine line;
+    if (!setter->Set(Utf8(std::u32string(1, g_pwmp50ChnUni[cls])), o, &line) || line.chars.size() != 1) continue;
+    const SetChar& c = line.chars[0];
+    const int w = c.right - c.left + 1, h = c.bottom - c.top + 1;
+    if (w < 8) continue;
+    for (int side = 0; side < 2; ++side) {
+      const int left = side == 0 ? c.left : c.left + w / 2, hw = w / 2;
+      unsigned char s[1024];
+      for (int j = 0; j < 32; ++j)
+        for (int i = 0; i < 32; ++i)
+          s[j * 32 + i] = line.grey[(size_t)(c.top + j * h / 32) * line.width + left + i * hw / 32] >= 128;
+      ++halves;
+      coded += Half_Rec(s, hw, h, 0, h - 1, h, CN_MODE_HORIZONTAL, t.w) != 0;
+    }
+  }
+  ASSERT_GT(halves, 300);
+  EXPECT_LE(coded * 100, halves * 2) << coded << " of " << halves;
+}

@@ -7,12 +7,14 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "cn_records.h"
+#include "exnewcut.h"
 #include "mp50_tables.h"
 #include "ocr_handle.h"
 #include "text_setter.h"
@@ -50,6 +52,15 @@ inline bool ChineseLineChar(uint32_t u) {
 // The reported class of a raw class (traditional forms folded as the driver does).
 inline int FoldedClass(int c) {
   return c >= MP50_FOLD_FIRST && c < MP50_FOLD_FIRST + MP50_FOLD_COUNT ? contCode[c - MP50_FOLD_FIRST] : c;
+}
+
+// Whether a reading gives the true character: the same class after the fold, or the half-width and
+// full-width forms of one mark (the post-steps of a Chinese line settle the width of its marks).
+inline bool SameCharacter(int got, int truth) {
+  if (FoldedClass(got) == FoldedClass(truth)) return true;
+  if (got < 0 || got >= MP50_CLASS_COUNT || truth < 0 || truth >= MP50_CLASS_COUNT) return false;
+  auto narrow = [](uint32_t u) { return u >= 0xFF01 && u <= 0xFF5E ? u - 0xFEE0 : u; };
+  return narrow(g_pwmp50ChnUni[got]) == narrow(g_pwmp50ChnUni[truth]);
 }
 
 // One rendered line with its records cut at the true boxes.
@@ -117,6 +128,37 @@ inline __pGlobal_var* LineWorkRecord(const RenderedLine& r) {
   w->nWindowBottom = r.line.height - 1;
   w->nMode = CN_MODE_HORIZONTAL;
   return w;
+}
+
+// Column tables of the line and its column runs (ink columns between blank ones), as the run
+// segmentation makes them; returns the number of runs.
+inline int ColumnRuns(__pGlobal_var* w, int width) {
+  int n = 0;
+  for (int x = 0; x < width; ++x) {
+    w->sColContour[x] = (int16_t)ContourHeightGetEx(x, w->nRealTop, w->nRealBottom, w);
+    w->sColInk[x] = (int16_t)VertProject1GetEx(x, w);
+  }
+  for (int x = 0; x < width && n < 251;) {
+    while (x < width && w->sColInk[x] == 0) ++x;
+    if (x >= width) break;
+    const int s = x;
+    while (x < width && w->sColInk[x] != 0) ++x;
+    w->sRunStart[n] = (int16_t)s;
+    w->sRunEnd[n] = (int16_t)(x - 1);
+    w->sRunWidth[n] = (int16_t)(x - s);
+    ++n;
+  }
+  return n;
+}
+
+// Median width of the Chinese characters' true boxes; 0 for none.
+inline int MedianChineseWidth(const RenderedLine& r) {
+  std::vector<int> widths;
+  for (size_t i = 0; i < r.records.size(); ++i)
+    if (r.truth[i] < MP50_SYMBOL_FIRST) widths.push_back(r.records[i].sWidth);
+  if (widths.empty()) return 0;
+  std::sort(widths.begin(), widths.end());
+  return widths[widths.size() / 2];
 }
 
 // An engine with the compiled-in Chinese models; freed with free().
