@@ -7,9 +7,9 @@
 // Sections are matched as "[" + section + "]" against the whole line that opened them, keys exactly;
 // the first match in file order wins. No lock guards a file against a second writer.
 
-// Files of at most 16 MiB are profiles; lines of any length are read whole, never split.
-// Reads give the default with 9 when the file is missing, 4 when it cannot be read and 5 when it is
-// larger than 16 MiB.
+// Only regular files of at most 16 MiB are profiles; lines of any length are read whole, never split.
+// Reads give the default with 9 when the file is missing, 4 when it cannot be read or is not a regular
+// file (a FIFO, a device, a folder: refused at once) and 5 when it is larger than 16 MiB.
 // GetProfileInt parses the text as base 10 (0 without digits), keeping the value modulo 2^32.
 // GetProfileString never cuts a text: when the value or default with its terminator does not fit
 // `size`, `value` receives an empty text and the result is 1.

@@ -140,17 +140,20 @@ void SyncFolder(const std::string& folder) {
   close(fd);
 }
 
-// Reads the whole file into `text`, of at most kIniMaxFileBytes.
+// Reads the whole file into `text`: only a regular file, opened without waiting (a FIFO without a
+// writer would block the open, a device would never end the read), of at most kIniMaxFileBytes.
 ZtResult ReadIniFile(const char* path, std::string& text, int* sysError) {
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     int err = errno;
     if (sysError) *sysError = err;
     return (err == ENOENT || err == ENOTDIR) ? ZTBASE_ERR_FILENOTEXIST : ZTBASE_ERR_OPENFAIL;
   }
   struct stat st;
-  if (fstat(fd, &st) != 0) {
-    if (sysError) *sysError = errno;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    int err = errno;
+    if (err == 0 || S_ISDIR(st.st_mode)) err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    if (sysError) *sysError = err;
     close(fd);
     return ZTBASE_ERR_OPENFAIL;
   }

@@ -28,7 +28,8 @@ struct IniSection {
 using IniModel = std::vector<IniSection>;
 
 // Fills `model` from the file; lines of any length are read whole. 0; 9 when the file does not exist;
-// 4 when it cannot be opened or read; 5 when it is larger than kIniMaxFileBytes. Then `model` is empty and `*sysError`, when given, holds errno.
+// 4 when it cannot be opened or read, or is not a regular file (a FIFO, a device, a folder); 5 when it
+// is larger than kIniMaxFileBytes. Then `model` is empty and `*sysError`, when given, holds errno.
 ZtResult LoadIni(const char* path, IniModel& model, int* sysError = nullptr);
 
 // Replaces the file with the model's normal form through a temporary file in the same folder that is

@@ -321,9 +321,13 @@ TEST(IniProfile, FileThatCannotBeReadGivesDefaultAnd4) {
   EXPECT_TRUE(fs::is_directory(path));
 }
 
-// A file above 16 MiB is refused with 5: it gives the default, and a change leaves it as it was.
+// Only regular files are profiles: a FIFO that nobody writes into, /dev/zero and /dev/urandom are
+// refused at once (a read would wait for ever or grow without end), and a file above 16 MiB is
+// refused with 5. Each gives the default, and a change leaves it as it was.
 TEST(IniProfile, WhatIsNoSettingsFileIsRefusedAtOnce) {
   TempFolder folder;
+  const std::string fifo = folder.file("pipe.ini");
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
   const std::string big = folder.file("big.ini");
   writeFile(big, "[s]\nk=v\n");
   ASSERT_EQ(0, truncate(big.c_str(), (16 << 20) + 1));  // sparse: costs no disk
@@ -332,7 +336,11 @@ TEST(IniProfile, WhatIsNoSettingsFileIsRefusedAtOnce) {
   const struct {
     std::string path;
     ZtResult result;
-  } cases[] = {{big, ZTBASE_ERR_MISMATCH}};
+  } cases[] = {{fifo, ZTBASE_ERR_OPENFAIL},
+               {"/dev/zero", ZTBASE_ERR_OPENFAIL},
+               {"/dev/urandom", ZTBASE_ERR_OPENFAIL},
+               {big, ZTBASE_ERR_MISMATCH}};
+  alarm(30);  // a read that waits or never ends ends the test with SIGALRM
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     char text[16] = "";
@@ -345,6 +353,7 @@ TEST(IniProfile, WhatIsNoSettingsFileIsRefusedAtOnce) {
     EXPECT_EQ(c.result, ZtBase_SetProfileString(c.path.c_str(), "s", "k", "v"));
     EXPECT_EQ(c.result, ZtBase_RemoveProfileSection(c.path.c_str(), "s"));
   }
+  alarm(0);
   // A change that would make a file too large to read back is refused the same way.
   const std::string grown = folder.file("grown.ini");
   EXPECT_EQ(ZTBASE_ERR_MISMATCH, ZtBase_SetProfileString(grown.c_str(), "s", "k", repeat(16 << 20, 'v').c_str()));
@@ -352,7 +361,10 @@ TEST(IniProfile, WhatIsNoSettingsFileIsRefusedAtOnce) {
   ASSERT_EQ(0, stat(big.c_str(), &after));
   EXPECT_EQ(before.st_size, after.st_size);
   EXPECT_EQ(before.st_ino, after.st_ino);
-  EXPECT_EQ((std::vector<std::string>{"big.ini"}), [&] {
+  struct stat pipe;
+  ASSERT_EQ(0, lstat(fifo.c_str(), &pipe));
+  EXPECT_TRUE(S_ISFIFO(pipe.st_mode));
+  EXPECT_EQ((std::vector<std::string>{"big.ini", "pipe.ini"}), [&] {
     auto names = folder.names();
     std::sort(names.begin(), names.end());
     return names;
