@@ -60,9 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ZtBase_GetProfileInt(path.c_str(), section.c_str(), key.c_str(), 7, &value);
   ZtBase_SearchProfileConfig(path.c_str(), section.c_str(), key.c_str());
 
-  // Lines longer than the reader's 2047-byte line buffer are split on reading by design.
-  bool shortNames = key.size() + section.size() < 1000;
-  if (ZtBase_SetProfileString(path.c_str(), section.c_str(), key.c_str(), "v=1") == ZTBASE_ERR_OK && shortNames) {
+  // Lines of any length are read whole: whatever was written reads back.
+  if (ZtBase_SetProfileString(path.c_str(), section.c_str(), key.c_str(), "v=1") == ZTBASE_ERR_OK) {
     char big[64];
     if (ZtBase_GetProfileString(path.c_str(), section.c_str(), key.c_str(), "", big, sizeof big) != ZTBASE_ERR_OK ||
         strcmp(big, "v=1") != 0)

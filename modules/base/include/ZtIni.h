@@ -7,7 +7,9 @@
 // Sections are matched as "[" + section + "]" against the whole line that opened them, keys exactly;
 // the first match in file order wins. No lock guards a file against a second writer.
 
-// Reads give the default with 9 when the file is missing and 4 when it cannot be read.
+// Only regular files of at most 16 MiB are profiles; lines of any length are read whole, never split.
+// Reads give the default with 9 when the file is missing, 4 when it cannot be read or is not a regular
+// file (a FIFO, a device, a folder: refused at once) and 5 when it is larger than 16 MiB.
 // GetProfileInt parses the text as base 10 (0 without digits), keeping the value modulo 2^32.
 // GetProfileString never cuts a text: when the value or default with its terminator does not fit
 // `size`, `value` receives an empty text and the result is 1.
@@ -16,10 +18,11 @@ ZTBASE_API ZtResult ZtBase_GetProfileInt(const ZtChar* fileName, const ZtChar* s
 ZTBASE_API ZtResult ZtBase_GetProfileString(const ZtChar* fileName, const ZtChar* section, const ZtChar* key,
                                             const ZtChar* defValue, ZtChar* value, ZtUInt size);
 // Writes refuse with 3 a key or value holding CR or LF, a key starting with '[' or ';' or holding '=',
-// a section name holding CR or LF, and a "key=value" or "[section]" line of 2048 bytes or more: each
-// would read back as other lines than the one written. Every change rewrites the whole file through a
-// temporary file in its folder, renamed over the old one; a failed rewrite gives 4, is logged and leaves
-// the old file as it was, as does a change to an existing file that cannot be read.
+// and a section name holding CR or LF: each would read back as other lines than the one written. Every
+// change rewrites the whole file through a temporary file in its folder, renamed over the old one; a
+// failed rewrite gives 4, is logged and leaves the old file as it was, as does a change to an existing
+// file that cannot be read (4) or is larger than 16 MiB (5), and a change that would make the file
+// larger than 16 MiB (5).
 ZTBASE_API ZtResult ZtBase_SetProfileInt(const ZtChar* fileName, const ZtChar* section, const ZtChar* key,
                                          int value);
 ZTBASE_API ZtResult ZtBase_SetProfileString(const ZtChar* fileName, const ZtChar* section, const ZtChar* key,

@@ -18,28 +18,26 @@ std::string BracketedSection(const char* section) { return std::string("[") + se
 bool HoldsLineBreak(const char* text) { return strpbrk(text, "\r\n") != nullptr; }
 
 // A section name that the set and rename functions may write: the line it makes must read back as the
-// same single line, so no line break and no line longer than the reader takes at once.
-bool IsWritableSection(const char* section) {
-  return !HoldsLineBreak(section) && strlen(section) + 2 < kIniLineBuffer;
-}
+// same single line, so no line break.
+bool IsWritableSection(const char* section) { return !HoldsLineBreak(section); }
 
 // A pair that the set functions may write as one "key=value" line that reads back as the same pair:
 // a key starting with '[' would open a section, one starting with ';' would be a comment, a '=' in the
-// key would split it elsewhere, and a line break or an over-long line would start further lines.
+// key would split it elsewhere, and a line break would start further lines.
 bool IsWritablePair(const char* key, const char* value) {
   if (key[0] == '[' || key[0] == ';') return false;
-  if (strchr(key, '=') || HoldsLineBreak(key) || HoldsLineBreak(value)) return false;
-  return strlen(key) + 1 + strlen(value) < kIniLineBuffer;
+  return !strchr(key, '=') && !HoldsLineBreak(key) && !HoldsLineBreak(value);
 }
 
 // Loads the file for a change. A missing file gives an empty model; an existing file that cannot be
-// read is refused (4, logged), since rewriting it from an empty model would throw its content away.
+// read (4) or is too large to be a profile (5) is refused, logged, since rewriting it from an empty
+// model would throw its content away.
 ZtResult LoadIniForChange(const char* path, IniModel& model) {
   int sysError = 0;
   ZtResult loaded = LoadIni(path, model, &sysError);
-  if (loaded == ZTBASE_ERR_OPENFAIL) {
+  if (loaded == ZTBASE_ERR_OPENFAIL || loaded == kIniTooLarge) {
     LogIniWriteFailure(path, sysError);
-    return ZTBASE_ERR_OPENFAIL;
+    return loaded;
   }
   return ZTBASE_ERR_OK;
 }
@@ -64,7 +62,7 @@ ZtResult IniReadValue(const std::string& sectionText, const std::string& key, st
   out = defValue;
   IniModel model;
   ZtResult loaded = LoadIni(path, model);
-  if (loaded != ZTBASE_ERR_OK) return loaded;  // 9 missing, 4 unreadable: the default stands
+  if (loaded != ZTBASE_ERR_OK) return loaded;  // 9 missing, 4 unreadable, 5 too large: the default stands
   IniSection* section = FindIniSection(model, sectionText);
   IniPair* pair = section ? FindIniKey(*section, key) : nullptr;
   if (pair) out = pair->value;

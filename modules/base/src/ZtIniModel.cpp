@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <uuid/uuid.h>
 
+#include <algorithm>
+
 #include "ZtBaseLog.h"
 
 namespace ztbase {
@@ -138,40 +140,85 @@ void SyncFolder(const std::string& folder) {
   close(fd);
 }
 
-}  // namespace
-
-ZtResult LoadIni(const char* path, IniModel& model, int* sysError) {
-  model.clear();
-  FILE* file = fopen(path, "r");
-  if (!file) {
+// Reads the whole file into `text`: only a regular file, opened without waiting (a FIFO without a
+// writer would block the open, a device would never end the read), of at most kIniMaxFileBytes.
+ZtResult ReadIniFile(const char* path, std::string& text, int* sysError) {
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
     int err = errno;
     if (sysError) *sysError = err;
     return (err == ENOENT || err == ENOTDIR) ? ZTBASE_ERR_FILENOTEXIST : ZTBASE_ERR_OPENFAIL;
   }
-  char line[kIniLineBuffer];
-  while (fgets(line, sizeof line, file)) {
-    if (line[0] == '\0' || line[0] == '\r' || line[0] == '\n' || line[0] == ';') continue;
-    line[strcspn(line, "\r\n")] = '\0';
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    int err = errno;
+    if (err == 0 || S_ISDIR(st.st_mode)) err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    if (sysError) *sysError = err;
+    close(fd);
+    return ZTBASE_ERR_OPENFAIL;
+  }
+  if (static_cast<uint64_t>(st.st_size) > kIniMaxFileBytes) {
+    if (sysError) *sysError = EFBIG;
+    close(fd);
+    return kIniTooLarge;
+  }
+  text.resize(static_cast<size_t>(st.st_size) + 1);  // one byte more shows a file that grew since
+  size_t done = 0;
+  for (;;) {
+    if (done == text.size()) {
+      if (text.size() > kIniMaxFileBytes) {
+        close(fd);
+        text.clear();
+        if (sysError) *sysError = EFBIG;
+        return kIniTooLarge;
+      }
+      text.resize(std::min(text.size() * 2, kIniMaxFileBytes + 1));
+    }
+    ssize_t n = read(fd, &text[done], text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      close(fd);
+      text.clear();
+      if (sysError) *sysError = err;
+      return ZTBASE_ERR_OPENFAIL;
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  close(fd);
+  text.resize(done);
+  return ZTBASE_ERR_OK;
+}
+
+}  // namespace
+
+ZtResult LoadIni(const char* path, IniModel& model, int* sysError) {
+  model.clear();
+  std::string text;
+  ZtResult read = ReadIniFile(path, text, sysError);
+  if (read != ZTBASE_ERR_OK) return read;
+  // Every line is taken whole, however long: a long value never spills into further lines.
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (line.empty() || line[0] == '\r' || line[0] == ';' || line[0] == '\0') continue;
+    const size_t cut = line.find_first_of(std::string("\r\0", 2));
+    if (cut != std::string::npos) line.resize(cut);
     if (line[0] == '[') {
       model.push_back(IniSection{line, {}});
       continue;
     }
     if (model.empty()) continue;  // lines before the first section belong to nothing
-    const char* equals = strchr(line, '=');
-    if (equals) {
-      model.back().pairs.push_back(IniPair{std::string(line, static_cast<size_t>(equals - line)), std::string(equals + 1)});
+    const size_t equals = line.find('=');
+    if (equals != std::string::npos) {
+      model.back().pairs.push_back(IniPair{line.substr(0, equals), line.substr(equals + 1)});
     } else {
       model.back().pairs.push_back(IniPair{line, std::string()});
     }
-  }
-  // A read error (a folder given as file, an I/O fault) must not pass for a short file.
-  bool failed = ferror(file) != 0;
-  int err = errno;
-  fclose(file);
-  if (failed) {
-    model.clear();
-    if (sysError) *sysError = err;
-    return ZTBASE_ERR_OPENFAIL;
   }
   return ZTBASE_ERR_OK;
 }
@@ -200,6 +247,11 @@ void LogIniWriteFailure(const char* path, int sysError) {
 
 ZtResult SaveIni(const char* path, const IniModel& model) {
   const std::string target = ResolveRewriteTarget(path);
+  const std::string text = FormatIni(model);
+  if (text.size() > kIniMaxFileBytes) {  // it could not be read back
+    LogIniWriteFailure(path, EFBIG);
+    return kIniTooLarge;
+  }
 
   // An existing file keeps its permission bits, and one we may not write stays as it is.
   struct stat old;
@@ -218,7 +270,6 @@ ZtResult SaveIni(const char* path, const IniModel& model) {
   }
   if (hasOld) fchmod(fd, old.st_mode & 07777);
 
-  const std::string text = FormatIni(model);
   bool written = WriteAll(fd, text) && fsync(fd) == 0;
   int err = errno;
   if (close(fd) != 0 && written) {

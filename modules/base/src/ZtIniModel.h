@@ -9,8 +9,10 @@
 
 namespace ztbase {
 
-// Bytes the reader takes per line, terminator included; the rest of a longer line is read as further lines.
-constexpr size_t kIniLineBuffer = 2048;
+// Largest INI file read or written: a real settings file holds kilobytes. A larger file is refused
+// with kIniTooLarge and left as it is, and so is a change that would make one.
+constexpr size_t kIniMaxFileBytes = size_t{16} << 20;
+constexpr ZtResult kIniTooLarge = ZTBASE_ERR_MISMATCH;
 
 struct IniPair {
   std::string key;
@@ -25,14 +27,16 @@ struct IniSection {
 // Sections in file order, duplicates kept; the first match always wins.
 using IniModel = std::vector<IniSection>;
 
-// Fills `model` from the file. 0; 9 when the file does not exist; 4 when it cannot be opened or read
-// (then `model` is empty and `*sysError`, when given, holds errno).
+// Fills `model` from the file; lines of any length are read whole. 0; 9 when the file does not exist;
+// 4 when it cannot be opened or read, or is not a regular file (a FIFO, a device, a folder); 5 when it
+// is larger than kIniMaxFileBytes. Then `model` is empty and `*sysError`, when given, holds errno.
 ZtResult LoadIni(const char* path, IniModel& model, int* sysError = nullptr);
 
 // Replaces the file with the model's normal form through a temporary file in the same folder that is
 // synced and renamed over the old one, so a crash leaves either the old or the new file. A failure is
 // logged and gives 4; the old file is then untouched. Temporary files of the same file left by writers
-// that died (untouched for a minute and not locked) are removed first.
+// that died (untouched for a minute and not locked) are removed first. A model whose text would pass
+// kIniMaxFileBytes is not written: 5, logged, the old file untouched.
 ZtResult SaveIni(const char* path, const IniModel& model);
 
 // Serialises the changes of INI files between threads and processes: an advisory lock on the folder

@@ -85,6 +85,9 @@ TEST(IniProfile, ReadingRulesFirstMatchesAndRefusedTexts) {
   const std::string twoA = "[a]\nx=1\n[a]\ny=2\n";
   const std::string plain = "[s]\nk=v\n";
   const std::string longLine = "[a]\nk=" + repeat(2100, 'x') + "\n";
+  // Values that would carry a key or a section if a long line were read in pieces.
+  const std::string smuggledKey = "[a]\nk=" + repeat(2045, 'x') + "inj=evil\n";
+  const std::string smuggledSection = "[a]\nk=" + repeat(2045, 'x') + "[admin]\nsecret=1\n";
   const std::vector<IniCase> cases = {
       // Reading rules.
       {"spaces around '=' stay in the key", "[s]\nk = v\n", Op::GetString, "s", "k", "D", 0, 0, "D", {}},
@@ -105,8 +108,15 @@ TEST(IniProfile, ReadingRulesFirstMatchesAndRefusedTexts) {
        0, "2", {}},
       {"commented key is absent", "[a]\n;k=1\n", Op::GetString, "a", ";k", "D", 0, 0, "D", {}},
       {"CR LF line ends are cut", "[a]\r\nk=v\r\n", Op::GetString, "a", "k", "D", 0, 0, "v", {}},
-      {"long line is read in 2047-byte pieces", longLine, Op::GetString, "a", "k", "D", 0, 0, repeat(2045, 'x'),
-       {}, 4096},
+      {"long line is read whole", longLine, Op::GetString, "a", "k", "D", 0, 0, repeat(2100, 'x'), {}, 4096},
+      {"long value carries no key", smuggledKey, Op::Search, "a", "inj", "", 0, 1, {}, {}},
+      {"long value reads back whole", smuggledKey, Op::GetString, "a", "k", "D", 0, 0,
+       repeat(2045, 'x') + "inj=evil", {}, 4096},
+      {"long value too large for the buffer gives 1, never a cut value", smuggledKey, Op::GetString, "a", "k", "D",
+       0, 1, "", {}, 2048},
+      {"long value opens no section", smuggledSection, Op::Search, "admin", "secret", "", 0, 1, {}, {}},
+      {"the line after a long value stays in its section", smuggledSection, Op::GetString, "a", "secret", "D", 0,
+       0, "1", {}},
       {"missing file gives the default and 9", std::nullopt, Op::GetString, "a", "k", "D", 0, 9, "D", {}},
       {"value that fits exactly", "[a]\nk=hello\n", Op::GetString, "a", "k", "D", 0, 0, "hello", {}, 6},
       {"value one byte too long is refused, never cut", "[a]\nk=hello\n", Op::GetString, "a", "k", "D", 0, 1, "",
@@ -135,8 +145,8 @@ TEST(IniProfile, ReadingRulesFirstMatchesAndRefusedTexts) {
        "[a]\nx=1\n[b]\nk=v\n"},
       {"rewrite drops comments, blanks and lines before the first section", "pre=1\r\n; c\r\n[s]\r\n\r\n# x\r\nk = v\r\n",
        Op::SetString, "s", "n", "1", 0, 0, {}, "[s]\n# x=\nk = v\nn=1\n"},
-      {"rewrite splits an over-long line it read in pieces", longLine, Op::SetString, "a", "n", "1", 0, 0, {},
-       "[a]\nk=" + repeat(2045, 'x') + "\n" + repeat(55, 'x') + "=\nn=1\n"},
+      {"rewrite keeps a long line whole", longLine, Op::SetString, "a", "n", "1", 0, 0, {},
+       "[a]\nk=" + repeat(2100, 'x') + "\nn=1\n"},
       {"set integer writes all eleven characters", "[a]\n", Op::SetInt, "a", "k", "", -2147483647 - 1, 0, {},
        "[a]\nk=-2147483648\n"},
       {"empty value", "[a]\n", Op::SetString, "a", "k", "", 0, 0, {}, "[a]\nk=\n"},
@@ -144,8 +154,10 @@ TEST(IniProfile, ReadingRulesFirstMatchesAndRefusedTexts) {
        "[a]\nx[y;z=v\n"},
       {"']' in a section name is kept", std::nullopt, Op::SetString, "a]b", "k", "v", 0, 0, {}, "[a]b]\nk=v\n"},
       {"']' in a section name reads back", "[a]b]\nk=v\n", Op::GetString, "a]b", "k", "D", 0, 0, "v", {}},
-      {"longest line the reader takes whole", "[a]\n", Op::SetString, "a", "k", repeat(2045, 'v'), 0, 0, {},
-       "[a]\nk=" + repeat(2045, 'v') + "\n"},
+      {"long pair line is written whole", "[a]\n", Op::SetString, "a", "k", repeat(5000, 'v'), 0, 0, {},
+       "[a]\nk=" + repeat(5000, 'v') + "\n"},
+      {"long section line is written whole", plain, Op::SetString, repeat(2046, 's'), "k", "v", 0, 0, {},
+       plain + "[" + repeat(2046, 's') + "]\nk=v\n"},
 
       // Refused writes: each would read back as other lines than the one written.
       {"key with LF", plain, Op::SetString, "s", "a\nb", "v", 0, 3, {}, {}},
@@ -158,8 +170,6 @@ TEST(IniProfile, ReadingRulesFirstMatchesAndRefusedTexts) {
       {"integer under a key starting with '['", plain, Op::SetInt, "s", "[x", "", 1, 3, {}, {}},
       {"section with LF", plain, Op::SetString, "s\n[t", "k", "v", 0, 3, {}, {}},
       {"section with CR", plain, Op::SetString, "s\r", "k", "v", 0, 3, {}, {}},
-      {"pair line the reader would split", plain, Op::SetString, "s", "k", repeat(2046, 'v'), 0, 3, {}, {}},
-      {"section line the reader would split", plain, Op::SetString, repeat(2046, 's'), "k", "v", 0, 3, {}, {}},
       {"rename to a name with LF", plain, Op::RenameSection, "s", "", "t\n[u", 0, 3, {}, {}},
 
       // Search.
@@ -309,6 +319,56 @@ TEST(IniProfile, FileThatCannotBeReadGivesDefaultAnd4) {
   EXPECT_EQ(ZTBASE_ERR_FAIL, ZtBase_SearchProfileConfig(path.c_str(), "s", "k"));
   EXPECT_EQ(ZTBASE_ERR_OPENFAIL, ZtBase_SetProfileString(path.c_str(), "s", "k", "v"));
   EXPECT_TRUE(fs::is_directory(path));
+}
+
+// Only regular files are profiles: a FIFO that nobody writes into, /dev/zero and /dev/urandom are
+// refused at once (a read would wait for ever or grow without end), and a file above 16 MiB is
+// refused with 5. Each gives the default, and a change leaves it as it was.
+TEST(IniProfile, WhatIsNoSettingsFileIsRefusedAtOnce) {
+  TempFolder folder;
+  const std::string fifo = folder.file("pipe.ini");
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+  const std::string big = folder.file("big.ini");
+  writeFile(big, "[s]\nk=v\n");
+  ASSERT_EQ(0, truncate(big.c_str(), (16 << 20) + 1));  // sparse: costs no disk
+  struct stat before;
+  ASSERT_EQ(0, stat(big.c_str(), &before));
+  const struct {
+    std::string path;
+    ZtResult result;
+  } cases[] = {{fifo, ZTBASE_ERR_OPENFAIL},
+               {"/dev/zero", ZTBASE_ERR_OPENFAIL},
+               {"/dev/urandom", ZTBASE_ERR_OPENFAIL},
+               {big, ZTBASE_ERR_MISMATCH}};
+  alarm(30);  // a read that waits or never ends ends the test with SIGALRM
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    char text[16] = "";
+    EXPECT_EQ(c.result, ZtBase_GetProfileString(c.path.c_str(), "s", "k", "def", text, sizeof text));
+    EXPECT_STREQ("def", text);
+    ZtUInt value = 0;
+    EXPECT_EQ(c.result, ZtBase_GetProfileInt(c.path.c_str(), "s", "k", 13, &value));
+    EXPECT_EQ(13u, value);
+    EXPECT_EQ(ZTBASE_ERR_FAIL, ZtBase_SearchProfileConfig(c.path.c_str(), "s", "k"));
+    EXPECT_EQ(c.result, ZtBase_SetProfileString(c.path.c_str(), "s", "k", "v"));
+    EXPECT_EQ(c.result, ZtBase_RemoveProfileSection(c.path.c_str(), "s"));
+  }
+  alarm(0);
+  // A change that would make a file too large to read back is refused the same way.
+  const std::string grown = folder.file("grown.ini");
+  EXPECT_EQ(ZTBASE_ERR_MISMATCH, ZtBase_SetProfileString(grown.c_str(), "s", "k", repeat(16 << 20, 'v').c_str()));
+  struct stat after;
+  ASSERT_EQ(0, stat(big.c_str(), &after));
+  EXPECT_EQ(before.st_size, after.st_size);
+  EXPECT_EQ(before.st_ino, after.st_ino);
+  struct stat pipe;
+  ASSERT_EQ(0, lstat(fifo.c_str(), &pipe));
+  EXPECT_TRUE(S_ISFIFO(pipe.st_mode));
+  EXPECT_EQ((std::vector<std::string>{"big.ini", "pipe.ini"}), [&] {
+    auto names = folder.names();
+    std::sort(names.begin(), names.end());
+    return names;
+  }());
 }
 
 TEST(IniProfile, ChangeToUnreadableFileKeepsItsContent) {

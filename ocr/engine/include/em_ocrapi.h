@@ -15,7 +15,7 @@ extern "C" {
 /* Result codes (TOCRErrorCode). 0 is success, also for a call stopped through the cancel callback. */
 enum TOCRErrorCode {
   OCR_OK = 0,
-  OCR_ERR_IMAGE = -1001,       /* side outside 8..32767, unknown colour type, bad binary-image header */
+  OCR_ERR_IMAGE = -1001,       /* side outside 8..32767 (or over 8000 to lay out), unknown colour, bad header */
   OCR_ERR_LANGUAGE = -1002,    /* bad language list */
   OCR_ERR_NO_BLOCK = -1003,    /* layout found no text block */
   OCR_ERR_MEMORY = -1004,      /* out of memory */
@@ -132,6 +132,11 @@ MVOCR_API int MVOCR_SetActiveLanguage(void* handle, const int* languages);
 MVOCR_API int MVOCR_LayoutAnalyze(void* handle, const unsigned char* image, int width, int height,
                                   TColorType colour, int deskew, unsigned char** binImage,
                                   TOCRBlockInfo** blocks, int* blockCount);
+/* Page sides: every call takes 8..32767 pixels a side (the binary image's header holds 16-bit sides).
+ * MVOCR_LayoutAnalyze lays out at most 8000 pixels a side: a page 200 pixels high or more with a
+ * side above 8000 is refused with -1001 before its pixels are read (a lower page is one text block,
+ * whatever its width). A page that deskew would turn into one above that stays as it is. Recognition
+ * (MVOCR_Recognize, MVOCR_RecognizeBlock) takes the whole 8..32767. */
 
 /* Recognises the blocks of a page returned by MVOCR_LayoutAnalyze. binImage must hold the 4-byte header
  * followed by at least height * ((width + 7) / 8) bytes: its length is not passed, so the caller vouches

@@ -13,10 +13,21 @@ namespace {
 
 bool IsTextArea(const DocArea* a) { return a->type == 2 || a->type == 3; }
 
+// Pages lower than this are one text area, whatever their width (Doc_SegDriver); higher ones are
+// laid out only up to DOC_MAX_SIDE pixels a side.
+const int kOneAreaHeight = 200;
+
+bool LayoutTakes(int64_t width, int64_t height) {
+  return height < kOneAreaHeight || (width <= DOC_MAX_SIDE && height <= DOC_MAX_SIDE);
+}
+
 }  // namespace
 
 int LayoutPage(tagocrhandle* engine, const uint8_t* image, int width, int height, TColorType colour, int deskew,
                uint8_t** binImage, TOCRBlockInfo** blocks, int* blockCount) {
+  // Refused before the first pass over the pixels: binarising and straightening a page that the
+  // layout then refuses took minutes.
+  if (!LayoutTakes(width, height)) return OCR_ERR_IMAGE;
   uint8_t* page = nullptr;
   int rc = FbsBtMp2BinFast(engine, image, width, height, colour, &page);
   if (rc == OCR_STATUS_CANCELLED) return OCR_OK;
@@ -37,8 +48,9 @@ int LayoutPage(tagocrhandle* engine, const uint8_t* image, int width, int height
       const double r = sqrt((double)scale * scale + (double)slope * slope);
       const double c = scale / r, sn = labs(slope) / r;
       const double nw = c * w + sn * h + 0.5, nh = c * h + sn * w + 0.5;
-      // The straightened page keeps 16-bit sides; a larger turned box is left as it is.
-      if (nw <= OCR_MAX_SIDE && nh <= OCR_MAX_SIDE) {
+      // The straightened page keeps 16-bit sides and must still be one the layout takes; a page
+      // whose turned box would be larger is laid out as it is.
+      if (nw <= OCR_MAX_SIDE && nh <= OCR_MAX_SIDE && LayoutTakes((int64_t)nw, (int64_t)nh)) {
         const int newW = (int)nw, newH = (int)nh;
         uint8_t* turned = (uint8_t*)malloc(PackedImageBytes((size_t)newW, (size_t)newH));
         if (!turned) {
@@ -61,8 +73,7 @@ int LayoutPage(tagocrhandle* engine, const uint8_t* image, int width, int height
     free(page);
     return OCR_OK;
   }
-  // The layout analyses pages of at most 8000 pixels a side.
-  if (h >= 200 && (w > DOC_MAX_SIDE || h > DOC_MAX_SIDE)) {
+  if (!LayoutTakes(w, h)) {  // cannot happen after the checks above; kept as the layout's guard
     free(page);
     return OCR_ERR_IMAGE;
   }

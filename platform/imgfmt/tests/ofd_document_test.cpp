@@ -12,6 +12,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,34 @@ TEST(OfdDocuments, PackageOfAnotherToolShowsItsPageImage) {
   ImagePtr shown = Load(dir.File("other.ofd"), &result);
   ASSERT_TRUE(shown) << result;
   EXPECT_EQ(0, DifferentPixels(page.get(), shown.get()));
+}
+
+// A package of a few tens of kilobytes that declares a million pages (written by Python's zipfile).
+const char kMillionPages[] = R"PY(
+import sys, zipfile
+ns = 'xmlns:ofd="http://www.ofdspec.org/2016"'
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED, compresslevel=1) as z:
+    z.writestr("OFD.xml", '<ofd:OFD %s DocType="OFD" Version="1.0"><ofd:DocBody>'
+               '<ofd:DocRoot>Doc_0/Document.xml</ofd:DocRoot></ofd:DocBody></ofd:OFD>' % ns)
+    z.writestr("Doc_0/Document.xml", '<ofd:Document %s><ofd:Pages>%s</ofd:Pages></ofd:Document>'
+               % (ns, '<ofd:Page ID="1" BaseLoc="a"/>' * 1000000))
+)PY";
+
+// The reader answers 11 at once: the package is refused by what it holds, not read page by page.
+TEST(OfdDocuments, AMillionPagesAreRefusedAtOnce) {
+  TempDir dir;
+  WriteBytes(dir.File("make.py"), std::vector<std::uint8_t>(kMillionPages, kMillionPages + sizeof kMillionPages - 1));
+  int status = -1;
+  const std::string out = RunCommand("python3 '" + dir.File("make.py") + "' '" + dir.File("million.ofd") + "'", &status);
+  ASSERT_EQ(0, status) << out;
+  ZtImgFmtReader__* reader = nullptr;
+  struct timespec start, end;
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  EXPECT_EQ(ZTIMGFMT_ERR_FILEDATA, ZtImgFmt_OpenImageReader(dir.File("million.ofd").c_str(), 0, &reader));
+  clock_gettime(CLOCK_MONOTONIC, &end);
+  const long ms = (end.tv_sec - start.tv_sec) * 1000 + (end.tv_nsec - start.tv_nsec) / 1000000;
+  RecordProperty("refused_ms", std::to_string(ms));
+  std::printf("a million pages refused in %ld ms\n", ms);
 }
 
 void AgeEntry(const std::string& path, int seconds) {
