@@ -93,11 +93,15 @@ void Extract_256MeshFtr_64Img(const uint8_t* glyph, uint8_t* out256) {
     for (int x = 0; x < kSide; ++x) out256[16 * (y / 4) + x / 4] = (uint8_t)(out256[16 * (y / 4) + x / 4] + glyph[At(y, x)]);
 }
 
-void ComputeFeature(const uint8_t* model, uint8_t* glyph, uint8_t* raw768, uint8_t* feature64) {
+void RawFeature(uint8_t* glyph, uint8_t* raw768) {
   PreImg(glyph, kSide, kSide);
   Extract_512KirschFtr_64Img(glyph, raw768);
   Extract_256MeshFtr_64Img(glyph, raw768 + 512);
   for (int i = 0; i < 512; ++i) raw768[i] = (uint8_t)(raw768[i] * 2);
+}
+
+void ComputeFeature(const uint8_t* model, uint8_t* glyph, uint8_t* raw768, uint8_t* feature64) {
+  RawFeature(glyph, raw768);
   // Block 1 of the model is the matrix: 64 rows of 768 little-endian 16-bit coefficients.
   Transform(raw768, reinterpret_cast<const int16_t*>(model + kMatrixOffset), feature64, kRawFeature, kFeature, 14);
 }

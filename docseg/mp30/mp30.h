@@ -150,6 +150,8 @@ int Extract_512KirschFtr_64Img(const uint8_t* glyph, uint8_t* out512);
 void Scan2Layers64Img(const uint8_t* glyph, int start, int count, int step, uint8_t* cell);
 void Get_KirshGrad_64Img(const uint8_t* glyph, int at, uint8_t* cell);
 void Extract_256MeshFtr_64Img(const uint8_t* glyph, uint8_t* out256);
+// PreImg and the raw features (the directional bytes doubled), as the model builder takes them.
+void RawFeature(uint8_t* glyph, uint8_t* raw768);
 // The whole feature computation: PreImg, raw features into raw768, compression into feature64.
 void ComputeFeature(const uint8_t* model, uint8_t* glyph, uint8_t* raw768, uint8_t* feature64);
 
