@@ -1,0 +1,108 @@
+// The page record Doc that every segmentation and skew step works on, its bitmap descriptor MAPINFO
+// and the font statistics STRU_FONTTYPE.
+#ifndef DOCSEG_DOC_H
+#define DOCSEG_DOC_H
+
+#include <stdint.h>
+
+#include "docseg.h"
+#include "line_str.h"
+#include "rect.h"
+
+// Result codes of the steps; every caller passes them up unchanged.
+enum {
+  DOCSEG_OK = 0,
+  DOCSEG_TOO_LARGE = 0x0FFFFFFE,  // page too large, map too small or no page frame
+  DOCSEG_FAILED = 0x0FFFFFFF,     // a working step failed (allocation or growth)
+};
+
+// A packed 1-bit map: rows of nLineBytes bytes, most significant bit first, 1 = ink. The working
+// rectangle is kept in the order left, right, top, bottom. Copies share pBits; whoever allocated
+// it frees it (Doc frees its two maps).
+struct MAPINFO {
+  int32_t nWidth;
+  int32_t nHeight;
+  int32_t nLineBytes;  // (nWidth + 7) / 8
+  int32_t nLeft;
+  int32_t nRight;      // inclusive
+  int32_t nTop;
+  int32_t nBottom;     // inclusive
+  uint8_t* pBits;      // nBitsSize bytes
+  int32_t nBitsSize;   // nHeight * nLineBytes
+};
+
+// The twenty sizes derived from the page's dominant character height h, named by their multiple
+// of h; passed by value.
+struct STRU_FONTTYPE {
+  int32_t nH1, nH2, nH3, nH4, nH5, nH6, nH8, nH10, nH20;
+  int32_t nH2_3, nH4_5, nH3_4, nH3_2, nH1_2, nH2_5, nH1_10, nH5_4, nH5_3, nH1_3, nH1_4;
+};
+
+// The statistics of height h, each division truncating toward zero.
+STRU_FONTTYPE MakeFontType(int h);
+
+class CNCRec;
+struct rectARRAY;
+
+// One page of one entry-point call. It has no constructor: DocInit makes an empty record, then the
+// caller sets PageMap, nDpi and nMode. The destructor frees the bits of both maps.
+class Doc {
+ public:
+  MAPINFO SmallMap;             // quarter-scale map, made by CompressMap
+  MAPINFO PageMap;              // the page at full resolution, cleaned in place
+  int32_t nDpi;
+  int32_t SearchDir[4][2];      // walking directions of the cell-block search: (column, row) steps
+  STRU_FONTTYPE Font;
+  void* pLineMap;               // line map of the ruling-line search
+  int32_t nLineMapWidth;
+  void* hMP30;                  // handle of the character recogniser
+  int32_t nFontHeight;          // dominant character height
+  int32_t nSmallFontHeight;     // nFontHeight / 4
+  int32_t nVLineGap;
+  int32_t nHLineGap;
+  int32_t nMode;
+  uint8_t BitTab[256][8];       // [v][k]: bit k of v, from the most significant bit
+
+  ~Doc();
+
+  void FillTab();
+  // Fills Font from h and sets nFontHeight = h and nSmallFontHeight = h / 4.
+  void SetFontHeight(int h);
+
+  // Page-map cleaning.
+  int CutBookSide(int k);
+  void CutBlackRubbish();
+  void CutSide();
+  int ClearRect(MAPINFO& map, line_str& r);
+  int CompressMap();
+  int DilateMap(MAPINFO& map);
+  int DelPot(MAPINFO& map);
+  int ErrodeMap(MAPINFO& map);
+
+  // Pixel counts.
+  int h_len(MAPINFO& map, int firstByte, int lastByte, int firstBit, int lastBit);
+  int v_len(MAPINFO& map, int byte, int bit, int count);
+  int sequential_h_len(MAPINFO& map, int x, int y, int len, int& start);
+  int sequential_v_len(MAPINFO& map, int x, int y, int len, int& start);
+
+  int GetImage(CRect r, MAPINFO map, unsigned char* buf);
+  int PutImage(CRect r, MAPINFO map, unsigned char* buf);
+
+  // Components.
+  int PickTinyBlocks(CNCRec& cnc);
+  int GetTextCNCNum(CNCRec& cnc, CRect& r, int* pAll);
+  int KickRect(rectARRAY& a, int minArea, int minSide);
+  int CombineSelf(rectARRAY& a, int dx, int dy);
+  int CombineSelf_dis(rectARRAY& a, int dx, int dy);
+};
+
+// Makes an empty page record: both maps, the sizes, gaps, handles and mode zero, BitTab filled.
+void DocInit(Doc& doc);
+
+// Byte-per-pixel morphology over width x height images of 0 and 1.
+void erode(unsigned char* src, int width, int height, unsigned char* dst);
+void dilate(unsigned char* src, int width, int height, unsigned char* dst);
+int Morph_Open(unsigned char* src, int width, int height, unsigned char* dst);
+int Morph_Close(unsigned char* src, int width, int height, unsigned char* dst);
+
+#endif
