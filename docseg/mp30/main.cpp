@@ -1,9 +1,9 @@
 // The recogniser's handle and entry points: creation with its model copy, release, recognition of
 // a glyph or a ready feature with the four classifiers' candidates merged, and the distance to one
 // class.
-#include <stdlib.h>
 #include <string.h>
 
+#include "alloc.h"
 #include "mp30.h"
 
 namespace mvmp30 {
@@ -59,7 +59,7 @@ int32_t Smallest(const uint8_t* feature, const uint8_t* first, size_t count) {
 
 int InitialWithModel(void** handle, const uint8_t* model, const CodeTables* codes) {
   if (handle == nullptr || model == nullptr || codes == nullptr) return 0;
-  Mp30Handle* h = static_cast<Mp30Handle*>(malloc(sizeof(Mp30Handle)));
+  Mp30Handle* h = static_cast<Mp30Handle*>(docseg_malloc(sizeof(Mp30Handle)));
   if (h == nullptr) return 0;
   memcpy(h->model, model, kModelBytes);
   h->codes = codes;
@@ -81,7 +81,7 @@ int MVMP30_Initial(void** handle) { return InitialWithModel(handle, BuiltinModel
 
 int MVMP30_Exit(void** handle) {
   if (handle != nullptr && *handle != nullptr) {
-    free(*handle);
+    docseg_free(*handle);
     *handle = nullptr;
   }
   return 1;

@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "alloc.h"
 #include "mp30.h"
 #include "synthetic_mp30_model.h"
 
@@ -42,6 +43,43 @@ TEST(Mp30Handle, ExitAcceptsNullAndRepeats) {
   EXPECT_EQ(InitialWithModel(nullptr, model.db.data(), &model.codes), 0);
   EXPECT_EQ(InitialWithModel(&kept, nullptr, &model.codes), 0);
   EXPECT_EQ(kept, &model);
+}
+
+TEST(Mp30Handle, CreationFailsCleanlyWithoutMemory) {
+  mp30test::SyntheticModel model(1);
+  void* kept = &model;
+  docseg_alloc_fail_at(1);
+  EXPECT_EQ(InitialWithModel(&kept, model.db.data(), &model.codes), 0);
+  EXPECT_EQ(kept, &model);
+  docseg_alloc_fail_at(1);
+  EXPECT_EQ(MVMP30_Initial(&kept), 0);
+  EXPECT_EQ(kept, &model);
+  docseg_alloc_fail_at(0);
+  EXPECT_EQ(InitialWithModel(&kept, model.db.data(), &model.codes), 1);
+  EXPECT_EQ(docseg_alloc_count(), 1);  // the handle is one allocation
+  MVMP30_Exit(&kept);
+}
+
+// Recognition allocates nothing: every working array lives in the handle.
+TEST(Mp30Handle, RecognitionAllocatesNothing) {
+  mp30test::SyntheticModel model(12);
+  Handle h(model);
+  docseg_alloc_fail_at(0);
+  mp30test::Rng rng(5);
+  for (int round = 0; round < 20; ++round) {
+    uint8_t glyph[kGlyphBytes];
+    for (uint8_t& p : glyph) p = rng.Below(4) == 0;
+    unsigned short result[kResultEntries];
+    uint8_t feature[kFeature];
+    MVMP30_CHAR_RECG(h.h, glyph, 64, 64, result);
+    MVMP30_CHAR_RECG_BITMAP64(h.h, glyph, result);
+    MVMP30_EXTRACTFTR(h.h, glyph, feature);
+    MVMP30_CHAR_RECG_64(h.h, feature, result);
+    MVMP30_SYMB_RECG(h.h, glyph, 64, 64, result);
+    MVMP30_SYMB_RECG_64(h.h, feature, result);
+    MVMP30_GETDISTANCE(h.h, feature, rng.Below(9750));
+  }
+  EXPECT_EQ(docseg_alloc_count(), 0);
 }
 
 TEST(Mp30Handle, TheModelIsCopiedAndThePointersLeadIntoTheWorkArea) {

@@ -115,7 +115,7 @@ mkmodels::Degradation DrawSampleDegradation(mkmodels::Rng* rng, int variant, int
   // Sizes spread over minPixels..maxPixels, evenly on a logarithmic scale.
   const double t = rng->Unit();
   d.pixels = (int)lround(minPixels * pow((double)maxPixels / minPixels, t));
-  if (d.morph == -1 && d.pixels < 30) d.morph = 0;
+  if (d.pixels < 30) d.morph = 0;  // small glyphs would lose whole strokes or close their counters
   d.speckle = d.speckle ? rng->Below(d.pixels / 4 + 1) : 0;
   return d;
 }

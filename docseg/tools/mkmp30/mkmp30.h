@@ -53,7 +53,10 @@ FontSet OpenFonts(bool (*wanted)(FontRole));
 void NormaliseBlob(const mkmodels::Bitmap& ink, uint8_t* glyph64);
 // Share of ink in the 62 x 62 interior of a normalised glyph.
 double InkShare(const uint8_t* glyph64);
-const double kNearSolidShare = 0.72;
+// At or above this share a normalised glyph counts as a near-solid box (specks, dots, rule ends
+// and bars all become one): no template is trained on one, and a symbol that draws as one leaves
+// the symbol set.
+const double kNearSolidShare = 0.6;
 void RawOfGlyph(uint8_t* glyph64, uint8_t* raw768);
 
 // How one sample is drawn: em size in pixels, then the degradations of mkmodels.
@@ -72,7 +75,7 @@ bool MakeNegative(int kind, uint64_t seed, const FontSet& fonts, const std::vect
 struct Settings {
   std::string root;
   int threads = 2;
-  int variants = 5;  // renders per class and training font, the first clean
+  int variants = 6;  // renders per class and training face, the first clean
   uint64_t seed = 20261217;
 };
 

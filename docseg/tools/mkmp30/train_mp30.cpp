@@ -37,7 +37,14 @@ const double kShrinkage = 0.05;
 // The 99th percentile of a training glyph's squared distance to its own class's nearest template
 // lands at this share of the limit 6,000 (held-out faces come out farther than training faces).
 const double kCalibrationShare = 0.55;
-const int kMinSize = 12, kMaxSize = 150;
+// Training sizes; below 16 pixels a degraded glyph is mostly a blot (the evaluation still runs
+// from 12).
+const int kMinSize = 16, kMaxSize = 150;
+// A training glyph whose feature lies this near the feature of a solid box (twice the limit, in
+// squared distance) trains no template.
+const int32_t kSolidMargin = 2 * 6000;
+const int32_t kNegativeMargin = 6000;
+const int kNegativesPerKind = 3000, kNegativeCentres = 600;
 
 double Seconds() {
   timespec t;
@@ -399,6 +406,31 @@ void Grouped(const std::vector<uint8_t>& members, const std::vector<int>& member
   }
 }
 
+// Features of the training negatives, summed up as k-means centres (bytes).
+std::vector<uint8_t> NegativeCentres(const std::vector<int16_t>& matrix, const Settings& s) {
+  const int kinds[] = {kSpeck, kRuleEnd, kCrossing, kPhoto, kHalftone, kSolidBox};
+  const int n = (int)(sizeof kinds / sizeof kinds[0]) * kNegativesPerKind;
+  std::vector<float> points((size_t)n * kFeat);
+  const FontSet none;
+  ParallelFor(s.threads, n, [&](int, int i) {
+    Bitmap ink;
+    uint8_t glyph[64 * 64], raw[kRaw], feature[kFeat];
+    const int kind = kinds[i / kNegativesPerKind];
+    if (!MakeNegative(kind, mkmodels::SampleSeed(s.seed ^ 0x7a11, kind, i, 1), none, {}, &ink)) {
+      ink.width = ink.height = 1;
+      ink.pixels.assign(1, 1);
+    }
+    NormaliseBlob(ink, glyph);
+    RawOfGlyph(glyph, raw);
+    mvmp30::Transform(raw, matrix.data(), feature, kRaw, kFeat, 14);
+    for (int k = 0; k < kFeat; ++k) points[(size_t)i * kFeat + k] = feature[k];
+  });
+  const mkmodels::KMeansResult r = mkmodels::KMeans(points, kNegativeCentres, s.seed ^ 0x7a12, 15, s.threads);
+  std::vector<uint8_t> out((size_t)kNegativeCentres * kFeat);
+  PutBytes(r.centres, kNegativeCentres, out.data());
+  return out;
+}
+
 }  // namespace
 
 void Report::Add(const char* format, ...) {
@@ -447,6 +479,49 @@ int RunTrain(const Settings& s) {
     report.Add("compression: %.3f %% of training outputs clamp", 100.0 * clamped / std::max<size_t>(1, f.size()));
   }
   report.Add("time: compression after %.0f s", Seconds() - start);
+  // The feature every solid box has (each axis is stretched to the box), and the glyphs near it.
+  uint8_t solid[kFeat];
+  {
+    Bitmap box;
+    box.width = box.height = 10;
+    box.pixels.assign(100, 1);
+    uint8_t glyph[64 * 64], raw[kRaw];
+    NormaliseBlob(box, glyph);
+    RawOfGlyph(glyph, raw);
+    mvmp30::Transform(raw, matrix.data(), solid, kRaw, kFeat, 14);
+  }
+  // Training negatives (specks, rule ends and crossings, photograph and halftone crops; their own
+  // seeds, apart from the evaluation's) summed up by k-means: a glyph as near one of their centres
+  // as the limit would put a template where those blobs are.
+  const std::vector<uint8_t> negativeCentres = NegativeCentres(matrix, s);
+  std::vector<std::vector<int>> kept(kGroups);
+  std::vector<uint8_t> drop(bank.size(), 0);
+  ParallelFor(s.threads, (int)((bank.size() + 1023) / 1024), [&](int, int b) {
+    for (size_t i = (size_t)b * 1024; i < std::min(bank.size(), (size_t)b * 1024 + 1024); ++i) {
+      const uint8_t* x = &f[i * kFeat];
+      if (mvmp30::Distance64(x, solid) < kSolidMargin) {
+        drop[i] = 1;
+        continue;
+      }
+      for (size_t c = 0; c * kFeat < negativeCentres.size(); ++c)
+        if (mvmp30::Distance64(x, &negativeCentres[c * kFeat]) < kNegativeMargin) {
+          drop[i] = 2;
+          break;
+        }
+    }
+  });
+  size_t nearSolid = 0, nearNegative = 0;
+  for (int g = 0; g < kGroups; ++g)
+    for (int i : by[g]) {
+      nearSolid += drop[i] == 1;
+      nearNegative += drop[i] == 2;
+      if (!drop[i]) kept[g].push_back(i);
+    }
+  int emptied = 0;
+  for (int g = 0; g < kGroups; ++g) emptied += !by[g].empty() && kept[g].empty();
+  report.Add("training glyphs left out of the templates: %zu within a squared distance of %d of a solid box's feature, "
+             "%zu within %d of the %zu centres of training negatives; %d labels keep no glyph (far templates)",
+             nearSolid, kSolidMargin, nearNegative, kNegativeMargin, negativeCentres.size() / kFeat, emptied);
 
   Model m;
   m.db.assign(kModelBytes, 0);
@@ -455,8 +530,8 @@ int RunTrain(const Settings& s) {
   // Chinese classes: 8 to 13 templates (96,712 in all), 3 or 4 cluster members (26,517 in all).
   std::vector<LabelFit> tpl(kChineseClasses), mem(kChineseClasses);
   ParallelFor(s.threads, kChineseClasses, [&](int, int c) {
-    tpl[c] = FitLabel(f, by[c], 8, 13, s.seed + (uint64_t)c * 31);
-    mem[c] = FitLabel(f, by[c], 3, 4, s.seed + (uint64_t)c * 31 + 17);
+    tpl[c] = FitLabel(f, kept[c], 8, 13, s.seed + (uint64_t)c * 31);
+    mem[c] = FitLabel(f, kept[c], 3, 4, s.seed + (uint64_t)c * 31 + 17);
   });
   const std::vector<int> tplCount = SpreadCounts(tpl, 8, 13, (int)kChineseTemplates);
   const std::vector<int> memCount = SpreadCounts(mem, 3, 4, (int)kChineseMembers);
@@ -495,7 +570,7 @@ int RunTrain(const Settings& s) {
   // Second set: 749 classes, 864 members (1 or 2 a class) in 16 clusters.
   std::vector<LabelFit> hk(kSecondSetClasses);
   ParallelFor(s.threads, kSecondSetClasses, [&](int, int c) {
-    hk[c] = FitLabel(f, by[kSecondSetFirst + c], 1, 2, s.seed + (uint64_t)(kSecondSetFirst + c) * 31);
+    hk[c] = FitLabel(f, kept[kSecondSetFirst + c], 1, 2, s.seed + (uint64_t)(kSecondSetFirst + c) * 31);
   });
   const std::vector<int> hkCount = SpreadCounts(hk, 1, 2, (int)kSecondSetMembers);
   std::vector<uint8_t> hkMembers;
@@ -512,8 +587,8 @@ int RunTrain(const Settings& s) {
 
   // Additional characters: a centre and 5 templates; symbols: a centre and 8 templates.
   auto centreAndTemplates = [&](int label, int k, uint8_t* centre, uint8_t* templates) {
-    const LabelFit one = FitLabel(f, by[label], 1, 1, s.seed + (uint64_t)label * 31);
-    const LabelFit many = FitLabel(f, by[label], k, k, s.seed + (uint64_t)label * 31 + 5);
+    const LabelFit one = FitLabel(f, kept[label], 1, 1, s.seed + (uint64_t)label * 31);
+    const LabelFit many = FitLabel(f, kept[label], k, k, s.seed + (uint64_t)label * 31 + 5);
     memcpy(centre, one.centres[1].data(), kFeat);
     memcpy(templates, many.centres[k].data(), (size_t)k * kFeat);
   };
