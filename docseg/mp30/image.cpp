@@ -29,7 +29,7 @@ void PreImg(uint8_t* glyph, int width, int height) {
   for (int y = 1; y <= kSide - 2; ++y)
     for (int x = 1; x <= kSide - 2; ++x) {
       const uint8_t* p = glyph + y * kSide + x;
-      interior += p[0] && p[-1] && p[1] && p[-kSide] && p[kSide];
+      interior += (p[0] != 0) & (p[-1] != 0) & (p[1] != 0) & (p[-kSide] != 0) & (p[kSide] != 0);
     }
   const int contour = ink - interior;
   // More than half of the ink on the contour: the strokes are about one pixel wide.
