@@ -65,7 +65,7 @@ MIPS64EL_PACKAGES=(
   libtinyxml2-dev libzip-dev libboost-dev libboost-filesystem-dev libboost-system-dev libboost-date-time-dev
   libssl-dev libfreetype-dev
 )
-# The model builder's inputs (ocr/tools/mkmodels): not needed by the build or CI, which read the
+# The model builders' inputs (ocr/tools/mkmodels, docseg/tools/mkmp30): not needed by the build or CI, which read the
 # committed tables. The jieba dictionary and OpenCC make the committed text statistics
 # (ocr/tools/mkmodels/data/derive_text_data.py).
 MODELS_PACKAGES=(python3-jieba opencc
@@ -75,7 +75,10 @@ MODELS_PACKAGES=(python3-jieba opencc
   fonts-noto-cjk fonts-wqy-zenhei fonts-wqy-microhei fonts-arphic-gbsn00lp fonts-arphic-gkai00mp
   fonts-arphic-bsmi00lp fonts-arphic-bkai00mp fonts-dejavu-core fonts-liberation
   fonts-arphic-ukai fonts-arphic-uming fonts-cwtex-ming fonts-hanazono
-  xfonts-wqy)
+  xfonts-wqy
+  # libdocseg's MP30 model (docseg/tools/mkmp30): further Latin and digit faces for training, and
+  # the Latin faces held out for its tests.
+  fonts-urw-base35 fonts-freefont-ttf)
 # The page corpus of libdocseg (docseg/tests/pages/make_pages.py): LaTeX with Chinese, the
 # renderer, and the Debian texts the pages are set from. CI reads the committed pages.
 CORPUS_PACKAGES=(texlive-latex-base texlive-latex-recommended texlive-xetex texlive-lang-chinese

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "chrec_ftr.h"
+#include "mp30_transform.h"
 #include "ocr_handle.h"
 
 namespace {
@@ -60,24 +61,11 @@ void MVMP30_RawFeature768(const uint8_t* glyph64, uint8_t* raw768) {
   Extract_256MeshFtr_64Img(glyph64, raw768);
 }
 
-// Unsigned accumulation wraps exactly like the 32-bit signed sum the model was built for, without
-// signed overflow; blocks of 32 let the compiler keep the lanes in vector registers.
-int32_t mp_MMXArrayMulti(const uint8_t* raw, const int16_t* row, int count) {
-  uint32_t sum = 0;
-  for (int block = 0; block + 32 <= count; block += 32) {
-    uint32_t part = 0;
-    for (int j = 0; j < 32; ++j) part += (uint32_t)((int32_t)raw[block + j] * (int32_t)row[block + j]);
-    sum += part;
-  }
-  return (int32_t)sum;
-}
+// The engine's compression is the shared routine with its own sizes and a shift of 15.
+int32_t mp_MMXArrayMulti(const uint8_t* raw, const int16_t* row, int count) { return mvmp30::MMXArrayMulti(raw, row, count); }
 
 void Transform(const uint8_t* raw768, const int16_t* matrix, uint8_t* out64) {
-  for (int k = 0; k < MP30_FEATURE; ++k) {
-    const int32_t dot = mp_MMXArrayMulti(raw768, matrix + (size_t)k * MP30_RAW_FEATURE, MP30_RAW_FEATURE);
-    int32_t v = (dot >> 15) + 128;
-    out64[k] = (uint8_t)(v < 0 ? 0 : v > 255 ? 255 : v);
-  }
+  mvmp30::Transform(raw768, matrix, out64, MP30_RAW_FEATURE, MP30_FEATURE, 15);
 }
 
 uint32_t MVMP30_EXTRACTFTR_CN(const tagocrhandle* engine, const uint8_t* glyph64, uint8_t* out64) {

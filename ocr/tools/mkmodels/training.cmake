@@ -7,11 +7,15 @@ target_include_directories(mkmodels_report PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 find_package(Freetype QUIET)
 find_package(Eigen3 3.3 QUIET NO_MODULE)
 if(FREETYPE_FOUND AND TARGET Eigen3::Eigen)
-  add_library(mkmodels_train STATIC augment.cpp evaluate.cpp fonts.cpp glyph_features.cpp half_width.cpp kmeans.cpp
-              lda.cpp lvq.cpp model_writer.cpp render.cpp screen_model.cpp symbols.cpp train.cpp)
+  # What every model builder of the suite trains with (this one and libdocseg's docseg/tools/mkmp30):
+  # FreeType rendering, degradations with their seeded generator, LDA, k-means and SHA-256.
+  add_library(mkmodels_common STATIC render.cpp augment.cpp kmeans.cpp lda.cpp)
+  target_include_directories(mkmodels_common PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(mkmodels_common PUBLIC mkmodels_report Freetype::Freetype Eigen3::Eigen Threads::Threads)
+  add_library(mkmodels_train STATIC evaluate.cpp fonts.cpp glyph_features.cpp half_width.cpp lvq.cpp model_writer.cpp
+              screen_model.cpp symbols.cpp train.cpp)
   target_include_directories(mkmodels_train PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(mkmodels_train PUBLIC ocrcore_static mkmodels_report Freetype::Freetype Eigen3::Eigen
-                        Threads::Threads)
+  target_link_libraries(mkmodels_train PUBLIC ocrcore_static mkmodels_common)
   target_link_libraries(mkmodels PRIVATE mkmodels_train)
   target_compile_definitions(mkmodels PRIVATE MKMODELS_TRAIN)
 endif()
