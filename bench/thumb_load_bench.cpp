@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -61,6 +62,11 @@ int main(int argc, char** argv) {
   std::atomic<int> stored{0};
   QObject::connect(&thumb, qOverload<>(&ZtImgThumb::updateItem), &thumb, [&stored] { ++stored; },
                    Qt::DirectConnection);
+  // The wait sleeps on the event loop; each repaint the loader asks for ends it once all are stored.
+  QEventLoop waiting;
+  QObject::connect(&thumb, qOverload<>(&ZtImgThumb::updateItem), &waiting, [&] {
+    if (stored.load() >= pages) waiting.quit();
+  }, Qt::QueuedConnection);
   QElapsedTimer beat;
   qint64 last = 0;
   qint64 longest = 0;
@@ -79,7 +85,7 @@ int main(int argc, char** argv) {
   QCoreApplication::processEvents();
   // The insertion itself runs on the GUI thread and counts as a stall like any other.
   QTimer::singleShot(0, [&] { thumb.addItems(names, false); });
-  while (stored.load() < pages) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  if (stored.load() < pages) waiting.exec();
   const qint64 loadMs = clock.elapsed();
   heartbeat.stop();
   const long rssAfter = RssKiB();

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <atomic>
+#include <functional>
 #include <list>
 #include <vector>
 
@@ -126,6 +127,11 @@ class ZtImgThumb : public QWidget {
   // Thumbnails at most size x size (never enlarged), owned by the caller; null when none can be made.
   static QImage* createItemImage(const QImage* image, int size);
   static QImage* createItemImage(ZtImage image, int size);
+  // The thumbnail of a page of width x height pixels from a reduced copy of it (ZtImgFmt_LoadReducedImage):
+  // the size createItemImage gives the whole page, scaled from the copy.
+  static QImage* createReducedItemImage(ZtImage reduced, qint64 width, qint64 height, int size);
+  // The thumbnail's size for a page of w x h pixels; false when it has none (a side would be 0).
+  static bool itemImageSize(qint64 w, qint64 h, int size, int* tw, int* th);
   // The loader's body; the parameter is the widget.
   static void ThreadFunc(ZtThread__* thread, ZtPointer param);
 
@@ -232,6 +238,8 @@ class ZtImgThumb : public QWidget {
   void queueFront(const QString& remove, const QString& name);
   bool askMove(const QStringList& accepted, int pos, bool appendWording);
   void loadOne(const QString& fileName);
+  // `image` wrapped as a QImage (1-bit pages as grey) and handed to `make`; null for types without thumbnails.
+  static QImage* createItemImageOf(ZtImage image, const std::function<QImage*(const QImage&)>& make);
   QDrag* createDrag();
   void startDrag();
   void scrollBy(double dx, double dy);

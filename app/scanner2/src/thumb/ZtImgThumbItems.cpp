@@ -14,6 +14,10 @@
 
 namespace {
 
+// A page is decoded at least this many times the thumbnail's size: Qt's smooth scaling then still averages
+// whole boxes of pixels, as it does from the whole page (at factors below about two it interpolates).
+constexpr ZtUInt kReducedMargin = 3;
+
 // Removes the first entry equal to name; true when there was one.
 bool RemoveFirst(std::list<QString>& queue, const QString& name) {
   const auto it = std::find(queue.begin(), queue.end(), name);
@@ -295,27 +299,33 @@ ZtResult ZtImgThumb::updateItem(const QString& oldFileName, const QString& newFi
   return updateItem(findIndex(getStdFileName(oldFileName)), newFileName, reload);
 }
 
-QImage* ZtImgThumb::createItemImage(const QImage* image, int size) {
-  if (!image || size <= 0) return nullptr;
-  const qint64 w = image->width();
-  const qint64 h = image->height();
-  qint64 tw = w;
-  qint64 th = h;
+bool ZtImgThumb::itemImageSize(qint64 w, qint64 h, int size, int* tw, int* th) {
+  if (w <= 0 || h <= 0 || size <= 0) return false;
+  qint64 x = w;
+  qint64 y = h;
   if (w > size || h > size) {
     // The side that is longer than the cell fills it; the other keeps the ratio, truncated.
     if (w < h) {
-      tw = w * size / h;
-      th = size;
+      x = w * size / h;
+      y = size;
     } else {
-      tw = size;
-      th = h * size / w;
+      x = size;
+      y = h * size / w;
     }
   }
-  if (tw <= 0 || th <= 0) return nullptr;
-  QImage* result = new QImage(tw == w && th == h
-                                  ? image->copy()
-                                  : image->scaled(static_cast<int>(tw), static_cast<int>(th), Qt::IgnoreAspectRatio,
-                                                  Qt::SmoothTransformation));
+  if (x <= 0 || y <= 0) return false;
+  *tw = static_cast<int>(x);
+  *th = static_cast<int>(y);
+  return true;
+}
+
+namespace {
+
+// The image at exactly tw x th: a copy when it has that size, else smoothly scaled; null when none.
+QImage* ScaledItemImage(const QImage& image, int tw, int th) {
+  QImage* result = new QImage(tw == image.width() && th == image.height()
+                                  ? image.copy()
+                                  : image.scaled(tw, th, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
   if (result->isNull()) {
     delete result;
     return nullptr;
@@ -323,7 +333,26 @@ QImage* ZtImgThumb::createItemImage(const QImage* image, int size) {
   return result;
 }
 
+}  // namespace
+
+QImage* ZtImgThumb::createItemImage(const QImage* image, int size) {
+  if (!image) return nullptr;
+  int tw = 0, th = 0;
+  if (!itemImageSize(image->width(), image->height(), size, &tw, &th)) return nullptr;
+  return ScaledItemImage(*image, tw, th);
+}
+
 QImage* ZtImgThumb::createItemImage(ZtImage image, int size) {
+  return createItemImageOf(image, [size](const QImage& page) { return createItemImage(&page, size); });
+}
+
+QImage* ZtImgThumb::createReducedItemImage(ZtImage reduced, qint64 width, qint64 height, int size) {
+  int tw = 0, th = 0;
+  if (!itemImageSize(width, height, size, &tw, &th)) return nullptr;
+  return createItemImageOf(reduced, [tw, th](const QImage& page) { return ScaledItemImage(page, tw, th); });
+}
+
+QImage* ZtImgThumb::createItemImageOf(ZtImage image, const std::function<QImage*(const QImage&)>& make) {
   if (!image) return nullptr;
   ZtImageInfo info;
   ZtByte* data = nullptr;
@@ -350,42 +379,46 @@ QImage* ZtImgThumb::createItemImage(ZtImage image, int size) {
     wrapped.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
     QImage grey = wrapped.convertToFormat(QImage::Format_Grayscale8);
     if (grey.isNull()) return nullptr;
-    return createItemImage(&grey, size);
+    return make(grey);
   }
-  return createItemImage(&wrapped, size);
+  return make(wrapped);
 }
 
 void ZtImgThumb::loadOne(const QString& fileName) {
   const std::string name = getStdString(fileName);
-  ZtImage image = nullptr;
-  // The size is read first, so that a page too large for the list is never decoded.
-  ZtImgFmtImageInfo head{};
-  if (ZtImgFmt_LoadImage(name.c_str(), 0, &head, 0, 1, nullptr) != ZTBASE_ERR_OK ||
-      static_cast<ZtUInt64>(head.width) * head.height * 4u <= kMaxSourceBytes)
-    ZtImgFmt_LoadImage(name.c_str(), 0, nullptr, 0, 1, &image);
-  QImage* thumb = nullptr;
-  if (image) {
-    int size = 0;
-    {
-      ZtImgThumbLock lock(m_sizeLock);
-      size = m_itemSize;
-    }
-    thumb = createItemImage(image, size);
-    if (!thumb) {
-      ZtBase_DestroyImage(image);
-      image = nullptr;
-    }
+  int size = 0;
+  {
+    ZtImgThumbLock lock(m_sizeLock);
+    size = m_itemSize;
   }
-  if (!thumb) return;
-  ZtImageInfo info{};
-  ZtBase_GetImageInfo(image, &info);
+  ZtImage image = nullptr;
+  QImage* thumb = nullptr;
+  // The size is read first, so that a page too large for the list is never decoded; the page is then
+  // decoded only as large as its thumbnail needs, and scaled from there as the whole page would be.
+  ZtImgFmtReader__* reader = nullptr;
+  ZtImgFmtImageInfo head{};
+  int tw = 0, th = 0;
+  if (ZtImgFmt_OpenImageReader(name.c_str(), 0, &reader) == ZTBASE_ERR_OK && reader &&
+      ZtImgFmt_LoadImageFromReader(reader, 0, &head, 0, 1, nullptr) == ZTBASE_ERR_OK &&
+      static_cast<ZtUInt64>(head.width) * head.height * 4u <= kMaxSourceBytes &&
+      itemImageSize(head.width, head.height, size, &tw, &th) &&
+      ZtImgFmt_LoadReducedImageFromReader(reader, 0, static_cast<ZtUInt>(tw) * kReducedMargin,
+                                          static_cast<ZtUInt>(th) * kReducedMargin, nullptr, 1,
+                                          &image) == ZTBASE_ERR_OK) {
+    thumb = createReducedItemImage(image, head.width, head.height, size);
+  }
+  if (reader) ZtImgFmt_CloseImageReader(reader);
+  if (!thumb) {
+    if (image) ZtBase_DestroyImage(image);
+    return;
+  }
   {
     ZtImgThumbLock lock(m_itemsLock);
     const int index = findIndex(fileName);
     if (index >= 0) {
       ZtImgThumbItem* item = m_frontItems[index];
-      item->width = static_cast<int>(std::min<ZtUInt>(info.width, INT_MAX));
-      item->height = static_cast<int>(std::min<ZtUInt>(info.height, INT_MAX));
+      item->width = static_cast<int>(std::min<ZtUInt>(head.width, INT_MAX));
+      item->height = static_cast<int>(std::min<ZtUInt>(head.height, INT_MAX));
       delete item->image;
       item->image = thumb;
     } else {
