@@ -52,11 +52,12 @@ ZtResult ReduceImage(const ImageView& image, ZtUInt minWidth, ZtUInt minHeight, 
   const ZtResult result = out.Create(ow, oh, binary ? ZTBASE_IMGTYPE_GRAY : image.type(), origin);
   if (result != ZTBASE_ERR_OK) return result;
   try {
-    // Sums of one output row's boxes; 64 bits hold any box of a picture within the size bounds.
-    std::vector<std::uint64_t> sums(static_cast<std::size_t>(ow) * ch);
+    // Column sums over one band of f rows (a loop the compiler vectorises), then each box of f columns.
+    const std::size_t samples = static_cast<std::size_t>(w) * ch;
+    std::vector<std::uint32_t> columns(samples);
     std::vector<ZtByte> expanded(binary ? w : 0);
     for (ZtUInt oy = 0; oy < oh; ++oy) {
-      std::fill(sums.begin(), sums.end(), 0);
+      std::fill(columns.begin(), columns.end(), 0u);
       const ZtUInt y0 = oy * f, y1 = std::min(h, y0 + f);
       for (ZtUInt y = y0; y < y1; ++y) {
         const ZtByte* row = image.Row(y);
@@ -64,19 +65,18 @@ ZtResult ReduceImage(const ImageView& image, ZtUInt minWidth, ZtUInt minHeight, 
           for (ZtUInt x = 0; x < w; ++x) expanded[x] = (row[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0;
           row = expanded.data();
         }
-        std::uint64_t* sum = sums.data();
-        for (ZtUInt x0 = 0; x0 < w; x0 += f, sum += ch) {
-          const ZtUInt x1 = std::min(w, x0 + f);
-          for (const ZtByte* p = row + static_cast<std::size_t>(x0) * ch; p < row + static_cast<std::size_t>(x1) * ch;
-               p += ch)
-            for (ZtUInt c = 0; c < ch; ++c) sum[c] += p[c];
-        }
+        std::uint32_t* sum = columns.data();
+        for (std::size_t i = 0; i < samples; ++i) sum[i] += row[i];
       }
       ZtByte* dst = out.Row(oy);
       for (ZtUInt ox = 0; ox < ow; ++ox) {
-        const std::uint64_t n = static_cast<std::uint64_t>(std::min(w, ox * f + f) - ox * f) * (y1 - y0);
-        for (ZtUInt c = 0; c < ch; ++c)
-          dst[ox * ch + c] = static_cast<ZtByte>((sums[ox * ch + c] + n / 2) / n);
+        const ZtUInt x0 = ox * f, x1 = std::min(w, x0 + f);
+        const std::uint64_t n = static_cast<std::uint64_t>(x1 - x0) * (y1 - y0);
+        for (ZtUInt c = 0; c < ch; ++c) {
+          std::uint64_t total = 0;
+          for (ZtUInt x = x0; x < x1; ++x) total += columns[static_cast<std::size_t>(x) * ch + c];
+          dst[ox * ch + c] = static_cast<ZtByte>((total + n / 2) / n);
+        }
       }
     }
   } catch (const std::bad_alloc&) {

@@ -105,6 +105,10 @@ class ZtImgThumb : public QWidget {
   ZtResult refreshAllItems();
   ZtResult updateItem(int index, const QString& fileName, bool reload);
   ZtResult updateItem(const QString& oldFileName, const QString& newFileName, bool reload);
+  // From any thread: the page that `fileName` holds (or is about to hold) is in memory; a copy of it reduced
+  // for the thumbnail is kept, and the loader makes the file's next thumbnail from that copy instead of
+  // reading the file back. The page stays the caller's. Copies not used within kMaxPreviews offers are dropped.
+  void offerPreview(const QString& fileName, ZtImage page);
 
   // List operations.
   ZtResult insertItems(const QStringList& fileNames, int pos, bool appendWording, bool makeCurrent);
@@ -206,6 +210,14 @@ class ZtImgThumb : public QWidget {
  private:
   friend struct ZtImgThumbProbe;  // white-box access for the tests
 
+  // A page's reduced copy offered for its file (offerPreview), and the page's own size.
+  struct Preview {
+    QString fileName;
+    ZtImage reduced;
+    int width, height;
+  };
+  static constexpr size_t kMaxPreviews = 16;
+
   // What an operation remembers before it changes the list, to emit the signals of what changed.
   struct Snapshot {
     int count;
@@ -238,6 +250,10 @@ class ZtImgThumb : public QWidget {
   void queueFront(const QString& remove, const QString& name);
   bool askMove(const QStringList& accepted, int pos, bool appendWording);
   void loadOne(const QString& fileName);
+  // Takes the preview offered for the name, if any (under the queue lock); the caller destroys it.
+  bool takePreview(const QString& fileName, Preview* preview);
+  // Stores a new thumbnail (taken) and the page's size in the item of that name, or drops it; then asks for a repaint.
+  void storeThumbnail(const QString& fileName, QImage* thumb, int width, int height);
   // `image` wrapped as a QImage (1-bit pages as grey) and handed to `make`; null for types without thumbnails.
   static QImage* createItemImageOf(ZtImage image, const std::function<QImage*(const QImage&)>& make);
   QDrag* createDrag();
@@ -272,6 +288,8 @@ class ZtImgThumb : public QWidget {
 
   std::vector<ZtImgThumbItem*> m_frontItems;
   std::list<QString> m_loadQueue;
+  // Reduced pages offered for files not loaded yet, newest last; guarded by the queue lock.
+  std::list<Preview> m_previews;
 
   bool m_showThumb = false;
   ThumbRect m_showRect{0, 0, 0, 0};

@@ -43,6 +43,8 @@ ZtImgThumb::ZtImgThumb(QWidget* parent) : QWidget(parent) {
 
 ZtImgThumb::~ZtImgThumb() {
   removeAllItems(RemoveFromList);
+  for (Preview& preview : m_previews) ZtBase_DestroyImage(preview.reduced);
+  m_previews.clear();
   m_stop = true;
   if (m_thread) {
     ZtBase_SetEvent(m_loadEvent);
@@ -384,6 +386,44 @@ QImage* ZtImgThumb::createItemImageOf(ZtImage image, const std::function<QImage*
   return make(wrapped);
 }
 
+void ZtImgThumb::offerPreview(const QString& fileName, ZtImage page) {
+  ZtImageInfo info{};
+  if (!page || ZtBase_GetImageInfo(page, &info) != ZTBASE_ERR_OK) return;
+  int size = 0;
+  {
+    ZtImgThumbLock lock(m_sizeLock);
+    size = m_itemSize;
+  }
+  int tw = 0, th = 0;
+  if (!itemImageSize(info.width, info.height, size, &tw, &th)) return;
+  ZtImage reduced = nullptr;
+  if (ZtImgFmt_ReduceImage(page, static_cast<ZtUInt>(tw) * kReducedMargin, static_cast<ZtUInt>(th) * kReducedMargin,
+                           &reduced) != ZTBASE_ERR_OK)
+    return;
+  Preview dropped{QString(), nullptr, 0, 0};
+  {
+    ZtImgThumbLock lock(m_queueLock);
+    m_previews.push_back(Preview{getStdFileName(fileName), reduced, static_cast<int>(std::min<ZtUInt>(info.width, INT_MAX)),
+                                 static_cast<int>(std::min<ZtUInt>(info.height, INT_MAX))});
+    if (m_previews.size() > kMaxPreviews) {
+      dropped = m_previews.front();
+      m_previews.pop_front();
+    }
+  }
+  if (dropped.reduced) ZtBase_DestroyImage(dropped.reduced);
+}
+
+bool ZtImgThumb::takePreview(const QString& fileName, Preview* preview) {
+  ZtImgThumbLock lock(m_queueLock);
+  for (auto it = m_previews.begin(); it != m_previews.end(); ++it) {
+    if (it->fileName != fileName) continue;
+    *preview = *it;
+    m_previews.erase(it);
+    return true;
+  }
+  return false;
+}
+
 void ZtImgThumb::loadOne(const QString& fileName) {
   const std::string name = getStdString(fileName);
   int size = 0;
@@ -393,6 +433,16 @@ void ZtImgThumb::loadOne(const QString& fileName) {
   }
   ZtImage image = nullptr;
   QImage* thumb = nullptr;
+  Preview preview{QString(), nullptr, 0, 0};
+  if (takePreview(fileName, &preview)) {
+    // The page was in memory when its file was written: its reduced copy is the page's preview.
+    thumb = createReducedItemImage(preview.reduced, preview.width, preview.height, size);
+    ZtBase_DestroyImage(preview.reduced);
+    if (thumb) {
+      storeThumbnail(fileName, thumb, preview.width, preview.height);
+      return;
+    }
+  }
   // The size is read first, so that a page too large for the list is never decoded; the page is then
   // decoded only as large as its thumbnail needs, and scaled from there as the whole page would be.
   ZtImgFmtReader__* reader = nullptr;
@@ -408,17 +458,20 @@ void ZtImgThumb::loadOne(const QString& fileName) {
     thumb = createReducedItemImage(image, head.width, head.height, size);
   }
   if (reader) ZtImgFmt_CloseImageReader(reader);
-  if (!thumb) {
-    if (image) ZtBase_DestroyImage(image);
-    return;
-  }
+  if (image) ZtBase_DestroyImage(image);
+  if (thumb)
+    storeThumbnail(fileName, thumb, static_cast<int>(std::min<ZtUInt>(head.width, INT_MAX)),
+                   static_cast<int>(std::min<ZtUInt>(head.height, INT_MAX)));
+}
+
+void ZtImgThumb::storeThumbnail(const QString& fileName, QImage* thumb, int width, int height) {
   {
     ZtImgThumbLock lock(m_itemsLock);
     const int index = findIndex(fileName);
     if (index >= 0) {
       ZtImgThumbItem* item = m_frontItems[index];
-      item->width = static_cast<int>(std::min<ZtUInt>(head.width, INT_MAX));
-      item->height = static_cast<int>(std::min<ZtUInt>(head.height, INT_MAX));
+      item->width = width;
+      item->height = height;
       delete item->image;
       item->image = thumb;
     } else {
@@ -426,7 +479,6 @@ void ZtImgThumb::loadOne(const QString& fileName) {
     }
   }
   emit updateItem();
-  ZtBase_DestroyImage(image);
 }
 
 void ZtImgThumb::ThreadFunc(ZtThread__*, ZtPointer param) {

@@ -235,6 +235,35 @@ TEST(ThumbLoader, ReducedPagesGiveTheThumbnailsOfWholePages) {
   }
 }
 
+// A page offered from memory gives its file's first thumbnail (the file is not read for it); a refresh
+// reads the file.
+TEST(ThumbLoader, AnOfferedPageGivesTheFirstThumbnailOfItsFile) {
+  ZtImgThumb thumb;
+  const QString folder = Folder("offered");
+  const QString file = WritePage(folder, "page.png", 600, 400, 1);  // the file's colour
+  ZtImage page = nullptr;
+  ASSERT_EQ(ZtBase_CreateImage(600, 400, ZTBASE_IMGTYPE_RGB, ZTBASE_IMGORIGIN_TOP, &page), 0u);
+  ZtImageInfo info{};
+  ZtByte* data = nullptr;
+  ZtBase_GetImageInfo(page, &info);
+  ZtBase_GetImageData(page, &data);
+  for (ZtUInt y = 0; y < info.height; ++y)
+    for (ZtUInt x = 0; x < info.width; ++x) {
+      ZtByte* p = data + y * info.widthStep + 3 * x;
+      p[0] = 10, p[1] = 200, p[2] = 30;
+    }
+  thumb.offerPreview(folder + "//page.png", page);  // the name is compared in its standard form
+  ZtBase_DestroyImage(page);  // the list keeps its own reduced copy
+  ASSERT_EQ(thumb.addItem(file, false), 0u);
+  ASSERT_TRUE(thumb_test::WaitFor([&] { return !ZtImgThumbProbe::thumbnail(thumb, 0).isNull(); }));
+  EXPECT_EQ(ZtImgThumbProbe::thumbnail(thumb, 0).size(), QSize(120, 80));
+  EXPECT_EQ(ZtImgThumbProbe::sourceSize(thumb, 0), QSize(600, 400));
+  EXPECT_EQ(ZtImgThumbProbe::thumbnail(thumb, 0).pixelColor(60, 40), QColor(10, 200, 30));
+  const QColor fileColour = QImage(file).pixelColor(0, 0);
+  ASSERT_EQ(thumb.refreshItem(0), 0u);
+  EXPECT_TRUE(thumb_test::WaitFor([&] { return ZtImgThumbProbe::thumbnail(thumb, 0).pixelColor(60, 40) == fileColour; }));
+}
+
 // While the test holds the items lock the loader stops at its next store; it may take one more name
 // first, so the test waits until the queue stands still. The queue then stays as the GUI thread leaves
 // it (the queue edits of refreshItem take only the queue lock).
