@@ -1,6 +1,7 @@
 // Export pages a second (A4 300 dpi colour JPEG pages exported to one JPEG a page, to a multi-page TIFF
 // and to a PDF) through the export worker, and how long a stop takes; beside it, ImageMagick's convert
-// writing the same pages as JPEG files.
+// writing the same pages as JPEG files and img2pdf putting them into one PDF as they are. The PDF's size
+// is given beside the pages' own.
 //
 // Usage: pages_export_bench [pages (default 40)] [work folder (default: a temporary folder)]
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
@@ -105,6 +107,7 @@ int main(int argc, char** argv) {
     if (i > 0 && !QFile::exists(name)) ::link(first.toLocal8Bit().constData(), name.toLocal8Bit().constData());
     sources << name;
   }
+  const qint64 pageBytes = QFileInfo(first).size() * pages;
   std::printf("pages: %d A4 300 dpi colour JPEG, %ld cores online\n", pages, sysconf(_SC_NPROCESSORS_ONLN));
   struct Way {
     const char* what;
@@ -118,6 +121,25 @@ int main(int argc, char** argv) {
     const qint64 ms = RunExport(out, w.ext, w.multi, sources);
     std::printf("export worker, %-24s %6.1f pages/s (%lld ms)\n", w.what, pages * 1000.0 / std::max<qint64>(1, ms),
                 static_cast<long long>(ms));
+    if (w.multi) {
+      const qint64 bytes = QFileInfo(out + "page" + w.ext).size();
+      std::printf("  file %.1f MB, %.3f x the pages' %.1f MB\n", bytes / 1e6, bytes / double(pageBytes),
+                  pageBytes / 1e6);
+    }
+  }
+  {
+    const QString peerPdf = folder + "/out-img2pdf.pdf";
+    QFile::remove(peerPdf);
+    QElapsedTimer peerClock;
+    peerClock.start();
+    const int rc = QProcess::execute("img2pdf", QStringList(sources) << "-o" << peerPdf);
+    const qint64 peerMs = peerClock.elapsed();
+    if (rc == 0)
+      std::printf("peer, img2pdf %d JPEG pages -> one PDF: %.1f pages/s (%lld ms), file %.1f MB\n", pages,
+                  pages * 1000.0 / std::max<qint64>(1, peerMs), static_cast<long long>(peerMs),
+                  QFileInfo(peerPdf).size() / 1e6);
+    else
+      std::printf("peer, img2pdf: not run (exit %d)\n", rc);
   }
   const QString out = folder + "/out-stop/";
   QDir(out).removeRecursively();

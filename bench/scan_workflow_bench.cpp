@@ -1,7 +1,8 @@
 // A duplex scan of A4 300 dpi colour sheets through the simulated scanner, the installed wexasane
 // backend, libWexaSaneUser and WexaScan's main window into this run's cache folder. Reports pages a
 // minute, the time MainWindow::on_newImage takes per page on the scan thread, the longest stall of the
-// GUI thread (a 10 ms heartbeat timer) and the memory over the scan.
+// GUI thread (a 10 ms heartbeat timer) and the memory over the scan; beside it, scanimage --batch
+// writing the same pages as JPEG files.
 //
 // Usage: scan_workflow_bench [sheets (default 100)] [work folder (default: a temporary folder)]
 // Run on the offscreen platform (the default here); to model two cores: taskset -c 0,1 scan_workflow_bench
@@ -13,7 +14,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QThread>
@@ -55,14 +58,18 @@ void AnswerBoxes() {
   if (button) button->click();
 }
 
-// Runs the event loop until `done`, answering boxes and closing the progress window when it is done.
+// Runs the event loop until `done`, answering boxes and closing the progress window when it is done. Each
+// pass sleeps until an event comes (the heartbeat and the box timer wake it at least every 20 ms), so the
+// wait takes no core of its own from the scan.
 bool RunUntil(const std::function<bool()>& done, int seconds) {
   QElapsedTimer clock;
   clock.start();
   qint64 looked = -1000;
+  QTimer wake;  // a wake-up for waits without other timers running
+  wake.start(20);
   while (!done()) {
     if (clock.elapsed() > seconds * 1000) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     // A look at every window costs the GUI thread time of its own: ten times a second, as a user.
     if (clock.elapsed() - looked < 100) continue;
     looked = clock.elapsed();
@@ -118,11 +125,13 @@ class TimedApplication : public QApplication {
     QElapsedTimer t;
     t.start();
     const int type = event->type();
+    // Named before the event is delivered: a deferred delete ends its receiver.
+    const char* what = receiver->metaObject()->className();
     const bool result = QApplication::notify(receiver, event);
     const qint64 ms = t.elapsed();
     if (measuring && ms > longestMs[afterWarmUp]) {
       longestMs[afterWarmUp] = ms;
-      longestWhat[afterWarmUp] = QString("%1, event type %2").arg(receiver->metaObject()->className()).arg(type);
+      longestWhat[afterWarmUp] = QString("%1, event type %2").arg(what).arg(type);
     }
     return result;
   }
@@ -162,6 +171,35 @@ int main(int argc, char** argv) {
   setenv("WEXA_SIM_SHEETS", std::to_string(sheets).c_str(), 1);
   qInstallMessageHandler(QuietDebug);
   TimedApplication app(argc, argv);
+
+  // The peer first, on the same pages, while no window holds the scanner: Debian's scanimage reading the
+  // same duplex sheets at 300 dpi colour into JPEG files (its whole run, the backend's start included).
+  double peerPagesAMinute = -1;
+  {
+    QProcess list;
+    list.start("scanimage", {"-L"});
+    list.waitForFinished(60000);
+    const QRegularExpressionMatch device =
+        QRegularExpression("device `(wexasane:[^']+)'").match(QString::fromLocal8Bit(list.readAll()));
+    const QString batch = QString::fromStdString(work + "/scanimage");
+    QDir().mkpath(batch);
+    if (device.hasMatch()) {
+      QProcess peer;
+      peer.setProgram("scanimage");
+      peer.setArguments({"-d", device.captured(1), "--resolution", "300", "--mode", "Color", "--duplex=yes",
+                         "--format=jpeg", "--batch=" + batch + "/p%d.jpg"});
+      peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+      QElapsedTimer peerClock;
+      peerClock.start();
+      peer.start();
+      peer.waitForFinished(1800 * 1000);
+      const qint64 ms = peerClock.elapsed();
+      const int written = QDir(batch).entryList({"*.jpg"}, QDir::Files).size();
+      if (written > 0) peerPagesAMinute = written * 60000.0 / std::max<qint64>(1, ms);
+      std::printf("peer, scanimage --batch to JPEG files: %d pages in %lld ms, %.1f pages a minute\n", written,
+                  static_cast<long long>(ms), peerPagesAMinute);
+    }
+  }
 
   QTimer boxes;
   QObject::connect(&boxes, &QTimer::timeout, AnswerBoxes);
@@ -241,6 +279,8 @@ int main(int argc, char** argv) {
   const double minutes = (f.lastPageMs - f.firstPageMs) / 60000.0;
   std::printf("pages a minute (first to last page): %.1f\n", (pages.load() - 1) / minutes);
   std::printf("pages a minute (start to last page): %.1f\n", pages.load() * 60000.0 / f.lastPageMs);
+  if (peerPagesAMinute > 0)
+    std::printf("ratio to scanimage: %.2f (start to last page)\n", pages.load() * 60000.0 / f.lastPageMs / peerPagesAMinute);
   std::printf("on_newImage per page: median %.1f ms, 90%% %.1f ms, max %.1f ms\n", Percentile(f.newImageMs, 0.5),
               Percentile(f.newImageMs, 0.9), Percentile(f.newImageMs, 1.0));
   std::printf("on_post_new_image per page (GUI thread): median %.1f ms, 90%% %.1f ms, max %.1f ms\n",

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -61,6 +62,11 @@ int main(int argc, char** argv) {
   std::atomic<int> stored{0};
   QObject::connect(&thumb, qOverload<>(&ZtImgThumb::updateItem), &thumb, [&stored] { ++stored; },
                    Qt::DirectConnection);
+  // The wait sleeps on the event loop; each repaint the loader asks for ends it once all are stored.
+  QEventLoop waiting;
+  QObject::connect(&thumb, qOverload<>(&ZtImgThumb::updateItem), &waiting, [&] {
+    if (stored.load() >= pages) waiting.quit();
+  }, Qt::QueuedConnection);
   QElapsedTimer beat;
   qint64 last = 0;
   qint64 longest = 0;
@@ -78,8 +84,14 @@ int main(int argc, char** argv) {
   heartbeat.start();
   QCoreApplication::processEvents();
   // The insertion itself runs on the GUI thread and counts as a stall like any other.
-  QTimer::singleShot(0, [&] { thumb.addItems(names, false); });
-  while (stored.load() < pages) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  qint64 insertMs = 0;
+  QTimer::singleShot(0, [&] {
+    QElapsedTimer insert;
+    insert.start();
+    thumb.addItems(names, false);
+    insertMs = insert.elapsed();
+  });
+  if (stored.load() < pages) waiting.exec();
   const qint64 loadMs = clock.elapsed();
   heartbeat.stop();
   const long rssAfter = RssKiB();
@@ -107,7 +119,8 @@ int main(int argc, char** argv) {
               static_cast<long long>(fileBytes), sysconf(_SC_NPROCESSORS_ONLN));
   std::printf("ZtImgThumb loader: %.1f thumbnails/s (%lld ms for %d)\n", pages * 1000.0 / std::max<qint64>(1, loadMs),
               static_cast<long long>(loadMs), pages);
-  std::printf("longest GUI-thread stall (10 ms heartbeat): %lld ms\n", static_cast<long long>(longest));
+  std::printf("longest GUI-thread stall (10 ms heartbeat): %lld ms; the insertion of the %d names took %lld ms\n",
+              static_cast<long long>(longest), pages, static_cast<long long>(insertMs));
   std::printf("thumbnail bytes per item: %lld (largest side %d; bound 240 x 240 x 4 = %d)\n",
               static_cast<long long>(thumbBytes), largest, 240 * 240 * 4);
   std::printf("resident memory growth per item: %.1f KiB\n", (rssAfter - rssBefore) / static_cast<double>(pages));

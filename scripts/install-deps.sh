@@ -31,6 +31,8 @@ PACKAGES=(
   netpbm xdg-user-dirs coreutils
   # image-file benchmark peers: djpeg and cjpeg (tifftopnm, pngtopnm, pnmtopng: netpbm; tiffcp: libtiff-tools)
   libjpeg-turbo-progs
+  # export benchmark peer: img2pdf (JPEG pages into a PDF as they are)
+  img2pdf
   # image-file and image-processing libraries, and the outside readers that check their files
   libjpeg-dev libpng-dev libtiff-dev libgif-dev zlib1g-dev libpoppler-glib-dev libleptonica-dev
   imagemagick libtiff-tools qpdf poppler-utils gifsicle

@@ -121,11 +121,34 @@ ZTIMGFMT_API ZtResult ZtImgFmt_SaveImage(ZtImage image, ZtUInt formatType, const
 ZTIMGFMT_API ZtResult ZtImgFmt_LoadImage(const ZtChar* fileName, ZtUInt formatType, ZtImgFmtImageInfo* info,
                                          ZtUInt type, ZtUInt origin, ZtImage* image);
 
+// Previews. The first page of a file reduced to no less than minWidth × minHeight pixels (a page
+// no larger comes whole, in its own type): JPEG pages are decoded at libjpeg's smallest scale in
+// eighths that covers that size, other pages are decoded and reduced by the largest whole factor
+// that keeps it, each pixel the mean of its box; 1-bit pages reduced come back grey. The reduced
+// image keeps the page's physical size (its resolution is scaled with it); `info`, when not null,
+// gets the page's own facts as ZtImgFmt_LoadImage gives them. image may be null to read the facts only.
+ZTIMGFMT_API ZtResult ZtImgFmt_LoadReducedImage(const ZtChar* fileName, ZtUInt minWidth, ZtUInt minHeight,
+                                                ZtImgFmtImageInfo* info, ZtUInt origin, ZtImage* image);
+// The same for page `pageIndex` of an open reader.
+ZTIMGFMT_API ZtResult ZtImgFmt_LoadReducedImageFromReader(ZtImgFmtReader__* reader, ZtUInt pageIndex, ZtUInt minWidth,
+                                                          ZtUInt minHeight, ZtImgFmtImageInfo* info, ZtUInt origin,
+                                                          ZtImage* image);
+// The same box reduction of an image in memory (its region of interest), top row first; the
+// result is a new image, a whole copy when no factor of 2 or more fits.
+ZTIMGFMT_API ZtResult ZtImgFmt_ReduceImage(ZtImage image, ZtUInt minWidth, ZtUInt minHeight, ZtImage* reduced);
+
 // Multi-page writer for TIFF, PDF and GIF files (`formatType` 0 follows the extension; 4 writes
 // TIFF whatever the name). A GIF's canvas grows to its largest page.
 ZTIMGFMT_API ZtResult ZtImgFmt_OpenImageWriter(const ZtChar* fileName, ZtUInt formatType, ZtImgFmtWriter__** writer);
 ZTIMGFMT_API ZtResult ZtImgFmt_SaveImageToWriter(ZtImgFmtWriter__* writer, ZtImage image,
                                                  const ZtImgFmtSaveInfo* info);
+// Page `pageIndex` of an open reader added as the writer's next page, as loading it (stored type,
+// top row first) and ZtImgFmt_SaveImageToWriter would add it, except that a PDF writer stores a
+// JPEG page's data unchanged as a DCT image when PDF readers decode it as this library does (8-bit
+// grey or YCbCr, Huffman-coded, baseline or progressive; every coefficient is decoded first, so a
+// damaged page fails as its load would). The page's size and resolution are kept.
+ZTIMGFMT_API ZtResult ZtImgFmt_SavePageToWriter(ZtImgFmtWriter__* writer, ZtImgFmtReader__* reader,
+                                                ZtUInt pageIndex, const ZtImgFmtSaveInfo* info);
 ZTIMGFMT_API ZtResult ZtImgFmt_CloseImageWriter(ZtImgFmtWriter__* writer);
 
 // Reader of any supported file; `formatType` 0 recognises the format from the content, any

@@ -24,6 +24,13 @@ struct PageInfo {
   ZtUInt yDpi = 0;
 };
 
+// A JPEG page's coded data as its file holds it, for a writer that stores it unchanged.
+struct CodedJpeg {
+  const std::uint8_t* data = nullptr;  // the source's bytes, valid while the source lives
+  std::size_t size = 0;
+  PageInfo info;  // grey or RGB; the resolution as stored (0 when none)
+};
+
 // One opened file. Sources check every size and offset against the bytes they hold; a page
 // that cannot be decoded whole gives ZTIMGFMT_ERR_FILEDATA and no image.
 class PageSource {
@@ -33,7 +40,22 @@ class PageSource {
   virtual ZtResult Info(ZtUInt page, PageInfo* info) = 0;
   // The page in its own type; origin as for OutImage.
   virtual ZtResult Decode(ZtUInt page, ZtUInt origin, ZtImage* image) = 0;
+  // The page reduced for a preview to no less than minWidth × minHeight (see ReduceImage); a
+  // source that can decode at a smaller size does so.
+  virtual ZtResult DecodeReduced(ZtUInt page, ZtUInt minWidth, ZtUInt minHeight, ZtUInt origin, ZtImage* image);
+  // A page whose coded data a PDF can hold as it is: 0 and the data, 0 and no data when the page
+  // is not such a page, or the failure its decoding would give (checked without making pixels).
+  virtual ZtResult CodedJpegPage(ZtUInt page, CodedJpeg* coded) {
+    coded->data = nullptr;
+    return ZTBASE_ERR_OK;
+  }
 };
+
+// A copy of the image reduced by the largest whole factor, the same in both directions, that
+// keeps it at least minWidth × minHeight; each pixel is the rounded mean of its box (the last
+// boxes of a row or column take what remains). 1-bit images reduce to grey. An image that no
+// factor of 2 or more fits is copied whole in its own type.
+ZtResult ReduceImage(const ImageView& image, ZtUInt minWidth, ZtUInt minHeight, ZtUInt origin, ZtImage* reduced);
 
 // Opens `bytes` (which the source takes) as the given format: 11 when they are not a
 // readable file of it, 6 for a format without a reader.
@@ -85,6 +107,9 @@ class PageWriter {
   virtual ~PageWriter() = default;
   // 0 and the page stored, or a failure with nothing of the page left in the file.
   virtual ZtResult AddPage(const ImageView& image, const PageOptions& options) = 0;
+  // Writers that can store a JPEG page's coded data unchanged (PDF) take it here.
+  virtual bool TakesCodedJpeg() const { return false; }
+  virtual ZtResult AddCodedJpeg(const CodedJpeg& coded) { return ZTBASE_ERR_NOTSUPPORT; }
   virtual ZtResult Finish() = 0;
   ZtUInt pageCount() const { return m_pages; }
 

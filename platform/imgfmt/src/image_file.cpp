@@ -138,6 +138,20 @@ ZtResult ImageReader::Load(ZtUInt page, ZtImgFmtImageInfo* info, ZtUInt type, Zt
   return result;
 }
 
+ZtResult ImageReader::LoadReduced(ZtUInt page, ZtUInt minWidth, ZtUInt minHeight, ZtImgFmtImageInfo* info,
+                                  ZtUInt origin, ZtImage* image) {
+  if (!ValidLoadArguments(0, origin)) return ZTBASE_ERR_INVALIDARG;
+  if (!image) return Load(page, info, 0, origin, nullptr);
+  if (page >= m_source->PageCount()) return ZTBASE_ERR_INVALIDARG;
+  PageInfo facts;
+  ZtResult result = m_source->Info(page, &facts);
+  if (result != ZTBASE_ERR_OK) return result;
+  result = m_source->DecodeReduced(page, minWidth, minHeight, origin, image);
+  if (result == ZTBASE_ERR_OK && info)
+    *info = ZtImgFmtImageInfo{facts.width, facts.height, facts.type, facts.xDpi, facts.yDpi};
+  return result;
+}
+
 ZtResult TiffReader::Open(const char* fileName) {
   FileBytes bytes;
   ZtUInt format = 0;
@@ -188,6 +202,23 @@ ZtResult ImageWriter::Add(ZtImage image, const PageOptions& options) {
   const ZtResult result = view.Attach(image);
   if (result != ZTBASE_ERR_OK) return result;
   return m_writer->AddPage(view, options);
+}
+
+ZtResult ImageWriter::AddFromReader(const ImageReader& reader, ZtUInt page, const PageOptions& options) {
+  PageSource* source = reader.source();
+  if (page >= source->PageCount()) return ZTBASE_ERR_INVALIDARG;
+  if (m_writer->TakesCodedJpeg()) {
+    CodedJpeg coded;
+    const ZtResult result = source->CodedJpegPage(page, &coded);
+    if (result != ZTBASE_ERR_OK) return result;  // the failure a load of the page would give
+    if (coded.data) return m_writer->AddCodedJpeg(coded);
+  }
+  ZtImage image = nullptr;
+  ZtResult result = LoadPage(source, page, nullptr, 0, ZTBASE_IMGORIGIN_TOP, &image);
+  if (result != ZTBASE_ERR_OK) return result;
+  result = Add(image, options);
+  ZtBase_DestroyImage(image);
+  return result;
 }
 
 ZtResult ImageWriter::Close() {

@@ -21,6 +21,10 @@ class ImageReader {
   ZtResult Open(const char* fileName, ZtUInt formatType);
   ZtUInt PageCount() const { return m_source->PageCount(); }
   ZtResult Load(ZtUInt page, ZtImgFmtImageInfo* info, ZtUInt type, ZtUInt origin, ZtImage* image);
+  // The page reduced for a preview (PageSource::DecodeReduced); info tells the page's own facts.
+  ZtResult LoadReduced(ZtUInt page, ZtUInt minWidth, ZtUInt minHeight, ZtImgFmtImageInfo* info, ZtUInt origin,
+                       ZtImage* image);
+  PageSource* source() const { return m_source.get(); }
 
  private:
   std::unique_ptr<PageSource> m_source;
@@ -43,6 +47,9 @@ class ImageWriter {
   // format: ZTIMGFMT_TYPE_TIFF, _PDF, _GIF or _OFD; a GIF canvas of 0 × 0 grows with its frames.
   ZtResult Open(const char* fileName, ZtUInt format, ZtUInt canvasWidth = 0, ZtUInt canvasHeight = 0);
   ZtResult Add(ZtImage image, const PageOptions& options);
+  // A reader's page, as loading it and Add would store it; a writer that takes JPEG data as it
+  // is gets a JPEG page's data unchanged.
+  ZtResult AddFromReader(const ImageReader& reader, ZtUInt page, const PageOptions& options);
   // Completes the file and puts it in place; 1 and nothing written without a page.
   ZtResult Close();
 

@@ -86,6 +86,33 @@ ZtResult ZtImgFmt_LoadImage(const ZtChar* fileName, ZtUInt formatType, ZtImgFmtI
   });
 }
 
+ZtResult ZtImgFmt_LoadReducedImage(const ZtChar* fileName, ZtUInt minWidth, ZtUInt minHeight, ZtImgFmtImageInfo* info,
+                                   ZtUInt origin, ZtImage* image) {
+  if (!fileName || (!info && !image)) return ZTBASE_ERR_INVALIDARG;
+  return Guard([&] {
+    ImageReader reader;
+    const ZtResult result = reader.Open(fileName, 0);
+    if (result != ZTBASE_ERR_OK) return result;
+    return reader.LoadReduced(0, minWidth, minHeight, info, origin, image);
+  });
+}
+
+ZtResult ZtImgFmt_LoadReducedImageFromReader(ZtImgFmtReader__* reader, ZtUInt pageIndex, ZtUInt minWidth,
+                                             ZtUInt minHeight, ZtImgFmtImageInfo* info, ZtUInt origin, ZtImage* image) {
+  if (!reader || (!info && !image)) return ZTBASE_ERR_INVALIDARG;
+  return Guard([&] { return reader->LoadReduced(pageIndex, minWidth, minHeight, info, origin, image); });
+}
+
+ZtResult ZtImgFmt_ReduceImage(ZtImage image, ZtUInt minWidth, ZtUInt minHeight, ZtImage* reduced) {
+  if (!image || !reduced) return ZTBASE_ERR_INVALIDARG;
+  return Guard([&] {
+    imgfmt::ImageView view;
+    const ZtResult result = view.Attach(image);
+    if (result != ZTBASE_ERR_OK) return result;
+    return imgfmt::ReduceImage(view, minWidth, minHeight, ZTBASE_IMGORIGIN_TOP, reduced);
+  });
+}
+
 ZtResult ZtImgFmt_OpenImageWriter(const ZtChar* fileName, ZtUInt formatType, ZtImgFmtWriter__** writer) {
   if (!fileName || !*fileName || !writer) return ZTBASE_ERR_INVALIDARG;
   ZtUInt format = 0;
@@ -97,6 +124,12 @@ ZtResult ZtImgFmt_OpenImageWriter(const ZtChar* fileName, ZtUInt formatType, ZtI
 ZtResult ZtImgFmt_SaveImageToWriter(ZtImgFmtWriter__* writer, ZtImage image, const ZtImgFmtSaveInfo* info) {
   if (!writer || !image) return ZTBASE_ERR_INVALIDARG;
   return Guard([&] { return writer->Add(image, imgfmt::OptionsFromSaveInfo(info)); });
+}
+
+ZtResult ZtImgFmt_SavePageToWriter(ZtImgFmtWriter__* writer, ZtImgFmtReader__* reader, ZtUInt pageIndex,
+                                   const ZtImgFmtSaveInfo* info) {
+  if (!writer || !reader) return ZTBASE_ERR_INVALIDARG;
+  return Guard([&] { return writer->AddFromReader(*reader, pageIndex, imgfmt::OptionsFromSaveInfo(info)); });
 }
 
 ZtResult ZtImgFmt_CloseImageWriter(ZtImgFmtWriter__* writer) { return CloseWriterHandle(writer); }

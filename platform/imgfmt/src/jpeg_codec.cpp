@@ -74,11 +74,14 @@ class JpegSource : public PageSource {
   ZtUInt PageCount() const override { return 1; }
   ZtResult Info(ZtUInt page, PageInfo* info) override;
   ZtResult Decode(ZtUInt page, ZtUInt origin, ZtImage* image) override;
+  ZtResult DecodeReduced(ZtUInt page, ZtUInt minWidth, ZtUInt minHeight, ZtUInt origin, ZtImage* image) override;
+  ZtResult CodedJpegPage(ZtUInt page, CodedJpeg* coded) override;
   ZtResult ReadHeader();
 
  private:
   FileBytes m_bytes;
   PageInfo m_info;
+  bool m_storable = false;  // a PDF reader decodes the file's data as this library does
 };
 
 struct DecodeState {
@@ -87,7 +90,14 @@ struct DecodeState {
   OutImage* out;
   ZtResult result;
   ZtByte* cmykRow;  // one row of four samples when the file is CMYK
+  int scaleEighths;  // DCT scaling of the output, 1 to 7 eighths; 0 decodes at full size
+  bool storable;     // out: 8-bit Huffman-coded grey or YCbCr, what every PDF reader decodes alike
 };
+
+// Output size of libjpeg's DCT scaling by eighths (its own rounding up).
+ZtUInt ScaledSide(ZtUInt side, int eighths) {
+  return static_cast<ZtUInt>((static_cast<std::uint64_t>(side) * eighths + 7) / 8);
+}
 
 // Everything between setjmp and the jump lives in `s`, so nothing is lost when it is taken.
 void RunDecode(DecodeState* s, const FileBytes* bytes, bool headerOnly, ZtUInt origin, PageInfo* info) {
@@ -104,6 +114,10 @@ void RunDecode(DecodeState* s, const FileBytes* bytes, bool headerOnly, ZtUInt o
   s->cinfo.mem->max_memory_to_use = static_cast<long>(kMaxJpegWorkBytes);
   jpeg_mem_src(&s->cinfo, bytes->data(), static_cast<unsigned long>(bytes->size()));
   jpeg_read_header(&s->cinfo, TRUE);
+  // Adobe CMYK (inverted ink) and RGB-coded files are left to this decoder's own reading.
+  s->storable = s->cinfo.data_precision == 8 && !s->cinfo.arith_code &&
+                ((s->cinfo.num_components == 1 && s->cinfo.jpeg_color_space == JCS_GRAYSCALE) ||
+                 (s->cinfo.num_components == 3 && s->cinfo.jpeg_color_space == JCS_YCbCr));
   const int comps = s->cinfo.num_components;
   const bool cmyk = s->cinfo.jpeg_color_space == JCS_CMYK || s->cinfo.jpeg_color_space == JCS_YCCK;
   ZtUInt type = 0;
@@ -142,14 +156,21 @@ void RunDecode(DecodeState* s, const FileBytes* bytes, bool headerOnly, ZtUInt o
     jpeg_destroy_decompress(&s->cinfo);
     return;
   }
+  ZtUInt outWidth = info->width, outHeight = info->height;
+  if (s->scaleEighths > 0 && s->scaleEighths < 8) {
+    s->cinfo.scale_num = static_cast<unsigned>(s->scaleEighths);
+    s->cinfo.scale_denom = 8;
+    outWidth = ScaledSide(info->width, s->scaleEighths);
+    outHeight = ScaledSide(info->height, s->scaleEighths);
+  }
   // libjpeg takes its own memory first, under its limit; the picture is made only when that worked.
   jpeg_start_decompress(&s->cinfo);
-  if (s->cinfo.output_width != info->width || s->cinfo.output_height != info->height) {
+  if (s->cinfo.output_width != outWidth || s->cinfo.output_height != outHeight) {
     s->result = ZTIMGFMT_ERR_FILEDATA;
     jpeg_destroy_decompress(&s->cinfo);
     return;
   }
-  const ZtResult created = s->out->Create(info->width, info->height, type, origin);
+  const ZtResult created = s->out->Create(outWidth, outHeight, type, origin);
   if (created != ZTBASE_ERR_OK) {
     s->result = created;
     jpeg_destroy_decompress(&s->cinfo);
@@ -158,7 +179,7 @@ void RunDecode(DecodeState* s, const FileBytes* bytes, bool headerOnly, ZtUInt o
   if (cmyk) {
     s->cmykRow = static_cast<ZtByte*>(
         (*s->cinfo.mem->alloc_large)(reinterpret_cast<j_common_ptr>(&s->cinfo), JPOOL_IMAGE,
-                                     static_cast<std::size_t>(info->width) * 4));
+                                     static_cast<std::size_t>(outWidth) * 4));
   }
   // Adobe writes CMYK inverted (255 = no ink); others write it plainly.
   const bool inverted = s->cinfo.saw_Adobe_marker;
@@ -171,7 +192,7 @@ void RunDecode(DecodeState* s, const FileBytes* bytes, bool headerOnly, ZtUInt o
     }
     JSAMPROW rows[1] = {s->cmykRow};
     jpeg_read_scanlines(&s->cinfo, rows, 1);
-    for (ZtUInt x = 0; x < info->width; ++x) {
+    for (ZtUInt x = 0; x < outWidth; ++x) {
       const ZtByte* p = s->cmykRow + static_cast<std::size_t>(x) * 4;
       const unsigned k = inverted ? p[3] : 255u - p[3];
       for (int c = 0; c < 3; ++c) {
@@ -190,6 +211,7 @@ ZtResult JpegSource::ReadHeader() {
   std::memset(&s, 0, sizeof s);
   s.result = ZTBASE_ERR_OK;
   RunDecode(&s, &m_bytes, true, 0, &m_info);
+  m_storable = s.storable;
   return s.result;
 }
 
@@ -200,17 +222,44 @@ ZtResult JpegSource::Info(ZtUInt page, PageInfo* info) {
 }
 
 ZtResult JpegSource::Decode(ZtUInt page, ZtUInt origin, ZtImage* image) {
+  return DecodeReduced(page, m_info.width, m_info.height, origin, image);
+}
+
+ZtResult JpegSource::DecodeReduced(ZtUInt page, ZtUInt minWidth, ZtUInt minHeight, ZtUInt origin, ZtImage* image) {
   if (page != 0) return ZTBASE_ERR_INVALIDARG;
   OutImage out;
   DecodeState s;
   std::memset(&s, 0, sizeof s);
   s.out = &out;
   s.result = ZTBASE_ERR_OK;
+  // The smallest scale whose picture still covers the wanted size in both directions.
+  s.scaleEighths = 1;
+  while (s.scaleEighths < 8 &&
+         (ScaledSide(m_info.width, s.scaleEighths) < minWidth || ScaledSide(m_info.height, s.scaleEighths) < minHeight))
+    ++s.scaleEighths;
   PageInfo info;
   RunDecode(&s, &m_bytes, false, origin, &info);
   if (s.result != ZTBASE_ERR_OK) return s.result;
-  out.SetDpi(info.xDpi, info.yDpi);
+  // A reduced picture keeps the page's physical size.
+  out.SetDpi(ScaledSide(info.xDpi, s.scaleEighths), ScaledSide(info.yDpi, s.scaleEighths));
   *image = out.Release();
+  return ZTBASE_ERR_OK;
+}
+
+ZtResult JpegSource::CodedJpegPage(ZtUInt page, CodedJpeg* coded) {
+  if (page != 0) return ZTBASE_ERR_INVALIDARG;
+  coded->data = nullptr;
+  coded->size = 0;
+  if (!m_storable) return ZTBASE_ERR_OK;
+  // Every coefficient is decoded, as a load would, at the smallest scale: a damaged file fails here
+  // with the code its load gives, at a fraction of a full decode's cost.
+  ZtImage check = nullptr;
+  const ZtResult result = DecodeReduced(page, 1, 1, ZTBASE_IMGORIGIN_TOP, &check);
+  if (result != ZTBASE_ERR_OK) return result;
+  ZtBase_DestroyImage(check);
+  coded->data = m_bytes.data();
+  coded->size = m_bytes.size();
+  coded->info = m_info;
   return ZTBASE_ERR_OK;
 }
 

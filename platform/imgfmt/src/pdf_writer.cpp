@@ -22,6 +22,9 @@ std::string Decimal(double value) {
   return text;
 }
 
+// The resolution of a loaded page whose file gives none (the base library's default).
+constexpr ZtUInt kLoadedDefaultDpi = 96;
+
 struct EncodedImage {
   Bytes data;
   std::string colourSpace;  // DeviceGray or DeviceRGB
@@ -125,37 +128,22 @@ class PdfWriter : public PageWriter {
     EncodedImage e;
     const ZtResult result = EncodeImage(image, options, &e);
     if (result != ZTBASE_ERR_OK) return result;  // nothing of the page is in the file yet
-    if (m_offsets.empty()) {
-      // Objects 1 and 2 (catalogue and page tree) are written last.
-      m_offsets.assign(3, 0);
-      if (!Put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n")) return Broken();
-    }
-    const double xDpi = image.xDpi() ? image.xDpi() : 72.0, yDpi = image.yDpi() ? image.yDpi() : 72.0;
-    const std::string w = Decimal(image.width() * 72.0 / xDpi), h = Decimal(image.height() * 72.0 / yDpi);
-    const std::size_t imageObj = m_offsets.size(), contentObj = imageObj + 1, pageObj = imageObj + 2;
+    return WritePage(image.width(), image.height(), image.xDpi(), image.yDpi(), e, e.data.data(), e.data.size());
+  }
 
-    std::string dict = "<< /Type /XObject /Subtype /Image /Width " + std::to_string(image.width()) + " /Height " +
-                       std::to_string(image.height()) + " /ColorSpace /" + e.colourSpace + " /BitsPerComponent " +
-                       std::to_string(e.bits);
-    if (!e.filter.empty()) dict += " /Filter /" + e.filter;
-    if (!e.decodeParms.empty()) dict += " /DecodeParms " + e.decodeParms;
-    dict += " /Length " + std::to_string(e.data.size()) + " >>\nstream\n";
-    if (!BeginObject(imageObj) || !Put(dict) || !m_file->Write(e.data.data(), e.data.size()) ||
-        !Put("\nendstream\nendobj\n"))
-      return Broken();
+  bool TakesCodedJpeg() const override { return true; }
 
-    const std::string content = "q " + w + " 0 0 " + h + " 0 0 cm /Im0 Do Q\n";
-    if (!BeginObject(contentObj) ||
-        !Put("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream\nendobj\n"))
-      return Broken();
-
-    if (!BeginObject(pageObj) ||
-        !Put("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + w + " " + h + "] /Resources << /XObject << /Im0 " +
-             std::to_string(imageObj) + " 0 R >> >> /Contents " + std::to_string(contentObj) + " 0 R >>\nendobj\n"))
-      return Broken();
-    m_pageObjects.push_back(pageObj);
-    ++m_pages;
-    return ZTBASE_ERR_OK;
+  // The file's JPEG data is the image stream as it is: what a reader decodes is the page that
+  // loading the file gives, sized by the same resolution.
+  ZtResult AddCodedJpeg(const CodedJpeg& coded) override {
+    if (m_broken) return ZTIMGFMT_ERR_FAIL;
+    EncodedImage e;
+    e.colourSpace = coded.info.type == ZTBASE_IMGTYPE_GRAY ? "DeviceGray" : "DeviceRGB";
+    e.filter = "DCTDecode";
+    // A loaded page without a stored resolution carries the base library's default.
+    const ZtUInt xDpi = coded.info.xDpi && coded.info.yDpi ? coded.info.xDpi : kLoadedDefaultDpi;
+    const ZtUInt yDpi = coded.info.xDpi && coded.info.yDpi ? coded.info.yDpi : kLoadedDefaultDpi;
+    return WritePage(coded.info.width, coded.info.height, xDpi, yDpi, e, coded.data, coded.size);
   }
 
   ZtResult Finish() override {
@@ -179,6 +167,42 @@ class PdfWriter : public PageWriter {
   }
 
  private:
+  // One page that the image fills; `e` gives the image's colour space, depth and filter, `data` its stream.
+  ZtResult WritePage(ZtUInt width, ZtUInt height, ZtUInt imageXDpi, ZtUInt imageYDpi, const EncodedImage& e,
+                     const std::uint8_t* data, std::size_t size) {
+    if (m_offsets.empty()) {
+      // Objects 1 and 2 (catalogue and page tree) are written last.
+      m_offsets.assign(3, 0);
+      if (!Put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n")) return Broken();
+    }
+    const double xDpi = imageXDpi ? imageXDpi : 72.0, yDpi = imageYDpi ? imageYDpi : 72.0;
+    const std::string w = Decimal(width * 72.0 / xDpi), h = Decimal(height * 72.0 / yDpi);
+    const std::size_t imageObj = m_offsets.size(), contentObj = imageObj + 1, pageObj = imageObj + 2;
+
+    std::string dict = "<< /Type /XObject /Subtype /Image /Width " + std::to_string(width) + " /Height " +
+                       std::to_string(height) + " /ColorSpace /" + e.colourSpace + " /BitsPerComponent " +
+                       std::to_string(e.bits);
+    if (!e.filter.empty()) dict += " /Filter /" + e.filter;
+    if (!e.decodeParms.empty()) dict += " /DecodeParms " + e.decodeParms;
+    dict += " /Length " + std::to_string(size) + " >>\nstream\n";
+    if (!BeginObject(imageObj) || !Put(dict) || !m_file->Write(data, size) ||
+        !Put("\nendstream\nendobj\n"))
+      return Broken();
+
+    const std::string content = "q " + w + " 0 0 " + h + " 0 0 cm /Im0 Do Q\n";
+    if (!BeginObject(contentObj) ||
+        !Put("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream\nendobj\n"))
+      return Broken();
+
+    if (!BeginObject(pageObj) ||
+        !Put("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + w + " " + h + "] /Resources << /XObject << /Im0 " +
+             std::to_string(imageObj) + " 0 R >> >> /Contents " + std::to_string(contentObj) + " 0 R >>\nendobj\n"))
+      return Broken();
+    m_pageObjects.push_back(pageObj);
+    ++m_pages;
+    return ZTBASE_ERR_OK;
+  }
+
   bool Put(const std::string& text) { return m_file->Write(text.data(), text.size()); }
   bool BeginObject(std::size_t number) {
     if (number >= m_offsets.size()) m_offsets.resize(number + 1, 0);

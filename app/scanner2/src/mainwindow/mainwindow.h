@@ -317,6 +317,8 @@ class MainWindow : public QMainWindow {
   // Arriving pages (mainwindow_pages_arrive.cpp); the first two run on the scan thread.
   QString getCacheFileName(ZtImage__* image);
   void storeCachePage(ZtImage image);
+  // Shows the last arrived page, handing the scan thread's copy to the view.
+  void showArrivedPage();
   bool storeSchemePage(ZtImage image);
   // Logs, counts and shows (in red) `pages` pages lost with `fileName`.
   void reportFailedPage(const QString& fileName, ZtResult result, int pages = 1);

@@ -46,9 +46,10 @@ void MainWindow::on_newImage(void* page) {
   qDebug("on_newImage start, m_currScanCount=%d", m_currScanCount.load());
   {
     // The page is copied before the lock is taken: the GUI thread, which shows the last page under the
-    // same lock, never waits for a copy of a whole page.
+    // same lock, never waits for a copy of a whole page. This is the one copy of the page: made top row
+    // first as the view keeps it, it is handed to the view as it is.
     ZtImage copy = nullptr;
-    if (ZtBase_CloneImage(image, 0, 0, &copy) != ZTBASE_ERR_OK) copy = nullptr;
+    if (ZtBase_CloneImage(image, 0, ZTBASE_IMGORIGIN_TOP, &copy) != ZTBASE_ERR_OK) copy = nullptr;
     ZtImage previous = nullptr;
     {
       ScopedLock guard(m_lock);
@@ -77,6 +78,8 @@ void MainWindow::storeCachePage(ZtImage image) {
   const ZtResult result = m_scanFileName.isEmpty()
                               ? ZTBASE_ERR_FAIL
                               : ZtImgFmt_SaveImage(image, 0, &options, getStdString(m_scanFileName).c_str());
+  // The thumbnail is made from the page in memory, not by reading the file just written back.
+  if (result == ZTBASE_ERR_OK) thumbOfferPreview(m_imgThumb, m_scanFileName, image);
   if (result == ZTBASE_ERR_OK) emit post_new_image(m_scanFileName);
   else reportFailedPage(m_scanFileName, result);
   m_scanFileName.clear();
@@ -110,10 +113,7 @@ void MainWindow::on_post_new_image(QString fileName) {
     m_scanLastIndex = m_scanInsertPos;
     ++m_scanInsertPos;
   }
-  {
-    ScopedLock guard(m_lock);
-    if (m_scanImage) m_imgView->addImage(m_scanImage);
-  }
+  showArrivedPage();
   updateStatusBarPixelInfo();
   if (m_scanType == ScanType_AcquireInto || (m_scanType == ScanType_InsertScanInto && m_scanInsertPos == -1))
     m_scanIntoFiles << name;
@@ -128,11 +128,20 @@ void MainWindow::on_post_new_image(QString fileName) {
   postToOcrWorker(fileName);
 }
 
-void MainWindow::on_preview_image() {
+void MainWindow::showArrivedPage() {
+  // The scan thread's copy goes to the view as it is: no second copy of the page on the GUI thread, and
+  // the lock is held only to take it. A page already taken was shown by an earlier call.
+  ZtImage page = nullptr;
   {
     ScopedLock guard(m_lock);
-    if (m_scanImage) m_imgView->addImage(m_scanImage);
+    page = m_scanImage;
+    m_scanImage = nullptr;
   }
+  if (page) m_imgView->takeImage(page);
+}
+
+void MainWindow::on_preview_image() {
+  showArrivedPage();
   updateStatusBarPixelInfo();
 }
 

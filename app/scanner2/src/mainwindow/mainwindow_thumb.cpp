@@ -72,6 +72,10 @@ void thumbAddItem(ZtImgThumb* thumb, const QString& file) {
   if (thumb) thumb->addItem(file, false);
 }
 
+void thumbOfferPreview(ZtImgThumb* thumb, const QString& file, ZtImage page) {
+  if (thumb) thumb->offerPreview(file, page);
+}
+
 void thumbInsertItem(ZtImgThumb* thumb, const QString& file, int index) {
   if (thumb) thumb->insertItem(file, index, false);
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "ZtImage.h"
+
 class ZtImgThumb;
 
 // Each call takes the window's list; a null list answers as an empty one and ignores changes.
@@ -15,6 +17,8 @@ void thumbAcceptDrops(ZtImgThumb* thumb, bool accept);
 QStringList thumbFileNames(ZtImgThumb* thumb);
 QString thumbFileName(ZtImgThumb* thumb, int index);
 void thumbAddItem(ZtImgThumb* thumb, const QString& file);
+// Hands the list a page in memory whose file was just written, for that file's thumbnail (any thread).
+void thumbOfferPreview(ZtImgThumb* thumb, const QString& file, ZtImage page);
 void thumbInsertItem(ZtImgThumb* thumb, const QString& file, int index);
 void thumbRemoveAll(ZtImgThumb* thumb);
 void thumbReloadAll(ZtImgThumb* thumb);

@@ -41,11 +41,6 @@ class Reader {
     if (m_reader) ZtImgFmt_GetImagePageCount(m_reader, &count);
     return count;
   }
-  ZtResult load(ZtUInt page, ZtImage* image) const {
-    *image = nullptr;
-    const ZtResult r = ZtImgFmt_LoadImageFromReader(m_reader, page, nullptr, 0, 1, image);
-    return r == ZTBASE_ERR_OK && !*image ? ZTBASE_ERR_FAIL : r;
-  }
   ZtImgFmtReader__* get() const { return m_reader; }
 
  private:
@@ -131,10 +126,14 @@ std::string Dialog_ExportImageFile::source(int i) const { return getStdString(m_
 ZtImgFmtSaveInfo Dialog_ExportImageFile::saveInfo(ZtImage page) const {
   ZtImageInfo info{};
   ZtBase_GetImageInfo(page, &info);
+  return saveInfoOfType(info.type);
+}
+
+ZtImgFmtSaveInfo Dialog_ExportImageFile::saveInfoOfType(ZtUInt pageType) const {
   ZtImgFmtSaveInfo save{};
   save.jpegQuality = static_cast<ZtUInt>(std::clamp(m_jpegQuality, 0, 100));
   save.tiffJpegQuality = static_cast<ZtUInt>(std::clamp(m_tiffQuality, 0, 100));
-  const bool binary = info.type == ZTBASE_IMGTYPE_BINARY;
+  const bool binary = pageType == ZTBASE_IMGTYPE_BINARY;
   const int setting = binary ? m_tiffCompressionBW : m_tiffCompression;
   save.tiffCompression = setting == 1 ? ZTIMGFMT_TIFF_LZW
                          : setting == 2 ? (binary ? ZTIMGFMT_TIFF_CCITTG4 : ZTIMGFMT_TIFF_JPEG)
@@ -156,7 +155,8 @@ void Dialog_ExportImageFile::ThreadFunc(ZtThread__*, void* param) {
   emit self->finish(ret);
 }
 
-ZtResult Dialog_ExportImageFile::walkPages(const std::function<ZtResult(ZtImage page)>& use) {
+ZtResult Dialog_ExportImageFile::walkPageIndexes(
+    const std::function<ZtResult(ZtImgFmtReader__* reader, ZtUInt page, bool* written)>& use) {
   int done = 0;
   for (int i = 0; i < m_srcFiles.size(); ++i) {
     Reader reader(source(i));
@@ -165,15 +165,29 @@ ZtResult Dialog_ExportImageFile::walkPages(const std::function<ZtResult(ZtImage 
     for (ZtUInt p = 0; p < pages; ++p) {
       if (m_stop) return ZTBASE_ERR_OK;
       emit updateProgress(done);
-      ZtImage page = nullptr;
-      if (const ZtResult r = reader.load(p, &page)) return r;
-      const ZtResult r = use(page);
-      ZtBase_DestroyImage(page);
+      bool written = true;
+      const ZtResult r = use(reader.get(), p, &written);
+      if (!written) return r;
       emit updateProgress(++done);
       if (r != ZTBASE_ERR_OK) return r;
     }
   }
   return ZTBASE_ERR_OK;
+}
+
+ZtResult Dialog_ExportImageFile::walkPages(const std::function<ZtResult(ZtImage page)>& use) {
+  return walkPageIndexes([&](ZtImgFmtReader__* reader, ZtUInt p, bool* written) {
+    ZtImage page = nullptr;
+    ZtResult result = ZtImgFmt_LoadImageFromReader(reader, p, nullptr, 0, 1, &page);
+    if (result == ZTBASE_ERR_OK && !page) result = ZTBASE_ERR_FAIL;
+    if (result != ZTBASE_ERR_OK) {
+      *written = false;
+      return result;
+    }
+    result = use(page);
+    ZtBase_DestroyImage(page);
+    return result;
+  });
 }
 
 int Dialog_ExportImageFile::processSingleFile() {
@@ -203,9 +217,16 @@ int Dialog_ExportImageFile::processMultiFile() {
   return writeOneFile([this](const std::string& temp, int* added) -> ZtResult {
     ZtImgFmtWriter__* writer = nullptr;
     if (const ZtResult open = ZtImgFmt_OpenImageWriter(temp.c_str(), 0, &writer)) return open;
-    const ZtResult last = walkPages([&](ZtImage page) {
-      const ZtImgFmtSaveInfo save = saveInfo(page);
-      const ZtResult r = ZtImgFmt_SaveImageToWriter(writer, page, &save);
+    // The writer takes each page from its reader: a PDF then holds a JPEG page's own data, undecoded.
+    const ZtResult last = walkPageIndexes([&](ZtImgFmtReader__* reader, ZtUInt p, bool* written) {
+      ZtImgFmtImageInfo info{};
+      ZtResult r = ZtImgFmt_LoadImageFromReader(reader, p, &info, 0, 0, nullptr);
+      if (r != ZTBASE_ERR_OK) {
+        *written = false;
+        return r;
+      }
+      const ZtImgFmtSaveInfo save = saveInfoOfType(info.type);
+      r = ZtImgFmt_SavePageToWriter(writer, reader, p, &save);
       if (r == ZTBASE_ERR_OK) ++*added;
       return r;
     });

@@ -64,6 +64,9 @@ class Dialog_ExportImageFile : public QDialog {
   // Every page of every source in order, with progress and the stop test between pages; each loaded page
   // goes to `use`, which does not keep it. The first failing code, or 0 (also when stopped).
   ZtResult walkPages(const std::function<ZtResult(ZtImage page)>& use);
+  // The same walk handing `use` each page's open reader and index instead of the loaded page; `use` clears
+  // *written when it failed before writing (a page that did not load), which then moves no progress.
+  ZtResult walkPageIndexes(const std::function<ZtResult(ZtImgFmtReader__* reader, ZtUInt page, bool* written)>& use);
   // The one target file of a multi-page export through a temporary file; `write` counts the pages added.
   int writeOneFile(const std::function<ZtResult(const std::string& temp, int* added)>& write);
   int processSingleFile();
@@ -71,6 +74,7 @@ class Dialog_ExportImageFile : public QDialog {
   int processMultiFileGif();
   int processMultiFileOcr();
   ZtImgFmtSaveInfo saveInfo(ZtImage page) const;
+  ZtImgFmtSaveInfo saveInfoOfType(ZtUInt pageType) const;
   std::string source(int i) const;
 
   Ui::Dialog_ExportImageFile* ui;

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <atomic>
+#include <functional>
 #include <list>
 #include <vector>
 
@@ -104,6 +105,10 @@ class ZtImgThumb : public QWidget {
   ZtResult refreshAllItems();
   ZtResult updateItem(int index, const QString& fileName, bool reload);
   ZtResult updateItem(const QString& oldFileName, const QString& newFileName, bool reload);
+  // From any thread: the page that `fileName` holds (or is about to hold) is in memory; a copy of it reduced
+  // for the thumbnail is kept, and the loader makes the file's next thumbnail from that copy instead of
+  // reading the file back. The page stays the caller's. Copies not used within kMaxPreviews offers are dropped.
+  void offerPreview(const QString& fileName, ZtImage page);
 
   // List operations.
   ZtResult insertItems(const QStringList& fileNames, int pos, bool appendWording, bool makeCurrent);
@@ -126,6 +131,11 @@ class ZtImgThumb : public QWidget {
   // Thumbnails at most size x size (never enlarged), owned by the caller; null when none can be made.
   static QImage* createItemImage(const QImage* image, int size);
   static QImage* createItemImage(ZtImage image, int size);
+  // The thumbnail of a page of width x height pixels from a reduced copy of it (ZtImgFmt_LoadReducedImage):
+  // the size createItemImage gives the whole page, scaled from the copy.
+  static QImage* createReducedItemImage(ZtImage reduced, qint64 width, qint64 height, int size);
+  // The thumbnail's size for a page of w x h pixels; false when it has none (a side would be 0).
+  static bool itemImageSize(qint64 w, qint64 h, int size, int* tw, int* th);
   // The loader's body; the parameter is the widget.
   static void ThreadFunc(ZtThread__* thread, ZtPointer param);
 
@@ -200,6 +210,14 @@ class ZtImgThumb : public QWidget {
  private:
   friend struct ZtImgThumbProbe;  // white-box access for the tests
 
+  // A page's reduced copy offered for its file (offerPreview), and the page's own size.
+  struct Preview {
+    QString fileName;
+    ZtImage reduced;
+    int width, height;
+  };
+  static constexpr size_t kMaxPreviews = 16;
+
   // What an operation remembers before it changes the list, to emit the signals of what changed.
   struct Snapshot {
     int count;
@@ -232,6 +250,12 @@ class ZtImgThumb : public QWidget {
   void queueFront(const QString& remove, const QString& name);
   bool askMove(const QStringList& accepted, int pos, bool appendWording);
   void loadOne(const QString& fileName);
+  // Takes the preview offered for the name, if any (under the queue lock); the caller destroys it.
+  bool takePreview(const QString& fileName, Preview* preview);
+  // Stores a new thumbnail (taken) and the page's size in the item of that name, or drops it; then asks for a repaint.
+  void storeThumbnail(const QString& fileName, QImage* thumb, int width, int height);
+  // `image` wrapped as a QImage (1-bit pages as grey) and handed to `make`; null for types without thumbnails.
+  static QImage* createItemImageOf(ZtImage image, const std::function<QImage*(const QImage&)>& make);
   QDrag* createDrag();
   void startDrag();
   void scrollBy(double dx, double dy);
@@ -264,6 +288,8 @@ class ZtImgThumb : public QWidget {
 
   std::vector<ZtImgThumbItem*> m_frontItems;
   std::list<QString> m_loadQueue;
+  // Reduced pages offered for files not loaded yet, newest last; guarded by the queue lock.
+  std::list<Preview> m_previews;
 
   bool m_showThumb = false;
   ThumbRect m_showRect{0, 0, 0, 0};

@@ -14,6 +14,10 @@
 
 namespace {
 
+// A page is decoded at least this many times the thumbnail's size: Qt's smooth scaling then still averages
+// whole boxes of pixels, as it does from the whole page (at factors below about two it interpolates).
+constexpr ZtUInt kReducedMargin = 3;
+
 // Removes the first entry equal to name; true when there was one.
 bool RemoveFirst(std::list<QString>& queue, const QString& name) {
   const auto it = std::find(queue.begin(), queue.end(), name);
@@ -39,6 +43,8 @@ ZtImgThumb::ZtImgThumb(QWidget* parent) : QWidget(parent) {
 
 ZtImgThumb::~ZtImgThumb() {
   removeAllItems(RemoveFromList);
+  for (Preview& preview : m_previews) ZtBase_DestroyImage(preview.reduced);
+  m_previews.clear();
   m_stop = true;
   if (m_thread) {
     ZtBase_SetEvent(m_loadEvent);
@@ -295,27 +301,33 @@ ZtResult ZtImgThumb::updateItem(const QString& oldFileName, const QString& newFi
   return updateItem(findIndex(getStdFileName(oldFileName)), newFileName, reload);
 }
 
-QImage* ZtImgThumb::createItemImage(const QImage* image, int size) {
-  if (!image || size <= 0) return nullptr;
-  const qint64 w = image->width();
-  const qint64 h = image->height();
-  qint64 tw = w;
-  qint64 th = h;
+bool ZtImgThumb::itemImageSize(qint64 w, qint64 h, int size, int* tw, int* th) {
+  if (w <= 0 || h <= 0 || size <= 0) return false;
+  qint64 x = w;
+  qint64 y = h;
   if (w > size || h > size) {
     // The side that is longer than the cell fills it; the other keeps the ratio, truncated.
     if (w < h) {
-      tw = w * size / h;
-      th = size;
+      x = w * size / h;
+      y = size;
     } else {
-      tw = size;
-      th = h * size / w;
+      x = size;
+      y = h * size / w;
     }
   }
-  if (tw <= 0 || th <= 0) return nullptr;
-  QImage* result = new QImage(tw == w && th == h
-                                  ? image->copy()
-                                  : image->scaled(static_cast<int>(tw), static_cast<int>(th), Qt::IgnoreAspectRatio,
-                                                  Qt::SmoothTransformation));
+  if (x <= 0 || y <= 0) return false;
+  *tw = static_cast<int>(x);
+  *th = static_cast<int>(y);
+  return true;
+}
+
+namespace {
+
+// The image at exactly tw x th: a copy when it has that size, else smoothly scaled; null when none.
+QImage* ScaledItemImage(const QImage& image, int tw, int th) {
+  QImage* result = new QImage(tw == image.width() && th == image.height()
+                                  ? image.copy()
+                                  : image.scaled(tw, th, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
   if (result->isNull()) {
     delete result;
     return nullptr;
@@ -323,7 +335,26 @@ QImage* ZtImgThumb::createItemImage(const QImage* image, int size) {
   return result;
 }
 
+}  // namespace
+
+QImage* ZtImgThumb::createItemImage(const QImage* image, int size) {
+  if (!image) return nullptr;
+  int tw = 0, th = 0;
+  if (!itemImageSize(image->width(), image->height(), size, &tw, &th)) return nullptr;
+  return ScaledItemImage(*image, tw, th);
+}
+
 QImage* ZtImgThumb::createItemImage(ZtImage image, int size) {
+  return createItemImageOf(image, [size](const QImage& page) { return createItemImage(&page, size); });
+}
+
+QImage* ZtImgThumb::createReducedItemImage(ZtImage reduced, qint64 width, qint64 height, int size) {
+  int tw = 0, th = 0;
+  if (!itemImageSize(width, height, size, &tw, &th)) return nullptr;
+  return createItemImageOf(reduced, [tw, th](const QImage& page) { return ScaledItemImage(page, tw, th); });
+}
+
+QImage* ZtImgThumb::createItemImageOf(ZtImage image, const std::function<QImage*(const QImage&)>& make) {
   if (!image) return nullptr;
   ZtImageInfo info;
   ZtByte* data = nullptr;
@@ -350,42 +381,97 @@ QImage* ZtImgThumb::createItemImage(ZtImage image, int size) {
     wrapped.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
     QImage grey = wrapped.convertToFormat(QImage::Format_Grayscale8);
     if (grey.isNull()) return nullptr;
-    return createItemImage(&grey, size);
+    return make(grey);
   }
-  return createItemImage(&wrapped, size);
+  return make(wrapped);
+}
+
+void ZtImgThumb::offerPreview(const QString& fileName, ZtImage page) {
+  ZtImageInfo info{};
+  if (!page || ZtBase_GetImageInfo(page, &info) != ZTBASE_ERR_OK) return;
+  int size = 0;
+  {
+    ZtImgThumbLock lock(m_sizeLock);
+    size = m_itemSize;
+  }
+  int tw = 0, th = 0;
+  if (!itemImageSize(info.width, info.height, size, &tw, &th)) return;
+  ZtImage reduced = nullptr;
+  if (ZtImgFmt_ReduceImage(page, static_cast<ZtUInt>(tw) * kReducedMargin, static_cast<ZtUInt>(th) * kReducedMargin,
+                           &reduced) != ZTBASE_ERR_OK)
+    return;
+  Preview dropped{QString(), nullptr, 0, 0};
+  {
+    ZtImgThumbLock lock(m_queueLock);
+    m_previews.push_back(Preview{getStdFileName(fileName), reduced, static_cast<int>(std::min<ZtUInt>(info.width, INT_MAX)),
+                                 static_cast<int>(std::min<ZtUInt>(info.height, INT_MAX))});
+    if (m_previews.size() > kMaxPreviews) {
+      dropped = m_previews.front();
+      m_previews.pop_front();
+    }
+  }
+  if (dropped.reduced) ZtBase_DestroyImage(dropped.reduced);
+}
+
+bool ZtImgThumb::takePreview(const QString& fileName, Preview* preview) {
+  ZtImgThumbLock lock(m_queueLock);
+  for (auto it = m_previews.begin(); it != m_previews.end(); ++it) {
+    if (it->fileName != fileName) continue;
+    *preview = *it;
+    m_previews.erase(it);
+    return true;
+  }
+  return false;
 }
 
 void ZtImgThumb::loadOne(const QString& fileName) {
   const std::string name = getStdString(fileName);
+  int size = 0;
+  {
+    ZtImgThumbLock lock(m_sizeLock);
+    size = m_itemSize;
+  }
   ZtImage image = nullptr;
-  // The size is read first, so that a page too large for the list is never decoded.
-  ZtImgFmtImageInfo head{};
-  if (ZtImgFmt_LoadImage(name.c_str(), 0, &head, 0, 1, nullptr) != ZTBASE_ERR_OK ||
-      static_cast<ZtUInt64>(head.width) * head.height * 4u <= kMaxSourceBytes)
-    ZtImgFmt_LoadImage(name.c_str(), 0, nullptr, 0, 1, &image);
   QImage* thumb = nullptr;
-  if (image) {
-    int size = 0;
-    {
-      ZtImgThumbLock lock(m_sizeLock);
-      size = m_itemSize;
-    }
-    thumb = createItemImage(image, size);
-    if (!thumb) {
-      ZtBase_DestroyImage(image);
-      image = nullptr;
+  Preview preview{QString(), nullptr, 0, 0};
+  if (takePreview(fileName, &preview)) {
+    // The page was in memory when its file was written: its reduced copy is the page's preview.
+    thumb = createReducedItemImage(preview.reduced, preview.width, preview.height, size);
+    ZtBase_DestroyImage(preview.reduced);
+    if (thumb) {
+      storeThumbnail(fileName, thumb, preview.width, preview.height);
+      return;
     }
   }
-  if (!thumb) return;
-  ZtImageInfo info{};
-  ZtBase_GetImageInfo(image, &info);
+  // The size is read first, so that a page too large for the list is never decoded; the page is then
+  // decoded only as large as its thumbnail needs, and scaled from there as the whole page would be.
+  ZtImgFmtReader__* reader = nullptr;
+  ZtImgFmtImageInfo head{};
+  int tw = 0, th = 0;
+  if (ZtImgFmt_OpenImageReader(name.c_str(), 0, &reader) == ZTBASE_ERR_OK && reader &&
+      ZtImgFmt_LoadImageFromReader(reader, 0, &head, 0, 1, nullptr) == ZTBASE_ERR_OK &&
+      static_cast<ZtUInt64>(head.width) * head.height * 4u <= kMaxSourceBytes &&
+      itemImageSize(head.width, head.height, size, &tw, &th) &&
+      ZtImgFmt_LoadReducedImageFromReader(reader, 0, static_cast<ZtUInt>(tw) * kReducedMargin,
+                                          static_cast<ZtUInt>(th) * kReducedMargin, nullptr, 1,
+                                          &image) == ZTBASE_ERR_OK) {
+    thumb = createReducedItemImage(image, head.width, head.height, size);
+  }
+  if (reader) ZtImgFmt_CloseImageReader(reader);
+  if (image) ZtBase_DestroyImage(image);
+  if (thumb)
+    storeThumbnail(fileName, thumb, static_cast<int>(std::min<ZtUInt>(head.width, INT_MAX)),
+                   static_cast<int>(std::min<ZtUInt>(head.height, INT_MAX)));
+}
+
+void ZtImgThumb::storeThumbnail(const QString& fileName, QImage* thumb, int width, int height) {
   {
     ZtImgThumbLock lock(m_itemsLock);
     const int index = findIndex(fileName);
     if (index >= 0) {
       ZtImgThumbItem* item = m_frontItems[index];
-      item->width = static_cast<int>(std::min<ZtUInt>(info.width, INT_MAX));
-      item->height = static_cast<int>(std::min<ZtUInt>(info.height, INT_MAX));
+      item->width = width;
+      item->height = height;
       delete item->image;
       item->image = thumb;
     } else {
@@ -393,7 +479,6 @@ void ZtImgThumb::loadOne(const QString& fileName) {
     }
   }
   emit updateItem();
-  ZtBase_DestroyImage(image);
 }
 
 void ZtImgThumb::ThreadFunc(ZtThread__*, ZtPointer param) {

@@ -231,13 +231,20 @@ QImage* ZtImgView::createQImage(ZtImage image) {
   return result;
 }
 
-ZtResult ZtImgView::addImage(ZtImage image) {
+ZtResult ZtImgView::addImage(ZtImage image) { return showPage(image, false); }
+
+ZtResult ZtImgView::takeImage(ZtImage image) { return showPage(image, true); }
+
+ZtResult ZtImgView::showPage(ZtImage image, bool take) {
   if (!image) return ZTBASE_ERR_INVALIDARG;
   ZtImageInfo info;
   ZtImageRoi roi;
   ZtResult result = ZtBase_GetImageInfo(image, &info);
   if (result == ZTBASE_ERR_OK) result = ZtBase_GetImageROI(image, &roi);
-  if (result != ZTBASE_ERR_OK) return result;
+  if (result != ZTBASE_ERR_OK) {
+    if (take) ZtBase_DestroyImage(image);
+    return result;
+  }
 
   // The copy is of the region of interest; refuse before copying a page the view cannot show.
   const ZtUInt type = CopyType(info.type);
@@ -245,12 +252,21 @@ ZtResult ZtImgView::addImage(ZtImage image) {
   result = ztimgview::CheckPageSize(roi.right - roi.left, roi.bottom - roi.top, type, &why);
   if (result != ZTBASE_ERR_OK) {
     qWarning("ZtImgView::addImage: %s", why.c_str());
+    if (take) ZtBase_DestroyImage(image);
     return result;
   }
 
+  // A handed-over page that is already what the copy would be is kept as it is.
+  const bool asCopy = type == info.type && info.origin == ZTBASE_IMGORIGIN_TOP && roi.left == 0 && roi.top == 0 &&
+                      roi.right == info.width && roi.bottom == info.height;
   ZtImage copy = nullptr;
-  result = ZtBase_CloneImage(image, type, ZTBASE_IMGORIGIN_TOP, &copy);
-  if (result != ZTBASE_ERR_OK) return result;
+  if (take && asCopy) {
+    copy = image;
+  } else {
+    result = ZtBase_CloneImage(image, type, ZTBASE_IMGORIGIN_TOP, &copy);
+    if (take) ZtBase_DestroyImage(image);
+    if (result != ZTBASE_ERR_OK) return result;
+  }
   QImage* qImage = createQImage(copy);
   if (!qImage) {
     qWarning("ZtImgView::addImage: no Qt image for a page of %u x %u pixels (type %u)", roi.right - roi.left,

@@ -48,6 +48,10 @@ class ZTIMGVIEW_API ZtImgView : public QWidget {
   // to show is refused with ZTBASE_ERR_NOTSUPPORT and a warning, and a failed copy leaves the
   // previous page shown. getImage stores the view's copy (null when empty), still owned by the view.
   ZtResult addImage(ZtImage image);
+  // The same for a page the caller hands over: an image already as the view keeps its copy (RGB, RGBA,
+  // grey or 1-bit, top row first, its whole area) is kept itself, without a copy; any other is copied
+  // as addImage does. The view owns `image` afterwards, whatever the result.
+  ZtResult takeImage(ZtImage image);
   ZtResult clearImage();
   ZtResult getImage(ZtImage* image);
 
@@ -119,6 +123,8 @@ class ZTIMGVIEW_API ZtImgView : public QWidget {
 
   // Qt image over a page copy (a Grayscale8 copy for 1-bit pages); null for other types or no memory.
   static QImage* createQImage(ZtImage image);
+  // addImage and takeImage: `take` hands the page over.
+  ZtResult showPage(ZtImage image, bool take);
 
   bool busy() const;
   ZtResult refuseDisplayOperation() const;

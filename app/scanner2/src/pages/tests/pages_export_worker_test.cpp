@@ -2,9 +2,11 @@
 // numbered clashes, stop and failure.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <cstdlib>
 
 #include "pages/dialog_exportimagefile.h"
 #include "pages_test_util.h"
@@ -113,6 +115,83 @@ TEST(PagesExportWorker, PdfPageCount) {
   ASSERT_EQ(info.exit, 0) << info.out.toStdString();
   EXPECT_TRUE(info.out.contains(QRegularExpression("Pages:\\s+3"))) << info.out.toStdString();
   EXPECT_EQ(RunTool("qpdf", {"--check", out + "doc.pdf"}).exit, 0);
+}
+
+// A page of smooth colour (a renderer's resampling leaves it as it is), written to `name` at `dpi`.
+QString WriteSmoothPage(const QString& folder, const QString& name, ZtUInt w, ZtUInt h, ZtUInt type, ZtUInt dpi) {
+  ZtImage page = pages_test::MakePage(w, h, type, dpi, dpi);
+  ZtImageInfo info{};
+  ZtByte* data = nullptr;
+  ZtBase_GetImageInfo(page, &info);
+  ZtBase_GetImageData(page, &data);
+  const ZtUInt samples = type == ZTBASE_IMGTYPE_GRAY ? 1 : 3;
+  for (ZtUInt y = 0; y < h; ++y)
+    for (ZtUInt x = 0; x < w; ++x)
+      for (ZtUInt c = 0; c < samples; ++c)
+        data[y * info.widthStep + x * samples + c] = static_cast<ZtByte>(c == 0 ? x * 255 / w : c == 1 ? y * 255 / h : 128);
+  const QString path = QDir(folder).filePath(name);
+  ZtImgFmt_SaveImage(page, 0, nullptr, path.toUtf8().constData());
+  ZtBase_DestroyImage(page);
+  return path;
+}
+
+// Unedited JPEG pages go into the PDF as their files hold them; an edited page (turned and saved again)
+// and pages of other formats are encoded; each page shows what the view shows of its file.
+TEST(PagesExportWorker, PdfHoldsJpegPagesAsTheyAreAndShowsEditedPagesAsEdited) {
+  const QString src = Folder("src");
+  const QString out = Folder("pdf");
+  const QString scanned = WriteSmoothPage(src, "scanned.jpg", 160, 120, ZTBASE_IMGTYPE_RGB, 200);
+  const QString edited = WriteSmoothPage(src, "edited.jpg", 160, 120, ZTBASE_IMGTYPE_GRAY, 150);
+  {
+    // The edit: the page turned right and written back over its file, as the view's save does.
+    ZtImage page = nullptr;
+    ASSERT_EQ(ZtImgFmt_LoadImage(edited.toUtf8().constData(), 0, nullptr, 0, 1, &page), 0u);
+    ZtImage turned = nullptr;
+    ASSERT_EQ(ZtBase_CreateImage(120, 160, ZTBASE_IMGTYPE_GRAY, ZTBASE_IMGORIGIN_TOP, &turned), 0u);
+    ASSERT_EQ(ZtBase_ImageRotateRight(page, turned), 0u);
+    ZtBase_SetImageDpi(turned, 150, 150);
+    ASSERT_EQ(ZtImgFmt_SaveImage(turned, 0, nullptr, edited.toUtf8().constData()), 0u);
+    ZtBase_DestroyImage(turned);
+    ZtBase_DestroyImage(page);
+  }
+  const QString png = WriteSmoothPage(src, "page.png", 90, 60, ZTBASE_IMGTYPE_RGB, 100);
+  const QStringList sources{scanned, edited, png};
+  EXPECT_EQ(RunExport({out, "doc", ".pdf", true}, sources), QStringList({"export succeed"}));
+  const QString pdf = out + "doc.pdf";
+  const pages_test::Run check = RunTool("qpdf", {"--check", pdf});
+  EXPECT_EQ(check.exit, 0) << check.out.toStdString();
+  const pages_test::Run list = RunTool("pdfimages", {"-list", pdf});
+  ASSERT_EQ(list.exit, 0) << list.out.toStdString();
+  const QStringList lines = list.out.split('\n', Qt::SkipEmptyParts).mid(2);
+  ASSERT_EQ(lines.size(), 3) << list.out.toStdString();
+  const char* expected[] = {"160 120 rgb 3 8 jpeg", "120 160 gray 1 8 jpeg", "90 60 rgb 3 8 image"};
+  const int ppi[] = {200, 150, 100};
+  for (int i = 0; i < 3; ++i) {
+    const QStringList f = lines[i].simplified().split(' ');
+    ASSERT_GE(f.size(), 14) << lines[i].toStdString();
+    EXPECT_EQ(QStringList(f.mid(3, 6)).join(' '), expected[i]) << lines[i].toStdString();
+    EXPECT_EQ(f[12], QString::number(ppi[i]));
+    EXPECT_EQ(f[13], QString::number(ppi[i]));
+    // What pdftoppm shows of the page is what the view shows of its file.
+    const QImage shown = [&] {
+      const QString prefix = out + QString("shown%1").arg(i);
+      const QImage view(sources[i]);
+      RunTool("pdftoppm", {"-f", QString::number(i + 1), "-l", QString::number(i + 1), "-singlefile", "-scale-to-x",
+                           QString::number(view.width()), "-scale-to-y", QString::number(view.height()), pdf, prefix});
+      return QImage(prefix + ".ppm");
+    }();
+    const QImage view = QImage(sources[i]).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), view.size()) << i;
+    double sum = 0;
+    for (int y = 0; y < view.height(); ++y)
+      for (int x = 0; x < view.width(); ++x) {
+        const QRgb a = shown.pixel(x, y), b = view.pixel(x, y);
+        sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+      }
+    EXPECT_LE(sum / (3.0 * view.width() * view.height()), 2.0) << i;
+  }
+  // The scanned page's file is in the document byte for byte.
+  EXPECT_TRUE(pages_test::Bytes(pdf).contains(pages_test::Bytes(scanned)));
 }
 
 TEST(PagesExportWorker, NumberedClashesRefusedOrAsked) {

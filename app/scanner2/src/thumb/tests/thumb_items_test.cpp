@@ -6,8 +6,10 @@
 #include <QSignalSpy>
 #include <QThread>
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 
+#include "ZtImgFmt.h"
 #include "thumb_test_util.h"
 
 namespace {
@@ -163,6 +165,103 @@ TEST(ThumbLoader, LoadsThumbnailsAndSourceSizes) {
   ASSERT_TRUE(thumb_test::WaitFor([&] { return !ZtImgThumbProbe::thumbnail(thumb, 0).isNull(); }));
   EXPECT_EQ(ZtImgThumbProbe::thumbnail(thumb, 0).size(), QSize(120, 40));
   EXPECT_EQ(ZtImgThumbProbe::sourceSize(thumb, 0), QSize(300, 100));
+}
+
+// Thumbnails come from a page decoded or reduced only as far as the thumbnail needs; they must look like
+// those made from the whole page (the scaling rule applied to the page as loaded).
+TEST(ThumbLoader, ReducedPagesGiveTheThumbnailsOfWholePages) {
+  const QString folder = Folder("reduced");
+  struct Page {
+    const char* name;
+    ZtUInt type;
+    ZtUInt width, height;
+  } pages[] = {{"colour.jpg", ZTBASE_IMGTYPE_RGB, 2480, 3508},  {"grey.jpg", ZTBASE_IMGTYPE_GRAY, 1754, 1240},
+               {"colour.png", ZTBASE_IMGTYPE_RGB, 1240, 1754},  {"bw.bmp", ZTBASE_IMGTYPE_BINARY, 1240, 1754},
+               {"small.jpg", ZTBASE_IMGTYPE_RGB, 150, 100},     {"tall.tif", ZTBASE_IMGTYPE_GRAY, 300, 2000}};
+  QStringList names;
+  for (const Page& p : pages) {
+    ZtImage image = nullptr;
+    ASSERT_EQ(ZtBase_CreateImage(p.width, p.height, p.type, ZTBASE_IMGORIGIN_TOP, &image), 0u);
+    ZtImageInfo info{};
+    ZtByte* data = nullptr;
+    ZtBase_GetImageInfo(image, &info);
+    ZtBase_GetImageData(image, &data);
+    // Paper, lines of strokes, a gradient block: detail that any difference in averaging would show.
+    for (ZtUInt y = 0; y < p.height; ++y) {
+      ZtByte* row = data + static_cast<size_t>(y) * info.widthStep;
+      for (ZtUInt x = 0; x < p.width; ++x) {
+        const bool ink = (y % 40) < 18 && ((x / 3 + y / 5) % 9) < 3;
+        const bool block = y > p.height / 2 && x > p.width / 4 && x < p.width * 3 / 4;
+        const int v = ink ? 30 : block ? static_cast<int>(x * 255 / p.width) : 240;
+        if (p.type == ZTBASE_IMGTYPE_BINARY) {
+          if (x % 8 == 0) row[x / 8] = 0;
+          if (v > 128) row[x / 8] |= static_cast<ZtByte>(0x80 >> (x % 8));
+        } else if (p.type == ZTBASE_IMGTYPE_GRAY) {
+          row[x] = static_cast<ZtByte>(v);
+        } else {
+          row[3 * x] = static_cast<ZtByte>(v);
+          row[3 * x + 1] = static_cast<ZtByte>(block ? (y * 255 / p.height) : v);
+          row[3 * x + 2] = static_cast<ZtByte>(255 - v);
+        }
+      }
+    }
+    const QString path = folder + p.name;
+    const ZtImgFmtSaveInfo save{90, 5, 90};
+    ASSERT_EQ(ZtImgFmt_SaveImage(image, 0, &save, path.toUtf8().constData()), 0u);
+    ZtBase_DestroyImage(image);
+    names << path;
+  }
+  ZtImgThumb thumb;
+  ASSERT_EQ(thumb.addItems(names, false), 0u);
+  for (int i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(pages[i].name);
+    ASSERT_TRUE(thumb_test::WaitFor([&] { return !ZtImgThumbProbe::thumbnail(thumb, i).isNull(); }));
+    ZtImage whole = nullptr;
+    ASSERT_EQ(ZtImgFmt_LoadImage(names[i].toUtf8().constData(), 0, nullptr, 0, 1, &whole), 0u);
+    std::unique_ptr<QImage> expected(ZtImgThumb::createItemImage(whole, 120));
+    ZtBase_DestroyImage(whole);
+    ASSERT_TRUE(expected);
+    const QImage got = ZtImgThumbProbe::thumbnail(thumb, i).convertToFormat(QImage::Format_RGB32);
+    const QImage want = expected->convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(ZtImgThumbProbe::sourceSize(thumb, i), QSize(pages[i].width, pages[i].height));
+    ASSERT_EQ(got.size(), want.size());
+    double sum = 0;
+    for (int y = 0; y < got.height(); ++y)
+      for (int x = 0; x < got.width(); ++x) {
+        const QRgb a = got.pixel(x, y), b = want.pixel(x, y);
+        sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+      }
+    EXPECT_LE(sum / (3.0 * got.width() * got.height()), 4.5);  // of 255 levels: the same picture
+  }
+}
+
+// A page offered from memory gives its file's first thumbnail (the file is not read for it); a refresh
+// reads the file.
+TEST(ThumbLoader, AnOfferedPageGivesTheFirstThumbnailOfItsFile) {
+  ZtImgThumb thumb;
+  const QString folder = Folder("offered");
+  const QString file = WritePage(folder, "page.png", 600, 400, 1);  // the file's colour
+  ZtImage page = nullptr;
+  ASSERT_EQ(ZtBase_CreateImage(600, 400, ZTBASE_IMGTYPE_RGB, ZTBASE_IMGORIGIN_TOP, &page), 0u);
+  ZtImageInfo info{};
+  ZtByte* data = nullptr;
+  ZtBase_GetImageInfo(page, &info);
+  ZtBase_GetImageData(page, &data);
+  for (ZtUInt y = 0; y < info.height; ++y)
+    for (ZtUInt x = 0; x < info.width; ++x) {
+      ZtByte* p = data + y * info.widthStep + 3 * x;
+      p[0] = 10, p[1] = 200, p[2] = 30;
+    }
+  thumb.offerPreview(folder + "//page.png", page);  // the name is compared in its standard form
+  ZtBase_DestroyImage(page);  // the list keeps its own reduced copy
+  ASSERT_EQ(thumb.addItem(file, false), 0u);
+  ASSERT_TRUE(thumb_test::WaitFor([&] { return !ZtImgThumbProbe::thumbnail(thumb, 0).isNull(); }));
+  EXPECT_EQ(ZtImgThumbProbe::thumbnail(thumb, 0).size(), QSize(120, 80));
+  EXPECT_EQ(ZtImgThumbProbe::sourceSize(thumb, 0), QSize(600, 400));
+  EXPECT_EQ(ZtImgThumbProbe::thumbnail(thumb, 0).pixelColor(60, 40), QColor(10, 200, 30));
+  const QColor fileColour = QImage(file).pixelColor(0, 0);
+  ASSERT_EQ(thumb.refreshItem(0), 0u);
+  EXPECT_TRUE(thumb_test::WaitFor([&] { return ZtImgThumbProbe::thumbnail(thumb, 0).pixelColor(60, 40) == fileColour; }));
 }
 
 // While the test holds the items lock the loader stops at its next store; it may take one more name

@@ -309,6 +309,33 @@ TEST(ViewDisplay, TheCallerKeepsAndMayFreeItsPage) {
   EXPECT_EQ(view->addImage(nullptr), 3u);
 }
 
+// A handed-over page already as the view keeps it is shown without a copy; others are copied as addImage
+// copies them, and the view frees what it was given either way.
+TEST(ViewDisplay, AHandedOverPageIsKeptItselfWhenItNeedsNoCopy) {
+  std::unique_ptr<ZtImgView> view = MakeView(false);
+  const auto fill = [](ZtUInt x, ZtUInt y, ZtByte* p) {
+    p[0] = static_cast<ZtByte>(x * 4);
+    p[1] = static_cast<ZtByte>(y * 5);
+    p[2] = 9;
+  };
+  ZtImage rgb = MakePage(64, 48, ZTBASE_IMGTYPE_RGB, fill);
+  ASSERT_EQ(view->takeImage(rgb), 0u);
+  ZtImage shown = nullptr;
+  ASSERT_EQ(view->getImage(&shown), 0u);
+  EXPECT_EQ(shown, rgb);
+  EXPECT_EQ(view->grab().toImage().pixel(368 + 10, 276 + 20), qRgb(40, 100, 9));
+
+  ZtImage bgr = MakePage(64, 48, ZTBASE_IMGTYPE_BGR, fill);  // BGR is kept as RGB: a copy
+  ASSERT_EQ(view->takeImage(bgr), 0u);
+  ASSERT_EQ(view->getImage(&shown), 0u);
+  EXPECT_NE(shown, bgr);
+  ZtImageInfo info{};
+  ZtBase_GetImageInfo(shown, &info);
+  EXPECT_EQ(info.type, static_cast<ZtUInt>(ZTBASE_IMGTYPE_RGB));
+  EXPECT_EQ(view->grab().toImage().pixel(368 + 10, 276 + 20), qRgb(9, 100, 40));
+  EXPECT_EQ(view->takeImage(nullptr), 3u);
+}
+
 TEST(ViewDisplay, OperationsAreRefusedWithoutAPageAndWhilePanning) {
   const Op ops[] = {kRealSize, kFitSize, kFitWidth, kZoomIn, kZoomOut, kRotateLeft, kRotateRight, kRotate180};
   std::unique_ptr<ZtImgView> view = MakeView(true);
