@@ -16,8 +16,8 @@ PACKAGES=(
   fonts-dejavu-core fonts-arphic-uming
   # OCR layout benchmark peer (tesseract's page segmentation)
   tesseract-ocr tesseract-ocr-eng libtesseract-dev
-  # test peers
-  netpbm xdg-user-dirs coreutils
+  # test peers; GNOME Document Scanner, a SANE front end the backend is looked at with under Xvfb
+  netpbm xdg-user-dirs coreutils simple-scan
   # image-file benchmark peers: djpeg and cjpeg (tifftopnm, pngtopnm, pnmtopng: netpbm; tiffcp: libtiff-tools)
   libjpeg-turbo-progs
   # image-file and image-processing libraries, and the outside readers that check their files
