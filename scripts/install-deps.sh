@@ -14,9 +14,8 @@ PACKAGES=(
   libsane-dev libsane1 sane-utils libcjson-dev
   # OCR engine tests: pages drawn with Latin, simplified and traditional Chinese fonts
   fonts-dejavu-core fonts-arphic-uming
-  # document segmentation tests: vertical Chinese pages set with FreeType (fonts-noto-cjk below),
-  # components checked against leptonica (libleptonica-dev below)
-  libfreetype-dev
+  # document segmentation tests: vertical Chinese pages set with FreeType (libfreetype-dev and
+  # fonts-noto-cjk below), components checked against leptonica (libleptonica-dev below)
   # Western engine tests: the stemmer is compared with Debian's stemwords over an English word list
   wamerican libstemmer-tools
   # Chinese line tests: the fonts held out of model training, FreeType behind the text setter, and
@@ -27,8 +26,8 @@ PACKAGES=(
   tesseract-ocr tesseract-ocr-eng libtesseract-dev
   # Chinese line benchmark peer (tesseract reading simplified and traditional lines)
   tesseract-ocr-chi-sim tesseract-ocr-chi-tra
-  # test peers
-  netpbm xdg-user-dirs coreutils
+  # test peers; GNOME Document Scanner, a SANE front end the backend is looked at with under Xvfb
+  netpbm xdg-user-dirs coreutils simple-scan
   # image-file benchmark peers: djpeg and cjpeg (tifftopnm, pngtopnm, pnmtopng: netpbm; tiffcp: libtiff-tools)
   libjpeg-turbo-progs
   # export benchmark peer: img2pdf (JPEG pages into a PDF as they are)

@@ -106,6 +106,22 @@ typedef enum sane_io_code {
 
 #define SANE_CUSTOM_GAMMA_SIZE 1312
 
+// The scan mode's values as front ends look them up: SANE's well-known names, in every language.
+// The driver spells them in the user's language; `default_text` is its text in the default
+// language, from which the language pack gives the text to show.
+typedef struct _sane_well_known_value {
+  const char* option;        // option name
+  const char* sane_value;    // the value at the SANE interface
+  const char* default_text;  // the driver's text in the default language
+} sane_well_known_value;
+
+static const sane_well_known_value SANE_EX_WELL_KNOWN_VALUES[] = {
+    {"mode", "Color", "24位彩色"},
+    {"mode", "Gray", "256级灰度"},
+    {"mode", "Lineart", "黑白"},
+};
+#define SANE_EX_WELL_KNOWN_VALUE_COUNT (sizeof(SANE_EX_WELL_KNOWN_VALUES) / sizeof(SANE_EX_WELL_KNOWN_VALUES[0]))
+
 // Fixed option ids (action SANE_ACTION_GET_FIX_ID, and option numbers 0x8801 to 0x8869).
 typedef enum sane_option_id {
   SANE_OPT_ID_IS_MULTIOUT = 0x8801,

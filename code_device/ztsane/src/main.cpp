@@ -1,8 +1,12 @@
 // Entry points of the SANE backend wexasane: each forwards to its inner_sane_ function; the library's log and SANE debug symbols.
+// The standard entry points answer SANE statuses only; the extensions and the inner_sane_ functions
+// keep the driver's own codes (a double feed, 0xDE09) for the suite's client library.
 #include <stdarg.h>
 
 #include "sane_wexasane.h"
 #include "sane_zt_mdw.h"
+
+using local_utility::standard_sane_status;
 
 extern "C" {
 
@@ -30,33 +34,37 @@ LogMgr g_log_mgr;
 extern "C" {
 
 SANE_Status sane_wexasane_init(SANE_Int* version_code, SANE_Auth_Callback authorize) {
-  return inner_sane_init(version_code, authorize);
+  return standard_sane_status(inner_sane_init(version_code, authorize));
 }
 void sane_wexasane_exit(void) { inner_sane_exit(); }
 SANE_Status sane_wexasane_get_devices(const SANE_Device*** device_list, SANE_Bool local_only) {
-  return inner_sane_get_devices(device_list, local_only);
+  return standard_sane_status(inner_sane_get_devices(device_list, local_only));
 }
-SANE_Status sane_wexasane_open(SANE_String_Const name, SANE_Handle* handle) { return inner_sane_open(name, handle); }
+SANE_Status sane_wexasane_open(SANE_String_Const name, SANE_Handle* handle) {
+  return standard_sane_status(inner_sane_open(name, handle));
+}
 void sane_wexasane_close(SANE_Handle handle) { inner_sane_close(handle); }
 const SANE_Option_Descriptor* sane_wexasane_get_option_descriptor(SANE_Handle handle, SANE_Int option) {
   return inner_sane_get_option_descriptor(handle, option);
 }
 SANE_Status sane_wexasane_control_option(SANE_Handle handle, SANE_Int option, SANE_Action action, void* value,
                                          SANE_Int* info) {
-  return inner_sane_control_option(handle, option, action, value, info);
+  return standard_sane_status(inner_sane_control_option(handle, option, action, value, info));
 }
 SANE_Status sane_wexasane_get_parameters(SANE_Handle handle, SANE_Parameters* params) {
-  return inner_sane_get_parameters(handle, params);
+  return standard_sane_status(inner_sane_get_parameters(handle, params));
 }
-SANE_Status sane_wexasane_start(SANE_Handle handle) { return inner_sane_start(handle); }
+SANE_Status sane_wexasane_start(SANE_Handle handle) { return standard_sane_status(inner_sane_start(handle)); }
 SANE_Status sane_wexasane_read(SANE_Handle handle, SANE_Byte* data, SANE_Int max_length, SANE_Int* length) {
-  return inner_sane_read(handle, data, max_length, length);
+  return standard_sane_status(inner_sane_read(handle, data, max_length, length));
 }
 void sane_wexasane_cancel(SANE_Handle handle) { inner_sane_cancel(handle); }
 SANE_Status sane_wexasane_set_io_mode(SANE_Handle handle, SANE_Bool non_blocking) {
-  return inner_sane_set_io_mode(handle, non_blocking);
+  return standard_sane_status(inner_sane_set_io_mode(handle, non_blocking));
 }
-SANE_Status sane_wexasane_get_select_fd(SANE_Handle handle, SANE_Int* fd) { return inner_sane_get_select_fd(handle, fd); }
+SANE_Status sane_wexasane_get_select_fd(SANE_Handle handle, SANE_Int* fd) {
+  return standard_sane_status(inner_sane_get_select_fd(handle, fd));
+}
 SANE_String_Const sane_wexasane_strstatus(SANE_Status status) { return inner_sane_strstatus(status); }
 SANE_Status sane_wexasane_init_ex(SANE_Int* version_code, sane_ex_callback callback, void* param) {
   return inner_sane_init_ex(version_code, callback, param);

@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+
 #include "json.h"
 #include "sane_zt_mdw.h"
 #include "tarlumo.h"
@@ -46,8 +48,11 @@ const synthetic_def kPageHeight = {"page-height", "Page Height", "set page heigh
 const synthetic_def kDuplexOpt = {"duplex", "Duplex", "set page to be simplex or duplex", SANE_TYPE_BOOL,
                                   SANE_UNIT_NONE, "true"};
 
+bool is_named(const SANE_Option_Descriptor* d, const char* name) { return d && d->name && strcmp(d->name, name) == 0; }
+
+// One block: the descriptor and, behind it, the range of a page side (freed with the descriptor).
 SANE_Option_Descriptor* make_descriptor(const synthetic_def& def) {
-  auto* d = static_cast<SANE_Option_Descriptor*>(calloc(1, sizeof(SANE_Option_Descriptor)));
+  auto* d = static_cast<SANE_Option_Descriptor*>(calloc(1, sizeof(SANE_Option_Descriptor) + sizeof(SANE_Range)));
   if (!d) return nullptr;
   d->name = def.name;
   d->title = def.title;
@@ -55,12 +60,41 @@ SANE_Option_Descriptor* make_descriptor(const synthetic_def& def) {
   d->type = def.type;
   d->unit = def.unit;
   d->size = sizeof(SANE_Word);
-  d->cap = SANE_CAP_SOFT_SELECT | SANE_CAP_SOFT_DETECT | SANE_CAP_AUTOMATIC;
+  // No SANE_CAP_AUTOMATIC: a page side or the duplex switch has no automatic value to set.
+  d->cap = SANE_CAP_SOFT_SELECT | SANE_CAP_SOFT_DETECT;
   d->constraint_type = SANE_CONSTRAINT_NONE;
   return d;
 }
 
-bool is_named(const SANE_Option_Descriptor* d, const char* name) { return d && d->name && strcmp(d->name, name) == 0; }
+// Whether the driver's paper option offers a paper of the table (its text in either language).
+bool driver_offers(const SANE_Option_Descriptor* driver_desc, const paper_size& p) {
+  if (!driver_desc || driver_desc->constraint_type != SANE_CONSTRAINT_STRING_LIST) return true;
+  const char* shown = from_default_language(p.name, nullptr);
+  for (const SANE_String_Const* s = driver_desc->constraint.string_list; s && *s; ++s)
+    if (strcmp(*s, p.name) == 0 || strcmp(*s, shown) == 0) return true;
+  return false;
+}
+
+// A page side ranges over the sides of the papers the scanner offers, in millimetres.
+void set_page_range(SANE_Option_Descriptor* d, const SANE_Option_Descriptor* driver_desc) {
+  if (!is_named(d, kPageWidth.name) && !is_named(d, kPageHeight.name)) return;
+  const bool width = is_named(d, kPageWidth.name);
+  int lo = 0, hi = 0;
+  for (int pass = 0; pass < 2 && hi == 0; ++pass) {
+    for (const paper_size& p : g_paper) {
+      if (pass == 0 && !driver_offers(driver_desc, p)) continue;  // the second pass takes the whole table
+      const int side = width ? p.width_mm : p.height_mm;
+      if (hi == 0 || side < lo) lo = side;
+      if (side > hi) hi = side;
+    }
+  }
+  auto* range = reinterpret_cast<SANE_Range*>(d + 1);
+  range->min = lo;
+  range->max = hi;
+  range->quant = 1;
+  d->constraint_type = SANE_CONSTRAINT_RANGE;
+  d->constraint.range = range;
+}
 
 }  // namespace
 
@@ -81,10 +115,12 @@ void sane_std_opts::init_known_opt(int driver_number, SANE_Option_Descriptor* dr
     if (get_known_option(def.name, &pos)) {
       opts_[size_t(pos)].driver_desc = driver_desc;
       opts_[size_t(pos)].driver_option = driver_number;
+      set_page_range(opts_[size_t(pos)].desc, driver_desc);
       return;
     }
     SANE_Option_Descriptor* d = make_descriptor(def);
     if (!d) return;
+    set_page_range(d, driver_desc);
     opts_.push_back({d, base_ + int(opts_.size()), driver_desc, driver_number, def.def_val});
   };
   if (strcmp(driver_desc->name, "page") == 0) {
@@ -284,9 +320,18 @@ char* sane_std_opts::from_known_opt_value(_opt_map& map, void* value, long* len)
   return block;
 }
 
-uint32_t sane_std_opts::set_value(void* handle, int option, void* value, std::string* applied) {
+uint32_t sane_std_opts::set_value(void* handle, int option, void* value, std::string* applied, bool* snapped) {
+  if (snapped) *snapped = false;
   _opt_map* map = find_map(option);
   if (!map || !value || !map->driver_desc) return ZT_SCANNER_INVALID_ARG;
+  SANE_Word given;
+  memcpy(&given, value, sizeof given);
+  // A side beyond the scanner's limits is taken at the limit (and reported as adjusted below).
+  const SANE_Option_Descriptor* d = map->desc;
+  if (d->constraint_type == SANE_CONSTRAINT_RANGE && d->constraint.range) {
+    SANE_Word v = std::min(std::max(given, d->constraint.range->min), d->constraint.range->max);
+    memcpy(value, &v, sizeof v);
+  }
   long len = 0;
   char* text = from_known_opt_value(*map, value, &len);
   if (!text) return ZT_SCANNER_INSUFFICIENT_MEMORY;
@@ -297,6 +342,19 @@ uint32_t sane_std_opts::set_value(void* handle, int option, void* value, std::st
     long size = map->driver_desc && map->driver_desc->size > 0 ? map->driver_desc->size : 0;
     text[size + 3] = '\0';  // the driver rewrote the text: keep it terminated inside the block
     to_known_opt_value(*map, text, value);
+  } else if (d->type == SANE_TYPE_INT && scanner_err_2_sane_statu(ret) == SANE_STATUS_GOOD) {
+    // A page side snaps to the nearest paper: when that is not the size asked for, the caller
+    // reads the side of the paper chosen and is told the value was adjusted. The sizes asked
+    // for stay what the next side is matched with.
+    const int width = page_width_, height = page_height_;
+    SANE_Word chosen = 0;
+    to_known_opt_value(*map, text, &chosen);
+    page_width_ = width;
+    page_height_ = height;
+    if (chosen != given) {
+      memcpy(value, &chosen, sizeof chosen);
+      if (snapped) *snapped = true;
+    }
   }
   if (applied) *applied = text;
   free_memory(text);

@@ -39,8 +39,11 @@ class sane_std_opts {
   SANE_Option_Descriptor* get_known_option(int option, int* position);
   SANE_Option_Descriptor* get_known_option(const char* name, int* position);
   int get_value(void* handle, int option, void* value);
-  // `applied`, when given, receives the driver option's text after the write (the current language).
-  uint32_t set_value(void* handle, int option, void* value, std::string* applied = nullptr);
+  // `applied`, when given, receives the driver option's text after the write (the current language);
+  // `snapped`, when given, whether a page side was taken at another size than the one asked for
+  // (a limit of the scanner or the nearest paper); `value` then holds the side applied.
+  uint32_t set_value(void* handle, int option, void* value, std::string* applied = nullptr,
+                     bool* snapped = nullptr);
   // Name of the driver option a synthetic option is mapped onto; null when it has none now.
   const char* driver_option_name(int option);
   void* get_default_value(void* handle, int option);

@@ -6,6 +6,7 @@
 #include <time.h>
 
 #include <mutex>
+#include <new>
 
 #include "sane_option.h"
 #include "sane_wexasane.h"
@@ -162,28 +163,65 @@ void* zt_sane_middleware::sane_handle_to_scanner(SANE_Handle handle) {
 
 // ---- inner_sane_ functions: argument checks and the call into the middleware -----------------
 
+namespace {
+
+// No exception leaves the backend into its host: a failed allocation answers SANE_STATUS_NO_MEM
+// (or the call's empty result), anything else an I/O error.
+template <typename T, typename F>
+T guarded(const char* call, T no_memory, T failure, F&& body) {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    CriticalLog(g_log, "%s: out of memory", call);
+    return no_memory;
+  } catch (...) {
+    CriticalLog(g_log, "%s: unexpected failure", call);
+    return failure;
+  }
+}
+
+template <typename F>
+SANE_Status guarded_status(const char* call, F&& body) {
+  return guarded<SANE_Status>(call, SANE_STATUS_NO_MEM, SANE_STATUS_IO_ERROR, body);
+}
+
+template <typename F>
+void guarded_void(const char* call, F&& body) {
+  guarded<int>(call, 0, 0, [&] {
+    body();
+    return 0;
+  });
+}
+
+}  // namespace
+
 extern "C" {
 
 SANE_Status inner_sane_init(SANE_Int* version_code, SANE_Auth_Callback authorize) {
-  zt_sane_middleware::instance();
-  if (version_code) *version_code = WEXASANE_VERSION_CODE;
-  // Gives the driver's device discovery time to settle before the first device list.
-  struct timespec pause = {0, 500000000};
-  nanosleep(&pause, nullptr);
-  return SANE_STATUS_GOOD;
+  return guarded_status("sane_init", [&] {
+    zt_sane_middleware::instance();
+    if (version_code) *version_code = WEXASANE_VERSION_CODE;
+    // Gives the driver's device discovery time to settle before the first device list.
+    struct timespec pause = {0, 500000000};
+    nanosleep(&pause, nullptr);
+    return SANE_STATUS_GOOD;
+  });
 }
 
-void inner_sane_exit(void) { zt_sane_middleware::clear(); }
+void inner_sane_exit(void) { guarded_void("sane_exit", [] { zt_sane_middleware::clear(); }); }
 
 SANE_Status inner_sane_get_devices(const SANE_Device*** device_list, SANE_Bool local_only) {
-  return zt_sane_middleware::instance()->get_devices(device_list, local_only);
+  return guarded_status("sane_get_devices",
+                        [&] { return zt_sane_middleware::instance()->get_devices(device_list, local_only); });
 }
 
 SANE_Status inner_sane_open(SANE_String_Const name, SANE_Handle* handle) {
-  return zt_sane_middleware::instance()->open_device(name, handle);
+  return guarded_status("sane_open", [&] { return zt_sane_middleware::instance()->open_device(name, handle); });
 }
 
-void inner_sane_close(SANE_Handle handle) { zt_sane_middleware::instance()->close_device(handle); }
+void inner_sane_close(SANE_Handle handle) {
+  guarded_void("sane_close", [&] { zt_sane_middleware::instance()->close_device(handle); });
+}
 
 // A plain SANE_Int at or above 0x10000 would be taken for a name address: it names no option.
 const SANE_Option_Descriptor* inner_sane_get_option_descriptor(SANE_Handle handle, SANE_Int option) {
@@ -198,19 +236,24 @@ SANE_Status inner_sane_control_option(SANE_Handle handle, SANE_Int option, SANE_
 }
 
 SANE_Status inner_sane_get_parameters(SANE_Handle handle, SANE_Parameters* params) {
-  return zt_sane_middleware::instance()->get_image_parameters(handle, params);
+  return guarded_status("sane_get_parameters",
+                        [&] { return zt_sane_middleware::instance()->get_image_parameters(handle, params); });
 }
 
-SANE_Status inner_sane_start(SANE_Handle handle) { return zt_sane_middleware::instance()->start(handle, nullptr); }
+SANE_Status inner_sane_start(SANE_Handle handle) {
+  return guarded_status("sane_start", [&] { return zt_sane_middleware::instance()->start(handle, nullptr); });
+}
 
 SANE_Status inner_sane_read(SANE_Handle handle, SANE_Byte* data, SANE_Int max_length, SANE_Int* length) {
   SANE_Int local = 0;
   if (!length) length = &local;
   *length = max_length;
-  return zt_sane_middleware::instance()->read(handle, data, length);
+  return guarded_status("sane_read", [&] { return zt_sane_middleware::instance()->read(handle, data, length); });
 }
 
-void inner_sane_cancel(SANE_Handle handle) { zt_sane_middleware::instance()->stop(handle); }
+void inner_sane_cancel(SANE_Handle handle) {
+  guarded_void("sane_cancel", [&] { zt_sane_middleware::instance()->stop(handle); });
+}
 
 SANE_Status inner_sane_set_io_mode(SANE_Handle handle, SANE_Bool non_blocking) {
   InfoLog(g_log, "sane_set_io_mode");
@@ -225,30 +268,44 @@ SANE_String_Const inner_sane_strstatus(SANE_Status status) {
 }
 
 SANE_Status inner_sane_init_ex(SANE_Int* version_code, sane_ex_callback callback, void* param) {
-  zt_sane_middleware::set_callback(callback, param);
+  guarded_void("sane_init_ex", [&] { zt_sane_middleware::set_callback(callback, param); });
   return inner_sane_init(version_code, nullptr);
 }
 
 SANE_Status inner_sane_io_control(SANE_Handle handle, unsigned long code, void* data, unsigned int* len) {
-  return zt_sane_middleware::instance()->io_control(handle, code, data, len);
+  return guarded_status("sane_io_control",
+                        [&] { return zt_sane_middleware::instance()->io_control(handle, code, data, len); });
 }
 
 SANE_String_Const inner_sane_err_desc(SANE_Status status) { return inner_sane_strstatus(status); }
 
 const SANE_Option_Descriptor* inner_sane_get_option_descriptor_ex(SANE_Handle handle, const void* option) {
   if (option_number(option) < 0) return nullptr;
-  return zt_sane_middleware::instance()->get_option_descriptor(handle, option, nullptr, nullptr);
+  return guarded<const SANE_Option_Descriptor*>("sane_get_option_descriptor", nullptr, nullptr, [&] {
+    return zt_sane_middleware::instance()->get_option_descriptor(handle, option, nullptr, nullptr);
+  });
 }
 
 SANE_Status inner_sane_control_option_ex(SANE_Handle handle, const void* option, SANE_Action action, void* value,
                                          SANE_Int* info) {
-  return zt_sane_middleware::instance()->set_option(handle, option, action, value, info);
+  // Written out: the suite's actions 100 and 101 are no SANE_Action enumerators, so the action is
+  // not captured (a copy would read it as one).
+  try {
+    return zt_sane_middleware::instance()->set_option(handle, option, action, value, info);
+  } catch (const std::bad_alloc&) {
+    CriticalLog(g_log, "sane_control_option: out of memory");
+    return SANE_STATUS_NO_MEM;
+  } catch (...) {
+    CriticalLog(g_log, "sane_control_option: unexpected failure");
+    return SANE_STATUS_IO_ERROR;
+  }
 }
 
 SANE_Status inner_sane_read_ext_info(void) { return SANE_STATUS_UNSUPPORTED; }
 
 SANE_Status inner_sane_get_parameters_ex(SANE_Handle handle, SANE_Image* image) {
-  return zt_sane_middleware::instance()->get_image_parameters_ex(handle, image);
+  return guarded_status("sane_get_parameters_ex",
+                        [&] { return zt_sane_middleware::instance()->get_image_parameters_ex(handle, image); });
 }
 
 int inner_sane_ex_get_driver_version(unsigned int* major, unsigned int* minor, unsigned int* patch,

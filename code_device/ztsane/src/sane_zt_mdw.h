@@ -34,6 +34,9 @@ inline const char* option_for_driver(sane_opt_ref option) { return static_cast<c
 // Driver status <-> SANE_Status.
 SANE_Status scanner_err_2_sane_statu(uint32_t err);
 uint32_t sane_statu_2_scanner_err(SANE_Status status);
+// The status a standard entry point answers: SANE's own statuses as they are, a driver status that
+// the map passes on raw (a double feed) as the nearest SANE status. The extensions keep the driver's.
+SANE_Status standard_sane_status(int status);
 
 // Zeroed blocks handed to callers; free_memory accepts null.
 void* acquire_memory(size_t size, const char* tag);
@@ -65,6 +68,14 @@ std::string un_json_option_name(int number, int* size);
 
 // Fixed id of an option name from the built-in table; 0 when the name has none.
 int fixed_id_of_name(const std::string& name);
+
+// Values with SANE's well-known names (the scan mode). Front ends see and give the well-known
+// name in every language; the driver and the dependency rules keep the user's language.
+bool has_well_known_values(const char* option);
+// A driver text (current or default language) as front ends see it; other texts unchanged.
+std::string to_front_end_value(const char* option, const std::string& text);
+// A front end's value as the driver takes it: a well-known name becomes the current language's text.
+std::string to_driver_value(const char* option, const std::string& text);
 
 // Whether an option's values must stay out of the logs.
 bool is_secret_option(const std::string& name, int fixed_id);

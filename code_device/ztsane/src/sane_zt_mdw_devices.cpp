@@ -34,6 +34,31 @@ SANE_Status scanner_err_2_sane_statu(uint32_t err) {
   }
 }
 
+// Driver statuses that the map above passes on as they are, and the SANE status a plain front end
+// reads instead. Every other number outside SANE's own statuses becomes SANE_STATUS_IO_ERROR.
+//   0xDE00 device not ready -> SANE_STATUS_DEVICE_BUSY
+//   0xDE09 double feed      -> SANE_STATUS_JAMMED
+namespace {
+const struct {
+  uint32_t driver;
+  SANE_Status sane;
+} kStandardStatus[] = {
+    {ZT_SCANNER_DEVICE_STATE, SANE_STATUS_DEVICE_BUSY},
+    {ZT_SCANNER_DOUBLE_FEED, SANE_STATUS_JAMMED},
+};
+}  // namespace
+
+SANE_Status standard_sane_status(int status) {
+  const int n = status;
+  if (n >= SANE_STATUS_GOOD && n <= SANE_STATUS_ACCESS_DENIED) return static_cast<SANE_Status>(n);
+  SANE_Status mapped = SANE_STATUS_IO_ERROR;
+  for (const auto& entry : kStandardStatus)
+    if (uint32_t(n) == entry.driver) mapped = entry.sane;
+  const char* text = zt_scanner_err_description(uint32_t(n));
+  WarnLog(g_log, "driver status 0x%X (%s) reported as SANE status %d", unsigned(n), text ? text : "", int(mapped));
+  return mapped;
+}
+
 uint32_t sane_statu_2_scanner_err(SANE_Status status) {
   switch (status) {
     case SANE_STATUS_GOOD: return ZT_SCANNER_OK;

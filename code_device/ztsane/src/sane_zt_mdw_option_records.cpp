@@ -311,6 +311,7 @@ SANE_Option_Descriptor* zt_sane_middleware::from_json(void* handle, const std::s
       for (cJSON* c = range->child; c; c = c->next) {
         std::string t = element_text(c);
         trans_language_if_was_word_id(t);
+        t = to_front_end_value(name.c_str(), t);
         longest = std::max(longest, t.size());
         list.push_back(t);
       }

@@ -30,6 +30,21 @@ void copy_bounded(void* to, const void* from, long length, long room, bool text)
   if (text && !memchr(to, 0, size_t(n))) static_cast<char*>(to)[(n < room ? n : room - 1)] = '\0';
 }
 
+// A text value in the caller's buffer shown by its well-known name where the option has one.
+void show_well_known(const SANE_Option_Descriptor* d, void* value) {
+  if (!d || d->type != SANE_TYPE_STRING || d->size <= 0 || !value || !has_well_known_values(d->name)) return;
+  const char* s = static_cast<const char*>(value);
+  std::string shown = to_front_end_value(d->name, std::string(s, strnlen(s, size_t(d->size))));
+  copy_bounded(value, shown.c_str(), long(shown.size() + 1), d->size, true);
+}
+
+// SANE's bools are SANE_FALSE and SANE_TRUE; any other word is no value.
+bool is_bool_word(const void* value) {
+  SANE_Word w;
+  memcpy(&w, value, sizeof w);
+  return w == SANE_FALSE || w == SANE_TRUE;
+}
+
 }  // namespace
 
 std::string zt_sane_middleware::option_value_2_string(SANE_Value_Type type, void* value, long size) {
@@ -382,7 +397,9 @@ SANE_Status zt_sane_middleware::set_option(SANE_Handle handle, sane_opt_ref opti
       return SANE_STATUS_GOOD;
     }
     var_target t{value, d ? long(d->size) : -1, false};
-    return get_current_value(h, option, &set_value_to_var, &t, nullptr) ? SANE_STATUS_GOOD : SANE_STATUS_IO_ERROR;
+    if (!get_current_value(h, option, &set_value_to_var, &t, nullptr)) return SANE_STATUS_IO_ERROR;
+    show_well_known(d, value);
+    return SANE_STATUS_GOOD;
   }
 
   uint32_t st = zt_scanner_get_status(h, 0);
@@ -400,6 +417,7 @@ SANE_Status zt_sane_middleware::set_option(SANE_Handle handle, sane_opt_ref opti
     long room = shown ? shown->size : size;
     copy_bounded(value, block, size, room, text);
     free(block);
+    show_well_known(d, value);
     return SANE_STATUS_GOOD;
   }
 
@@ -424,6 +442,9 @@ SANE_Status zt_sane_middleware::set_option(SANE_Handle handle, sane_opt_ref opti
   // What the dependency rules see changed: the option itself, or the driver option behind a
   // synthetic one with the text it was given.
   std::string dependent_master, driver_text;
+  // A well-known value goes to the driver, and to the dependency rules, in the driver's own text.
+  std::string driver_value;
+  bool snapped = false;  // a synthetic page side was taken at another size
 
   // An inactive option does not apply now: refuse the value instead of dropping it silently.
   SANE_Option_Descriptor* shown = d ? d : (synthetic ? dev->std_opts->get_option(int(num)) : nullptr);
@@ -435,12 +456,14 @@ SANE_Status zt_sane_middleware::set_option(SANE_Handle handle, sane_opt_ref opti
   if (!d) {
     if (synthetic) {
       if (!value) return SANE_STATUS_INVAL;
+      SANE_Option_Descriptor* sd0 = dev->std_opts->get_option(int(num));
+      if (sd0 && sd0->type == SANE_TYPE_BOOL && !is_bool_word(value)) return SANE_STATUS_INVAL;
       const unsigned char* b = static_cast<const unsigned char*>(value);
       DebugLog(g_log, "$First 4-bytes of origin value for option %d is: %02X%02X%02X%02X", int(num), b[0], b[1], b[2],
                b[3]);
       SANE_Option_Descriptor* sd = dev->std_opts->get_option(int(num));
       before = option_value_2_string(sd->type, value, sd->size);
-      ret = dev->std_opts->set_value(h, int(num), value, &driver_text);
+      ret = dev->std_opts->set_value(h, int(num), value, &driver_text, &snapped);
       after = option_value_2_string(sd->type, value, sd->size);
       // The dependents hang on the driver option the synthetic one writes.
       const char* driver_name = dev->std_opts->driver_option_name(int(num));
@@ -492,6 +515,12 @@ SANE_Status zt_sane_middleware::set_option(SANE_Handle handle, sane_opt_ref opti
     const char* ref = (!is_option_name(option) && num >= 0x8800 && index > 0)
                           ? option_for_driver(option_from_number(index))
                           : option_for_driver(option);
+    if (d->type == SANE_TYPE_BOOL && !is_bool_word(value)) {
+      WarnLog(g_log, "Option %d(%s) refuses the bool value %d.", int(num), title.c_str(),
+              *static_cast<SANE_Word*>(value));
+      free(default_block);
+      return SANE_STATUS_INVAL;
+    }
     before = option_value_2_string(d->type, value, d->size);
     if (d->type == SANE_TYPE_BOOL) {
       unsigned char b = *static_cast<SANE_Word*>(value) == SANE_TRUE ? 1 : 0;
@@ -503,6 +532,18 @@ SANE_Status zt_sane_middleware::set_option(SANE_Handle handle, sane_opt_ref opti
       long len = sizeof v;
       ret = zt_scanner_set_parameter(h, ref, &v, &len);
       *static_cast<SANE_Word*>(value) = double_2_sane_fixed(v);
+    } else if (d->type == SANE_TYPE_STRING && d->size > 0 && has_well_known_values(d->name)) {
+      const char* given = static_cast<const char*>(value);
+      std::string text = to_driver_value(d->name, std::string(given, strnlen(given, size_t(d->size))));
+      // The driver's text may be longer than the well-known name: it gets a block of its own.
+      std::vector<char> sent(std::max(size_t(d->size), text.size() + 1) + 4, '\0');
+      memcpy(sent.data(), text.c_str(), text.size());
+      long len = long(sent.size() - 4);
+      ret = zt_scanner_set_parameter(h, ref, sent.data(), &len);
+      sent.back() = '\0';
+      driver_value = sent.data();
+      std::string shown = to_front_end_value(d->name, driver_value);
+      copy_bounded(value, shown.c_str(), long(shown.size() + 1), d->size, true);
     } else {
       long len = d->size;
       ret = zt_scanner_set_parameter(h, ref, value, &len);
@@ -525,7 +566,7 @@ SANE_Status zt_sane_middleware::set_option(SANE_Handle handle, sane_opt_ref opti
   // An int: a driver status outside the map passes through and is no SANE_Status enumerator.
   int status = SANE_STATUS_GOOD;
   const std::string& master = dependent_master.empty() ? name : dependent_master;
-  std::string master_value = dependent_master.empty() ? after : driver_text;
+  std::string master_value = !dependent_master.empty() ? driver_text : (!driver_value.empty() ? driver_value : after);
   // A front end may hand a choice over in the default language while the texts are shown in
   // another one (the driver takes both); the current values and the conditions are in the shown
   // language, so the value is kept in that form.
@@ -562,6 +603,7 @@ SANE_Status zt_sane_middleware::set_option(SANE_Handle handle, sane_opt_ref opti
       status = scanner_err_2_sane_statu(ret);
       break;
   }
+  if (snapped && status == SANE_STATUS_GOOD) bits |= SANE_INFO_INEXACT;
   if (info) *info = bits;
   free(default_block);
   return static_cast<SANE_Status>(status);

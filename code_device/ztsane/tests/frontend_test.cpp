@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <string>
@@ -27,7 +28,8 @@ class Frontend : public ::testing::Test {
  protected:
   // Every test runs in a process of its own (test discovery), so the locale and the libsane
   // environment set here are the ones the language pack and the dll backend start with.
-  void start(const char* lang) {
+  // `double_feed_at`, when given, is the sheet the simulated scanner feeds double.
+  void start(const char* lang, const char* double_feed_at = nullptr) {
     const std::string work = std::string(ZTSANE_TEST_WORK_DIR) + "/frontend_" + std::to_string(getpid());
     mkdir(ZTSANE_TEST_WORK_DIR, 0755);
     mkdir(work.c_str(), 0755);
@@ -39,6 +41,7 @@ class Frontend : public ::testing::Test {
     for (const char* v : {"WEXA_SIM_CATALOGUE", "WEXA_SIM_PAPER_JAM_AT", "WEXA_SIM_DOUBLE_FEED_AT", "WEXA_SIM_COVER_OPEN",
                           "LANGUAGE", "LC_ALL", "LC_MESSAGES"})
       unsetenv(v);
+    if (double_feed_at) setenv("WEXA_SIM_DOUBLE_FEED_AT", double_feed_at, 1);
     setenv("WEXA_SIM_SHEETS", "3", 1);
     setenv("LANG", lang, 1);
     SANE_Int version = 0;
@@ -165,10 +168,121 @@ TEST_F(Frontend, TextsFollowTheLocaleAndModesUseSanesNames) {
   EXPECT_EQ(p.depth, 8);
 }
 
-TEST_F(Frontend, ChineseLocaleGivesTheDefaultLanguagesTexts) {
-  start("zh_CN.UTF-8");
-  EXPECT_STREQ(desc("mode")->title, "颜色模式");
-  EXPECT_EQ(choices("mode"), (std::vector<std::string>{"24位彩色", "256级灰度", "黑白"}));
+// Front ends look the scan mode up by SANE's well-known names in every language; the titles follow
+// the language.
+struct LocaleCase {
+  const char* lang;
+  const char* mode_title;
+};
+
+class FrontendLocale : public Frontend, public ::testing::WithParamInterface<LocaleCase> {};
+
+TEST_P(FrontendLocale, ModeValuesAreSanesNamesAndScanTheirKindOfPage) {
+  start(GetParam().lang);
+  EXPECT_STREQ(desc("mode")->title, GetParam().mode_title);
+  EXPECT_EQ(choices("mode"), (std::vector<std::string>{SANE_VALUE_SCAN_MODE_COLOR, SANE_VALUE_SCAN_MODE_GRAY,
+                                                        SANE_VALUE_SCAN_MODE_LINEART}));
+  std::vector<char> value(size_t(desc("mode")->size) + 1, 0);
+  auto n = numbers();
+  ASSERT_EQ(sane_control_option(h_, n["mode"], SANE_ACTION_GET_VALUE, value.data(), nullptr), SANE_STATUS_GOOD);
+  EXPECT_STREQ(value.data(), SANE_VALUE_SCAN_MODE_COLOR);
+  const struct {
+    const char* mode;
+    SANE_Frame format;
+    int depth;
+  } kinds[] = {{SANE_VALUE_SCAN_MODE_GRAY, SANE_FRAME_GRAY, 8},
+               {SANE_VALUE_SCAN_MODE_LINEART, SANE_FRAME_GRAY, 1},
+               {SANE_VALUE_SCAN_MODE_COLOR, SANE_FRAME_RGB, 8}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.mode);
+    ASSERT_EQ(set_text("mode", k.mode), SANE_STATUS_GOOD);
+    std::fill(value.begin(), value.end(), 0);
+    ASSERT_EQ(sane_control_option(h_, n["mode"], SANE_ACTION_GET_VALUE, value.data(), nullptr), SANE_STATUS_GOOD);
+    EXPECT_STREQ(value.data(), k.mode);
+    SANE_Parameters p;
+    ASSERT_EQ(sane_get_parameters(h_, &p), SANE_STATUS_GOOD);
+    EXPECT_EQ(p.format, k.format);
+    EXPECT_EQ(p.depth, k.depth);
+  }
+  // Lineart's own options depend on the mode: the rules still see it.
+  ASSERT_EQ(set_text("mode", SANE_VALUE_SCAN_MODE_LINEART), SANE_STATUS_GOOD);
+  EXPECT_FALSE(desc("binary-threshold")->cap & SANE_CAP_INACTIVE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FrontendLocale,
+                         ::testing::Values(LocaleCase{"zh_CN.UTF-8", "颜色模式"}, LocaleCase{"zh_TW.UTF-8", "色彩模式"},
+                                           LocaleCase{"vi_VN.UTF-8", "Chế độ màu"},
+                                           LocaleCase{"en_US.UTF-8", "Color mode"}));
+
+TEST_F(Frontend, PageSidesHaveTheScannersRangeAndReportASnapAsInexact) {
+  start("en_US.UTF-8");
+  for (const char* side : {"page-width", "page-height", "duplex"}) {
+    SCOPED_TRACE(side);
+    EXPECT_FALSE(desc(side)->cap & SANE_CAP_AUTOMATIC);
+  }
+  const SANE_Option_Descriptor* w = desc("page-width");
+  const SANE_Option_Descriptor* h = desc("page-height");
+  ASSERT_EQ(w->constraint_type, SANE_CONSTRAINT_RANGE);
+  ASSERT_EQ(h->constraint_type, SANE_CONSTRAINT_RANGE);
+  EXPECT_EQ(w->constraint.range->max, 297);  // A3
+  EXPECT_EQ(h->constraint.range->max, 420);
+  EXPECT_GT(w->constraint.range->min, 0);
+
+  // An exact paper is taken as it is; anything else snaps to the nearest paper and says so. Read
+  // first, as front ends do: the sides then start from the scanner's paper (A4).
+  EXPECT_EQ(get_word("page-width"), 210);
+  EXPECT_EQ(get_word("page-height"), 297);
+  SANE_Word width = 210, height = 297;
+  SANE_Int info = -1;
+  ASSERT_EQ(set("page-width", &width, &info), SANE_STATUS_GOOD);
+  EXPECT_FALSE(info & SANE_INFO_INEXACT);
+  ASSERT_EQ(set("page-height", &height, &info), SANE_STATUS_GOOD);
+  EXPECT_FALSE(info & SANE_INFO_INEXACT);
+  width = 1000;
+  height = 2000;
+  ASSERT_EQ(set("page-width", &width, &info), SANE_STATUS_GOOD);
+  EXPECT_TRUE(info & SANE_INFO_INEXACT);
+  EXPECT_LE(width, 297);
+  ASSERT_EQ(set("page-height", &height, &info), SANE_STATUS_GOOD);
+  EXPECT_TRUE(info & SANE_INFO_INEXACT);
+  EXPECT_EQ(height, 420);
+  EXPECT_EQ(get_word("page-width"), 297);
+  EXPECT_EQ(get_word("page-height"), 420);
+  height = 150;
+  ASSERT_EQ(set("page-height", &height, &info), SANE_STATUS_GOOD);
+  EXPECT_TRUE(info & SANE_INFO_INEXACT);
+  EXPECT_EQ(height, get_word("page-height"));
+}
+
+TEST_F(Frontend, BoolsTakeOnlyFalseAndTrue) {
+  start("en_US.UTF-8");
+  for (const char* option : {"duplex", "is-exchange"}) {
+    SCOPED_TRACE(option);
+    const SANE_Word before = get_word(option);
+    SANE_Word seven = 7;
+    EXPECT_EQ(set(option, &seven), SANE_STATUS_INVAL);
+    EXPECT_EQ(get_word(option), before);
+  }
+}
+
+// A double-fed sheet reaches a plain front end as a jammed feeder, not as the driver's number.
+TEST_F(Frontend, DoubleFeedIsAJammedFeeder) {
+  start("en_US.UTF-8", "2");
+  SANE_Word no = SANE_FALSE;
+  ASSERT_EQ(set("duplex", &no), SANE_STATUS_GOOD);
+  std::vector<SANE_Byte> buf(1 << 16);
+  SANE_Status st = SANE_STATUS_GOOD;
+  for (int sheet = 0; sheet < 3 && st == SANE_STATUS_GOOD; ++sheet) {
+    st = sane_start(h_);
+    if (st != SANE_STATUS_GOOD) break;
+    SANE_Int got = 0;
+    SANE_Status r;
+    while ((r = sane_read(h_, buf.data(), SANE_Int(buf.size()), &got)) == SANE_STATUS_GOOD) {
+    }
+    EXPECT_EQ(r, SANE_STATUS_EOF);
+  }
+  EXPECT_EQ(st, SANE_STATUS_JAMMED);
+  sane_cancel(h_);
 }
 
 TEST_F(Frontend, DuplexSwitchesTheTwoSidedDependentsAndInactiveOptionsRefuseSets) {

@@ -1,4 +1,6 @@
 // Tests of option values: control_option results and info bits, value conversion, defaults, fixed ids, private options and io-control.
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "mdw_fixture.h"
@@ -55,6 +57,19 @@ TEST_F(Values, DriverResultsBecomeStatusesAndInfoBits) {
   }
 }
 
+// An allocation that fails anywhere below an entry point answers SANE_STATUS_NO_MEM; nothing is
+// thrown into the host program.
+TEST_F(Values, AFailedAllocationAnswersNoMemory) {
+  fake::driver().on_set = [](const std::string&, void*, long*) -> uint32_t { throw std::bad_alloc(); };
+  SANE_Word v = 300;
+  SANE_Int info = 0;
+  EXPECT_EQ(inner_sane_control_option_ex(h, "resolution", SANE_ACTION_SET_VALUE, &v, &info), SANE_STATUS_NO_MEM);
+  fake::driver().on_set = [](const std::string&, void*, long*) -> uint32_t { throw std::runtime_error("x"); };
+  EXPECT_EQ(inner_sane_control_option_ex(h, "resolution", SANE_ACTION_SET_VALUE, &v, &info), SANE_STATUS_IO_ERROR);
+  fake::driver().on_set = nullptr;
+  EXPECT_EQ(inner_sane_control_option_ex(h, "resolution", SANE_ACTION_SET_VALUE, &v, &info), SANE_STATUS_GOOD);
+}
+
 TEST_F(Values, LanguageOptionAskingForAReloadLeavesItToTheLanguageNotice) {
   fake::driver().on_set = [](const std::string&, void*, long*) { return uint32_t(262); };
   char text[32] = "English";
@@ -66,13 +81,19 @@ TEST_F(Values, LanguageOptionAskingForAReloadLeavesItToTheLanguageNotice) {
 }
 
 TEST_F(Values, ValuesHandedToTheDriverByType) {
+  // A bool is SANE_FALSE or SANE_TRUE: any other word is refused before the driver sees it.
   SANE_Word b = 2;
   SANE_Int info = 0;
+  const size_t sets_before = fake::driver().sets.size();
+  EXPECT_EQ(set("is-split", &b, &info), SANE_STATUS_INVAL);
+  EXPECT_EQ(fake::driver().sets.size(), sets_before);
+  EXPECT_EQ(b, 2);
+  b = SANE_TRUE;
   ASSERT_EQ(set("is-split", &b, &info), SANE_STATUS_GOOD);
   auto& call = fake::driver().sets.back();
   EXPECT_EQ(call.len, 1);
-  EXPECT_EQ(call.value, std::vector<uint8_t>{0});  // only exactly 1 is true
-  EXPECT_EQ(b, 0);
+  EXPECT_EQ(call.value, std::vector<uint8_t>{1});
+  EXPECT_EQ(b, SANE_TRUE);
   // The driver rounds a fixed value: the caller sees the applied value and INEXACT.
   fake::driver().on_set = [](const std::string&, void* value, long* len) {
     EXPECT_EQ(*len, 8);

@@ -42,6 +42,21 @@ TEST(StatusMap, DriverStatusesBothWays) {
   EXPECT_EQ(sane_statu_2_scanner_err(SANE_STATUS_CANCELLED), uint32_t(SANE_STATUS_CANCELLED));
 }
 
+// What a standard entry point answers: SANE's statuses as they are, the driver's raw ones mapped.
+TEST(StatusMap, StandardEntryPointsAnswerOnlySaneStatuses) {
+  const struct {
+    int given;
+    SANE_Status standard;
+  } cases[] = {
+      {SANE_STATUS_GOOD, SANE_STATUS_GOOD},       {SANE_STATUS_EOF, SANE_STATUS_EOF},
+      {SANE_STATUS_JAMMED, SANE_STATUS_JAMMED},   {SANE_STATUS_ACCESS_DENIED, SANE_STATUS_ACCESS_DENIED},
+      {0xDE09, SANE_STATUS_JAMMED},               {0xDE00, SANE_STATUS_DEVICE_BUSY},
+      {0xDE0B, SANE_STATUS_IO_ERROR},             {12, SANE_STATUS_IO_ERROR},
+      {-1, SANE_STATUS_IO_ERROR},
+  };
+  for (const auto& c : cases) EXPECT_EQ(standard_sane_status(c.given), c.standard) << c.given;
+}
+
 TEST(Handles, SaneHandleIsTheDriverHandleFoldedOnItself) {
   struct Case {
     uint64_t driver;

@@ -49,7 +49,20 @@ TEST_F(StdOpts, NumberedFromTheDriversCountInCreationOrder) {
     EXPECT_STREQ(d->name, c.name);
     EXPECT_EQ(d->type, c.type);
     EXPECT_EQ(d->unit, c.unit);
-    EXPECT_EQ(d->cap, 21);
+    // Settable and readable; no automatic value (SET_AUTO has none to give).
+    EXPECT_EQ(d->cap, SANE_CAP_SOFT_SELECT | SANE_CAP_SOFT_DETECT);
+  }
+  // The page sides range over the papers the driver offers.
+  const struct {
+    int option;
+    SANE_Word min, max;
+  } ranges[] = {{0, 105, 297}, {1, 105, 420}};
+  for (const auto& r : ranges) {
+    const SANE_Option_Descriptor* d = inner_sane_get_option_descriptor(h, base + r.option);
+    ASSERT_EQ(d->constraint_type, SANE_CONSTRAINT_RANGE);
+    EXPECT_EQ(d->constraint.range->min, r.min);
+    EXPECT_EQ(d->constraint.range->max, r.max);
+    EXPECT_EQ(d->constraint.range->quant, 1);
   }
   EXPECT_EQ(inner_sane_get_option_descriptor(h, base + 3), nullptr);
   // Loading "paper" again adds nothing.
@@ -100,7 +113,7 @@ TEST_F(StdOpts, NearestPaperRule) {
   } cases[] = {
       {420, 297, "A3"},  // rows 0 and 1 tie: the first wins
       {300, 300, "B4"},
-      {1000, 1000, "匹配原始尺寸"},
+      {1000, 1000, "A3"},  // beyond the scanner's limits: taken at the limits
       {0, 210, "A6横向"},
       {297, 210, "A4"},
       {285, 211, "16开"},
@@ -118,8 +131,12 @@ TEST_F(StdOpts, NearestPaperRule) {
 
 TEST_F(StdOpts, DuplexWritesAndAnAdjustedPaperComesBack) {
   open_scanner();
-  EXPECT_EQ(set(base + 2, 2), "单面");
+  EXPECT_EQ(set(base + 2, 0), "单面");
   EXPECT_EQ(set(base + 2, 1), "双面");
+  SANE_Word two = 2;  // no bool: refused, nothing sent
+  const size_t sent = fake::driver().sets.size();
+  EXPECT_EQ(inner_sane_control_option(h, base + 2, SANE_ACTION_SET_VALUE, &two, nullptr), SANE_STATUS_INVAL);
+  EXPECT_EQ(fake::driver().sets.size(), sent);
   // The driver answers 261 with the paper it chose: the caller's width follows it.
   fake::driver().on_set = [](const std::string&, void* value, long*) {
     strcpy(static_cast<char*>(value), "B5");
@@ -163,7 +180,7 @@ TEST_F(StdOpts, SyntheticDescriptorsStayAtTheirAddressAcrossReloads) {
   SANE_Int info = 0;
   SANE_Word w = 297;
   EXPECT_EQ(inner_sane_control_option(h, base, SANE_ACTION_SET_VALUE, &w, &info), SANE_STATUS_GOOD);
-  EXPECT_EQ(info, SANE_INFO_RELOAD_OPTIONS);
+  EXPECT_TRUE(info & SANE_INFO_RELOAD_OPTIONS);
   mw()->reload_options(nullptr);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(inner_sane_get_option_descriptor(h, base + i), held[size_t(i)]) << i;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs Debian's scanimage against the wexasane backend and checks what it wrote with pnmfile.
 # Usage: scanimage_test.sh <lib dir> <work dir> <case>; cases: list, options, synthetic, english, duplex, page,
-# resolution, batch, lineart.
+# resolution, batch, lineart, locales, pagesnap, doublefeed.
 set -euo pipefail
 
 lib_dir=$1
@@ -51,7 +51,8 @@ case $case_name in
     out=$(scanimage -d "$device" -A)
     echo "$out"
     # Titles (the backend gives them as descriptions too), current values, groups, inactive options.
-    for want in "--mode auto|24位彩色|256级灰度|黑白 [24位彩色]" "--resolution auto|100..600dpi (in steps of 1) [200]" \
+    # The mode's values are SANE's well-known names in every language; its title follows the language.
+    for want in "--mode auto|Color|Gray|Lineart [Color]" "--resolution auto|100..600dpi (in steps of 1) [200]" \
                 "颜色模式" "纸张尺寸" "基本设置:" "--paper auto|A3|" "[A4]" "--multiout-type" "[inactive]" \
                 "--language 简体中文|繁體中文|English|Tiếng Việt [简体中文]"; do
       [[ $out == *"$want"* ]] || fail "'$want' missing from scanimage -A"
@@ -61,7 +62,8 @@ case $case_name in
     # Plain front ends see the page size and duplex options and scan an A5 page through them.
     out=$(scanimage -d "$device" -A)
     echo "$out"
-    for want in "--page-width auto|<int> [210]" "--page-height auto|<int> [297]" "--duplex[=(auto|yes|no)] [yes]"; do
+    for want in "--page-width 105..297mm (in steps of 1) [210]" "--page-height 105..420mm (in steps of 1) [297]" \
+                "--duplex[=(yes|no)] [yes]"; do
       [[ $out == *"$want"* ]] || fail "'$want' missing from scanimage -A"
     done
     out=$(scanimage -d "$device" --page-width 148 --page-height 210 -A)
@@ -81,7 +83,7 @@ case $case_name in
     expect_page grey.pnm "PGM raw" "$(pixels 210 200)" "$(pixels 297 200)"
     # The language option switches the texts of the running front end.
     out=$(LANG=en_US.UTF-8 scanimage -d "$device" --language 简体中文 -A)
-    [[ $out == *"颜色模式"* && $out == *"--mode auto|24位彩色|256级灰度|黑白"* ]] || fail "language option did not switch: $out"
+    [[ $out == *"颜色模式"* && $out == *"--mode auto|Color|Gray|Lineart"* ]] || fail "language option did not switch: $out"
     ;;
   duplex)
     # Single-sided through the synthetic duplex option makes the two-sided options inactive.
@@ -107,7 +109,7 @@ case $case_name in
     expect_page page.pnm "PPM raw" "$(pixels 210 300)" "$(pixels 297 300)"
     ;;
   lineart)
-    scanimage -d "$device" --mode 黑白 --format=pnm -o page.pnm
+    scanimage -d "$device" --mode Lineart --format=pnm -o page.pnm
     expect_page page.pnm "PBM raw" "$(pixels 210 200)" "$(pixels 297 200)"
     ;;
   batch)
@@ -116,10 +118,37 @@ case $case_name in
     n=$(ls dup*.pnm 2>/dev/null | wc -l)
     [[ $n -eq $((WEXA_SIM_SHEETS * 2)) ]] || fail "duplex batch gave $n pages for $WEXA_SIM_SHEETS sheets"
     for f in dup*.pnm; do expect_page "$f" "PPM raw" "$(pixels 210 200)" "$(pixels 297 200)"; done
-    scanimage -d "$device" --page 单面 --mode 256级灰度 --batch=simp%d.pnm --format=pnm || true
+    scanimage -d "$device" --page 单面 --mode Gray --batch=simp%d.pnm --format=pnm || true
     n=$(ls simp*.pnm 2>/dev/null | wc -l)
     [[ $n -eq $WEXA_SIM_SHEETS ]] || fail "simplex batch gave $n pages for $WEXA_SIM_SHEETS sheets"
     for f in simp*.pnm; do expect_page "$f" "PGM raw" "$(pixels 210 200)" "$(pixels 297 200)"; done
+    ;;
+  locales)
+    # Every language scans the kind of page that SANE's well-known mode names ask for.
+    for lang in zh_CN.UTF-8 zh_TW.UTF-8 vi_VN.UTF-8; do
+      for m in "Gray:PGM raw" "Lineart:PBM raw" "Color:PPM raw"; do
+        LANG=$lang scanimage -d "$device" --mode "${m%%:*}" --format=pnm -o page.pnm || fail "$lang --mode ${m%%:*}"
+        expect_page page.pnm "${m#*:}" "$(pixels 210 200)" "$(pixels 297 200)"
+      done
+    done
+    ;;
+  pagesnap)
+    # A page beyond the scanner is rounded to its largest paper, and scanimage is told so.
+    out=$(scanimage -d "$device" --page-width 1000 --page-height 2000 -A 2>&1)
+    echo "$out"
+    [[ $out == *"rounded value of page-width"* && $out == *"rounded value of page-height from 2000 to 420"* ]] ||
+      fail "no rounding reported"
+    [[ $out == *"--page-width 105..297mm (in steps of 1) [297]"* && $out == *"[420]"* ]] || fail "not read back as A3"
+    # No automatic value: scanimage refuses it before asking the backend.
+    if scanimage -d "$device" --page-width=auto -n 2>err.txt; then fail "--page-width=auto was taken"; fi
+    cat err.txt
+    ;;
+  doublefeed)
+    # A double-fed sheet ends the batch as a jammed feeder, not as an unknown status.
+    WEXA_SIM_DOUBLE_FEED_AT=2 scanimage -d "$device" --batch=df%d.pnm --format=pnm 2>err.txt || true
+    cat err.txt
+    grep -q "Document feeder jammed" err.txt || fail "no jammed-feeder message"
+    if grep -q "Unknown SANE status" err.txt; then fail "an unknown status reached scanimage"; fi
     ;;
   *)
     fail "unknown case $case_name"

@@ -41,16 +41,29 @@ ZtSaneSourceImpl::~ZtSaneSourceImpl() {
 
 ZtResult ZtSaneSourceImpl::FindFunctions(ZtDll__* dll, const std::string& name, SANEAPI* saneApi) {
   if (!dll || !saneApi || !ztsane::IsSafeBackendName(name)) return ZTBASE_ERR_INVALIDARG;
-  for (const auto& entry : kEntryPoints) {
-    char symbol[256];
-    int n = snprintf(symbol, sizeof symbol, "sane_%s_%s", name.c_str(), entry.name);
-    if (n < 0 || static_cast<size_t>(n) >= sizeof symbol) return ZTBASE_ERR_INVALIDARG;
-    ZtPointer address = nullptr;
-    ZtResult found = ZtBase_GetDllProcAddress(dll, symbol, &address);
-    if (found != ZTBASE_ERR_OK) return found;
-    SlotsOf(saneApi)[entry.slot] = address;
+  // The suite's backend also exports the bodies of its entry points ("inner_sane_<function>"): they
+  // answer the driver's own codes, such as a double feed, where the standard names give SANE's
+  // nearest status. A backend has all of them or none; any other backend is bound by SANE's names.
+  for (const char* prefix : {"inner_sane_", ""}) {
+    SANEAPI table{};
+    ZtResult found = ZTBASE_ERR_OK;
+    for (const auto& entry : kEntryPoints) {
+      char symbol[256];
+      int n = *prefix ? snprintf(symbol, sizeof symbol, "%s%s", prefix, entry.name)
+                      : snprintf(symbol, sizeof symbol, "sane_%s_%s", name.c_str(), entry.name);
+      if (n < 0 || static_cast<size_t>(n) >= sizeof symbol) return ZTBASE_ERR_INVALIDARG;
+      ZtPointer address = nullptr;
+      found = ZtBase_GetDllProcAddress(dll, symbol, &address);
+      if (found != ZTBASE_ERR_OK) break;
+      SlotsOf(&table)[entry.slot] = address;
+    }
+    if (found == ZTBASE_ERR_OK) {
+      *saneApi = table;
+      return ZTBASE_ERR_OK;
+    }
+    if (!*prefix) return found;
   }
-  return ZTBASE_ERR_OK;
+  return ZTBASE_ERR_FAIL;
 }
 
 ZtResult ZtSaneSourceImpl::Open(const std::string& name, const std::string& libraryPath) {

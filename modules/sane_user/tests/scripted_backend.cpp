@@ -11,6 +11,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,7 @@ struct State {
   std::vector<const SANE_Device*> list;
   bool failListing = false;
   bool silent = false;
+  bool throwOnOptions = false;
   std::map<std::string, std::string> texts;
   std::map<std::string, int> ints;
   std::deque<Step> steps;
@@ -85,6 +87,7 @@ void ResetLocked(State& s) {
   s.devices = {Device{"scripted:one", true, "SN-ONE", SANE_STATUS_GOOD}};
   s.failListing = false;
   s.silent = false;
+  s.throwOnOptions = false;
   s.texts = {{"scan-mode", "连续扫描"}, {"double-feed", "上传图像并校验"}, {"page", "双面"},
              {"multiout-type", "彩色+灰度+黑白"}};
   s.ints = {{"resolution", 200}, {"scan-count", 1}, {"is-split", 0}, {"is-multiout", 0}, {"is-rid-multiout-red", 0}};
@@ -139,6 +142,7 @@ SCRIPTED_EXPORT void scripted_add_device(const char* name, const char* serial, S
 
 SCRIPTED_EXPORT void scripted_fail_listing(int fail) { state().failListing = fail != 0; }
 SCRIPTED_EXPORT void scripted_device_silent(int silent) { state().silent = silent != 0; }
+SCRIPTED_EXPORT void scripted_throw_on_options(int fail) { state().throwOnOptions = fail != 0; }
 
 SCRIPTED_EXPORT void scripted_set_text(const char* name, const char* value) {
   std::lock_guard<std::mutex> hold(state().lock);
@@ -235,6 +239,7 @@ SCRIPTED_EXPORT const SANE_Option_Descriptor* ENTRY(get_option_descriptor)(SANE_
 SCRIPTED_EXPORT SANE_Status ENTRY(control_option)(SANE_Handle handle, SANE_Int n, SANE_Action action, void* value,
                                                  SANE_Int* info) {
   State& s = state();
+  if (s.throwOnOptions) throw std::bad_alloc();
   std::lock_guard<std::mutex> hold(s.lock);
   if (n == 0 && action == SANE_ACTION_GET_VALUE) {
     *static_cast<SANE_Word*>(value) = kOptionCount;

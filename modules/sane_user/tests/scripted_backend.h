@@ -24,6 +24,9 @@ SCRIPTED_EXPORT void scripted_fail_listing(int fail);
 // Makes the private option dev-pid unreadable (a device that does not answer).
 SCRIPTED_EXPORT void scripted_device_silent(int silent);
 
+// Makes sane_control_option throw std::bad_alloc, as a backend whose allocation fails in C++ code.
+SCRIPTED_EXPORT void scripted_throw_on_options(int fail);
+
 // Option values by name ("resolution", "scan-mode", "scan-count", "double-feed", "page", "is-split",
 // "is-multiout", "multiout-type", "is-rid-multiout-red"). Texts and numbers are kept apart.
 SCRIPTED_EXPORT void scripted_set_text(const char* name, const char* value);

@@ -224,6 +224,14 @@ TEST_F(ScriptedScan, CancelButtonStopsTheScanFromTheWindowsThread) {
   ASSERT_TRUE(scantest::WaitForFinish());
 }
 
+// An allocation that fails below an export answers ZTBASE_ERR_OUTOFMEMORY; nothing reaches the host.
+TEST_F(ScriptedScan, AFailedAllocationAnswersOutOfMemory) {
+  scripted_throw_on_options(1);
+  int life = 0;
+  EXPECT_EQ(ZtSane_GetDeviceRollerLife(device_, &life), ZTBASE_ERR_OUTOFMEMORY);
+  scripted_throw_on_options(0);
+}
+
 TEST_F(ScriptedScan, SilentDeviceIsOffline) {
   scripted_device_silent(1);
   EXPECT_EQ(ZtSane_StartDevice(device_, nullptr, scantest::EventCallback, nullptr, scantest::ImageCallback, nullptr),

@@ -2,6 +2,7 @@
 #include "twainui_thread.h"
 
 #include <stdlib.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -27,7 +28,8 @@ bool g_ownMode = false;
 std::once_flag g_startOnce;
 int g_argc = 0;  // QApplication keeps a reference to its argument count
 std::atomic<QApplication*> g_app{nullptr};  // the own UI thread's application
-ZtEvent__* g_parked = nullptr;              // set once the own UI thread has left its loop at exit
+ZtEvent__* g_ended = nullptr;               // set once the own UI thread has deleted its application
+std::once_flag g_endOnce;
 
 void ThreadFunc(ZtThread__*, ZtPointer) {
   auto* app = new QApplication(g_argc, nullptr);
@@ -36,22 +38,60 @@ void ThreadFunc(ZtThread__*, ZtPointer) {
   g_app = app;
   ZtBase_SetEvent(g_event);
   app->exec();
-  // Only the exit handler ends the loop. The thread then sleeps outside Qt for the rest of the
-  // process: the exit goes on to destroy Qt's globals and its plugins, and neither the Manager's
-  // windows nor the application may be touched after that, not even to delete them.
-  ZtBase_SetEvent(g_parked);
-  for (;;) pause();
+  // Only the end of the library leaves the loop, after the Manager and its windows were deleted
+  // here. What they posted for deletion goes now, then the application with its platform and its
+  // timers: everything the thread made is gone on the thread that made it, before the process tears
+  // down Qt's globals.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  g_app = nullptr;
+  delete app;
+  ZtBase_SetEvent(g_ended);
 }
 
-// Runs at the host's exit, before any library is finalised: lets the UI thread finish the work
-// already queued to it (a window closed just before the exit is deleted there) and then leave its
-// event loop, so that it never runs Qt code while the exit tears Qt down.
-void ParkUiThreadAtExit() {
-  QApplication* app = g_app;
-  if (!app || QThread::currentThread() == app->thread()) return;  // exit() called on the UI thread
-  QMetaObject::invokeMethod(app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-  if (ZtBase_WaitEventTimeout(g_parked, 5000) != ZTBASE_ERR_OK)
-    ErrorLog(twainui_log(), "[Exit] the UI thread did not leave its loop within 5 s");
+// Ends the own UI thread for good, once: on that thread the Manager closes and deletes every window
+// it made and the loop ends; the caller waits until the thread has deleted its application and
+// returned. Later requests find no Manager and are refused.
+void EndUiThread() {
+  std::call_once(g_endOnce, [] {
+    QApplication* app = g_app;
+    if (!app || !g_hThread) return;
+    if (QThread::currentThread() == app->thread()) return;  // exit() called on the UI thread itself
+    QMetaObject::invokeMethod(
+        app,
+        [] {
+          Manager* manager = g_manager.exchange(nullptr);
+          if (manager) {
+            manager->clear_functions();
+            delete manager;
+          }
+          QCoreApplication::exit(0);
+        },
+        Qt::QueuedConnection);
+    if (ZtBase_WaitEventTimeout(g_ended, 5000) != ZTBASE_ERR_OK) {
+      // A thread that does not end is left alone rather than joined forever.
+      ErrorLog(twainui_log(), "[Exit] the UI thread did not end within 5 s");
+      return;
+    }
+    ZtBase_CloseThread(g_hThread);
+    g_hThread = nullptr;
+  });
+}
+
+// Exit handler: the UI thread ends before the libraries are finalised.
+void EndUiThreadAtExit() { EndUiThread(); }
+
+// exit() runs the destructors of the exiting thread's thread_local objects before any exit handler
+// or static destructor, that is while every Qt global still exists. A guard on the host's main
+// thread (made by its first request) thus ends the UI thread at the earliest point of the exit; the
+// exit handler above covers a host whose main thread never asked for a window.
+struct ExitGuard {
+  ~ExitGuard() { EndUiThread(); }
+};
+
+void ArmExitGuard() {
+  if (static_cast<pid_t>(syscall(SYS_gettid)) != getpid()) return;  // only the main thread's runs at exit
+  static thread_local ExitGuard guard;
+  (void)&guard;
 }
 
 void StartUiThread() {
@@ -59,7 +99,7 @@ void StartUiThread() {
     std::lock_guard<std::mutex> hold(g_initLock);
     g_ownMode = true;
   }
-  if (ZtBase_CreateEvent(1, 0, &g_event) != ZTBASE_ERR_OK || ZtBase_CreateEvent(1, 0, &g_parked) != ZTBASE_ERR_OK) {
+  if (ZtBase_CreateEvent(1, 0, &g_event) != ZTBASE_ERR_OK || ZtBase_CreateEvent(1, 0, &g_ended) != ZTBASE_ERR_OK) {
     ErrorLog(twainui_log(), "[Init] cannot create the events of the UI thread");
     g_event = nullptr;
     return;
@@ -73,7 +113,7 @@ void StartUiThread() {
   }
   g_hThread = thread;
   ZtBase_WaitEvent(g_event);
-  if (atexit(ParkUiThreadAtExit) != 0) ErrorLog(twainui_log(), "[Init] cannot register the exit handler of the UI thread");
+  if (atexit(EndUiThreadAtExit) != 0) ErrorLog(twainui_log(), "[Init] cannot register the exit handler of the UI thread");
 }
 
 
@@ -88,6 +128,7 @@ Manager* Init() {
     }
   }
   std::call_once(g_startOnce, StartUiThread);
+  ArmExitGuard();
   Manager* manager = g_manager;
   if (!manager) ErrorLog(twainui_log(), "[Init] no Manager: the request is refused");
   return manager;
@@ -106,7 +147,7 @@ int CloseUi(int flags) {
   manager->clear_functions();
   {
     std::lock_guard<std::mutex> hold(g_initLock);
-    if (g_ownMode) return 0;              // the own UI thread keeps its Manager for the life of the process
+    if (g_ownMode) return 0;              // the own UI thread keeps its Manager until the process ends
     if (g_manager != manager) return 0;  // another close_ui(-1) took it
     g_manager = nullptr;
   }

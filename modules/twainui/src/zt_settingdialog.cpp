@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "Manager.h"
+#include "device_texts.h"
 #include "dllmain.h"
 #include "gb_json.h"
 #include "number_convert.h"
@@ -253,7 +254,8 @@ void zt_settingdialog::addOptionRow(int id, const SANE_Option_Descriptor* desc, 
         connect(edit, &QLineEdit::textChanged, this, &zt_settingdialog::slot_lineEditInput);
       } else if (desc->constraint_type == SANE_CONSTRAINT_STRING_LIST) {
         auto* combo = new QComboBox;
-        for (const SANE_String_Const* s = desc->constraint.string_list; s && *s; ++s) combo->addItem(QString::fromUtf8(*s));
+        for (const SANE_String_Const* s = desc->constraint.string_list; s && *s; ++s)
+          combo->addItem(device_texts::shown(desc->name, *s));
         combo->setProperty(typeKey, 0);
         track(combo);
         form->addRow(title, combo);

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app_string.h"
+#include "device_texts.h"
 #include "dialog_input.h"
 #include "dllmain.h"
 #include "gb_json.h"
@@ -151,8 +152,8 @@ void zt_settingdialog::updateSchemeFromUi(gb::sane_config_schm* scheme) {
       std::vector<char> buffer(static_cast<size_t>(textBufferSize(desc)), 0);
       m_api.sane_control_option_api(m_handle, i, SANE_ACTION_GET_VALUE, buffer.data(), nullptr);
       buffer.back() = '\0';
-      const char* stored = to_default_language(buffer.data(), nullptr);
-      scheme->config_changed(i, stored, strlen(stored), false);
+      const std::string stored = device_texts::to_default(desc->name, buffer.data());
+      scheme->config_changed(i, stored.c_str(), stored.size(), false);
     }
   }
   scheme->remove_config(kTokenOption);
@@ -223,9 +224,10 @@ void zt_settingdialog::apply_scheme(void* handle, SANEAPI* api, gb::sane_config_
       std::vector<char> buffer(size + 4, 0);
       const size_t stored = strnlen(value.data(), value.size());
       memcpy(buffer.data(), value.data(), utf8Prefix(value.data(), stored, size - 1));
-      const char* shown = from_default_language(buffer.data(), nullptr);
+      const std::string device = device_texts::to_device(
+          desc->name, QString::fromUtf8(from_default_language(buffer.data(), nullptr)));
       std::vector<char> out(size + 4, 0);
-      memcpy(out.data(), shown, utf8Prefix(shown, strlen(shown), size - 1));
+      memcpy(out.data(), device.c_str(), utf8Prefix(device.c_str(), device.size(), size - 1));
       api->sane_control_option_api(handle, target->id, SANE_ACTION_SET_VALUE, out.data(), nullptr);
     } else if (value.size() == sizeof(SANE_Word)) {
       SANE_Word word = 0;

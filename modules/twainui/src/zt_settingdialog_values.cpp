@@ -18,6 +18,7 @@
 #include <QSlider>
 #include <QSpinBox>
 
+#include "device_texts.h"
 #include "dllmain.h"
 #include "gb_json.h"
 #include "number_convert.h"
@@ -81,13 +82,13 @@ void zt_settingdialog::update_opt_value_from_driver() {
       std::vector<char> buffer(static_cast<size_t>(textBufferSize(desc)), 0);
       m_api.sane_control_option_api(m_handle, i, SANE_ACTION_GET_VALUE, buffer.data(), nullptr);
       buffer.back() = '\0';
-      entry.value = QString::fromUtf8(from_default_language(buffer.data(), nullptr));
+      entry.value = device_texts::shown(desc->name, buffer.data());
       m_optionList.append(qMakePair(i, desc));
       std::fill(buffer.begin(), buffer.end(), 0);
       m_api.sane_control_option_api(m_handle, i, SANE_ACTION_GET_DEFAULT_VALUE, buffer.data(), nullptr);
       buffer.back() = '\0';
-      const char* stored = to_default_language(buffer.data(), nullptr);
-      m_defaultsScheme->set_default_value(i, desc->name, stored, strlen(stored));
+      const std::string stored = device_texts::to_default(desc->name, buffer.data());
+      m_defaultsScheme->set_default_value(i, desc->name, stored.c_str(), stored.size());
     }
     m_options.append(entry);
   }
@@ -138,7 +139,7 @@ void zt_settingdialog::refresh_control_value(int id) {
       combo->clear();
       if (desc->type == SANE_TYPE_STRING) {
         for (const SANE_String_Const* s = desc->constraint.string_list; s && *s; ++s)
-          combo->addItem(QString::fromUtf8(*s));
+          combo->addItem(device_texts::shown(desc->name, *s));
         // The value is shown in the current language; a list the backend left in the default language
         // holds it untranslated.
         const QString shown = v.toString();
@@ -186,7 +187,7 @@ void zt_settingdialog::reread_option_value(int id) {
     std::vector<char> buffer(static_cast<size_t>(textBufferSize(desc)), 0);
     m_api.sane_control_option_api(m_handle, id, SANE_ACTION_GET_VALUE, buffer.data(), nullptr);
     buffer.back() = '\0';
-    m_options[id - 1].value = QString::fromUtf8(from_default_language(buffer.data(), nullptr));
+    m_options[id - 1].value = device_texts::shown(desc->name, buffer.data());
   } else if (desc->type == SANE_TYPE_BOOL || desc->type == SANE_TYPE_INT || desc->type == SANE_TYPE_FIXED) {
     SANE_Word word = 0;
     if (m_api.sane_control_option_api(m_handle, id, SANE_ACTION_GET_VALUE, &word, nullptr) == SANE_STATUS_GOOD)
@@ -278,8 +279,10 @@ void zt_settingdialog::slot_string_list_comboBoxClicked() {
   const int id = optionId(combo);
   const SANE_Option_Descriptor* desc = find_option_description(id);
   const std::string name = optionName(desc);
-  const std::string text = combo->currentText().toUtf8().toStdString();
   const int kind = combo->property(property_combox_data_type_.c_str()).toInt();
+  // A choice goes to the device as it spells it (SANE's name of a scan mode).
+  const std::string text = kind == 0 ? device_texts::to_device(name.c_str(), combo->currentText())
+                                     : combo->currentText().toUtf8().toStdString();
   SANE_Word word = 0;
   std::vector<char> buffer;
   void* value = &word;
@@ -305,7 +308,7 @@ void zt_settingdialog::slot_string_list_comboBoxClicked() {
   } else if (info & SANE_INFO_INEXACT) {
     const QSignalBlocker quiet(combo);
     if (kind == 0)
-      combo->setCurrentText(QString::fromUtf8(from_default_language(buffer.data(), nullptr)));
+      combo->setCurrentText(device_texts::shown(name.c_str(), buffer.data()));
     else if (kind == 1)
       combo->setCurrentText(QString::number(word));
     else

@@ -83,38 +83,47 @@ int MVOCR_InitializeEngine(void** handle, TOCRCancelFunc cancel) {
   return OCR_OK;
 }
 
-int MVOCR_SetActiveLanguage(void* handle, const int* languages) {
-  tagocrhandle* engine = (tagocrhandle*)handle;
-  if (!engine) return OCR_ERR_HANDLE;
-  if (!languages) return OCR_ERR_LANGUAGE;
+// Every database the new languages need is bound or started before the engine switches: a list that
+// is refused at any step leaves both languages (and the running Western engine) as they were.
+static int SwitchLanguages(tagocrhandle* engine, const int* languages) {
   int chinese = 0, western = 0;
   int rc = ParseLanguageList(languages, &chinese, &western);
   if (rc != OCR_OK) return rc;
 
+  // The Chinese tables are constant models: binding them changes no language.
   if (chinese != 0 && !engine->nChineseTablesBound) {
     rc = BindChineseTables(engine);
     if (rc != OCR_OK) return rc;
     engine->nChineseTablesBound = 1;
   }
-  engine->nChineseLanguage = chinese;
-
-  if (western == engine->nWesternLanguage) return OCR_OK;
-  StopWesternEngine(engine);
-  if (western == 0) return OCR_OK;
-  ENG20LangList request = {{0, 0, 0}, 0};
-  if (western != OCR_LANG_ENGLISH) {  // English is always loaded
-    request.code[0] = western;
-    request.count = 1;
-  }
   TGlobalData* created = nullptr;
-  rc = MV_ENG20_Init(&created, request);
-  if (rc != OCR_OK) {
-    if (created) MV_ENG20_Term(created);
-    return rc;
+  if (western != 0 && western != engine->nWesternLanguage) {
+    ENG20LangList request = {{0, 0, 0}, 0};
+    if (western != OCR_LANG_ENGLISH) {  // English is always loaded
+      request.code[0] = western;
+      request.count = 1;
+    }
+    rc = MV_ENG20_Init(&created, request);
+    if (rc != OCR_OK) {
+      if (created) MV_ENG20_Term(created);
+      return rc;
+    }
   }
-  engine->pWesternEngine = created;
-  engine->nWesternLanguage = western;
+
+  engine->nChineseLanguage = chinese;
+  if (western != engine->nWesternLanguage) {
+    StopWesternEngine(engine);
+    engine->pWesternEngine = created;
+    engine->nWesternLanguage = western;
+  }
   return OCR_OK;
+}
+
+int MVOCR_SetActiveLanguage(void* handle, const int* languages) {
+  tagocrhandle* engine = (tagocrhandle*)handle;
+  if (!engine) return OCR_ERR_HANDLE;
+  if (!languages) return OCR_ERR_LANGUAGE;
+  return OcrGuardedCall([&] { return SwitchLanguages(engine, languages); });
 }
 
 int MVOCR_LayoutAnalyze(void* handle, const unsigned char* image, int width, int height, TColorType colour,
@@ -128,7 +137,17 @@ int MVOCR_LayoutAnalyze(void* handle, const unsigned char* image, int width, int
   if (colour != OCR_COLOR_BINARY && colour != OCR_COLOR_GRAY) return OCR_ERR_IMAGE;
   if (width < OCR_MIN_SIDE || height < OCR_MIN_SIDE || width > OCR_MAX_SIDE || height > OCR_MAX_SIDE)
     return OCR_ERR_IMAGE;
-  return LayoutPage(engine, image, width, height, colour, deskew, binImage, blocks, blockCount);
+  int rc = OcrGuardedCall(
+      [&] { return LayoutPage(engine, image, width, height, colour, deskew, binImage, blocks, blockCount); });
+  if (rc != OCR_OK) {
+    // Whatever a failed layout had handed out goes back; the caller gets empty outputs.
+    free(*binImage);
+    free(*blocks);
+    *binImage = nullptr;
+    *blocks = nullptr;
+    *blockCount = 0;
+  }
+  return rc;
 }
 
 void MVOCR_FreeBlocks(void* blocks) {
@@ -146,7 +165,7 @@ void MVOCR_FreeTextRgns(TOCRTextRgn* regions, int count) {
 void MVOCR_ExitEngine(void* handle) {
   tagocrhandle* engine = (tagocrhandle*)handle;
   if (!engine) return;
-  FreeLanguage(engine);
+  OcrGuardedCall([&] { return FreeLanguage(engine); });
   free(engine);
 }
 

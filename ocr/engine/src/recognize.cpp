@@ -39,12 +39,8 @@ void ShiftRect(TOCRRECT* r, int dx, int dy) {
   r->bottom += dy;
 }
 
-}  // namespace
-
-extern "C" {
-
-int MVOCR_Recognize(void* handle, unsigned char* binImage, TOCRRecognizeSetting setting, TOCRBlockInfo* blocks,
-                    int* blockCount, TOCRTextRgn** regions, int* rotation, TOCRProgressFunc progress) {
+int RecognizePage(void* handle, unsigned char* binImage, TOCRRecognizeSetting setting, TOCRBlockInfo* blocks,
+                  int* blockCount, TOCRTextRgn** regions, int* rotation, TOCRProgressFunc progress) {
   tagocrhandle* engine = (tagocrhandle*)handle;
   if (!engine) return OCR_ERR_HANDLE;
   if (!binImage || !blocks || !blockCount || !regions || !rotation || *blockCount < 1) return OCR_ERR_ARGUMENT;
@@ -125,9 +121,9 @@ int MVOCR_Recognize(void* handle, unsigned char* binImage, TOCRRecognizeSetting 
   return OCR_OK;
 }
 
-int MVOCR_RecognizeBlock(void* handle, const unsigned char* image, int width, int height, TColorType colour,
-                         TOCRLayoutBlockInfo block, int nAutoRotate, TOCRTextRgn** region, int* rotation,
-                         TOCRProgressFunc progress) {
+int RecognizeOneBlock(void* handle, const unsigned char* image, int width, int height, TColorType colour,
+                      TOCRLayoutBlockInfo block, int nAutoRotate, TOCRTextRgn** region, int* rotation,
+                      TOCRProgressFunc progress) {
   tagocrhandle* engine = (tagocrhandle*)handle;
   if (!engine) return OCR_ERR_HANDLE;
   if (!image || !region || !rotation) return OCR_ERR_ARGUMENT;
@@ -218,6 +214,37 @@ int MVOCR_RecognizeBlock(void* handle, const unsigned char* image, int width, in
   free(blockImage);
   *region = out;
   return OCR_OK;
+}
+
+}  // namespace
+
+extern "C" {
+
+// A call that fails, or stops on the cancel callback before it has regions, hands out nothing: null
+// regions, a count of 0 and no rotation.
+int MVOCR_Recognize(void* handle, unsigned char* binImage, TOCRRecognizeSetting setting, TOCRBlockInfo* blocks,
+                    int* blockCount, TOCRTextRgn** regions, int* rotation, TOCRProgressFunc progress) {
+  const int rc = OcrGuardedCall(
+      [&] { return RecognizePage(handle, binImage, setting, blocks, blockCount, regions, rotation, progress); });
+  if (rc != OCR_OK || (regions && !*regions)) {
+    if (regions) *regions = nullptr;
+    if (blockCount) *blockCount = 0;
+    if (rotation) *rotation = OCR_ROTATE_NONE;
+  }
+  return rc;
+}
+
+int MVOCR_RecognizeBlock(void* handle, const unsigned char* image, int width, int height, TColorType colour,
+                         TOCRLayoutBlockInfo block, int nAutoRotate, TOCRTextRgn** region, int* rotation,
+                         TOCRProgressFunc progress) {
+  const int rc = OcrGuardedCall([&] {
+    return RecognizeOneBlock(handle, image, width, height, colour, block, nAutoRotate, region, rotation, progress);
+  });
+  if (rc != OCR_OK || (region && !*region)) {
+    if (region) *region = nullptr;
+    if (rotation) *rotation = OCR_ROTATE_NONE;
+  }
+  return rc;
 }
 
 }  // extern "C"

@@ -45,6 +45,12 @@ TEST_F(Engine, LanguagesWithoutBuiltInDatabasesAreRefused) {
   // The Western databases are not compiled in yet; the Chinese models are.
   const std::vector<std::vector<int>> refused = {{101, -1}, {103, -1}, {1, 101, -1}};
   for (const auto& l : refused) EXPECT_EQ(-1007, MVOCR_SetActiveLanguage(handle_, l.data()));
+  // The refused Chinese + English list left no language: recognition still has none.
+  std::vector<uint8_t> grey(16 * 16, 255);
+  TOCRLayoutBlockInfo lb = {{0, 0, 15, 15}, 0, 0, 0};
+  TOCRTextRgn* region = nullptr;
+  int rotation = 0;
+  EXPECT_EQ(-1100, MVOCR_RecognizeBlock(handle_, grey.data(), 16, 16, 1, lb, 0, &region, &rotation, nullptr));
   const std::vector<std::vector<int>> chinese = {{1, -1}, {2, -1}};
   for (const auto& l : chinese) EXPECT_EQ(0, MVOCR_SetActiveLanguage(handle_, l.data()));
   const int none[] = {-1};
@@ -63,13 +69,22 @@ TEST_F(Engine, RecognitionNeedsALanguage) {
   EXPECT_EQ(-1007, MVOCR_Recognize(handle_, bin.data(), TOCRRecognizeSetting{}, &block, &count, &regions,
                                    &rotation, nullptr));
   EXPECT_EQ(nullptr, regions);
+  EXPECT_EQ(0, count);  // no regions: a count of none
   EXPECT_EQ(0, rotation);
+  count = 1;
+  regions = (TOCRTextRgn*)1;
+  EXPECT_EQ(-1100, MVOCR_Recognize(nullptr, bin.data(), TOCRRecognizeSetting{}, &block, &count, &regions,
+                                   &rotation, nullptr));
+  EXPECT_EQ(nullptr, regions);
+  EXPECT_EQ(0, count);
   std::vector<uint8_t> grey(16 * 16, 255);
   TOCRLayoutBlockInfo lb = {{0, 0, 15, 15}, 0, 0, 0};
   TOCRTextRgn* region = (TOCRTextRgn*)1;
   EXPECT_EQ(-1100, MVOCR_RecognizeBlock(handle_, grey.data(), 16, 16, 1, lb, 0, &region, &rotation, nullptr));
   EXPECT_EQ(nullptr, region);
+  region = (TOCRTextRgn*)1;
   EXPECT_EQ(-1100, MVOCR_RecognizeBlock(nullptr, grey.data(), 16, 16, 1, lb, 0, &region, &rotation, nullptr));
+  EXPECT_EQ(nullptr, region);
   count = 0;
   EXPECT_EQ(-1005, MVOCR_Recognize(handle_, bin.data(), TOCRRecognizeSetting{}, &block, &count, &regions,
                                    &rotation, nullptr));

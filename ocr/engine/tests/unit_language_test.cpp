@@ -122,13 +122,32 @@ TEST_F(Languages, SameWesternCodeKeepsTheRunningEngine) {
   EXPECT_EQ(1, TheEng20Double().initCalls);
 }
 
-TEST_F(Languages, FailedWesternStartLeavesNoWesternLanguage) {
-  const int english[] = {101, -1}, german[] = {104, -1};
-  ASSERT_EQ(0, MVOCR_SetActiveLanguage(handle_, english));
-  TheEng20Double().initResult = -1007;
-  EXPECT_EQ(-1007, MVOCR_SetActiveLanguage(handle_, german));
-  EXPECT_EQ(0, engine()->nWesternLanguage);
-  EXPECT_EQ(nullptr, engine()->pWesternEngine);
+// A list whose Western database does not start is refused as a whole: both languages and the
+// running Western engine stay as they were.
+TEST_F(Languages, FailedWesternStartChangesNothing) {
+  const struct {
+    std::vector<int> before, list;
+    int chinese, western;
+  } cases[] = {
+      {{}, {1, 101, -1}, 0, 0},
+      {{2, -1}, {1, 103, -1}, 2, 0},
+      {{101, -1}, {104, -1}, 0, 101},
+      {{1, 101, -1}, {2, 104, -1}, 1, 101},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.list));
+    MVOCR_ExitEngine(handle_);
+    ResetEng20Double();
+    ASSERT_EQ(0, MVOCR_InitializeEngine(&handle_, nullptr));
+    if (!c.before.empty()) ASSERT_EQ(0, MVOCR_SetActiveLanguage(handle_, c.before.data()));
+    TGlobalData* running = engine()->pWesternEngine;
+    TheEng20Double().initResult = -1007;
+    EXPECT_EQ(-1007, MVOCR_SetActiveLanguage(handle_, c.list.data()));
+    EXPECT_EQ(c.chinese, engine()->nChineseLanguage);
+    EXPECT_EQ(c.western, engine()->nWesternLanguage);
+    EXPECT_EQ(running, engine()->pWesternEngine);
+    EXPECT_EQ(c.western != 0 ? 1 : 0, TheEng20Double().live);
+  }
 }
 
 TEST_F(Languages, ChineseTablesBindOnceAndPointIntoTheModels) {

@@ -38,15 +38,14 @@ int SDKInitialize(void** lib) {
   char path[512];
   if (std::strlen(info.dli_fname) >= sizeof path) return MVOCR_BRIDGE_NO_SDK;
   std::strcpy(path, info.dli_fname);
-  printf("%s\r\n", path);
+  std::fprintf(stderr, "%s\r\n", path);
   // The last occurrence names the file itself even when a folder above has the same name.
   char* at = nullptr;
   for (char* p = std::strstr(path, kSelf); p != nullptr; p = std::strstr(p + 1, kSelf)) at = p;
   if (at == nullptr || at[sizeof kSelf - 1] != '\0') return MVOCR_BRIDGE_NO_SDK;
   if (static_cast<std::size_t>(at - path) + sizeof kSdk > sizeof path) return MVOCR_BRIDGE_NO_SDK;
   std::memcpy(at, kSdk, sizeof kSdk);
-  printf("%s\r\n", path);
-  fflush(stdout);
+  std::fprintf(stderr, "%s\r\n", path);
   *lib = dlopen(path, RTLD_LAZY);
   return *lib == nullptr ? MVOCR_BRIDGE_NO_SDK : MVOCR_BRIDGE_DONE;
 }
@@ -117,13 +116,11 @@ int RecognizeImgBlock(unsigned char* image, int width, int height, TOCRLayoutBlo
 int InitPDF(void* lib) {
   const auto fn = resolve<int (*)()>(lib, "MVOCR_InitPdf");
   if (fn == nullptr) return MVOCR_BRIDGE_NO_SDK;
-  fn();
-  return MVOCR_BRIDGE_DONE;
+  return fn();
 }
 
 int ExitPDF(void* lib) {
   const auto fn = resolve<int (*)()>(lib, "MVOCR_ExitPDF");
   if (fn == nullptr) return MVOCR_BRIDGE_NO_SDK;
-  fn();
-  return MVOCR_BRIDGE_DONE;
+  return fn();
 }

@@ -37,7 +37,7 @@ int FreeRecoRst(char* text, void* lib);
 int RecognizeImgBlock(unsigned char* image, int width, int height, TOCRLayoutBlockInfo block, TColorType colorType,
                       char* output, int format, char* reserved, void* engine, void* lib);
 
-// 9 when the entry point is missing, else 0 whatever the SDK answered.
+// 9 when the entry point is missing, else the SDK's answer (an exit without an open bracket is refused).
 int InitPDF(void* lib);
 int ExitPDF(void* lib);
 

@@ -17,7 +17,8 @@
 
 namespace {
 
-const char kConversionFailed[] = "RecognizeFile jsting to char failed";
+// The bridge's messages go to standard error: standard output belongs to the Java program.
+void reportConversionFailed() { std::fputs("RecognizeFile jsting to char failed\n", stderr); }
 
 void* handleOf(jlong value) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(value)); }
 jlong longOf(void* handle) { return static_cast<jlong>(reinterpret_cast<std::intptr_t>(handle)); }
@@ -45,7 +46,7 @@ jint recognizeFileWith(FileWrapper wrapper, JNIEnv* env, jstring source, jstring
   char* dir = jstringToAnsi(env, folder);
   jint rc;
   if (src == nullptr || dst == nullptr || dir == nullptr || pathTooLong(dst)) {
-    puts(kConversionFailed);
+    reportConversionFailed();
     rc = MVOCR_BRIDGE_NOT_CONVERTED;
   } else if (!fileExists(src)) {
     rc = MVOCR_BRIDGE_NO_SOURCE;
@@ -103,6 +104,22 @@ int readBlock(JNIEnv* env, jobject block, TOCRLayoutBlockInfo* out) {
   return rc;
 }
 
+// Bytes the SDK reads for an image of a colour type (mvocrdetect.h): packed 1-bit rows are not
+// padded, grey has one byte a pixel and BGR or RGB three. 0 where the SDK itself refuses the
+// arguments (it answers those).
+jsize imageBytes(jint width, jint height, jint colorType) {
+  if (width <= 0 || height <= 0) return 0;
+  const long long pixels = static_cast<long long>(width) * height;
+  long long bytes = 0;
+  if (colorType == 1)
+    bytes = (pixels + 7) / 8;
+  else if (colorType == 2)
+    bytes = pixels;
+  else if (colorType == 3 || colorType == 4)
+    bytes = pixels * 3;
+  return bytes > 0x7fffffffLL ? 0x7fffffff : static_cast<jsize>(bytes);
+}
+
 }  // namespace
 
 char* jstringToAnsi(JNIEnv* env, jstring s) {
@@ -120,17 +137,17 @@ char* jstringToAnsi(JNIEnv* env, jstring s) {
 // thread of the Java process sees, and must not depend on a GBK locale being installed.
 char* gbk2utf8(const char* text) {
   if (text == nullptr) {
-    puts("bad parameter");
+    std::fputs("bad parameter\n", stderr);
     return nullptr;
   }
   const std::size_t inLen = std::strlen(text);
   if (inLen == 0) {
-    printf("11can not transfer %d!!!\n", 0);
+    std::fprintf(stderr, "11can not transfer %d!!!\n", 0);
     return nullptr;
   }
   iconv_t cd = iconv_open("UTF-8", "GBK");
   if (cd == reinterpret_cast<iconv_t>(-1)) {
-    puts("bad parameter");
+    std::fputs("bad parameter\n", stderr);
     return nullptr;
   }
   // One GBK byte gives at most three UTF-8 bytes (the single-byte euro sign of code page 936).
@@ -138,7 +155,7 @@ char* gbk2utf8(const char* text) {
   char* out = static_cast<char*>(std::malloc(capacity));
   if (out == nullptr) {
     iconv_close(cd);
-    printf("22can not transfer!!! %d\n", 0);
+    std::fprintf(stderr, "22can not transfer!!! %d\n", 0);
     return nullptr;
   }
   char* in = const_cast<char*>(text);
@@ -148,7 +165,7 @@ char* gbk2utf8(const char* text) {
   const std::size_t done = iconv(cd, &in, &inLeft, &dst, &outLeft);
   iconv_close(cd);
   if (done == static_cast<std::size_t>(-1) || inLeft != 0) {
-    printf("11can not transfer %d!!!\n", -1);
+    std::fprintf(stderr, "11can not transfer %d!!!\n", -1);
     std::free(out);
     return nullptr;
   }
@@ -188,8 +205,7 @@ JNIEXPORT jlong JNICALL Java_com_marvek_ocrsdk_SDKInterface_MVOCR_1OCRInitialize
   void* engine = nullptr;
   const int rc = OCRInitialize(&engine, handleOf(lib));
   if (rc != 0) {
-    printf("%d\r\n", rc);
-    fflush(stdout);
+    std::fprintf(stderr, "%d\r\n", rc);
     return 0;
   }
   return longOf(engine);
@@ -238,7 +254,7 @@ JNIEXPORT jint JNICALL Java_com_marvek_ocrsdk_SDKInterface_MVOCR_1RecognizeFileB
   }
   jint rc;
   if (!converted || dst == nullptr || dir == nullptr || pathTooLong(dst)) {
-    puts(kConversionFailed);
+    reportConversionFailed();
     rc = MVOCR_BRIDGE_NOT_CONVERTED;
   } else if (!fileExists(list[0])) {
     rc = MVOCR_BRIDGE_NO_SOURCE;
@@ -261,7 +277,7 @@ JNIEXPORT jstring JNICALL Java_com_marvek_ocrsdk_SDKInterface_MVOCR_1RecognizeFi
                                                                                        jlong lib) {
   char* src = jstringToAnsi(env, source);
   if (src == nullptr) {
-    puts(kConversionFailed);
+    reportConversionFailed();
     return nullptr;
   }
   jstring result = nullptr;
@@ -283,21 +299,25 @@ JNIEXPORT jstring JNICALL Java_com_marvek_ocrsdk_SDKInterface_MVOCR_1RecognizeFi
 JNIEXPORT jint JNICALL Java_com_marvek_ocrsdk_SDKInterface_MVOCR_1RecognizeImgBlock(
     JNIEnv* env, jclass, jbyteArray image, jint width, jint height, jobject block, jint colorType, jstring output,
     jint format, jstring, jlong engine, jlong lib) {
-  jbyte* pixels = image == nullptr ? nullptr : env->GetByteArrayElements(image, nullptr);
-  char* out = jstringToAnsi(env, output);
   TOCRLayoutBlockInfo info{};
   int rc = block == nullptr ? MVOCR_BRIDGE_NOT_CONVERTED : readBlock(env, block, &info);
+  // The SDK reads width x height pixels: an array shorter than that never reaches it.
+  if (rc == MVOCR_BRIDGE_DONE && (image == nullptr || env->GetArrayLength(image) < imageBytes(width, height, colorType)))
+    rc = MVOCR_BRIDGE_NOT_CONVERTED;
+  jbyte* pixels = rc == MVOCR_BRIDGE_DONE ? env->GetByteArrayElements(image, nullptr) : nullptr;
+  char* out = rc == MVOCR_BRIDGE_DONE ? jstringToAnsi(env, output) : nullptr;
   if (rc == MVOCR_BRIDGE_DONE && (pixels == nullptr || out == nullptr || pathTooLong(out))) {
     rc = MVOCR_BRIDGE_NOT_CONVERTED;
   }
-  if (rc == MVOCR_BRIDGE_NOT_CONVERTED) puts(kConversionFailed);
+  if (rc == MVOCR_BRIDGE_NOT_CONVERTED) reportConversionFailed();
   if (rc == MVOCR_BRIDGE_DONE) {
     createFolderOf(out);
-    // The SDK's own answer is not the bridge's business here: a block that reached it is done.
-    RecognizeImgBlock(reinterpret_cast<unsigned char*>(pixels), width, height, info, colorType, out, format,
-                      nullptr, handleOf(engine), handleOf(lib));
+    // The SDK's answer (or 9 without the SDK) is the caller's result.
+    rc = RecognizeImgBlock(reinterpret_cast<unsigned char*>(pixels), width, height, info, colorType, out, format,
+                           nullptr, handleOf(engine), handleOf(lib));
   }
-  if (pixels != nullptr) env->ReleaseByteArrayElements(image, pixels, 0);
+  // JNI_ABORT: the SDK only reads the pixels, nothing needs copying back.
+  if (pixels != nullptr) env->ReleaseByteArrayElements(image, pixels, JNI_ABORT);
   std::free(out);
   return rc;
 }

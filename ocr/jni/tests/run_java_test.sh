@@ -25,20 +25,26 @@ fi
 
 set +e
 "$java" -Xcheck:jni -Xms64m -Xmx64m -XX:+AlwaysPreTouch -XX:-UsePerfData -cp "$classpath" \
-  JniBridgeTest "$mode" "$bridge" "$work/data" > "$work/out.log" 2>&1
+  JniBridgeTest "$mode" "$bridge" "$work/data" > "$work/out.log" 2> "$work/err.log"
 rc=$?
 set -e
-cat "$work/out.log"
+cat "$work/out.log" "$work/err.log"
 if [ $rc -ne 0 ]; then
   echo "java exited with $rc"
   exit 1
 fi
-if grep -q -e "WARNING in native method" -e "FATAL ERROR in native method" -e "^WARNING: JNI" "$work/out.log"; then
+if grep -q -e "WARNING in native method" -e "FATAL ERROR in native method" -e "^WARNING: JNI" "$work/out.log" \
+     "$work/err.log"; then
   echo "JNI check reported a problem"
   exit 1
 fi
-if [ "$mode" = minimal ] && ! grep -q "$(printf '^5\r$')" "$work/out.log"; then
-  echo "the failed engine start code was not printed"
+# Standard output is the Java program's: the bridge writes its messages to standard error.
+if grep -v -e "^FAILED: " -e " passed, .* failed$" -e "^resident growth" "$work/out.log" | grep -q .; then
+  echo "something other than the Java program wrote to standard output"
+  exit 1
+fi
+if [ "$mode" = minimal ] && ! grep -q "$(printf '^5\r$')" "$work/err.log"; then
+  echo "the failed engine start code was not reported"
   exit 1
 fi
 exit 0

@@ -7,24 +7,34 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <new>
 #include <string>
 
 namespace {
 
-// Marks a live engine so that stale or foreign handles are refused instead of being used.
-constexpr std::uint32_t kEngineMagic = 0x4d564f43u;
-
 struct MvOcrEngineImpl {
-  std::uint32_t magic;
   long recognitions;  // calls that reached a file; kept for a later engine's statistics
 };
 
+// Live engines by handle. A handle is a number that is never handed out twice, so a stale handle
+// (after MVOCR_SDKExit) or a foreign pointer finds nothing here and nothing is read through it.
+std::mutex g_enginesLock;
+std::map<std::uintptr_t, MvOcrEngineImpl*> g_engines;
+std::uintptr_t g_lastHandle = 0;
+
 std::atomic<int> g_pdfBrackets{0};
 
-bool validEngine(void* engine) {
-  return engine != nullptr && static_cast<MvOcrEngineImpl*>(engine)->magic == kEngineMagic;
+// The engine of a live handle, or null. The caller uses it on its own thread; one engine serves
+// one caller at a time.
+MvOcrEngineImpl* liveEngine(void* engine) {
+  std::lock_guard<std::mutex> guard(g_enginesLock);
+  auto it = g_engines.find(reinterpret_cast<std::uintptr_t>(engine));
+  return it == g_engines.end() ? nullptr : it->second;
 }
+
+bool validEngine(void* engine) { return liveEngine(engine) != nullptr; }
 
 enum class FileKind { Missing, Unknown, Image, Pdf, Ofd, Text };
 
@@ -70,7 +80,7 @@ int recognizeOne(const char* source, FileKind wanted, void* engine) {
   const bool fits = wanted == FileKind::Unknown ? (kind == FileKind::Image || kind == FileKind::Text)
                                                 : kind == wanted;
   if (!fits) return MVOCR_SDK_UNKNOWN_FORMAT;
-  static_cast<MvOcrEngineImpl*>(engine)->recognitions++;
+  if (MvOcrEngineImpl* impl = liveEngine(engine)) impl->recognitions++;
   return MVOCR_SDK_NOT_AVAILABLE;
 }
 
@@ -88,16 +98,30 @@ extern "C" {
 int MVOCR_SDKInitialize(void** engine) {
   if (engine == nullptr) return MVOCR_SDK_BAD_ARGUMENT;
   *engine = nullptr;
-  auto* impl = new (std::nothrow) MvOcrEngineImpl{kEngineMagic, 0};
+  auto* impl = new (std::nothrow) MvOcrEngineImpl{0};
   if (impl == nullptr) return MVOCR_SDK_OUT_OF_MEMORY;
-  *engine = impl;
+  std::lock_guard<std::mutex> guard(g_enginesLock);
+  try {
+    // Handles step by 16 from an odd base: never null, never an address of ours.
+    const std::uintptr_t handle = 0x5d0001u + 16u * ++g_lastHandle;
+    g_engines.emplace(handle, impl);
+    *engine = reinterpret_cast<void*>(handle);
+  } catch (const std::bad_alloc&) {
+    delete impl;
+    return MVOCR_SDK_OUT_OF_MEMORY;
+  }
   return MVOCR_SDK_OK;
 }
 
 int MVOCR_SDKExit(void* engine) {
-  if (!validEngine(engine)) return MVOCR_SDK_BAD_ENGINE;
-  auto* impl = static_cast<MvOcrEngineImpl*>(engine);
-  impl->magic = 0;
+  MvOcrEngineImpl* impl = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(g_enginesLock);
+    auto it = g_engines.find(reinterpret_cast<std::uintptr_t>(engine));
+    if (it == g_engines.end()) return MVOCR_SDK_BAD_ENGINE;
+    impl = it->second;
+    g_engines.erase(it);
+  }
   delete impl;
   return MVOCR_SDK_OK;
 }
@@ -156,7 +180,7 @@ int MVOCR_RecognizeFile2Str(const char* source, void* engine, char** text, int* 
   if (readError) return MVOCR_SDK_CANNOT_READ;
   // Text stops at the first NUL, as the caller reads it as a C string.
   content.resize(std::strlen(content.c_str()));
-  static_cast<MvOcrEngineImpl*>(engine)->recognitions++;
+  if (MvOcrEngineImpl* impl = liveEngine(engine)) impl->recognitions++;
   if (content.empty()) return MVOCR_SDK_OK;
   if (content.size() > 0x7fffffffu - 1) return MVOCR_SDK_OUT_OF_MEMORY;
   char* out = static_cast<char*>(std::malloc(content.size() + 1));
@@ -185,7 +209,7 @@ int MVOCR_RecognizeImgBlock(const unsigned char* image, int width, int height, T
   if (block.left < 0 || block.top < 0 || block.left >= block.right || block.top >= block.bottom ||
       block.right > width || block.bottom > height)
     return MVOCR_SDK_BAD_ARGUMENT;
-  static_cast<MvOcrEngineImpl*>(engine)->recognitions++;
+  if (MvOcrEngineImpl* impl = liveEngine(engine)) impl->recognitions++;
   return MVOCR_SDK_NOT_AVAILABLE;
 }
 

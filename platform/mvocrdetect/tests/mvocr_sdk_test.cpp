@@ -128,3 +128,32 @@ TEST(MvOcrSdkPlain, EngineAndPdfBrackets) {
   EXPECT_EQ(MVOCR_ExitPDF(), MVOCR_SDK_OK);
   EXPECT_EQ(MVOCR_ExitPDF(), MVOCR_SDK_BAD_ARGUMENT);
 }
+
+// An engine after its exit is a stale handle: every call answers the bad-engine code and reads
+// nothing through it (AddressSanitizer would see a read of the freed engine).
+TEST(MvOcrSdkPlain, StaleEnginesAreRefusedByEveryCall) {
+  void* engine = nullptr;
+  ASSERT_EQ(MVOCR_SDKInitialize(&engine), MVOCR_SDK_OK);
+  ASSERT_EQ(MVOCR_SDKExit(engine), MVOCR_SDK_OK);
+  EXPECT_EQ(MVOCR_SDKExit(engine), MVOCR_SDK_BAD_ENGINE);
+  // A new engine never takes over the old handle.
+  void* next = nullptr;
+  ASSERT_EQ(MVOCR_SDKInitialize(&next), MVOCR_SDK_OK);
+  EXPECT_NE(next, engine);
+  const char* dir = "/tmp";
+  using Fn = int (*)(const char*, const char*, int, void*, const char*, const char*);
+  for (Fn fn : {Fn(MVOCR_RecognizeFile), Fn(MVOCR_RecognizePDF), Fn(MVOCR_RecognizeOFD)})
+    EXPECT_EQ(fn("/etc/hostname", "out.txt", 0, engine, nullptr, dir), MVOCR_SDK_BAD_ENGINE);
+  char source[] = "/etc/hostname";
+  char* sources[] = {source, nullptr};
+  EXPECT_EQ(MVOCR_RecognizeFileBatch(sources, "out.txt", 0, engine, nullptr, dir), MVOCR_SDK_BAD_ENGINE);
+  char* text = nullptr;
+  int length = 0;
+  EXPECT_EQ(MVOCR_RecognizeFile2Str("/etc/hostname", engine, &text, &length), MVOCR_SDK_BAD_ENGINE);
+  const unsigned char pixels[16 * 8] = {};
+  TOCRLayoutBlockInfo block = {0, 0, 8, 8, 0, 0, 0};
+  EXPECT_EQ(MVOCR_RecognizeImgBlock(pixels, 16, 8, block, 2, "out.txt", 0, engine, nullptr), MVOCR_SDK_BAD_ENGINE);
+  int local = 0;
+  EXPECT_EQ(MVOCR_SDKExit(&local), MVOCR_SDK_BAD_ENGINE);  // a pointer the SDK never made
+  EXPECT_EQ(MVOCR_SDKExit(next), MVOCR_SDK_OK);
+}

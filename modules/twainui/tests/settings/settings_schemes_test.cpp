@@ -152,7 +152,7 @@ TEST_F(SettingsTest, CancelPutsBackEveryValueAndTheGammaRecord) {
   EXPECT_EQ(getWord("brightness"), 128);
   EXPECT_EQ(getText("page"), page);
   EXPECT_EQ(getWord("is-custom-gamma"), 0);
-  EXPECT_EQ(getText("mode"), "24位彩色");
+  EXPECT_EQ(getText("mode"), "Color");  // SANE's name of the colour mode, shown as 24位彩色
   std::vector<unsigned char> gammaAfter(SANE_CUSTOM_GAMMA_SIZE);
   api_.sane_control_option_api(handle_, SANE_IO_CUSTOM_GAMMA, SANE_ACTION_GET_VALUE, gammaAfter.data(), nullptr);
   EXPECT_EQ(gammaAfter, gammaBefore);

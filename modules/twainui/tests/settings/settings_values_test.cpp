@@ -90,6 +90,21 @@ TEST_F(SettingsTest, ReloadShowsAndHidesDependentRowsWithoutWriting) {
   EXPECT_TRUE(rowShown(eraseBkg, dialog));
 }
 
+// The backend gives the scan mode by SANE's names; the dialog shows and takes it in the user's language.
+TEST_F(SettingsTest, ModeIsShownInTheUsersLanguageAndWrittenBySanesName) {
+  openDialog();
+  auto* mode = widgetOf<QComboBox>("mode");
+  ASSERT_NE(mode, nullptr);
+  QStringList items;
+  for (int i = 0; i < mode->count(); ++i) items << mode->itemText(i);
+  EXPECT_EQ(items, (QStringList{QString::fromUtf8("24位彩色"), QString::fromUtf8("256级灰度"), QString::fromUtf8("黑白")}));
+  EXPECT_EQ(mode->currentText(), QString::fromUtf8("24位彩色"));
+  mode->setCurrentText(QString::fromUtf8("256级灰度"));
+  EXPECT_EQ(getText("mode"), "Gray");
+  mode->setCurrentText(QString::fromUtf8("黑白"));
+  EXPECT_EQ(getText("mode"), "Lineart");
+}
+
 TEST_F(SettingsTest, UnsupportedAnswerShowsTheMessageOnceAndRestoresTheCheckBox) {
   openDialog();
   auto* lensDirty = widgetOf<QCheckBox>("is-lens-dirty");  // read-only: the driver refuses every write

@@ -76,6 +76,8 @@ public class JniBridgeTest {
     }
 
     // Codes of the stand-in SDK (platform/mvocrdetect).
+    private static final int SDK_BAD_ARGUMENT = -1;
+    private static final int SDK_BAD_ENGINE = -2;
     private static final int SDK_UNKNOWN_FORMAT = -4;
     private static final int SDK_NOT_AVAILABLE = -5;
 
@@ -171,8 +173,9 @@ public class JniBridgeTest {
         // Image blocks.
         byte[] pixels = new byte[64 * 32];
         String blockOut = work.resolve("blocks/one/out.txt").toString();
-        checkEq(0, SDKInterface.MVOCR_RecognizeImgBlock(pixels, 64, 32, block(0, 0, 64, 32), 2, blockOut, 0, null,
-                                                        engine, lib), "image block");
+        checkEq(SDK_NOT_AVAILABLE, SDKInterface.MVOCR_RecognizeImgBlock(pixels, 64, 32, block(0, 0, 64, 32), 2,
+                                                                        blockOut, 0, null, engine, lib),
+                "image block: the SDK's answer");
         check(new File(work.resolve("blocks/one").toString()).isDirectory(), "output folder of the block made");
         checkEq(10, SDKInterface.MVOCR_RecognizeImgBlock(null, 64, 32, block(0, 0, 64, 32), 2, blockOut, 0, null,
                                                          engine, lib), "null image");
@@ -183,13 +186,47 @@ public class JniBridgeTest {
         checkEq(10, SDKInterface.MVOCR_RecognizeImgBlock(pixels, 64, 32, block(0, 0, 64, 32), 2, dst256, 0, null,
                                                          engine, lib), "256-byte output path");
 
+        // Every argument the SDK or the bridge refuses answers a code of its own, never 0.
+        long noSdk = 0;
+        checkEq(9, SDKInterface.MVOCR_RecognizeImgBlock(pixels, 64, 32, block(0, 0, 64, 32), 2, blockOut, 0, null,
+                                                        engine, noSdk), "block without library");
+        checkEq(SDK_BAD_ENGINE, SDKInterface.MVOCR_RecognizeImgBlock(pixels, 64, 32, block(0, 0, 64, 32), 2,
+                                                                     blockOut, 0, null, 0, lib), "block without engine");
+        checkEq(SDK_BAD_ARGUMENT, SDKInterface.MVOCR_RecognizeImgBlock(pixels, 64, 32, block(0, 0, 64, 32), 9,
+                                                                       blockOut, 0, null, engine, lib), "colour type 9");
+        checkEq(SDK_BAD_ARGUMENT, SDKInterface.MVOCR_RecognizeImgBlock(pixels, -5, 32, block(0, 0, 64, 32), 2,
+                                                                       blockOut, 0, null, engine, lib), "width -5");
+        checkEq(10, SDKInterface.MVOCR_RecognizeImgBlock(pixels, 64, 64, block(0, 0, 64, 64), 2, blockOut, 0, null,
+                                                         engine, lib), "array shorter than 64 x 64 grey");
+        checkEq(10, SDKInterface.MVOCR_RecognizeImgBlock(pixels, 64, 32, block(0, 0, 64, 32), 4, blockOut, 0, null,
+                                                         engine, lib), "array shorter than 64 x 32 RGB");
+
+        // PDF brackets: the SDK refuses an exit without an open bracket, and the bridge says so.
+        checkEq(SDK_BAD_ARGUMENT, SDKInterface.MVOCR_ExitPDF(lib), "ExitPDF without InitPDF");
         checkEq(0, SDKInterface.MVOCR_InitPDF(lib), "InitPDF");
+        checkEq(0, SDKInterface.MVOCR_InitPDF(lib), "InitPDF again");
         checkEq(0, SDKInterface.MVOCR_ExitPDF(lib), "ExitPDF");
+        checkEq(0, SDKInterface.MVOCR_ExitPDF(lib), "second ExitPDF");
+        checkEq(SDK_BAD_ARGUMENT, SDKInterface.MVOCR_ExitPDF(lib), "third ExitPDF after two InitPDF");
 
         leakLoop(work, png, engine, lib);
 
         checkEq(0, SDKInterface.MVOCR_OCRExit(0, lib), "OCRExit without engine");
         checkEq(0, SDKInterface.MVOCR_OCRExit(engine, lib), "OCRExit");
+        // The engine is gone: a second exit and every call with it answer the bad-engine code.
+        checkEq(SDK_BAD_ENGINE, SDKInterface.MVOCR_OCRExit(engine, lib), "second OCRExit");
+        checkEq(SDK_BAD_ENGINE, SDKInterface.MVOCR_RecognizeFile(png, dst, 0, null, folder, engine, lib),
+                "RecognizeFile with the stale engine");
+        checkEq(SDK_BAD_ENGINE, SDKInterface.MVOCR_RecognizePDF(pdf, dst, 0, null, folder, engine, lib),
+                "RecognizePDF with the stale engine");
+        checkEq(SDK_BAD_ENGINE, SDKInterface.MVOCR_RecognizeOFD(ofd, dst, 0, null, folder, engine, lib),
+                "RecognizeOFD with the stale engine");
+        checkEq(SDK_BAD_ENGINE, SDKInterface.MVOCR_RecognizeFileBatch(new String[] {png}, dst, 0, null, folder,
+                                                                      engine, lib), "batch with the stale engine");
+        check(SDKInterface.MVOCR_RecognizeFile2Str(txt, engine, lib) == null, "no text with the stale engine");
+        checkEq(SDK_BAD_ENGINE, SDKInterface.MVOCR_RecognizeImgBlock(pixels, 64, 32, block(0, 0, 64, 32), 2,
+                                                                     blockOut, 0, null, engine, lib),
+                "block with the stale engine");
         SDKInterface.MVOCR_SDKExit(lib);
     }
 
@@ -236,8 +273,8 @@ public class JniBridgeTest {
         checkEq(9, SDKInterface.MVOCR_RecognizeFileBatch(new String[] {png}, "out.txt", 0, null, folder, 0, lib),
                 "RecognizeFileBatch");
         check(SDKInterface.MVOCR_RecognizeFile2Str(png, 0, lib) == null, "no text without SDK");
-        checkEq(0, SDKInterface.MVOCR_RecognizeImgBlock(new byte[16], 4, 4, block(0, 0, 4, 4), 2, "o.txt", 0, null,
-                                                        0, lib), "a block reached no SDK and is still done");
+        checkEq(9, SDKInterface.MVOCR_RecognizeImgBlock(new byte[16], 4, 4, block(0, 0, 4, 4), 2, "o.txt", 0, null,
+                                                        0, lib), "a block without SDK");
         checkEq(0, SDKInterface.MVOCR_OCRExit(0, lib), "OCRExit of no engine");
         SDKInterface.MVOCR_SDKExit(lib);
     }
@@ -248,9 +285,9 @@ public class JniBridgeTest {
         checkEq(0, SDKInterface.MVOCR_OCRInitialize(lib), "a failed engine start gives 0");
         checkEq(9, SDKInterface.MVOCR_InitPDF(lib), "InitPDF without MVOCR_InitPdf");
         checkEq(0, SDKInterface.MVOCR_ExitPDF(lib), "ExitPDF with MVOCR_ExitPDF");
-        checkEq(0, SDKInterface.MVOCR_RecognizeImgBlock(new byte[16], 4, 4, block(0, 0, 4, 4), 2,
+        checkEq(9, SDKInterface.MVOCR_RecognizeImgBlock(new byte[16], 4, 4, block(0, 0, 4, 4), 2,
                                                         work.resolve("b/o.txt").toString(), 0, null, 1, lib),
-                "a block without MVOCR_RecognizeImgBlock is still done");
+                "a block without MVOCR_RecognizeImgBlock");
         checkEq(9, SDKInterface.MVOCR_RecognizePDF(png, "o.txt", 0, null, work.toString(), 1, lib),
                 "RecognizePDF without its entry point");
         check(SDKInterface.MVOCR_RecognizeFile2Str(png, 1, lib) == null, "no text without its entry point");

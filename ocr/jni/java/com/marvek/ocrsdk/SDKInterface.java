@@ -33,11 +33,13 @@ public class SDKInterface {
     // The recognised text, or null when there is none or it could not be converted.
     public static native String MVOCR_RecognizeFile2Str(String source, long engine, long lib);
 
-    // 0 once the block reached the SDK; 8 and 10 for a block or arguments the bridge cannot read.
+    // The SDK's answer; 8 for a block class the bridge cannot read, 9 without the SDK, 10 for an image
+    // array shorter than width x height pixels or arguments the bridge cannot convert.
     public static native int MVOCR_RecognizeImgBlock(byte[] image, int width, int height, OCRLayoutBlockInfo block,
                                                      int colorType, String output, int format, String reserved,
                                                      long engine, long lib);
 
+    // The SDK's answer (an exit without an open bracket is refused), or 9 without the SDK.
     public static native int MVOCR_InitPDF(long lib);
 
     public static native int MVOCR_ExitPDF(long lib);
