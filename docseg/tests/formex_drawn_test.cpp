@@ -80,11 +80,18 @@ long InkIn(const Page& p, int x0, int y0, int x1, int y1) {
 class DrawnForm : public ::testing::Test {};
 
 TEST(DrawnForm, GridOfThreeRowsAndTwoColumnsForEveryStroke) {
+  std::vector<PageDrawing> drawings;
+  for (int stroke = 1; stroke <= 5; ++stroke) {
+    FormDrawing d;
+    d.stroke = stroke;
+    drawings.push_back({d.width, d.height, d.Ops()});
+  }
+  std::vector<Page> pages = DrawPages(drawings);
   for (int stroke = 1; stroke <= 5; ++stroke) {
     SCOPED_TRACE("stroke " + std::to_string(stroke));
     FormDrawing d;
     d.stroke = stroke;
-    Page page = d.Draw();
+    Page& page = pages[stroke - 1];
     ASSERT_GT(page.width, 0) << "ImageMagick did not draw the form";
     Page before = page;
     RuledResult r;
@@ -132,6 +139,169 @@ TEST(DrawnForm, GridOfThreeRowsAndTwoColumnsForEveryStroke) {
         EXPECT_GT(ink, 500);
         EXPECT_EQ(ink, InkIn(page, x0, y0, x1, y1));
       }
+  }
+}
+
+// Rules per row band and the cells of each row as {col0, col1}.
+std::vector<std::vector<std::pair<int, int>>> Spans(const SForm& f) {
+  std::vector<std::vector<std::pair<int, int>>> rows(f.rowCount);
+  for (int r = 0; r < f.rowCount; ++r)
+    for (int k = 0; k < f.cellCounts[r]; ++k) rows[r].push_back({f.cells[r][k].col0, f.cells[r][k].col1});
+  return rows;
+}
+
+using SpanRows = std::vector<std::vector<std::pair<int, int>>>;
+
+TEST(DrawnForm, MissingMiddleVerticalMergesThatRowAcross) {
+  FormDrawing d;
+  d.missingVertical = {{1, 1}};
+  Page page = d.Draw();
+  RuledResult r;
+  RunRuled(page, &r);
+  ASSERT_EQ(1, r.result);
+  EXPECT_EQ((SpanRows{{{0, 1}, {1, 2}}, {{0, 2}}, {{0, 1}, {1, 2}}}), Spans(r.form)) << FormText(r.form);
+  const SFormCell& wide = r.form.cells[1][0];
+  EXPECT_EQ(1, wide.ruledLeft);
+  EXPECT_EQ(1, wide.ruledRight);
+  EXPECT_LE(abs(wide.right - (d.xs[2] - 1)), 5);
+}
+
+// A rule that crosses no vertical rule and stops short of the side rules is left out of the grid;
+// the row below it then has no top rule and the same spans, and is merged into the row above.
+TEST(DrawnForm, ShortRuleBetweenVerticalsIsLeftOutAndTheRowsMerge) {
+  FormDrawing d;
+  d.ys = {150, 400, 900};
+  d.extra = {{750, 650, 1150, 650}};
+  Page page = d.Draw();
+  Page before = page;
+  RuledResult r;
+  RunRuled(page, &r);
+  ASSERT_EQ(1, r.result);
+  EXPECT_EQ(4, r.nHPos);  // the short rule is a table line of its own
+  ASSERT_EQ(2, r.form.rowCount) << FormText(r.form);
+  EXPECT_EQ((SpanRows{{{0, 1}, {1, 2}}, {{0, 1}, {1, 2}}}), Spans(r.form)) << FormText(r.form);
+  for (int row = 0; row < 2; ++row)
+    for (int k = 0; k < 2; ++k) {
+      const SFormCell& c = r.form.cells[row][k];
+      EXPECT_EQ(row, c.row0);
+      EXPECT_EQ(row + 1, c.row1);
+      EXPECT_EQ(1, c.ruledBottom);
+    }
+  EXPECT_LE(abs(r.form.cells[1][1].bottom - 898), 5) << FormText(r.form);
+  EXPECT_EQ(1, r.form.cells[1][0].ruledTop);
+  // The rule is erased with the others although the grid does not use it.
+  EXPECT_EQ(0, InkIn(page, 750, 648, 1150, 652));
+}
+
+TEST(DrawnForm, SingleLongRuleGivesNothingAndLeavesTheImage) {
+  Page page = DrawPage(1400, 1000, "-stroke black -strokewidth 3 -draw \"line 100,500 1300,500\"");
+  ASSERT_GT(page.width, 0);
+  Page before = page;
+  RuledResult r;
+  RunRuled(page, &r);
+  EXPECT_EQ(0, r.result);
+  EXPECT_EQ(before.bits, page.bits);
+}
+
+// Turned by up to 1.5 degrees, 3-pixel grids keep their structure; the skew comes from the
+// longest rule.
+TEST(DrawnForm, TurnedFormsKeepTheirStructure) {
+  const double angles[] = {0.25, -0.5, 1.0, -1.5, 1.5};
+  std::vector<PageDrawing> drawings;
+  for (double angle : angles) {
+    FormDrawing d;
+    d.rotate = angle;
+    drawings.push_back({d.width, d.height, d.Ops()});
+  }
+  std::vector<Page> pages = DrawPages(drawings);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    SCOPED_TRACE("angle " + std::to_string(angles[i]));
+    Page& page = pages[i];
+    ASSERT_GT(page.width, 0);
+    RuledResult r;
+    RunRuled(page, &r);
+    ASSERT_EQ(1, r.result);
+    EXPECT_EQ((SpanRows{{{0, 1}, {1, 2}}, {{0, 1}, {1, 2}}, {{0, 1}, {1, 2}}}), Spans(r.form)) << FormText(r.form);
+    for (int row = 0; row < r.form.rowCount; ++row)
+      for (int k = 0; k < r.form.cellCounts[row]; ++k) {
+        const SFormCell& c = r.form.cells[row][k];
+        EXPECT_EQ(1, c.ruledLeft & c.ruledTop & c.ruledRight & c.ruledBottom) << FormText(r.form);
+      }
+  }
+}
+
+// GetFormSkew on single 3-pixel rules of 800 pixels and more. A line joins pieces only within
+// dev + 2 rows of its centre, so the longest line found rises by about five rows: while that covers
+// the rule (up to about 0.35 degrees at 800 pixels) dy / dx is within 1/800 of tan(angle); on
+// steeper rules the line found is shorter and the slope within 3 / dx.
+TEST(DrawnForm, FormSkewOfLongRules) {
+  struct Case {
+    int length;
+    double angle;
+  };
+  std::vector<Case> cases;
+  std::vector<PageDrawing> drawings;
+  for (int length : {800, 2000})
+    for (double angle : {0.1, 0.25, -0.3, 1.0, -2.0}) {
+      char ops[160];
+      snprintf(ops, sizeof ops, "-stroke black -strokewidth 3 -draw \"line 100,300 %d,300\" -background white -rotate %.2f",
+               100 + length, angle);
+      cases.push_back({length, angle});
+      drawings.push_back({length + 200, 600, ops});
+    }
+  std::vector<Page> pages = DrawPages(drawings);
+  for (size_t i = 0; i < cases.size(); ++i) {
+      int length = cases[i].length;
+      double angle = cases[i].angle;
+      SCOPED_TRACE(std::to_string(length) + " px at " + std::to_string(angle));
+      Page& page = pages[i];
+      ASSERT_GT(page.width, 0);
+      Page before = page;
+      int dx = 0, dy = 0;
+      // The image in whole bytes, as the segmentation's form test hands a region over.
+      ASSERT_EQ(1, formex::GetFormSkew(page.bits.data(), page.bpr() * 8, page.height, 0, dx, dy));
+      double slope = (double)dy / dx, want = tan(angle * M_PI / 180);
+      printf("rule %d px at %.2f deg: dx %d dy %d, slope error %.5f\n", length, angle, dx, dy, slope - want);
+      bool covered = fabs(angle) * M_PI / 180 * length <= 5;
+      if (covered) {
+        EXPECT_GE(dx, length - 40);
+        EXPECT_NEAR(slope, want, 1.0 / 800);
+      } else {
+        EXPECT_NEAR(slope, want, 3.0 / dx);
+      }
+      EXPECT_EQ(before.bits, page.bits);
+    }
+}
+
+// The ruled LaTeX tables of the corpus: their rows and three columns, every cell on its own.
+TEST(CorpusForm, RuledTablesKeepTheirRowsAndColumns) {
+  struct Case {
+    const char* page;
+    int rows;
+  } cases[] = {{"onecol-en-300dpi", 5}, {"onecol-en-600dpi", 5}, {"onecol-zhcn-300dpi", 4}, {"onecol-zhcn-600dpi", 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    CorpusPage cp;
+    ASSERT_TRUE(ReadCorpusPage(std::string(DOCSEG_TEST_PAGES) + "/" + c.page + ".pbm.gz", &cp));
+    FILE* f = fopen((std::string(DOCSEG_TEST_PAGES) + "/" + c.page + ".truth").c_str(), "r");
+    ASSERT_TRUE(f);
+    char line[256];
+    int l = 0, t = 0, rt = 0, b = 0;
+    while (fgets(line, sizeof line, f))
+      if (sscanf(line, "table t1 %d %d %d %d", &l, &t, &rt, &b) == 4) break;
+    fclose(f);
+    ASSERT_GT(rt, l);
+    Page page;
+    page.width = cp.width;
+    page.height = cp.height;
+    page.bits = cp.bits;
+    RuledResult r;
+    RunRuled(page, &r, l - 8, t - 8, rt + 8, b + 8);
+    ASSERT_EQ(1, r.result);
+    ASSERT_EQ(c.rows, r.form.rowCount) << FormText(r.form);
+    EXPECT_EQ(3, r.form.colCount);
+    for (int row = 0; row < c.rows; ++row)
+      EXPECT_EQ((std::vector<std::pair<int, int>>{{0, 1}, {1, 2}, {2, 3}}), Spans(r.form)[row]) << FormText(r.form);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FormEx.h"
@@ -58,6 +59,21 @@ inline Page DrawPage(int w, int h, const std::string& ops) {
   p.height = parsed.height;
   p.bits = parsed.bits;
   return p;
+}
+
+// Several pages drawn at once, one ImageMagick process each.
+struct PageDrawing {
+  int width, height;
+  std::string ops;
+};
+
+inline std::vector<Page> DrawPages(const std::vector<PageDrawing>& drawings) {
+  std::vector<Page> pages(drawings.size());
+  std::vector<std::thread> workers;
+  for (size_t i = 0; i < drawings.size(); ++i)
+    workers.emplace_back([&, i] { pages[i] = DrawPage(drawings[i].width, drawings[i].height, drawings[i].ops); });
+  for (auto& t : workers) t.join();
+  return pages;
 }
 
 // The ruled path over a rectangle of the page as the entry point drives it: a zeroed context,
