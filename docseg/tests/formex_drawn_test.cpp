@@ -66,11 +66,11 @@ struct FormDrawing {
     return ops;
   }
 
-  Page Draw() const { return DrawPage(width, height, Ops()); }
+  FormPage Draw() const { return DrawFormPage(width, height, Ops()); }
 };
 
 // Ink in the inclusive rectangle.
-long InkIn(const Page& p, int x0, int y0, int x1, int y1) {
+long InkIn(const FormPage& p, int x0, int y0, int x1, int y1) {
   long n = 0;
   for (int y = std::max(0, y0); y <= std::min(p.height - 1, y1); ++y)
     for (int x = std::max(0, x0); x <= std::min(p.width - 1, x1); ++x) n += p.ink(x, y);
@@ -80,20 +80,20 @@ long InkIn(const Page& p, int x0, int y0, int x1, int y1) {
 class DrawnForm : public ::testing::Test {};
 
 TEST(DrawnForm, GridOfThreeRowsAndTwoColumnsForEveryStroke) {
-  std::vector<PageDrawing> drawings;
+  std::vector<FormDrawingOps> drawings;
   for (int stroke = 1; stroke <= 5; ++stroke) {
     FormDrawing d;
     d.stroke = stroke;
     drawings.push_back({d.width, d.height, d.Ops()});
   }
-  std::vector<Page> pages = DrawPages(drawings);
+  std::vector<FormPage> pages = DrawFormPages(drawings);
   for (int stroke = 1; stroke <= 5; ++stroke) {
     SCOPED_TRACE("stroke " + std::to_string(stroke));
     FormDrawing d;
     d.stroke = stroke;
-    Page& page = pages[stroke - 1];
+    FormPage& page = pages[stroke - 1];
     ASSERT_GT(page.width, 0) << "ImageMagick did not draw the form";
-    Page before = page;
+    FormPage before = page;
     RuledResult r;
     RunRuled(page, &r);
     ASSERT_EQ(1, r.result);
@@ -155,7 +155,7 @@ using SpanRows = std::vector<std::vector<std::pair<int, int>>>;
 TEST(DrawnForm, MissingMiddleVerticalMergesThatRowAcross) {
   FormDrawing d;
   d.missingVertical = {{1, 1}};
-  Page page = d.Draw();
+  FormPage page = d.Draw();
   RuledResult r;
   RunRuled(page, &r);
   ASSERT_EQ(1, r.result);
@@ -172,8 +172,8 @@ TEST(DrawnForm, ShortRuleBetweenVerticalsIsLeftOutAndTheRowsMerge) {
   FormDrawing d;
   d.ys = {150, 400, 900};
   d.extra = {{750, 650, 1150, 650}};
-  Page page = d.Draw();
-  Page before = page;
+  FormPage page = d.Draw();
+  FormPage before = page;
   RuledResult r;
   RunRuled(page, &r);
   ASSERT_EQ(1, r.result);
@@ -194,9 +194,9 @@ TEST(DrawnForm, ShortRuleBetweenVerticalsIsLeftOutAndTheRowsMerge) {
 }
 
 TEST(DrawnForm, SingleLongRuleGivesNothingAndLeavesTheImage) {
-  Page page = DrawPage(1400, 1000, "-stroke black -strokewidth 3 -draw \"line 100,500 1300,500\"");
+  FormPage page = DrawFormPage(1400, 1000, "-stroke black -strokewidth 3 -draw \"line 100,500 1300,500\"");
   ASSERT_GT(page.width, 0);
-  Page before = page;
+  FormPage before = page;
   RuledResult r;
   RunRuled(page, &r);
   EXPECT_EQ(0, r.result);
@@ -207,16 +207,16 @@ TEST(DrawnForm, SingleLongRuleGivesNothingAndLeavesTheImage) {
 // longest rule.
 TEST(DrawnForm, TurnedFormsKeepTheirStructure) {
   const double angles[] = {0.25, -0.5, 1.0, -1.5, 1.5};
-  std::vector<PageDrawing> drawings;
+  std::vector<FormDrawingOps> drawings;
   for (double angle : angles) {
     FormDrawing d;
     d.rotate = angle;
     drawings.push_back({d.width, d.height, d.Ops()});
   }
-  std::vector<Page> pages = DrawPages(drawings);
+  std::vector<FormPage> pages = DrawFormPages(drawings);
   for (size_t i = 0; i < pages.size(); ++i) {
     SCOPED_TRACE("angle " + std::to_string(angles[i]));
-    Page& page = pages[i];
+    FormPage& page = pages[i];
     ASSERT_GT(page.width, 0);
     RuledResult r;
     RunRuled(page, &r);
@@ -240,7 +240,7 @@ TEST(DrawnForm, FormSkewOfLongRules) {
     double angle;
   };
   std::vector<Case> cases;
-  std::vector<PageDrawing> drawings;
+  std::vector<FormDrawingOps> drawings;
   for (int length : {800, 2000})
     for (double angle : {0.1, 0.25, -0.3, 1.0, -2.0}) {
       char ops[160];
@@ -249,14 +249,14 @@ TEST(DrawnForm, FormSkewOfLongRules) {
       cases.push_back({length, angle});
       drawings.push_back({length + 200, 600, ops});
     }
-  std::vector<Page> pages = DrawPages(drawings);
+  std::vector<FormPage> pages = DrawFormPages(drawings);
   for (size_t i = 0; i < cases.size(); ++i) {
       int length = cases[i].length;
       double angle = cases[i].angle;
       SCOPED_TRACE(std::to_string(length) + " px at " + std::to_string(angle));
-      Page& page = pages[i];
+      FormPage& page = pages[i];
       ASSERT_GT(page.width, 0);
-      Page before = page;
+      FormPage before = page;
       int dx = 0, dy = 0;
       // The image in whole bytes, as the segmentation's form test hands a region over.
       ASSERT_EQ(1, formex::GetFormSkew(page.bits.data(), page.bpr() * 8, page.height, 0, dx, dy));
@@ -291,7 +291,7 @@ TEST(CorpusForm, RuledTablesKeepTheirRowsAndColumns) {
       if (sscanf(line, "table t1 %d %d %d %d", &l, &t, &rt, &b) == 4) break;
     fclose(f);
     ASSERT_GT(rt, l);
-    Page page;
+    FormPage page;
     page.width = cp.width;
     page.height = cp.height;
     page.bits = cp.bits;

@@ -17,7 +17,7 @@
 #include "RecForm.h"
 #include "alloc.h"
 
-struct Page {
+struct FormPage {
   int width = 0, height = 0;
   std::vector<unsigned char> bits;  // rows of (width + 7) / 8 bytes
   int bpr() const { return (width + 7) / 8; }
@@ -33,8 +33,8 @@ struct Page {
   }
 };
 
-inline Page BlankPage(int w, int h) {
-  Page p;
+inline FormPage BlankFormPage(int w, int h) {
+  FormPage p;
   p.width = w;
   p.height = h;
   p.bits.assign((size_t)p.bpr() * h, 0);
@@ -42,8 +42,8 @@ inline Page BlankPage(int w, int h) {
 }
 
 // Runs `convert -size WxH xc:white <ops> pbm:-` and reads the P4 result; an empty page on failure.
-inline Page DrawPage(int w, int h, const std::string& ops) {
-  Page p;
+inline FormPage DrawFormPage(int w, int h, const std::string& ops) {
+  FormPage p;
   std::string cmd = "convert -size " + std::to_string(w) + "x" + std::to_string(h) + " xc:white " + ops +
                     " -threshold 50% pbm:- 2>/dev/null";
   FILE* f = popen(cmd.c_str(), "r");
@@ -62,16 +62,16 @@ inline Page DrawPage(int w, int h, const std::string& ops) {
 }
 
 // Several pages drawn at once, one ImageMagick process each.
-struct PageDrawing {
+struct FormDrawingOps {
   int width, height;
   std::string ops;
 };
 
-inline std::vector<Page> DrawPages(const std::vector<PageDrawing>& drawings) {
-  std::vector<Page> pages(drawings.size());
+inline std::vector<FormPage> DrawFormPages(const std::vector<FormDrawingOps>& drawings) {
+  std::vector<FormPage> pages(drawings.size());
   std::vector<std::thread> workers;
   for (size_t i = 0; i < drawings.size(); ++i)
-    workers.emplace_back([&, i] { pages[i] = DrawPage(drawings[i].width, drawings[i].height, drawings[i].ops); });
+    workers.emplace_back([&, i] { pages[i] = DrawFormPage(drawings[i].width, drawings[i].height, drawings[i].ops); });
   for (auto& t : workers) t.join();
   return pages;
 }
@@ -85,7 +85,7 @@ struct RuledResult {
   ~RuledResult() { formex::free_form_rows(&form); }
 };
 
-inline void RunRuled(Page& page, RuledResult* out, int x0, int y0, int x1, int y1) {
+inline void RunRuled(FormPage& page, RuledResult* out, int x0, int y0, int x1, int y1) {
   formex::FormexWork* w = (formex::FormexWork*)docseg_calloc(1, sizeof(formex::FormexWork));
   if (!w) return;
   w->stride = w->rowSize = ((page.width + 31) / 32) * 4;
@@ -101,7 +101,7 @@ inline void RunRuled(Page& page, RuledResult* out, int x0, int y0, int x1, int y
   docseg_free(w);
 }
 
-inline void RunRuled(Page& page, RuledResult* out) { RunRuled(page, out, 0, 0, page.width - 1, page.height - 1); }
+inline void RunRuled(FormPage& page, RuledResult* out) { RunRuled(page, out, 0, 0, page.width - 1, page.height - 1); }
 
 // One cell as its 18 values, for comparisons and messages.
 inline std::vector<int> CellValues(const SFormCell& c) {

@@ -12,8 +12,8 @@ using namespace formex;
 namespace {
 
 // A grid of 3-pixel rules centred on xs and ys, with a blob of "text" in every cell.
-Page Grid(const std::vector<int>& xs, const std::vector<int>& ys, int width = 640, int height = 480) {
-  Page p = BlankPage(width, height);
+FormPage Grid(const std::vector<int>& xs, const std::vector<int>& ys, int width = 640, int height = 480) {
+  FormPage p = BlankFormPage(width, height);
   for (int y : ys) p.fill(xs.front() - 1, y - 1, xs.back() + 1, y + 1);
   for (int x : xs) p.fill(x - 1, ys.front() - 1, x + 1, ys.back() + 1);
   for (size_t r = 0; r + 1 < ys.size(); ++r)
@@ -25,7 +25,7 @@ const std::vector<int> kXs = {40, 320, 600};
 const std::vector<int> kYs = {40, 180, 320, 460};
 
 TEST(FormexCells, GridGivesItsCellsAndLosesItsRules) {
-  Page p = Grid(kXs, kYs);
+  FormPage p = Grid(kXs, kYs);
   RuledResult r;
   RunRuled(p, &r);
   ASSERT_EQ(1, r.result);
@@ -50,12 +50,12 @@ TEST(FormexCells, GridGivesItsCellsAndLosesItsRules) {
 }
 
 TEST(FormexCells, NarrowRectangleAndTooFewLines) {
-  Page p = Grid(kXs, kYs);
-  Page before = p;
+  FormPage p = Grid(kXs, kYs);
+  FormPage before = p;
   RuledResult narrow;
   RunRuled(p, &narrow, 30, 0, 49, 479);  // x1 - x0 = 19
   EXPECT_EQ(0, narrow.result);
-  Page one = BlankPage(640, 480);
+  FormPage one = BlankFormPage(640, 480);
   one.fill(20, 200, 620, 202);
   RuledResult single;
   RunRuled(one, &single);
@@ -66,11 +66,11 @@ TEST(FormexCells, NarrowRectangleAndTooFewLines) {
 
 // 201 horizontal rules: the ruled path gives up at 200 table lines, with nothing leaked.
 TEST(FormexCells, TwoHundredAndOneRulesGiveNothing) {
-  Page p = BlankPage(400, 201 * 17 + 20);
+  FormPage p = BlankFormPage(400, 201 * 17 + 20);
   for (int i = 0; i < 201; ++i) p.fill(40, 10 + 17 * i, 360, 10 + 17 * i);
   p.fill(40, 10, 41, 10 + 17 * 200);
   p.fill(360, 10, 361, 10 + 17 * 200);
-  Page before = p;
+  FormPage before = p;
   RuledResult r;
   RunRuled(p, &r);
   EXPECT_EQ(0, r.result);
@@ -130,10 +130,10 @@ TEST(FormexCells, AdjustFormMergesRowsThatContinueTheRowAbove) {
 // Every allocation of one extraction fails in turn: each run gives 0 with the image as it was, or
 // the form of a run without failure; the leak checker sees anything left behind.
 TEST(FormexCells, EveryAllocationFailureGivesNothingOrTheWholeForm) {
-  Page page = Grid(kXs, kYs);
+  FormPage page = Grid(kXs, kYs);
   RuledResult reference;
   {
-    Page p = page;
+    FormPage p = page;
     docseg_alloc_fail_at(0);
     RunRuled(p, &reference);
     ASSERT_EQ(1, reference.result);
@@ -141,7 +141,7 @@ TEST(FormexCells, EveryAllocationFailureGivesNothingOrTheWholeForm) {
   const auto want = FormValues(reference.form);
   docseg_alloc_fail_at(0);
   {
-    Page p = page;
+    FormPage p = page;
     RuledResult r;
     RunRuled(p, &r);
   }
@@ -149,7 +149,7 @@ TEST(FormexCells, EveryAllocationFailureGivesNothingOrTheWholeForm) {
   ASSERT_GT(total, 500);
   int failures = 0;
   for (long n = 1; n <= total; ++n) {
-    Page p = page;
+    FormPage p = page;
     RuledResult r;
     docseg_alloc_fail_at(n);
     RunRuled(p, &r);
@@ -166,7 +166,7 @@ TEST(FormexCells, EveryAllocationFailureGivesNothingOrTheWholeForm) {
 
 // Eight extractions of different grids at once give what each gives alone.
 TEST(FormexCells, EightThreadsGiveTheSequentialResults) {
-  std::vector<Page> pages;
+  std::vector<FormPage> pages;
   for (int i = 0; i < 8; ++i) {
     std::vector<int> xs = {40, 240 + 10 * i, 600};
     std::vector<int> ys = {40, 160 + 8 * i, 460};
@@ -175,7 +175,7 @@ TEST(FormexCells, EightThreadsGiveTheSequentialResults) {
   }
   std::vector<std::vector<std::vector<int>>> alone(8), together(8);
   for (int i = 0; i < 8; ++i) {
-    Page p = pages[i];
+    FormPage p = pages[i];
     RuledResult r;
     RunRuled(p, &r);
     ASSERT_EQ(1, r.result);
@@ -184,7 +184,7 @@ TEST(FormexCells, EightThreadsGiveTheSequentialResults) {
   std::vector<std::thread> workers;
   for (int i = 0; i < 8; ++i)
     workers.emplace_back([&, i] {
-      Page p = pages[i];
+      FormPage p = pages[i];
       RuledResult r;
       RunRuled(p, &r);
       together[i] = FormValues(r.form);

@@ -229,7 +229,7 @@ TEST(FormexSkew, RulesAndRotation) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.runs.size());
-    Page p = BlankPage(k.width, k.height);
+    FormPage p = BlankFormPage(k.width, k.height);
     for (auto r : k.runs) p.fill(r[1], r[0], r[2], r[0]);
     int dx = -7, dy = -7;
     EXPECT_EQ(k.result, GetFormSkew(p.bits.data(), p.bpr() * 8, p.height, 0, dx, dy));
@@ -246,7 +246,7 @@ TEST(FormexSkew, FixedPointRotationOfTheLongestLine) {
   for (const Case& k : cases) {
     // A staircase of 3-row steps whose longest joined line runs dx across and dy down.
     Ctx c(1200);
-    Page p = BlankPage(1200, 80);
+    FormPage p = BlankFormPage(1200, 80);
     int steps = abs(k.dy) + 1, x = 0, y0 = 40;
     for (int s = 0; s < steps; ++s) {
       int xa = 16 * (k.dx * s / steps / 16), xb = 16 * (k.dx * (s + 1) / steps / 16) + 31;
@@ -291,7 +291,7 @@ TEST(FormexStrokeScan, Pieces) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    Page p = BlankPage(256, 96);
+    FormPage p = BlankFormPage(256, 96);
     p.fill(k.ink[0], k.ink[1], k.ink[2], k.ink[3]);
     Ctx c(256);
     CImage img(p.bits.data(), p.width, p.height);
