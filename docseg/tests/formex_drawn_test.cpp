@@ -273,6 +273,47 @@ TEST(DrawnForm, FormSkewOfLongRules) {
     }
 }
 
+// The erase works on whole bytes along a horizontal rule (a byte beyond each end, five rows) and
+// on six columns along a vertical one: text that touches a rule loses the pixels in those bands
+// and nothing elsewhere.
+TEST(DrawnForm, TextTouchingARuleLosesOnlyTheEraseBands) {
+  FormDrawing d;
+  d.text = false;
+  // A word touching the top rule of cell (0, 0), one touching the middle rule in row 1, one well
+  // inside cell (2, 1).
+  std::string ops = d.Ops() +
+                    " -stroke none -fill black -font DejaVu-Sans -pointsize 36"
+                    " -annotate +300+176 'Touching' -annotate +650+530 'Beside' -annotate +800+780 'Inside'";
+  FormPage page = DrawFormPage(d.width, d.height, ops);
+  auto onRule = [&](int x, int y) {
+    for (auto sg : d.Segments())
+      if (x >= sg.x0 - 2 && x <= sg.x1 + 2 && y >= sg.y0 - 2 && y <= sg.y1 + 2) return true;
+    return false;
+  };
+  ASSERT_GT(page.width, 0);
+  FormPage before = page;
+  RuledResult r;
+  RunRuled(page, &r);
+  ASSERT_EQ(1, r.result);
+  long text = 0, lost = 0, lostOutside = 0;
+  for (int y = 0; y < page.height; ++y)
+    for (int x = 0; x < page.width; ++x) {
+      if (!before.ink(x, y) || onRule(x, y)) continue;
+      ++text;
+      if (page.ink(x, y)) continue;
+      ++lost;
+      bool inBand = false;
+      for (int ry : d.ys) inBand |= abs(y - ry) <= 4;
+      for (int rx : d.xs) inBand |= x >= rx - 4 && x <= rx + 5;
+      lostOutside += !inBand;
+    }
+  printf("text ink %ld pixels, %ld lost in the erase bands (%.2f%%), %ld elsewhere\n", text, lost,
+         100.0 * lost / text, lostOutside);
+  EXPECT_GT(lost, 0);
+  EXPECT_EQ(0, lostOutside);
+  EXPECT_LT(lost * 10, text);
+}
+
 // The ruled LaTeX tables of the corpus: their rows and three columns, every cell on its own.
 TEST(CorpusForm, RuledTablesKeepTheirRowsAndColumns) {
   struct Case {
