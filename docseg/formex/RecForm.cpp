@@ -382,6 +382,8 @@ int ListCut(void* ctx, int x0, int y0, int x1, int y1, CImage* img, SForm* form)
   GetmySkew(ctx, x0, y0, x1, y1, img, dx, dy);
   if (w->outOfMemory) return 0;
   if (x1 - x0 < 20) return 0;
+  // A rectangle reaching outside the image has nothing to say about it.
+  if (x0 < 0 || y0 < 0 || x1 >= img->width || y1 >= img->height || y1 < y0) return 0;
   if (!ScanRulingStrokes(ctx, img, x0, y0, x1, y1)) return 0;
   w->hPending = slist_init();
   w->vPending = slist_init();

@@ -11,7 +11,8 @@ namespace formex {
 
 // Ruled extraction within the inclusive rectangle into the zeroed form: 1 with the form filled and
 // its ruling erased from img; 0 with img unchanged (the form may hold partial rows, which its
-// owner frees; the context's lists are left for OverflowHandle).
+// owner frees; the context's lists are left for OverflowHandle). A rectangle that does not lie
+// inside the image gives 0.
 int ListCut(void* ctx, int x0, int y0, int x1, int y1, CImage* img, SForm* form);
 // Merges every row whose cells all continue the cells above (no top rule, same spans) into the row
 // above, and renumbers the rows. When memory runs out the form is left as it was.

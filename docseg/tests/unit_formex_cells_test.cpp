@@ -2,6 +2,7 @@
 // of 200 table lines, every allocation failure of one extraction, and eight extractions at once.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <thread>
 
 #include "RecForm.h"
@@ -55,6 +56,11 @@ TEST(FormexCells, NarrowRectangleAndTooFewLines) {
   RuledResult narrow;
   RunRuled(p, &narrow, 30, 0, 49, 479);  // x1 - x0 = 19
   EXPECT_EQ(0, narrow.result);
+  for (std::array<int, 4> outside : {std::array<int, 4>{-8, 0, 639, 479}, {0, 0, 640, 479}, {0, 0, 639, 480}}) {
+    RuledResult r;
+    RunRuled(p, &r, outside[0], outside[1], outside[2], outside[3]);
+    EXPECT_EQ(0, r.result);
+  }
   FormPage one = BlankFormPage(640, 480);
   one.fill(20, 200, 620, 202);
   RuledResult single;
