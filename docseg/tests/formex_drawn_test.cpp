@@ -314,12 +314,14 @@ TEST(DrawnForm, TextTouchingARuleLosesOnlyTheEraseBands) {
   EXPECT_LT(lost * 10, text);
 }
 
-// The ruled LaTeX tables of the corpus: their rows and three columns, every cell on its own.
-TEST(CorpusForm, RuledTablesKeepTheirRowsAndColumns) {
+// The LaTeX tables of the corpus: the ruled ones keep their rows and three columns, every cell on
+// its own; the unruled ones give nothing and keep their page.
+TEST(CorpusForm, RuledTablesKeepTheirRowsAndColumnsUnruledGiveNothing) {
   struct Case {
     const char* page;
-    int rows;
-  } cases[] = {{"onecol-en-300dpi", 5}, {"onecol-en-600dpi", 5}, {"onecol-zhcn-300dpi", 4}, {"onecol-zhcn-600dpi", 4}};
+    int rows;  // 0: an unruled table, which the ruled path leaves alone
+  } cases[] = {{"twocol-en-300dpi", 0}, {"twocol-zhtw-300dpi", 0}, {"onecol-en-200dpi", 5}, {"onecol-en-300dpi", 5}, {"onecol-en-600dpi", 5},
+               {"onecol-zhcn-200dpi", 4}, {"onecol-zhcn-300dpi", 4}, {"onecol-zhcn-600dpi", 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
     CorpusPage cp;
@@ -338,6 +340,11 @@ TEST(CorpusForm, RuledTablesKeepTheirRowsAndColumns) {
     page.bits = cp.bits;
     RuledResult r;
     RunRuled(page, &r, l - 8, t - 8, rt + 8, b + 8);
+    if (c.rows == 0) {
+      EXPECT_EQ(0, r.result);
+      EXPECT_EQ(cp.bits, page.bits);
+      continue;
+    }
     ASSERT_EQ(1, r.result);
     ASSERT_EQ(c.rows, r.form.rowCount) << FormText(r.form);
     EXPECT_EQ(3, r.form.colCount);
