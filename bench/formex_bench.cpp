@@ -18,13 +18,17 @@ std::string FormOps(double angle) {
     int y = 300 + 230 * r;
     ops += " -draw \"line 200," + std::to_string(y) + " 2280," + std::to_string(y) + "\"";
   }
-  for (int x : xs) ops += " -draw \"line " + std::to_string(x) + ",300 " + std::to_string(x) + "," + std::to_string(300 + 230 * 12) + "\"";
+  for (int x : xs)
+    ops += " -draw \"line " + std::to_string(x) + ",300 " + std::to_string(x) + "," +
+           std::to_string(300 + 230 * 12) + "\"";
   ops += " -stroke none -fill black -font DejaVu-Sans -pointsize 40";
   for (int r = 0; r < 12; ++r)
     for (int k = 0; k < 4; ++k)
-      ops += " -annotate +" + std::to_string(xs[k] + 40) + "+" + std::to_string(300 + 230 * r + 130) + " 'Field " +
-             std::to_string(r) + "." + std::to_string(k) + "'";
-  if (angle != 0) ops += " -background white -rotate " + std::to_string(angle) + " -crop 2480x3508+0+0 +repage";
+      ops += " -annotate +" + std::to_string(xs[k] + 40) + "+" +
+             std::to_string(300 + 230 * r + 130) + " 'Field " + std::to_string(r) + "." +
+             std::to_string(k) + "'";
+  if (angle != 0)
+    ops += " -background white -rotate " + std::to_string(angle) + " -crop 2480x3508+0+0 +repage";
   return ops;
 }
 

@@ -52,7 +52,8 @@ struct list_line {
   line_node* last;
 };
 
-// A line with an empty chain; coordinates and dev are the caller's to fill. Null when out of memory.
+// A line with an empty chain; coordinates and dev are the caller's to fill. Null when out of
+// memory.
 list_line* init_list_line();
 // Gives an empty chain one piece with the line's own coordinates; 1 when the chain is non-empty,
 // 0 when the piece cannot be allocated.

@@ -18,7 +18,7 @@ inline int Min(int a, int b) { return a < b ? a : b; }
 
 // Buffers of one scan; every pointer null or owned.
 struct ScanBuffers {
-  unsigned char* rt[8] = {};  // R[k] then T[k], nb bytes each
+  unsigned char* rt[8] = {};    // R[k] then T[k], nb bytes each
   unsigned char* kn = nullptr;  // K then N
   int* pq = nullptr;            // P then Q, 4 nb ints each
   ~ScanBuffers() {

@@ -206,7 +206,8 @@ int BuildRow(FormexWork* w, Grids& g, SForm* form, int r, int x1, int y1, CellBu
       if (cell.top < t) cell.top = t, cell.attrTop = W;
       W = g.hw(e, r + 1);
       Y = g.hp(e, r + 1);
-      if (Y > 0 && Y - (W + 1) / 2 < cell.bottom) cell.bottom = Y - (W + 1) / 2, cell.attrBottom = W;
+      if (Y > 0 && Y - (W + 1) / 2 < cell.bottom)
+        cell.bottom = Y - (W + 1) / 2, cell.attrBottom = W;
     }
     W = g.vw(r, e);
     X = g.vp(r, e) ? g.vp(r, e) : w->vPos[e];
@@ -221,7 +222,8 @@ int BuildRow(FormexWork* w, Grids& g, SForm* form, int r, int x1, int y1, CellBu
     cell.col1 = e;
     cell.row1 = r + 1;
     cell.cellStart = 1;
-    if (r > 0 && g.hw(c, r) == 0 && IsSameCell(form, r - 1, tagRECT{c, 0, e, 0})) cell.cellStart = 0;
+    if (r > 0 && g.hw(c, r) == 0 && IsSameCell(form, r - 1, tagRECT{c, 0, e, 0}))
+      cell.cellStart = 0;
     b.row[n++] = cell;
   }
   return n;

@@ -16,8 +16,12 @@ inline int Min(int a, int b) { return a < b ? a : b; }
 inline int Max(int a, int b) { return a > b ? a : b; }
 inline list_line* Item(slink* n) { return (list_line*)n->item; }
 
-int Height(void* ctx, list_line* l) { return RotateY(ctx, (l->x0 + l->x1) / 2, (l->y0 + l->y1) / 2); }
-int Position(void* ctx, list_line* l) { return RotateX(ctx, (l->x0 + l->x1) / 2, (l->y0 + l->y1) / 2); }
+int Height(void* ctx, list_line* l) {
+  return RotateY(ctx, (l->x0 + l->x1) / 2, (l->y0 + l->y1) / 2);
+}
+int Position(void* ctx, list_line* l) {
+  return RotateX(ctx, (l->x0 + l->x1) / 2, (l->y0 + l->y1) / 2);
+}
 
 // Where a line goes among the table lines of one direction: a matching table line (-match ..
 // match) or the slot of a new one (d >= 16 before table line i; otherwise after all of them).
@@ -52,8 +56,10 @@ void FileFirst(slist* t, slist* tmp) {
 }
 
 // Merges into line every line of table line t that touches it within tol; the others keep their
-// places. Vertical merges refuse the cases of RefuseVertical. Returns the number merged.
+// places. A short vertical line (tol 32) is refused by the three tests below. Returns the number
+// merged.
 int JoinTableLine(void* ctx, slist* t, list_line* line, int s, bool vertical, int tol, int d) {
+  const bool shortVertical = vertical && tol == 32;
   int merged = 0;
   slink* n = t->head;
   if (!n) return 0;
@@ -67,7 +73,7 @@ int JoinTableLine(void* ctx, slist* t, list_line* line, int s, bool vertical, in
       touch = line->x0 < e->x0 ? line->x1 >= e->x0 - tol : e->x1 + tol >= line->x0;
     else
       touch = line->y0 < e->y0 ? line->y1 >= e->y0 - tol : e->y1 + tol >= line->y0;
-    if (touch && vertical && tol == 32) {
+    if (touch && shortVertical) {
       // Short vertical lines: a short piece inside a line that lies off its axis, or a
       // continuation whose facing ends are 4 or more pixels apart, is not the same rule.
       if (line->y0 >= e->y0 && line->y1 < e->y1 && abs(d) + 2 >= line->dev + e->dev &&
@@ -212,7 +218,8 @@ int ConnectVerticalLine(void* ctx, slist* lines, list_line* p) {
   for (slink* n = lines->head; n; n = (n == lines->tail) ? nullptr : n->next) {
     list_line* l = Item(n);
     int d = Position(ctx, l) - s;
-    if (l->dev >= 8 || d > l->dev + 2) return PlaceVertical(ctx, lines, n == lines->head ? nullptr : n->prev, p);
+    if (l->dev >= 8 || d > l->dev + 2)
+      return PlaceVertical(ctx, lines, n == lines->head ? nullptr : n->prev, p);
     if (d < -(l->dev + 2)) continue;
     if (!(l->y1 + 1 >= p->y0 && l->y0 + 2 < p->y1)) continue;
     int tx = l->x0, ty = l->y0, bx = l->x1, by = l->y1;
@@ -303,7 +310,8 @@ namespace {
 // coordinate (x for vertical lines) over all end points; neighbours closer than gap are combined
 // pairwise into the middle of both. Also the extremes of the other coordinate over first ends
 // (low) and second ends (high), for the frame of the other direction.
-int Positions(void* ctx, slist** lines, int n, bool vertical, int gap, int* pos, int* low, int* high) {
+int Positions(void* ctx, slist** lines, int n, bool vertical, int gap, int* pos, int* low,
+              int* high) {
   int lo[kMaxTableLines], hi[kMaxTableLines], mid[kMaxTableLines];
   *low = 30000;
   *high = -30000;

@@ -27,7 +27,8 @@ int Run(uint8_t* bits, int w, int h, const int* rect, SForm* form) {
   ctx->stride = ctx->rowSize = ((w + 31) / 32) * 4;
   formex::CImage img(bits, w, h);
   int r = 0;
-  if (formex::initial(ctx)) r = formex::ListCut(ctx, rect[0], rect[1], rect[2], rect[3], &img, form);
+  if (formex::initial(ctx))
+    r = formex::ListCut(ctx, rect[0], rect[1], rect[2], rect[3], &img, form);
   if (!r) formex::free_form_rows(form);
   formex::OverflowHandle(ctx);
   formex::end_process(ctx);

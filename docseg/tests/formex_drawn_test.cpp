@@ -54,7 +54,8 @@ struct FormDrawing {
       for (size_t r = 0; r + 1 < ys.size(); ++r)
         for (size_t k = 0; k + 1 < xs.size(); ++k) {
           char b[96];
-          snprintf(b, sizeof b, " -annotate +%d+%d 'Cell %zu-%zu'", xs[k] + 60, (ys[r] + ys[r + 1]) / 2 + 12, r, k);
+          snprintf(b, sizeof b, " -annotate +%d+%d 'Cell %zu-%zu'", xs[k] + 60,
+                   (ys[r] + ys[r + 1]) / 2 + 12, r, k);
           ops += b;
         }
     }
@@ -111,8 +112,10 @@ TEST(DrawnForm, GridOfThreeRowsAndTwoColumnsForEveryStroke) {
         EXPECT_EQ(row + 1, c.row1);
         EXPECT_EQ(1, c.cellStart);
         EXPECT_EQ(0, c.reserved);
-        for (int v : {c.ruledLeft, c.ruledTop, c.ruledRight, c.ruledBottom}) EXPECT_EQ(1, v) << FormText(f);
-        for (int a : {c.attrLeft, c.attrTop, c.attrRight, c.attrBottom}) EXPECT_LE(abs(a - stroke), 1) << FormText(f);
+        for (int v : {c.ruledLeft, c.ruledTop, c.ruledRight, c.ruledBottom})
+          EXPECT_EQ(1, v) << FormText(f);
+        for (int a : {c.attrLeft, c.attrTop, c.attrRight, c.attrBottom})
+          EXPECT_LE(abs(a - stroke), 1) << FormText(f);
         const int slack = stroke + 2;
         EXPECT_LE(abs(c.left - (d.xs[k] + half)), slack) << FormText(f);
         EXPECT_LE(abs(c.right - (d.xs[k + 1] - half)), slack) << FormText(f);
@@ -128,10 +131,12 @@ TEST(DrawnForm, GridOfThreeRowsAndTwoColumnsForEveryStroke) {
       int y1 = lowerEnd ? s.y1 - 8 : s.y1 + half + 1;
       EXPECT_EQ(0, InkIn(page, s.x0 - half - 1, s.y0 - half - 1, s.x1 + half + 1, y1))
           << s.x0 << "," << s.y0 << " " << s.x1 << "," << s.y1;
-      if (lowerEnd) residue += InkIn(page, s.x0 - half - 1, y1 + 1, s.x1 + half + 1, s.y1 + half + 1);
+      if (lowerEnd)
+        residue += InkIn(page, s.x0 - half - 1, y1 + 1, s.x1 + half + 1, s.y1 + half + 1);
     }
     EXPECT_LE(residue, 3 * 8 * (stroke + 1));
-    printf("stroke %d: %ld pixels of rule ink left at the lower ends of the vertical rules\n", stroke, residue);
+    printf("stroke %d: %ld pixels of rule ink left at the lower ends of the vertical rules\n",
+           stroke, residue);
     for (size_t row = 0; row + 1 < d.ys.size(); ++row)
       for (size_t k = 0; k + 1 < d.xs.size(); ++k) {
         int x0 = d.xs[k] + 20, x1 = d.xs[k + 1] - 20, y0 = d.ys[row] + 20, y1 = d.ys[row + 1] - 20;
@@ -146,7 +151,8 @@ TEST(DrawnForm, GridOfThreeRowsAndTwoColumnsForEveryStroke) {
 std::vector<std::vector<std::pair<int, int>>> Spans(const SForm& f) {
   std::vector<std::vector<std::pair<int, int>>> rows(f.rowCount);
   for (int r = 0; r < f.rowCount; ++r)
-    for (int k = 0; k < f.cellCounts[r]; ++k) rows[r].push_back({f.cells[r][k].col0, f.cells[r][k].col1});
+    for (int k = 0; k < f.cellCounts[r]; ++k)
+      rows[r].push_back({f.cells[r][k].col0, f.cells[r][k].col1});
   return rows;
 }
 
@@ -159,7 +165,8 @@ TEST(DrawnForm, MissingMiddleVerticalMergesThatRowAcross) {
   RuledResult r;
   RunRuled(page, &r);
   ASSERT_EQ(1, r.result);
-  EXPECT_EQ((SpanRows{{{0, 1}, {1, 2}}, {{0, 2}}, {{0, 1}, {1, 2}}}), Spans(r.form)) << FormText(r.form);
+  EXPECT_EQ((SpanRows{{{0, 1}, {1, 2}}, {{0, 2}}, {{0, 1}, {1, 2}}}), Spans(r.form))
+      << FormText(r.form);
   const SFormCell& wide = r.form.cells[1][0];
   EXPECT_EQ(1, wide.ruledLeft);
   EXPECT_EQ(1, wide.ruledRight);
@@ -194,7 +201,8 @@ TEST(DrawnForm, ShortRuleBetweenVerticalsIsLeftOutAndTheRowsMerge) {
 }
 
 TEST(DrawnForm, SingleLongRuleGivesNothingAndLeavesTheImage) {
-  FormPage page = DrawFormPage(1400, 1000, "-stroke black -strokewidth 3 -draw \"line 100,500 1300,500\"");
+  FormPage page =
+      DrawFormPage(1400, 1000, "-stroke black -strokewidth 3 -draw \"line 100,500 1300,500\"");
   ASSERT_GT(page.width, 0);
   FormPage before = page;
   RuledResult r;
@@ -221,7 +229,8 @@ TEST(DrawnForm, TurnedFormsKeepTheirStructure) {
     RuledResult r;
     RunRuled(page, &r);
     ASSERT_EQ(1, r.result);
-    EXPECT_EQ((SpanRows{{{0, 1}, {1, 2}}, {{0, 1}, {1, 2}}, {{0, 1}, {1, 2}}}), Spans(r.form)) << FormText(r.form);
+    EXPECT_EQ((SpanRows{{{0, 1}, {1, 2}}, {{0, 1}, {1, 2}}, {{0, 1}, {1, 2}}}), Spans(r.form))
+        << FormText(r.form);
     for (int row = 0; row < r.form.rowCount; ++row)
       for (int k = 0; k < r.form.cellCounts[row]; ++k) {
         const SFormCell& c = r.form.cells[row][k];
@@ -244,33 +253,36 @@ TEST(DrawnForm, FormSkewOfLongRules) {
   for (int length : {800, 2000})
     for (double angle : {0.1, 0.25, -0.3, 1.0, -2.0}) {
       char ops[160];
-      snprintf(ops, sizeof ops, "-stroke black -strokewidth 3 -draw \"line 100,300 %d,300\" -background white -rotate %.2f",
+      snprintf(ops, sizeof ops,
+               "-stroke black -strokewidth 3 -draw \"line 100,300 %d,300\" -background white "
+               "-rotate %.2f",
                100 + length, angle);
       cases.push_back({length, angle});
       drawings.push_back({length + 200, 600, ops});
     }
   std::vector<FormPage> pages = DrawFormPages(drawings);
   for (size_t i = 0; i < cases.size(); ++i) {
-      int length = cases[i].length;
-      double angle = cases[i].angle;
-      SCOPED_TRACE(std::to_string(length) + " px at " + std::to_string(angle));
-      FormPage& page = pages[i];
-      ASSERT_GT(page.width, 0);
-      FormPage before = page;
-      int dx = 0, dy = 0;
-      // The image in whole bytes, as the segmentation's form test hands a region over.
-      ASSERT_EQ(1, formex::GetFormSkew(page.bits.data(), page.bpr() * 8, page.height, 0, dx, dy));
-      double slope = (double)dy / dx, want = tan(angle * M_PI / 180);
-      printf("rule %d px at %.2f deg: dx %d dy %d, slope error %.5f\n", length, angle, dx, dy, slope - want);
-      bool covered = fabs(angle) * M_PI / 180 * length <= 5;
-      if (covered) {
-        EXPECT_GE(dx, length - 40);
-        EXPECT_NEAR(slope, want, 1.0 / 800);
-      } else {
-        EXPECT_NEAR(slope, want, 3.0 / dx);
-      }
-      EXPECT_EQ(before.bits, page.bits);
+    int length = cases[i].length;
+    double angle = cases[i].angle;
+    SCOPED_TRACE(std::to_string(length) + " px at " + std::to_string(angle));
+    FormPage& page = pages[i];
+    ASSERT_GT(page.width, 0);
+    FormPage before = page;
+    int dx = 0, dy = 0;
+    // The image in whole bytes, as the segmentation's form test hands a region over.
+    ASSERT_EQ(1, formex::GetFormSkew(page.bits.data(), page.bpr() * 8, page.height, 0, dx, dy));
+    double slope = (double)dy / dx, want = tan(angle * M_PI / 180);
+    printf("rule %d px at %.2f deg: dx %d dy %d, slope error %.5f\n", length, angle, dx, dy,
+           slope - want);
+    bool covered = fabs(angle) * M_PI / 180 * length <= 5;
+    if (covered) {
+      EXPECT_GE(dx, length - 40);
+      EXPECT_NEAR(slope, want, 1.0 / 800);
+    } else {
+      EXPECT_NEAR(slope, want, 3.0 / dx);
     }
+    EXPECT_EQ(before.bits, page.bits);
+  }
 }
 
 // The erase works on whole bytes along a horizontal rule (a byte beyond each end, five rows) and
@@ -281,9 +293,10 @@ TEST(DrawnForm, TextTouchingARuleLosesOnlyTheEraseBands) {
   d.text = false;
   // A word touching the top rule of cell (0, 0), one touching the middle rule in row 1, one well
   // inside cell (2, 1).
-  std::string ops = d.Ops() +
-                    " -stroke none -fill black -font DejaVu-Sans -pointsize 36"
-                    " -annotate +300+176 'Touching' -annotate +650+530 'Beside' -annotate +800+780 'Inside'";
+  std::string ops =
+      d.Ops() +
+      " -stroke none -fill black -font DejaVu-Sans -pointsize 36"
+      " -annotate +300+176 'Touching' -annotate +650+530 'Beside' -annotate +800+780 'Inside'";
   FormPage page = DrawFormPage(d.width, d.height, ops);
   auto onRule = [&](int x, int y) {
     for (auto sg : d.Segments())
@@ -320,8 +333,9 @@ TEST(CorpusForm, RuledTablesKeepTheirRowsAndColumnsUnruledGiveNothing) {
   struct Case {
     const char* page;
     int rows;  // 0: an unruled table, which the ruled path leaves alone
-  } cases[] = {{"twocol-en-300dpi", 0}, {"twocol-zhtw-300dpi", 0}, {"onecol-en-200dpi", 5}, {"onecol-en-300dpi", 5}, {"onecol-en-600dpi", 5},
-               {"onecol-zhcn-200dpi", 4}, {"onecol-zhcn-300dpi", 4}, {"onecol-zhcn-600dpi", 4}};
+  } cases[] = {{"twocol-en-300dpi", 0},   {"twocol-zhtw-300dpi", 0}, {"onecol-en-200dpi", 5},
+               {"onecol-en-300dpi", 5},   {"onecol-en-600dpi", 5},   {"onecol-zhcn-200dpi", 4},
+               {"onecol-zhcn-300dpi", 4}, {"onecol-zhcn-600dpi", 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
     CorpusPage cp;
@@ -349,7 +363,8 @@ TEST(CorpusForm, RuledTablesKeepTheirRowsAndColumnsUnruledGiveNothing) {
     ASSERT_EQ(c.rows, r.form.rowCount) << FormText(r.form);
     EXPECT_EQ(3, r.form.colCount);
     for (int row = 0; row < c.rows; ++row)
-      EXPECT_EQ((std::vector<std::pair<int, int>>{{0, 1}, {1, 2}, {2, 3}}), Spans(r.form)[row]) << FormText(r.form);
+      EXPECT_EQ((std::vector<std::pair<int, int>>{{0, 1}, {1, 2}, {2, 3}}), Spans(r.form)[row])
+          << FormText(r.form);
   }
 }
 

@@ -12,20 +12,22 @@
 #include <vector>
 
 #include "FormEx.h"
-#include "corpus_pages.h"
 #include "Image.h"
 #include "RecForm.h"
 #include "alloc.h"
+#include "corpus_pages.h"
 
 struct FormPage {
   int width = 0, height = 0;
   std::vector<unsigned char> bits;  // rows of (width + 7) / 8 bytes
   int bpr() const { return (width + 7) / 8; }
   bool ink(int x, int y) const {
-    return x >= 0 && y >= 0 && x < width && y < height && (bits[(size_t)y * bpr() + x / 8] & (0x80 >> (x % 8)));
+    return x >= 0 && y >= 0 && x < width && y < height &&
+           (bits[(size_t)y * bpr() + x / 8] & (0x80 >> (x % 8)));
   }
   void set(int x, int y) {
-    if (x >= 0 && y >= 0 && x < width && y < height) bits[(size_t)y * bpr() + x / 8] |= (unsigned char)(0x80 >> (x % 8));
+    if (x >= 0 && y >= 0 && x < width && y < height)
+      bits[(size_t)y * bpr() + x / 8] |= (unsigned char)(0x80 >> (x % 8));
   }
   void fill(int x0, int y0, int x1, int y1) {  // inclusive
     for (int y = y0; y <= y1; ++y)
@@ -44,8 +46,8 @@ inline FormPage BlankFormPage(int w, int h) {
 // Runs `convert -size WxH xc:white <ops> pbm:-` and reads the P4 result; an empty page on failure.
 inline FormPage DrawFormPage(int w, int h, const std::string& ops) {
   FormPage p;
-  std::string cmd = "convert -size " + std::to_string(w) + "x" + std::to_string(h) + " xc:white " + ops +
-                    " -threshold 50% pbm:- 2>/dev/null";
+  std::string cmd = "convert -size " + std::to_string(w) + "x" + std::to_string(h) + " xc:white " +
+                    ops + " -threshold 50% pbm:- 2>/dev/null";
   FILE* f = popen(cmd.c_str(), "r");
   if (!f) return p;
   std::vector<unsigned char> data;
@@ -71,7 +73,9 @@ inline std::vector<FormPage> DrawFormPages(const std::vector<FormDrawingOps>& dr
   std::vector<FormPage> pages(drawings.size());
   std::vector<std::thread> workers;
   for (size_t i = 0; i < drawings.size(); ++i)
-    workers.emplace_back([&, i] { pages[i] = DrawFormPage(drawings[i].width, drawings[i].height, drawings[i].ops); });
+    workers.emplace_back([&, i] {
+      pages[i] = DrawFormPage(drawings[i].width, drawings[i].height, drawings[i].ops);
+    });
   for (auto& t : workers) t.join();
   return pages;
 }
@@ -101,7 +105,9 @@ inline void RunRuled(FormPage& page, RuledResult* out, int x0, int y0, int x1, i
   docseg_free(w);
 }
 
-inline void RunRuled(FormPage& page, RuledResult* out) { RunRuled(page, out, 0, 0, page.width - 1, page.height - 1); }
+inline void RunRuled(FormPage& page, RuledResult* out) {
+  RunRuled(page, out, 0, 0, page.width - 1, page.height - 1);
+}
 
 // One cell as its 18 values, for comparisons and messages.
 inline std::vector<int> CellValues(const SFormCell& c) {
@@ -118,14 +124,16 @@ inline std::vector<std::vector<int>> FormValues(const SForm& f) {
 }
 
 inline std::string FormText(const SForm& f) {
-  std::string s = "rows " + std::to_string(f.rowCount) + " cols " + std::to_string(f.colCount) + "\n";
+  std::string s =
+      "rows " + std::to_string(f.rowCount) + " cols " + std::to_string(f.colCount) + "\n";
   for (int r = 0; r < f.rowCount; ++r) {
     for (int k = 0; k < f.cellCounts[r]; ++k) {
       const SFormCell& c = f.cells[r][k];
       char b[200];
-      snprintf(b, sizeof b, " [%d,%d-%d,%d %d %d %d %d r%d%d%d%d a%d,%d,%d,%d s%d]", c.col0, c.row0, c.col1, c.row1,
-               c.left, c.top, c.right, c.bottom, c.ruledLeft, c.ruledTop, c.ruledRight, c.ruledBottom, c.attrLeft,
-               c.attrTop, c.attrRight, c.attrBottom, c.cellStart);
+      snprintf(b, sizeof b, " [%d,%d-%d,%d %d %d %d %d r%d%d%d%d a%d,%d,%d,%d s%d]", c.col0, c.row0,
+               c.col1, c.row1, c.left, c.top, c.right, c.bottom, c.ruledLeft, c.ruledTop,
+               c.ruledRight, c.ruledBottom, c.attrLeft, c.attrTop, c.attrRight, c.attrBottom,
+               c.cellStart);
       s += b;
     }
     s += "\n";

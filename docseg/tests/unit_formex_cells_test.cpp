@@ -13,12 +13,14 @@ using namespace formex;
 namespace {
 
 // A grid of 3-pixel rules centred on xs and ys, with a blob of "text" in every cell.
-FormPage Grid(const std::vector<int>& xs, const std::vector<int>& ys, int width = 640, int height = 480) {
+FormPage Grid(const std::vector<int>& xs, const std::vector<int>& ys, int width = 640,
+              int height = 480) {
   FormPage p = BlankFormPage(width, height);
   for (int y : ys) p.fill(xs.front() - 1, y - 1, xs.back() + 1, y + 1);
   for (int x : xs) p.fill(x - 1, ys.front() - 1, x + 1, ys.back() + 1);
   for (size_t r = 0; r + 1 < ys.size(); ++r)
-    for (size_t k = 0; k + 1 < xs.size(); ++k) p.fill(xs[k] + 30, ys[r] + 30, xs[k] + 60, ys[r] + 50);
+    for (size_t k = 0; k + 1 < xs.size(); ++k)
+      p.fill(xs[k] + 30, ys[r] + 30, xs[k] + 60, ys[r] + 50);
   return p;
 }
 
@@ -56,7 +58,8 @@ TEST(FormexCells, NarrowRectangleAndTooFewLines) {
   RuledResult narrow;
   RunRuled(p, &narrow, 30, 0, 49, 479);  // x1 - x0 = 19
   EXPECT_EQ(0, narrow.result);
-  for (std::array<int, 4> outside : {std::array<int, 4>{-8, 0, 639, 479}, {0, 0, 640, 479}, {0, 0, 639, 480}}) {
+  for (std::array<int, 4> outside :
+       {std::array<int, 4>{-8, 0, 639, 479}, {0, 0, 640, 479}, {0, 0, 639, 480}}) {
     RuledResult r;
     RunRuled(p, &r, outside[0], outside[1], outside[2], outside[3]);
     EXPECT_EQ(0, r.result);
@@ -98,7 +101,7 @@ TEST(FormexCells, AdjustFormMergesRowsThatContinueTheRowAbove) {
   std::vector<std::vector<SFormCell>> rows = {
       {Cell(0, 1, 1, 100), Cell(1, 2, 1, 100)},
       {Cell(0, 1, 0, 200), Cell(1, 2, 0, 200)},  // continues row 0
-      {},                                         // dropped
+      {},                                        // dropped
       {Cell(0, 2, 1, 400)},
       {Cell(0, 1, 0, 500), Cell(1, 2, 0, 500)},  // other spans: stays
   };

@@ -20,7 +20,7 @@ TEST(FormexImage, EraseCases) {
       {10, 1, 20, 1, {0, 1, 2, 3}, 32},  // whole bytes, one byte beyond each end
       {0, 1, 5, 1, {0, 1}, 16},
       {60, 1, 63, 1, {6, 7}, 16},
-      {10, 2, 20, 1, {}, 0},  // y1 < y0: nothing
+      {10, 2, 20, 1, {}, 0},   // y1 < y0: nothing
       {13, 0, 13, 2, {1}, 1},  // vertical: pixel 13 of every row
   };
   for (const Case& c : cases) {
@@ -160,7 +160,8 @@ TEST(FormexWorkContext, InitialAndEndProcess) {
   EXPECT_EQ(0, w->cx);
   EXPECT_EQ(0, w->cy);
   EXPECT_EQ(99, w->hPos[5]);  // the table-line positions are not touched
-  for (slist* l : {w->hSolid, w->vSolid, w->hThin, w->vThin, w->hPending, w->vPending}) EXPECT_EQ(nullptr, l);
+  for (slist* l : {w->hSolid, w->vSolid, w->hThin, w->vThin, w->hPending, w->vPending})
+    EXPECT_EQ(nullptr, l);
   EXPECT_EQ(nullptr, w->gridH);
   for (int i = 0; i < kWorkRows; ++i) {
     ASSERT_TRUE(w->workRows[i]);

@@ -183,14 +183,18 @@ TEST(FormexTableLine, ShortHorizontalLines) {
     int x0, x1, y;
     int kept;
   } cases[] = {
-      {{0, 160, 320}, 10, 60, 300, 0},   // a new table line needs ten sixteenths: 50 of 160 is too little
+      {{0, 160, 320},
+       10,
+       60,
+       300,
+       0},  // a new table line needs ten sixteenths: 50 of 160 is too little
       {{0, 160, 320}, 10, 110, 300, 1},  // 100 of 160 is ten sixteenths
       {{0, 160, 320}, 10, 100, 300, 0},
-      {{0, 160, 320}, 10, 60, 100, 1},   // joins table line at 100 (within 32)
-      {{0, 160, 320}, 200, 240, 104, 0}, // matches the table line but 40 / 160 < 5 / 16
-      {{0, 160, 320}, 200, 260, 104, 1}, // 60 / 160 >= 5 / 16
-      {{0, 100, 100}, 120, 180, 300, 0}, // no column holds it
-      {{100, 100, 100}, 90, 99, 300, 0}, // a zero-width column
+      {{0, 160, 320}, 10, 60, 100, 1},    // joins table line at 100 (within 32)
+      {{0, 160, 320}, 200, 240, 104, 0},  // matches the table line but 40 / 160 < 5 / 16
+      {{0, 160, 320}, 200, 260, 104, 1},  // 60 / 160 >= 5 / 16
+      {{0, 100, 100}, 120, 180, 300, 0},  // no column holds it
+      {{100, 100, 100}, 90, 99, 300, 0},  // a zero-width column
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::to_string(k.x0) + ".." + std::to_string(k.x1) + " at " + std::to_string(k.y));
@@ -220,12 +224,13 @@ TEST(FormexSkew, RulesAndRotation) {
     std::vector<std::array<int, 3>> runs;  // y, x0, x1 of ink
     int result, dx, dy;
   } cases[] = {
-      {200, 20, {{5, 16, 71}, {6, 32, 87}}, 0, 0, 0},       // 56 pixels: fewer than 4 pairs
-      {200, 20, {{5, 16, 79}, {6, 32, 95}}, 1, 64, 1},      // 64 pixels from a 16-pixel boundary
-      {200, 20, {{5, 16, 175}}, 0, 0, 0},                   // level
+      {200, 20, {{5, 16, 71}, {6, 32, 87}}, 0, 0, 0},   // 56 pixels: fewer than 4 pairs
+      {200, 20, {{5, 16, 79}, {6, 32, 95}}, 1, 64, 1},  // 64 pixels from a 16-pixel boundary
+      {200, 20, {{5, 16, 175}}, 0, 0, 0},               // level
       {200, 20, {{5, 16, 175}, {6, 16, 175}, {7, 16, 175}}, 0, 0, 0},  // thick, same ends
-      {21, 20, {{5, 0, 20}}, 0, 0, 0},                      // too narrow for a scan
-      {400, 40, {{5, 16, 111}, {6, 32, 127}, {20, 16, 111}, {21, 0, 95}}, 1, 96, 1},  // the first of equals
+      {21, 20, {{5, 0, 20}}, 0, 0, 0},                                 // too narrow for a scan
+      {400, 40, {{5, 16, 111}, {6, 32, 127}, {20, 16, 111}, {21, 0, 95}}, 1, 96, 1},  // the first
+                                                                                      // of equals
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.runs.size());
