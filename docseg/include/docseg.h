@@ -1,5 +1,5 @@
 /* Public interface of libdocseg, the document segmentation library: the output node of a
- * segmentation, the rectangle record and the truth type shared with callers. */
+ * segmentation, the rectangle record, the form structure and the truth type shared with callers. */
 #ifndef DOCSEG_H
 #define DOCSEG_H
 
@@ -26,5 +26,37 @@ typedef struct CArea {
   int32_t type;   /* 0 page frame, 1 picture, 2 horizontal text, 3 vertical text, 4 table */
   struct CArea* next;
 } CArea;
+
+/* One cell of a form: its place in the grid of table lines, its inner rectangle (pixels inside the
+ * ruling), which sides are ruled and how thick those rules are (pixels, 0 for none). */
+typedef struct SFormCell {
+  int32_t col0;        /* vertical position on the left */
+  int32_t row0;        /* row; equal to the row's index in SForm.cells */
+  int32_t col1;        /* vertical position closing the cell on the right (col0 + 1 unless merged) */
+  int32_t row1;        /* row0 + 1 */
+  int32_t left;        /* inner edges */
+  int32_t top;
+  int32_t right;
+  int32_t bottom;
+  int32_t ruledLeft;   /* 1 when a ruling line borders that side */
+  int32_t ruledTop;
+  int32_t ruledRight;
+  int32_t ruledBottom;
+  int32_t attrLeft;    /* thickness of that side's line */
+  int32_t attrTop;
+  int32_t attrRight;
+  int32_t attrBottom;
+  int32_t reserved;    /* 0 */
+  int32_t cellStart;   /* 0 when the cell continues the one above it (no rule between them) */
+} SFormCell;
+
+/* The structure of a form: rowCount rows, row r holding cellCounts[r] cells from left to right in
+ * cells[r]. The library allocates it and frees it with every array it holds. */
+typedef struct SForm {
+  int32_t rowCount;
+  int32_t colCount;    /* column bands of the table */
+  int32_t* cellCounts;
+  SFormCell** cells;
+} SForm;
 
 #endif

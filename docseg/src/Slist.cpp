@@ -18,9 +18,9 @@ void LinkFirst(slist* list, slink* n) {
   list->head = list->tail = n;
 }
 
-// Unlinks and frees node n; the head or tail moves on when it is n, and the list empties when n was
-// its only node.
-void Unlink(slist* list, slink* n) {
+// Unlinks node n without freeing it; the head or tail moves on when it is n, and the list empties
+// when n was its only node.
+void Detach(slist* list, slink* n) {
   if (n->next == n) {
     list->head = list->tail = nullptr;
   } else {
@@ -29,7 +29,22 @@ void Unlink(slist* list, slink* n) {
     if (list->head == n) list->head = n->next;
     if (list->tail == n) list->tail = n->prev;
   }
+}
+
+// Unlinks and frees node n.
+void Unlink(slist* list, slink* n) {
+  Detach(list, n);
   docseg_free(n);
+}
+
+// Links node n as the new tail (or the only node).
+void LinkTail(slist* list, slink* n) {
+  if (!list->head) {
+    LinkFirst(list, n);
+  } else {
+    LinkBetween(n, list->tail, list->head);
+    list->tail = n;
+  }
 }
 
 }  // namespace
@@ -234,4 +249,21 @@ void* current_item(slist_iterater* it) { return it->current ? it->current->item 
 
 void slist_searcher_delete(slist_iterater* it) {
   if (it) docseg_free(it);
+}
+
+BOOL move_head_to_tail(slist* from, slist* to) {
+  slink* n = from->head;
+  if (!n) return 0;
+  Detach(from, n);
+  LinkTail(to, n);
+  return 1;
+}
+
+void splice_at_head(slist* to, slist* from) {
+  while (slink* n = from->tail) {
+    Detach(from, n);
+    LinkTail(to, n);
+    to->head = n;
+    to->tail = n->prev;
+  }
 }

@@ -44,6 +44,10 @@ void slist_sort(slist* list, int (*compare)(void*, void*));
 // Takes every item from the head, hands it to free_item, then frees the list record (nothing for a
 // null list). Each user of the list keeps its own slist_delete over this, with its item type's free.
 void slist_delete_items(slist* list, void (*free_item)(void*));
+// Relinking without allocation: the head node of from becomes the tail of to (0 when from is
+// empty); every node of from, in order, goes before the head of to, leaving from empty.
+BOOL move_head_to_tail(slist* from, slist* to);
+void splice_at_head(slist* to, slist* from);
 
 slist_iterater* slist_searcher_init(slist* list);
 void* first_item(slist_iterater* it);

@@ -19,15 +19,8 @@ struct CorpusPage {
   std::vector<uint8_t> pbm;   // the whole file, unpacked
 };
 
-// Reads NAME.pbm.gz; false when it is missing or not a P4 page.
-inline bool ReadCorpusPage(const std::string& path, CorpusPage* page) {
-  gzFile f = gzopen(path.c_str(), "rb");
-  if (!f) return false;
-  std::vector<uint8_t> data;
-  uint8_t buf[1 << 16];
-  int n;
-  while ((n = gzread(f, buf, sizeof buf)) > 0) data.insert(data.end(), buf, buf + n);
-  gzclose(f);
+// Parses a whole P4 file into the page (name left to the caller); false when it is not one.
+inline bool ParseP4Page(const std::vector<uint8_t>& data, CorpusPage* page) {
   // Header: "P4", width, height, one white-space byte, then the rows.
   size_t at = 0;
   auto field = [&]() {
@@ -49,12 +42,25 @@ inline bool ReadCorpusPage(const std::string& path, CorpusPage* page) {
   at++;
   const int lb = (w + 7) / 8;
   if (w <= 0 || h <= 0 || data.size() < at + (size_t)lb * h) return false;
-  page->name = path.substr(path.find_last_of('/') + 1);
   page->width = w;
   page->height = h;
   page->lineBytes = lb;
   page->bits.assign(data.begin() + at, data.begin() + at + (size_t)lb * h);
   page->pbm = data;
+  return true;
+}
+
+// Reads NAME.pbm.gz; false when it is missing or not a P4 page.
+inline bool ReadCorpusPage(const std::string& path, CorpusPage* page) {
+  gzFile f = gzopen(path.c_str(), "rb");
+  if (!f) return false;
+  std::vector<uint8_t> data;
+  uint8_t buf[1 << 16];
+  int n;
+  while ((n = gzread(f, buf, sizeof buf)) > 0) data.insert(data.end(), buf, buf + n);
+  gzclose(f);
+  if (!ParseP4Page(data, page)) return false;
+  page->name = path.substr(path.find_last_of('/') + 1);
   return true;
 }
 

@@ -188,3 +188,22 @@ TEST(Slist, FailedAllocationLeavesTheList) {
 }
 
 }  // namespace
+
+namespace {
+// Relinking keeps every node, allocates nothing and keeps both rings sound.
+TEST(Slist, RelinkingWithoutAllocation) {
+  List a({1, 2, 3}), b({7});
+  docseg_alloc_fail_at(1);  // any allocation would fail
+  EXPECT_EQ(1, move_head_to_tail(a.l, b.l));
+  EXPECT_EQ((std::vector<long>{2, 3}), Items(a.l));
+  EXPECT_EQ((std::vector<long>{7, 1}), Items(b.l));
+  splice_at_head(b.l, a.l);
+  EXPECT_EQ((std::vector<long>{}), Items(a.l));
+  EXPECT_EQ((std::vector<long>{2, 3, 7, 1}), Items(b.l));
+  EXPECT_EQ(0, move_head_to_tail(a.l, b.l));
+  splice_at_head(a.l, b.l);
+  EXPECT_EQ((std::vector<long>{2, 3, 7, 1}), Items(a.l));
+  EXPECT_EQ(0, docseg_alloc_count() > 0 ? 1 : 0);
+  docseg_alloc_fail_at(0);
+}
+}  // namespace

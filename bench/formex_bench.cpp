@@ -1,0 +1,87 @@
+// The ruled form path on A4 300 dpi forms drawn with ImageMagick (2480 x 3508, a 12 x 4 grid of
+// 3-pixel rules with DejaVu text, level and turned by 1 degree): ListCut, with the page copy it
+// erases outside the timing, against leptonica's morphological rule extraction (openings with
+// 50 x 1 and 1 x 50 bricks) on the same page, on one core. The cell counts are reported.
+#include <benchmark/benchmark.h>
+#include <leptonica/allheaders.h>
+
+#include <string>
+
+#include "formex_util.h"
+
+namespace {
+
+std::string FormOps(double angle) {
+  std::string ops = "-stroke black -strokewidth 3 -fill none";
+  const int xs[] = {200, 700, 1300, 1800, 2280};
+  for (int r = 0; r <= 12; ++r) {
+    int y = 300 + 230 * r;
+    ops += " -draw \"line 200," + std::to_string(y) + " 2280," + std::to_string(y) + "\"";
+  }
+  for (int x : xs)
+    ops += " -draw \"line " + std::to_string(x) + ",300 " + std::to_string(x) + "," +
+           std::to_string(300 + 230 * 12) + "\"";
+  ops += " -stroke none -fill black -font DejaVu-Sans -pointsize 40";
+  for (int r = 0; r < 12; ++r)
+    for (int k = 0; k < 4; ++k)
+      ops += " -annotate +" + std::to_string(xs[k] + 40) + "+" +
+             std::to_string(300 + 230 * r + 130) + " 'Field " + std::to_string(r) + "." +
+             std::to_string(k) + "'";
+  if (angle != 0)
+    ops += " -background white -rotate " + std::to_string(angle) + " -crop 2480x3508+0+0 +repage";
+  return ops;
+}
+
+const std::vector<FormPage>& Forms() {
+  static std::vector<FormPage> forms = [] {
+    return DrawFormPages({{2480, 3508, FormOps(0)}, {2480, 3508, FormOps(1.0)}});
+  }();
+  return forms;
+}
+
+void BM_FormexListCut(benchmark::State& state) {
+  const FormPage& form = Forms()[state.range(0)];
+  int cells = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    FormPage p = form;
+    state.ResumeTiming();
+    RuledResult r;
+    RunRuled(p, &r);
+    cells = 0;
+    for (int row = 0; row < r.form.rowCount; ++row) cells += r.form.cellCounts[row];
+  }
+  state.counters["cells"] = cells;
+}
+BENCHMARK(BM_FormexListCut)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same page as a leptonica PIX (1 = black in both).
+PIX* ToPix(const FormPage& p) {
+  PIX* pix = pixCreate(p.width, p.height, 1);
+  l_uint32* data = pixGetData(pix);
+  int wpl = pixGetWpl(pix);
+  for (int y = 0; y < p.height; ++y) {
+    l_uint32* line = data + (size_t)y * wpl;
+    for (int x = 0; x < p.width; ++x)
+      if (p.ink(x, y)) SET_DATA_BIT(line, x);
+  }
+  return pix;
+}
+
+void BM_LeptonicaOpenBrickRules(benchmark::State& state) {
+  PIX* pix = ToPix(Forms()[state.range(0)]);
+  for (auto _ : state) {
+    PIX* h = pixOpenBrick(nullptr, pix, 50, 1);
+    PIX* v = pixOpenBrick(nullptr, pix, 1, 50);
+    benchmark::DoNotOptimize(h);
+    benchmark::DoNotOptimize(v);
+    pixDestroy(&h);
+    pixDestroy(&v);
+  }
+  pixDestroy(&pix);
+}
+BENCHMARK(BM_LeptonicaOpenBrickRules)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
