@@ -206,14 +206,8 @@ struct SegTally {
     chars += (int64_t)r.truth.size();
     segEdits += ReadingEditDistance(s.codes, r.truth);
     boxEdits += ReadingEditDistance(atBoxes, r.truth);
-    for (const tagINDEX& t : r.records) {
-      ++boxes;
-      for (const tagINDEX& g : s.records)
-        if (BoxOverlap(t, g) >= 0.8) {
-          ++matched;
-          break;
-        }
-    }
+    boxes += (int64_t)r.records.size();
+    matched += BoxesMatched(r.records, s.records, 0.8);
   }
   double Seg() const { return chars ? 100.0 * segEdits / chars : 0; }
   double Box() const { return chars ? 100.0 * boxEdits / chars : 0; }
@@ -248,7 +242,7 @@ void SegmentationReport(tagocrhandle* engine, size_t perSetting, tesseract::Tess
   std::vector<double> callsPerChar;
   int lines = 0, runLimited = 0, narrowLimited = 0;
   SegTally plainAll, vertAll, shearAll, shearPlain, underAll, underPlain;
-  int64_t digits = 0, digitsRead = 0, halfs = 0, swallowed = 0, latin = 0, latinRight = 0;
+  int64_t digits = 0, digitsRead = 0, digitsBoxed = 0, digitsAtBoxes = 0, halfs = 0, swallowed = 0, latin = 0, latinRight = 0;
   printf("\nword segmentation | font | chars | CER segmented | CER at true boxes | boxes matched (IoU >= 0.8)\n");
   for (const TestFont& f : HeldOutFonts()) {
     if (access(f.path, R_OK) != 0) continue;
@@ -337,12 +331,15 @@ void SegmentationReport(tagocrhandle* engine, size_t perSetting, tesseract::Tess
       RenderedLine m;
       if (!RenderLine(*setter, mixed, o, &m)) continue;
       const SegmentedLine sm = SegmentRendered(engine, m);
+      const std::vector<int> atBoxes = ReadAtTrueBoxes(engine, m);
       for (size_t k = 0; k < m.records.size(); ++k) {
         const uint32_t u = g_pwmp50ChnUni[m.truth[k]];
         const int b = BestRecord(m.records[k], sm.records);
         if (u >= '0' && u <= '9') {
           ++digits;
           digitsRead += b >= 0 && DigitCode(sm.codes[b]);
+          digitsBoxed += b >= 0 && BoxOverlap(m.records[k], sm.records[b]) >= 0.8;
+          digitsAtBoxes += k < atBoxes.size() && DigitCode(atBoxes[k]);
         }
         if (((u | 0x20) >= 'a' && (u | 0x20) <= 'z')) {
           ++latin;
@@ -375,9 +372,11 @@ void SegmentationReport(tagocrhandle* engine, size_t perSetting, tesseract::Tess
   printf("10.5 pt/300: vertical CER %.2f %% (true boxes %.2f %%); sheared 12 degrees %.2f %% against plain %.2f %%;"
          " underlined %.2f %% against plain %.2f %%\n", vertAll.Seg(), vertAll.Box(), shearAll.Seg(), shearPlain.Seg(),
          underAll.Seg(), underPlain.Seg());
-  printf("mixed lines: digits read as digits %.2f %% of %lld; half-width characters swallowed by a Chinese box %.2f %% of %lld;"
+  printf("mixed lines: digits read as digits %.2f %% of %lld (at the true boxes %.2f %%; cut as boxes of their own %.2f %%);"
+         " half-width characters swallowed by a Chinese box %.2f %% of %lld;"
          " Latin letters read right %.2f %% of %lld (letter error %.2f %%)\n", 100.0 * digitsRead / std::max<int64_t>(1, digits),
-         (long long)digits, 100.0 * swallowed / std::max<int64_t>(1, halfs), (long long)halfs,
+         (long long)digits, 100.0 * digitsAtBoxes / std::max<int64_t>(1, digits),
+         100.0 * digitsBoxed / std::max<int64_t>(1, digits), 100.0 * swallowed / std::max<int64_t>(1, halfs), (long long)halfs,
          100.0 * latinRight / std::max<int64_t>(1, latin), (long long)latin, 100.0 - 100.0 * latinRight / std::max<int64_t>(1, latin));
   printf("speed (one core, process time): WordSeg with recognition %.0f characters/s (%lld in %.2f s); tesseract %.0f"
          " characters/s (%lld in %.2f s, accuracy %.2f %%); ratio %.1f\n", oursChars / std::max(1e-9, oursSeconds),
@@ -515,24 +514,9 @@ int main(int argc, char** argv) {
         // The peer on the same image (paper white, ink black), one thread.
         tesseract::TessBaseAPI* api = f.traditional ? (haveTra ? &tra : nullptr) : (haveSim ? &sim : nullptr);
         if (api != nullptr) {
-          PIX* pix = pixCreate(line.line.width, line.line.height, 8);
-          for (int y = 0; y < line.line.height; ++y) {
-            l_uint32* row = pixGetData(pix) + (size_t)y * pixGetWpl(pix);
-            for (int x = 0; x < line.line.width; ++x)
-              SET_DATA_BYTE(row, x, 255 - line.line.grey[(size_t)y * line.line.width + x]);
-          }
-          const double p0 = CpuSeconds();
-          api->SetImage(pix);
-          char* text = api->GetUTF8Text();
-          peerSeconds += CpuSeconds() - p0;
-          std::u32string truth;
-          for (const SetChar& c : line.line.chars) truth += c.unicode;
-          const std::u32string read = text ? Decode(text) : std::u32string();
-          pChars += (int64_t)truth.size();
-          pEdits += (int64_t)std::min(EditDistance(read, truth), truth.size());
-          peerChars += (int64_t)truth.size();
-          delete[] text;
-          pixDestroy(&pix);
+          peerSeconds += TesseractSeconds(api, line, &pEdits);
+          pChars += (int64_t)line.line.chars.size();
+          peerChars += (int64_t)line.line.chars.size();
         }
       }
       peerEdits += pEdits;

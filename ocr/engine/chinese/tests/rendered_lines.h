@@ -230,6 +230,18 @@ inline double BoxOverlap(const tagINDEX& a, const tagINDEX& b) {
   return inter / ((double)a.sWidth * a.sHeight + (double)b.sWidth * b.sHeight - inter);
 }
 
+// The true boxes matched by a record with an overlap of at least minOverlap.
+inline int BoxesMatched(const std::vector<tagINDEX>& truth, const std::vector<tagINDEX>& got, double minOverlap) {
+  int matched = 0;
+  for (const tagINDEX& t : truth)
+    for (const tagINDEX& g : got)
+      if (BoxOverlap(t, g) >= minOverlap) {
+        ++matched;
+        break;
+      }
+  return matched;
+}
+
 // A line segmented by WordSeg and read: the records, the first candidates and the classifier calls.
 struct SegmentedLine {
   std::vector<tagINDEX> records;

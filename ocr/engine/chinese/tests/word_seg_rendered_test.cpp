@@ -17,14 +17,8 @@ struct Score {
     chars += (int)r.truth.size();
     segErrors += ReadingEditDistance(s.codes, r.truth);
     boxErrors += ReadingEditDistance(ReadAtTrueBoxes(engine, r), r.truth);
-    for (const tagINDEX& t : r.records) {
-      ++boxes;
-      for (const tagINDEX& g : s.records)
-        if (BoxOverlap(t, g) >= 0.8) {
-          ++matched;
-          break;
-        }
-    }
+    boxes += (int)r.records.size();
+    matched += BoxesMatched(r.records, s.records, 0.8);
   }
   double SegCer() const { return chars ? 100.0 * segErrors / chars : 0; }
   double BoxCer() const { return chars ? 100.0 * boxErrors / chars : 0; }
