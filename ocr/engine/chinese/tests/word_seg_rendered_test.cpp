@@ -107,3 +107,33 @@ TEST(WordSegRendered, VerticalShearedAndUnderlinedLines) {
   EXPECT_LE(scer, p + 10.0);
   EXPECT_LE(ucer, p + 6.0);
 }
+
+TEST(WordSegRendered, OnlyHorizontalLinesAreStraightened) {
+  const TestFont& f = HeldOutFonts()[1];
+  std::unique_ptr<TextSetter> setter = OpenFont(f);
+  const std::vector<std::u32string> sentences = ChineseSentences(false, 1, 12, 18, ChineseLineChar);
+  if (!setter || sentences.empty()) GTEST_SKIP() << "no held-out font or texts installed";
+  tagocrhandle* engine = ChineseEngine();
+  ASSERT_NE(engine, nullptr);
+  SetOptions o;
+  o.pixels = 44;
+  o.shearDegrees = 12;
+  RenderedLine r;
+  ASSERT_TRUE(RenderLine(*setter, sentences[0], o, &r));
+  for (int mode : {CN_MODE_HORIZONTAL, CN_MODE_VERTICAL}) {
+    __pGlobal_var* w = (__pGlobal_var*)calloc(1, sizeof(__pGlobal_var));
+    ASSERT_NE(w, nullptr);
+    std::vector<char> strip = PackedStrip(r);
+    const int n = WordSeg(engine, strip.data(), r.line.width, r.line.height, nullptr, mode, w);
+    EXPECT_GT(n, 0);
+    if (mode == CN_MODE_HORIZONTAL) {
+      EXPECT_NE(w->bSkewMark, 0) << "a sheared line is straightened";
+      for (int i = 0; i < n; ++i) EXPECT_EQ(w->chars[i].bFlags & 0x1C, w->bSkewMark & 0x1C);
+    } else {
+      EXPECT_EQ(w->bSkewMark, 0);
+      for (int i = 0; i < n; ++i) EXPECT_TRUE(w->chars[i].bFlags & CN_FLAG_VERTICAL);
+    }
+    free(w);
+  }
+  free(engine);
+}
