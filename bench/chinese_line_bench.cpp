@@ -4,7 +4,11 @@
 // Prints accuracy per font and size (line rules on, single-glyph classifier without them),
 // characters per second on one core, the distances of whole characters, halves and merges, the
 // common-width error, the typical-width estimate, and the half-width recogniser's hits.
-// Run: OMP_THREAD_LIMIT=1 taskset -c 0 build/bench/bin/chinese_line_bench [lines per font and size | half]
+// Then the word segmentation: the same fonts at 9 to 16 pt and 200 to 400 dpi, normal, tight and
+// bold, cut by WordSeg and read, against the true boxes and beside tesseract; vertical, sheared,
+// underlined and mixed lines; trial readings per character and the run limits.
+// Run: OMP_THREAD_LIMIT=1 taskset -c 0 build/bench/bin/chinese_line_bench [lines per font and size | half |
+//      seg [lines per setting]]
 #include <leptonica/allheaders.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -152,6 +156,235 @@ struct Tally {
   int total = 0, right = 0, strict = 0, single = 0;
 };
 
+// ---- word segmentation ----------------------------------------------------------------------
+
+bool HalfWidthAscii(uint32_t u) { return u >= 0x21 && u <= 0x7E; }
+bool DigitCode(int c) {
+  if (c < 0 || c >= MP50_CLASS_COUNT) return false;
+  const uint32_t u = g_pwmp50ChnUni[c];
+  return (u >= '0' && u <= '9') || (u >= 0xFF10 && u <= 0xFF19);
+}
+double Covered(const tagINDEX& part, const tagINDEX& by) {  // share of part's area inside by
+  const int ix0 = std::max<int>(part.wLeft, by.wLeft), ix1 = std::min<int>(part.wLeft + part.sWidth, by.wLeft + by.sWidth);
+  const int iy0 = std::max<int>(part.wTop, by.wTop), iy1 = std::min<int>(part.wTop + part.sHeight, by.wTop + by.sHeight);
+  if (ix1 <= ix0 || iy1 <= iy0) return 0;
+  return (double)(ix1 - ix0) * (iy1 - iy0) / ((double)part.sWidth * part.sHeight);
+}
+int BestRecord(const tagINDEX& t, const std::vector<tagINDEX>& got) {
+  int best = -1;
+  double v = 0;
+  for (size_t i = 0; i < got.size(); ++i) {
+    const double o = BoxOverlap(t, got[i]);
+    if (o > v) v = o, best = (int)i;
+  }
+  return v >= 0.5 ? best : -1;
+}
+
+// Chinese sentences with dates, numbers, Latin words, brackets and marks of both widths set in.
+std::u32string MixedText(const std::u32string& chinese, size_t i) {
+  static const char* const tokens[] = {"2026年12月17日", "（第3版）", "Linux", "(v2.1)", "共128页，", "[OCR]", "3:45",
+                                        "“scan”", "100%", "A4纸,", "No.7", "第9章："};
+  const size_t cut = chinese.size() / 2;
+  std::u32string out = chinese.substr(0, cut);
+  for (const char* p = tokens[i % 12]; *p;) {  // UTF-8 to code points
+    uint32_t u = (unsigned char)*p;
+    int n = u < 0x80 ? 0 : u < 0xE0 ? 1 : u < 0xF0 ? 2 : 3;
+    u = n == 0 ? u : (u & (0x3F >> n));
+    ++p;
+    for (int k = 0; k < n && *p; ++k) u = (u << 6) | (*p++ & 0x3F);
+    out += u;
+  }
+  out += chinese.substr(cut);
+  for (const char* p = tokens[(i + 5) % 12]; *p; ++p)
+    if ((unsigned char)*p < 0x80) out += (uint32_t)*p;
+  return out;
+}
+
+struct SegTally {
+  int64_t chars = 0, segEdits = 0, boxEdits = 0, boxes = 0, matched = 0;
+  void Add(const RenderedLine& r, const SegmentedLine& s, const std::vector<int>& atBoxes) {
+    chars += (int64_t)r.truth.size();
+    segEdits += ReadingEditDistance(s.codes, r.truth);
+    boxEdits += ReadingEditDistance(atBoxes, r.truth);
+    boxes += (int64_t)r.records.size();
+    matched += BoxesMatched(r.records, s.records, 0.8);
+  }
+  double Seg() const { return chars ? 100.0 * segEdits / chars : 0; }
+  double Box() const { return chars ? 100.0 * boxEdits / chars : 0; }
+  double Match() const { return boxes ? 100.0 * matched / boxes : 0; }
+};
+
+double TesseractSeconds(tesseract::TessBaseAPI* api, const RenderedLine& line, int64_t* edits) {
+  PIX* pix = pixCreate(line.line.width, line.line.height, 8);
+  for (int y = 0; y < line.line.height; ++y) {
+    l_uint32* row = pixGetData(pix) + (size_t)y * pixGetWpl(pix);
+    for (int x = 0; x < line.line.width; ++x) SET_DATA_BYTE(row, x, 255 - line.line.grey[(size_t)y * line.line.width + x]);
+  }
+  const double t0 = CpuSeconds();
+  api->SetImage(pix);
+  char* text = api->GetUTF8Text();
+  const double t = CpuSeconds() - t0;
+  std::u32string truth;
+  for (const SetChar& c : line.line.chars) truth += c.unicode;
+  const std::u32string read = text ? Decode(text) : std::u32string();
+  *edits += (int64_t)std::min(EditDistance(read, truth), truth.size());
+  delete[] text;
+  pixDestroy(&pix);
+  return t;
+}
+
+void SegmentationReport(tagocrhandle* engine, size_t perSetting, tesseract::TessBaseAPI* sim, tesseract::TessBaseAPI* tra) {
+  static const double points[] = {9, 10.5, 12, 14, 16};
+  static const int dpis[] = {200, 300, 400};
+  static const char* const styles[] = {"normal", "tight -8%", "bold"};
+  double oursSeconds = 0, peerSeconds = 0;
+  int64_t oursChars = 0, peerChars = 0, peerEdits = 0;
+  std::vector<double> callsPerChar;
+  int lines = 0, runLimited = 0, narrowLimited = 0;
+  SegTally plainAll, vertAll, shearAll, shearPlain, underAll, underPlain;
+  int64_t digits = 0, digitsRead = 0, digitsBoxed = 0, digitsAtBoxes = 0, halfs = 0, swallowed = 0, latin = 0, latinRight = 0;
+  printf("\nword segmentation | font | chars | CER segmented | CER at true boxes | boxes matched (IoU >= 0.8)\n");
+  for (const TestFont& f : HeldOutFonts()) {
+    if (access(f.path, R_OK) != 0) continue;
+    std::string error;
+    std::unique_ptr<TextSetter> setter = TextSetter::Open(f.path, f.family, &error);
+    if (!setter) continue;
+    const size_t want = perSetting * 5 * 3 * 3;
+    const std::vector<std::u32string> sentences = ChineseSentences(f.traditional, want, 12, 28, ChineseLineChar);
+    if (sentences.empty()) continue;
+    const std::string font = setter->name() + (f.traditional ? " (trad.)" : " (simp.)");
+    SegTally t;
+    size_t next = 0;
+    for (double pt : points)
+      for (int dpi : dpis)
+        for (int style = 0; style < 3; ++style)
+          for (size_t i = 0; i < perSetting; ++i) {
+            SetOptions o;
+            o.pixels = (int)(pt * dpi / 72 + 0.5);
+            o.spacing = style == 1 ? -(8 * o.pixels) / 100 : 0;
+            o.bold = style == 2;
+            RenderedLine r;
+            if (!RenderLine(*setter, sentences[next++ % sentences.size()], o, &r)) continue;
+            {  // the run limits
+              __pGlobal_var* w = (__pGlobal_var*)calloc(1, sizeof(__pGlobal_var));
+              std::vector<char> strip = PackedStrip(r);
+              const int runs = PrepareLineRuns((unsigned char*)strip.data(), r.line.width, r.line.height, CN_MODE_HORIZONTAL, w);
+              runLimited += runs >= CN_SEG_MAX_RUNS;
+              if (runs >= 250 && CommWidthGet(runs, w) < 11) ++narrowLimited;
+              free(w->pLineImage);
+              free(w);
+            }
+            const double t0 = CpuSeconds();
+            const SegmentedLine s = SegmentRendered(engine, r);
+            oursSeconds += CpuSeconds() - t0;
+            oursChars += (int64_t)r.truth.size();
+            ++lines;
+            callsPerChar.push_back((double)s.classifierCalls / std::max<size_t>(1, r.truth.size()));
+            t.Add(r, s, ReadAtTrueBoxes(engine, r));
+            tesseract::TessBaseAPI* api = f.traditional ? tra : sim;
+            if (api != nullptr) {
+              peerSeconds += TesseractSeconds(api, r, &peerEdits);
+              peerChars += (int64_t)r.line.chars.size();
+            }
+          }
+    printf("| %s | %lld | %.2f %% | %.2f %% | %.2f %%\n", font.c_str(), (long long)t.chars, t.Seg(), t.Box(), t.Match());
+    plainAll.chars += t.chars, plainAll.segEdits += t.segEdits, plainAll.boxEdits += t.boxEdits;
+    // Vertical columns, sheared and underlined lines, mixed lines: 10.5 pt at 300 dpi.
+    for (size_t i = 0; i < std::min<size_t>(sentences.size(), 4 * perSetting + 4); ++i) {
+      SetOptions o;
+      o.pixels = 44;
+      RenderedLine plain;
+      if (!RenderLine(*setter, sentences[i], o, &plain)) continue;
+      const SegmentedLine sp = SegmentRendered(engine, plain);
+      const std::vector<int> bp = ReadAtTrueBoxes(engine, plain);
+      SetOptions v = o;
+      v.vertical = true;
+      RenderedLine column;
+      if (RenderLine(*setter, sentences[i], v, &column)) {
+        const RenderedLine row = TurnColumnIntoRow(column);
+        std::vector<tagINDEX> rec = row.records;
+        for (tagINDEX& x : rec) x.bFlags = CN_FLAG_VERTICAL;
+        std::vector<int> at;
+        const int n = MVMP50_CHAR_LINE_RECG_RowPntEx(engine, rec.data(), row.ink.data(), row.stride, row.line.height,
+                                                     (int)rec.size(), 1, nullptr, 0, 0, nullptr);
+        for (int k = 0; k < n; ++k) at.push_back(rec[k].code[0]);
+        vertAll.Add(row, SegmentRendered(engine, row, CN_MODE_VERTICAL), at);
+      }
+      SetOptions sh = o;
+      sh.shearDegrees = 12;
+      RenderedLine sheared;
+      if (RenderLine(*setter, sentences[i], sh, &sheared)) {
+        shearAll.Add(sheared, SegmentRendered(engine, sheared), bp);
+        shearPlain.Add(plain, sp, bp);
+      }
+      SetOptions u = o;
+      u.underline = 3;
+      RenderedLine under;
+      if (RenderLine(*setter, sentences[i], u, &under)) {
+        underAll.Add(under, SegmentRendered(engine, under), bp);
+        underPlain.Add(plain, sp, bp);
+      }
+      // Mixed line.
+      std::u32string mixed;
+      for (uint32_t c : MixedText(sentences[i], i))
+        if (c == ' ' || ClassOfUnicode().count(c)) mixed += c;
+      RenderedLine m;
+      if (!RenderLine(*setter, mixed, o, &m)) continue;
+      const SegmentedLine sm = SegmentRendered(engine, m);
+      const std::vector<int> atBoxes = ReadAtTrueBoxes(engine, m);
+      for (size_t k = 0; k < m.records.size(); ++k) {
+        const uint32_t u = g_pwmp50ChnUni[m.truth[k]];
+        const int b = BestRecord(m.records[k], sm.records);
+        if (u >= '0' && u <= '9') {
+          ++digits;
+          digitsRead += b >= 0 && DigitCode(sm.codes[b]);
+          digitsBoxed += b >= 0 && BoxOverlap(m.records[k], sm.records[b]) >= 0.8;
+          digitsAtBoxes += k < atBoxes.size() && DigitCode(atBoxes[k]);
+        }
+        if (((u | 0x20) >= 'a' && (u | 0x20) <= 'z')) {
+          ++latin;
+          latinRight += b >= 0 && SameCharacter(sm.codes[b], m.truth[k]);
+        }
+        if (HalfWidthAscii(u)) {
+          ++halfs;
+          bool swallow = false;
+          for (size_t j = 0; j < m.records.size() && !swallow; ++j) {
+            if (j == k || g_pwmp50ChnUni[m.truth[j]] < 0x3400) continue;
+            for (const tagINDEX& g : sm.records)
+              if (Covered(m.records[k], g) >= 0.5 && BoxOverlap(m.records[j], g) >= 0.5) swallow = true;
+          }
+          swallowed += swallow;
+        }
+      }
+    }
+  }
+  std::sort(callsPerChar.begin(), callsPerChar.end());
+  double mean = 0;
+  for (double c : callsPerChar) mean += c;
+  mean /= std::max<size_t>(1, callsPerChar.size());
+  const double p95 = callsPerChar.empty() ? 0 : callsPerChar[std::min(callsPerChar.size() - 1, callsPerChar.size() * 95 / 100)];
+  printf("all fonts: CER segmented %.2f %%, at true boxes %.2f %% over %lld characters in %d lines (9-16 pt, 200-400 dpi,"
+         " normal, tight, bold)\n", plainAll.Seg(), plainAll.Box(), (long long)plainAll.chars, lines);
+  printf("trial readings of the segmentation per character: mean %.2f, 95th percentile %.2f (the line recogniser adds its own"
+         " one or two per box)\n", mean, p95);
+  printf("run limits: %d lines reached 251 runs, %d lines had 250 runs or more with a common width below 11\n", runLimited,
+         narrowLimited);
+  printf("10.5 pt/300: vertical CER %.2f %% (true boxes %.2f %%); sheared 12 degrees %.2f %% against plain %.2f %%;"
+         " underlined %.2f %% against plain %.2f %%\n", vertAll.Seg(), vertAll.Box(), shearAll.Seg(), shearPlain.Seg(),
+         underAll.Seg(), underPlain.Seg());
+  printf("mixed lines: digits read as digits %.2f %% of %lld (at the true boxes %.2f %%; cut as boxes of their own %.2f %%);"
+         " half-width characters swallowed by a Chinese box %.2f %% of %lld;"
+         " Latin letters read right %.2f %% of %lld (letter error %.2f %%)\n", 100.0 * digitsRead / std::max<int64_t>(1, digits),
+         (long long)digits, 100.0 * digitsAtBoxes / std::max<int64_t>(1, digits),
+         100.0 * digitsBoxed / std::max<int64_t>(1, digits), 100.0 * swallowed / std::max<int64_t>(1, halfs), (long long)halfs,
+         100.0 * latinRight / std::max<int64_t>(1, latin), (long long)latin, 100.0 - 100.0 * latinRight / std::max<int64_t>(1, latin));
+  printf("speed (one core, process time): WordSeg with recognition %.0f characters/s (%lld in %.2f s); tesseract %.0f"
+         " characters/s (%lld in %.2f s, accuracy %.2f %%); ratio %.1f\n", oursChars / std::max(1e-9, oursSeconds),
+         (long long)oursChars, oursSeconds, peerChars / std::max(1e-9, peerSeconds), (long long)peerChars, peerSeconds,
+         peerChars ? 100.0 - 100.0 * peerEdits / peerChars : 0.0,
+         (oursChars / std::max(1e-9, oursSeconds)) / std::max(1e-9, peerChars / std::max(1e-9, peerSeconds)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,7 +392,8 @@ int main(int argc, char** argv) {
     HalfWidthReport();
     return 0;
   }
-  const size_t perSize = argc > 1 ? (size_t)atoi(argv[1]) : 40;
+  const bool segOnly = argc > 1 && strcmp(argv[1], "seg") == 0;
+  const size_t perSize = argc > 1 && !segOnly ? (size_t)atoi(argv[1]) : 40;
   tagocrhandle* engine = ChineseEngine();
   if (engine == nullptr) return 1;
   setenv("OMP_THREAD_LIMIT", "1", 1);
@@ -167,6 +401,13 @@ int main(int argc, char** argv) {
   const bool haveSim = sim.Init(nullptr, "chi_sim") == 0, haveTra = tra.Init(nullptr, "chi_tra") == 0;
   if (haveSim) sim.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
   if (haveTra) tra.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+  if (segOnly) {
+    SegmentationReport(engine, argc > 2 ? (size_t)atoi(argv[2]) : 2, haveSim ? &sim : nullptr, haveTra ? &tra : nullptr);
+    if (haveSim) sim.End();
+    if (haveTra) tra.End();
+    free(engine);
+    return 0;
+  }
 
   double oursSeconds = 0, peerSeconds = 0;
   int64_t oursChars = 0, peerChars = 0, peerEdits = 0;
@@ -273,24 +514,9 @@ int main(int argc, char** argv) {
         // The peer on the same image (paper white, ink black), one thread.
         tesseract::TessBaseAPI* api = f.traditional ? (haveTra ? &tra : nullptr) : (haveSim ? &sim : nullptr);
         if (api != nullptr) {
-          PIX* pix = pixCreate(line.line.width, line.line.height, 8);
-          for (int y = 0; y < line.line.height; ++y) {
-            l_uint32* row = pixGetData(pix) + (size_t)y * pixGetWpl(pix);
-            for (int x = 0; x < line.line.width; ++x)
-              SET_DATA_BYTE(row, x, 255 - line.line.grey[(size_t)y * line.line.width + x]);
-          }
-          const double p0 = CpuSeconds();
-          api->SetImage(pix);
-          char* text = api->GetUTF8Text();
-          peerSeconds += CpuSeconds() - p0;
-          std::u32string truth;
-          for (const SetChar& c : line.line.chars) truth += c.unicode;
-          const std::u32string read = text ? Decode(text) : std::u32string();
-          pChars += (int64_t)truth.size();
-          pEdits += (int64_t)std::min(EditDistance(read, truth), truth.size());
-          peerChars += (int64_t)truth.size();
-          delete[] text;
-          pixDestroy(&pix);
+          peerSeconds += TesseractSeconds(api, line, &pEdits);
+          pChars += (int64_t)line.line.chars.size();
+          peerChars += (int64_t)line.line.chars.size();
         }
       }
       peerEdits += pEdits;
@@ -335,6 +561,7 @@ int main(int argc, char** argv) {
          100.0 * wErrChosen / std::max(1, wLines), 100.0 * wErrWritten / std::max(1, wLines));
   printf("record-count bound (255): lines over it %d; longest line %d characters\n", lines255, longest);
   HalfWidthReport();
+  SegmentationReport(engine, std::max<size_t>(1, perSize / 20), haveSim ? &sim : nullptr, haveTra ? &tra : nullptr);
   if (haveSim) sim.End();
   if (haveTra) tra.End();
   free(engine);

@@ -63,4 +63,42 @@ void StrokeNumFeatureGet(const unsigned char* sample, __pGlobal_var* work);
 int EOCR_rec_sort(int* classes, int* scores, int n);
 extern const int32_t distw[256];
 
+// Word segmentation of one line strip (packed 1-bit, rows of (width + 7) / 8 bytes, set bit ink;
+// spurs are removed in place): the character records with candidates land in work; returns their
+// count, 0 for nothing or failure. mode 72 horizontal, 86 a vertical column turned into a row; aux
+// is not read. Widths above CN_SEG_MAX_WIDTH or heights outside 2..CN_SEG_MAX_HEIGHT give 0.
+int WordSeg(tagocrhandle* engine, char* image, int width, int height, char* aux, int mode, __pGlobal_var* work);
+// The preparation of WordSeg up to the character segmentation: spur removal, the byte image in
+// work->pLineImage (the caller frees it), the text rows, shear correction, column measures, runs with
+// thin joins cut and form lines erased. Returns the number of runs, -1 for a refused strip or no memory.
+int PrepareLineRuns(unsigned char* packed, int width, int height, int mode, __pGlobal_var* work);
+// Spur removal on a packed image in place.
+void SmoothImage(unsigned char* image, int width, int height, int limit);
+// Rows of the text body of a byte image: fills the row table, returns the total ink.
+int RealHeightGetEx(unsigned char* bytes, int stride, int height, int* top, int* bottom, __pGlobal_var* work);
+// Runs of inked columns from the column ink counts; returns their number (at most 251), with three
+// sentinel entries after the last.
+int BlockSegmentNew(int width, __pGlobal_var* work);
+
+// What the character segmentation did, for tests and measurements: the rule behind each record
+// (0 for the closing default) and the number of cascade steps. A test may replace the classifier:
+// recognise then fills work->wRecogArea and returns the distance of the piece.
+struct CharSegTrace {
+  int (*recognise)(void* context, int rule, int x0, int x1, int y0, int y1, __pGlobal_var* work);
+  void* context;
+  int rule[CN_LINE_CHARS];  // by record index
+  int steps;                // applications of the cascade
+  int stepLimitHit;         // 1 when the per-line step bound stopped the loop
+  int runsProcessed;        // runs the loop was allowed to walk (after the run limits)
+};
+// Cuts the runs of the prepared line into character records (work->nCharCount of them).
+void CharSegment(tagocrhandle* engine, int runs, __pGlobal_var* work);
+void CharSegmentTraced(const tagocrhandle* engine, int runs, __pGlobal_var* work, CharSegTrace* trace);
+
+enum {
+  CN_SEG_MAX_WIDTH = 5992,  // the column tables hold 6000 entries
+  CN_SEG_MAX_HEIGHT = 499,
+  CN_SEG_MAX_RUNS = 251,
+};
+
 #endif

@@ -10,27 +10,8 @@
 #include "block_cleanup.h"
 #include "cnrecog_linerec.h"
 #include "exnewcut.h"
+#include "fuzz_chinese_common.h"
 #include "ocr_handle.h"
-
-namespace {
-
-struct Reader {
-  const uint8_t* data;
-  size_t size, at = 0;
-  uint8_t Byte() { return size ? data[at++ % size] : 0; }
-  int Int(int limit) { return limit > 0 ? ((Byte() << 8) | Byte()) % limit : 0; }
-};
-
-tagocrhandle* Engine() {
-  static tagocrhandle* engine = [] {
-    tagocrhandle* e = (tagocrhandle*)calloc(1, sizeof(tagocrhandle));
-    if (e != nullptr) BindChineseTables(e);
-    return e;
-  }();
-  return engine;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 8) return 0;

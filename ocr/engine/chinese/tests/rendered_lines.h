@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cn_records.h"
+#include "cnrecog_linerec.h"
 #include "exnewcut.h"
 #include "mp50_tables.h"
 #include "ocr_handle.h"
@@ -112,6 +113,30 @@ inline bool RenderLine(const TextSetter& setter, const std::u32string& text, con
   return !r->records.empty();
 }
 
+// A rendered vertical column turned a quarter counter-clockwise into a row, as the line cutter hands
+// it over (the grey image is dropped; records and ink follow the turn).
+inline RenderedLine TurnColumnIntoRow(const RenderedLine& column) {
+  RenderedLine row;
+  row.line.width = column.line.height;
+  row.line.height = column.line.width;
+  row.stride = (row.line.width + 7) / 8 * 8;
+  row.ink.assign((size_t)row.stride * row.line.height, 0);
+  const int rowH = row.line.height;
+  for (int y = 0; y < column.line.height; ++y)
+    for (int x = 0; x < column.line.width; ++x)
+      row.ink[(size_t)(rowH - 1 - x) * row.stride + y] = column.ink[(size_t)y * column.stride + x];
+  for (const SetChar& c : column.line.chars) {
+    SetChar t = c;
+    t.left = c.top;
+    t.right = c.bottom;
+    t.top = rowH - 1 - c.right;
+    t.bottom = rowH - 1 - c.left;
+    row.line.chars.push_back(t);
+  }
+  RecordsFromBoxes(&row);
+  return row;
+}
+
 // A line work record over the rendered line (window: the whole image, real rows: the ink's);
 // freed with free().
 inline __pGlobal_var* LineWorkRecord(const RenderedLine& r) {
@@ -169,6 +194,83 @@ inline tagocrhandle* ChineseEngine() {
     return nullptr;
   }
   return e;
+}
+
+// The rendered line as the packed strip the line cutter hands to the word segmentation.
+inline std::vector<char> PackedStrip(const RenderedLine& r) {
+  const int bytes = (r.line.width + 7) / 8;
+  std::vector<char> out((size_t)bytes * r.line.height, 0);
+  for (int y = 0; y < r.line.height; ++y)
+    for (int x = 0; x < r.line.width; ++x)
+      if (r.ink[(size_t)y * r.stride + x]) out[(size_t)y * bytes + x / 8] |= (char)(0x80 >> (x & 7));
+  return out;
+}
+
+// Edit distance between the first candidates and the true classes (SameCharacter counts as equal).
+inline int ReadingEditDistance(const std::vector<int>& got, const std::vector<int>& truth) {
+  std::vector<int> prev(truth.size() + 1), cur(truth.size() + 1);
+  for (size_t j = 0; j <= truth.size(); ++j) prev[j] = (int)j;
+  for (size_t i = 1; i <= got.size(); ++i) {
+    cur[0] = (int)i;
+    for (size_t j = 1; j <= truth.size(); ++j) {
+      const int sub = prev[j - 1] + (SameCharacter(got[i - 1], truth[j - 1]) ? 0 : 1);
+      cur[j] = std::min(sub, std::min(prev[j], cur[j - 1]) + 1);
+    }
+    std::swap(prev, cur);
+  }
+  return prev[truth.size()];
+}
+
+// Intersection over union of two records' boxes.
+inline double BoxOverlap(const tagINDEX& a, const tagINDEX& b) {
+  const int ix0 = std::max<int>(a.wLeft, b.wLeft), ix1 = std::min<int>(a.wLeft + a.sWidth, b.wLeft + b.sWidth);
+  const int iy0 = std::max<int>(a.wTop, b.wTop), iy1 = std::min<int>(a.wTop + a.sHeight, b.wTop + b.sHeight);
+  if (ix1 <= ix0 || iy1 <= iy0) return 0;
+  const double inter = (double)(ix1 - ix0) * (iy1 - iy0);
+  return inter / ((double)a.sWidth * a.sHeight + (double)b.sWidth * b.sHeight - inter);
+}
+
+// The true boxes matched by a record with an overlap of at least minOverlap.
+inline int BoxesMatched(const std::vector<tagINDEX>& truth, const std::vector<tagINDEX>& got, double minOverlap) {
+  int matched = 0;
+  for (const tagINDEX& t : truth)
+    for (const tagINDEX& g : got)
+      if (BoxOverlap(t, g) >= minOverlap) {
+        ++matched;
+        break;
+      }
+  return matched;
+}
+
+// A line segmented by WordSeg and read: the records, the first candidates and the classifier calls.
+struct SegmentedLine {
+  std::vector<tagINDEX> records;
+  std::vector<int> codes;
+  int classifierCalls = 0;
+};
+inline SegmentedLine SegmentRendered(tagocrhandle* engine, const RenderedLine& r, int mode = CN_MODE_HORIZONTAL) {
+  SegmentedLine out;
+  __pGlobal_var* w = (__pGlobal_var*)calloc(1, sizeof(__pGlobal_var));
+  if (w == nullptr) return out;
+  std::vector<char> strip = PackedStrip(r);
+  const int n = WordSeg(engine, strip.data(), r.line.width, r.line.height, nullptr, mode, w);
+  for (int i = 0; i < n; ++i) {
+    out.records.push_back(w->chars[i]);
+    out.codes.push_back(w->chars[i].code[0]);
+  }
+  out.classifierCalls = w->nClassifierCalls;
+  free(w);
+  return out;
+}
+
+// True-box readings of a rendered line: the first candidates.
+inline std::vector<int> ReadAtTrueBoxes(tagocrhandle* engine, const RenderedLine& r) {
+  std::vector<tagINDEX> rec = r.records;
+  std::vector<int> codes;
+  const int n = MVMP50_CHAR_LINE_RECG_RowPntEx(engine, rec.data(), r.ink.data(), r.stride, r.line.height,
+                                               (int)rec.size(), 0, nullptr, 0, 0, nullptr);
+  for (int i = 0; i < n; ++i) codes.push_back(rec[i].code[0]);
+  return codes;
 }
 
 #endif
