@@ -13,6 +13,7 @@
 
 #include "eng20_engine.h"
 #include "line_finding.h"
+#include "tesseract_layout.h"
 #include "test_pages.h"
 
 namespace {
@@ -73,27 +74,7 @@ void BM_TesseractTextLines(benchmark::State& state) {
       if (p.Ink(x, y)) SET_DATA_BIT(line, x);
   }
   pixSetResolution(pix, 300, 300);
-  tesseract::TessBaseAPI api;
-  if (api.Init(nullptr, "eng") != 0) {
-    state.SkipWithError("tesseract has no eng data");
-    pixDestroy(&pix);
-    return;
-  }
-  api.SetPageSegMode(tesseract::PSM_AUTO);
-  int lines = 0;
-  for (auto _ : state) {
-    api.SetImage(pix);
-    tesseract::PageIterator* it = api.AnalyseLayout();
-    lines = 0;
-    if (it) {
-      do ++lines;
-      while (it->Next(tesseract::RIL_TEXTLINE));
-      delete it;
-    }
-    api.Clear();
-  }
-  state.counters["lines"] = lines;
-  api.End();
+  state.counters["lines"] = RunTesseractLayout(state, pix, tesseract::RIL_TEXTLINE);
   pixDestroy(&pix);
 }
 
