@@ -232,7 +232,7 @@ TEST(Eng20LineStrip, MarginsBringBackAscendersAndDashes) {
   page.Fill(30, 10, 32, 39);  // h: stem from row 10
   page.Fill(33, 26, 40, 39);  // h: bowl
   page.Fill(60, 20, 69, 39);
-  page.Fill(100, 2, 102, 39);  // a stem reaching far above: cut at q rows
+  page.Fill(95, 2, 97, 39);    // a stem reaching far above: cut at q rows
   page.Fill(80, 40, 89, 41);   // a dash under a blank stretch
   _wordinfo piece;
   memset(&piece, 0, sizeof(piece));
@@ -249,8 +249,10 @@ TEST(Eng20LineStrip, MarginsBringBackAscendersAndDashes) {
     return sy >= 0 && sy <= sb.bottom - sb.top && (strip[(size_t)sy * bpr + sx / 8] & (0x80 >> (sx & 7))) != 0;
   };
   for (int y = 15; y < 20; ++y) EXPECT_TRUE(ink(31, y)) << y;  // the ascender, within q rows
-  EXPECT_TRUE(ink(101, 15));
+  EXPECT_TRUE(ink(96, 15));
+  EXPECT_FALSE(ink(96, 14));
   EXPECT_FALSE(ink(10, 15));
+  for (int x = 80; x <= 89; ++x) EXPECT_TRUE(ink(x, 40) && ink(x, 41)) << x;  // the dash
   free(strip);
   // A line at the top of its block gets no top margin.
   ENG20_GetImgRowBlock(page.bits.data(), 200, 80, {20, 39, 0, 150}, &piece, strip, sb, nullptr, nullptr, {20, 79, 0, 199});

@@ -307,3 +307,23 @@ TEST(Eng20Pages, RendererBoxesAreTightAndHoldEveryInkPixel) {
     }
   }
 }
+
+TEST(Eng20Pages, LigatureLettersShareTheirGlyphBox) {
+  for (bool ligatures : {true, false}) {
+    TestPage page = Render(kTermes, 12, 300, 0, ligatures);
+    int shared = 0, pairs = 0;
+    for (const auto& l : page.lines)
+      for (const auto& w : l.words)
+        for (size_t i = 0; i + 1 < w.chars.size(); ++i)
+          if (w.chars[i].code == 'f' && (w.chars[i + 1].code == 'f' || w.chars[i + 1].code == 'i')) {
+            ++pairs;
+            const Box &a = w.chars[i].ink, &b = w.chars[i + 1].ink;
+            if (a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom) ++shared;
+          }
+    ASSERT_GT(pairs, 0);
+    if (ligatures)
+      EXPECT_EQ(pairs, shared);
+    else
+      EXPECT_EQ(0, shared);
+  }
+}
