@@ -244,12 +244,39 @@ TEST(Eng20RowDivide, BandCases) {
          }
        },
        {{10, 39}}},
+      // Pair merge: a small row within a fifth of the taller row's height joins it...
+      {"pair joined",
+       [](BitImage& i) {
+         Letters(i, 10, 229, 9, 49);
+         Letters(i, 10, 229, 51, 61);
+       },
+       {{9, 61}}},
+      // ...one further away does not...
+      {"pair apart",
+       [](BitImage& i) {
+         Letters(i, 10, 229, 9, 49);
+         Letters(i, 10, 229, 57, 67);
+       },
+       {{9, 49}, {57, 67}}},
+      // ...and a joined pair never spans 250 rows.
+      {"pair under 250 rows",
+       [](BitImage& i) {
+         Letters(i, 10, 229, 10, 249);
+         Letters(i, 10, 229, 251, 261);
+       },
+       {{10, 261}}},
+      {"pair of 250 rows",
+       [](BitImage& i) {
+         Letters(i, 10, 229, 10, 249);
+         Letters(i, 10, 229, 252, 262);
+       },
+       {{10, 249}, {252, 262}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    BitImage img(240, 130);
+    BitImage img(240, 280);
     c.draw(img);
-    CRowDivideEng band = {{0, 129, 0, 239}, img.bits.data(), img.width, img.height, {0, 129, 0, 239}};
+    CRowDivideEng band = {{0, 279, 0, 239}, img.bits.data(), img.width, img.height, {0, 279, 0, 239}};
     ENG20RowNode* rows = nullptr;
     ASSERT_EQ(1, DoDivide(&band, &rows));
     EXPECT_EQ(c.rows, Rows(rows).rows);
