@@ -327,3 +327,38 @@ TEST(Eng20Pages, LigatureLettersShareTheirGlyphBox) {
       EXPECT_EQ(0, shared);
   }
 }
+
+TEST(Eng20Pages, DegradedPagesKeepTheirLines) {
+  struct Case {
+    const char* font;
+    double size;
+    int dpi;
+    double blur, speckle, rotation;
+  } cases[] = {{kTermes, 10, 300, 0.8, 0.0003, 0.3}, {kLiberationSans, 12, 200, 0.5, 0.0005, -0.5},
+               {kLibertine, 10, 400, 1.0, 0.0002, 0.2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Name(c.font, c.size, c.dpi));
+    RenderOptions o;
+    o.fontFile = c.font;
+    o.pointSize = c.size;
+    o.dpi = c.dpi;
+    o.pageWidthPt = 360;
+    o.pageHeightPt = 190;
+    o.marginPt = 18;
+    o.seed = 5;
+    o.blur = c.blur;
+    o.speckle = c.speckle;
+    o.rotation = c.rotation;
+    TestPage page;
+    std::string error;
+    ASSERT_TRUE(eng20pages::RenderTestPage(eng20pages::SampleText(4), o, &page, &error)) << error;
+    PageRun run(page);
+    ASSERT_NE(nullptr, run.regions);
+    EXPECT_EQ((int)page.lines.size(), run.regions->lineCount);
+    for (_lineinfo* l = run.regions->lines; l; l = l->next) {
+      int t = run.TruthLineOf(l);
+      ASSERT_GE(t, 0);
+      EXPECT_GE(RowIoU(l->box.top, l->box.bottom, page.lines[t].box.top, page.lines[t].box.bottom), 0.8);
+    }
+  }
+}
