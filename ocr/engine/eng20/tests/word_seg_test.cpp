@@ -270,3 +270,32 @@ TEST(Eng20LineStrip, DashTestTakesBarsWiderThanThick) {
   _engrect bar = {4, 10, 38, 46};
   EXPECT_EQ(0, hasDash(page.bits.data(), 64, 20, bar));
 }
+
+TEST(Eng20PackedImage, AlphaTrimmedMeanDropsOutliers) {
+  // A flat grey image with one bright speck: trimming 2 of 9 values removes it, the plain mean does not.
+  std::vector<uint8_t> src(25, 100), dst(25, 0);
+  src[12] = 250;
+  ASSERT_EQ(1, alphatrimmedmeanfilter(src.data(), dst.data(), 5, 5, 2, 1));
+  for (uint8_t v : dst) EXPECT_EQ(100, v);
+  ASSERT_EQ(1, alphatrimmedmeanfilter(src.data(), dst.data(), 5, 5, 0, 1));
+  EXPECT_EQ((8 * 100 + 250) / 9, dst[12]);
+  // In place when no destination is given.
+  std::vector<uint8_t> inPlace = src;
+  ASSERT_EQ(1, alphatrimmedmeanfilter(inPlace.data(), nullptr, 5, 5, 2, 1));
+  EXPECT_EQ(100, inPlace[12]);
+  struct Refused {
+    int width, height, trim, radius;
+  } refused[] = {{0, 5, 2, 1}, {5, 0, 2, 1}, {5, 5, 3, 1}, {5, 5, 9, 1}, {5, 5, -2, 1}};
+  for (const Refused& r : refused) EXPECT_EQ(0, alphatrimmedmeanfilter(src.data(), dst.data(), r.width, r.height, r.trim, r.radius));
+  EXPECT_EQ(0, alphatrimmedmeanfilter(nullptr, dst.data(), 5, 5, 2, 1));
+}
+
+TEST(Eng20PackedImage, CentreRowsOfTheOuterColumns) {
+  BitImage img(40, 30);
+  img.Fill(5, 4, 6, 10);    // first inked columns: rows 4..10
+  img.Fill(20, 12, 30, 20); // last inked column 30: rows 12..20
+  int left = -1, right = -1;
+  GetCenterPnt(img.bits.data(), 40, 30, {0, 0, 39, 29}, left, right);
+  EXPECT_EQ(7, left);
+  EXPECT_EQ(16, right);
+}
