@@ -18,6 +18,9 @@ PACKAGES=(
   # fonts-noto-cjk below), components checked against leptonica (libleptonica-dev below)
   # Western engine tests: the stemmer is compared with Debian's stemwords over an English word list
   wamerican libstemmer-tools
+  # Western engine tests: test pages shaped with HarfBuzz and set in these faces
+  libharfbuzz-dev fonts-texgyre fonts-linuxlibertine fonts-crosextra-carlito fonts-crosextra-caladea
+  fonts-lmodern fonts-liberation2 fonts-croscore
   # Chinese line tests: the fonts held out of model training, FreeType behind the text setter, and
   # the Chinese texts it sets (manual pages through groff, the Debian reference)
   fonts-arphic-ukai fonts-cwtex-ming fonts-hanazono libfreetype-dev manpages-zh groff-base

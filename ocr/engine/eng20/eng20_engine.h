@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "eng20_records.h"
+#include "line_finding.h"
 #include "segdata.h"
 #include "word_list.h"
 
@@ -163,16 +164,13 @@ _regioninfo* Eng20RecogLines(TGlobalData* g, uint8_t* image, int width, int heig
                              int fieldKind);
 
 // Recognition passes (page drivers).
-_regioninfo* RecogImage(_regionstyle** styles, const uint8_t* image, int16_t width, int16_t height, _recblock* blocks,
+_regioninfo* RecogImage(_regionstyle** styles, uint8_t* image, int16_t width, int16_t height, _recblock* blocks,
                         TGlobalData* g);
 _regioninfo* RecogLine(const uint8_t* image, int16_t width, int16_t height, _recblock* blocks, TGlobalData* g);
 void PostProc_DelTmpInf(_regioninfo* regions);
 // The test driver behind MV_ENG20_RECOGIMG_TEST.
 _regioninfo* RecogImageTest(TGlobalData* g, uint8_t* image, int width, int height, _recblock* blocks);
-// Helpers of the test driver: tight ink box of a rectangle, copy of a packed rectangle, classifier.
-void GetMinBox(uint8_t* page, int16_t width, int16_t height, _engrect rect, _engrect& out);
-void ENG20_MoveImage(uint8_t* src, int srcWidth, int srcHeight, _engrect s, uint8_t* dst, int dstWidth, int dstHeight,
-                     _engrect d);
+// The classifier behind the test driver.
 int TestCharRecognize(uint8_t* glyph, int width, int height, uint16_t* code, uint16_t* distance, int16_t* attribute,
                       uint8_t* feature, TGlobalData* g);
 

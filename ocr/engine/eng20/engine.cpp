@@ -170,13 +170,26 @@ int Eng20PageUsable(TGlobalData* g, const uint8_t* image, int width, int height)
 _regioninfo* Eng20RecogPage(TGlobalData* g, uint8_t* image, int width, int height, _recblock* blocks,
                             TOCRProgressFunc progress, TOCRCancelFunc cancel) {
   if (!Eng20PageUsable(g, image, width, height)) return nullptr;
+  // Line finding erases characters taller than their line from the page it reads, and later passes
+  // must see the page erased: the engine works on a copy of its own, and the caller's page stays as
+  // it was handed in.
+  size_t bytes = ((size_t)width + 7) / 8 * (size_t)height;
+  uint8_t* page = (uint8_t*)malloc(bytes);
+  if (!page) return nullptr;
+  memcpy(page, image, bytes);
+  g->pageImage = page;
+  g->pageWidth = (int16_t)width;
+  g->pageHeight = (int16_t)height;
+  g->lineMode = 0;
   g->progress = progress;
   g->cancel = cancel;
   _regionstyle* styles = nullptr;
-  _regioninfo* regions = RecogImage(&styles, image, (int16_t)width, (int16_t)height, blocks, g);
-  // The callbacks belong to this call only.
+  _regioninfo* regions = RecogImage(&styles, page, (int16_t)width, (int16_t)height, blocks, g);
+  // The callbacks and the page copy belong to this call only.
   g->progress = nullptr;
   g->cancel = nullptr;
+  g->pageImage = nullptr;
+  free(page);
   if (regions) PostProc_DelTmpInf(regions);
   DeleteRGNSTYLE(styles);
   return regions;

@@ -1,9 +1,9 @@
-// Stages of the engine that are not written yet, in their final form as far as callers can tell: line
-// finding finds no line, so every recognition call answers null; the test driver's helpers take the
-// block as its own ink box and the classifier knows no character. Each is replaced by its stage's file.
+// Stages of the engine that are not written yet, in their final form as far as callers can tell: the
+// page and line drivers read nothing, so every recognition call answers null; the classifier knows no
+// character and the candidate clean-up changes nothing. Each is replaced by its stage's file.
 #include "eng20_engine.h"
 
-_regioninfo* RecogImage(_regionstyle** styles, const uint8_t*, int16_t, int16_t, _recblock*, TGlobalData*) {
+_regioninfo* RecogImage(_regionstyle** styles, uint8_t*, int16_t, int16_t, _recblock*, TGlobalData*) {
   if (styles) *styles = nullptr;
   return nullptr;
 }
@@ -12,8 +12,7 @@ _regioninfo* RecogLine(const uint8_t*, int16_t, int16_t, _recblock*, TGlobalData
 
 void PostProc_DelTmpInf(_regioninfo*) {}
 
-void GetMinBox(uint8_t*, int16_t, int16_t, _engrect rect, _engrect& out) { out = rect; }
-
-void ENG20_MoveImage(uint8_t*, int, int, _engrect, uint8_t*, int, int, _engrect) {}
+// Candidate clean-up of post-processing: leaves the words and the counters alone for now.
+void PostProc_CandiInChar(_lineinfo*, int*, int*) {}
 
 int TestCharRecognize(uint8_t*, int, int, uint16_t*, uint16_t*, int16_t*, uint8_t*, TGlobalData*) { return 0; }

@@ -1,0 +1,606 @@
+// Row division of one column band of a text block: inked row runs of the vertical projection, then
+// repaired (widened to faint stroke tails, missed rows looked for in wide gaps, thin rows joined to the
+// neighbour their strokes reach, dot rows joined to their letters, rules dropped) and centred.
+#include <stdlib.h>
+#include <string.h>
+
+#include "eng20_engine.h"
+#include "projection.h"  // qpsort, shared with the Chinese chain
+#include "line_finding.h"
+
+namespace {
+
+const uint8_t kLeftMask[8] = {0xFF, 0x7F, 0x3F, 0x1F, 0x0F, 0x07, 0x03, 0x01};
+const uint8_t kRightMask[8] = {0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE, 0xFF};
+const int kDefaultRowHeight = 40;  // what a band without any row of 18 or more rows is taken to hold
+
+ENG20RowNode* NewRow(int start, int end) {
+  ENG20RowNode* r = (ENG20RowNode*)malloc(sizeof(ENG20RowNode));
+  if (!r) return nullptr;
+  r->start = start;
+  r->end = end;
+  r->centre = -1;
+  r->merged = 0;
+  r->next = nullptr;
+  return r;
+}
+
+// Unlinks and frees k, whose predecessor is prev (null when k is the head).
+void RemoveRow(ENG20RowNode** head, ENG20RowNode* prev, ENG20RowNode* k, int* count) {
+  if (prev)
+    prev->next = k->next;
+  else
+    *head = k->next;
+  free(k);
+  if (count) --*count;
+}
+
+inline int H1(const ENG20RowNode* r) { return r->end - r->start; }
+
+// Clipped byte range and masks of the columns left..right of a packed row.
+struct ColumnSpan {
+  int first, last;
+  uint8_t firstMask, lastMask;
+};
+
+bool SpanOf(const CRowDivideEng* band, const tagENG20RECT& rect, ColumnSpan* s) {
+  int left = max(rect.left, 0), right = min(rect.right, band->width - 1);
+  if (right < left) return false;
+  s->first = left / 8;
+  s->last = right / 8;
+  s->firstMask = kLeftMask[left & 7];
+  s->lastMask = kRightMask[right & 7];
+  if (s->first == s->last) s->firstMask = s->lastMask = (uint8_t)(s->firstMask & s->lastMask);
+  return true;
+}
+
+inline uint8_t MaskedByte(const uint8_t* row, const ColumnSpan& s, int b) {
+  uint8_t v = row[b];
+  if (b == s.first) v &= s.firstMask;
+  if (b == s.last) v &= s.lastMask;
+  return v;
+}
+
+// The statistic both mean-height functions share over the collected heights of rows 18 rows or taller.
+int MeanOfUpperThird(int16_t* heights, int k) {
+  if (k == 0) return kDefaultRowHeight;
+  if (k == 1) return heights[0];
+  if (k == 2) return heights[1];
+  int lo = k / 2, hi = min(max(1, k / 3 + k / 2) - 1, k - 1);
+  qpsort(heights, k, lo, hi);
+  int sum = 0;
+  for (int i = lo; i <= hi; ++i) sum += heights[i];
+  return sum / (k / 3);
+}
+
+int CollectTallHeights(ENG20RowNode* rows, int16_t* out, int capacity) {
+  int k = 0;
+  for (ENG20RowNode* r = rows; r && k < capacity; r = r->next)
+    if (H1(r) >= 17) out[k++] = (int16_t)(H1(r) + 1);
+  return k;
+}
+
+// Widens every row to the faint tails of its strokes; with takeBlank, a blank row next to the ink is
+// taken as well.
+void WidenRows(ENG20RowNode* rows, const int16_t* P, int n, bool takeBlank) {
+  int prevEnd = 0;
+  for (ENG20RowNode* r = rows; r; r = r->next) {
+    int t = max(8, 2 * P[r->start]);
+    int limit = max(prevEnd, r->start - H1(r) / 4);
+    int ns = r->start;
+    int y = r->start - 1;
+    for (; y > limit && P[y] != 0; --y)
+      if (P[y] < t) ns = y;
+    if (takeBlank && y > limit && y >= 0 && P[y] == 0) ns = y;
+    r->start = ns;
+    t = max(8, 2 * P[r->end]);
+    int stop = min(r->next ? r->next->start : n - 1, r->end + H1(r) / 4);
+    int ne = r->end;
+    y = r->end + 1;
+    for (; y < stop && P[y] != 0; ++y)
+      if (P[y] < t) ne = y;
+    if (takeBlank && y < stop && y < n && P[y] == 0) ne = y;
+    r->end = ne;
+    prevEnd = r->end;
+  }
+}
+
+// The stroke trace of Adjust_Top / Adjust_Bottom: step -1 upwards from row y0, +1 downwards.
+int AdjustRow(const uint8_t* page, int16_t width, int16_t height, int y0, tagENG20RECT rect, int allowed, int step) {
+  int best = y0;
+  if (!page || y0 < 0 || y0 >= height) return best;
+  int y1 = y0 + step;
+  if (y1 < 0 || y1 >= height) return best;
+  for (int x = max(rect.left, 0); x <= min(rect.right, width - 1);) {
+    if (!ENG20GetImgPixel(page, width, height, x, y0) ||
+        !(ENG20GetImgPixel(page, width, height, x - 1, y1) || ENG20GetImgPixel(page, width, height, x, y1) ||
+          ENG20GetImgPixel(page, width, height, x + 1, y1))) {
+      ++x;
+      continue;
+    }
+    if (allowed < 1) {
+      best = step < 0 ? min(best, y1) : max(best, y1);
+      ++x;
+      continue;
+    }
+    int a, b, firstRight;
+    int reached = ENG20_TraceStroke(page, width, height, x, y0, step, allowed, step < 0 ? 0 : height - 1, 1 << 20,
+                                    rect.left, rect.right - 1, a, b, firstRight);
+    best = step < 0 ? min(best, reached) : max(best, reached);
+    x = max(x + 1, firstRight + 1);
+  }
+  return best;
+}
+
+}  // namespace
+
+void FreeRow(ENG20RowNode* rows) {
+  while (rows) {
+    ENG20RowNode* next = rows->next;
+    free(rows);
+    rows = next;
+  }
+}
+
+int ENG20_ProjectionOntoYAxis(CRowDivideEng* band, tagENG20RECT rect, int16_t* out) {
+  if (!out) return 0;
+  if (rect.bottom >= rect.top) memset(out, 0, sizeof(int16_t) * (size_t)(rect.bottom - rect.top + 1));
+  ColumnSpan s;
+  if (!band || !band->image || rect.right < rect.left || rect.bottom < rect.top || !SpanOf(band, rect, &s)) return 0;
+  int bpr = (band->width + 7) / 8;
+  int top = rect.top, bottom = rect.bottom;
+  for (int y = max(top, 0); y <= min(bottom, band->height - 1); ++y) {
+    const uint8_t* row = band->image + (size_t)y * bpr;
+    // Inner rows count only the pixels also inked in the rows above and below.
+    bool erode = y > top && y < bottom;
+    const uint8_t* above = y > 0 ? row - bpr : nullptr;
+    const uint8_t* below = y + 1 < band->height ? row + bpr : nullptr;
+    int sum = 0;
+    for (int b = s.first; b <= s.last; ++b) {
+      uint8_t v = MaskedByte(row, s, b);
+      if (erode) v &= (uint8_t)((above ? above[b] : 0) & (below ? below[b] : 0));
+      sum += __builtin_popcount(v);
+    }
+    out[y - top] = (int16_t)sum;
+  }
+  return 1;
+}
+
+int ENG20_GetIntesityOnYAxis(CRowDivideEng* band, tagENG20RECT rect, int16_t* out) {
+  if (!out || rect.bottom < rect.top) return 1;
+  memset(out, 0, sizeof(int16_t) * (size_t)(rect.bottom - rect.top + 1));
+  ColumnSpan s;
+  if (!band || !band->image || !SpanOf(band, rect, &s)) return 1;
+  int bpr = (band->width + 7) / 8;
+  for (int y = max((int)rect.top, 0); y <= min((int)rect.bottom, band->height - 1); ++y) {
+    const uint8_t* row = band->image + (size_t)y * bpr;
+    int sum = 0, bytes = 0;
+    for (int b = s.first; b <= s.last; ++b) {
+      uint8_t v = MaskedByte(row, s, b);
+      if (!v) continue;
+      sum += __builtin_popcount(v);
+      ++bytes;
+    }
+    out[y - rect.top] = (int16_t)(bytes ? sum / bytes : 0);
+  }
+  return 1;
+}
+
+int RoughRowDivide(int16_t* P, int16_t* S, int n, ENG20RowNode** out, int* count) {
+  *out = nullptr;
+  *count = 0;
+  if (n < 0 || !P) return 0;
+  int T = 0;
+  if (S && n >= 3) {
+    int k = n / 3;
+    int sum = 0;
+    for (int i = k; i < 2 * k; ++i) sum += S[i];
+    T = min(10, (sum / k) / 5);
+  }
+  ENG20RowNode* head = nullptr;
+  ENG20RowNode** tail = &head;
+  int rows = 0;
+  for (int i = 0; i < n;) {
+    if (P[i] <= T) {
+      ++i;
+      continue;
+    }
+    int j = i;
+    while (j + 1 < n && P[j + 1] > T) ++j;
+    ENG20RowNode* r = NewRow(i, j);
+    if (!r) {
+      FreeRow(head);
+      return -1004;
+    }
+    *tail = r;
+    tail = &r->next;
+    ++rows;
+    i = j + 1;
+  }
+  // Faint runs count only where they touch no strong row.
+  for (int i = 0; i < n && T >= 2;) {
+    if (P[i] < 2 || P[i] > T) {
+      ++i;
+      continue;
+    }
+    int j = i;
+    while (j + 1 < n && P[j + 1] >= 2 && P[j + 1] <= T) ++j;
+    ENG20RowNode* prev = nullptr;
+    ENG20RowNode* R = head;
+    while (R && R->start < j) {
+      prev = R;
+      R = R->next;
+    }
+    bool insert;
+    if (R && !prev)
+      insert = R->start - 1 > j;
+    else if (!prev)
+      insert = true;  // no strong row at all
+    else
+      insert = prev->end + 1 < i && (!prev->next || j < prev->next->start - 1);
+    if (insert) {
+      ENG20RowNode* r = NewRow(i, j);
+      if (!r) {
+        FreeRow(head);
+        return -1004;
+      }
+      if (prev) {
+        r->next = prev->next;
+        prev->next = r;
+      } else {
+        r->next = head;
+        head = r;
+      }
+      ++rows;
+    }
+    i = j + 1;
+  }
+  *out = head;
+  *count = rows;
+  return 0;
+}
+
+int ENG20_CalcuRowHeightMean(ENG20RowNode* rows, int count, int16_t* scratch) {
+  if (!scratch) return kDefaultRowHeight;
+  int k = CollectTallHeights(rows, scratch, count);
+  if (count >= 5) return MeanOfUpperThird(scratch, k);
+  if (k == 0) return kDefaultRowHeight;
+  int largest = 0;
+  for (int i = 0; i < k; ++i) largest = max(largest, scratch[i]);
+  int sum = 0, m = 0;
+  for (int i = 0; i < k; ++i)
+    if (3 * scratch[i] >= 2 * largest) {
+      sum += scratch[i];
+      ++m;
+    }
+  return sum / m;
+}
+
+int ENG20_CalcuMeanRowHeight(CRowDivideEng* band, ENG20RowNode** rows, tagENG20RECT rect, int* count, int,
+                             int16_t* scratch) {
+  int n = rect.bottom - rect.top + 1;
+  if (*count < 6 || rect.right - rect.left < 199) return ENG20_CalcuRowHeightMean(*rows, *count, scratch);
+  if (!scratch) return kDefaultRowHeight;
+  int k = CollectTallHeights(*rows, scratch, n);
+  int M = MeanOfUpperThird(scratch, k);
+  int16_t* intensity = (int16_t*)malloc(sizeof(int16_t) * (size_t)(n + 1));
+  if (!intensity) return kDefaultRowHeight;
+  // Gaps: above the first row, between rows, below the last row.
+  ENG20RowNode* prev = nullptr;
+  ENG20RowNode* next = *rows;
+  for (;;) {
+    int a = prev ? prev->end : 0;
+    int b = next ? next->start : (prev ? n : 0);
+    int g = b - a;
+    if (g > M) {
+      int from = a + M / 6, to = a + g - M / 6;
+      if (to >= from) {
+        tagENG20RECT r = rect;
+        r.top = (int16_t)(rect.top + from);
+        r.bottom = (int16_t)(rect.top + to);
+        ENG20_GetIntesityOnYAxis(band, r, intensity);
+        int len = to - from + 1;
+        intensity[len - 1] = 0;
+        ENG20RowNode* at = prev;  // new rows go after this one
+        for (int i = 0; i < len;) {
+          if (intensity[i] < 2) {
+            ++i;
+            continue;
+          }
+          int j = i;
+          while (j < len && intensity[j] >= 2) ++j;
+          ENG20RowNode* r2 = NewRow(from + i, from + j);
+          if (!r2) break;
+          if (at) {
+            r2->next = at->next;
+            at->next = r2;
+          } else {
+            r2->next = *rows;
+            *rows = r2;
+          }
+          at = r2;
+          ++*count;
+          i = j;
+        }
+      }
+    }
+    if (!next) break;
+    prev = next;
+    next = next->next;
+  }
+  free(intensity);
+  return M;
+}
+
+int Adjust_Top(const uint8_t* page, int16_t width, int16_t height, ENG20RowNode* row, tagENG20RECT rect, int allowed) {
+  return AdjustRow(page, width, height, rect.top + row->start, rect, allowed, -1) - rect.top;
+}
+
+int Adjust_Bottom(const uint8_t* page, int16_t width, int16_t height, ENG20RowNode* row, tagENG20RECT rect,
+                  int allowed) {
+  return AdjustRow(page, width, height, rect.top + row->end, rect, allowed, 1) - rect.top;
+}
+
+void ENG20_CombineShortLine(CRowDivideEng* band, ENG20RowNode** rows, int* count, int minHeight, tagENG20RECT rect) {
+  int bandHeight = rect.bottom - rect.top + 1;
+  ENG20RowNode* U = nullptr;
+  ENG20RowNode* K = *rows;
+  while (K) {
+    if (K->end - K->start + 1 < minHeight) {
+      if (U && Adjust_Top(band->image, (int16_t)band->width, (int16_t)band->height, K, rect, K->start) <= U->end) {
+        U->end = K->end;
+        ENG20RowNode* after = K->next;
+        RemoveRow(rows, U, K, count);
+        K = after;
+        continue;
+      }
+      ENG20RowNode* N = K->next;
+      if (N && Adjust_Bottom(band->image, (int16_t)band->width, (int16_t)band->height, K, rect,
+                             bandHeight - 1 - K->end) >= N->start) {
+        K->end = N->end;
+        RemoveRow(rows, K, N, count);
+      }
+    }
+    U = K;
+    K = K->next;
+  }
+}
+
+int Check_DotRgn(CRowDivideEng* band, ENG20RowNode* A, ENG20RowNode* B, tagENG20RECT rect, int M) {
+  int W = rect.right - rect.left + 1;
+  int n = rect.bottom - rect.top + 1;
+  if (W <= 0 || n <= 0) return 0;
+  int16_t* cols = (int16_t*)malloc(sizeof(int16_t) * (size_t)W);
+  int16_t* inten = (int16_t*)malloc(sizeof(int16_t) * (size_t)n);
+  if (!cols || !inten) {
+    free(cols);
+    free(inten);
+    return 0;
+  }
+  tagENG20RECT ar = rect;
+  ar.top = (int16_t)(rect.top + A->start);
+  ar.bottom = (int16_t)(rect.top + A->end);
+  ENG20_ProjectionOntoXAxis(band->image, (int16_t)band->width, (int16_t)band->height, ar, cols);
+  ENG20RowNode* blobs = nullptr;
+  int blobCount = 0;
+  int result = 0;
+  bool failed = false;
+  if (RoughRowDivide(cols, nullptr, W, &blobs, &blobCount) != 0) failed = true;
+  int hAOwn = A->end - A->start + 1;
+  for (ENG20RowNode* blob = blobs; blob && !failed; blob = blob->next) {
+    int c0 = blob->start, c1 = blob->end;
+    bool atLeft = c0 == 0, atRight = c1 == W - 1;
+    if ((atLeft && band->inkBox.left < rect.left) || (atRight && band->inkBox.right > rect.right)) continue;
+    int bw = c1 - c0 + 1;
+    if (bw > 2 * hAOwn) {
+      failed = true;
+      break;
+    }
+    tagENG20RECT br = rect;
+    br.left = (int16_t)(rect.left + c0);
+    br.right = (int16_t)(rect.left + c1);
+    ENG20_GetIntesityOnYAxis(band, br, inten);
+    ENG20RowNode* runs = nullptr;
+    int runCount = 0;
+    if (RoughRowDivide(inten, nullptr, n, &runs, &runCount) != 0) {
+      failed = true;
+      break;
+    }
+    bool inner = !atLeft && !atRight;
+    int overB = 0;
+    ENG20RowNode* lastA = nullptr;
+    for (ENG20RowNode* r = runs; r; r = r->next) {
+      if (r->start <= B->end && r->end >= B->start) ++overB;
+      if (r->start <= A->end && r->end >= A->start) lastA = r;
+    }
+    int aTop = lastA ? lastA->start : A->start, aBottom = lastA ? lastA->end : A->end;
+    ENG20RowNode* reachB = nullptr;
+    for (ENG20RowNode* r = lastA ? lastA->next : runs; r && !reachB; r = r->next)
+      if (r->start <= B->end && r->end >= B->start) reachB = r;
+    int gap = reachB ? reachB->start - aBottom - 1 : B->start - A->end - 1;
+    int hA = aBottom - aTop + 1;
+    bool ok = true;
+    if (inner && (overB < 1 || overB > 2)) ok = false;
+    if (2 * hA < bw) ok = false;
+    if (ok && inner) {
+      if (!(gap < M / 2 && 2 * gap < 5 * hA)) ok = false;
+      if (reachB && !(5 * hA < 2 * (B->end - reachB->start + 1))) ok = false;
+      if (ok) result = 1;
+    }
+    FreeRow(runs);
+    if (!ok) failed = true;
+  }
+  FreeRow(blobs);
+  free(cols);
+  free(inten);
+  return failed ? 0 : result;
+}
+
+int ENG20_CombineDisconnet(CRowDivideEng* band, ENG20RowNode** rows, int* count, int M, int, tagENG20RECT rect, int) {
+  if (!band || !rows || !*rows) return 0;
+  ENG20RowNode* U = nullptr;
+  ENG20RowNode* K = *rows;
+  int L = K->start;
+  while (K && K->next) {
+    ENG20RowNode* N = K->next;
+    int gap = N->start - K->end;
+    int hN = N->end - N->start + 1;
+    bool merge = false;
+    if (gap <= max(M / 3, hN / 2) && 5 * (K->end - K->start + 1) < 2 * hN && 3 * (N->end - K->start + 1) > 2 * M &&
+        2 * hN > M) {
+      int s = Adjust_Top(band->image, (int16_t)band->width, (int16_t)band->height, K, rect, L + 2);
+      int e = Adjust_Bottom(band->image, (int16_t)band->width, (int16_t)band->height, K, rect, gap + 1);
+      if (U && s < U->end) {
+        N->merged = 1;
+      } else if (rect.top + s > 0 && N->start - e <= max(M / 3, hN / 2) &&
+                 (5 * (e - s + 1) < 2 * hN || N->start - e == 1)) {
+        ENG20RowNode traced = *K;
+        traced.start = s;
+        traced.end = e;
+        merge = Check_DotRgn(band, &traced, N, rect, M) != 0;
+      }
+    }
+    if (merge) {
+      K->end = N->end;
+      K->merged = 1;
+      RemoveRow(rows, K, N, count);
+      U = K;
+      continue;
+    }
+    L = gap - 1;
+    U = K;
+    K = N;
+  }
+  return 1;
+}
+
+int ENG20_RowDivide(CRowDivideEng* band, tagENG20RECT& rect, ENG20RowNode** out, int flag) {
+  *out = nullptr;
+  int n = rect.bottom - rect.top + 1;
+  if (n <= 0) return 1;
+  int16_t* P = (int16_t*)malloc(sizeof(int16_t) * (size_t)n);
+  int16_t* S = (int16_t*)malloc(sizeof(int16_t) * (size_t)n);
+  int16_t* scratch = (int16_t*)malloc(sizeof(int16_t) * (size_t)n);
+  if (!P || !S || !scratch) {
+    free(P);
+    free(S);
+    free(scratch);
+    return 0;
+  }
+  ENG20_ProjectionOntoYAxis(band, rect, P);
+  memcpy(S, P, sizeof(int16_t) * (size_t)n);
+  qpsort(S, n, n / 3, max(n / 3, 2 * (n / 3) - 1));
+  ENG20RowNode* rows = nullptr;
+  int count = 0;
+  if (RoughRowDivide(P, S, n, &rows, &count) != 0) {
+    free(P);
+    free(S);
+    free(scratch);
+    return 0;
+  }
+  WidenRows(rows, P, n, false);
+  int M1 = ENG20_CalcuMeanRowHeight(band, &rows, rect, &count, flag, scratch);
+  ENG20_CombineShortLine(band, &rows, &count, min(M1 / 4, 8), rect);
+  ENG20_CombineDisconnet(band, &rows, &count, M1, 0, rect, 1);
+  int M = ENG20_CalcuMeanRowHeight(band, &rows, rect, &count, flag, scratch);
+
+  // Merge step: thin rows go to the neighbour they belong to, rules are dropped.
+  ENG20RowNode* U = nullptr;
+  ENG20RowNode* K = rows;
+  while (K) {
+    ENG20RowNode* N = K->next;
+    if (H1(K) >= 8) {
+      if (!N) break;
+      if (!N->merged && K->end - K->start + 1 < M / 2 && K->end - K->start + 1 < max(13, (H1(N) + 2) / 2) &&
+          N->start - K->end < max(3, (H1(N) + 3) / 4)) {
+        N->start = K->start;
+        N->merged = 1;
+        RemoveRow(&rows, U, K, &count);
+      } else {
+        U = K;
+      }
+      K = N;
+      continue;
+    }
+    bool strong = false;
+    for (int y = K->start; y <= K->end && !strong; ++y) strong = P[y] >= 21;
+    if (strong && H1(K) > 0 && (!N || N->start - K->end >= max(2, (H1(N) + 3) / 4))) {
+      RemoveRow(&rows, U, K, &count);  // a rule line
+      K = N;
+      continue;
+    }
+    if (!N) {
+      if (U && K->start - U->start < (U->end - U->start) / 2) U->end = K->end;
+    } else if (!U) {
+      if (!N->merged && N->start - K->start < (N->end - N->start) / 2) {
+        N->start = K->start;
+        N->merged = 1;
+      }
+    } else if (N->merged) {
+      if ((H1(U) + 1) / 2 >= K->end - U->end && K->start - U->end < N->start - K->end) U->end = K->end;
+    } else if ((N->end - N->start) / 2 >= N->start - K->start && N->start - K->end < K->start - U->end) {
+      N->start = K->start;
+      N->merged = 1;
+    } else if ((H1(U) + 1) / 2 >= K->end - U->end && K->start - U->end < N->start - K->end) {
+      U->end = K->end;
+    } else if (H1(N) < 8 && N->start - K->end < 4) {
+      N->start = K->start;
+      N->merged = 1;
+    }
+    RemoveRow(&rows, U, K, &count);
+    K = N;
+  }
+
+  // Pair merge of rows close enough to be one.
+  for (ENG20RowNode* A = rows; A && A->next;) {
+    ENG20RowNode* B = A->next;
+    int hi = max(H1(A), H1(B)), lo = min(H1(A), H1(B));
+    if (B->start - A->end <= hi / 5 && lo < min(hi / 3, 2 * M / 3) && B->end - A->start <= 4 * hi / 3 &&
+        B->end - A->start < 250) {
+      A->end = B->end;
+      RemoveRow(&rows, A, B, &count);
+    } else {
+      A = B;
+    }
+  }
+  ENG20RowNode* prev = nullptr;
+  for (ENG20RowNode* r = rows; r;) {
+    ENG20RowNode* next = r->next;
+    if (H1(r) < 5)
+      RemoveRow(&rows, prev, r, &count);
+    else
+      prev = r;
+    r = next;
+  }
+  WidenRows(rows, P, n, true);
+  // Centre: the row where the ink above and below balance.
+  for (ENG20RowNode* r = rows; r; r = r->next) {
+    int i = r->start, j = r->end;
+    long top = 0, bottom = 0;
+    while (i <= j) {
+      if (top < bottom) {
+        top += P[i++];
+      } else if (bottom < top) {
+        bottom += P[j--];
+      } else {
+        top += P[i++];
+        bottom += P[j--];
+      }
+    }
+    r->centre = i;
+  }
+  free(P);
+  free(S);
+  free(scratch);
+  *out = rows;
+  return 1;
+}
+
+int DoDivide(CRowDivideEng* band, ENG20RowNode** out) {
+  if (!out) return 0;
+  *out = nullptr;
+  if (!band) return 0;
+  tagENG20RECT rect;
+  CMyRectAssign(rect, band->box.left, band->box.top, band->box.right, band->box.bottom);
+  return ENG20_RowDivide(band, rect, out, 1);
+}

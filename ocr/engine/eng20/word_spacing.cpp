@@ -1,0 +1,508 @@
+// Word spacing after recognition: the characters of each line are regrouped into words by the gaps
+// between them, each gap corrected for the shapes around it; the second pass trims italic overhangs
+// before it decides and gives the characters their boxes back afterwards.
+#include <stdlib.h>
+#include <string.h>
+
+#include "eng20_engine.h"
+#include "line_finding.h"
+
+namespace {
+
+const int kTallestSpacedLine = 500;  // lines taller than this keep their words
+const int kMaxLeadingSpaces = 100;
+
+inline int Abs(int v) { return v < 0 ? -v : v; }
+inline int Width(const _charinfo* c) { return c->box.right - c->box.left; }
+inline int Code(const _charinfo* c) { return c->code[0]; }
+inline bool Italic(const _charinfo* c) { return (c->flags & 1) != 0; }
+inline bool FixedPitch(const _charinfo* c) { return (c->flags & 4) != 0; }
+
+bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+// Letters of code page 1252: ASCII, the accented letters from 0xC0 (but for the multiplication and
+// division signs), and the few letters among 0x80..0x9F and 0xAA / 0xBA.
+bool IsLetter(int c) {
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
+  if (c >= 0xC0 && c <= 0xFF) return c != 0xD7 && c != 0xF7;
+  return c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9A || c == 0x9C || c == 0x9E || c == 0x9F || c == 0x83 ||
+         c == 0xAA || c == 0xBA;
+}
+bool ClassOne(int c) {
+  return c == 'l' || c == 'I' || c == 'i' || c == '\'' || c == ',' || c == '.' || c == '1' || c == ':';
+}
+bool Thin(int c) { return c == 'l' || c == 'I'; }
+
+void FreeChars(_charinfo* chars) {
+  while (chars) {
+    _charinfo* next = chars->next;
+    free(chars);
+    chars = next;
+  }
+}
+
+// The spacing decision of one line; `chars` is the line's whole character chain.
+void SpaceLine(_lineinfo* line, _charinfo* chars, int regionLeft) {
+  line->words = nullptr;
+  line->wordCount = 0;
+  int n = 0;
+  long hsum = 0, wsum = 0;
+  int digits = 0, italic = 0, fixed = 0;
+  for (_charinfo* c = chars; c; c = c->next) {
+    ++n;
+    hsum += c->box.bottom - c->box.top + 1;
+    wsum += c->box.right - c->box.left + 1;
+    if (IsDigit(Code(c))) ++digits;
+    if (Italic(c)) ++italic;
+    if (FixedPitch(c)) ++fixed;
+  }
+  if (n == 0) return;
+  int M = (int)(n > 1 ? hsum / (n - 1) : hsum);
+  double r = wsum > 0 ? (double)hsum / (double)wsum : 1.0;
+  if (r <= 0) r = 1.0;
+  int G = max((int)(M / r), (line->box.bottom - line->box.top + 1) / 2);
+  int w = (int)(M / (2 * r));
+  if (r < 1.3) r = 1.3;
+  int32_t* gaps = (int32_t*)calloc((size_t)n + 1, sizeof(int32_t));
+  int32_t* marks = (int32_t*)calloc((size_t)n + 1, sizeof(int32_t));
+  _charinfo** order = (_charinfo**)malloc(sizeof(_charinfo*) * (size_t)n);
+  if (!gaps || !marks || !order) {
+    free(gaps);
+    free(marks);
+    free(order);
+    FreeChars(chars);
+    return;
+  }
+  int k = 0;
+  for (_charinfo* c = chars; c; c = c->next) order[k++] = c;
+  int huge = 0;
+  double variance = 0;
+  for (int i = 1; i < n; ++i) {
+    _charinfo* A = order[i - 1];
+    _charinfo* B = order[i];
+    int g = AdjustSpace(B->box.left - A->box.right, B, A, n, w, italic, digits);
+    if (g < 0) g = 0;
+    if (g > G) {
+      if (g > 2 * G) {
+        marks[i] = 2;
+        ++huge;
+      }
+      g = G;
+    }
+    gaps[i] = g;
+    if (IsDigit(Code(B)) || IsLetter(Code(B))) {
+      double dh = (B->box.bottom - B->box.top + 1) - M;
+      variance += dh * dh;
+    }
+  }
+  // Many huge gaps are this line's normal spacing.
+  if (huge >= 2 && huge >= n / 10)
+    for (int i = 1; i < n; ++i)
+      if (marks[i] == 2) marks[i] = 0;
+  if (n >= 6 && M > 0 && (variance / (n - 1)) / M / M > 0.1)
+    for (int i = 1; i < n; ++i) {
+      int h = order[i]->box.bottom - order[i]->box.top + 1;
+      if (h <= 0) continue;
+      double q = (double)M / h;
+      if (q > 0.5 && q < 2.0) gaps[i] = (int)(gaps[i] * q);
+    }
+  int t = (M + 4) / 15;
+  if (n < 3 * fixed) t = (int)((M + 1) / (7 * r));
+  if (n < 3 * italic) t = (int)((M + 1) / (8 * r));
+  if (!FindSpace(gaps, marks, n, t)) {
+    free(gaps);
+    free(marks);
+    free(order);
+    FreeChars(chars);
+    return;
+  }
+  long s = wsum;
+  for (int i = 1; i < n; ++i)
+    if (marks[i] && gaps[i] < s) s = gaps[i];
+  _wordinfo** tail = &line->words;
+  _wordinfo* cur = nullptr;
+  for (int i = 0; i < n; ++i) {
+    _charinfo* c = order[i];
+    if (cur && !marks[i]) {
+      ++cur->charCount;
+      cur->box.top = (int16_t)min(cur->box.top, c->box.top);
+      cur->box.bottom = (int16_t)max(cur->box.bottom, c->box.bottom);
+      cur->box.right = (int16_t)max(cur->box.right, c->box.right);
+      continue;
+    }
+    _wordinfo* word = (_wordinfo*)calloc(1, sizeof(_wordinfo));
+    if (!word) {
+      // The words made so far stay; the rest of the characters are released.
+      if (i > 0) order[i - 1]->next = nullptr;
+      FreeChars(c);
+      break;
+    }
+    WORDINFOInit(word);
+    if (i > 0) order[i - 1]->next = nullptr;
+    int from = cur ? cur->box.right : regionLeft;
+    int spaces = (int)((c->box.left - from) / (s + 1));
+    word->spaceCount = (int16_t)max(1, min(kMaxLeadingSpaces, spaces));
+    word->charCount = 1;
+    word->chars = c;
+    word->box = c->box;
+    *tail = word;
+    tail = &word->next;
+    cur = word;
+    ++line->wordCount;
+  }
+  free(gaps);
+  free(marks);
+  free(order);
+}
+
+// Chains the characters of every line and spaces it again.
+void RespaceRegions(_regioninfo* regions) {
+  for (_regioninfo* rg = regions; rg; rg = rg->next)
+    for (_lineinfo* line = rg->lines; line; line = line->next) {
+      if (line->wordCount == 0 || line->box.bottom - line->box.top > kTallestSpacedLine) continue;
+      int16_t leading = line->words ? line->words->spaceCount : 0;
+      _charinfo* head = nullptr;
+      _charinfo** tail = &head;
+      for (_wordinfo* w = line->words; w; w = w->next) {
+        *tail = w->chars;
+        while (*tail) tail = &(*tail)->next;
+        w->chars = nullptr;
+        w->charCount = 0;
+      }
+      DeleteWord(line->words);
+      line->words = nullptr;
+      line->wordCount = 0;
+      Seg2Word2(line, head, rg->box.left);
+      if (line->words) line->words->spaceCount = leading;
+    }
+}
+
+_charinfo* CopyChars(const _charinfo* c, bool* ok) {
+  _charinfo* head = nullptr;
+  _charinfo** tail = &head;
+  for (; c; c = c->next) {
+    _charinfo* n = (_charinfo*)malloc(sizeof(_charinfo));
+    if (!n) {
+      *ok = false;
+      break;
+    }
+    *n = *c;
+    n->next = nullptr;
+    *tail = n;
+    tail = &n->next;
+  }
+  return head;
+}
+
+bool InkInRows(const uint8_t* page, int16_t width, int16_t height, int x, int top, int bottom) {
+  for (int y = top; y <= bottom; ++y)
+    if (ENG20GetImgPixel(page, width, height, x, y)) return true;
+  return false;
+}
+
+}  // namespace
+
+int AdjustSpace(int g, _charinfo* B, _charinfo* A, int n, int w, int c, int k) {
+  int d = B->box.left - A->box.right;
+  int a = Code(A), b = Code(B);
+  bool digitLine = 2 * k > n;
+  bool skipItalicA = false;
+  // The short digit rule: a '1' on the left leaves wide side bearings.
+  auto shortDigit = [&]() {
+    if (digitLine && a == '1') {
+      w = min(Width(A), w);
+      g -= (w + 1) / 2;
+      skipItalicA = true;
+    }
+  };
+  auto fullDigit = [&]() {
+    if (!digitLine) return;
+    if (b == '1') {
+      w = min(Width(B), w);
+      g -= (w + 2) / 3;
+    }
+    shortDigit();
+  };
+  bool upright = 3 * c < n;
+  if (upright) {
+    if (ClassOne(a)) {
+      if (2 <= d && d < w) w = d;
+      g -= (FixedPitch(A) && Thin(a)) ? (w + 1) / 2 : (w + 2) / 3;
+    } else if (a == '*' || a == '+' || a == '/') {
+      w = min(Width(A), w);
+      g -= (w + 2) / 3;
+    }
+    if (ClassOne(b)) {
+      if (2 <= d && d < w) w = d;
+      g -= (FixedPitch(B) && Thin(b)) ? (w + 1) / 2 : (w + 2) / 3;
+      fullDigit();
+    } else if (b == ')' || b == '*' || b == '+' || b == '/' || b == ';') {
+      w = min(Width(B), w);
+      g -= w / 3;
+      shortDigit();
+    } else {
+      shortDigit();
+    }
+  } else {
+    fullDigit();
+  }
+  if (!skipItalicA && Italic(A)) {
+    if (a == 'f' || a == '(') {
+      w = min(Width(A), w);
+      g += (w + 1) / 2;
+    } else if (a == 'r') {
+      w = min(Width(A), w);
+      g += (w + 2) / 3;
+    }
+  }
+  if (Italic(B) && b == 'f') {
+    w = min(Width(B), w);
+    if (A->box.bottom + w / 2 < B->box.bottom) g += (w + 2) / 3;
+  }
+  if (upright) return g;
+  if (a >= 'a' && a <= 'z' && b >= 'A' && b <= 'Z') {
+    w = min(Width(B), w);
+    g += (w + 2) / 3;
+  }
+  if (a == ',' || a == '.' || a == '\'' || a == '1') {
+    int w2 = (2 <= d && d < w) ? d : w;
+    g -= (w2 + 2) / 3;
+  } else if (b == '\'' || b == ',' || b == '.' || b == '1') {
+    g -= (min(w, Width(B)) + 2) / 3;
+  }
+  return g;
+}
+
+int FindSpace(int32_t* g, int32_t* m, int n, int t) {
+  if (n <= 0) return 1;
+  g[n] = g[n - 1];
+  int32_t* e = (int32_t*)calloc((size_t)n + 1, sizeof(int32_t));
+  if (!e) return 0;
+  long sum = 0;
+  int cnt = 0;
+  for (int i = 1; i < n; ++i)
+    if (m[i] != 2) {
+      sum += g[i];
+      ++cnt;
+    }
+  int a = cnt ? (int)(sum / cnt) : 0;
+  for (int i = 1; i < n; ++i) {
+    if (m[i] == 2) continue;
+    int v = g[i];
+    int L = i < 2 ? a : g[i - 1];
+    int R = i == n - 1 ? a : g[i + 1];
+    if (v > a) {
+      if (i >= 4) {
+        int j = i - 1;
+        while (j > 3 && Abs(v - L) < v / 5) L = g[--j];
+      }
+      if (i < n - 1) {
+        int j = i + 1;
+        while (j < n - 1 && Abs(v - R) < v / 5) R = g[++j];
+      }
+    }
+    L = min(L, a);
+    R = min(R, a);
+    e[i] = v - (int)(0.5 * v + 0.25 * L + 0.25 * R + 0.4);
+    m[i] = (e[i] > t && v > a) ? 1 : 0;
+  }
+  int previous = 0;
+  for (;;) {
+    // a. Drop the weakest excess when it is far below the others.
+    int c = 0, emin = 0;
+    long esum = 0;
+    for (int i = 1; i < n; ++i)
+      if (m[i] == 1) {
+        if (c == 0 || e[i] < emin) emin = e[i];
+        esum += e[i];
+        ++c;
+      }
+    if (c >= 2) {
+      double mean = (double)esum / c;
+      bool drop = c == 2 ? 3.0 * emin + 1 < 2.0 * mean : 2.0 * emin < mean;
+      if (drop)
+        for (int i = 1; i < n; ++i)
+          if (m[i] == 1 && e[i] == emin) m[i] = 0;
+    }
+    // b. The narrowest marked gaps against the mean of the others.
+    c = 0;
+    long S = 0;
+    int gmin = 0;
+    for (int i = 1; i < n; ++i)
+      if (m[i] == 1) {
+        if (c == 0 || g[i] < gmin) gmin = g[i];
+        S += g[i];
+        ++c;
+      }
+    if (c >= 2) {
+      int j = 0;
+      for (int i = 1; i < n; ++i)
+        if (m[i] == 1 && g[i] == gmin) ++j;
+      long u;
+      if (j > 5)
+        u = (S - (j * gmin) / 2) / (c - j / 2);
+      else if (c < 4)
+        u = (S + c - 1) / c;
+      else
+        u = (S + c - 1 - gmin) / (c - 1);
+      bool drop = (c == 2 && 3 * gmin + 1 < 2 * u) || (c >= 3 && u + 1 >= 2 * gmin);
+      if (drop)
+        for (int i = 1; i < n; ++i)
+          if (m[i] == 1 && g[i] == gmin) m[i] = 0;
+    }
+    if (c == previous) break;
+    previous = c;
+  }
+  // Short lines: a space no wider than ordinary letter gaps is no space.
+  if (n < 30) {
+    int last = -1;
+    for (;;) {
+      int gmin = -1;
+      for (int i = 1; i < n; ++i)
+        if (m[i] == 1 && (gmin < 0 || g[i] < gmin)) gmin = g[i];
+      if (gmin < 0 || gmin == last) break;
+      int wide = 0;
+      for (int i = 0; i < n; ++i)
+        if (m[i] == 0 && g[i] >= gmin - 2) ++wide;
+      if (wide < 2) break;
+      for (int i = 1; i < n; ++i)
+        if (m[i] == 1 && g[i] == gmin) m[i] = 0;
+      last = gmin;
+    }
+  }
+  free(e);
+  return 1;
+}
+
+void Seg2Word2(_lineinfo* line, _charinfo* chars, int regionLeft) {
+  if (!line) {
+    FreeChars(chars);
+    return;
+  }
+  SpaceLine(line, chars, regionLeft);
+}
+
+// The second pass runs the same decision on trimmed boxes.
+void Seg2Word2Round2(_lineinfo* line, _charinfo* chars, int regionLeft) { Seg2Word2(line, chars, regionLeft); }
+
+void PostWordSeg(_regioninfo* regions) { RespaceRegions(regions); }
+
+void PostWordSegRound2(_regioninfo* regions) { RespaceRegions(regions); }
+
+_regioninfo* MakeCopy(_regioninfo* regions) {
+  _regioninfo* head = nullptr;
+  _regioninfo** rtail = &head;
+  bool ok = true;
+  for (_regioninfo* r = regions; r && ok; r = r->next) {
+    _regioninfo* nr = (_regioninfo*)malloc(sizeof(_regioninfo));
+    if (!nr) {
+      ok = false;
+      break;
+    }
+    *nr = *r;
+    nr->lines = nullptr;
+    nr->next = nullptr;
+    *rtail = nr;
+    rtail = &nr->next;
+    _lineinfo** ltail = &nr->lines;
+    for (_lineinfo* l = r->lines; l && ok; l = l->next) {
+      _lineinfo* nl = (_lineinfo*)malloc(sizeof(_lineinfo));
+      if (!nl) {
+        ok = false;
+        break;
+      }
+      *nl = *l;
+      nl->words = nullptr;
+      nl->next = nullptr;
+      *ltail = nl;
+      ltail = &nl->next;
+      _wordinfo** wtail = &nl->words;
+      for (_wordinfo* w = l->words; w && ok; w = w->next) {
+        _wordinfo* nw = (_wordinfo*)malloc(sizeof(_wordinfo));
+        if (!nw) {
+          ok = false;
+          break;
+        }
+        *nw = *w;
+        nw->next = nullptr;
+        nw->chars = CopyChars(w->chars, &ok);
+        *wtail = nw;
+        wtail = &nw->next;
+      }
+    }
+  }
+  if (!ok) {
+    DeleteRgn(head);
+    return nullptr;
+  }
+  return head;
+}
+
+void TightChar(const uint8_t* page, int16_t width, int16_t height, _charinfo* ch) {
+  if (!ch) return;
+  int t0 = ch->box.top, b0 = ch->box.bottom, l0 = ch->box.left, r0 = ch->box.right;
+  int q = (b0 - t0 - 1) / 4;
+  int c = Code(ch);
+  bool top = false, bottom = false;
+  if (Italic(ch)) {
+    top = c == 'b' || c == 'd' || c == 'f' || c == 'h' || c == 'k' || c == 'l' || (c >= 'A' && c <= 'Z' && c != 'T');
+    bottom = c == 'J' || c == 'f' || c == 'g' || c == 'j' || c == 'p' || c == 'q' || c == 'y';
+  } else if (c == 'f') {
+    top = bottom = true;
+  }
+  if (!top && !bottom) return;
+  int t = top ? t0 + q : t0, b = bottom ? b0 - q : b0;
+  if (t > b) return;
+  int left = -1, right = -1;
+  for (int x = l0; x <= r0 && left < 0; ++x)
+    if (InkInRows(page, width, height, x, t, b - 1)) left = x;
+  for (int x = r0; x >= l0 + 1 && right < 0; --x)
+    if (InkInRows(page, width, height, x, t, b - 1)) right = x;
+  if (left >= 0 && right >= 0) {
+    ch->box.left = (int16_t)left;
+    ch->box.right = (int16_t)right;
+  }
+}
+
+void TightRgn(const uint8_t* page, int16_t width, int16_t height, _regioninfo* regions) {
+  for (_regioninfo* r = regions; r; r = r->next)
+    for (_lineinfo* l = r->lines; l; l = l->next)
+      for (_wordinfo* w = l->words; w; w = w->next)
+        for (_charinfo* c = w->chars; c; c = c->next) TightChar(page, width, height, c);
+}
+
+void FatChar(_charinfo* to, _charinfo* from) {
+  if (to && from) to->box = from->box;
+}
+
+void FatRgn(_regioninfo* regions, _regioninfo* copy) {
+  int words = 0, marked = 0;
+  for (_regioninfo *r = regions, *rc = copy; r && rc; r = r->next, rc = rc->next)
+    for (_lineinfo *l = r->lines, *lc = rc->lines; l && lc; l = l->next, lc = lc->next) {
+      _wordinfo* wc = lc->words;
+      _charinfo* cc = wc ? wc->chars : nullptr;
+      for (_wordinfo* w = l->words; w; w = w->next)
+        for (_charinfo* c = w->chars; c; c = c->next) {
+          while (!cc && wc) {
+            wc = wc->next;
+            cc = wc ? wc->chars : nullptr;
+          }
+          if (!cc) break;
+          c->box = cc->box;
+          w->box.top = (int16_t)min(w->box.top, c->box.top);
+          w->box.bottom = (int16_t)max(w->box.bottom, c->box.bottom);
+          w->box.left = (int16_t)min(w->box.left, c->box.left);
+          w->box.right = (int16_t)max(w->box.right, c->box.right);
+          cc = cc->next;
+        }
+      PostProc_CandiInChar(l, &words, &marked);
+    }
+}
+
+void PostWordReSeg(const uint8_t* page, int16_t width, int16_t height, _regioninfo* regions) {
+  _regioninfo* copy = MakeCopy(regions);
+  if (!copy) return;
+  TightRgn(page, width, height, regions);
+  PostWordSegRound2(regions);
+  FatRgn(regions, copy);
+  DeleteRgn(copy);
+}
