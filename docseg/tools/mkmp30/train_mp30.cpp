@@ -44,7 +44,7 @@ const int kMinSize = 16, kMaxSize = 150;
 // squared distance) trains no template.
 const int32_t kSolidMargin = 2 * 6000;
 const int32_t kNegativeMargin = 6000;
-const int kNegativesPerKind = 3000, kNegativeCentres = 600;
+const int kNegativesPerKind = 5000, kNegativeCentres = 1500;
 
 double Seconds() {
   timespec t;
@@ -518,10 +518,19 @@ int RunTrain(const Settings& s) {
       if (!drop[i]) kept[g].push_back(i);
     }
   int emptied = 0;
-  for (int g = 0; g < kGroups; ++g) emptied += !by[g].empty() && kept[g].empty();
+  std::string emptiedList;
+  for (int g = 0; g < kGroups; ++g)
+    if (!by[g].empty() && kept[g].empty()) {
+      ++emptied;
+      char u[16];
+      snprintf(u, sizeof u, " U+%04X", g < kClassCount ? list.classes[g].unicode : list.symbolChars[g - kClassCount]);
+      emptiedList += u;
+    }
   report.Add("training glyphs left out of the templates: %zu within a squared distance of %d of a solid box's feature, "
-             "%zu within %d of the %zu centres of training negatives; %d labels keep no glyph (far templates)",
-             nearSolid, kSolidMargin, nearNegative, kNegativeMargin, negativeCentres.size() / kFeat, emptied);
+             "%zu within %d of the %zu centres of training negatives; %d labels keep no glyph and get far templates "
+             "(they look like the blobs):%s",
+             nearSolid, kSolidMargin, nearNegative, kNegativeMargin, negativeCentres.size() / kFeat, emptied,
+             emptiedList.c_str());
 
   Model m;
   m.db.assign(kModelBytes, 0);
