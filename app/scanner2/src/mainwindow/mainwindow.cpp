@@ -322,6 +322,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
                     unsaved ? tr("There are pictures that have not been saved.\nAre you sure to close?")
                             : tr("Are you sure to close?"),
                     QMessageBox::Yes | QMessageBox::No, this, Qt::MSWindowsFixedSizeDialogHint);
+    // Enter must not throw unsaved scans away: with something unsaved the safe answer is the default.
+    if (unsaved) box.setDefaultButton(QMessageBox::No);
     if (box.exec() != QMessageBox::Yes) {
       event->ignore();
       return;

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTranslator>
 #include <QUuid>
@@ -175,6 +177,34 @@ TEST_F(AppMainWindow, ClosePolicy) {
     EXPECT_EQ(answerer.texts, QStringList({"There are pictures that have not been saved.\nAre you sure to close?"}));
     EXPECT_EQ(answerer.titles, QStringList({"Question"}));
   }
+}
+
+// Enter on the close question: with unsaved pictures it keeps the window (No is the default), with
+// nothing unsaved it closes (Yes).
+TEST_F(AppMainWindow, EnterOnTheCloseQuestionKeepsUnsavedPictures) {
+  struct Case {
+    bool modified;
+    bool closes;
+  } cases[] = {{true, false}, {false, true}};
+  for (const Case& c : cases) {
+    window_->m_isModified = c.modified;
+    bool asked = false;
+    QTimer enter;
+    enter.setInterval(20);
+    QObject::connect(&enter, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      asked = true;
+      if (c.modified) EXPECT_EQ(box->standardButton(box->defaultButton()), QMessageBox::No);
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    enter.start();
+    QCloseEvent event;
+    QCoreApplication::sendEvent(window_, &event);
+    EXPECT_TRUE(asked) << c.modified;
+    EXPECT_EQ(event.isAccepted(), c.closes) << c.modified;
+  }
+  window_->m_isModified = false;
 }
 
 TEST_F(AppMainWindow, LanguageSwitchStoresTheCodeForTheNextStart) {
