@@ -387,6 +387,8 @@ class MainWindow : public QMainWindow {
   bool saveCachePage(ZtImage image);
   bool saveCachePageAs(ZtImage image);
   void reportSaveFailure(ZtResult result);
+  // "Saved successfully" with the file that was written, under its real name.
+  void reportSaved(const QString& file);
   // Writes the page over `file` through a temporary twin beside it; a TIFF keeps its compression
   // (one that no longer fits the page becomes LZW), inch unit and the page's dpi.
   static ZtResult saveInPlace(ZtImage image, const QString& file);
