@@ -148,12 +148,14 @@ void DeviceUser::DeviceEventFunc(ZtSaneDevice__* /*device*/, ZtUInt event, ZtPoi
 ZtUInt DeviceUser::DeviceImageFunc(ZtSaneDevice__* /*device*/, ZtImage image, ZtUInt type, ZtPointer param) {
   auto* user = static_cast<DeviceUser*>(param);
   if (!user) return ZTSANE_IMAGE_DISCARD;
+  ZtUInt result = ZTBASE_ERR_OK;
   if (type == ZTSANE_IMAGETYPE_ABNORMAL) {
-    ZtUInt result = 0;
     emit user->abnormalImage(image, &result);
     if (result == ZTSANE_IMAGE_RESERVE) emit user->newImage(image);
-    return result;
+  } else {
+    emit user->newImage(image);
   }
-  emit user->newImage(image);
-  return ZTBASE_ERR_OK;
+  // A receiver that cannot store the page stops the scan ("discard" ends it after this page).
+  if (user->m_stopAfterPage.exchange(false)) return ZTSANE_IMAGE_DISCARD;
+  return result;
 }

@@ -143,6 +143,8 @@ MainWindow::~MainWindow() {
     ZtBase_EnterLock(m_lock);
     if (m_scanImage) ZtBase_DestroyImage(m_scanImage);
     m_scanImage = nullptr;
+    if (m_unstoredPage) ZtBase_DestroyImage(m_unstoredPage);
+    m_unstoredPage = nullptr;
     ZtBase_LeaveLock(m_lock);
   }
   ZtBase_DestroyLock(m_lock);

@@ -270,6 +270,10 @@ class MainWindow : public QMainWindow {
   QString m_scanIntoPath;
   // Pages of the running scan that could not be stored (the scan thread counts them).
   std::atomic<int> m_failedPages{0};
+  // The first page of the running scan that did not fit on its disk, and what the user is told about
+  // it; both guarded by m_lock (the scan thread fills them, the end of the scan shows them).
+  ZtImage m_unstoredPage = nullptr;
+  QString m_diskFullText;
   // Documents of the running OCR scan written without a text layer (the OCR worker adds them).
   QMutex m_noTextLock;
   QStringList m_noTextFiles;
@@ -319,7 +323,17 @@ class MainWindow : public QMainWindow {
   void storeCachePage(ZtImage image);
   bool storeSchemePage(ZtImage image);
   // Logs, counts and shows (in red) `pages` pages lost with `fileName`.
-  void reportFailedPage(const QString& fileName, ZtResult result, int pages = 1);
+  // `image`, when given, is the page that failed: a disk too full for it stops the scan.
+  void reportFailedPage(const QString& fileName, ZtResult result, int pages = 1, ZtImage image = nullptr);
+  // Room a page needs on disk at most, in bytes (0 for no image).
+  static qint64 pageBytesNeeded(ZtImage image);
+  // Scan thread: when the disk of `fileName` has less room than `image` needs, keeps the page, words the
+  // message, asks the device to stop after this page and returns true.
+  bool stopScanForFullDisk(const QString& fileName, ZtImage image);
+  QString diskFullText();
+  // End of the scan: shows the page that did not fit (no list item current) and tells the user; false
+  // when the disk did not fill.
+  bool showUnstoredPage();
   void postToOcrWorker(const QString& fileName);
   // The OCR worker (mainwindow_ocr.cpp): started for a scan to folder with an OCR format.
   void startOcrWorker(bool ocr);
