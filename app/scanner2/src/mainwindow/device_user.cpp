@@ -79,6 +79,22 @@ ZtResult DeviceUser::OpenDefault() {
   return result;
 }
 
+ZtResult DeviceUser::OpenNamed(const QString& name) {
+  if (m_saneDevice || name.isEmpty()) return ZTSANE_ERR_FAIL;
+  ZtUInt count = 0;
+  ZtSane_GetDeviceCount(m_saneSource, &count);
+  for (ZtUInt i = 0; i < count; ++i) {
+    char listed[kTextArea] = {0};
+    if (ZtSane_GetDeviceNameWithIndex(m_saneSource, i, listed, sizeof listed) != ZTBASE_ERR_OK) continue;
+    if (QString::fromLatin1(listed) != name) continue;
+    char text[kTextArea] = {0};
+    const ZtResult result = ZtSane_OpenDevice(m_saneSource, i, &m_saneDevice, text, sizeof text);
+    if (result != ZTBASE_ERR_OK) m_saneDevice = nullptr;
+    return result;
+  }
+  return ZTSANE_ERR_FAIL;
+}
+
 ZtResult DeviceUser::Close() {
   if (!m_saneDevice) return ZTSANE_ERR_FAIL;
   ZtSane_CloseDevice(m_saneDevice);

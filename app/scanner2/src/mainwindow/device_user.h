@@ -41,6 +41,8 @@ class DeviceUser : public QObject {
 
   ZtResult Open();         // the user picks the scanner
   ZtResult OpenDefault();  // the first scanner of the source
+  // The scanner of that name, without asking; the library's failure when the source does not list it.
+  ZtResult OpenNamed(const QString& name);
   ZtResult Close();
   bool IsOpen() const { return m_saneDevice != nullptr; }
   QString GetName();

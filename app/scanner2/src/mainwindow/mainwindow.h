@@ -298,6 +298,9 @@ class MainWindow : public QMainWindow {
   void buildThumbMenu();
   void openDefaultDevice();
   void connectDeviceUser();
+  // Makes `user` (an open scanner) the window's scanner: logged in, named in the status bar, connected;
+  // a newly `chosen` one is also reported and its roller life checked (a scanner opened again is not).
+  void takeDeviceUser(DeviceUser* user, bool chosen);
   void disconnectDeviceUser();
   void reportDeviceProperties();
   void checkLanguageAction(QAction* action);

@@ -153,23 +153,33 @@ void MainWindow::deleteDevUser() {
 }
 
 void MainWindow::on_act_selectDevice_triggered() {
+  // The list opens every scanner to name it, so the open one is closed first; a cancelled (or failed)
+  // choice opens it again, and the user keeps the scanner that was open.
+  const QString previous = m_devUser ? m_devUser->GetName() : QString();
   deleteDevUser();
   setEnabled(false);
   m_canClose = false;
   DeviceUser* user = m_devUserMgr->OpenDeviceUser();
   if (user && user->Open() == ZTBASE_ERR_OK) {
-    m_devUser = user;
-    reportDeviceProperties();
-    m_devUser->Login();
-    m_statusBar->setDeviceStatusInfo(tr("Device %1 is open").arg(m_devUser->GetName()), false);
-    connectDeviceUser();
-    checkRollerLife();
-    updateActionStatus();
+    takeDeviceUser(user, true);
   } else {
     delete user;
+    user = previous.isEmpty() ? nullptr : m_devUserMgr->OpenDeviceUser();
+    if (user && user->OpenNamed(previous) == ZTBASE_ERR_OK) takeDeviceUser(user, false);
+    else delete user;
   }
+  updateActionStatus();
   setEnabled(true);
   m_canClose = true;
+}
+
+void MainWindow::takeDeviceUser(DeviceUser* user, bool chosen) {
+  m_devUser = user;
+  if (chosen) reportDeviceProperties();
+  m_devUser->Login();
+  m_statusBar->setDeviceStatusInfo(tr("Device %1 is open").arg(m_devUser->GetName()), false);
+  connectDeviceUser();
+  if (chosen) checkRollerLife();
 }
 
 void MainWindow::on_act_scannerSettings_triggered() {

@@ -282,6 +282,44 @@ TEST(AppScanDevice, InsertFromScannerRenumbersTheSchemeFiles) {
   resetSimulatedDriver();
 }
 
+// Cancelling the device choice keeps the scanner that was open: named in the status bar, the scan
+// actions on, and it still scans.
+TEST(AppScanDevice, CancellingTheDeviceChoiceKeepsTheOpenScanner) {
+  setenv("WEXA_SIM_SHEETS", "1", 1);
+  resetSimulatedDriver();
+  mw_test::BoxAnswerer answerer(QMessageBox::No);
+  MainWindow window("english", nullptr);
+  if (!window.deviceUser()) GTEST_SKIP() << "the wexasane backend is not installed";
+  const QString name = window.deviceUser()->GetName();
+  bool offered = false;
+  QTimer cancel;
+  cancel.setInterval(20);
+  QObject::connect(&cancel, &QTimer::timeout, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->objectName() != "Dialog_device_select" || !top->isVisible()) continue;
+      offered = true;
+      if (auto* button = top->findChild<QPushButton*>("pbtn_cancel")) button->click();
+    }
+  });
+  cancel.start();
+  window.on_act_selectDevice_triggered();
+  cancel.stop();
+  EXPECT_TRUE(offered);
+  ASSERT_NE(window.deviceUser(), nullptr);
+  EXPECT_EQ(window.deviceUser()->GetName(), name);
+  EXPECT_TRUE(window.isEnabled());
+  EXPECT_TRUE(window.ui->act_acquire->isEnabled());
+  EXPECT_TRUE(window.ui->act_scannerSettings->isEnabled());
+  EXPECT_EQ(window.statusBarWidget()->deviceStatusText(), QString("Device %1 is open").arg(name));
+  window.m_scanCachePath = QString::fromStdString(app_test::freshFolder("Cache"));
+  window.m_scanType = MainWindow::ScanType_Acquire;
+  QSignalSpy posted(&window, &MainWindow::post_new_image);
+  QSignalSpy finished(window.deviceUser(), &DeviceUser::scanFinishEvent);
+  window.beginScan(false);
+  EXPECT_TRUE(waitFor([&] { return finished.count() > 0 && !window.m_isScanning; }, 60000));
+  EXPECT_GE(posted.count(), 1);
+}
+
 // A scan into a 20 MB cache that cannot hold every page: the scan stops at the first page that does not
 // fit (no page comes after it), the user is told that the disk is full and is not offered to go on, the
 // page is shown with no list item current, and the window keeps its width.
