@@ -239,6 +239,10 @@ Do you want to clear?</source>
         <source>Disk full</source>
         <translation>磁盘已满</translation>
     </message>
+    <message>
+        <source>Export failed: page %1, file %2 does not exist.</source>
+        <translation>导出失败：第 %1 页的文件 %2 不存在。</translation>
+    </message>
 </context>
 <context>
     <name>DeviceUser</name>

@@ -239,6 +239,10 @@ Do you want to clear?</translation>
         <source>Disk full</source>
         <translation>Disk full</translation>
     </message>
+    <message>
+        <source>Export failed: page %1, file %2 does not exist.</source>
+        <translation>Export failed: page %1, file %2 does not exist.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceUser</name>

@@ -239,6 +239,10 @@ Do you want to clear?</source>
         <source>Disk full</source>
         <translation>磁碟已滿</translation>
     </message>
+    <message>
+        <source>Export failed: page %1, file %2 does not exist.</source>
+        <translation>匯出失敗：第 %1 頁的檔案 %2 不存在。</translation>
+    </message>
 </context>
 <context>
     <name>DeviceUser</name>

@@ -239,6 +239,10 @@ Bạn có muốn xóa không?</translation>
         <source>Disk full</source>
         <translation>Ổ đĩa đầy</translation>
     </message>
+    <message>
+        <source>Export failed: page %1, file %2 does not exist.</source>
+        <translation>Xuất thất bại: trang %1, tệp %2 không tồn tại.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceUser</name>

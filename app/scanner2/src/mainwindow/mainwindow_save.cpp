@@ -287,8 +287,20 @@ void MainWindow::on_act_Export_triggered() {
   std::vector<int> chosen;
   dialog.getSaveIndexs(chosen);
   QStringList files;
-  for (int index : chosen) files << thumbFileName(m_imgThumb, index);
-  files.removeAll(QString());
+  for (int index : chosen) {
+    const QString file = thumbFileName(m_imgThumb, index);
+    if (file.isEmpty()) continue;
+    // A listed file that was moved or removed would end the export half way with a nameless message:
+    // the export does not start, and the user learns which page and which file.
+    if (!QFileInfo(file).isFile()) {
+      const QString text = tr("Export failed: page %1, file %2 does not exist.").arg(index + 1).arg(QDir::toNativeSeparators(file));
+      ErrorLog(g_hLog, "export refused, listed file missing: %s", getStdString(file).c_str());
+      QMessageBox::warning(this, tr("tips"), text, QMessageBox::Ok);
+      m_statusBar->setDeviceStatusInfo(text, true);
+      return;
+    }
+    files << file;
+  }
   if (files.isEmpty()) return;
   const QString folder = dialog.getSavePath();
   const QString name = dialog.getSaveName();
