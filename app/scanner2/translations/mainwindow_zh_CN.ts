@@ -243,6 +243,12 @@ Do you want to clear?</source>
         <source>Export failed: page %1, file %2 does not exist.</source>
         <translation>导出失败：第 %1 页的文件 %2 不存在。</translation>
     </message>
+    <message>
+        <source>The manual could not be opened; no program for PDF files may be set up.
+%1</source>
+        <translation>无法打开使用手册，可能没有设置打开 PDF 文件的程序。
+%1</translation>
+    </message>
 </context>
 <context>
     <name>DeviceUser</name>

@@ -243,6 +243,12 @@ Do you want to clear?</translation>
         <source>Export failed: page %1, file %2 does not exist.</source>
         <translation>Export failed: page %1, file %2 does not exist.</translation>
     </message>
+    <message>
+        <source>The manual could not be opened; no program for PDF files may be set up.
+%1</source>
+        <translation>The manual could not be opened; no program for PDF files may be set up.
+%1</translation>
+    </message>
 </context>
 <context>
     <name>DeviceUser</name>

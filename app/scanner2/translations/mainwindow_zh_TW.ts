@@ -243,6 +243,12 @@ Do you want to clear?</source>
         <source>Export failed: page %1, file %2 does not exist.</source>
         <translation>匯出失敗：第 %1 頁的檔案 %2 不存在。</translation>
     </message>
+    <message>
+        <source>The manual could not be opened; no program for PDF files may be set up.
+%1</source>
+        <translation>無法開啟使用手冊，可能沒有設定開啟 PDF 檔案的程式。
+%1</translation>
+    </message>
 </context>
 <context>
     <name>DeviceUser</name>

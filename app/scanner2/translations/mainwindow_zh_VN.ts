@@ -243,6 +243,12 @@ Bạn có muốn xóa không?</translation>
         <source>Export failed: page %1, file %2 does not exist.</source>
         <translation>Xuất thất bại: trang %1, tệp %2 không tồn tại.</translation>
     </message>
+    <message>
+        <source>The manual could not be opened; no program for PDF files may be set up.
+%1</source>
+        <translation>Không mở được sách hướng dẫn; có thể chưa cài đặt chương trình mở tệp PDF.
+%1</translation>
+    </message>
 </context>
 <context>
     <name>DeviceUser</name>

@@ -72,6 +72,9 @@ class MainWindow : public QMainWindow {
   static QDate buildDate();
   // The help manual's path relative to the executable's folder.
   static QString helpManualPath(const QString& osName, const QString& language);
+  // Opens the manual with the desktop's program for PDF files; tells the user, with the manual's path,
+  // when the file is missing or nothing opens it.
+  void openManual(const QString& file);
 
   // State read by tests and by the other areas' dialogs.
   DeviceUser* deviceUser() const { return m_devUser; }

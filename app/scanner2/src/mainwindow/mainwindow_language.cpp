@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -10,6 +11,7 @@
 
 #include "frame/app_cfg.h"
 #include "frame/app_log.h"
+#include "frame/app_string.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/os_name.h"
 #include "ui_mainwindow.h"
@@ -44,12 +46,21 @@ QString MainWindow::helpManualPath(const QString& osName, const QString& languag
 
 void MainWindow::on_act_help_triggered() {
   const QString osName = QString::fromStdString(GetOSName());
-  const QString file = QCoreApplication::applicationDirPath() + helpManualPath(osName, m_language);
-  if (QFileInfo(file).exists()) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+  openManual(QCoreApplication::applicationDirPath() + helpManualPath(osName, m_language));
+}
+
+void MainWindow::openManual(const QString& file) {
+  if (!QFileInfo(file).exists()) {
+    QMessageBox::warning(this, tr("Error"), tr("Document missing! It would be deleted or renamed."), QMessageBox::Ok);
     return;
   }
-  QMessageBox::warning(this, tr("Error"), tr("Document missing! It would be deleted or renamed."), QMessageBox::Ok);
+  if (QDesktopServices::openUrl(QUrl::fromLocalFile(file))) return;
+  // Without a program for PDF files nothing would open: the user learns where the manual is.
+  ErrorLog(g_hLog, "help manual not opened: %s", getStdString(file).c_str());
+  QMessageBox::warning(this, tr("Error"),
+                       tr("The manual could not be opened; no program for PDF files may be set up.\n%1")
+                           .arg(QDir::toNativeSeparators(QDir::cleanPath(file))),
+                       QMessageBox::Ok);
 }
 
 QDate MainWindow::buildDate() {

@@ -289,6 +289,25 @@ TEST(AppMainWindowRules, AboutVersionText) {
   EXPECT_TRUE(MainWindow::buildDate().isValid());
 }
 
+// Help with no program for PDF files (none is set up under the test's platform): the user is told, with
+// the manual's path; a missing manual keeps its own message.
+TEST_F(AppMainWindow, AManualThatNothingOpensIsReported) {
+  const QString manual = QString::fromStdString(app_test::freshFolder("doc")) + "WexaScan_App_Help_manual_EN.pdf";
+  app_test::writeFile(manual.toStdString(), "%PDF-1.4\n");
+  struct Case {
+    QString file;
+    QString message;
+  } cases[] = {
+      {manual, "The manual could not be opened; no program for PDF files may be set up.\n" + manual},
+      {manual + ".gone", "Document missing! It would be deleted or renamed."},
+  };
+  for (const Case& c : cases) {
+    mw_test::BoxAnswerer answerer;
+    window_->openManual(c.file);
+    EXPECT_EQ(answerer.texts, QStringList{c.message});
+  }
+}
+
 TEST(AppMainWindowRules, HelpManualsAndSystemName) {
   EXPECT_EQ(MainWindow::helpManualPath("UnionTech", "vietnam"), "/../../entries/help/WexaScan_App_Help_manual.pdf");
   EXPECT_EQ(MainWindow::helpManualPath("UOS", "english"), "/../../entries/help/WexaScan_App_Help_manual_EN.pdf");
