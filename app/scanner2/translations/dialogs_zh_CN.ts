@@ -360,8 +360,8 @@
         <translation>文件已存在，是否覆盖？</translation>
     </message>
     <message>
-        <source>A file name cannot contain the character %1</source>
-        <translation>文件名不能包含字符 %1</translation>
+        <source>A file name cannot contain the character &quot;%1&quot;.</source>
+        <translation>文件名不能包含字符“%1”。</translation>
     </message>
     <message>
         <source>The folder %1 does not exist.</source>

@@ -360,8 +360,8 @@
         <translation>The file already exists. Do you want to overwrite it?</translation>
     </message>
     <message>
-        <source>A file name cannot contain the character %1</source>
-        <translation>A file name cannot contain the character %1</translation>
+        <source>A file name cannot contain the character &quot;%1&quot;.</source>
+        <translation>A file name cannot contain the character &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>The folder %1 does not exist.</source>

@@ -360,8 +360,8 @@
         <translation>檔案已存在，是否覆寫？</translation>
     </message>
     <message>
-        <source>A file name cannot contain the character %1</source>
-        <translation>檔名不能包含字元 %1</translation>
+        <source>A file name cannot contain the character &quot;%1&quot;.</source>
+        <translation>檔名不能包含字元「%1」。</translation>
     </message>
     <message>
         <source>The folder %1 does not exist.</source>

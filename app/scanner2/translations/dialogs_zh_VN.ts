@@ -360,8 +360,8 @@
         <translation>Tệp đã tồn tại. Bạn có muốn ghi đè không?</translation>
     </message>
     <message>
-        <source>A file name cannot contain the character %1</source>
-        <translation>Tên tệp không được chứa ký tự %1</translation>
+        <source>A file name cannot contain the character &quot;%1&quot;.</source>
+        <translation>Tên tệp không được chứa ký tự &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>The folder %1 does not exist.</source>

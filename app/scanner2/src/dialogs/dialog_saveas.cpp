@@ -159,7 +159,7 @@ void Dialog_SaveAs::on_dialog_accepted() {
     const QChar refused = refusedCharacter(typed->text());
     if (!refused.isNull()) {
       QMessageBox::warning(this, windowTitle(),
-                           tr("A file name cannot contain the character %1").arg(refused));
+                           tr("A file name cannot contain the character \"%1\".").arg(refused));
       return;
     }
     path = typedPath(files->directory().absolutePath(), typed->text());

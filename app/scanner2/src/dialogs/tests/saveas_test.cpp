@@ -157,9 +157,9 @@ TEST(DialogsSaveAsDialog, TypedPathsAreTakenAsPaths) {
       {"sub/page3", folder + "sub/page3.jpg", ""},
       {"sub/../sub//page4", folder + "sub/page4.jpg", ""},
       {"../" + QFileInfo(elsewhere.chopped(1)).fileName() + "/page5", elsewhere + "page5.jpg", ""},
-      {"bad:name", "", "A file name cannot contain the character :"},
-      {"sub/what?", "", "A file name cannot contain the character ?"},
-      {"a\\b", "", "A file name cannot contain the character \\"},
+      {"bad:name", "", "A file name cannot contain the character \":\"."},
+      {"sub/what?", "", "A file name cannot contain the character \"?\"."},
+      {"a\\b", "", "A file name cannot contain the character \"\\\"."},
       {"nosuch/page", "", "The folder " + folder + "nosuch/ does not exist."},
   };
   saveCfgValue("saveAs", "subFolderByTime", false);
