@@ -69,24 +69,16 @@ TEST_P(AppMessageShots, MessagesOfSavingAndScanning) {
   window->show();
   const QString folder = QString::fromStdString(app_test::freshFolder("shots"));
 
-  // Save As with a refused character.
-  shootBox("saveas_refused_" + language, [&] {
+  // Save As with a refused character, and into a folder that does not exist.
+  const auto typeInSaveAs = [&](const QString& typed) {
     Dialog_SaveAs dialog(true, window);
     dialog.set_current_directory(folder);
     dialog.show();
-    auto* files = dialog.findChild<MyFileDialog*>("fileDialog");
-    files->findChild<QLineEdit*>("fileNameEdit")->setText("scan:1");
+    dialog.findChild<MyFileDialog*>("fileDialog")->findChild<QLineEdit*>("fileNameEdit")->setText(typed);
     dialog.on_dialog_accepted();
-  });
-  // Save As into a folder that does not exist.
-  shootBox("saveas_nofolder_" + language, [&] {
-    Dialog_SaveAs dialog(true, window);
-    dialog.set_current_directory(folder);
-    dialog.show();
-    auto* files = dialog.findChild<MyFileDialog*>("fileDialog");
-    files->findChild<QLineEdit*>("fileNameEdit")->setText("/home/me/scans/page9.jpg");
-    dialog.on_dialog_accepted();
-  });
+  };
+  shootBox("saveas_refused_" + language, [&] { typeInSaveAs("scan:1"); });
+  shootBox("saveas_nofolder_" + language, [&] { typeInSaveAs("/home/me/scans/page9.jpg"); });
   // The end of a scan stopped by a full disk.
   shootBox("disk_full_" + language, [&] {
     window->m_diskFullText = MainWindow::tr(
