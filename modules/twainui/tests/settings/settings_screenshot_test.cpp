@@ -16,6 +16,7 @@
 namespace settings_test {
 namespace {
 
+
 TEST_F(SettingsTest, FourLanguagesShowTranslatedTextsAndAreGrabbed) {
   struct Case {
     int codePage;
@@ -32,16 +33,8 @@ TEST_F(SettingsTest, FourLanguagesShowTranslatedTextsAndAreGrabbed) {
   QDir().mkpath(SETTINGS_SHOT_DIR);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
-    // The backend translates option titles and lists when it opens a device: reopen in the language.
-    api_.sane_close_api(handle_);
-    api_.sane_exit_api();
-    lang_set_code_page(c.codePage);
-    SANE_Int version = 0;
-    ASSERT_EQ(api_.sane_init_api(&version, nullptr), SANE_STATUS_GOOD);
-    ASSERT_EQ(api_.sane_open_api(kDeviceName, &handle_), SANE_STATUS_GOOD);
     QTranslator translator;
-    ASSERT_TRUE(translator.load(QString(":translation/TwainUI_%1.qm").arg(c.language)));
-    QCoreApplication::installTranslator(&translator);
+    ASSERT_NO_FATAL_FAILURE(openInLanguage(c.codePage, c.language, translator));
     zt_settingdialog* dialog = openDialog(true);
     dialog->resize(740, 620);
     waitFor([] { return false; }, 100);
@@ -69,15 +62,8 @@ TEST_F(SettingsTest, EveryPageFitsTheDialogInEnglishAndChinese) {
   QDir().mkpath(SETTINGS_SHOT_DIR);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);
-    api_.sane_close_api(handle_);
-    api_.sane_exit_api();
-    lang_set_code_page(c.codePage);
-    SANE_Int version = 0;
-    ASSERT_EQ(api_.sane_init_api(&version, nullptr), SANE_STATUS_GOOD);
-    ASSERT_EQ(api_.sane_open_api(kDeviceName, &handle_), SANE_STATUS_GOOD);
     QTranslator translator;
-    ASSERT_TRUE(translator.load(QString(":translation/TwainUI_%1.qm").arg(c.language)));
-    QCoreApplication::installTranslator(&translator);
+    ASSERT_NO_FATAL_FAILURE(openInLanguage(c.codePage, c.language, translator));
     zt_settingdialog* dialog = openDialog(true);
     waitFor([] { return false; }, 100);
     EXPECT_GE(dialog->width(), 740);
