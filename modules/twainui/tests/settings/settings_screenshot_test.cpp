@@ -67,6 +67,9 @@ TEST_F(SettingsTest, EveryPageFitsTheDialogInEnglishAndChinese) {
     zt_settingdialog* dialog = openDialog(true);
     waitFor([] { return false; }, 100);
     EXPECT_GE(dialog->width(), 740);
+    // Nothing was changed: the notice that the settings differ from the default scheme stays hidden.
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+      if (b->text() == QCoreApplication::translate("zt_settingdialog", "Restore")) EXPECT_FALSE(b->isVisible());
     auto* tabs = dialog->findChild<QTabWidget*>();
     ASSERT_NE(tabs, nullptr);
     // A screen narrower than the texts need gets a dialog as wide as the screen (the offscreen one is 800).
