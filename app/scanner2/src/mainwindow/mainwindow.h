@@ -29,6 +29,7 @@ class ZtImgView;
 class ZtImgThumb;
 class ZtLineEdit;
 class Widget_StatusBar;
+class QFontMetrics;
 class Widget_Imgproc_SideBar;
 class DeviceUserMgr;
 class DeviceUser;
@@ -75,6 +76,10 @@ class MainWindow : public QMainWindow {
   // Opens the manual with the desktop's program for PDF files; tells the user, with the manual's path,
   // when the file is missing or nothing opens it.
   void openManual(const QString& file);
+  // Width of the About box that shows its whole `title` in the title bar.
+  static int aboutBoxWidth(const QString& title, const QFontMetrics& metrics);
+  // The tool bar's scheme box: 150 pixels, or what its longest name needs.
+  void fitSchemeBoxWidth();
 
   // State read by tests and by the other areas' dialogs.
   DeviceUser* deviceUser() const { return m_devUser; }

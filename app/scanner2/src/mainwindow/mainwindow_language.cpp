@@ -5,6 +5,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLocale>
 #include <QMessageBox>
 #include <QUrl>
@@ -82,7 +84,20 @@ QString MainWindow::versionText(const QString& osName, const QDate& date) {
 
 void MainWindow::on_act_about_triggered() {
   const QString version = versionText(QString::fromStdString(GetOSName()), buildDate());
-  QMessageBox::about(this, tr("about %1").arg(windowTitle()), tr("<p>DriverVer: %1</p>").arg(version));
+  QMessageBox box(QMessageBox::Information, tr("about %1").arg(windowTitle()), tr("<p>DriverVer: %1</p>").arg(version),
+                  QMessageBox::Ok, this);
+  box.setIconPixmap(windowIcon().pixmap(64, 64));
+  // The short text would make a box narrower than its title: the title bar would cut it off.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(aboutBoxWidth(box.windowTitle(), box.fontMetrics()), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  box.exec();
+}
+
+int MainWindow::aboutBoxWidth(const QString& title, const QFontMetrics& metrics) {
+  // The title's width and room for the title bar's icon and buttons (three of about 40 pixels).
+  return metrics.horizontalAdvance(title) + 160;
 }
 
 void MainWindow::on_act_exit_triggered() { close(); }

@@ -1,8 +1,12 @@
 // Scan commands and their checks, device selection and settings, the roller checks and the abnormal page.
+#include <algorithm>
+
 #include <QApplication>
 #include <QDate>
 #include <QSignalBlocker>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStorageInfo>
@@ -29,8 +33,8 @@ constexpr unsigned kUuidArea = 256;
 
 void MainWindow::initAcquireIntoComboBox() {
   m_acquireIntoCfg = new QComboBox(this);
-  m_acquireIntoCfg->setFixedWidth(150);
   AquireIntoSchemes::fillSchemeBox(m_acquireIntoCfg);
+  fitSchemeBoxWidth();
   ui->toolBar->addWidget(m_acquireIntoCfg);
   connect(m_acquireIntoCfg, &QComboBox::currentTextChanged, this, &MainWindow::on_m_acquireIntoCfg_changed);
 }
@@ -43,6 +47,19 @@ void MainWindow::on_reloadAcquireIntoCfg() {
   const QSignalBlocker quiet(m_acquireIntoCfg);
   m_acquireIntoCfg->clear();
   AquireIntoSchemes::fillSchemeBox(m_acquireIntoCfg);
+  fitSchemeBoxWidth();
+}
+
+void MainWindow::fitSchemeBoxWidth() {
+  // 150 pixels, or what the longest scheme name needs in the shown language ("Default configuration").
+  int text = 0;
+  for (int i = 0; i < m_acquireIntoCfg->count(); ++i)
+    text = std::max(text, m_acquireIntoCfg->fontMetrics().horizontalAdvance(m_acquireIntoCfg->itemText(i)));
+  QStyleOptionComboBox option;
+  option.initFrom(m_acquireIntoCfg);
+  const int needed =
+      m_acquireIntoCfg->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(text, 0), m_acquireIntoCfg).width();
+  m_acquireIntoCfg->setFixedWidth(std::max(150, needed));
 }
 
 void MainWindow::takeSchemeParam(const AquireIntoSaveParam& param) {

@@ -56,7 +56,7 @@ TEST_F(AppMainWindow, ConstructionBuildsTheToolBarMenusAndTitle) {
   EXPECT_EQ(entries[2], window_->acquireIntoAction());
   EXPECT_EQ(window_->acquireIntoAction()->text(), "Scan to...");
   EXPECT_EQ(window_->ui->toolBar->widgetForAction(entries[4]), window_->acquireIntoCfgBox());
-  EXPECT_EQ(window_->acquireIntoCfgBox()->width(), 150);
+  EXPECT_GE(window_->acquireIntoCfgBox()->width(), 150);  // wider where a scheme's name needs it
   for (QAction* hidden : {window_->ui->act_clearRoller, window_->ui->actionact_update, window_->ui->act_feedback,
                           window_->ui->act_consume})
     EXPECT_FALSE(hidden->isVisible());
@@ -306,6 +306,37 @@ TEST_F(AppMainWindow, AManualThatNothingOpensIsReported) {
     window_->openManual(c.file);
     EXPECT_EQ(answerer.texts, QStringList{c.message});
   }
+}
+
+// Texts that sized boxes would cut: the tool bar's scheme box fits its longest name (150 pixels at least),
+// the About box is as wide as its title needs.
+TEST_F(AppMainWindow, BoxesAreSizedToTheirTexts) {
+  QComboBox* box = window_->acquireIntoCfgBox();
+  const QString longName = "Default configuration of the second shift";
+  box->addItem(longName);
+  window_->fitSchemeBoxWidth();
+  EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(longName) + 16);
+  box->removeItem(box->count() - 1);
+  window_->fitSchemeBoxWidth();
+  EXPECT_GE(box->width(), 150);
+  EXPECT_LT(box->width(), box->fontMetrics().horizontalAdvance(longName));
+  for (int i = 0; i < box->count(); ++i)
+    EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->itemText(i)) + 16) << box->itemText(i).toStdString();
+  QString title;
+  int width = 0;
+  QTimer probe;
+  probe.setInterval(20);
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    auto* about = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!about) return;
+    title = about->windowTitle();
+    width = about->width();
+    about->button(QMessageBox::Ok)->click();
+  });
+  probe.start();
+  window_->on_act_about_triggered();
+  EXPECT_EQ(title, "About Scanning software");
+  EXPECT_GE(width, QFontMetrics(QApplication::font()).horizontalAdvance(title) + 160);
 }
 
 TEST(AppMainWindowRules, HelpManualsAndSystemName) {

@@ -1,5 +1,5 @@
-// Screenshots of the messages about a typed save path, a full disk and the close question, in English and
-// in Simplified Chinese; each box must show its whole text.
+// Screenshots of the messages about a typed save path, a full disk, the About box and the close question,
+// and of the window's tool bar, in English and in Simplified Chinese; each box must show its whole text.
 //
 // Set SCAN_SHOT_DIR to keep the PNG files (message_<name>_<language>.png); under an X server
 // (QT_QPA_PLATFORM=xcb, e.g. in xvfb-run) they are what the user sees.
@@ -88,6 +88,10 @@ TEST_P(AppMessageShots, MessagesOfSavingAndScanning) {
     window->m_unstoredPage = mw_test::makeImage(400, 560);
     window->showUnstoredPage();
   });
+  // The About box, as wide as its title.
+  shootBox("about_" + language, [&] { window->on_act_about_triggered(); });
+  // The tool bar's scheme box with its whole name.
+  mw_test::shoot(*window, ("window_" + language + ".png").toUtf8().constData());
   // The close question with an unsaved picture: No is the default.
   shootBox("close_" + language, [&] {
     window->m_isModified = true;
