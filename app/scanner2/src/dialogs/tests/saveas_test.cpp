@@ -220,6 +220,26 @@ TEST(DialogsSaveAsDialog, TypedFolderIsEnteredAndTheNameComesBack) {
   EXPECT_EQ(s.dialog.getSavePath(), folder + "inner/page2.jpg");
 }
 
+// The same with the keys a user presses: a folder name and Enter, then a file name and Enter.
+TEST(DialogsSaveAsDialog, EnterOnATypedFolderEntersIt) {
+  const QString folder = fresh("enterkeys");
+  QDir().mkpath(folder + "inner");
+  saveCfgValue("saveAs", "suffix", 0);
+  saveCfgValue("saveAs", "subFolderByTime", false);
+  SaveAs s(true, folder);
+  s.dialog.show();
+  s.name()->setFocus();
+  QTest::keyClicks(s.name(), "inner");
+  QTest::keyClick(s.name(), Qt::Key_Return);
+  EXPECT_TRUE(s.dialog.isVisible());
+  EXPECT_EQ(QDir(s.files()->directory()).absolutePath(), QDir(folder + "inner").absolutePath());
+  EXPECT_TRUE(s.name()->text().isEmpty()) << s.name()->text().toStdString();
+  QTest::keyClicks(s.name(), "page2");
+  QTest::keyClick(s.name(), Qt::Key_Return);
+  EXPECT_EQ(s.dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(s.dialog.getSavePath(), folder + "inner/page2.jpg");
+}
+
 TEST(DialogsSaveAsDialog, CompletionHelpers) {
   EXPECT_EQ(Dialog_SaveAs::completeName("page", ".jpg"), "page.jpg");
   EXPECT_EQ(Dialog_SaveAs::completeName("page.jpg", ".jpg"), "page.jpg");
