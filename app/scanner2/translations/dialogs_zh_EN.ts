@@ -359,6 +359,14 @@
         <source>The file already exists. Do you want to overwrite it?</source>
         <translation>The file already exists. Do you want to overwrite it?</translation>
     </message>
+    <message>
+        <source>A file name cannot contain the character &quot;%1&quot;.</source>
+        <translation>A file name cannot contain the character &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>The folder %1 does not exist.</translation>
+    </message>
 </context>
 <context>
     <name>Dialog_WriteSettings</name>

@@ -359,6 +359,14 @@
         <source>The file already exists. Do you want to overwrite it?</source>
         <translation>檔案已存在，是否覆寫？</translation>
     </message>
+    <message>
+        <source>A file name cannot contain the character &quot;%1&quot;.</source>
+        <translation>檔名不能包含字元「%1」。</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>資料夾 %1 不存在。</translation>
+    </message>
 </context>
 <context>
     <name>Dialog_WriteSettings</name>

@@ -359,6 +359,14 @@
         <source>The file already exists. Do you want to overwrite it?</source>
         <translation>Tệp đã tồn tại. Bạn có muốn ghi đè không?</translation>
     </message>
+    <message>
+        <source>A file name cannot contain the character &quot;%1&quot;.</source>
+        <translation>Tên tệp không được chứa ký tự &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>Thư mục %1 không tồn tại.</translation>
+    </message>
 </context>
 <context>
     <name>Dialog_WriteSettings</name>

@@ -227,6 +227,28 @@ Do you want to clear?</source>
         <source>rgb</source>
         <translation>24位彩色</translation>
     </message>
+    <message>
+        <source>The disk holding %1 is full: %2 MB free, a page needs up to %3 MB. The scan was stopped; the sheets not yet scanned are still in the feeder.</source>
+        <translation>%1 所在的磁盘已满：剩余 %2 MB，一页最多需要 %3 MB。扫描已停止，尚未扫描的纸张仍在进纸器中。</translation>
+    </message>
+    <message>
+        <source>The page that could not be stored is shown: save it elsewhere with Save As.</source>
+        <translation>未能保存的页面正在显示：请用“另存为”将其保存到其他位置。</translation>
+    </message>
+    <message>
+        <source>Disk full</source>
+        <translation>磁盘已满</translation>
+    </message>
+    <message>
+        <source>Export failed: page %1, file %2 does not exist.</source>
+        <translation>导出失败：第 %1 页的文件 %2 不存在。</translation>
+    </message>
+    <message>
+        <source>The manual could not be opened; no program for PDF files may be set up.
+%1</source>
+        <translation>无法打开使用手册，可能没有设置打开 PDF 文件的程序。
+%1</translation>
+    </message>
 </context>
 <context>
     <name>DeviceUser</name>

@@ -227,6 +227,28 @@ Do you want to clear?</translation>
         <source>rgb</source>
         <translation>Color</translation>
     </message>
+    <message>
+        <source>The disk holding %1 is full: %2 MB free, a page needs up to %3 MB. The scan was stopped; the sheets not yet scanned are still in the feeder.</source>
+        <translation>The disk holding %1 is full: %2 MB free, a page needs up to %3 MB. The scan was stopped; the sheets not yet scanned are still in the feeder.</translation>
+    </message>
+    <message>
+        <source>The page that could not be stored is shown: save it elsewhere with Save As.</source>
+        <translation>The page that could not be stored is shown: save it elsewhere with Save As.</translation>
+    </message>
+    <message>
+        <source>Disk full</source>
+        <translation>Disk full</translation>
+    </message>
+    <message>
+        <source>Export failed: page %1, file %2 does not exist.</source>
+        <translation>Export failed: page %1, file %2 does not exist.</translation>
+    </message>
+    <message>
+        <source>The manual could not be opened; no program for PDF files may be set up.
+%1</source>
+        <translation>The manual could not be opened; no program for PDF files may be set up.
+%1</translation>
+    </message>
 </context>
 <context>
     <name>DeviceUser</name>

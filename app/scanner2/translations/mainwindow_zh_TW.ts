@@ -227,6 +227,28 @@ Do you want to clear?</source>
         <source>rgb</source>
         <translation>24位元彩色</translation>
     </message>
+    <message>
+        <source>The disk holding %1 is full: %2 MB free, a page needs up to %3 MB. The scan was stopped; the sheets not yet scanned are still in the feeder.</source>
+        <translation>%1 所在的磁碟已滿：剩餘 %2 MB，一頁最多需要 %3 MB。掃描已停止，尚未掃描的紙張仍在進紙器中。</translation>
+    </message>
+    <message>
+        <source>The page that could not be stored is shown: save it elsewhere with Save As.</source>
+        <translation>未能儲存的頁面正在顯示：請用「另存新檔」將其儲存到其他位置。</translation>
+    </message>
+    <message>
+        <source>Disk full</source>
+        <translation>磁碟已滿</translation>
+    </message>
+    <message>
+        <source>Export failed: page %1, file %2 does not exist.</source>
+        <translation>匯出失敗：第 %1 頁的檔案 %2 不存在。</translation>
+    </message>
+    <message>
+        <source>The manual could not be opened; no program for PDF files may be set up.
+%1</source>
+        <translation>無法開啟使用手冊，可能沒有設定開啟 PDF 檔案的程式。
+%1</translation>
+    </message>
 </context>
 <context>
     <name>DeviceUser</name>

@@ -227,6 +227,28 @@ Bạn có muốn xóa không?</translation>
         <source>rgb</source>
         <translation>24 Màu bit</translation>
     </message>
+    <message>
+        <source>The disk holding %1 is full: %2 MB free, a page needs up to %3 MB. The scan was stopped; the sheets not yet scanned are still in the feeder.</source>
+        <translation>Ổ đĩa chứa %1 đã đầy: còn trống %2 MB, mỗi trang cần tối đa %3 MB. Quá trình quét đã dừng; các tờ chưa quét vẫn còn trong khay nạp giấy.</translation>
+    </message>
+    <message>
+        <source>The page that could not be stored is shown: save it elsewhere with Save As.</source>
+        <translation>Trang không lưu được đang được hiển thị: hãy dùng Lưu thành để lưu nó vào nơi khác.</translation>
+    </message>
+    <message>
+        <source>Disk full</source>
+        <translation>Ổ đĩa đầy</translation>
+    </message>
+    <message>
+        <source>Export failed: page %1, file %2 does not exist.</source>
+        <translation>Xuất thất bại: trang %1, tệp %2 không tồn tại.</translation>
+    </message>
+    <message>
+        <source>The manual could not be opened; no program for PDF files may be set up.
+%1</source>
+        <translation>Không mở được sách hướng dẫn; có thể chưa cài đặt chương trình mở tệp PDF.
+%1</translation>
+    </message>
 </context>
 <context>
     <name>DeviceUser</name>

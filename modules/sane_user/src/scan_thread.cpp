@@ -13,6 +13,9 @@ struct SheetState {
   int sheetPos = 0;                       // pages of a kept double-fed sheet handed over so far
 };
 
+// The answer to a normal page: only "discard and stop" means anything, every other answer is ignored.
+ZtUInt StopAnswer(ZtUInt answer) { return answer == ZTSANE_IMAGE_DISCARD ? answer : 0; }
+
 }  // namespace
 
 void ZtSaneDeviceImpl::ThreadFunc(ZtThread__* thread, ZtPointer device) {
@@ -87,17 +90,17 @@ void ZtSaneDeviceImpl::RunScan() {
     if (m_imageFunc && ztsane::WrapFrame(frame, layout, &narrowed, &image) == ZTBASE_ERR_OK) {
       if (m_dpi > 0) ZtBase_SetImageDpi(image, static_cast<ZtUInt>(m_dpi), static_cast<ZtUInt>(m_dpi));
       const bool doubleFed = sheet.status == ztsane::kDoubleFeedStatus;
+      // A normal page answered with "discard and stop" (the receiver cannot store it, its disk is full)
+      // ends the scan at once, so that the sheets not yet fed stay in the feeder.
       if (sheet.lastAnswer != 0) {
         // The page after a kept abnormal one belongs to the same sheet: no second question.
-        m_imageFunc(this, image, ZTSANE_IMAGETYPE_NORMAL, m_imageParam);
-        sheet.lastAnswer = 0;
+        sheet.lastAnswer = StopAnswer(m_imageFunc(this, image, ZTSANE_IMAGETYPE_NORMAL, m_imageParam));
         if (doubleFed && checkDoubleFeed && perSheet > 0) ++sheet.sheetPos;
       } else if (!doubleFed) {
-        m_imageFunc(this, image, ZTSANE_IMAGETYPE_NORMAL, m_imageParam);
+        sheet.lastAnswer = StopAnswer(m_imageFunc(this, image, ZTSANE_IMAGETYPE_NORMAL, m_imageParam));
       } else if (sheet.sheetPos != 0) {
-        m_imageFunc(this, image, ZTSANE_IMAGETYPE_NORMAL, m_imageParam);
+        sheet.lastAnswer = StopAnswer(m_imageFunc(this, image, ZTSANE_IMAGETYPE_NORMAL, m_imageParam));
         if (perSheet > 0) ++sheet.sheetPos;
-        sheet.lastAnswer = 0;
       } else {
         ZtUInt answer = m_imageFunc(this, image, ZTSANE_IMAGETYPE_ABNORMAL, m_imageParam);
         if (answer == ZTSANE_IMAGE_RESERVE) {

@@ -46,6 +46,7 @@ void ScanLog::Clear() {
   std::lock_guard<std::mutex> hold(lock_);
   reports_.clear();
   answers.clear();
+  normalAnswers.clear();
   keepPixels = false;
   onImage = nullptr;
 }
@@ -125,7 +126,12 @@ ZtUInt ImageCallback(ZtSaneDevice__*, ZtImage image, ZtUInt type, ZtPointer) {
   }
   Log().Add(std::move(r));
   if (Log().onImage) Log().onImage();
-  if (type != ZTSANE_IMAGETYPE_ABNORMAL) return 0;
+  if (type != ZTSANE_IMAGETYPE_ABNORMAL) {
+    if (Log().normalAnswers.empty()) return 0;
+    const ZtUInt answer = Log().normalAnswers.front();
+    Log().normalAnswers.pop_front();
+    return answer;
+  }
   if (Log().answers.empty()) return ZTSANE_IMAGE_RESERVE;
   ZtUInt answer = Log().answers.front();
   Log().answers.pop_front();

@@ -43,6 +43,8 @@ class ScanLog {
   bool keepPixels = false;
   // Answers to abnormal pages, in order; RESERVE when none is left.
   std::deque<ZtUInt> answers;
+  // Answers to normal pages, in order; 0 when none is left.
+  std::deque<ZtUInt> normalAnswers;
   std::function<void()> onImage;  // runs on the scan thread after each page was recorded
 
  private:

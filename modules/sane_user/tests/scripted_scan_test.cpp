@@ -127,6 +127,30 @@ TEST_F(ScriptedScan, DoubleFeedTable) {
   }
 }
 
+// A normal page answered with "discard and stop" (the receiver's disk is full) ends the scan at once and
+// normally: no further sheet is started. Any other answer to a normal page is ignored.
+TEST_F(ScriptedScan, NormalPageAnswers) {
+  const struct {
+    const char* what;
+    std::vector<ZtUInt> answers;
+    const char* sequence;
+  } cases[] = {
+      {"discard on the second page stops before the third sheet", {0, ZTSANE_IMAGE_DISCARD},
+       "E1 N8 N10 I0 N10 I0 N12:0 E2"},
+      {"discard on the first page", {ZTSANE_IMAGE_DISCARD}, "E1 N8 N10 I0 N12:0 E2"},
+      {"other answers are ignored", {5, ZTSANE_IMAGE_RESERVE, 1}, "E1 N8 N10 I0 N10 I0 N10 I0 N12:0 E2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    scripted_reset();
+    Log().Clear();
+    AddSheets({SANE_STATUS_GOOD, SANE_STATUS_GOOD, SANE_STATUS_GOOD});
+    for (ZtUInt a : c.answers) Log().normalAnswers.push_back(a);
+    ASSERT_EQ(scantest::ScanToEnd(device_), 0u);
+    EXPECT_EQ(Log().Sequence(), c.sequence);
+  }
+}
+
 // Frames the library must check: unknown length, wrong line sizes, formats it does not hand over.
 TEST_F(ScriptedScan, FrameTable) {
   const struct {

@@ -3,6 +3,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include <QCheckBox>
@@ -18,9 +19,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -99,6 +103,35 @@ void zt_settingdialog::initUi() {
   setWindowTitle(QString("WexaScan ") + QString::fromUtf8(shown.c_str()));
   setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
   resize(740, height());
+}
+
+void zt_settingdialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (m_widthFitted) return;
+  // Laid out now: the first show widens the dialog where a language's texts need it.
+  m_widthFitted = true;
+  const int fitting = fittingWidth();
+  if (fitting > width()) resize(fitting, height());
+}
+
+int zt_settingdialog::fittingWidth() const {
+  // 740 pixels, or more: the widest page without a horizontal scroll bar and every tab of the bar, as far
+  // as the screen allows.
+  constexpr int kBaseWidth = 740;
+  auto* shown = m_tabs ? qobject_cast<QScrollArea*>(m_tabs->currentWidget()) : nullptr;
+  if (!shown) return kBaseWidth;
+  int pages = m_tabs->tabBar()->sizeHint().width();
+  for (int i = 0; i < m_tabs->count(); ++i) {
+    auto* area = qobject_cast<QScrollArea*>(m_tabs->widget(i));
+    if (!area || !area->widget()) continue;
+    pages = std::max(pages, area->widget()->sizeHint().width() + 2 * area->frameWidth() +
+                                area->verticalScrollBar()->sizeHint().width());
+  }
+  // What the dialog holds besides the shown page keeps its width: the scheme column, margins, frames.
+  const int around = width() - shown->width();
+  int needed = std::max(kBaseWidth, around + pages);
+  if (const QScreen* screen = this->screen()) needed = std::min(needed, std::max(kBaseWidth, screen->availableGeometry().width()));
+  return needed;
 }
 
 void zt_settingdialog::createUI() {

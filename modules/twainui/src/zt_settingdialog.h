@@ -105,6 +105,10 @@ class zt_settingdialog : public QDialog {
   void restore_2_default_settings();
 
  private:
+  // The dialog's width: 740, or what the widest page and the tab bar need in the shown language.
+  int fittingWidth() const;
+  void showEvent(QShowEvent* event) override;
+  bool m_widthFitted = false;
   void initUi();
   void createUI();
   void setIcon();

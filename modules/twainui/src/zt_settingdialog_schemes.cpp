@@ -23,6 +23,10 @@ namespace {
 
 // A credential: never stored in a scheme file.
 const char kTokenOption[] = "token";
+// The interface language follows the program's language, not a scheme: a scheme that held it would
+// switch the device's texts to another language, and every language but the driver's default would
+// count as a change from the default scheme.
+const char kLanguageOption[] = "language";
 
 // Length of the longest prefix of `text` within `room` bytes that ends on a UTF-8 character boundary.
 size_t utf8Prefix(const char* text, size_t length, size_t room) {
@@ -139,7 +143,7 @@ void zt_settingdialog::updateSchemeFromUi(gb::sane_config_schm* scheme) {
   for (int i = 1; i < count; ++i) {
     const SANE_Option_Descriptor* desc = m_api.sane_get_option_descriptor_api(m_handle, i);
     if (!desc || !desc->name) continue;
-    if (strcmp(desc->name, kTokenOption) == 0) continue;
+    if (strcmp(desc->name, kTokenOption) == 0 || strcmp(desc->name, kLanguageOption) == 0) continue;
     if (desc->type == SANE_TYPE_BOOL || desc->type == SANE_TYPE_INT || desc->type == SANE_TYPE_FIXED) {
       SANE_Word word = 0;
       m_api.sane_control_option_api(m_handle, i, SANE_ACTION_GET_VALUE, &word, nullptr);

@@ -1,9 +1,13 @@
 // Dialog_LogManager: lists the log modules once; export and clear report what the library answered.
 #include "admin/dialog_logmanager.h"
 
+#include <algorithm>
+
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QUrl>
 
 #include "frame/app_string.h"
@@ -29,6 +33,12 @@ Dialog_LogManager::Dialog_LogManager(QWidget* parent) : QDialog(parent), ui(new 
   GetLogFileDir("", "", folder, sizeof folder);
   m_logDir = QString::fromUtf8(folder);
   ui->lineEdit_directory->setText(m_logDir);
+  ui->lineEdit_directory->setToolTip(m_logDir);
+  // The whole folder is shown, as far as the screen allows: a long home folder must not be cut off.
+  const int text = ui->lineEdit_directory->fontMetrics().horizontalAdvance(m_logDir) + 16;
+  const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+  const int most = screen ? screen->availableGeometry().width() / 2 : 600;
+  ui->lineEdit_directory->setMinimumWidth(std::min(text, most));
   m_logSuffix = "log";
   ui->cbox_fileType->addItem(m_logSuffix + "(*." + m_logSuffix + ")");
   ui->cbox_fileType->setCurrentIndex(0);

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QRegExpValidator>
 
 #include "dialogs/dialog_writesettings.h"
 #include "dialogs/frame_services.h"
@@ -55,10 +54,10 @@ Dialog_SaveAs::Dialog_SaveAs(bool saveAs, QWidget* parent)
   files->setOption(QFileDialog::ReadOnly, false);
   files->setSizeGripEnabled(false);
 
-  if (auto* name = files->findChild<QLineEdit*>("fileNameEdit")) {
-    name->setValidator(new QRegExpValidator(QRegExp("[^\\\\/:*?\"<>|]+$"), name));
+  // The name box takes a whole path: a refused character is reported when the dialog is accepted, never
+  // dropped silently while typing (a dropped slash would name another file).
+  if (auto* name = files->findChild<QLineEdit*>("fileNameEdit"))
     connect(name, &QLineEdit::editingFinished, this, &Dialog_SaveAs::on_editingFinished);
-  }
 
   const int rows = saveAs ? kSaveAsRows : kSaveRows;
   QStringList filters;
@@ -102,6 +101,18 @@ QString Dialog_SaveAs::completeName(const QString& name, const QString& extensio
 
 QString Dialog_SaveAs::dateFolderName() { return QDateTime::currentDateTime().toString("yy-MM-dd hh.mm.ss"); }
 
+QString Dialog_SaveAs::typedPath(const QString& folder, const QString& typed) {
+  if (typed.isEmpty()) return QString();
+  return QDir::cleanPath(QDir::isAbsolutePath(typed) ? typed : folder + "/" + typed);
+}
+
+QChar Dialog_SaveAs::refusedCharacter(const QString& typed) {
+  static const QString refused = QStringLiteral("\\:*?\"<>|");
+  for (const QChar c : typed)
+    if (refused.contains(c) || c.unicode() < 0x20) return c;
+  return QChar();
+}
+
 void Dialog_SaveAs::on_btn_option_clicked() {
   Dialog_WriteSettings settings(m_filterIndex, this);
   settings.exec();
@@ -127,8 +138,12 @@ void Dialog_SaveAs::on_currentChanged(const QString& path) {
 void Dialog_SaveAs::on_editingFinished() {
   auto* name = ui->fileDialog->findChild<QLineEdit*>("fileNameEdit");
   const QString extension = extensionOf(m_filterIndex);
-  if (!name || extension.isEmpty() || name->text().isEmpty()) return;
-  name->setText(completeName(name->text(), extension));
+  if (!name || name->text().isEmpty()) return;
+  // A folder is entered on acceptance, so it gets no extension.
+  const QString text = name->text();
+  if (text.endsWith('/') || QFileInfo(typedPath(ui->fileDialog->directory().absolutePath(), text)).isDir()) return;
+  if (!extension.isEmpty()) name->setText(completeName(text, extension));
+  m_fileName = name->text();
 }
 
 void Dialog_SaveAs::on_dialog_accepted() {
@@ -140,7 +155,14 @@ void Dialog_SaveAs::on_dialog_accepted() {
   auto* typed = files->findChild<QLineEdit*>("fileNameEdit");
   QString path;
   if (typed && !typed->text().isEmpty()) {
-    path = files->directory().absolutePath() + "/" + typed->text();
+    // A typed path is taken as a path: absolute as it stands, relative below the shown folder.
+    const QChar refused = refusedCharacter(typed->text());
+    if (!refused.isNull()) {
+      QMessageBox::warning(this, windowTitle(),
+                           tr("A file name cannot contain the character \"%1\".").arg(refused));
+      return;
+    }
+    path = typedPath(files->directory().absolutePath(), typed->text());
   } else {
     const QStringList selected = files->selectedFiles();
     if (selected.isEmpty()) return;
@@ -148,12 +170,22 @@ void Dialog_SaveAs::on_dialog_accepted() {
   }
   if (QFileInfo(path).isDir()) {
     files->setDirectory(path);
+    // The folder name leaves the box: the user's file name comes back, selected, so that typing
+    // replaces it instead of adding to it.
+    if (typed) {
+      typed->setText(m_fileName);
+      typed->selectAll();
+    }
     return;
   }
   const int slash = path.lastIndexOf('/');
   QString folder = path.left(slash + 1);
   const QString name = path.mid(slash + 1);
   if (name.isEmpty()) return;
+  if (!QFileInfo(folder).isDir()) {
+    QMessageBox::warning(this, windowTitle(), tr("The folder %1 does not exist.").arg(QDir::toNativeSeparators(folder)));
+    return;
+  }
   if (ui->cbox_subFolder->isChecked()) {
     folder += dateFolderName() + "/";
     QDir().mkdir(folder);

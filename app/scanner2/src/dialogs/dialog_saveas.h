@@ -32,6 +32,12 @@ class Dialog_SaveAs : public QDialog {
   static QString completeName(const QString& name, const QString& extension);
   // The date sub-folder name, "yy-MM-dd hh.mm.ss".
   static QString dateFolderName();
+  // What the name box's text names: an absolute path as it stands, a relative one below `folder`; '.'
+  // and '..' parts resolved. Empty for an empty text.
+  static QString typedPath(const QString& folder, const QString& typed);
+  // The first character of `typed` that no file or folder name may hold (the slash only separates the
+  // parts of a path), or a null character.
+  static QChar refusedCharacter(const QString& typed);
 
  public slots:
   void on_btn_option_clicked();
@@ -48,6 +54,8 @@ class Dialog_SaveAs : public QDialog {
   bool m_saveAs;
   QString m_savePath;
   int m_filterIndex = 0;
+  // The last file name the user had in the name box: a typed folder is entered and this name comes back.
+  QString m_fileName;
 };
 
 #endif

@@ -15,6 +15,9 @@ Widget_StatusBar::Widget_StatusBar(QAction* zoomIn, QAction* zoomOut, QWidget* p
   // Messages carry file names, which must never be read as rich text.
   ui->lbl_devSts->setTextFormat(Qt::PlainText);
   ui->lbl_devSts->installEventFilter(this);
+  // A long message (a full path, a disk-full notice) is cut at the window's edge and shown whole as the
+  // tool tip: it never widens the window.
+  ui->lbl_devSts->setMinimumWidth(1);
   QToolBar* bar = new QToolBar(this);
   bar->setFixedHeight(20);
   m_zoomLabel = new QLabel("0%", bar);
@@ -51,6 +54,7 @@ void Widget_StatusBar::setScale(double scale) {
 
 void Widget_StatusBar::setDeviceStatusInfo(const QString& text, bool red) {
   ui->lbl_devSts->setText(text);
+  ui->lbl_devSts->setToolTip(text);
   QPalette palette;
   palette.setBrush(QPalette::All, QPalette::WindowText, QBrush(red ? Qt::red : Qt::black));
   ui->lbl_devSts->setPalette(palette);

@@ -79,6 +79,22 @@ ZtResult DeviceUser::OpenDefault() {
   return result;
 }
 
+ZtResult DeviceUser::OpenNamed(const QString& name) {
+  if (m_saneDevice || name.isEmpty()) return ZTSANE_ERR_FAIL;
+  ZtUInt count = 0;
+  ZtSane_GetDeviceCount(m_saneSource, &count);
+  for (ZtUInt i = 0; i < count; ++i) {
+    char listed[kTextArea] = {0};
+    if (ZtSane_GetDeviceNameWithIndex(m_saneSource, i, listed, sizeof listed) != ZTBASE_ERR_OK) continue;
+    if (QString::fromLatin1(listed) != name) continue;
+    char text[kTextArea] = {0};
+    const ZtResult result = ZtSane_OpenDevice(m_saneSource, i, &m_saneDevice, text, sizeof text);
+    if (result != ZTBASE_ERR_OK) m_saneDevice = nullptr;
+    return result;
+  }
+  return ZTSANE_ERR_FAIL;
+}
+
 ZtResult DeviceUser::Close() {
   if (!m_saneDevice) return ZTSANE_ERR_FAIL;
   ZtSane_CloseDevice(m_saneDevice);
@@ -148,12 +164,14 @@ void DeviceUser::DeviceEventFunc(ZtSaneDevice__* /*device*/, ZtUInt event, ZtPoi
 ZtUInt DeviceUser::DeviceImageFunc(ZtSaneDevice__* /*device*/, ZtImage image, ZtUInt type, ZtPointer param) {
   auto* user = static_cast<DeviceUser*>(param);
   if (!user) return ZTSANE_IMAGE_DISCARD;
+  ZtUInt result = ZTBASE_ERR_OK;
   if (type == ZTSANE_IMAGETYPE_ABNORMAL) {
-    ZtUInt result = 0;
     emit user->abnormalImage(image, &result);
     if (result == ZTSANE_IMAGE_RESERVE) emit user->newImage(image);
-    return result;
+  } else {
+    emit user->newImage(image);
   }
-  emit user->newImage(image);
-  return ZTBASE_ERR_OK;
+  // A receiver that cannot store the page stops the scan ("discard" ends it after this page).
+  if (user->m_stopAfterPage.exchange(false)) return ZTSANE_IMAGE_DISCARD;
+  return result;
 }

@@ -3,6 +3,7 @@
 #define DEVICE_USER_H
 
 #include <QObject>
+#include <atomic>
 #include <QString>
 
 #include "ZtSane.h"
@@ -40,6 +41,8 @@ class DeviceUser : public QObject {
 
   ZtResult Open();         // the user picks the scanner
   ZtResult OpenDefault();  // the first scanner of the source
+  // The scanner of that name, without asking; the library's failure when the source does not list it.
+  ZtResult OpenNamed(const QString& name);
   ZtResult Close();
   bool IsOpen() const { return m_saneDevice != nullptr; }
   QString GetName();
@@ -57,6 +60,9 @@ class DeviceUser : public QObject {
   // "NULL" when no file was chosen, "Fail" when the library failed, else the chosen file name.
   QString GetDriverLog();
   QString GetDeviceLog();
+  // Called from a newImage receiver on the scan thread: the page being handed over is the last, the
+  // scan ends at once and the sheets not yet fed stay in the feeder.
+  void StopScanAfterThisPage() { m_stopAfterPage = true; }
 
   static void DeviceEventFunc(ZtSaneDevice__* device, ZtUInt event, ZtPointer param);
   static ZtUInt DeviceImageFunc(ZtSaneDevice__* device, ZtImage image, ZtUInt type, ZtPointer param);
@@ -78,6 +84,7 @@ class DeviceUser : public QObject {
   ZtSaneSource__* m_saneSource;
   ZtSaneDevice__* m_saneDevice = nullptr;
   QString m_password;
+  std::atomic<bool> m_stopAfterPage{false};
 };
 
 #endif

@@ -143,6 +143,8 @@ MainWindow::~MainWindow() {
     ZtBase_EnterLock(m_lock);
     if (m_scanImage) ZtBase_DestroyImage(m_scanImage);
     m_scanImage = nullptr;
+    if (m_unstoredPage) ZtBase_DestroyImage(m_unstoredPage);
+    m_unstoredPage = nullptr;
     ZtBase_LeaveLock(m_lock);
   }
   ZtBase_DestroyLock(m_lock);
@@ -322,6 +324,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
                     unsaved ? tr("There are pictures that have not been saved.\nAre you sure to close?")
                             : tr("Are you sure to close?"),
                     QMessageBox::Yes | QMessageBox::No, this, Qt::MSWindowsFixedSizeDialogHint);
+    // Enter must not throw unsaved scans away: with something unsaved the safe answer is the default.
+    if (unsaved) box.setDefaultButton(QMessageBox::No);
     if (box.exec() != QMessageBox::Yes) {
       event->ignore();
       return;

@@ -29,6 +29,7 @@ class ZtImgView;
 class ZtImgThumb;
 class ZtLineEdit;
 class Widget_StatusBar;
+class QFontMetrics;
 class Widget_Imgproc_SideBar;
 class DeviceUserMgr;
 class DeviceUser;
@@ -72,6 +73,13 @@ class MainWindow : public QMainWindow {
   static QDate buildDate();
   // The help manual's path relative to the executable's folder.
   static QString helpManualPath(const QString& osName, const QString& language);
+  // Opens the manual with the desktop's program for PDF files; tells the user, with the manual's path,
+  // when the file is missing or nothing opens it.
+  void openManual(const QString& file);
+  // Width of the About box that shows its whole `title` in the title bar.
+  static int aboutBoxWidth(const QString& title, const QFontMetrics& metrics);
+  // The tool bar's scheme box: 150 pixels, or what its longest name needs.
+  void fitSchemeBoxWidth();
 
   // State read by tests and by the other areas' dialogs.
   DeviceUser* deviceUser() const { return m_devUser; }
@@ -270,6 +278,10 @@ class MainWindow : public QMainWindow {
   QString m_scanIntoPath;
   // Pages of the running scan that could not be stored (the scan thread counts them).
   std::atomic<int> m_failedPages{0};
+  // The first page of the running scan that did not fit on its disk, and what the user is told about
+  // it; both guarded by m_lock (the scan thread fills them, the end of the scan shows them).
+  ZtImage m_unstoredPage = nullptr;
+  QString m_diskFullText;
   // Documents of the running OCR scan written without a text layer (the OCR worker adds them).
   QMutex m_noTextLock;
   QStringList m_noTextFiles;
@@ -294,6 +306,9 @@ class MainWindow : public QMainWindow {
   void buildThumbMenu();
   void openDefaultDevice();
   void connectDeviceUser();
+  // Makes `user` (an open scanner) the window's scanner: logged in, named in the status bar, connected;
+  // a newly `chosen` one is also reported and its roller life checked (a scanner opened again is not).
+  void takeDeviceUser(DeviceUser* user, bool chosen);
   void disconnectDeviceUser();
   void reportDeviceProperties();
   void checkLanguageAction(QAction* action);
@@ -321,7 +336,17 @@ class MainWindow : public QMainWindow {
   void showArrivedPage();
   bool storeSchemePage(ZtImage image);
   // Logs, counts and shows (in red) `pages` pages lost with `fileName`.
-  void reportFailedPage(const QString& fileName, ZtResult result, int pages = 1);
+  // `image`, when given, is the page that failed: a disk too full for it stops the scan.
+  void reportFailedPage(const QString& fileName, ZtResult result, int pages = 1, ZtImage image = nullptr);
+  // Room a page needs on disk at most, in bytes (0 for no image).
+  static qint64 pageBytesNeeded(ZtImage image);
+  // Scan thread: when the disk of `fileName` has less room than `image` needs, keeps the page, words the
+  // message, asks the device to stop after this page and returns true.
+  bool stopScanForFullDisk(const QString& fileName, ZtImage image);
+  QString diskFullText();
+  // End of the scan: shows the page that did not fit (no list item current) and tells the user; false
+  // when the disk did not fill.
+  bool showUnstoredPage();
   void postToOcrWorker(const QString& fileName);
   // The OCR worker (mainwindow_ocr.cpp): started for a scan to folder with an OCR format.
   void startOcrWorker(bool ocr);
@@ -389,6 +414,8 @@ class MainWindow : public QMainWindow {
   bool saveCachePage(ZtImage image);
   bool saveCachePageAs(ZtImage image);
   void reportSaveFailure(ZtResult result);
+  // "Saved successfully" with the file that was written, under its real name.
+  void reportSaved(const QString& file);
   // Writes the page over `file` through a temporary twin beside it; a TIFF keeps its compression
   // (one that no longer fits the page becomes LZW), inch unit and the page's dpi.
   static ZtResult saveInPlace(ZtImage image, const QString& file);

@@ -3,13 +3,17 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLocale>
 #include <QMessageBox>
 #include <QUrl>
 
 #include "frame/app_cfg.h"
 #include "frame/app_log.h"
+#include "frame/app_string.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/os_name.h"
 #include "ui_mainwindow.h"
@@ -44,12 +48,21 @@ QString MainWindow::helpManualPath(const QString& osName, const QString& languag
 
 void MainWindow::on_act_help_triggered() {
   const QString osName = QString::fromStdString(GetOSName());
-  const QString file = QCoreApplication::applicationDirPath() + helpManualPath(osName, m_language);
-  if (QFileInfo(file).exists()) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+  openManual(QCoreApplication::applicationDirPath() + helpManualPath(osName, m_language));
+}
+
+void MainWindow::openManual(const QString& file) {
+  if (!QFileInfo(file).exists()) {
+    QMessageBox::warning(this, tr("Error"), tr("Document missing! It would be deleted or renamed."), QMessageBox::Ok);
     return;
   }
-  QMessageBox::warning(this, tr("Error"), tr("Document missing! It would be deleted or renamed."), QMessageBox::Ok);
+  if (QDesktopServices::openUrl(QUrl::fromLocalFile(file))) return;
+  // Without a program for PDF files nothing would open: the user learns where the manual is.
+  ErrorLog(g_hLog, "help manual not opened: %s", getStdString(file).c_str());
+  QMessageBox::warning(this, tr("Error"),
+                       tr("The manual could not be opened; no program for PDF files may be set up.\n%1")
+                           .arg(QDir::toNativeSeparators(QDir::cleanPath(file))),
+                       QMessageBox::Ok);
 }
 
 QDate MainWindow::buildDate() {
@@ -71,7 +84,20 @@ QString MainWindow::versionText(const QString& osName, const QDate& date) {
 
 void MainWindow::on_act_about_triggered() {
   const QString version = versionText(QString::fromStdString(GetOSName()), buildDate());
-  QMessageBox::about(this, tr("about %1").arg(windowTitle()), tr("<p>DriverVer: %1</p>").arg(version));
+  QMessageBox box(QMessageBox::Information, tr("about %1").arg(windowTitle()), tr("<p>DriverVer: %1</p>").arg(version),
+                  QMessageBox::Ok, this);
+  box.setIconPixmap(windowIcon().pixmap(64, 64));
+  // The short text would make a box narrower than its title: the title bar would cut it off.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(aboutBoxWidth(box.windowTitle(), box.fontMetrics()), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  box.exec();
+}
+
+int MainWindow::aboutBoxWidth(const QString& title, const QFontMetrics& metrics) {
+  // The title's width and room for the title bar's icon and buttons (three of about 40 pixels).
+  return metrics.horizontalAdvance(title) + 160;
 }
 
 void MainWindow::on_act_exit_triggered() { close(); }

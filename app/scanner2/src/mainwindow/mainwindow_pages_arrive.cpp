@@ -81,20 +81,23 @@ void MainWindow::storeCachePage(ZtImage image) {
   // The thumbnail is made from the page in memory, not by reading the file just written back.
   if (result == ZTBASE_ERR_OK) thumbOfferPreview(m_imgThumb, m_scanFileName, image);
   if (result == ZTBASE_ERR_OK) emit post_new_image(m_scanFileName);
-  else reportFailedPage(m_scanFileName, result);
+  else reportFailedPage(m_scanFileName, result, 1, image);
   m_scanFileName.clear();
 }
 
-void MainWindow::reportFailedPage(const QString& fileName, ZtResult result, int pages) {
+void MainWindow::reportFailedPage(const QString& fileName, ZtResult result, int pages, ZtImage image) {
   // Never silent: logged with its name and code, shown in red, and counted for the end of the scan.
   ErrorLog(g_hLog, "page not stored: %s (result %u, %d page(s))", getStdString(fileName).c_str(),
            static_cast<unsigned>(result), pages);
   m_failedPages.fetch_add(pages);
+  if (stopScanForFullDisk(fileName, image)) ErrorLog(g_hLog, "disk full, scan stopped: %s", getStdString(fileName).c_str());
   emit page_store_failed(fileName, result);
 }
 
 void MainWindow::showFailedPage(QString fileName, unsigned int result) {
-  m_statusBar->setDeviceStatusInfo(tr("Page not saved: %1 (%2)").arg(fileName, getLogInfo(result)), true);
+  const QString full = diskFullText();
+  m_statusBar->setDeviceStatusInfo(full.isEmpty() ? tr("Page not saved: %1 (%2)").arg(fileName, getLogInfo(result)) : full,
+                                   true);
 }
 
 void MainWindow::on_post_new_image(QString fileName) {
@@ -174,6 +177,8 @@ void MainWindow::on_scanFinishEvent() {
   m_isScanning = false;
   updateActionStatus();
   storeSchemeStartIndex();
+  // A scan stopped by a full disk is not offered to go on: the same disk would refuse the next page.
+  const bool diskFull = showUnstoredPage();
   const int failed = m_failedPages.exchange(0);
   if (failed > 0)
     QMessageBox::warning(this, tr("Warning"), tr("%1 page(s) of this scan could not be saved; see the log.").arg(failed));
@@ -183,7 +188,7 @@ void MainWindow::on_scanFinishEvent() {
 
   QMessageBox box(QMessageBox::Information, tr("Prompt"), tr("This scan is complete. Do you want to continue scanning?"),
                   QMessageBox::Yes | QMessageBox::No, this);
-  if (box.exec() == QMessageBox::Yes) {
+  if (!diskFull && box.exec() == QMessageBox::Yes) {
     if (!m_devUser) return;
     const ZtResult result = m_scanType == ScanType_AcquireSingle ? m_devUser->StartSingleScan() : m_devUser->StartScan();
     if (result == ZTBASE_ERR_OK) return;

@@ -1,6 +1,7 @@
 // Saving pages: saveImage for every writer of the program, Save in place (through a temporary file beside
 // the original, renamed over it only when written whole), Save of a scanned page, Save As, Export, the
 // auto-save switch and the questions before an edited page is replaced.
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -110,6 +111,12 @@ void MainWindow::reportSaveFailure(ZtResult result) {
   m_statusBar->setDeviceStatusInfo(text, true);
 }
 
+void MainWindow::reportSaved(const QString& file) {
+  QMessageBox box(QMessageBox::Information, tr("tips"), tr("save succeed"), QMessageBox::Ok, this);
+  box.setInformativeText(QDir::toNativeSeparators(file));
+  box.exec();
+}
+
 void MainWindow::on_act_save_triggered() { saveCurrentPage(); }
 
 bool MainWindow::saveCurrentPage() {
@@ -127,7 +134,7 @@ bool MainWindow::saveCurrentPage() {
   thumbRefreshItem(m_imgThumb, m_currFilePath);
   m_isModified = false;
   updateActionStatus();
-  if (!m_autoSave) QMessageBox::information(this, tr("tips"), tr("save succeed"), QMessageBox::Ok);
+  if (!m_autoSave) reportSaved(m_currFilePath);
   return true;
 }
 
@@ -186,7 +193,7 @@ bool MainWindow::saveCachePageAs(ZtImage image) {
   sideBarTakeImage(image);
   m_isModified = false;
   updateActionStatus();
-  QMessageBox::information(this, tr("tips"), tr("save succeed"), QMessageBox::Ok);
+  reportSaved(target);
   return true;
 }
 
@@ -207,7 +214,7 @@ void MainWindow::on_act_saveAs_triggered() {
     return;
   }
   // A copy only: the page list, the current file and the edited state stay as they were.
-  if (!m_autoSave) QMessageBox::information(this, tr("tips"), tr("save succeed"), QMessageBox::Ok);
+  if (!m_autoSave) reportSaved(target);
 }
 
 void MainWindow::on_act_autoSave_triggered() {
@@ -280,8 +287,20 @@ void MainWindow::on_act_Export_triggered() {
   std::vector<int> chosen;
   dialog.getSaveIndexs(chosen);
   QStringList files;
-  for (int index : chosen) files << thumbFileName(m_imgThumb, index);
-  files.removeAll(QString());
+  for (int index : chosen) {
+    const QString file = thumbFileName(m_imgThumb, index);
+    if (file.isEmpty()) continue;
+    // A listed file that was moved or removed would end the export half way with a nameless message:
+    // the export does not start, and the user learns which page and which file.
+    if (!QFileInfo(file).isFile()) {
+      const QString text = tr("Export failed: page %1, file %2 does not exist.").arg(index + 1).arg(QDir::toNativeSeparators(file));
+      ErrorLog(g_hLog, "export refused, listed file missing: %s", getStdString(file).c_str());
+      QMessageBox::warning(this, tr("tips"), text, QMessageBox::Ok);
+      m_statusBar->setDeviceStatusInfo(text, true);
+      return;
+    }
+    files << file;
+  }
   if (files.isEmpty()) return;
   const QString folder = dialog.getSavePath();
   const QString name = dialog.getSaveName();

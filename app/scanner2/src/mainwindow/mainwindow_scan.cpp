@@ -1,8 +1,12 @@
 // Scan commands and their checks, device selection and settings, the roller checks and the abnormal page.
+#include <algorithm>
+
 #include <QApplication>
 #include <QDate>
 #include <QSignalBlocker>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStorageInfo>
@@ -29,8 +33,8 @@ constexpr unsigned kUuidArea = 256;
 
 void MainWindow::initAcquireIntoComboBox() {
   m_acquireIntoCfg = new QComboBox(this);
-  m_acquireIntoCfg->setFixedWidth(150);
   AquireIntoSchemes::fillSchemeBox(m_acquireIntoCfg);
+  fitSchemeBoxWidth();
   ui->toolBar->addWidget(m_acquireIntoCfg);
   connect(m_acquireIntoCfg, &QComboBox::currentTextChanged, this, &MainWindow::on_m_acquireIntoCfg_changed);
 }
@@ -43,6 +47,19 @@ void MainWindow::on_reloadAcquireIntoCfg() {
   const QSignalBlocker quiet(m_acquireIntoCfg);
   m_acquireIntoCfg->clear();
   AquireIntoSchemes::fillSchemeBox(m_acquireIntoCfg);
+  fitSchemeBoxWidth();
+}
+
+void MainWindow::fitSchemeBoxWidth() {
+  // 150 pixels, or what the longest scheme name needs in the shown language ("Default configuration").
+  int text = 0;
+  for (int i = 0; i < m_acquireIntoCfg->count(); ++i)
+    text = std::max(text, m_acquireIntoCfg->fontMetrics().horizontalAdvance(m_acquireIntoCfg->itemText(i)));
+  QStyleOptionComboBox option;
+  option.initFrom(m_acquireIntoCfg);
+  const int needed =
+      m_acquireIntoCfg->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(text, 0), m_acquireIntoCfg).width();
+  m_acquireIntoCfg->setFixedWidth(std::max(150, needed));
 }
 
 void MainWindow::takeSchemeParam(const AquireIntoSaveParam& param) {
@@ -153,23 +170,33 @@ void MainWindow::deleteDevUser() {
 }
 
 void MainWindow::on_act_selectDevice_triggered() {
+  // The list opens every scanner to name it, so the open one is closed first; a cancelled (or failed)
+  // choice opens it again, and the user keeps the scanner that was open.
+  const QString previous = m_devUser ? m_devUser->GetName() : QString();
   deleteDevUser();
   setEnabled(false);
   m_canClose = false;
   DeviceUser* user = m_devUserMgr->OpenDeviceUser();
   if (user && user->Open() == ZTBASE_ERR_OK) {
-    m_devUser = user;
-    reportDeviceProperties();
-    m_devUser->Login();
-    m_statusBar->setDeviceStatusInfo(tr("Device %1 is open").arg(m_devUser->GetName()), false);
-    connectDeviceUser();
-    checkRollerLife();
-    updateActionStatus();
+    takeDeviceUser(user, true);
   } else {
     delete user;
+    user = previous.isEmpty() ? nullptr : m_devUserMgr->OpenDeviceUser();
+    if (user && user->OpenNamed(previous) == ZTBASE_ERR_OK) takeDeviceUser(user, false);
+    else delete user;
   }
+  updateActionStatus();
   setEnabled(true);
   m_canClose = true;
+}
+
+void MainWindow::takeDeviceUser(DeviceUser* user, bool chosen) {
+  m_devUser = user;
+  if (chosen) reportDeviceProperties();
+  m_devUser->Login();
+  m_statusBar->setDeviceStatusInfo(tr("Device %1 is open").arg(m_devUser->GetName()), false);
+  connectDeviceUser();
+  if (chosen) checkRollerLife();
 }
 
 void MainWindow::on_act_scannerSettings_triggered() {

@@ -98,7 +98,7 @@ bool MainWindow::storeSchemePage(ZtImage image) {
     emit post_new_image(m_scanFileName);
     if (m_scanInsertPos == -1) ++p.startIndex;
   } else {
-    reportFailedPage(m_scanFileName, result);
+    reportFailedPage(m_scanFileName, result, 1, image);
   }
   m_scanFileName.clear();
   return true;
@@ -114,14 +114,14 @@ void MainWindow::storeSchemeMultiPage(ZtImage image, const ZtImgFmtSaveInfo& opt
                                                      &m_scanImgFmtWriter);
     if (opened != ZTBASE_ERR_OK || !m_scanImgFmtWriter) {
       m_scanImgFmtWriter = nullptr;
-      reportFailedPage(name, opened == ZTBASE_ERR_OK ? ZTBASE_ERR_FAIL : opened);
+      reportFailedPage(name, opened == ZTBASE_ERR_OK ? ZTBASE_ERR_FAIL : opened, 1, image);
       return;
     }
     m_scanFileName = name;
   }
   const ZtResult added = ZtImgFmt_SaveImageToWriter(m_scanImgFmtWriter, image, &options);
   if (added != ZTBASE_ERR_OK) {
-    reportFailedPage(m_scanFileName, added);
+    reportFailedPage(m_scanFileName, added, 1, image);
     return;
   }
   ++m_writerPageCount;

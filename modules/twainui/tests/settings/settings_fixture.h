@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
+#include <QTranslator>
 
 #include "dialog_input.h"
 #include "gb_json.h"
@@ -190,6 +191,19 @@ class SettingsTest : public ::testing::Test {
     std::vector<char> buffer(text.size() + 512, 0);
     memcpy(buffer.data(), text.data(), text.size());
     return api_.sane_control_option_api(handle_, optionNumber(name), SANE_ACTION_SET_VALUE, buffer.data(), nullptr);
+  }
+
+  // The backend translates option titles and lists when it opens a device: the device is opened again in
+  // the language, and the dialog's translation installed.
+  void openInLanguage(int codePage, const char* language, QTranslator& translator) {
+    api_.sane_close_api(handle_);
+    api_.sane_exit_api();
+    lang_set_code_page(codePage);
+    SANE_Int version = 0;
+    ASSERT_EQ(api_.sane_init_api(&version, nullptr), SANE_STATUS_GOOD);
+    ASSERT_EQ(api_.sane_open_api(kDeviceName, &handle_), SANE_STATUS_GOOD);
+    ASSERT_TRUE(translator.load(QString(":translation/TwainUI_%1.qm").arg(language)));
+    QCoreApplication::installTranslator(&translator);
   }
 
   // Opens the dialog; `refusing` routes control_option through the refusal table.

@@ -3,6 +3,11 @@
 #include <QGroupBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTranslator>
 
 #include "settings_fixture.h"
@@ -10,6 +15,7 @@
 
 namespace settings_test {
 namespace {
+
 
 TEST_F(SettingsTest, FourLanguagesShowTranslatedTextsAndAreGrabbed) {
   struct Case {
@@ -27,16 +33,8 @@ TEST_F(SettingsTest, FourLanguagesShowTranslatedTextsAndAreGrabbed) {
   QDir().mkpath(SETTINGS_SHOT_DIR);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
-    // The backend translates option titles and lists when it opens a device: reopen in the language.
-    api_.sane_close_api(handle_);
-    api_.sane_exit_api();
-    lang_set_code_page(c.codePage);
-    SANE_Int version = 0;
-    ASSERT_EQ(api_.sane_init_api(&version, nullptr), SANE_STATUS_GOOD);
-    ASSERT_EQ(api_.sane_open_api(kDeviceName, &handle_), SANE_STATUS_GOOD);
     QTranslator translator;
-    ASSERT_TRUE(translator.load(QString(":translation/TwainUI_%1.qm").arg(c.language)));
-    QCoreApplication::installTranslator(&translator);
+    ASSERT_NO_FATAL_FAILURE(openInLanguage(c.codePage, c.language, translator));
     zt_settingdialog* dialog = openDialog(true);
     dialog->resize(740, 620);
     waitFor([] { return false; }, 100);
@@ -48,6 +46,52 @@ TEST_F(SettingsTest, FourLanguagesShowTranslatedTextsAndAreGrabbed) {
     EXPECT_TRUE(schemes);
     const QString file = QString("%1/settings_%2.png").arg(SETTINGS_SHOT_DIR, c.language);
     EXPECT_TRUE(dialog->grab().save(file));
+    delete dialog;
+    QCoreApplication::removeTranslator(&translator);
+  }
+  lang_set_code_page(LANG_CODE_PAGE_ZH_CN);
+}
+
+// At its own size the dialog shows every widget whole in the language of the longest texts as in
+// Chinese: no page needs a horizontal scroll bar and the tab bar needs no scroll buttons.
+TEST_F(SettingsTest, EveryPageFitsTheDialogInEnglishAndChinese) {
+  const struct {
+    int codePage;
+    const char* language;
+  } cases[] = {{LANG_CODE_PAGE_EN, "zh_EN"}, {LANG_CODE_PAGE_ZH_CN, "zh_CN"}, {LANG_CODE_PAGE_VI, "zh_VN"}};
+  QDir().mkpath(SETTINGS_SHOT_DIR);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    QTranslator translator;
+    ASSERT_NO_FATAL_FAILURE(openInLanguage(c.codePage, c.language, translator));
+    zt_settingdialog* dialog = openDialog(true);
+    waitFor([] { return false; }, 100);
+    EXPECT_GE(dialog->width(), 740);
+    // Nothing was changed: the notice that the settings differ from the default scheme stays hidden.
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+      if (b->text() == QCoreApplication::translate("zt_settingdialog", "Restore")) EXPECT_FALSE(b->isVisible());
+    auto* tabs = dialog->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    // A screen narrower than the texts need gets a dialog as wide as the screen (the offscreen one is 800).
+    const int screenWidth = dialog->screen()->availableGeometry().width();
+    if (dialog->width() >= screenWidth) {
+      EXPECT_EQ(dialog->width(), std::max(740, screenWidth));
+      delete dialog;
+      QCoreApplication::removeTranslator(&translator);
+      continue;
+    }
+    EXPECT_GE(tabs->tabBar()->width(), tabs->tabBar()->sizeHint().width());
+    for (int i = 0; i < tabs->count(); ++i) {
+      tabs->setCurrentIndex(i);
+      waitFor([] { return false; }, 50);
+      auto* area = qobject_cast<QScrollArea*>(tabs->widget(i));
+      ASSERT_NE(area, nullptr);
+      EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << tabs->tabText(i).toStdString();
+      EXPECT_GE(area->viewport()->width(), area->widget()->sizeHint().width()) << tabs->tabText(i).toStdString();
+    }
+    tabs->setCurrentIndex(0);
+    waitFor([] { return false; }, 50);
+    EXPECT_TRUE(dialog->grab().save(QString("%1/settings_fit_%2.png").arg(SETTINGS_SHOT_DIR, c.language)));
     delete dialog;
     QCoreApplication::removeTranslator(&translator);
   }

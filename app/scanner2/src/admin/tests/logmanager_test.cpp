@@ -3,8 +3,12 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QScreen>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -88,6 +92,19 @@ TEST(AdminLogManager, NoModules) {
   Dialog_LogManager dialog;
   EXPECT_EQ(dialog.findChild<QListWidget*>("listWidget")->count(), 0);
   EXPECT_FALSE(dialog.findChild<QPushButton*>("btn_export")->isEnabled());
+}
+
+// The log folder is shown whole (as far as half the screen allows), a long home folder included.
+TEST(AdminLogManager, TheLogFolderIsShownWhole) {
+  Dialog_LogManager dialog;
+  dialog.show();
+  QCoreApplication::processEvents();
+  auto* folder = dialog.findChild<QLineEdit*>("lineEdit_directory");
+  ASSERT_NE(folder, nullptr);
+  const int text = folder->fontMetrics().horizontalAdvance(folder->text());
+  const int most = dialog.screen()->availableGeometry().width() / 2;
+  EXPECT_GE(folder->width(), std::min(text + 16, most)) << folder->text().toStdString();
+  EXPECT_EQ(folder->toolTip(), folder->text());
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ TEST(DialogsSaveAsDialog, NameCompletionIsCaseSensitive) {
   EXPECT_EQ(s.name()->text(), "page.jpg");
   s.type("page.JPG");
   EXPECT_EQ(s.name()->text(), "page.JPG.jpg");
-  s.type("a/b:c?d");
-  EXPECT_EQ(s.name()->text(), "abcd.jpg");
+  s.type("a/b:c?d");  // nothing is dropped while typing: the name is checked when it is accepted
+  EXPECT_EQ(s.name()->text(), "a/b:c?d.jpg");
   s.type("page.JPG");
   s.accept();
   EXPECT_EQ(s.dialog.result(), QDialog::Accepted);
@@ -139,6 +139,105 @@ TEST(DialogsSaveAsDialog, AcceptingAFolderEntersIt) {
   s.accept();
   EXPECT_TRUE(s.dialog.isVisible());
   EXPECT_EQ(QDir(s.files()->directory()).absolutePath(), QDir(folder + "inner").absolutePath());
+}
+
+// A typed path names the file the user meant; a refused character or a missing folder is told and the
+// dialog stays open.
+TEST(DialogsSaveAsDialog, TypedPathsAreTakenAsPaths) {
+  const QString folder = fresh("typed");
+  const QString elsewhere = fresh("elsewhere");
+  QDir().mkpath(folder + "sub");
+  struct Case {
+    QString typed;
+    QString saved;    // the chosen path, empty when the dialog stays open
+    QString message;  // what the box says, empty for none
+  } cases[] = {
+      {elsewhere + "page9", elsewhere + "page9.jpg", ""},
+      {elsewhere + "page9.jpg", elsewhere + "page9.jpg", ""},
+      {"sub/page3", folder + "sub/page3.jpg", ""},
+      {"sub/../sub//page4", folder + "sub/page4.jpg", ""},
+      {"../" + QFileInfo(elsewhere.chopped(1)).fileName() + "/page5", elsewhere + "page5.jpg", ""},
+      {"bad:name", "", "A file name cannot contain the character \":\"."},
+      {"sub/what?", "", "A file name cannot contain the character \"?\"."},
+      {"a\\b", "", "A file name cannot contain the character \"\\\"."},
+      {"nosuch/page", "", "The folder " + folder + "nosuch/ does not exist."},
+  };
+  saveCfgValue("saveAs", "subFolderByTime", false);
+  for (const Case& c : cases) {
+    saveCfgValue("saveAs", "suffix", 0);
+    SaveAs s(true, folder);
+    s.type(c.typed);
+    if (c.message.isEmpty()) {
+      s.accept();
+    } else {
+      // A box is armed only where one is expected: an unanswered poll would catch the next case's box.
+      auto said = std::make_shared<QString>();
+      auto asked = dialog_test::onNextModal(
+          [said](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+              *said = box->text();
+              box->button(QMessageBox::Ok)->click();
+            }
+          },
+          &s.dialog);
+      s.accept();
+      EXPECT_TRUE(*asked) << c.typed.toStdString();
+      EXPECT_EQ(*said, c.message) << c.typed.toStdString();
+    }
+    if (c.saved.isEmpty()) {
+      EXPECT_TRUE(s.dialog.isVisible()) << c.typed.toStdString();
+      EXPECT_NE(s.dialog.result(), QDialog::Accepted) << c.typed.toStdString();
+    } else {
+      EXPECT_EQ(s.dialog.result(), QDialog::Accepted) << c.typed.toStdString();
+      EXPECT_EQ(s.dialog.getSavePath(), c.saved) << c.typed.toStdString();
+    }
+  }
+}
+
+// A typed folder name and Enter enter the folder; the name box gets back the user's file name, selected,
+// so that the next name replaces it.
+TEST(DialogsSaveAsDialog, TypedFolderIsEnteredAndTheNameComesBack) {
+  const QString folder = fresh("typedfolder");
+  QDir().mkpath(folder + "inner");
+  saveCfgValue("saveAs", "suffix", 0);
+  saveCfgValue("saveAs", "subFolderByTime", false);
+  SaveAs s(true, folder);
+  s.type("out");
+  EXPECT_EQ(s.name()->text(), "out.jpg");
+  s.type("inner");
+  EXPECT_EQ(s.name()->text(), "inner");  // a folder gets no extension
+  s.accept();
+  EXPECT_TRUE(s.dialog.isVisible());
+  EXPECT_EQ(QDir(s.files()->directory()).absolutePath(), QDir(folder + "inner").absolutePath());
+  EXPECT_EQ(s.name()->text(), "out.jpg");
+  EXPECT_EQ(s.name()->selectedText(), "out.jpg");
+  s.name()->setFocus();
+  QTest::keyClicks(s.name(), "page2");
+  s.dialog.on_editingFinished();
+  EXPECT_EQ(s.name()->text(), "page2.jpg");
+  s.accept();
+  EXPECT_EQ(s.dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(s.dialog.getSavePath(), folder + "inner/page2.jpg");
+}
+
+// The same with the keys a user presses: a folder name and Enter, then a file name and Enter.
+TEST(DialogsSaveAsDialog, EnterOnATypedFolderEntersIt) {
+  const QString folder = fresh("enterkeys");
+  QDir().mkpath(folder + "inner");
+  saveCfgValue("saveAs", "suffix", 0);
+  saveCfgValue("saveAs", "subFolderByTime", false);
+  SaveAs s(true, folder);
+  s.dialog.show();
+  s.name()->setFocus();
+  QTest::keyClicks(s.name(), "inner");
+  QTest::keyClick(s.name(), Qt::Key_Return);
+  EXPECT_TRUE(s.dialog.isVisible());
+  EXPECT_EQ(QDir(s.files()->directory()).absolutePath(), QDir(folder + "inner").absolutePath());
+  EXPECT_TRUE(s.name()->text().isEmpty()) << s.name()->text().toStdString();
+  QTest::keyClicks(s.name(), "page2");
+  QTest::keyClick(s.name(), Qt::Key_Return);
+  EXPECT_EQ(s.dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(s.dialog.getSavePath(), folder + "inner/page2.jpg");
 }
 
 TEST(DialogsSaveAsDialog, CompletionHelpers) {

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTranslator>
 #include <QUuid>
@@ -54,7 +56,7 @@ TEST_F(AppMainWindow, ConstructionBuildsTheToolBarMenusAndTitle) {
   EXPECT_EQ(entries[2], window_->acquireIntoAction());
   EXPECT_EQ(window_->acquireIntoAction()->text(), "Scan to...");
   EXPECT_EQ(window_->ui->toolBar->widgetForAction(entries[4]), window_->acquireIntoCfgBox());
-  EXPECT_EQ(window_->acquireIntoCfgBox()->width(), 150);
+  EXPECT_GE(window_->acquireIntoCfgBox()->width(), 150);  // wider where a scheme's name needs it
   for (QAction* hidden : {window_->ui->act_clearRoller, window_->ui->actionact_update, window_->ui->act_feedback,
                           window_->ui->act_consume})
     EXPECT_FALSE(hidden->isVisible());
@@ -177,6 +179,34 @@ TEST_F(AppMainWindow, ClosePolicy) {
   }
 }
 
+// Enter on the close question: with unsaved pictures it keeps the window (No is the default), with
+// nothing unsaved it closes (Yes).
+TEST_F(AppMainWindow, EnterOnTheCloseQuestionKeepsUnsavedPictures) {
+  struct Case {
+    bool modified;
+    bool closes;
+  } cases[] = {{true, false}, {false, true}};
+  for (const Case& c : cases) {
+    window_->m_isModified = c.modified;
+    bool asked = false;
+    QTimer enter;
+    enter.setInterval(20);
+    QObject::connect(&enter, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      asked = true;
+      if (c.modified) EXPECT_EQ(box->standardButton(box->defaultButton()), QMessageBox::No);
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    enter.start();
+    QCloseEvent event;
+    QCoreApplication::sendEvent(window_, &event);
+    EXPECT_TRUE(asked) << c.modified;
+    EXPECT_EQ(event.isAccepted(), c.closes) << c.modified;
+  }
+  window_->m_isModified = false;
+}
+
 TEST_F(AppMainWindow, LanguageSwitchStoresTheCodeForTheNextStart) {
   saveCfgValue("global", "language", QString("english"));
   {
@@ -257,6 +287,56 @@ TEST(AppMainWindowRules, AboutVersionText) {
                {"", QDate(2000, 3, 1), "4.52.26310.61"}};
   for (const Case& c : cases) EXPECT_EQ(MainWindow::versionText(c.os, c.date), c.text) << c.os;
   EXPECT_TRUE(MainWindow::buildDate().isValid());
+}
+
+// Help with no program for PDF files (none is set up under the test's platform): the user is told, with
+// the manual's path; a missing manual keeps its own message.
+TEST_F(AppMainWindow, AManualThatNothingOpensIsReported) {
+  const QString manual = QString::fromStdString(app_test::freshFolder("doc")) + "WexaScan_App_Help_manual_EN.pdf";
+  app_test::writeFile(manual.toStdString(), "%PDF-1.4\n");
+  struct Case {
+    QString file;
+    QString message;
+  } cases[] = {
+      {manual, "The manual could not be opened; no program for PDF files may be set up.\n" + manual},
+      {manual + ".gone", "Document missing! It would be deleted or renamed."},
+  };
+  for (const Case& c : cases) {
+    mw_test::BoxAnswerer answerer;
+    window_->openManual(c.file);
+    EXPECT_EQ(answerer.texts, QStringList{c.message});
+  }
+}
+
+// Texts that sized boxes would cut: the tool bar's scheme box fits its longest name (150 pixels at least),
+// the About box is as wide as its title needs.
+TEST_F(AppMainWindow, BoxesAreSizedToTheirTexts) {
+  QComboBox* box = window_->acquireIntoCfgBox();
+  const QString longName = "Default configuration of the second shift";
+  box->addItem(longName);
+  window_->fitSchemeBoxWidth();
+  EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(longName) + 16);
+  box->removeItem(box->count() - 1);
+  window_->fitSchemeBoxWidth();
+  EXPECT_GE(box->width(), 150);
+  EXPECT_LT(box->width(), box->fontMetrics().horizontalAdvance(longName));
+  for (int i = 0; i < box->count(); ++i)
+    EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->itemText(i)) + 16) << box->itemText(i).toStdString();
+  QString title;
+  int width = 0;
+  QTimer probe;
+  probe.setInterval(20);
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    auto* about = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!about) return;
+    title = about->windowTitle();
+    width = about->width();
+    about->button(QMessageBox::Ok)->click();
+  });
+  probe.start();
+  window_->on_act_about_triggered();
+  EXPECT_EQ(title, "About Scanning software");
+  EXPECT_GE(width, QFontMetrics(QApplication::font()).horizontalAdvance(title) + 160);
 }
 
 TEST(AppMainWindowRules, HelpManualsAndSystemName) {

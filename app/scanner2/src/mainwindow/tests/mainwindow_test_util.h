@@ -25,6 +25,7 @@ class BoxAnswerer : public QObject {
   }
   QStringList texts;
   QStringList titles;
+  QStringList informativeTexts;
 
  private:
   void answer() {
@@ -33,6 +34,7 @@ class BoxAnswerer : public QObject {
     if (box) {
       texts << box->text();
       titles << box->windowTitle();
+      informativeTexts << box->informativeText();
       QAbstractButton* chosen = box->button(button_);
       if (!chosen) chosen = box->button(QMessageBox::Ok);
       if (chosen) chosen->click();

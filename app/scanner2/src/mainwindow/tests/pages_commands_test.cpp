@@ -414,4 +414,31 @@ TEST_F(AppPageList, ExportNeedsASelectionAndTheMenuPopsUp) {
   window_->m_thumbMenu->hide();
 }
 
+// A listed page whose file was removed: the export does not start, and the message names the page and
+// its file; nothing is written.
+TEST_F(AppPageList, ExportOfAListedFileThatWasRemovedNamesPageAndFile) {
+  const QString a = page("a.png");
+  const QString b = page("b.png");
+  add({a, b});
+  ASSERT_TRUE(QFile::remove(b));
+  saveCfgValue("export", "suffix", 0);
+  saveCfgValue("export", "exportType", 1);
+  const QString out = QString::fromStdString(app_test::freshFolder("exported"));
+  ModalDriver driver(QMessageBox::Ok, [&](QDialog* dialog) {
+    auto* chooser = dialog->findChild<QFileDialog*>("fileDialog");
+    if (!chooser) return dialog->reject();
+    chooser->setDirectory(out);
+    if (auto* name = chooser->findChild<QLineEdit*>("fileNameEdit")) name->setText("out.jpg");
+    chooser->selectFile("out.jpg");
+    QMetaObject::invokeMethod(dialog, "on_dialog_accepted", Qt::DirectConnection);
+    if (dialog->isVisible()) dialog->reject();
+  });
+  window_->on_act_Export_triggered();
+  EXPECT_EQ(driver.dialogs, 1);  // the export dialog only: no progress window
+  EXPECT_TRUE(driver.texts.contains(QString("Export failed: page 2, file %1 does not exist.").arg(b)))
+      << driver.texts.join("|").toStdString();
+  EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty());
+  EXPECT_EQ(names(), (QStringList{a, b}));
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include "app_test_sandbox.h"
 #include "dialogs/dialog_clrcache.h"
 #include "dialogs/dialog_saveas.h"
+#include "dialogs/myfiledialog.h"
 #include "frame/app_cfg.h"
 #include "frame/widget_statusbar.h"
 #include "mainwindow/dialog_savemessagebox.h"
@@ -150,6 +152,34 @@ TEST_F(AppSaveCommands, WithoutAutoSaveAScannedPageAsksWhereAndCancelWritesNothi
   EXPECT_EQ(QDir(cache).entryList(QDir::Files | QDir::Hidden).size(), 1);
   QDir(cache).removeRecursively();
   ZtBase_DestroyImage(page);
+}
+
+// Save As with a whole path typed into the name box writes that very file, and the success message names
+// it; nothing lands in the folder the dialog showed.
+TEST_F(AppSaveCommands, SaveAsOfATypedPathWritesThatFileAndNamesIt) {
+  ZtImage page = save_test::stripedPage(64, 64, ZTBASE_IMGTYPE_GRAY, 0);
+  window_->imageView()->addImage(page);
+  ZtBase_DestroyImage(page);
+  window_->m_autoSave = false;
+  saveCfgValue("saveAs", "subFolderByTime", false);
+  const QString shown = folder_;
+  const QString elsewhere = QString::fromStdString(app_test::freshFolder("typedtarget"));
+  ModalDriver driver(QMessageBox::Ok, [&](QDialog* dialog) {
+    auto* saveAs = qobject_cast<Dialog_SaveAs*>(dialog);
+    if (!saveAs) return dialog->reject();
+    saveAs->set_current_directory(shown);
+    auto* files = saveAs->findChild<MyFileDialog*>("fileDialog");
+    auto* name = files->findChild<QLineEdit*>("fileNameEdit");
+    name->setText(elsewhere + "page9");
+    saveAs->on_editingFinished();
+    files->accept();
+  });
+  window_->on_act_saveAs_triggered();
+  EXPECT_EQ(driver.dialogs, 1);
+  EXPECT_TRUE(QFileInfo(elsewhere + "page9.jpg").isFile());
+  EXPECT_TRUE(QDir(shown).entryList(QDir::Files).isEmpty());
+  ASSERT_EQ(driver.texts, QStringList{"Saved successfully"});
+  EXPECT_EQ(driver.informativeTexts, QStringList{elsewhere + "page9.jpg"});
 }
 
 // "modified, save it?" before a command replaces the page: No forgets the edit, Yes saves, and a Yes whose

@@ -46,6 +46,7 @@ class ModalDriver : public QObject {
  public:
   QStringList& texts = boxes_.texts;
   QStringList& titles = boxes_.titles;
+  QStringList& informativeTexts = boxes_.informativeTexts;
   int dialogs = 0;
 
  private:

@@ -21,9 +21,11 @@
 #include <iostream>
 
 #include "ZtImgFmt.h"
+#include "ZtImgView.h"
 #include "app_test_sandbox.h"
 #include "dialogs/dialog_aquireinto.h"
 #include "frame/app_cfg.h"
+#include "frame/widget_statusbar.h"
 #include "mainwindow/device_user.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/mainwindow_thumb.h"
@@ -276,6 +278,91 @@ TEST(AppScanDevice, InsertFromScannerRenumbersTheSchemeFiles) {
   EXPECT_EQ(getCfgValue(scheme.toLocal8Bit().constData(), "startIndex", -1), 6);
   window.resize(1100, 800);
   mw_test::shoot(window, "scan_insert.png");
+  unsetenv("WEXA_SIM_SHEETS");
+  resetSimulatedDriver();
+}
+
+// Cancelling the device choice keeps the scanner that was open: named in the status bar, the scan
+// actions on, and it still scans.
+TEST(AppScanDevice, CancellingTheDeviceChoiceKeepsTheOpenScanner) {
+  setenv("WEXA_SIM_SHEETS", "1", 1);
+  resetSimulatedDriver();
+  mw_test::BoxAnswerer answerer(QMessageBox::No);
+  MainWindow window("english", nullptr);
+  if (!window.deviceUser()) GTEST_SKIP() << "the wexasane backend is not installed";
+  const QString name = window.deviceUser()->GetName();
+  bool offered = false;
+  QTimer cancel;
+  cancel.setInterval(20);
+  QObject::connect(&cancel, &QTimer::timeout, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->objectName() != "Dialog_device_select" || !top->isVisible()) continue;
+      offered = true;
+      if (auto* button = top->findChild<QPushButton*>("pbtn_cancel")) button->click();
+    }
+  });
+  cancel.start();
+  window.on_act_selectDevice_triggered();
+  cancel.stop();
+  EXPECT_TRUE(offered);
+  ASSERT_NE(window.deviceUser(), nullptr);
+  EXPECT_EQ(window.deviceUser()->GetName(), name);
+  EXPECT_TRUE(window.isEnabled());
+  EXPECT_TRUE(window.ui->act_acquire->isEnabled());
+  EXPECT_TRUE(window.ui->act_scannerSettings->isEnabled());
+  EXPECT_EQ(window.statusBarWidget()->deviceStatusText(), QString("Device %1 is open").arg(name));
+  window.m_scanCachePath = QString::fromStdString(app_test::freshFolder("Cache"));
+  window.m_scanType = MainWindow::ScanType_Acquire;
+  QSignalSpy posted(&window, &MainWindow::post_new_image);
+  QSignalSpy finished(window.deviceUser(), &DeviceUser::scanFinishEvent);
+  window.beginScan(false);
+  EXPECT_TRUE(waitFor([&] { return finished.count() > 0 && !window.m_isScanning; }, 60000));
+  EXPECT_GE(posted.count(), 1);
+}
+
+// A scan into a 20 MB cache that cannot hold every page: the scan stops at the first page that does not
+// fit (no page comes after it), the user is told that the disk is full and is not offered to go on, the
+// page is shown with no list item current, and the window keeps its width.
+TEST(AppScanDevice, AScanIntoAFullCacheStopsAtTheFirstPageThatDoesNotFit) {
+  struct Mount {
+    std::string folder = app_test::freshFolder("fullcache");
+    bool mounted = system(("mount -t tmpfs -o size=20m wexa-test '" + folder + "' > /dev/null 2>&1").c_str()) == 0;
+    ~Mount() {
+      if (mounted) (void)!system(("umount '" + folder + "'").c_str());
+    }
+  } cache;
+  if (!cache.mounted) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+  setenv("WEXA_SIM_SHEETS", "20", 1);  // 40 pages of about 0.8 MB: more than 20 MB
+  resetSimulatedDriver();
+  mw_test::BoxAnswerer answerer(QMessageBox::Yes);  // Yes would scan on, if it were offered
+  MainWindow window("english", nullptr);
+  if (!window.deviceUser()) GTEST_SKIP() << "the wexasane backend is not installed";
+  window.resize(950, 720);
+  window.show();
+  QCoreApplication::processEvents();
+  const int width = window.width();
+  window.m_scanCachePath = QString::fromStdString(cache.folder);
+  window.m_scanType = MainWindow::ScanType_Acquire;
+  QSignalSpy posted(&window, &MainWindow::post_new_image);
+  QSignalSpy handed(window.deviceUser(), &DeviceUser::newImage);
+  QSignalSpy finished(window.deviceUser(), &DeviceUser::scanFinishEvent);
+  window.beginScan(false);
+  ASSERT_TRUE(waitFor([&] { return finished.count() > 0 && !window.m_isScanning && !answerer.texts.isEmpty(); },
+                      120000))
+      << "pages " << posted.count() << " finished " << finished.count();
+  ASSERT_GT(posted.count(), 0);
+  EXPECT_LT(posted.count(), 40);
+  EXPECT_EQ(handed.count(), posted.count() + 1) << "pages came after the one that did not fit";
+  EXPECT_TRUE(answerer.texts[0].startsWith(QString("The disk holding %1%2/ is full: ").arg(window.m_scanCachePath, window.runId())))
+      << answerer.texts.join("|").toStdString();
+  EXPECT_FALSE(answerer.texts.contains("This scan is complete. Do you want to continue scanning?"));
+  EXPECT_EQ(window.m_currIndex, -1);
+  ZtImage shown = nullptr;
+  EXPECT_EQ(window.imageView()->getImage(&shown), ZTBASE_ERR_OK);
+  EXPECT_NE(shown, nullptr);
+  EXPECT_EQ(window.width(), width);
+  expectReadablePagesIn(window.m_scanCachePath + window.runId() + "/", posted);
+  EXPECT_FALSE(mw_test::shoot(window, "scan_full_cache.png").isNull());
   unsetenv("WEXA_SIM_SHEETS");
   resetSimulatedDriver();
 }

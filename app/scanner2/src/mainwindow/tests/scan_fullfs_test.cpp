@@ -8,12 +8,17 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QThread>
+#include <cstring>
+#include <vector>
 
 #include "ZtImgFmt.h"
+#include "ZtImgView.h"
 #include "app_test_sandbox.h"
 #include "frame/app_log.h"
 #include "frame/widget_statusbar.h"
+#include "mainwindow/device_user.h"
 #include "mainwindow/mainwindow.h"
+#include "ui_mainwindow.h"
 #include "mainwindow_test_util.h"
 
 namespace {
@@ -98,6 +103,82 @@ TEST_F(AppScanFullDisk, CachePagesThatDoNotFitAreReportedAndTheOthersKept) {
   }
   // Nothing but the stored pages: no half-written page or temporary file is left behind.
   EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), posted.count());
+}
+
+// The first page that does not fit stops the scan: the library hears "discard and stop" for it, every
+// page before it is stored, and once the scan has ended the page is shown with no list item current (Save
+// As can put it elsewhere, Save cannot write it over a listed file). The user is told which folder is full
+// and how much a page needs, the scan is not offered to go on, and the long status text leaves the window
+// as wide as it was.
+TEST_F(AppScanFullDisk, AFullDiskStopsTheScanAndKeepsTheFailedPageInView) {
+  window_->m_scanCachePath = mount_;
+  window_->m_scanType = MainWindow::ScanType_Acquire;
+  DeviceUser* opened = window_->m_devUser;
+  DeviceUser stand(window_, nullptr, QString());
+  QObject::connect(&stand, &DeviceUser::newImage, window_, &MainWindow::on_newImage, Qt::DirectConnection);
+  window_->m_devUser = &stand;
+  window_->resize(950, 720);
+  window_->show();
+  QCoreApplication::processEvents();
+  const int width = window_->width();
+  QSignalSpy posted(window_, &MainWindow::post_new_image);
+  std::vector<ZtUInt> answers;
+  QThread* scan = QThread::create([&] {
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+      ZtImage page = mw_test::makeNoiseImage(300, 300, ZTBASE_IMGTYPE_RGB, seed);
+      answers.push_back(DeviceUser::DeviceImageFunc(nullptr, page, ZTSANE_IMAGETYPE_NORMAL, &stand));
+      ZtBase_DestroyImage(page);
+      if (answers.back() == ZTSANE_IMAGE_DISCARD) break;  // the library ends the scan here
+    }
+  });
+  scan->start();
+  scan->wait();
+  delete scan;
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(answers.empty());
+  ASSERT_EQ(answers.back(), ZTSANE_IMAGE_DISCARD) << "twenty pages fitted";
+  ASSERT_GT(answers.size(), 1u) << "not even one page fitted";
+  EXPECT_EQ(static_cast<size_t>(posted.count()), answers.size() - 1);
+  QLabel* label = window_->statusBarWidget()->deviceStatusLabel();
+  EXPECT_TRUE(label->text().contains("is full")) << label->text().toStdString();
+  EXPECT_TRUE(label->text().contains(mount_)) << label->text().toStdString();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window_->width(), width);
+  EXPECT_LE(window_->minimumSizeHint().width(), width);
+
+  QStringList texts;
+  {
+    mw_test::BoxAnswerer answerer(QMessageBox::Yes);  // Yes would go on scanning, if it were asked
+    window_->on_scanFinishEvent();
+    texts = answerer.texts;
+  }
+  ASSERT_FALSE(texts.isEmpty());
+  EXPECT_TRUE(texts[0].startsWith("The disk holding " + mount_ + window_->runId() + "/ is full: "))
+      << texts[0].toStdString();
+  EXPECT_TRUE(texts[0].contains("a page needs up to 0.3 MB")) << texts[0].toStdString();
+  EXPECT_TRUE(texts[0].contains("save it elsewhere with Save As")) << texts[0].toStdString();
+  EXPECT_FALSE(texts.contains("This scan is complete. Do you want to continue scanning?"));
+  EXPECT_EQ(window_->m_currIndex, -1);
+  EXPECT_TRUE(window_->ui->act_saveAs->isEnabled());
+  EXPECT_FALSE(window_->ui->act_save->isEnabled());
+  // The view holds the very page that failed.
+  ZtImage shown = nullptr;
+  ASSERT_EQ(window_->imageView()->getImage(&shown), ZTBASE_ERR_OK);
+  ZtImage failed = mw_test::makeNoiseImage(300, 300, ZTBASE_IMGTYPE_RGB, static_cast<unsigned>(answers.size()));
+  ZtImageInfo a{}, b{};
+  ZtByte* pa = nullptr;
+  ZtByte* pb = nullptr;
+  ASSERT_EQ(ZtBase_GetImageInfo(shown, &a), ZTBASE_ERR_OK);
+  ASSERT_EQ(ZtBase_GetImageInfo(failed, &b), ZTBASE_ERR_OK);
+  ZtBase_GetImageData(shown, &pa);
+  ZtBase_GetImageData(failed, &pb);
+  ASSERT_EQ(a.width, b.width);
+  ASSERT_EQ(a.height, b.height);
+  ASSERT_EQ(a.widthStep, b.widthStep);
+  EXPECT_EQ(memcmp(pa, pb, static_cast<size_t>(a.widthStep) * a.height), 0);
+  ZtBase_DestroyImage(failed);
+  EXPECT_FALSE(mw_test::shoot(*window_, "scan_disk_full_view.png").isNull());
+  window_->m_devUser = opened;
 }
 
 TEST_F(AppScanFullDisk, MultiPageFilesWrittenBeforeTheDiskFilledStayWhole) {
