@@ -8,6 +8,7 @@
 
 #include "Doc.h"
 #include "alloc.h"
+#include "alloc_failure.h"
 #include "linecross.h"
 #include "page_util.h"
 
@@ -289,23 +290,6 @@ TEST(Crossings, AdjustEmptiesRunawayBlocksAndDropsStraightCorners) {
   EXPECT_EQ(2, b.pBlock[1].pCorner[1].x);
   EXPECT_EQ(3, b.pBlock[1].pCorner[2].x);
   EXPECT_EQ(4, b.pBlock[1].pCorner[3].x);
-}
-
-// Every allocation of one run failed in turn: the run reports failure or its normal result, and
-// the sanitizer build finds no leak.
-template <class Run>
-void FailEachAllocation(Run run, int normal) {
-  for (long n = 1;; n++) {
-    docseg_alloc_fail_at(n);
-    const int r = run();
-    const long asked = docseg_alloc_count();
-    docseg_alloc_fail_at(0);
-    if (asked < n) {
-      EXPECT_EQ(normal, r);
-      break;
-    }
-    EXPECT_TRUE(r == normal || r == (int)DOCSEG_FAILED) << "allocation " << n << " gave " << r;
-  }
 }
 
 TEST(LineRunsFailure, BandScanAndGridTraceUnderFailedAllocations) {
