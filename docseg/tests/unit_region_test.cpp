@@ -419,6 +419,34 @@ TEST(RegionsFailure, EveryAllocationFailedInTurn) {
         return other->Count() == 20 ? r : -4;
       },
       1);
+  // Gathering many free components and a whole region into one: all of them or a failure.
+  FailEachAllocation(
+      [&]() {
+        CNCRec rec;
+        rec.nCNCNum = 60;
+        rec.pCNCs = (BlockIndex*)docseg_calloc(60, sizeof(BlockIndex));
+        if (!rec.pCNCs) return (int)DOCSEG_FAILED;
+        for (int i = 0; i < 60; i++) rec.pCNCs[i] = Comp(i * 10, 0, i * 10 + 5, 20);
+        CRegionArray a;
+        CRegion* r = NewRegion(CRect(0, 0, 1000, 30), CRegion::HTEXT);
+        if (!r || a.Add(r) < 0 || !r->AddCnc(&rec.pCNCs[0])) {
+          if (r && (a.GetSize() == 0 || a.At(0) != r)) DestroyRegion(r);
+          return (int)DOCSEG_FAILED;
+        }
+        CRegion* other = NewRegion(CRect(400, 0, 455, 20), CRegion::PLAIN);
+        if (!other || a.Add(other) < 0) {
+          DestroyRegion(other);
+          return (int)DOCSEG_FAILED;
+        }
+        for (int i = 40; i < 46; i++)
+          if (!other->AddCnc(&rec.pCNCs[i])) return (int)DOCSEG_FAILED;
+        const int res = d->PickCNCToRegion(*r, rec, 0, 0);
+        if (res == (int)DOCSEG_FAILED) return res;
+        for (int i = 0; i < 60; i++)
+          if (rec.pCNCs[i].pRegion != r) return -2;
+        return r->Count() == 60 ? res : -3;
+      },
+      1);
 }
 
 }  // namespace
