@@ -7,3 +7,13 @@ if(DOCSEG_BENCH_PEERS_FOUND)
   target_compile_definitions(docseg_label_bench PRIVATE DOCSEG_TEST_PAGES="${CMAKE_SOURCE_DIR}/docseg/tests/pages")
   target_link_libraries(docseg_label_bench PRIVATE docseg_static PkgConfig::DOCSEG_BENCH_PEERS benchmark::benchmark)
 endif()
+
+# The page frame, the character height, the line gaps and the reading order (beside the plain
+# precedence table) on corpus pages and region sets.
+pkg_check_modules(DOCSEG_BENCH_ZLIB IMPORTED_TARGET zlib)
+if(DOCSEG_BENCH_ZLIB_FOUND)
+  add_executable(docseg_layout_bench docseg_layout_bench.cpp)
+  target_include_directories(docseg_layout_bench PRIVATE ${CMAKE_SOURCE_DIR}/docseg/tests)
+  target_compile_definitions(docseg_layout_bench PRIVATE DOCSEG_TEST_PAGES="${CMAKE_SOURCE_DIR}/docseg/tests/pages")
+  target_link_libraries(docseg_layout_bench PRIVATE docseg_static PkgConfig::DOCSEG_BENCH_ZLIB benchmark::benchmark)
+endif()

@@ -43,6 +43,15 @@ STRU_FONTTYPE MakeFontType(int h);
 
 class CNCRec;
 struct rectARRAY;
+struct lineARRAY;
+struct cross_TAB;
+struct blockARRAY;
+struct block_str;
+struct BlockIndex;
+class _Array;
+class CRegion;
+class CRegionArray;
+typedef _Array CCNCArray;
 
 // One page of one entry-point call. It has no constructor: DocInit makes an empty record, then the
 // caller sets PageMap, nDpi and nMode. The destructor frees the bits of both maps.
@@ -94,6 +103,43 @@ class Doc {
   int KickRect(rectARRAY& a, int minArea, int minSide);
   int CombineSelf(rectARRAY& a, int dx, int dy);
   int CombineSelf_dis(rectARRAY& a, int dx, int dy);
+
+  // Page frame: the map's working rectangle becomes the box of its content, blank margins and thin
+  // edge specks cut away; n lightly inked lines in a row count as content. 0, or DOCSEG_TOO_LARGE
+  // when there is no frame (the four values are written either way) or no bits.
+  int GetFrame(MAPINFO& map, int n);
+
+  // Run and band scans. runs holds capacity records (RunBufferSize of the scanned length).
+  void h_GetLine(MAPINFO& map, line_str* runs, int capacity, int& count, int& row, int value, int minLen);
+  void v_GetLine(MAPINFO& map, line_str* runs, int capacity, int& count, int& column, int value, int minLen);
+  int h_Combine(lineARRAY& bands, line_str* runs, int& count, int& row, int dy, int dx);
+  int v_Combine(lineARRAY& bands, line_str* runs, int& count, int& column, int dx, int dy);
+  int h_adjust(lineARRAY& bands, int nearDist, int slack);
+  int v_adjust(lineARRAY& bands, int nearDist, int slack);
+  int h_classify(lineARRAY& in, lineARRAY& out, int minLen, int minThick);
+  void sort(lineARRAY& lines);
+
+  // Grid of ruling lines: lines outside the grid dropped, crossings recorded, cells traced.
+  int Pre_GetCross(lineARRAY& h, lineARRAY& v);
+  void GetCross(lineARRAY& h, lineARRAY& v, cross_TAB& t);
+  int GetBlock(cross_TAB& t, blockARRAY& b);
+  int search(block_str& block, cross_TAB& t, int direction, int row, int column, int depth);
+  int adjust(blockARRAY& b);
+
+  // Character check of a rectangle of PageMap with the recogniser hMP30.
+  int CheckIfChar(CRect r);
+
+  // Character height and line gaps.
+  int GetFont(CNCRec& cnc, int& h);
+  int GetLineGap(MAPINFO& map);
+  int GetHLineGap(lineARRAY& bands, int minLen, int& gap);
+  int GetVLineGap(lineARRAY& bands, int minLen, int& gap);
+
+  // Regions.
+  int MergeCharacter(BlockIndex& a, BlockIndex& b, CRegionArray& regions, int minOverlap, int maxSideGap,
+                     int minSideOverlap, int maxStackGap);
+  int PickCNCs(CCNCArray& cncs);
+  int PickCNCToRegion(CRegion& r, CNCRec& cnc, int partial, int takeNonText);
 };
 
 // Makes an empty page record: both maps, the sizes, gaps, handles and mode zero, BitTab filled.

@@ -9,7 +9,13 @@ all in pixels of that page (left top right bottom, inclusive).
 Needs the corpus packages (bash scripts/install-deps.sh --corpus). Deterministic for one set of
 package versions, which the truth files record.
 
-Usage: python3 make_pages.py [--sources]   (--sources first rewrites src/ with make_sources.py)"""
+The text pages of one size (textsize-*) also get "metric NAME VALUE" lines: the font's x-height,
+the nominal size (the body of a Chinese character) and the line pitch from the font's metrics, and
+the white gap between the lines, measured on the rendered page as the median run of blank rows
+between two inked ones; all in pixels.
+
+Usage: python3 make_pages.py [--sources] [PREFIX...]   (--sources first rewrites src/ with
+make_sources.py; PREFIX renders only the sources whose names begin with one of them)"""
 import glob
 import gzip
 import html.parser
@@ -71,9 +77,13 @@ def render(name, work, meta):
     with open(os.path.join(work, name + ".html"), encoding="utf-8") as f:
         bb.feed(f.read())
     page_w, page_h = bb.size  # PDF points
-    marks = []
+    marks, metrics = [], []
     with open(os.path.join(work, name + ".pos"), encoding="utf-8") as f:
         for line in f:
+            if line.startswith("metric "):
+                _, metric, value = line.split()
+                metrics.append((metric, int(value)))
+                continue
             kind, mark, page, x, y, wd, ht, dp = line.split()
             if page != "1":
                 continue
@@ -108,6 +118,27 @@ def render(name, work, meta):
                 box = pixel_box(l, t, r, b, scale, w, h)
                 if box:
                     out.write("%s %d %d %d %d\n" % ((kind,) + box))
+            for metric, sp in metrics:
+                out.write("metric %s %.2f\n" % (metric, sp / 65536.0 / 72.27 * dpi))
+            if metrics:
+                out.write("metric linegap %.1f\n" % line_gap(data, w, h))
+
+
+def line_gap(pbm, w, h):
+    """Median run of blank rows between two inked rows of a P4 page."""
+    lb = (w + 7) // 8
+    rows = pbm[len(pbm) - lb * h:]
+    inked = [any(rows[y * lb:(y + 1) * lb]) for y in range(h)]
+    gaps, run, seen = [], 0, False
+    for ink in inked:
+        if ink:
+            if seen and run:
+                gaps.append(run)
+            seen, run = True, 0
+        else:
+            run += 1
+    gaps.sort()
+    return gaps[len(gaps) // 2] if gaps else 0.0
 
 
 def main():
@@ -115,6 +146,9 @@ def main():
         subprocess.run([sys.executable, os.path.join(HERE, "make_sources.py")], check=True)
     meta = versions()
     names = sorted(os.path.basename(p)[:-4] for p in glob.glob(os.path.join(HERE, "src", "*.tex")))
+    prefixes = [a for a in sys.argv[1:] if not a.startswith("--")]
+    if prefixes:
+        names = [n for n in names if any(n.startswith(p) for p in prefixes)]
     with tempfile.TemporaryDirectory() as work:
         for name in names:
             render(name, work, meta)

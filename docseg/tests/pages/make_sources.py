@@ -103,6 +103,19 @@ def footnote(name, text):
     return r"\footnote{\markbox{footnote}{%s}{%s}}" % (name, text)
 
 
+# Text pages of one size: the font's metrics go to the .pos file as "metric NAME sp" lines (the
+# x-height of the Latin font, the nominal size that is the body of a Chinese character, the line
+# pitch), from which make_pages.py writes them into the truth in pixels.
+METRICS = (r"\makeatletter\immediate\write\posfile{metric xheight \number\fontdimen5\font}"
+           r"\immediate\write\posfile{metric body \number\dimexpr\f@size pt\relax}"
+           r"\immediate\write\posfile{metric pitch \number\baselineskip}\makeatother")
+
+
+def sized_text(name, origin, pt, paras, cjk):
+    body = [r"\fontsize{%s}{%s}\selectfont" % (pt, round(pt * 1.25, 2)), METRICS] + paras
+    write(name, origin, "10pt", "20mm", cjk, "\n\n".join(body))
+
+
 def write(name, origin, options, margin, cjk, body):
     with open(os.path.join(OUT, name + ".tex"), "w", encoding="utf-8") as f:
         f.write(PREAMBLE % {"origin": origin, "options": options, "margin": margin, "cjk": cjk})
@@ -157,6 +170,12 @@ def main():
             r"\heading{s3}{3 系統初始化}", zhtw[11], zhtw[12], zhtw[13], zhtw[14], zhtw[15]]
     write("twocol-zhtw", "debian-reference-zh-tw: debian-reference.zh-tw.txt.gz", "10pt,twocolumn", "18mm", cjk_tc,
           "\n\n".join(body))
+
+    for pt in (9, 11, 14):
+        sized_text("textsize-en-%dpt" % pt, "base-files: /usr/share/common-licenses/GPL-3", pt, gpl[6:30], "")
+    for pt in (10, 14):
+        sized_text("textsize-zhcn-%dpt" % pt, "debian-reference-zh-cn: debian-reference.zh-cn.txt.gz", pt,
+                   zhcn[8:40], cjk_sc)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,93 @@
+// Regions: groups of connected components with a box and a kind, and the owning region array with
+// the merges, moves and tests the segmentation applies to them.
+#ifndef DOCSEG_REGION_H
+#define DOCSEG_REGION_H
+
+#include <stdint.h>
+
+#include "Doc.h"
+#include "NCRec.h"
+#include "array.h"
+#include "rect.h"
+
+class CRegion {
+ public:
+  enum ATTRIBUTE : int32_t {
+    PLAIN = 0,
+    HTEXT = 1,
+    VTEXT = 2,
+    PICTURE = 3,
+    TABLE = 6,
+    DRAWING = 7,
+    HRULE = 8,
+    VRULE = 9,
+  };
+
+  CRect rect;           // the region's box, inclusive
+  _Array CNCNoArray;    // BlockIndex pointers; the region does not own the components
+  ATTRIBUTE attribute;
+  int32_t nCharHeight;  // set by SetRegionFont
+  int32_t nLineNum;
+  int32_t nLineGap;
+  int32_t nCrossGap;
+  int32_t nFlag;
+
+  CRegion(const CRect& r, ATTRIBUTE kind);
+  CRegion(const CRegion&) = delete;
+  CRegion& operator=(const CRegion&) = delete;
+
+  int Count() const { return CNCNoArray.nSize; }
+  BlockIndex* Cnc(int i) const { return (BlockIndex*)CNCNoArray.pData[i]; }
+  // Appends a component and makes this its owner; 0 when the array cannot grow.
+  BOOL AddCnc(BlockIndex* c);
+
+  void ReadAttr(CRegion& src);
+  // 0 when other is empty, 1 when its components moved here, DOCSEG_FAILED (nothing moved) when
+  // this array cannot grow.
+  int MergeRegion(CRegion& other);
+  int UnionRect();
+  CRect CalRect();
+  // As MergeRegion: DOCSEG_FAILED (nothing moved) when other's array cannot grow.
+  int SubtractToOther(CRegion& other, CRect& r, int recompute);
+  int CombineInterText(CRegion& other, int mode);
+  int SetRegionFont(STRU_FONTTYPE font);
+  BOOL IsRegularText(STRU_FONTTYPE font, int direction);
+  BOOL IsSingleLine(int direction, STRU_FONTTYPE font);
+  BOOL IsHTileBlock(CRegion& other, STRU_FONTTYPE font);
+  // 0, or DOCSEG_FAILED (nothing merged) when the marks cannot be had.
+  int CombineInterCNC();
+  BOOL IsCornerDust(int direction, CRect& page, STRU_FONTTYPE font);
+  BOOL IsLittleNoise(STRU_FONTTYPE font);
+  int IsText(Doc* doc, STRU_FONTTYPE font);
+};
+
+// Makes a region on the library's heap; null when memory ran out.
+CRegion* NewRegion(const CRect& r, CRegion::ATTRIBUTE kind);
+// Destroys a region: its components still naming it become free, then the record is freed.
+void DestroyRegion(CRegion* region);
+
+// An array of CRegion pointers that owns its regions.
+class CRegionArray : public _Array {
+ public:
+  CRegionArray() : _Array(16, 16) {}
+  ~CRegionArray();
+
+  CRegion* At(int i) const { return (CRegion*)pData[i]; }
+
+  int AddBlock(BlockIndex& c, CRegion::ATTRIBUTE kind, Doc* doc);
+  int AddUnderLineBlock(BlockIndex& c, CRegion::ATTRIBUTE kind, Doc* doc, BlockIndex*& pieces, int& n,
+                        STRU_FONTTYPE font);
+  // Pieces are a block of docseg_malloc (CNCRec::AddCNCs adopts such blocks). count becomes
+  // DOCSEG_FAILED when memory ran out.
+  BlockIndex* CutUnderlineCNC(CRect box, int& count, Doc* doc, STRU_FONTTYPE font);
+  int PickRegions();
+  int PickLittleNoise(STRU_FONTTYPE font);
+  int CombineIntersect();
+  int CombineInterText(CRegionArray& other, int mode);
+  int CombineSameLine(CRegionArray& pictures, CRegionArray& tables, CRegionArray& unused);
+  // Puts the regions into reading order: mode 1 horizontal text, 2 vertical text. 0, or
+  // DOCSEG_FAILED (order unchanged) when the working memory cannot be had.
+  int RectOrder(int mode);
+};
+
+#endif
