@@ -5,10 +5,10 @@
 #include <string.h>
 
 #include <algorithm>
-#include <vector>
 
 #include "block_cut.h"
 #include "block_measure.h"
+#include "doc_buffer.h"
 #include "font_direction.h"
 #include "page_map.h"
 #include "profile_runs.h"
@@ -70,7 +70,7 @@ Box BlockBox(const block_str& b) {
 // The block's page pixels: its box times 4, cut from the page; for an outline that is no rectangle,
 // assembled from the strips into which a copy of it is cut, so that only its own pixels are there.
 struct PageImage {
-  std::vector<uint8_t> bits;
+  DocBuffer<uint8_t> bits;
   int width = 0, height = 0;  // width a multiple of 8
 };
 
@@ -83,7 +83,7 @@ bool BlockPageImage(_doc* doc, const block_str& b, PageImage* out) {
   const int rowBytes = (int)(w.right / 8 - w.left / 8 + 1);
   out->width = rowBytes * 8;
   out->height = (int)(w.bottom - w.top + 1);
-  out->bits.assign((size_t)rowBytes * out->height, 0);
+  if (!out->bits.Assign((size_t)rowBytes * out->height, 0)) return false;
   if (b.count == 4) {
     Doc_GetImage(w, page, out->bits.data());
     return true;
@@ -118,7 +118,11 @@ bool BlockPageImage(_doc* doc, const block_str& b, PageImage* out) {
     _crect pw = {std::max<int64_t>(4 * p.left, w.left), std::max<int64_t>(4 * p.top, w.top),
                  std::min<int64_t>(4 * p.right, w.right), std::min<int64_t>(4 * p.bottom, w.bottom)};
     if (pw.right < pw.left || pw.bottom < pw.top) continue;
-    std::vector<uint8_t> tmp((size_t)(pw.right / 8 - pw.left / 8 + 1) * (pw.bottom - pw.top + 1));
+    DocBuffer<uint8_t> tmp;
+    if (!tmp.Assign((size_t)(pw.right / 8 - pw.left / 8 + 1) * (pw.bottom - pw.top + 1))) {
+      rectARRAYFree(&pieces);
+      return false;
+    }
     Doc_GetImage(pw, page, tmp.data());
     _crect tw = {pw.left - shiftX, pw.top - shiftY, pw.right - shiftX, pw.bottom - shiftY};
     Doc_PutImage(tw, target, tmp.data());
@@ -165,9 +169,11 @@ uint32_t Doc_GetAttr1(_doc* doc, const MAPINFO* map, blockARRAY* blocks) {
           if (!BlockPageImage(doc, b, &img)) return DOC_FAILED;
           int hv, vv;
           b.kind = WordDir(doc, img, &hv, &vv);
+          if (b.kind < 0) return DOC_FAILED;
           continue;
         }
-        std::vector<int> marks((size_t)h + 1, 0);
+        DocBuffer<int> marks;
+        if (!marks.Assign((size_t)h + 1, 0)) return DOC_FAILED;
         for (int y = box.t; y <= box.b; ++y) {
           int ink = DocRowInk(doc, map, y, box.l, box.r);
           marks[y - box.t] = 40 * ink > w + 1 && ink > 5;
@@ -179,13 +185,15 @@ uint32_t Doc_GetAttr1(_doc* doc, const MAPINFO* map, blockARRAY* blocks) {
       }
       if (W >= 6 * F && H >= 6 * F) {
         int k = 0;
-        std::vector<DocEdge> he(b.count / 2 + 1), ve(b.count / 2 + 1);
+        DocBuffer<DocEdge> he, ve;
+        if (!he.Assign(b.count / 2 + 1) || !ve.Assign(b.count / 2 + 1)) return DOC_FAILED;
         if (!DocSplitEdges(&b, he.data(), ve.data(), (int)he.size(), &k)) continue;
-        std::vector<int> marks((size_t)h + 1, 0);
+        DocBuffer<int> marks, cols;
+        if (!marks.Assign((size_t)h + 1, 0)) return DOC_FAILED;
         for (int y = box.t; y <= box.b; ++y) {
-          std::vector<int> cols;
+          cols.Clear();
           for (int e = 0; e < k; ++e)
-            if (ve[e].lo < y && y < ve[e].hi) cols.push_back(ve[e].at);
+            if (ve[e].lo < y && y < ve[e].hi && !cols.Append(ve[e].at)) return DOC_FAILED;
           if (cols.size() % 2) continue;
           std::sort(cols.begin(), cols.end());
           int64_t ink = 0, width = 0;
@@ -204,6 +212,7 @@ uint32_t Doc_GetAttr1(_doc* doc, const MAPINFO* map, blockARRAY* blocks) {
         if (!BlockPageImage(doc, b, &img)) return DOC_FAILED;
         int hv, vv;
         b.kind = WordDir(doc, img, &hv, &vv);
+        if (b.kind < 0) return DOC_FAILED;
       }
     }
   return 0;
@@ -235,10 +244,11 @@ uint32_t Doc_GetAttr2(_doc* doc, const MAPINFO* map, blockARRAY* blocks) {
           int bx0 = x0 / 8, bx1 = std::min(rowBytes, (x0 + tile + 7) / 8);
           int th = std::min(tile, img.height - y0), tb = bx1 - bx0;
           if (tb <= 0 || th <= 0) continue;
-          std::vector<uint8_t> t((size_t)tb * th);
+          DocBuffer<uint8_t> t;
+          if (!t.Assign((size_t)tb * th)) return DOC_FAILED;
           for (int y = 0; y < th; ++y) memcpy(&t[(size_t)y * tb], &img.bits[(size_t)(y0 + y) * rowBytes + bx0], tb);
           int hv = 0, vv = 0;
-          Doc_Word_Dir(doc, t.data(), tb * 8, th, doc->fontHeight, 1, &hv, &vv);
+          if (Doc_Word_Dir(doc, t.data(), tb * 8, th, doc->fontHeight, 1, &hv, &vv) < 0) return DOC_FAILED;
           hTotal += hv;
           vTotal += vv;
         }
@@ -264,14 +274,16 @@ uint32_t Doc_adjustBlock(_doc* doc, blockARRAY* blocks) {
     const bool horizontal = b.kind == 1;
     // Work on (along, across) coordinates: for horizontal text the steps are vertical edges.
     int k = 0;
-    std::vector<DocEdge> he(b.count / 2 + 1), ve(b.count / 2 + 1);
+    DocBuffer<DocEdge> he, ve;
+    if (!he.Assign(b.count / 2 + 1) || !ve.Assign(b.count / 2 + 1)) return DOC_FAILED;
     if (!DocSplitEdges(&b, he.data(), ve.data(), (int)he.size(), &k)) continue;
-    he.resize(k);
-    ve.resize(k);
+    he.Truncate(k);
+    ve.Truncate(k);
     const int limit = F + (horizontal ? doc->hLineWidth : doc->vLineWidth);
     // Outline as a cyclic list of corners (x, y); a step is a vertical edge (horizontal text) between
     // two horizontal edges, or the mirror.
-    std::vector<corner_str> p(b.points, b.points + b.count);
+    DocBuffer<corner_str> p, q;
+    if (!p.AssignCopy(b.points, b.count)) return DOC_FAILED;
     bool removed = true;
     while (removed && p.size() > 4) {
       removed = false;
@@ -289,7 +301,7 @@ uint32_t Doc_adjustBlock(_doc* doc, blockARRAY* blocks) {
         if ((d0 > 0) != (d1 > 0) || d0 == 0 || d1 == 0) continue;
         const int mid = horizontal ? (a.y + c.y) / 2 : (a.x + c.x) / 2, pos = horizontal ? a.x : a.y;
         int beyond = 0, behind = 0;
-        const std::vector<DocEdge>& steps = horizontal ? ve : he;
+        const DocBuffer<DocEdge>& steps = horizontal ? ve : he;
         for (const DocEdge& e : steps) {
           if (!(e.lo <= mid && mid <= e.hi)) continue;
           if (e.at > pos + 1) ++beyond;
@@ -302,7 +314,7 @@ uint32_t Doc_adjustBlock(_doc* doc, blockARRAY* blocks) {
         int keepAcross;
         if (horizontal) keepAcross = (after.x > c.x) ? c.y : a.y;
         else keepAcross = (after.y > c.y) ? c.x : a.x;
-        std::vector<corner_str> q;
+        q.Clear();
         for (int t = 0; t < n; ++t) {
           if (t == s || t == (s + 1) % n) continue;
           corner_str pt = p[t];
@@ -310,9 +322,9 @@ uint32_t Doc_adjustBlock(_doc* doc, blockARRAY* blocks) {
             if (horizontal) pt.y = keepAcross;
             else pt.x = keepAcross;
           }
-          q.push_back(pt);
+          if (!q.Append(pt)) return DOC_FAILED;
         }
-        p.swap(q);
+        p.Swap(q);
         removed = true;
       }
     }

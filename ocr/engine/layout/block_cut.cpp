@@ -5,9 +5,9 @@
 #include <string.h>
 
 #include <algorithm>
-#include <vector>
 
 #include "block_measure.h"
+#include "doc_buffer.h"
 #include "line_scan.h"
 #include "text_picture.h"
 
@@ -33,16 +33,21 @@ uint32_t CutBlock(_doc* doc, block_str* block, rectARRAY* rects, int index, bool
     return DocAppendRect(rects, r, 10) ? 0u : (uint32_t)DOC_FAILED;
   }
   int k = 0;
-  std::vector<DocEdge> h(block->count / 2 + 1), v(block->count / 2 + 1);
+  DocBuffer<DocEdge> h, v;
+  if (!h.Assign(block->count / 2 + 1) || !v.Assign(block->count / 2 + 1)) {
+    block_strFree(block);
+    block->count = 0;
+    return DOC_FAILED;
+  }
   if (!DocSplitEdges(block, h.data(), v.data(), (int)h.size(), &k)) {
     block_strFree(block);
     block->count = 0;
     return 0;
   }
-  h.resize(k);
-  v.resize(k);
-  std::vector<DocEdge>& pri = vertical ? v : h;
-  std::vector<DocEdge>& sec = vertical ? h : v;
+  h.Truncate(k);
+  v.Truncate(k);
+  DocBuffer<DocEdge>& pri = vertical ? v : h;
+  DocBuffer<DocEdge>& sec = vertical ? h : v;
   // Neighbours in the outline: primary edge j meets secondary edges j - 1 and j (horizontal
   // primaries) or j and j + 1 (vertical primaries).
   auto neighbours = [&](int j, int* s0, int* s1) {
@@ -54,7 +59,13 @@ uint32_t CutBlock(_doc* doc, block_str* block, rectARRAY* rects, int index, bool
       *s1 = (j + 1) % k;
     }
   };
-  std::vector<DocEdge> moved = pri;
+  DocBuffer<DocEdge> moved;
+  DocBuffer<int> dropped;
+  if (!moved.AssignCopy(pri.data(), pri.size()) || !dropped.Assign(k, 0)) {
+    block_strFree(block);
+    block->count = 0;
+    return DOC_FAILED;
+  }
   for (int j = 0; j < k; ++j) {
     DocEdge& e = moved[j];
     const int at = pri[j].at;
@@ -107,7 +118,6 @@ uint32_t CutBlock(_doc* doc, block_str* block, rectARRAY* rects, int index, bool
     }
   }
   // Merge primary edges on one line that overlap.
-  std::vector<int> dropped(k, 0);
   for (int i = 0; i < k; ++i)
     for (int j = i + 1; j < k; ++j) {
       if (dropped[i] || dropped[j] || moved[i].at != moved[j].at) continue;
@@ -129,7 +139,8 @@ uint32_t CutBlock(_doc* doc, block_str* block, rectARRAY* rects, int index, bool
   cross_TABInit(&tab);
   blockARRAY cells;
   blockARRAYInit(&cells);
-  std::vector<rect_str> boxes;
+  DocBuffer<rect_str> boxes;
+  DocBuffer<int> gone;
   do {
     if (!lineARRAY_SetSize(&hl, k) || !lineARRAY_SetSize(&vl, k)) break;
     for (int j = 0; j < k; ++j) {
@@ -149,7 +160,8 @@ uint32_t CutBlock(_doc* doc, block_str* block, rectARRAY* rects, int index, bool
     if (!blockARRAY_SetSize(&cells, 20)) break;
     if (Doc_GetBlock(doc, &tab, &cells) != 0) break;
     if (Doc_PickBlock(doc, &doc->map, &cells) != 0) break;
-    for (int i = 0; i < cells.count; ++i) {
+    bool boxed = true;
+    for (int i = 0; i < cells.count && boxed; ++i) {
       const block_str& c = cells.items[i];
       if (!c.points || c.count == 0) continue;
       rect_str r = {c.points[0].x, c.points[0].y, c.points[0].x, c.points[0].y, index, 0, type};
@@ -159,10 +171,10 @@ uint32_t CutBlock(_doc* doc, block_str* block, rectARRAY* rects, int index, bool
         r.top = std::min(r.top, c.points[p].y);
         r.bottom = std::max(r.bottom, c.points[p].y);
       }
-      boxes.push_back(r);
+      boxed = boxes.Append(r);
     }
     // Merge stacked (side-by-side) neighbours whose ends agree within F.
-    std::vector<int> gone(boxes.size(), 0);
+    if (!boxed || !gone.Assign(boxes.size(), 0)) break;
     for (size_t i = 0; i < boxes.size(); ++i)
       for (size_t j = i + 1; j < boxes.size(); ++j) {
         if (gone[i] || gone[j]) continue;

@@ -5,8 +5,8 @@
 #include <string.h>
 
 #include <algorithm>
-#include <vector>
 
+#include "doc_buffer.h"
 #include "frames.h"
 #include "text_picture.h"
 
@@ -115,37 +115,35 @@ namespace {
 // over the edge; `size` is the edge's extent across the scan (h or w).
 template <typename Ink>
 int ShrinkEdge(int x, bool towardsLower, int limit, int size, Ink ink) {
-  std::vector<int> scanned;
   if (towardsLower) {  // a right (bottom) side moving towards smaller columns (rows)
     if (limit + 1 >= x - 1) return x - 1;
     int stop = -1;
     for (int c = x - 1; c >= limit + 2; --c) {
       int n = ink(c);
-      scanned.push_back(n);
       if (100 * n > size) {
         stop = c;
         break;
       }
     }
     if (stop < 0) return limit + 1;
-    // Back towards x over columns that had ink: the first ink-free one is the new side.
-    for (int c = stop + 1, i = (int)scanned.size() - 2; c < x; ++c, --i)
-      if (scanned[i] == 0) return c;
+    // Back towards x over columns that had ink: the first ink-free one is the new side (the counts
+    // are taken again rather than kept: the walk back is short and needs no buffer).
+    for (int c = stop + 1; c < x; ++c)
+      if (ink(c) == 0) return c;
     return x;
   }
   if (limit - 1 <= x + 1) return x + 1;
   int stop = -1;
   for (int c = x + 1; c <= limit - 2; ++c) {
     int n = ink(c);
-    scanned.push_back(n);
     if (100 * n > size) {
       stop = c;
       break;
     }
   }
   if (stop < 0) return limit - 1;
-  for (int c = stop - 1, i = (int)scanned.size() - 2; c > x; --c, --i)
-    if (scanned[i] == 0) return c;
+  for (int c = stop - 1; c > x; --c)
+    if (ink(c) == 0) return c;
   return x;
 }
 
@@ -156,10 +154,12 @@ namespace {
 // New positions of all edges of one direction: a side is the lower one when an odd number of edges
 // at or before it span its middle; it shrinks away from it towards the nearest edge that spans one
 // of its ends (`farLimit` when there is none on the far side). inkOf(edge, position) counts ink.
+// False when memory is exhausted.
 template <typename InkOf>
-std::vector<DocEdge> ShrinkSides(const std::vector<DocEdge>& edges, int farLimit, InkOf inkOf) {
+bool ShrinkSides(const DocBuffer<DocEdge>& edges, int farLimit, InkOf inkOf, DocBuffer<DocEdge>* out) {
   const int k = (int)edges.size();
-  std::vector<DocEdge> moved = edges;
+  if (!out->AssignCopy(edges.data(), edges.size())) return false;
+  DocBuffer<DocEdge>& moved = *out;
   for (int e = 0; e < k; ++e) {
     const DocEdge& E = edges[e];
     const int mid = (E.lo + E.hi) / 2, size = E.hi - E.lo + 1;
@@ -181,7 +181,7 @@ std::vector<DocEdge> ShrinkSides(const std::vector<DocEdge>& edges, int farLimit
     }
     moved[e].at = ShrinkEdge(E.at, !lowerSide, limit, size, [&](int pos) { return inkOf(E, pos); });
   }
-  return moved;
+  return true;
 }
 
 }  // namespace
@@ -191,17 +191,18 @@ uint32_t Doc_CompressBlock(_doc* doc, const MAPINFO* map, blockARRAY* blocks) {
     block_str& b = blocks->items[i];
     if (!b.points || b.count < 4 || b.count % 2) continue;
     int k = b.count / 2;
-    std::vector<DocEdge> h(k), v(k);
+    DocBuffer<DocEdge> h, v, nv, nh;
+    if (!h.Assign(k) || !v.Assign(k)) return DOC_FAILED;
     if (!DocSplitEdges(&b, h.data(), v.data(), k, &k)) continue;
     // Vertical edges first, all on the outline as it was at the start; then the horizontal ones.
-    std::vector<DocEdge> nv = ShrinkSides(v, map->right, [&](const DocEdge& E, int c) {
-      return DocColumnInk(doc, map, c, E.lo, E.hi);
-    });
+    if (!ShrinkSides(v, map->right, [&](const DocEdge& E, int c) { return DocColumnInk(doc, map, c, E.lo, E.hi); },
+                     &nv))
+      return DOC_FAILED;
     DocApplyEdges(&b, h.data(), nv.data(), k);
     DocSplitEdges(&b, h.data(), v.data(), k, &k);
-    std::vector<DocEdge> nh = ShrinkSides(h, map->bottom, [&](const DocEdge& E, int y) {
-      return DocRowInk(doc, map, y, E.lo, E.hi);
-    });
+    if (!ShrinkSides(h, map->bottom, [&](const DocEdge& E, int y) { return DocRowInk(doc, map, y, E.lo, E.hi); },
+                     &nh))
+      return DOC_FAILED;
     DocApplyEdges(&b, nh.data(), v.data(), k);
     if (Doc_del_samedot(&b) != 0) return DOC_FAILED;
     if (b.count == 0) {
@@ -215,9 +216,9 @@ uint32_t Doc_CompressBlock(_doc* doc, const MAPINFO* map, blockARRAY* blocks) {
 uint32_t Doc_del_samedot(block_str* block) {
   const int n = block->count;
   if (!block->points || n == 0) return 0;
-  std::vector<corner_str> p(block->points, block->points + n);
-  p.push_back(p[0]);
-  std::vector<int> mark(n + 1, 0);
+  DocBuffer<corner_str> p;
+  DocBuffer<int> mark;
+  if (!p.AssignCopy(block->points, n) || !p.Append(p[0]) || !mark.Assign(n + 1, 0)) return DOC_FAILED;
   bool any = false;
   for (int i = 0; i < n;) {
     if (p[i].x == p[i + 1].x && p[i].y == p[i + 1].y) {

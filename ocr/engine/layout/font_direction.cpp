@@ -40,7 +40,7 @@ int Doc_Word_Dir(_doc* doc, const uint8_t* image, int width, int height, int fon
   const int rowBytes = width / 8;
   // Every window pixel becomes one byte, so that labelling by bytes follows every pixel exactly.
   uint8_t* stretched = (uint8_t*)malloc((size_t)width * height);
-  if (!stretched) return 0;
+  if (!stretched) return -1;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       int bit = x < rowBytes * 8 ? (image[(size_t)y * rowBytes + x / 8] >> (7 - x % 8)) & 1 : 0;
@@ -53,13 +53,13 @@ int Doc_Word_Dir(_doc* doc, const uint8_t* image, int width, int height, int fon
   free(stretched);
   if (!ok) {
     CNCRecFree(&rec);
-    return 0;
+    return -1;
   }
   rectARRAY boxes;
   rectARRAYInit(&boxes);
   if (!rectARRAY_SetSize(&boxes, 100)) {
     CNCRecFree(&rec);
-    return 0;
+    return -1;
   }
   for (int i = 0; i < rec.count; ++i) {
     const DocBlockIndex& c = rec.comps[i];
@@ -68,7 +68,7 @@ int Doc_Word_Dir(_doc* doc, const uint8_t* image, int width, int height, int fon
       rectARRAY_Increase(&boxes, 100);
       if (!boxes.items) {
         CNCRecFree(&rec);
-        return 0;
+        return -1;
       }
     }
     boxes.items[boxes.count++] = rect_str{c.left / 8, c.top, c.right / 8, c.bottom, 0, 0, 2};
@@ -76,7 +76,7 @@ int Doc_Word_Dir(_doc* doc, const uint8_t* image, int width, int height, int fon
   CNCRecFree(&rec);
   if (Doc_CombineSelf(&boxes, 3, 3) != 0) {
     rectARRAYFree(&boxes);
-    return 0;
+    return -1;
   }
   int kept = 0;
   for (int i = 0; i < boxes.count; ++i) {

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <vector>
 
 #include "crossings.h"
+#include "doc_buffer.h"
 #include "frames.h"
 #include "line_scan.h"
 #include "rect_combine.h"
@@ -50,7 +50,8 @@ void FillBlock(uint8_t* dst, const uint8_t* src, int lineBytes, int mapHeight, c
 
 uint32_t Doc_CombineBlackLine(lineARRAY* lines, int xGap, int yGap) {
   while (lines->count > 0) {
-    std::vector<int> merged(lines->count, 0);
+    DocBuffer<int> merged;
+    if (!merged.Assign((size_t)lines->count, 0)) return DOC_FAILED;
     bool any = false;
     for (int i = 0; i < lines->count; ++i) {
       if (merged[i]) continue;

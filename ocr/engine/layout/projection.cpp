@@ -5,7 +5,8 @@
 #include <string.h>
 
 #include <algorithm>
-#include <vector>
+
+#include "doc_buffer.h"
 
 namespace {
 
@@ -31,31 +32,32 @@ void RowCount(const uint8_t* page, size_t rb, int64_t y, int64_t l, int64_t r, i
 
 bool Empty(const tagRECT& b) { return b.right < b.left || b.bottom < b.top; }
 
-// The run list of a profile: runs of entries `above` the threshold (strictly or not).
-bool Runs(const int16_t* p, int n, int threshold, bool strict, int offset, std::vector<std::pair<int, int>>* out) {
+// The run list of a profile: runs of entries `above` the threshold (strictly or not), appended to
+// out; false when memory is exhausted.
+bool Runs(const int16_t* p, int n, int threshold, bool strict, int offset, DocBuffer<DocRun>* out) {
   int start = -1;
   for (int i = 0; i < n; ++i) {
     bool on = strict ? p[i] > threshold : p[i] >= threshold;
     if (on && start < 0) start = i;
     if (!on && start >= 0) {
-      out->push_back({start + offset, i + offset});
+      if (!out->Append({start + offset, i + offset})) return false;
       start = -1;
     }
   }
   return true;
 }
 
-// Trimmed mean of the values at positions c/2 .. c/2 + c/3 - 1 after a partial sort.
-int TrimmedMean(std::vector<int16_t> v) {
-  const int c = (int)v.size();
-  if (c / 3 == 0) return v.empty() ? 0 : v[0];
-  qpsort(v.data(), c, c / 2, std::max(c / 2 + c / 3, 1) - 1);
+// Trimmed mean of the values at positions c/2 .. c/2 + c/3 - 1 after a partial sort (of v itself).
+int TrimmedMean(DocBuffer<int16_t>* v) {
+  const int c = (int)v->size();
+  if (c / 3 == 0) return v->empty() ? 0 : (*v)[0];
+  qpsort(v->data(), c, c / 2, std::max(c / 2 + c / 3, 1) - 1);
   int64_t sum = 0;
-  for (int i = c / 2; i < c / 2 + c / 3; ++i) sum += v[i];
+  for (int i = c / 2; i < c / 2 + c / 3; ++i) sum += (*v)[i];
   return (int)(sum / (c / 3));
 }
 
-_rownode* ToList(const std::vector<std::pair<int, int>>& runs) {
+_rownode* ToList(const DocBuffer<DocRun>& runs) {
   _rownode* head = nullptr;
   _rownode** tail = &head;
   for (auto& r : runs) {
@@ -73,41 +75,50 @@ _rownode* ToList(const std::vector<std::pair<int, int>>& runs) {
   return head;
 }
 
-void RemoveShort(std::vector<std::pair<int, int>>* runs, int minimum) {
-  runs->erase(std::remove_if(runs->begin(), runs->end(),
-                             [&](const std::pair<int, int>& r) { return r.second - r.first < minimum; }),
-              runs->end());
+void RemoveShort(DocBuffer<DocRun>* runs, int minimum) {
+  size_t kept = 0;
+  for (const DocRun& r : *runs)
+    if (r.second - r.first >= minimum) (*runs)[kept++] = r;
+  runs->Truncate(kept);
 }
 
-void Merge(std::vector<std::pair<int, int>>* runs, int mean, int tol) {
+void Merge(DocBuffer<DocRun>* runs, int mean, int tol) {
   for (size_t i = 0; i + 1 < runs->size();) {
-    auto& cur = (*runs)[i];
-    const auto& nxt = (*runs)[i + 1];
+    DocRun& cur = (*runs)[i];
+    const DocRun& nxt = (*runs)[i + 1];
     if (nxt.first - cur.second < mean / 5 && nxt.second - cur.first < mean + tol) {
       cur.second = nxt.second;
-      runs->erase(runs->begin() + (long)i + 1);
+      memmove(&(*runs)[i + 1], &(*runs)[i + 2], sizeof(DocRun) * (runs->size() - i - 2));
+      runs->Truncate(runs->size() - 1);
     } else {
       ++i;
     }
   }
 }
 
-// The division of both directions. `columns` exchanges rows and columns.
-_rownode* Divide(const uint8_t* page, int width, int height, tagRECT band, bool columns) {
+// The division of both directions. `columns` exchanges rows and columns. Null with *noMemory set
+// when memory ran out.
+_rownode* Divide(const uint8_t* page, int width, int height, tagRECT band, bool columns, bool* noMemory) {
+  *noMemory = false;
   const int n = (int)(columns ? band.right - band.left + 1 : band.bottom - band.top + 1);
   if (n < 3 || Empty(band)) return nullptr;
-  std::vector<int16_t> P((size_t)n + 1, 0);
+  auto exhausted = [&]() -> _rownode* {
+    *noMemory = true;
+    return nullptr;
+  };
+  DocBuffer<int16_t> P, S, hs, q;
+  DocBuffer<DocRun> runs, withGaps;
+  if (!P.Assign((size_t)n + 1, 0)) return exhausted();
   if (columns) ProjectionOntoXAxis(page, width, height, band, P.data());
   else ProjectionOntoYAxis(page, width, height, band, P.data());
-  std::vector<int16_t> S(P.begin(), P.begin() + n);
+  if (!S.AssignCopy(P.data(), n)) return exhausted();
   const int t = n / 3;
   qpsort(S.data(), n, t, std::max(2 * t - 1, t));
   int64_t sum = 0;
   for (int i = t; i <= 2 * t - 1; ++i) sum += S[i];
   const int mean = t ? (int)(sum / t) : 0, T = mean / 4;
   P[n - 1] = 0;
-  std::vector<std::pair<int, int>> runs;
-  Runs(P.data(), n, T, true, 0, &runs);
+  if (!Runs(P.data(), n, T, true, 0, &runs)) return exhausted();
   RemoveShort(&runs, 8);
   const int64_t across = columns ? band.bottom - band.top : band.right - band.left;
   int meanH = 40, tol = 5;
@@ -115,28 +126,29 @@ _rownode* Divide(const uint8_t* page, int width, int height, tagRECT band, bool 
     if (columns) return GetIntesityOnXAxis(page, width, height, r, out);
     return GetIntesityOnYAxis(page, width, height, r, out);
   };
-  auto collected = [&](const std::vector<std::pair<int, int>>& rs) {
-    std::vector<int16_t> hs;
-    for (auto& r : rs)
-      if (r.second - r.first >= 17) hs.push_back((int16_t)(r.second - r.first));
+  // False when memory ran out.
+  auto collected = [&](const DocBuffer<DocRun>& rs) {
+    hs.Clear();
+    for (const DocRun& r : rs)
+      if (r.second - r.first >= 17 && !hs.Append((int16_t)(r.second - r.first))) return false;
     if (hs.empty()) {
       meanH = 40;
       tol = 5;
     } else {
-      meanH = hs.size() < 3 ? hs[0] : TrimmedMean(hs);
+      meanH = hs.size() < 3 ? hs[0] : TrimmedMean(&hs);
       tol = columns ? meanH - 8 * meanH / 9 : meanH - 7 * meanH / 8;
     }
+    return true;
   };
   const bool pathA = runs.size() >= 6 && across >= 200;
   if (pathA) {
-    std::vector<int16_t> hs;
-    for (auto& r : runs) hs.push_back((int16_t)(r.second - r.first));
-    meanH = TrimmedMean(hs);
+    for (const DocRun& r : runs)
+      if (!hs.Append((int16_t)(r.second - r.first))) return exhausted();
+    meanH = TrimmedMean(&hs);
     const int minH = columns ? 8 * meanH / 9 : 7 * meanH / 8;
     tol = meanH - minH;
     RemoveShort(&runs, minH);
     // Faint rows in wide gaps, found by their intensity.
-    std::vector<std::pair<int, int>> withGaps;
     int prevEnd = 0;
     for (size_t i = 0; i <= runs.size(); ++i) {
       int gapEnd = i < runs.size() ? runs[i].first : n;
@@ -151,45 +163,48 @@ _rownode* Divide(const uint8_t* page, int width, int height, tagRECT band, bool 
             r.top = band.top + lo;
             r.bottom = band.top + hi;
           }
-          std::vector<int16_t> q((size_t)(hi - lo + 2), 0);
-          intensity(r, q.data());
+          if (!q.Assign((size_t)(hi - lo + 2), 0) || !intensity(r, q.data())) return exhausted();
           q[hi - lo] = 0;
-          Runs(q.data(), hi - lo + 1, 2, false, lo, &withGaps);
+          if (!Runs(q.data(), hi - lo + 1, 2, false, lo, &withGaps)) return exhausted();
         }
       }
       if (i < runs.size()) {
-        withGaps.push_back(runs[i]);
+        if (!withGaps.Append(runs[i])) return exhausted();
         prevEnd = runs[i].second;
       }
     }
-    runs.swap(withGaps);
+    runs.Swap(withGaps);
   } else if (!columns) {
-    runs.clear();
-    std::fill(P.begin(), P.end(), 0);
+    runs.Clear();
+    memset(P.data(), 0, sizeof(int16_t) * P.size());
     intensity(band, P.data());
     P[n - 1] = 0;
-    Runs(P.data(), n, 2, false, 0, &runs);
+    if (!Runs(P.data(), n, 2, false, 0, &runs)) return exhausted();
     if (runs.empty()) return nullptr;
-    if (runs.back().second - runs.front().first < 24) {
-      runs = {{runs.front().first, runs.back().second}};
+    if (runs[runs.size() - 1].second - runs[0].first < 24) {
+      const DocRun whole = {runs[0].first, runs[runs.size() - 1].second};
+      runs.Truncate(1);
+      runs[0] = whole;
       meanH = 40;
       tol = 5;
     } else if (runs.size() < 5) {
       meanH = 40;
       tol = 5;
-    } else {
-      collected(runs);
+    } else if (!collected(runs)) {
+      return exhausted();
     }
   } else {
     // Columns keep the projection runs; five of them, or six and more in a low band, give their
     // typical width from the collected widths.
-    if (runs.size() == 5 || (runs.size() >= 6 && across < 200)) collected(runs);
+    if ((runs.size() == 5 || (runs.size() >= 6 && across < 200)) && !collected(runs)) return exhausted();
   }
   Merge(&runs, meanH, tol);
   int maxH = 0;
-  for (auto& r : runs) maxH = std::max(maxH, r.second - r.first);
+  for (const DocRun& r : runs) maxH = std::max(maxH, r.second - r.first);
   RemoveShort(&runs, columns ? maxH >> 2 : std::max(8, maxH >> 2));
-  return ToList(runs);
+  _rownode* list = ToList(runs);
+  if (!list && !runs.empty()) return exhausted();
+  return list;
 }
 
 }  // namespace
@@ -246,11 +261,12 @@ int GetIntesityOnYAxis(const uint8_t* page, unsigned long width, unsigned long h
 int GetIntesityOnXAxis(const uint8_t* page, int width, int height, tagRECT band, int16_t* out) {
   if (Empty(band)) return 1;
   const int64_t n = band.right - band.left + 1;
-  std::vector<int> ink((size_t)n, 0), blocks((size_t)n, 0);
-  std::vector<uint8_t> inBlock((size_t)n, 0);
+  DocBuffer<int> ink, blocks;
+  DocBuffer<uint8_t> inBlock;
+  if (!ink.Assign((size_t)n, 0) || !blocks.Assign((size_t)n, 0) || !inBlock.Assign((size_t)n, 0)) return 0;
   const size_t rb = ((size_t)width + 7) / 8;
   for (int64_t y = band.top; y <= band.bottom; ++y) {
-    if ((y - band.top) % 8 == 0) std::fill(inBlock.begin(), inBlock.end(), 0);
+    if ((y - band.top) % 8 == 0) memset(inBlock.data(), 0, inBlock.size());
     const uint8_t* row = page + (size_t)y * rb;
     for (int64_t x = band.left; x <= band.right; ++x)
       if ((row[x / 8] >> (7 - x % 8)) & 1) {
@@ -301,13 +317,18 @@ int qpsort(int16_t* a, long n, long lo, long hi) {
 }
 
 _rownode* RowDivide(const uint8_t* page, int width, int height, tagRECT band) {
-  return Divide(page, width, height, band, false);
+  bool noMemory;
+  return Divide(page, width, height, band, false, &noMemory);
 }
 
 _rownode* ColDivide(const uint8_t* page, int width, int height, tagRECT band) {
-  return Divide(page, width, height, band, true);
+  bool noMemory;
+  return Divide(page, width, height, band, true, &noMemory);
 }
 
-_rownode* RowSegment(const uint8_t* page, int width, int height, tagRECT band, bool horizontal) {
-  return horizontal ? RowDivide(page, width, height, band) : ColDivide(page, width, height, band);
+_rownode* RowSegment(const uint8_t* page, int width, int height, tagRECT band, bool horizontal, bool* noMemory) {
+  bool exhausted;
+  _rownode* list = Divide(page, width, height, band, !horizontal, &exhausted);
+  if (noMemory) *noMemory = exhausted;
+  return list;
 }

@@ -5,7 +5,8 @@
 #include <string.h>
 
 #include <algorithm>
-#include <vector>
+
+#include "doc_buffer.h"
 
 namespace {
 
@@ -20,14 +21,15 @@ _rownode* NewNode(int start, int end) {
   return n;
 }
 
-// Runs of entries >= threshold (a run ends at the first entry below it), appended after *tail.
-bool RunsAtLeast(const int16_t* p, int n, int threshold, int offset, std::vector<std::pair<int, int>>* out) {
+// Runs of entries >= threshold (a run ends at the first entry below it), appended to out; false when
+// memory is exhausted.
+bool RunsAtLeast(const int16_t* p, int n, int threshold, int offset, DocBuffer<DocRun>* out) {
   int start = -1;
   for (int i = 0; i < n; ++i) {
     bool on = p[i] >= threshold;
     if (on && start < 0) start = i;
     if (!on && start >= 0) {
-      out->push_back({start + offset, i + offset});
+      if (!out->Append({start + offset, i + offset})) return false;
       start = -1;
     }
   }
@@ -38,10 +40,12 @@ int Divide(_crowdivide* d, tagRECT r, _rownode** out, bool columns) {
   *out = nullptr;
   const int H = (int)(columns ? r.right - r.left + 1 : r.bottom - r.top + 1);
   if (H < 3) return 1;
-  std::vector<int16_t> P((size_t)H + 1, 0);
+  DocBuffer<int16_t> P, S, buffer, q, c;
+  DocBuffer<DocRun> runs;
+  if (!P.Assign((size_t)H + 1, 0)) return 0;
   if (columns) CRowDivide_ProjectionOntoXAxis(d, r, P.data());
   else CRowDivide_ProjectionOntoYAxis(d, r, P.data());
-  std::vector<int16_t> S(P.begin(), P.begin() + H);
+  if (!S.AssignCopy(P.data(), H)) return 0;
   const int third = H / 3;
   int k2 = 2 * third - 1;
   if (!columns && k2 < third) k2 = third;
@@ -58,7 +62,10 @@ int Divide(_crowdivide* d, tagRECT r, _rownode** out, bool columns) {
   }
   FilterNarrLine(&list, &count, 8);
   int h, b;
-  std::vector<int16_t> buffer((size_t)std::max(count, 1) + 1);
+  if (!buffer.Assign((size_t)std::max(count, 1) + 1)) {
+    CRowDivide_FreeRow(list);
+    return 0;
+  }
   if (count < 5) {
     h = 16;
     b = 2;
@@ -91,13 +98,19 @@ int Divide(_crowdivide* d, tagRECT r, _rownode** out, bool columns) {
             g.bottom = hi;
           }
           const int G = (int)(hi - lo);
-          std::vector<int16_t> q((size_t)G + 2, 0);
+          if (!q.Assign((size_t)G + 2, 0)) {
+            CRowDivide_FreeRow(list);
+            return 0;
+          }
           int threshold = 2;
           bool dense = false;
           if (!columns) {
             CRowDivide_ProjectionOntoYAxis(d, g, q.data());
             if (G > 3 && 2 * G / 3 < G - 1) {
-              std::vector<int16_t> c(q.begin(), q.begin() + G);
+              if (!c.AssignCopy(q.data(), G)) {
+                CRowDivide_FreeRow(list);
+                return 0;
+              }
               qpsort(c.data(), G, 2 * G / 3, G - 1);
               int64_t s2 = 0;
               for (int i = 2 * G / 3; i <= G - 2; ++i) s2 += c[i];
@@ -106,15 +119,22 @@ int Divide(_crowdivide* d, tagRECT r, _rownode** out, bool columns) {
             if (dense) threshold = std::max(base / 6, 2);
           }
           if (!dense) {
-            std::fill(q.begin(), q.end(), 0);
-            if (columns) CRowDivide_GetIntesityOnXAxis(d, g, q.data());
-            else CRowDivide_GetIntesityOnYAxis(d, g, q.data());
+            memset(q.data(), 0, sizeof(int16_t) * q.size());
+            const int measured = columns ? CRowDivide_GetIntesityOnXAxis(d, g, q.data())
+                                         : CRowDivide_GetIntesityOnYAxis(d, g, q.data());
+            if (!measured) {
+              CRowDivide_FreeRow(list);
+              return 0;
+            }
           }
           q[G] = 0;
-          std::vector<std::pair<int, int>> runs;
-          RunsAtLeast(q.data(), G + 1, threshold, (int)(lo - origin), &runs);
+          runs.Clear();
+          if (!RunsAtLeast(q.data(), G + 1, threshold, (int)(lo - origin), &runs)) {
+            CRowDivide_FreeRow(list);
+            return 0;
+          }
           _rownode** link = prev ? &prev->next : &list;
-          for (auto& run : runs) {
+          for (const DocRun& run : runs) {
             _rownode* n = NewNode(run.first, run.second);
             if (!n) {
               CRowDivide_FreeRow(list);

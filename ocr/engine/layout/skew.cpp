@@ -6,9 +6,9 @@
 #include <string.h>
 
 #include <algorithm>
-#include <vector>
 
 #include "components.h"
+#include "doc_buffer.h"
 #include "projection.h"
 #include "rect_combine.h"
 
@@ -28,19 +28,23 @@ struct RowEntry {
   int centre, half;
 };
 
-std::vector<RowEntry> RowTable(const _rownode* list) {
-  std::vector<RowEntry> t;
-  for (const _rownode* r = list; r && (int)t.size() < kMaxRows; r = r->next)
-    t.push_back({(r->start + r->end) / 2, (r->end - r->start) / 2});
-  return t;
+// False when memory is exhausted.
+bool RowTable(const _rownode* list, DocBuffer<RowEntry>* t) {
+  for (const _rownode* r = list; r && (int)t->size() < kMaxRows; r = r->next)
+    if (!t->Append({(r->start + r->end) / 2, (r->end - r->start) / 2})) return false;
+  return true;
 }
+
+// Measures of the skew estimate: a window without one, and exhausted memory.
+const int kNoMeasure = -1, kSkewNoMemory = -2;
 
 }  // namespace
 
 int GetRect(const uint8_t* page, unsigned long width, unsigned long height, tagRECT* box) {
   *box = tagRECT{0, 0, (int64_t)width - 1, (int64_t)height - 1};
   const size_t bpl = (width + 7) / 8;
-  std::vector<int> counts(height, -1);
+  DocBuffer<int> counts;
+  if (!counts.Assign(height, -1)) return 0;
   auto count = [&](unsigned long y) {
     if (counts[y] < 0) counts[y] = NonZeroBytes(page + y * bpl, bpl);
     return counts[y];
@@ -94,7 +98,8 @@ int Word_Dir(const uint8_t* page, tagRECT w, int width, int height, int minSize)
   const int subW = (int)(w.right - 8 * b0 + 1), subH = (int)(w.bottom - w.top + 1);
   if (subW <= 0 || subH <= 0) return 1;
   const size_t subRb = (size_t)(b1 - b0 + 1);
-  std::vector<uint8_t> sub(subRb * subH);
+  DocBuffer<uint8_t> sub;
+  if (!sub.Assign(subRb * subH)) return 0;
   // Pixels right of the window in its last byte are not the window's.
   const uint8_t lastMask = (uint8_t)(0xFF << (7 - w.right % 8));
   for (int y = 0; y < subH; ++y) {
@@ -106,13 +111,13 @@ int Word_Dir(const uint8_t* page, tagRECT w, int width, int height, int minSize)
   CNCRec_CreateNCRec(&rec, sub.data(), subW, subH);
   if (!CNCRec_RecNameCard(&rec)) {
     CNCRecFree(&rec);
-    return 1;
+    return 0;
   }
   rectARRAY boxes;
   rectARRAYInit(&boxes);
   if (!rectARRAY_SetSize(&boxes, 100)) {
     CNCRecFree(&rec);
-    return 1;
+    return 0;
   }
   for (int i = 0; i < rec.count; ++i) {
     const DocBlockIndex& c = rec.comps[i];
@@ -121,20 +126,27 @@ int Word_Dir(const uint8_t* page, tagRECT w, int width, int height, int minSize)
       rectARRAY_Increase(&boxes, 100);
       if (!boxes.items) {
         CNCRecFree(&rec);
-        return 1;
+        return 0;
       }
     }
     boxes.items[boxes.count++] = rect_str{c.left, c.top, c.right, c.bottom, 0, 0, 2};
   }
   CNCRecFree(&rec);
-  if (Doc_CombineSelf_dis(&boxes, 1, 3) != 0 || boxes.count == 0) {
+  if (Doc_CombineSelf_dis(&boxes, 1, 3) != 0) {
+    rectARRAYFree(&boxes);
+    return 0;
+  }
+  if (boxes.count == 0) {
     rectARRAYFree(&boxes);
     return 1;
   }
-  std::vector<rect_str> kept;
+  DocBuffer<rect_str> kept;
   for (int i = 0; i < boxes.count; ++i) {
     const rect_str& b = boxes.items[i];
-    if (b.bottom - b.top > minSize / 2 || b.right - b.left > minSize / 2) kept.push_back(b);
+    if ((b.bottom - b.top > minSize / 2 || b.right - b.left > minSize / 2) && !kept.Append(b)) {
+      rectARRAYFree(&boxes);
+      return 0;
+    }
   }
   rectARRAYFree(&boxes);
   if (kept.empty()) return 1;
@@ -177,19 +189,30 @@ void GetSlantXY(const uint8_t* page, unsigned long width, unsigned long height, 
     a.bottom = mid;
     b.top = mid;
   }
-  _rownode* la = RowSegment(page, (int)width, (int)height, a, horizontal);
-  _rownode* lb = la ? RowSegment(page, (int)width, (int)height, b, horizontal) : nullptr;
+  bool noMemoryA = false, noMemoryB = false;
+  _rownode* la = RowSegment(page, (int)width, (int)height, a, horizontal, &noMemoryA);
+  _rownode* lb = la ? RowSegment(page, (int)width, (int)height, b, horizontal, &noMemoryB) : nullptr;
   if (!la || !lb) {
     DelRowNode(la);
     DelRowNode(lb);
+    if (noMemoryA || noMemoryB) *dy = kSkewNoMemory;
     return;
   }
-  std::vector<RowEntry> A = RowTable(la), B = RowTable(lb);
+  DocBuffer<RowEntry> A, B;
+  const bool tabled = RowTable(la, &A) && RowTable(lb, &B);
   DelRowNode(la);
   DelRowNode(lb);
+  if (!tabled) {
+    *dy = kSkewNoMemory;
+    return;
+  }
   const int n = (int)A.size();
   if (n < 3) return;
-  std::vector<int> match(n, -1), offset(n, kUnusable);
+  DocBuffer<int> match, offset;
+  if (!match.Assign(n, -1) || !offset.Assign(n, kUnusable)) {
+    *dy = kSkewNoMemory;
+    return;
+  }
   for (int k = 1; k + 1 < n; ++k) {
     int best = 20000, j = -1;
     for (int q = 0; q < (int)B.size(); ++q) {
@@ -249,7 +272,8 @@ int WindowSkew(const uint8_t* page, unsigned long width, unsigned long height, t
   *value = 2000;
   const int64_t n = horizontal ? w.right - w.left + 1 : w.bottom - w.top + 1;
   if (n <= 0) return -1;
-  std::vector<int16_t> p((size_t)n, 0);
+  DocBuffer<int16_t> p;
+  if (!p.Assign((size_t)n, 0)) return kSkewNoMemory;
   if (horizontal) ProjectionOntoXAxis(page, width, height, w, p.data());
   else ProjectionOntoYAxis(page, width, height, w, p.data());
   p[n - 1] = 0;
@@ -262,7 +286,8 @@ int WindowSkew(const uint8_t* page, unsigned long width, unsigned long height, t
   }
   long dx = 0, dy = 0;
   GetSlantXY(page, width, height, w, horizontal, &dx, &dy);
-  if (dy == -1 || dx == 0) return -1;
+  if (dy == kSkewNoMemory) return kSkewNoMemory;
+  if (dy == kNoMeasure || dx == 0) return -1;
   *value = -(2000 * dy) / dx;
   return 0;
 }
@@ -283,19 +308,21 @@ int WordSkew(const uint8_t* page, unsigned long width, unsigned long height, lon
   const int64_t stepX = (box.right - box.left + 1) / 4;
   // A text box under 8 rows (or a grid step of 0) is not walked: it would never advance.
   if (stepY / 2 < 1 || stepX / 2 < 1) return 1;
-  std::vector<int16_t> hv, vv;
+  DocBuffer<int16_t> hv, vv;
   for (int64_t y = box.top; y + stepY <= box.bottom; y += stepY / 2)
     for (int64_t x = box.left; x + stepX < box.right; x += stepX / 2) {
       tagRECT w = {x, y, x + stepX - 1, y + stepY - 1};
       long value = 0;
-      if (Word_Dir(page, w, (int)width, (int)height, 30) == 1) {
-        if (Rect_WordSkew_H(page, width, height, w, &value) == 0 && (int)hv.size() < kMaxMeasures)
-          hv.push_back((int16_t)value);
-      } else if (Rect_WordSkew_V(page, width, height, w, &value) == 0 && (int)vv.size() < kMaxMeasures) {
-        vv.push_back((int16_t)value);
-      }
+      const int dir = Word_Dir(page, w, (int)width, (int)height, 30);
+      if (dir == 0) return -1;
+      const bool horizontal = dir == 1;
+      const int rc = horizontal ? Rect_WordSkew_H(page, width, height, w, &value)
+                                : Rect_WordSkew_V(page, width, height, w, &value);
+      if (rc == kSkewNoMemory) return -1;
+      DocBuffer<int16_t>& list = horizontal ? hv : vv;
+      if (rc == 0 && (int)list.size() < kMaxMeasures && !list.Append((int16_t)value)) return -1;
     }
-  auto stats = [](const std::vector<int16_t>& v, float* mean, float* std) {
+  auto stats = [](const DocBuffer<int16_t>& v, float* mean, float* std) {
     if (v.size() < 4) {
       *mean = 0;
       *std = 3000.0f;
@@ -312,7 +339,7 @@ int WordSkew(const uint8_t* page, unsigned long width, unsigned long height, lon
   stats(hv, &mh, &sh);
   stats(vv, &mv, &sv);
   const bool useV = sv < sh;
-  const std::vector<int16_t>& list = useV ? vv : hv;
+  const DocBuffer<int16_t>& list = useV ? vv : hv;
   const float mean = useV ? mv : mh, std = useV ? sv : sh;
   if (std > 200.0f || list.empty()) return 1;
   int64_t k = 0, s = 0;
@@ -333,8 +360,10 @@ int PageSkew(const uint8_t* page, void*, unsigned long width, unsigned long heig
   *slope = 0;
   if (width < 100 || height < 50) return 0;
   tagRECT box;
-  GetRect(page, width, height, &box);
-  WordSkew(page, width, height, slope, box);
+  if (!GetRect(page, width, height, &box) || WordSkew(page, width, height, slope, box) < 0) {
+    *slope = 0;
+    return -1;
+  }
   if (labs(*slope) < 6 || labs(*slope) > 250) *slope = 0;
   return 0;
 }

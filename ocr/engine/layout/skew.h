@@ -6,7 +6,9 @@
 
 #include "imagebin.h"  // tagRECT
 
-// *scale = 2000 and *slope = the tangent of the text lines times 2000 (0 when unsure).
+// *scale = 2000 and *slope = the tangent of the text lines times 2000 (0 when unsure). Answers 0, or -1
+// when memory ran out (slope 0). GetRect answers 0 when memory ran out, Word_Dir 0 (else 1 horizontal,
+// 2 vertical), WordSkew -1 (else 0 measured, 1 unsure); GetSlantXY sets *dy to -2.
 int PageSkew(const uint8_t* page, void* ignored, unsigned long width, unsigned long height, long ignored2,
              long* scale, long* slope);
 int GetRect(const uint8_t* page, unsigned long width, unsigned long height, tagRECT* box);

@@ -4,9 +4,9 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <vector>
 
 #include "block_cut.h"
+#include "doc_buffer.h"
 #include "profile_runs.h"
 #include "text_picture.h"
 
@@ -45,7 +45,8 @@ uint32_t Doc_Pre_Class(_doc* doc, rectARRAY* pictures, rectARRAY* hTitles, rectA
     const int across = wide ? h : w;
     rectARRAY* out = wide ? hTitles : vTitles;
     if (across >= 3 * F / 2 && r.mark != -1) {
-      std::vector<int> marks((size_t)across);
+      DocBuffer<int> marks;
+      if (!marks.Assign((size_t)across)) return DOC_FAILED;
       for (int k = 0; k < across; ++k)
         marks[k] = wide ? DocRowInk(doc, map, r.top + k, r.left, r.right) > 0
                         : DocColumnInk(doc, map, r.left + k, r.top, r.bottom) > 0;
@@ -64,10 +65,14 @@ uint32_t Doc_is_Title(_doc* doc, const int* profile, int length, int extent) {
     intARRAYFree(&lengths);
     return DOC_FAILED;
   }
-  std::vector<int> runs;
+  DocBuffer<int> runs;
   for (int i = 0; i < values.count; ++i) {
     int len = lengths.items[i];
-    if (values.items[i] == 1 && len >= doc->fontHeight / 2 && len <= 4 * doc->dpi / 3) runs.push_back(len);
+    if (values.items[i] == 1 && len >= doc->fontHeight / 2 && len <= 4 * doc->dpi / 3 && !runs.Append(len)) {
+      intARRAYFree(&values);
+      intARRAYFree(&lengths);
+      return DOC_FAILED;
+    }
   }
   intARRAYFree(&values);
   intARRAYFree(&lengths);
@@ -84,14 +89,16 @@ uint32_t Doc_is_Title(_doc* doc, const int* profile, int length, int extent) {
 namespace {
 
 uint32_t Pick(_doc* doc, rectARRAY* pictures, rectARRAY* candidates, MAPINFO* page, bool rows) {
-  std::vector<int> keep(candidates->count, 0);
+  DocBuffer<int> keep;
+  if (!keep.Assign((size_t)candidates->count, 0)) return DOC_FAILED;
   for (int c = 0; c < candidates->count; ++c) {
     const rect_str& r = candidates->items[c];
     const int y0 = 4 * r.top, y1 = std::min(4 * r.bottom, page->height - 1);
     const int x0 = 4 * r.left, x1 = std::min(4 * r.right, page->width - 1);
     if (y1 < y0 || x1 < x0) continue;
     const int n = rows ? y1 - y0 + 1 : x1 - x0 + 1, extent = rows ? x1 - x0 + 1 : y1 - y0 + 1;
-    std::vector<int> p((size_t)n);
+    DocBuffer<int> p;
+    if (!p.Assign((size_t)n)) return DOC_FAILED;
     for (int k = 0; k < n; ++k)
       p[k] = rows ? DocRowInk(doc, page, y0 + k, x0, x1) : DocColumnInk(doc, page, x0 + k, y0, y1);
     int base = (y1 - y0) < 60 ? (y1 - y0) / 10 : 5;

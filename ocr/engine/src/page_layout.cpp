@@ -39,10 +39,14 @@ int LayoutPage(tagocrhandle* engine, const uint8_t* image, int width, int height
   }
   if (deskew) {
     long scale = 2000, slope = 0;
-    PageSkew(page, nullptr, (unsigned long)w, (unsigned long)h, 0, &scale, &slope);
+    const int skewRc = PageSkew(page, nullptr, (unsigned long)w, (unsigned long)h, 0, &scale, &slope);
     if (OcrCancelled(engine)) {
       free(page);
       return OCR_OK;
+    }
+    if (skewRc != 0) {
+      free(page);
+      return OCR_ERR_MEMORY;
     }
     if (labs(slope) >= 5 && labs(slope) <= 199) {
       const double r = sqrt((double)scale * scale + (double)slope * slope);

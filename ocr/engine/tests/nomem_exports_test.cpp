@@ -1,7 +1,10 @@
-// Allocation failures inside the engine reach the caller as -1004: a test-wide operator new fails on a chosen call.
+// Allocation failures inside the layout reach the caller as -1004 and give back what was taken: the
+// engine's malloc, calloc and realloc are wrapped at link time (-Wl,--wrap) and fail on a chosen call.
 #include <gtest/gtest.h>
+#include <sanitizer/lsan_interface.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,24 +16,37 @@
 
 namespace {
 
-// The n-th operator new from now on fails (counting from 0); -1: none fails. Every call is counted.
+// The n-th engine allocation from now on fails (counting from 0); -1: none fails. Every call is counted.
 std::atomic<long> g_failAt{-1};
 std::atomic<long> g_calls{0};
+// Calls of operator new in the whole process.
+std::atomic<long> g_news{0};
 
-void* CountedNew(size_t size) {
+bool Fails() {
   const long n = g_calls.fetch_add(1);
-  if (g_failAt.load() >= 0 && n == g_failAt.load()) throw std::bad_alloc();
-  void* p = malloc(size ? size : 1);
-  if (!p) throw std::bad_alloc();
-  return p;
+  return g_failAt.load() >= 0 && n == g_failAt.load();
 }
 
 }  // namespace
 
-// Replaces the global allocation functions of the whole process: libocrcore's own containers
-// allocate here too.
-void* operator new(size_t size) { return CountedNew(size); }
-void* operator new[](size_t size) { return CountedNew(size); }
+extern "C" {
+void* __real_malloc(size_t size);
+void* __real_calloc(size_t n, size_t size);
+void* __real_realloc(void* p, size_t size);
+void* __wrap_malloc(size_t size) { return Fails() ? nullptr : __real_malloc(size); }
+void* __wrap_calloc(size_t n, size_t size) { return Fails() ? nullptr : __real_calloc(n, size); }
+void* __wrap_realloc(void* p, size_t size) { return Fails() ? nullptr : __real_realloc(p, size); }
+}
+
+// The layout takes nothing through operator new (whose failure would throw through the stages and
+// lose what they hold): counted here.
+void* operator new(size_t size) {
+  g_news.fetch_add(1);
+  void* p = __real_malloc(size ? size : 1);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+void* operator new[](size_t size) { return operator new(size); }
 void operator delete(void* p) noexcept { free(p); }
 void operator delete[](void* p) noexcept { free(p); }
 void operator delete(void* p, size_t) noexcept { free(p); }
@@ -53,7 +69,7 @@ std::vector<uint8_t> SkewedPage(int width, int height) {
   return grey;
 }
 
-TEST(OutOfMemory, EveryFailedAllocationOfALayoutAnswers1004) {
+TEST(OutOfMemory, EveryFailedAllocationOfALayoutAnswers1004AndGivesBackWhatItTook) {
   void* engine = nullptr;
   ASSERT_EQ(0, MVOCR_InitializeEngine(&engine, nullptr));
   const int width = 2480, height = 3508;
@@ -64,17 +80,20 @@ TEST(OutOfMemory, EveryFailedAllocationOfALayoutAnswers1004) {
   TOCRBlockInfo* blocks = nullptr;
   int count = 0;
   g_failAt = -1;
-  const long before = g_calls.load();
+  const long before = g_calls.load(), newsBefore = g_news.load();
   ASSERT_EQ(0, MVOCR_LayoutAnalyze(engine, page.data(), width, height, 1, 1, &bin, &blocks, &count));
   const long total = g_calls.load() - before;
+  EXPECT_EQ(0, g_news.load() - newsBefore) << "the layout allocated through operator new";
+  const std::vector<TOCRBlockInfo> expected(blocks, blocks + count);
   MVOCR_FreeBinImage(bin);
   MVOCR_FreeBlocks(blocks);
-  ASSERT_GT(total, 0) << "the layout allocates through operator new";
+  ASSERT_GT(total, 0) << "the layout allocates through malloc";
 
-  // Then failures spread over the run, each in a child process as a host that runs out of memory:
-  // the call answers -1004 with empty outputs and the host goes on. (What the stage held when its
-  // container failed is not given back; the child ends without a leak check.)
-  const long steps = total < 16 ? total : 16;
+  // Then one failure at a time, spread over the run, each in a child process as a host that runs out
+  // of memory: the call answers -1004 with empty outputs (or, where the engine can do without the
+  // memory, such as a buffer that was only to shrink, the very same blocks), and a leak check finds
+  // nothing the failed run kept.
+  const long steps = total < 48 ? total : 48;
   for (long i = 0; i < steps; ++i) {
     const long k = i * total / steps;
     SCOPED_TRACE(k);
@@ -89,12 +108,24 @@ TEST(OutOfMemory, EveryFailedAllocationOfALayoutAnswers1004) {
       const int rc = MVOCR_LayoutAnalyze(engine, page.data(), width, height, 1, 1, &bin, &blocks, &count);
       g_failAt = -1;
       const bool empty = !bin && !blocks && count == 0;
-      _exit(rc == -1004 && empty ? 0 : (rc == -1004 ? 2 : 1));
+      const bool same = rc == 0 && count == (int)expected.size() &&
+                        memcmp(blocks, expected.data(), sizeof(TOCRBlockInfo) * expected.size()) == 0;
+      if (rc == 0) {
+        MVOCR_FreeBinImage(bin);
+        MVOCR_FreeBlocks(blocks);
+      }
+      if (rc != -1004 && !same) _exit(1);
+      if (rc == -1004 && !empty) _exit(2);
+#if defined(__SANITIZE_ADDRESS__)
+      if (__lsan_do_recoverable_leak_check()) _exit(3);
+#endif
+      _exit(0);
     }
     int status = 0;
     ASSERT_EQ(child, waitpid(child, &status, 0));
     ASSERT_TRUE(WIFEXITED(status)) << "the host died (signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << ")";
-    EXPECT_EQ(0, WEXITSTATUS(status)) << "1: the call did not answer -1004; 2: its outputs were not empty";
+    EXPECT_EQ(0, WEXITSTATUS(status))
+        << "1: neither -1004 nor the unfailed result; 2: outputs not empty after -1004; 3: it kept memory";
   }
   MVOCR_ExitEngine(engine);
 }

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <random>
 #include <sstream>
 
 std::string MakeTempDir() {
@@ -113,4 +114,16 @@ std::vector<uint8_t> PackInk(const GreyPage& p) {
     for (int x = 0; x < p.width; ++x)
       if (p.pixels[(size_t)y * p.width + x] < 128) bits[y * rb + x / 8] |= (uint8_t)(0x80 >> (x % 8));
   return bits;
+}
+
+std::string PdfPhoto(int x, int y, int w, int h, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string s;
+  char buf[96];
+  for (int j = 0; j < h; j += 4)
+    for (int i = 0; i < w; i += 4) {
+      snprintf(buf, sizeof buf, "%.2f g %d %d 4 4 re f\n", (rng() % 100) / 100.0, x + i, y + j);
+      s += buf;
+    }
+  return s + "0 g\n";
 }

@@ -24,7 +24,9 @@ bool ReadPgm(const std::string& path, GreyPage* out);
 // PDF content that sets text lines: lines of text at (x, y) points with a font and size.
 std::string PdfTextLines(const std::vector<std::string>& lines, double x, double y, double size,
                          const char* font = "F1", double leading = 0);
-
+// PDF content of a field of random grey 4-point squares at (x, y) points, w by h: a photograph's
+// halftone for the layout.
+std::string PdfPhoto(int x, int y, int w, int h, unsigned seed = 3);
 
 // Renders text (lines split by \n) with ImageMagick in a font file at a point size and density.
 bool RenderLabel(const std::string& text, const std::string& fontFile, int pointSize, int dpi, GreyPage* out);

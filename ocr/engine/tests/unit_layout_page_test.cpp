@@ -38,19 +38,6 @@ std::string Column(double x, double y, int lines, int words, double size = 10, u
   return PdfTextLines(out, x, y, size);
 }
 
-// A field of random grey squares, like a photograph.
-std::string Photo(int x, int y, int w, int h, unsigned seed = 3) {
-  std::mt19937 rng(seed);
-  std::string s;
-  char buf[96];
-  for (int j = 0; j < h; j += 4)
-    for (int i = 0; i < w; i += 4) {
-      snprintf(buf, sizeof buf, "%.2f g %d %d 4 4 re f\n", (rng() % 100) / 100.0, x + i, y + j);
-      s += buf;
-    }
-  return s + "0 g\n";
-}
-
 struct Layout {
   int rc = 0;
   std::vector<TOCRBlockInfo> blocks;
@@ -96,7 +83,7 @@ int Py(double pt) { return (int)((842 - pt) * 300 / 72); }
 TEST(LayoutPage, TwoColumnsAndAPictureInReadingOrder) {
   GreyPage page;
   std::string content = "BT /F1 18 Tf 56 780 Td (Text beside a picture) Tj ET\n" + Column(56, 740, 40, 6) +
-                        Photo(320, 500, 240, 160) + Column(320, 460, 25, 6, 10, 2);
+                        PdfPhoto(320, 500, 240, 160) + Column(320, 460, 25, 6, 10, 2);
   ASSERT_TRUE(RenderPdfPage(content, 300, &page));
   Layout l = Analyze(page);
   ASSERT_EQ(0, l.rc);
