@@ -18,6 +18,9 @@ if(FREETYPE_FOUND AND TARGET Eigen3::Eigen)
   target_link_libraries(mkmodels_train PUBLIC ocrcore_static mkmodels_common)
   target_link_libraries(mkmodels PRIVATE mkmodels_train)
   target_compile_definitions(mkmodels PRIVATE MKMODELS_TRAIN)
+  # The committed Western tables read glyphs of held-out faces.
+  wexa_add_gtest(mkmodels_western_recognition_tests tests/western_recognition_test.cpp
+                 LIBS ocrcore_static mkmodels_common)
 endif()
 
 # The committed trained tables match the report's checksums and keep their invariants.
