@@ -175,6 +175,10 @@ void GetDEF_Ftr(uint8_t* norm, uint8_t* out, TGlobalData* g) {
       bool neighbour = p[-1] || p[1] || p[-64] || p[64] || p[-65] || p[-63] || p[63] || p[65];
       contour[y * 64 + x] = (uint8_t)(!interior && neighbour);
     }
+  // Counts per direction and 8 x 8 block; zone (zx, zy) covers blocks zx..zx + 1 by zy..zy + 1, and
+  // every pixel of a zone adds 4 to an 8-bit counter, so the byte is 4 x the count, wrapped.
+  int blocks[4][8][8];
+  memset(blocks, 0, sizeof(blocks));
   for (int y = 1; y < 63; ++y)
     for (int x = 1; x < 63; ++x) {
       const uint8_t* c = contour + y * 64 + x;
@@ -182,24 +186,21 @@ void GetDEF_Ftr(uint8_t* norm, uint8_t* out, TGlobalData* g) {
       int code = (c[-63] ? 128 : 0) | (c[-64] ? 64 : 0) | (c[-65] ? 32 : 0) | (c[-1] ? 16 : 0) | (c[63] ? 8 : 0) |
                  (c[64] ? 4 : 0) | (c[65] ? 2 : 0) | (c[1] ? 1 : 0);
       uint32_t mask = Dot_Orientation[code];
-      if (!mask) continue;
-      int bx = x >> 3, by = y >> 3;
-      for (int d = 0; d < 4; ++d) {
-        if (!(mask & (1u << d))) continue;
-        for (int zx = bx - 1; zx <= bx; ++zx)
-          for (int zy = by - 1; zy <= by; ++zy)
-            if (zx >= 0 && zx <= 6 && zy >= 0 && zy <= 6) {
-              uint8_t& v = out[d * 49 + zx * 7 + zy];
-              v = (uint8_t)(v + 4);
-            }
-      }
+      for (int d = 0; d < 4; ++d) blocks[d][x >> 3][y >> 3] += (mask >> d) & 1;
     }
+  for (int d = 0; d < 4; ++d)
+    for (int zx = 0; zx < 7; ++zx)
+      for (int zy = 0; zy < 7; ++zy) {
+        int count = blocks[d][zx][zy] + blocks[d][zx + 1][zy] + blocks[d][zx][zy + 1] + blocks[d][zx + 1][zy + 1];
+        out[d * 49 + zx * 7 + zy] = (uint8_t)(4 * count);
+      }
 }
 
 int64_t FeatureDot260(const uint8_t* a, const int16_t* b, int) {
-  int64_t sum = 0;
-  for (int i = 0; i < ENG20_RAW_FEATURE; ++i) sum += (int32_t)a[i] * (int32_t)b[i];
-  return sum;
+  int32_t low = 0, high = 0;
+  for (int i = 0; i < 130; ++i) low += (int32_t)a[i] * (int32_t)b[i];
+  for (int i = 130; i < 260; ++i) high += (int32_t)a[i] * (int32_t)b[i];
+  return (int64_t)low + high;
 }
 
 void KL_Transform(uint8_t* out, const int16_t* matrix, const uint8_t* feature, int16_t n, int16_t m) {
