@@ -167,13 +167,13 @@ void GetDEF_Ftr(uint8_t* norm, uint8_t* out, TGlobalData* g) {
   uint8_t* contour = g->contourImage;
   memset(contour, 0, 64 * 64);
   memset(out, 0, 196);
+  // Pixels are 0 or 1, so the tests are bit operations the compiler can vectorise.
   for (int y = 1; y < 63; ++y)
     for (int x = 1; x < 63; ++x) {
       const uint8_t* p = norm + y * 64 + x;
-      if (!p[0]) continue;
-      bool interior = p[-1] && p[1] && p[-64] && p[64];
-      bool neighbour = p[-1] || p[1] || p[-64] || p[64] || p[-65] || p[-63] || p[63] || p[65];
-      contour[y * 64 + x] = (uint8_t)(!interior && neighbour);
+      int interior = p[-1] & p[1] & p[-64] & p[64];
+      int neighbour = p[-1] | p[1] | p[-64] | p[64] | p[-65] | p[-63] | p[63] | p[65];
+      contour[y * 64 + x] = (uint8_t)(p[0] & (interior ^ 1) & neighbour);
     }
   // Counts per direction and 8 x 8 block; zone (zx, zy) covers blocks zx..zx + 1 by zy..zy + 1, and
   // every pixel of a zone adds 4 to an 8-bit counter, so the byte is 4 x the count, wrapped.
@@ -183,8 +183,7 @@ void GetDEF_Ftr(uint8_t* norm, uint8_t* out, TGlobalData* g) {
     for (int x = 1; x < 63; ++x) {
       const uint8_t* c = contour + y * 64 + x;
       if (!c[0]) continue;
-      int code = (c[-63] ? 128 : 0) | (c[-64] ? 64 : 0) | (c[-65] ? 32 : 0) | (c[-1] ? 16 : 0) | (c[63] ? 8 : 0) |
-                 (c[64] ? 4 : 0) | (c[65] ? 2 : 0) | (c[1] ? 1 : 0);
+      int code = c[-63] << 7 | c[-64] << 6 | c[-65] << 5 | c[-1] << 4 | c[63] << 3 | c[64] << 2 | c[65] << 1 | c[1];
       uint32_t mask = Dot_Orientation[code];
       for (int d = 0; d < 4; ++d) blocks[d][x >> 3][y >> 3] += (mask >> d) & 1;
     }
