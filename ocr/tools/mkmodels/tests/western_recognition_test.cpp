@@ -1,6 +1,7 @@
-// The committed Western tables read isolated glyphs of faces they were not trained on (300 dpi, 8 to
-// 14 pt, regular, italic and bold), through the engine's own classifier with English loaded. Prints
-// the figures per face; holds the accuracy to what the committed tables reach.
+// The committed Western tables read isolated glyphs of faces they were not trained on (Carlito,
+// Caladea, Linux Libertine; 300 dpi, 8 to 14 pt, regular, italic and bold), through the engine's own
+// classifier with English loaded. Prints the figures per face; holds the accuracy to what the
+// committed tables reach.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -21,11 +22,14 @@
 namespace {
 
 #define TT "/usr/share/fonts/truetype/"
+#define OT "/usr/share/fonts/opentype/linux-libertine/"
 const char* const kTestFaces[] = {
     TT "crosextra/Carlito-Regular.ttf", TT "crosextra/Carlito-Italic.ttf", TT "crosextra/Carlito-Bold.ttf",
     TT "crosextra/Caladea-Regular.ttf", TT "crosextra/Caladea-Italic.ttf", TT "crosextra/Caladea-Bold.ttf",
+    OT "LinLibertine_R.otf",            OT "LinLibertine_I.otf",          OT "LinLibertine_RB.otf",
 };
 #undef TT
+#undef OT
 
 struct Figures {
   int glyphs = 0, top1 = 0, top10 = 0, exact = 0;
@@ -114,7 +118,7 @@ TEST(WesternRecognition, HeldOutFaces) {
   if (faces == 0) GTEST_SKIP() << "no held-out face installed (fonts-crosextra-carlito, fonts-crosextra-caladea)";
   printf("all: top-1 %.1f %%, exact %.1f %%, top-10 %.1f %%\n", 100.0 * all.top1 / all.glyphs,
          100.0 * all.exact / all.glyphs, 100.0 * all.top10 / all.glyphs);
-  // What the committed tables reach (95.8 % and 98.5 %), with a small margin.
+  // What the committed tables reach (96.9 % and 98.8 %), with a margin.
   EXPECT_GE(all.top1 * 1000, 945 * all.glyphs);
   EXPECT_GE(all.top10 * 1000, 980 * all.glyphs);
 }
