@@ -123,6 +123,7 @@ struct TGlobalData {
   TErr candidates[ENG20_CANDIDATES];
   TErr learnCandidates[ENG20_LEARN_CODES];
   int32_t plainSampling;
+  const int16_t* klMatrix;  // transform matrix of the features (64 x 260); the built-in one by default
   uint8_t wordCaseClass;
   int32_t wordPosScratch;
   int32_t extraWordRules;

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "eng20_engine.h"
+#include "eng20_features.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ void InitGlobalData(TGlobalData* g) {
   g->splitLineCount = 0;
   g->noiseCount = 0;
   g->plainSampling = 0;
+  g->klMatrix = pKlTrArray;
   g->thirdRoundMode = 0;
   memset(g->seedDict, 0, sizeof(g->seedDict));
 }

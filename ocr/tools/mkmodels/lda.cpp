@@ -8,8 +8,8 @@
 namespace mkmodels {
 
 bool TrainLda(const std::vector<uint8_t>& raw, const std::vector<int>& label, int classes, int dims,
-              double shrinkage, int threads, LdaResult* out) {
-  const int D = 768;
+              double shrinkage, int threads, LdaResult* out, int rawDims) {
+  const int D = rawDims;
   const size_t n = label.size();
   if (n == 0 || raw.size() != n * D || dims < 1 || dims >= D) return false;
 

@@ -10,16 +10,17 @@
 namespace mkmodels {
 
 struct LdaResult {
-  std::vector<double> mean;        // global mean raw feature (768)
-  std::vector<double> directions;  // dims x 768, row-major; rows orthogonal to mean, unit within-class variance
+  std::vector<double> mean;        // global mean raw feature (rawDims values)
+  std::vector<double> directions;  // dims x rawDims, row-major; rows orthogonal to mean, unit within-class variance
   std::vector<double> eigenvalues; // between-class variance along each row (descending)
 };
 
-// raw: count x 768 bytes; label: class slot of each sample (0..classes-1). shrinkage: share of the
+// raw: count x rawDims bytes (768 for the Chinese features, 260 for the Western ones); label: class
+// slot of each sample (0..classes-1). shrinkage: share of the
 // average within-class variance added on the diagonal. Work is split over threads in fixed chunks
 // whose sums are added in order, so the result is the same on every run.
 bool TrainLda(const std::vector<uint8_t>& raw, const std::vector<int>& label, int classes, int dims,
-              double shrinkage, int threads, LdaResult* out);
+              double shrinkage, int threads, LdaResult* out, int rawDims = 768);
 
 }  // namespace mkmodels
 

@@ -1,10 +1,12 @@
-// mkmodels: builds the tables of libocrcore's built-in Chinese models. Subcommands:
+// mkmodels: builds the tables of libocrcore's built-in models. Subcommands:
 //   class-list <output file>    the class list (index, character, GBK and Big5 codes)
 //   code-tables <output file>   the engine's code tables and folds as C++ source
 //   word-pairs <output file>    the MP50 model's word-pair section (index and lists, 129,024 bytes)
 //   train <repository root> [threads] [renders]   the trained models (builds with FreeType and Eigen)
+//   western <repository root> [threads]   the Western engine's matrix and template databases (same)
 // Every subcommand checks the recogniser's anchors first and writes through a temporary file.
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <map>
@@ -18,6 +20,7 @@
 #include "word_pairs.h"
 #ifdef MKMODELS_TRAIN
 #include "train.h"
+#include "western.h"
 #endif
 
 namespace {
@@ -104,6 +107,8 @@ int main(int argc, char** argv) {
 #ifdef MKMODELS_TRAIN
   if (argc >= 3 && argc <= 5 && strcmp(argv[1], "train") == 0)
     return mkmodels::RunTrain(mkmodels::TrainSettings::FromArguments(argc - 2, argv + 2));
+  if ((argc == 3 || argc == 4) && strcmp(argv[1], "western") == 0)
+    return mkmodels::RunWestern(argv[2], argc == 4 ? atoi(argv[3]) : 1);
 #endif
   if (argc == 3 && strcmp(argv[1], "code-tables") == 0) return CodeTablesCommand(argv[2]);
   if (argc == 3 && strcmp(argv[1], "word-pairs") == 0) return WordPairsCommand(argv[2]);

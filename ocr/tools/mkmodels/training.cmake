@@ -13,11 +13,14 @@ if(FREETYPE_FOUND AND TARGET Eigen3::Eigen)
   target_include_directories(mkmodels_common PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(mkmodels_common PUBLIC mkmodels_report Freetype::Freetype Eigen3::Eigen Threads::Threads)
   add_library(mkmodels_train STATIC evaluate.cpp fonts.cpp glyph_features.cpp half_width.cpp lvq.cpp model_writer.cpp
-              screen_model.cpp symbols.cpp train.cpp)
+              screen_model.cpp symbols.cpp train.cpp western.cpp)
   target_include_directories(mkmodels_train PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(mkmodels_train PUBLIC ocrcore_static mkmodels_common)
   target_link_libraries(mkmodels PRIVATE mkmodels_train)
   target_compile_definitions(mkmodels PRIVATE MKMODELS_TRAIN)
+  # The committed Western tables read glyphs of held-out faces.
+  wexa_add_gtest(mkmodels_western_recognition_tests tests/western_recognition_test.cpp
+                 LIBS ocrcore_static mkmodels_common)
 endif()
 
 # The committed trained tables match the report's checksums and keep their invariants.
@@ -31,4 +34,11 @@ endif()
 # packages (fonts-arphic-uming).
 if(FREETYPE_FOUND)
   wexa_add_gtest(mkmodels_trained_recognition_tests tests/trained_recognition_test.cpp LIBS ocrcore_static Freetype::Freetype)
+endif()
+
+# The committed Western tables match their report's checksums and keep their invariants.
+wexa_add_gtest(mkmodels_western_tables_tests tests/western_tables_test.cpp LIBS ocrcore_static mkmodels_report)
+if(TARGET mkmodels_western_tables_tests)
+  target_compile_definitions(mkmodels_western_tables_tests PRIVATE
+                             MKMODELS_WESTERN_REPORT="${CMAKE_CURRENT_SOURCE_DIR}/western_report.txt")
 endif()

@@ -71,8 +71,9 @@ TEST(Eng20EntryPoints, NothingRecognisedGivesNull) {
 }
 
 // The test driver reads each block as one character: two blocks give two regions, each with one line,
-// one word and one character, each region carrying its own block's box. (The character's code comes
-// with the classifier.)
+// one word and one character, each region carrying its own block's box. With the built-in matrix
+// still zero every glyph has the centre feature, so the fixture's English template nearest 127 (its
+// third, code '#', of value 82) comes first, at (64 x 45^2 / 4) / 2: the driver halves the distance.
 TEST(Eng20EntryPoints, TestDriverOnTwoBlocks) {
   Page p;
   ASSERT_EQ(0, p.engine.rc);
@@ -93,8 +94,12 @@ TEST(Eng20EntryPoints, TestDriverOnTwoBlocks) {
     ASSERT_EQ(1, w->charCount);
     ASSERT_NE(nullptr, w->chars);
     EXPECT_EQ(nullptr, w->chars->next);
+    EXPECT_EQ(3, w->chars->count);
+    EXPECT_EQ('#', w->chars->code[0]);
+    EXPECT_EQ(16200, w->chars->dist[0]);
   }
   EXPECT_EQ(2, n);
+  EXPECT_EQ(1, p.engine.g->plainSampling);  // the test driver's recogniser samples plainly
   EXPECT_EQ(0, g_progressCalls);  // the test driver reports no progress
   MV_ENG20_FREERGNINFO_ENGSTR(r);
   // No blocks, or a block wholly off the page: nothing.

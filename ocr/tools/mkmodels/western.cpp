@@ -1,0 +1,543 @@
+// The Western builder. Every class of the thirteen databases is rendered from the training fonts at
+// several sizes and degradations, cut to its ink box as a segment is, and measured by the engine's own
+// feature chain; a regularised LDA of the 260 raw values gives the transform matrix, per-code k-means
+// of the transformed features the class templates, and k-means over the templates the clusters.
+#include "western.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/resource.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "augment.h"
+#include "eng20_engine.h"
+#include "eng20_features.h"
+#include "kmeans.h"
+#include "lda.h"
+#include "parallel.h"
+#include "render.h"
+#include "sha256.h"
+
+namespace mkmodels {
+namespace {
+
+const uint64_t kSeed = 0x57455354454e3230ull;  // "WESTEN20"
+const int kRounds = 20;
+
+#define TT "/usr/share/fonts/truetype/"
+// Training faces with their style class (1 italic, 2 bold, 4 fixed pitch) and their package.
+struct WesternFont {
+  const char* path;
+  int style;
+  const char* package;
+};
+const WesternFont kTrainFonts[] = {
+    {TT "dejavu/DejaVuSans.ttf", 0, "fonts-dejavu-core"},
+    {TT "dejavu/DejaVuSans-Bold.ttf", 2, "fonts-dejavu-core"},
+    {TT "dejavu/DejaVuSans-Oblique.ttf", 1, "fonts-dejavu-extra"},
+    {TT "dejavu/DejaVuSerif.ttf", 0, "fonts-dejavu-core"},
+    {TT "dejavu/DejaVuSerif-Bold.ttf", 2, "fonts-dejavu-core"},
+    {TT "dejavu/DejaVuSerif-Italic.ttf", 1, "fonts-dejavu-extra"},
+    {TT "dejavu/DejaVuSansMono.ttf", 4, "fonts-dejavu-core"},
+    {TT "dejavu/DejaVuSansCondensed.ttf", 0, "fonts-dejavu-extra"},
+    {TT "liberation2/LiberationSans-Regular.ttf", 0, "fonts-liberation2"},
+    {TT "liberation2/LiberationSans-Bold.ttf", 2, "fonts-liberation2"},
+    {TT "liberation2/LiberationSans-Italic.ttf", 1, "fonts-liberation2"},
+    {TT "liberation2/LiberationSerif-Regular.ttf", 0, "fonts-liberation2"},
+    {TT "liberation2/LiberationSerif-Bold.ttf", 2, "fonts-liberation2"},
+    {TT "liberation2/LiberationSerif-Italic.ttf", 1, "fonts-liberation2"},
+    {TT "liberation2/LiberationMono-Regular.ttf", 4, "fonts-liberation2"},
+    {TT "liberation2/LiberationMono-Bold.ttf", 6, "fonts-liberation2"},
+    {TT "croscore/Arimo-Regular.ttf", 0, "fonts-croscore"},
+    {TT "croscore/Arimo-BoldItalic.ttf", 3, "fonts-croscore"},
+    {TT "croscore/Tinos-Regular.ttf", 0, "fonts-croscore"},
+    {TT "croscore/Tinos-BoldItalic.ttf", 3, "fonts-croscore"},
+    {TT "croscore/Cousine-Regular.ttf", 4, "fonts-croscore"},
+    {TT "croscore/Cousine-Italic.ttf", 5, "fonts-croscore"},
+};
+#undef TT
+const int kFontCount = (int)(sizeof(kTrainFonts) / sizeof(kTrainFonts[0]));
+
+// Em sizes in pixels: 6 to 16 pt at 150 to 600 dpi (pt x dpi / 72).
+const int kPixelSizes[] = {13, 17, 21, 25, 29, 33, 42, 50, 58, 67, 83, 100, 133};
+const int kVariants = 10;
+
+// One database: its code, template count per code, cluster slots and letters.
+struct DatabasePlan {
+  int code;
+  int perCode;
+  int clusters;
+  std::vector<int> codes;  // code page 1252 (or internal) codes
+};
+
+// Code page 1252 bytes 0x80..0x9F as Unicode (the engine's 0x81 yen and 0x8D numero signs).
+const uint32_t kHigh1252[32] = {0x20AC, 0x00A5, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                0x2039, 0x0152, 0x2116, 0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+const uint32_t kLigatures[5] = {0xFB00, 0xFB02, 0xFB01, 0xFB04, 0xFB03};  // codes 20..24
+const uint32_t kPinyin[31] = {0x0101, 0x00E1, 0x01CE, 0x00E0, 0x014D, 0x00F3, 0x01D2, 0x00F2, 0x0113, 0x00E9, 0x011B,
+                              0x00E8, 0x012B, 0x00ED, 0x01D0, 0x00EC, 0x016B, 0x00FA, 0x01D4, 0x00F9, 0,      0,
+                              0,      0,      0,      0,      0x01D6, 0x01D8, 0x01DA, 0x01DC, 0x00FC};
+
+uint32_t UnicodeOf(int database, int code) {
+  if (database == ENG20_LANG_PINYIN) return code < 31 ? kPinyin[code] : 0;
+  if (code >= 20 && code <= 24) return kLigatures[code - 20];
+  if (code >= 0x80 && code < 0xA0) return kHigh1252[code - 0x80];
+  return (uint32_t)code;
+}
+
+// Code page 1252 codes of a UTF-8 list of Latin letters.
+std::vector<int> Letters(const char* utf8) {
+  std::vector<int> out;
+  for (const unsigned char* p = (const unsigned char*)utf8; *p;) {
+    uint32_t u = *p++;
+    if (u >= 0xC0) {
+      u = ((u & 0x1F) << 6) | (*p++ & 0x3F);
+    }
+    if (u == ' ') continue;
+    int code = (int)u;
+    for (int i = 0; i < 32; ++i)
+      if (kHigh1252[i] == u) code = 0x80 + i;
+    out.push_back(code);
+  }
+  return out;
+}
+
+std::vector<DatabasePlan> Plans() {
+  std::vector<DatabasePlan> plans;
+  DatabasePlan english{101, 35, 128, {}};
+  for (int c = 33; c <= 126; ++c)
+    if (c != 124) english.codes.push_back(c);
+  for (int c = 20; c <= 24; ++c) english.codes.push_back(c);
+  for (int c : {0x80, 0x81, 0x89, 0x8D, 0xA3, 0xA7, 0xA9, 0xAE, 0xF7}) english.codes.push_back(c);
+  plans.push_back(english);
+  struct Other {
+    int code, clusters;
+    const char* letters;
+  } others[] = {
+      {102, 10, "Ä Å Ö ä å ö"},
+      {103, 31, "œ À Â Ç È É Ê Ë Î Ï Ô Ù Û Ü à â ç è é ê ë î ï ô ù û ü"},
+      {104, 10, "Ä Ö Ü ß ä ö ü"},
+      {105, 10, "¿ Á É Í Ñ Ó Ú Ü á é í ñ ó ú ü"},
+      {106, 15, "À È É Ì Í Î Ò Ó Ù Ú à è é ì í î ò ó ù ú"},
+      {107, 10, "À Ä Å É Ö à ä å é ö"},
+      {108, 10, "Å Æ Ø å æ ø"},
+      {109, 25, "Â Å Æ È É Ê Ò Ó Ô Ø â å æ è é ê ò ó ô ø"},
+      {110, 10, "Ä Ë Ï Ö Ü ä ë ï ö ü"},
+      {111, 30, "À Á Â Ã Ç É Ê Í Ó Ô Õ Ú Ü à á â ã ç é ê í ó ô õ ú ü"},
+  };
+  for (const Other& o : others) plans.push_back({o.code, 30, o.clusters, Letters(o.letters)});
+  DatabasePlan pinyin{112, 10, 25, {}};
+  for (int c = 0; c <= 30; ++c)
+    if (c < 20 || c > 25) pinyin.codes.push_back(c);
+  plans.push_back(pinyin);
+  return plans;
+}
+
+// Samples of the whole run: raw features, the class (plan, code) and its style and ink shape.
+struct Samples {
+  std::vector<uint8_t> raw;  // count x 260
+  std::vector<int> label;    // global class index
+  std::vector<uint8_t> style;
+  std::vector<uint8_t> narrow;  // ink more than 4 x as tall as wide
+};
+
+// Packs a 0/1 bitmap into MSB-first rows.
+std::vector<uint8_t> Pack(const Bitmap& b) {
+  const int rowBytes = (b.width + 7) / 8;
+  std::vector<uint8_t> out((size_t)rowBytes * b.height, 0);
+  for (int y = 0; y < b.height; ++y)
+    for (int x = 0; x < b.width; ++x)
+      if (b.at(x, y)) out[(size_t)y * rowBytes + x / 8] |= (uint8_t)(0x80 >> (x % 8));
+  return out;
+}
+
+Degradation Variant(Rng* rng, int variant) {
+  Degradation d;
+  d.pixels = kPixelSizes[rng->Below((int)(sizeof(kPixelSizes) / sizeof(kPixelSizes[0])))];
+  d.threshold = variant == 0 ? 128 : 80 + rng->Below(100);
+  d.blur = variant > 0 && rng->Below(3) == 0;
+  d.speckle = variant > 0 && rng->Below(3) == 0 ? 1 + rng->Below(3) : 0;
+  d.degrees = variant > 0 ? (rng->Unit() - 0.5) * 2.0 : 0;  // sub-pixel placement and slight skew
+  return d;
+}
+
+struct ClassRef {
+  int plan;
+  int code;
+};
+
+void Render(const std::vector<ClassRef>& classes, const std::vector<DatabasePlan>& plans, int threads,
+            Samples* out, std::vector<int>* perClass) {
+  std::vector<std::vector<std::unique_ptr<FontFace>>> faces(threads);
+  for (int t = 0; t < threads; ++t)
+    for (const WesternFont& f : kTrainFonts) {
+      std::string error;
+      faces[t].push_back(FontFace::Open(f.path, "", &error));
+      if (!faces[t].back()) fprintf(stderr, "mkmodels: %s\n", error.c_str());
+    }
+  std::vector<Samples> parts(classes.size());
+  std::vector<TGlobalData*> records(threads);
+  for (int t = 0; t < threads; ++t) {
+    records[t] = (TGlobalData*)calloc(1, sizeof(TGlobalData));
+    InitGlobalData(records[t]);
+  }
+  ParallelFor(threads, (int)classes.size(), [&](int worker, int c) {
+    Samples& s = parts[c];
+    const uint32_t unicode = UnicodeOf(plans[classes[c].plan].code, classes[c].code);
+    for (int f = 0; f < kFontCount; ++f) {
+      const FontFace* face = faces[worker][f].get();
+      if (!face || !unicode || !face->HasChar(unicode)) continue;
+      for (int v = 0; v < kVariants; ++v) {
+        Rng rng(SampleSeed(kSeed, c, f, v));
+        Degradation d = Variant(&rng, v);
+        Bitmap grey, ink;
+        if (!face->RenderGrey(unicode, d.pixels, d.degrees, &grey) || !Degrade(grey, d, &rng, &ink)) continue;
+        if (ink.width > 32767 || ink.height > 32767) continue;
+        std::vector<uint8_t> packed = Pack(ink);
+        uint8_t raw[ENG20_RAW_FEATURE];
+        int w = 0, h = 0;
+        ExtractRawFtr(packed.data(), (int16_t)ink.width, (int16_t)ink.height, raw, w, h, records[worker]);
+        s.raw.insert(s.raw.end(), raw, raw + ENG20_RAW_FEATURE);
+        s.label.push_back(c);
+        s.style.push_back((uint8_t)kTrainFonts[f].style);
+        s.narrow.push_back(h > 4 * w);
+      }
+    }
+  });
+  for (TGlobalData* g : records) free(g);
+  perClass->assign(classes.size(), 0);
+  for (size_t c = 0; c < classes.size(); ++c) {
+    out->raw.insert(out->raw.end(), parts[c].raw.begin(), parts[c].raw.end());
+    out->label.insert(out->label.end(), parts[c].label.begin(), parts[c].label.end());
+    out->style.insert(out->style.end(), parts[c].style.begin(), parts[c].style.end());
+    out->narrow.insert(out->narrow.end(), parts[c].narrow.begin(), parts[c].narrow.end());
+    (*perClass)[c] = (int)parts[c].label.size();
+  }
+}
+
+// The integer matrix: LDA rows under one global scale that maps the spread of the projections onto
+// the byte range, bounded so no 260-term sum leaves 32 bits.
+std::vector<int16_t> Matrix(const LdaResult& lda, const Samples& s, int* clamped) {
+  const size_t n = s.label.size();
+  std::vector<double> magnitudes;
+  magnitudes.reserve(n / 7 + 1);
+  for (size_t i = 0; i < n; i += 7)
+    for (int k = 0; k < ENG20_FEATURE; ++k) {
+      double v = 0;
+      for (int j = 0; j < ENG20_RAW_FEATURE; ++j)
+        v += lda.directions[(size_t)k * ENG20_RAW_FEATURE + j] * s.raw[i * ENG20_RAW_FEATURE + j];
+      magnitudes.push_back(std::fabs(v));
+    }
+  std::sort(magnitudes.begin(), magnitudes.end());
+  const double p999 = magnitudes[(size_t)((magnitudes.size() - 1) * 0.999)];
+  double scale = 120.0 * 131072.0 / p999;
+  double largest = 0, rowSum = 0;
+  for (int k = 0; k < ENG20_FEATURE; ++k) {
+    double sum = 0;
+    for (int j = 0; j < ENG20_RAW_FEATURE; ++j) {
+      const double w = std::fabs(lda.directions[(size_t)k * ENG20_RAW_FEATURE + j]);
+      largest = std::max(largest, w);
+      sum += w;
+    }
+    rowSum = std::max(rowSum, sum);
+  }
+  scale = std::min(scale, 32767.0 / largest);
+  scale = std::min(scale, 2147483000.0 / (255.0 * rowSum));
+  std::vector<int16_t> m((size_t)ENG20_FEATURE * ENG20_RAW_FEATURE);
+  for (size_t i = 0; i < m.size(); ++i) m[i] = (int16_t)std::lround(lda.directions[i] * scale);
+  // Outputs clamped to 0 or 255 over the samples.
+  *clamped = 0;
+  std::vector<uint8_t> out(ENG20_FEATURE);
+  for (size_t i = 0; i < n; i += 7) {
+    KL_Transform(out.data(), m.data(), &s.raw[i * ENG20_RAW_FEATURE], ENG20_RAW_FEATURE, ENG20_FEATURE);
+    for (uint8_t b : out) *clamped += b == 0 || b == 255;
+  }
+  return m;
+}
+
+struct Template {
+  uint8_t vector[64];
+  int code;
+  int style;
+  bool narrow;
+};
+
+void PutI32(std::vector<uint8_t>& out, int32_t v) {
+  for (int b = 0; b < 4; ++b) out.push_back((uint8_t)((uint32_t)v >> (8 * b)));
+}
+void Pad(std::vector<uint8_t>& out) {
+  while (out.size() % 4) out.push_back(0);
+}
+
+std::vector<uint8_t> ToBytes(const float* v) {
+  std::vector<uint8_t> out(64);
+  for (int j = 0; j < 64; ++j) out[j] = (uint8_t)std::max(0.0f, std::min(255.0f, std::round(v[j])));
+  return out;
+}
+
+// One database image: templates grouped by their cluster, in the engine's layout.
+std::vector<uint8_t> Database(const char* name, const std::vector<Template>& templates, int clusters, int threads,
+                              uint64_t seed) {
+  const int n = (int)templates.size();
+  const int m = std::min(clusters, n);
+  std::vector<float> points((size_t)n * 64);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < 64; ++j) points[(size_t)i * 64 + j] = templates[i].vector[j];
+  KMeansResult km = KMeans(points, m, seed, kRounds, threads);
+  std::vector<int> order(n);
+  for (int i = 0; i < n; ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return km.assignment[a] < km.assignment[b]; });
+  std::vector<uint8_t> out;
+  PutI32(out, (int32_t)strlen(name));
+  out.insert(out.end(), name, name + strlen(name));
+  Pad(out);
+  PutI32(out, n);
+  for (int i : order) out.insert(out.end(), templates[i].vector, templates[i].vector + 64);
+  for (int i : order) out.push_back((uint8_t)templates[i].code);
+  Pad(out);
+  for (int i : order) PutI32(out, templates[i].style << 16);
+  PutI32(out, m);
+  for (int c = 0; c < m; ++c) {
+    std::vector<uint8_t> v = ToBytes(&km.centres[(size_t)c * 64]);
+    out.insert(out.end(), v.begin(), v.end());
+  }
+  std::vector<int> ends(m, 0);
+  for (int i = 0; i < n; ++i) ends[km.assignment[i]]++;
+  int running = 0;
+  for (int c = 0; c < m; ++c) {
+    running += ends[c];
+    PutI32(out, running);
+  }
+  std::vector<uint16_t> narrow;
+  for (int k = 0; k < n; ++k)
+    if (templates[order[k]].narrow) narrow.push_back((uint16_t)k);
+  PutI32(out, (int32_t)narrow.size());
+  for (uint16_t v : narrow) {
+    out.push_back((uint8_t)v);
+    out.push_back((uint8_t)(v >> 8));
+  }
+  Pad(out);
+  return out;
+}
+
+// Database 113: two marked all-zero templates of codes 31 and 32, each its own cluster.
+std::vector<uint8_t> SymbolPlaceholder() {
+  std::vector<Template> t(2);
+  for (int i = 0; i < 2; ++i) {
+    memset(t[i].vector, 0, 64);
+    t[i].code = 31 + i;
+    t[i].style = 0;
+    t[i].narrow = false;
+  }
+  std::vector<uint8_t> out;
+  const char* name = g_pDictName[ENG20_LANG_SYMBOL - 99];
+  PutI32(out, (int32_t)strlen(name));
+  out.insert(out.end(), name, name + strlen(name));
+  Pad(out);
+  PutI32(out, 2);
+  out.insert(out.end(), 128, 0);
+  out.push_back(31);
+  out.push_back(32);
+  Pad(out);
+  PutI32(out, 0);
+  PutI32(out, 0);
+  PutI32(out, 2);
+  out.insert(out.end(), 128, 0);
+  PutI32(out, 1);
+  PutI32(out, 2);
+  PutI32(out, 0);
+  return out;
+}
+
+std::string HexArray(const char* declaration, const std::vector<uint8_t>& bytes) {
+  std::string s = std::string(declaration) + " = {\n";
+  char buf[8];
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    snprintf(buf, sizeof buf, "%u,", bytes[i]);
+    s += buf;
+    if (i % 32 == 31) s += "\n";
+  }
+  s += "\n};\n";
+  return s;
+}
+
+std::string PackageVersion(const char* package) {
+  std::string cmd = std::string("dpkg-query -W -f='${Version}' ") + package + " 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return "?";
+  char buf[128] = {0};
+  size_t got = fread(buf, 1, sizeof buf - 1, p);
+  pclose(p);
+  buf[got] = 0;
+  return got ? buf : "?";
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+  const std::string tmp = path + ".tmp";
+  FILE* f = fopen(tmp.c_str(), "wb");
+  bool ok = f && fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (f) ok = fclose(f) == 0 && ok;
+  if (!ok || rename(tmp.c_str(), path.c_str()) != 0) {
+    fprintf(stderr, "mkmodels: cannot write %s\n", path.c_str());
+    remove(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunWestern(const char* root, int threads) {
+  const time_t started = time(nullptr);
+  threads = std::max(1, std::min(threads, 8));
+  const std::vector<DatabasePlan> plans = Plans();
+  std::vector<ClassRef> classes;
+  for (size_t p = 0; p < plans.size(); ++p)
+    for (int c : plans[p].codes) classes.push_back({(int)p, c});
+  Samples samples;
+  std::vector<int> perClass;
+  Render(classes, plans, threads, &samples, &perClass);
+  for (size_t c = 0; c < classes.size(); ++c)
+    if (perClass[c] == 0) {
+      fprintf(stderr, "mkmodels: no font draws code %d of database %d\n", classes[c].code,
+              plans[classes[c].plan].code);
+      return 1;
+    }
+  printf("western: %zu samples of %zu classes\n", samples.label.size(), classes.size());
+
+  // LDA over class-balanced samples: every class gives as many samples as the smallest one has.
+  int balanced = *std::min_element(perClass.begin(), perClass.end());
+  std::vector<uint8_t> braw;
+  std::vector<int> blabel;
+  {
+    size_t at = 0;
+    for (size_t c = 0; c < classes.size(); ++c) {
+      for (int k = 0; k < balanced; ++k) {
+        const size_t i = at + (size_t)k * perClass[c] / balanced;
+        braw.insert(braw.end(), &samples.raw[i * ENG20_RAW_FEATURE], &samples.raw[(i + 1) * ENG20_RAW_FEATURE]);
+        blabel.push_back((int)c);
+      }
+      at += perClass[c];
+    }
+  }
+  LdaResult lda;
+  if (!TrainLda(braw, blabel, (int)classes.size(), ENG20_FEATURE, 0.05, threads, &lda, ENG20_RAW_FEATURE)) {
+    fprintf(stderr, "mkmodels: LDA failed\n");
+    return 1;
+  }
+  int clamped = 0;
+  const std::vector<int16_t> matrix = Matrix(lda, samples, &clamped);
+
+  // Features of every sample by the engine's own transform.
+  const size_t n = samples.label.size();
+  std::vector<uint8_t> feat(n * 64);
+  ParallelFor(threads, (int)((n + 1023) / 1024), [&](int, int block) {
+    for (size_t i = (size_t)block * 1024; i < std::min(n, (size_t)(block + 1) * 1024); ++i)
+      KL_Transform(&feat[i * 64], matrix.data(), &samples.raw[i * ENG20_RAW_FEATURE], ENG20_RAW_FEATURE,
+                   ENG20_FEATURE);
+  });
+
+  // Templates per code: k-means of its samples; style and narrowness by the members' majority.
+  std::vector<std::vector<Template>> perPlan(plans.size());
+  std::vector<std::vector<Template>> perClassTemplates(classes.size());
+  std::vector<size_t> first(classes.size() + 1, 0);
+  for (size_t c = 0; c < classes.size(); ++c) first[c + 1] = first[c] + perClass[c];
+  ParallelFor(threads, (int)classes.size(), [&](int, int c) {
+    const int count = perClass[c];
+    const int k = std::min(plans[classes[c].plan].perCode, count);
+    std::vector<float> points((size_t)count * 64);
+    for (int i = 0; i < count; ++i)
+      for (int j = 0; j < 64; ++j) points[(size_t)i * 64 + j] = feat[(first[c] + i) * 64 + j];
+    KMeansResult km = KMeans(points, k, kSeed + (uint64_t)c, kRounds, 1);
+    for (int t = 0; t < k; ++t) {
+      Template tp;
+      std::vector<uint8_t> v = ToBytes(&km.centres[(size_t)t * 64]);
+      memcpy(tp.vector, v.data(), 64);
+      tp.code = classes[c].code;
+      int members = 0, narrow = 0, votes[8] = {0};
+      for (int i = 0; i < count; ++i)
+        if (km.assignment[i] == t) {
+          ++members;
+          narrow += samples.narrow[first[c] + i];
+          ++votes[samples.style[first[c] + i] & 7];
+        }
+      if (members == 0) continue;
+      tp.style = (int)(std::max_element(votes, votes + 8) - votes);
+      tp.narrow = 2 * narrow > members;
+      perClassTemplates[c].push_back(tp);
+    }
+  });
+  for (size_t c = 0; c < classes.size(); ++c)
+    perPlan[classes[c].plan].insert(perPlan[classes[c].plan].end(), perClassTemplates[c].begin(),
+                                    perClassTemplates[c].end());
+
+  std::vector<std::vector<uint8_t>> images(ENG20_LANG_COUNT);
+  for (size_t p = 0; p < plans.size(); ++p)
+    images[plans[p].code - ENG20_LANG_FIRST] = Database(g_pDictName[plans[p].code - 99], perPlan[p], plans[p].clusters,
+                                                        threads, kSeed ^ (uint64_t)plans[p].code);
+  images[ENG20_LANG_SYMBOL - ENG20_LANG_FIRST] = SymbolPlaceholder();
+
+  // The generated source and the report.
+  static const char* kNames[ENG20_LANG_COUNT] = {
+      "g_pTrainedEng20db", "g_pTrainedFinn20db", "g_pTrainedFrn20db", "g_pTrainedGrn20db", "g_pTrainedEsp20db",
+      "g_pTrainedIta20db", "g_pTrainedSwe20db",  "g_pTrainedDan20db", "g_pTrainedNor20db", "g_pTrainedDut20db",
+      "g_pTrainedPor20db", "g_pTrainedPinyindb", "g_pTrainedSymboldb"};
+  std::string src =
+      "// Trained tables of the Western engine, made by the model builder (mkmodels western); do not edit.\n"
+      "// The transform matrix of the feature chain and the thirteen template databases built with it.\n"
+      "#include \"eng20_engine.h\"\n#include \"eng20_trained.h\"\n\n";
+  std::vector<uint8_t> matrixBytes(matrix.size() * 2);
+  memcpy(matrixBytes.data(), matrix.data(), matrixBytes.size());
+  src += "const int16_t pKlTrArrayTrained[64 * 260] = {\n";
+  for (size_t i = 0; i < matrix.size(); ++i) {
+    src += std::to_string(matrix[i]) + ",";
+    if (i % 20 == 19) src += "\n";
+  }
+  src += "};\n\nnamespace {\n\n";
+  for (int i = 0; i < ENG20_LANG_COUNT; ++i)
+    src += HexArray((std::string("alignas(4) const uint8_t ") + kNames[i] + "[]").c_str(), images[i]);
+  src += "\n}  // namespace\n\nconst ENG20Database g_Eng20TrainedDatabases[ENG20_LANG_COUNT] = {\n";
+  for (int i = 0; i < ENG20_LANG_COUNT; ++i) src += std::string("    {") + kNames[i] + ", sizeof(" + kNames[i] + ")},\n";
+  src += "};\n";
+
+  struct rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  std::string report = "# Western engine tables (mkmodels western); the CI test holds the tables to these lines.\n";
+  char line[256];
+  snprintf(line, sizeof line, "seed %016llx\nthreads %d\nsamples %zu\nclasses %zu\nvariants %d\n",
+           (unsigned long long)kSeed, threads, n, classes.size(), kVariants);
+  report += line;
+  std::map<std::string, std::string> packages;
+  for (const WesternFont& f : kTrainFonts) packages[f.package] = PackageVersion(f.package);
+  packages["libfreetype6"] = PackageVersion("libfreetype6");
+  packages["libeigen3-dev"] = PackageVersion("libeigen3-dev");
+  for (const auto& p : packages) report += "package " + p.first + " " + p.second + "\n";
+  snprintf(line, sizeof line, "matrix-clamped %d\n", clamped);
+  report += line;
+  report += "sha256 pKlTrArray " + Sha256Hex(matrixBytes.data(), matrixBytes.size()) + "\n";
+  for (int i = 0; i < ENG20_LANG_COUNT; ++i) {
+    snprintf(line, sizeof line, "sha256 database-%d %s\nsize database-%d %zu\n", ENG20_LANG_FIRST + i,
+             Sha256Hex(images[i].data(), images[i].size()).c_str(), ENG20_LANG_FIRST + i, images[i].size());
+    report += line;
+  }
+  snprintf(line, sizeof line, "# time %ld s, peak memory %ld MiB\n", (long)(time(nullptr) - started),
+           usage.ru_maxrss / 1024);
+  report += line;
+  const std::string base(root);
+  if (!WriteText(base + "/ocr/engine/eng20/trained_tables.cpp", src) ||
+      !WriteText(base + "/ocr/tools/mkmodels/western_report.txt", report))
+    return 1;
+  printf("%s", report.c_str());
+  return 0;
+}
+
+}  // namespace mkmodels
