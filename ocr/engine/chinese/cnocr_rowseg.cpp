@@ -1,0 +1,276 @@
+// Row clustering: the growable pointer arrays of lines and pieces, the placing of each band piece in
+// the line it continues, the rectangle helpers, and the big-character eraser over the page.
+#include <stdlib.h>
+#include <string.h>
+
+#include "cnocr_rowseg.h"
+
+void UnionRect(tagRECT* a, const tagRECT* b) {
+  if (b->left < a->left) a->left = b->left;
+  if (b->top < a->top) a->top = b->top;
+  if (b->right > a->right) a->right = b->right;
+  if (b->bottom > a->bottom) a->bottom = b->bottom;
+}
+
+void CMyRectAssign(tagRECT* r, int left, int top, int right, int bottom) {
+  r->left = left;
+  r->top = top;
+  r->right = right;
+  r->bottom = bottom;
+}
+
+int GetRectWidth(tagRECT r) { return (int)(r.right - r.left + 1); }
+int GetRectHeight(tagRECT r) { return (int)(r.bottom - r.top + 1); }
+void CopyRect(tagRECT* dst, const tagRECT* src) { *dst = *src; }
+
+// The two arrays share their shape: slots, growth step, count, capacity.
+template <typename T>
+static int ArrayIncrease(T*** items, int16_t* capacity, int16_t grow, int n) {
+  int add = n > 0 ? n : grow;
+  long want = (long)*capacity + add;
+  if (want > INT16_MAX) return 0;
+  T** grown = (T**)realloc(*items, (size_t)want * sizeof(T*));
+  if (!grown) return 0;
+  *items = grown;
+  *capacity = (int16_t)want;
+  return 1;
+}
+
+template <typename T>
+static void ArrayCompress(T*** items, int16_t count, int16_t* capacity, int16_t grow) {
+  if (*capacity - count <= grow) return;
+  int want = count + grow;
+  T** shrunk = (T**)realloc(*items, (size_t)want * sizeof(T*));
+  if (!shrunk) return;
+  *items = shrunk;
+  *capacity = (int16_t)want;
+}
+
+template <typename T>
+static int ArrayAdd(T*** items, int16_t* count, int16_t* capacity, int16_t grow, T* item) {
+  if (*count >= *capacity && !ArrayIncrease(items, capacity, grow, 0)) return -1;
+  (*items)[*count] = item;
+  return (*count)++;
+}
+
+template <typename T>
+static void ArrayRemoveAt(T** items, int16_t* count, int i) {
+  memmove(items + i, items + i + 1, (size_t)(*count - i - 1) * sizeof(T*));
+  (*count)--;
+}
+
+void CRowAreaInit(_crowarea* area) {
+  area->grow = CN_CLUSTER_GROW;
+  area->count = 0;
+  area->items = (_shortrect**)malloc(CN_CLUSTER_GROW * sizeof(_shortrect*));
+  area->capacity = area->items ? CN_CLUSTER_GROW : 0;
+  area->centre = CN_CENTRE_UNSET;
+  memset(&area->box, 0, sizeof area->box);
+}
+
+void CRowAreaFree(_crowarea* area) {
+  if (!area) return;
+  for (int i = 0; i < area->count; i++) free(area->items[i]);
+  free(area->items);
+  area->items = nullptr;
+  area->count = 0;
+  area->capacity = 0;
+}
+
+int CRowAreaArrayIncrease(_crowarea* a, int n) { return ArrayIncrease(&a->items, &a->capacity, a->grow, n); }
+int CRowAreaArrayAdd(_crowarea* a, _shortrect* item) {
+  return ArrayAdd(&a->items, &a->count, &a->capacity, a->grow, item);
+}
+void CRowAreaArrayCompressMem(_crowarea* a) { ArrayCompress(&a->items, a->count, &a->capacity, a->grow); }
+void CRowAreaArrayRemoveAt(_crowarea* a, int i) {
+  ArrayRemoveAt(a->items, &a->count, i);
+  CRowAreaArrayCompressMem(a);
+}
+_shortrect* CRowAreaArrayGetAt(_crowarea* a, int i) { return a->items[i]; }
+
+void CRowClusterInit(_crowcluster* c) {
+  c->grow = CN_CLUSTER_GROW;
+  c->count = 0;
+  c->items = (_crowarea**)malloc(CN_CLUSTER_GROW * sizeof(_crowarea*));
+  c->capacity = c->items ? CN_CLUSTER_GROW : 0;
+  c->layoutType = 0;
+}
+
+void CRowClusterFree(_crowcluster* c) {
+  if (!c) return;
+  for (int i = 0; i < c->count; i++) {
+    if (!c->items[i]) continue;
+    CRowAreaFree(c->items[i]);
+    free(c->items[i]);
+  }
+  free(c->items);
+  c->items = nullptr;
+  c->count = 0;
+  c->capacity = 0;
+}
+
+int CRowClusterArrayIncrease(_crowcluster* c, int n) { return ArrayIncrease(&c->items, &c->capacity, c->grow, n); }
+int CRowClusterAdd(_crowcluster* c, _crowarea* item) {
+  return ArrayAdd(&c->items, &c->count, &c->capacity, c->grow, item);
+}
+void CRowClusterArrayCompressMem(_crowcluster* c) { ArrayCompress(&c->items, c->count, &c->capacity, c->grow); }
+void CRowClusterCompressMem(_crowcluster* c) { CRowClusterArrayCompressMem(c); }
+void CRowClusterRemoveAt(_crowcluster* c, int i) {
+  ArrayRemoveAt(c->items, &c->count, i);
+  CRowClusterArrayCompressMem(c);
+}
+void CRowClusterSetLayoutType(_crowcluster* c, int vertical) { c->layoutType = vertical ? 1 : 0; }
+
+int CRowClusterInsertAt(_crowcluster* c, int i, _crowarea* item) {
+  if (i < 0) return 0;
+  if (i >= c->capacity) {
+    int need = i - c->capacity + 1;
+    if (!CRowClusterArrayIncrease(c, need > c->grow ? need : c->grow)) return 0;
+  } else if (c->count >= c->capacity) {
+    if (!CRowClusterArrayIncrease(c, 0)) return 0;
+  }
+  if (i >= c->count) {
+    for (int k = c->count; k < i; k++) c->items[k] = nullptr;
+    c->items[i] = item;
+    c->count = (int16_t)(i + 1);
+  } else {
+    memmove(c->items + i + 1, c->items + i, (size_t)(c->count - i) * sizeof(_crowarea*));
+    c->items[i] = item;
+    c->count++;
+  }
+  return 1;
+}
+
+static tagRECT PieceBox(const _shortrect* r) {
+  return tagRECT{r->alongStart, r->acrossStart, r->alongEnd, r->acrossEnd};
+}
+
+// Appends a piece and widens the area's box; 0 when the slot array could not grow.
+static int AreaTake(_crowarea* a, _shortrect* r) {
+  if (CRowAreaArrayAdd(a, r) < 0) return 0;
+  tagRECT b = PieceBox(r);
+  if (a->count == 1)
+    a->box = b;
+  else
+    UnionRect(&a->box, &b);
+  return 1;
+}
+
+// The latest piece of the area from a band other than r's (r's band shares its along-start).
+static const _shortrect* ReferencePiece(const _crowarea* a, const _shortrect* r) {
+  int k = a->count - 1;
+  while (k > 0 && a->items[k]->alongStart == r->alongStart) k--;
+  return a->items[k];
+}
+
+// A new area holding r at position pos (append when pos < 0). 0 when memory ran out before r was stored.
+static int OpenArea(_crowcluster* c, _shortrect* r, int pos) {
+  _crowarea* a = (_crowarea*)malloc(sizeof(_crowarea));
+  if (!a) return 0;
+  CRowAreaInit(a);
+  if (!a->items || !AreaTake(a, r)) {
+    CRowAreaFree(a);
+    free(a);
+    return 0;
+  }
+  int ok = pos < 0 ? CRowClusterAdd(c, a) >= 0 : CRowClusterInsertAt(c, pos, a);
+  if (!ok) {
+    CRowAreaFree(a);  // frees r with it: the cluster had taken it
+    free(a);
+  }
+  return 1;
+}
+
+int CRowClusterAddSort(_crowcluster* c, _shortrect* r, int centre, int /*spare*/) {
+  if (c->count == 0) return OpenArea(c, r, -1);
+  int i = 0;
+  const _shortrect* ref = nullptr;
+  for (; i < c->count; i++) {
+    if (!c->items[i] || c->items[i]->count == 0) continue;
+    ref = ReferencePiece(c->items[i], r);
+    if (ref->acrossEnd >= r->acrossStart) break;
+  }
+  if (i >= c->count) return OpenArea(c, r, -1);
+  _crowarea* area = c->items[i];
+  _crowarea* next = (i + 1 < c->count && c->items[i + 1] && c->items[i + 1]->count) ? c->items[i + 1] : nullptr;
+  int hr = r->acrossEnd - r->acrossStart + 1;
+  int hp = ref->acrossEnd - ref->acrossStart + 1;
+  int di = abs(centre - area->centre);
+  int t = (hr > hp ? hr : hp) / 2;
+  if (di < t) {
+    if (next && abs(centre - next->centre) < di) return AreaTake(next, r);
+    return AreaTake(area, r);
+  }
+  if (next) {
+    const _shortrect* nl = next->items[next->count - 1];
+    if (nl->acrossStart - ref->acrossEnd + 1 < r->acrossEnd - r->acrossStart - 2 &&
+        ref->acrossStart < r->acrossEnd) {
+      if (abs(centre - next->centre) < di) return AreaTake(next, r);
+      return AreaTake(area, r);
+    }
+  }
+  int pos = (ref->acrossStart + ref->acrossEnd) / 2 < r->acrossEnd ? i + 1 : i;
+  return OpenArea(c, r, pos);
+}
+
+void CRowClusterCalcuRightCenter(_crowcluster* c) {
+  for (int i = 0; i < c->count; i++) {
+    _crowarea* a = c->items[i];
+    if (!a || a->count == 0) continue;
+    int k = a->count - 1;
+    const _shortrect* last = a->items[k];
+    int s = last->acrossStart;
+    while (k > 0 && a->items[k - 1]->alongStart == last->alongStart) {
+      k--;
+      s = a->items[k]->acrossStart;
+    }
+    a->centre = (int16_t)((s + last->acrossEnd) / 2);
+  }
+}
+
+int MV_MemoryRead(const void* src, size_t offset, void* dst, size_t n) {
+  memmove(dst, (const uint8_t*)src + offset, n);
+  return (int)n;
+}
+
+static const uint8_t kFromBit[8] = {0xFF, 0x7F, 0x3F, 0x1F, 0x0F, 0x07, 0x03, 0x01};
+static const uint8_t kToBit[8] = {0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE, 0xFF};
+
+void GetImageRgn(const uint8_t* image, int width, int height, _shortrect r, uint8_t* out) {
+  if (r.acrossEnd < r.acrossStart || r.alongEnd < r.alongStart || r.alongStart < 0) return;
+  size_t stride = ((size_t)width + 7) / 8;
+  int first = r.alongStart / 8, last = r.alongEnd / 8;
+  size_t outStride = (size_t)(last - first + 1);
+  memset(out, 0, outStride * (size_t)(r.acrossEnd - r.acrossStart + 1));
+  for (int y = r.acrossStart; y <= r.acrossEnd; y++) {
+    if (y < 0 || y >= height) continue;
+    const uint8_t* row = image + (size_t)y * stride;
+    uint8_t* o = out + (size_t)(y - r.acrossStart) * outStride;
+    for (int b = first; b <= last && (size_t)b < stride; b++) {
+      uint8_t m = 0xFF;
+      if (b == first) m &= kFromBit[r.alongStart & 7];
+      if (b == last) m &= kToBit[r.alongEnd & 7];
+      o[b - first] |= row[b] & m;
+    }
+  }
+}
+
+void EraseImage(uint8_t* image, int width, int height, _shortrect r) {
+  int top = r.acrossStart < 0 ? 0 : r.acrossStart, bottom = r.acrossEnd >= height ? height - 1 : r.acrossEnd;
+  int left = r.alongStart < 0 ? 0 : r.alongStart, right = r.alongEnd >= width ? width - 1 : r.alongEnd;
+  if (bottom < top || right < left) return;
+  size_t stride = ((size_t)width + 7) / 8;
+  for (int y = top; y <= bottom; y++) {
+    uint8_t* row = image + (size_t)y * stride;
+    for (int b = left / 8; b <= right / 8; b++) {
+      uint8_t m = 0xFF;
+      if (b == left / 8) m &= kFromBit[left & 7];
+      if (b == right / 8) m &= kToBit[right & 7];
+      row[b] &= (uint8_t)~m;
+    }
+  }
+}
+
+int CRowClusterHandleBigChar(_crowcluster* /*cluster*/, uint8_t* /*image*/, int /*width*/, int /*height*/) {
+  return 0;
+}
