@@ -285,3 +285,85 @@ TEST(RowSegRendered, LineWithoutCharactersNeitherAdvancesNorPolls) {
   FreeBLOCKLine(bl);
   free(engine);
 }
+
+TEST(RowSegRendered, LargeTitles) {
+  std::unique_ptr<TextSetter> setter = Font(1);
+  std::vector<std::u32string> s = ChineseSentences(false, 8, 14, 20, ChineseLineChar);
+  if (!setter || s.size() < 3) GTEST_SKIP() << "no held-out font or texts installed";
+  const std::vector<std::string> texts = {Utf8(s[0].substr(0, 6)), Utf8(s[1].substr(0, 6))};
+  for (int px : {200, 267, 300}) {  // 48, 64 and 72 pt at 300 dpi
+    SetOptions o;
+    o.pixels = px;
+    // Two title lines set one em apart, then one line alone.
+    SetBlock two, one;
+    ASSERT_TRUE(SetBlockText(*setter, texts, o, 1.0, &two));
+    ASSERT_TRUE(SetBlockText(*setter, {texts[0]}, o, 1.0, &one));
+    std::vector<uint8_t> p2 = Packed(two), p1 = Packed(one);
+    _blockline* b2 = Lines(two, p2, false);
+    _blockline* b1 = Lines(one, p1, false);
+    EXPECT_EQ(2, Count(b2)) << px;
+    EXPECT_EQ(1, Count(b1)) << px;
+    FreeBLOCKLine(b2);
+    FreeBLOCKLine(b1);
+  }
+  // One vertical column of 12 regular large characters: the whole division keeps it as one column.
+  std::u32string column = s[2].substr(0, 12);
+  SetOptions o;
+  o.pixels = 120;
+  o.vertical = true;
+  SetBlock b;
+  ASSERT_TRUE(SetBlockText(*setter, {Utf8(column)}, o, 1.0, &b));
+  std::vector<uint8_t> page = Packed(b);
+  tagRECT ink = MiniImgRgn(page.data(), tagRECT{0, 0, b.width - 1, b.height - 1}, b.height, b.width);
+  _crowdivide d = {(int16_t)ink.top, (int16_t)ink.bottom, (int16_t)ink.left, (int16_t)ink.right, 0, page.data(),
+                   (int16_t)b.width, (int16_t)b.height};
+  _rownode* out = nullptr;
+  EXPECT_EQ(2, CRowDivide_DoDivideWhole(&d, &out, 1));
+  ASSERT_NE(nullptr, out);
+  EXPECT_EQ(nullptr, out->next);
+  CRowDivide_FreeRow(out);
+}
+
+TEST(RowSegRendered, ColumnOfA4PageAt600DpiIsReadInPieces) {
+  // About 6,500 rows: longer than word segmentation takes in one piece.
+  std::unique_ptr<TextSetter> setter = Font(1);
+  tagocrhandle* engine = ChineseEngine();
+  ASSERT_NE(nullptr, engine);
+  std::vector<std::u32string> s = ChineseSentences(false, 12, 14, 20, ChineseLineChar);
+  if (!setter || s.empty()) {
+    free(engine);
+    GTEST_SKIP() << "no held-out font or texts installed";
+  }
+  std::u32string text;
+  for (size_t i = 0; text.size() < 72; ++i) text += s[i % s.size()];
+  text.resize(72);
+  SetOptions o;
+  o.pixels = 88;  // 10.5 pt at 600 dpi
+  o.vertical = true;
+  SetBlock b;
+  ASSERT_TRUE(SetBlockText(*setter, {Utf8(text)}, o, 1.0, &b));
+  ASSERT_GT(b.height, 6000);
+  std::vector<uint8_t> page = Packed(b);
+  _blockline* bl = Lines(b, page, true);
+  ASSERT_EQ(1, Count(bl));
+  __pGlobal_var* work = (__pGlobal_var*)calloc(1, sizeof(__pGlobal_var));
+  int status = 1;
+  _indexchar* chain = GetVerWordIdx(engine, page.data(), b.width, b.height, bl->lines, work, &status);
+  EXPECT_EQ(0, status);
+  int n = 0, lastTop = -1, beyond = 0;
+  for (_indexchar* c = chain; c; c = c->next, ++n) {
+    EXPECT_GT((int)c->idx.wLeft, lastTop);  // in reading order down the page
+    lastTop = c->idx.wLeft;
+    beyond += c->idx.wLeft > CN_LINE_PIECE_MAX;
+    EXPECT_EQ(0, c->idx.bLineNo);
+  }
+  printf("600 dpi column of %d rows: %d characters of %zu, %d below row %d\n", b.height, n, text.size(), beyond,
+         (int)CN_LINE_PIECE_MAX);
+  EXPECT_GE(n, 64);
+  EXPECT_GT(beyond, 0);
+  if (chain) EXPECT_EQ(n, chain->idx.bLineChars);
+  FreeChainIdx(chain);
+  free(work);
+  FreeBLOCKLine(bl);
+  free(engine);
+}
