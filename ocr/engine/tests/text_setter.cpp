@@ -350,3 +350,12 @@ bool SetBlockText(const TextSetter& setter, const std::vector<std::string>& text
   }
   return true;
 }
+
+std::vector<uint8_t> SetBlock::Packed() const {
+  const int bytes = (width + 7) / 8;
+  std::vector<uint8_t> out((size_t)bytes * height, 0);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (ink[(size_t)y * width + x]) out[(size_t)y * bytes + x / 8] |= (uint8_t)(0x80 >> (x & 7));
+  return out;
+}

@@ -82,6 +82,8 @@ struct SetBlock {
   std::vector<uint8_t> ink;      // 0/1, rows of width bytes
   std::vector<int16_t> owner;    // line index of each ink pixel, -1 for paper
   std::vector<SetBlockLine> lines;
+  // The ink as a packed 1-bit page: rows of (width + 7) / 8 bytes, most significant bit leftmost.
+  std::vector<uint8_t> Packed() const;
 };
 // Sets each text as one line, lines lineSpacing x the em size apart, with paper of half an em around
 // the block; false when a line cannot be set.

@@ -9,15 +9,6 @@
 
 namespace {
 
-std::vector<uint8_t> Packed(const SetBlock& b) {
-  const int bytes = (b.width + 7) / 8;
-  std::vector<uint8_t> out((size_t)bytes * b.height, 0);
-  for (int y = 0; y < b.height; ++y)
-    for (int x = 0; x < b.width; ++x)
-      if (b.ink[(size_t)y * b.width + x]) out[(size_t)y * bytes + x / 8] |= (uint8_t)(0x80 >> (x & 7));
-  return out;
-}
-
 std::unique_ptr<TextSetter> Font(int i) {
   std::string error;
   if ((size_t)i >= HeldOutFonts().size()) return nullptr;
@@ -112,7 +103,7 @@ TEST(RowSegRendered, BlocksGiveTheirTrueLines) {
           o.vertical = vertical != 0;
           SetBlock b;
           ASSERT_TRUE(SetBlockText(*setter, texts, o, sp, &b));
-          std::vector<uint8_t> page = Packed(b);
+          std::vector<uint8_t> page = b.Packed();
           _blockline* bl = Lines(b, page, vertical != 0);
           ++blocks;
           const int n = (int)b.lines.size();
@@ -164,7 +155,7 @@ TEST(RowSegRendered, DriversNumberLinesAndPlaceBoxesOnThePage) {
       o.vertical = vertical != 0;
       SetBlock b;
       ASSERT_TRUE(SetBlockText(*setter, texts, o, 1.3, &b));
-      std::vector<uint8_t> page = Packed(b);
+      std::vector<uint8_t> page = b.Packed();
       _blockline* bl = Lines(b, page, vertical != 0);
       ASSERT_EQ(lines, Count(bl));
       __pGlobal_var* work = (__pGlobal_var*)calloc(1, sizeof(__pGlobal_var));
@@ -254,7 +245,7 @@ TEST(RowSegRendered, LineWithoutCharactersNeitherAdvancesNorPolls) {
   o.pixels = 44;
   SetBlock b;
   ASSERT_TRUE(SetBlockText(*setter, texts, o, 3.0, &b));
-  std::vector<uint8_t> page = Packed(b);
+  std::vector<uint8_t> page = b.Packed();
   _blockline* bl = Lines(b, page, false);
   ASSERT_EQ(2, Count(bl));
   _line* blank = (_line*)calloc(1, sizeof(_line));
@@ -298,7 +289,7 @@ TEST(RowSegRendered, LargeTitles) {
     SetBlock two, one;
     ASSERT_TRUE(SetBlockText(*setter, texts, o, 1.0, &two));
     ASSERT_TRUE(SetBlockText(*setter, {texts[0]}, o, 1.0, &one));
-    std::vector<uint8_t> p2 = Packed(two), p1 = Packed(one);
+    std::vector<uint8_t> p2 = two.Packed(), p1 = one.Packed();
     _blockline* b2 = Lines(two, p2, false);
     _blockline* b1 = Lines(one, p1, false);
     EXPECT_EQ(2, Count(b2)) << px;
@@ -313,7 +304,7 @@ TEST(RowSegRendered, LargeTitles) {
   o.vertical = true;
   SetBlock b;
   ASSERT_TRUE(SetBlockText(*setter, {Utf8(column)}, o, 1.0, &b));
-  std::vector<uint8_t> page = Packed(b);
+  std::vector<uint8_t> page = b.Packed();
   tagRECT ink = MiniImgRgn(page.data(), tagRECT{0, 0, b.width - 1, b.height - 1}, b.height, b.width);
   _crowdivide d = {(int16_t)ink.top, (int16_t)ink.bottom, (int16_t)ink.left, (int16_t)ink.right, 0, page.data(),
                    (int16_t)b.width, (int16_t)b.height};
@@ -343,7 +334,7 @@ TEST(RowSegRendered, ColumnOfA4PageAt600DpiIsReadInPieces) {
   SetBlock b;
   ASSERT_TRUE(SetBlockText(*setter, {Utf8(text)}, o, 1.0, &b));
   ASSERT_GT(b.height, 6000);
-  std::vector<uint8_t> page = Packed(b);
+  std::vector<uint8_t> page = b.Packed();
   _blockline* bl = Lines(b, page, true);
   ASSERT_EQ(1, Count(bl));
   __pGlobal_var* work = (__pGlobal_var*)calloc(1, sizeof(__pGlobal_var));
