@@ -213,6 +213,33 @@ TEST(RowSegRendered, DriversNumberLinesAndPlaceBoxesOnThePage) {
       printf("%s %d lines: %d of %d page boxes within 2 pixels of a true box\n", vertical ? "vertical" : "horizontal",
              lines, near, total);
       EXPECT_GE(near * 100, total * 80);
+      // The block's reading against each line read alone by WordSeg (the line CER of the same text).
+      {
+        int blockEdits = 0, lineEdits = 0, chars = 0;
+        for (int t = 0; t < lines; ++t) {
+          const int lineNo = vertical ? lines - 1 - t : t;
+          std::vector<int> got, truth;
+          for (_indexchar* c = chain; c; c = c->next)
+            if (c->idx.bLineNo == lineNo) got.push_back(c->idx.code[0]);
+          for (const SetChar& sc : b.lines[t].chars) {
+            auto it = ClassOfUnicode().find(sc.unicode);
+            if (it != ClassOfUnicode().end()) truth.push_back(it->second);
+          }
+          RenderedLine alone;
+          std::u32string text;
+          for (const SetChar& sc : b.lines[t].chars) text += sc.unicode;
+          ASSERT_TRUE(RenderLine(*setter, text, o, &alone));
+          const SegmentedLine seg = vertical ? SegmentRendered(engine, TurnColumnIntoRow(alone), CN_MODE_VERTICAL)
+                                             : SegmentRendered(engine, alone);
+          blockEdits += ReadingEditDistance(got, truth);
+          lineEdits += ReadingEditDistance(seg.codes, alone.truth);
+          chars += (int)truth.size();
+        }
+        const double blockCer = 100.0 * blockEdits / std::max(1, chars), lineCer = 100.0 * lineEdits / std::max(1, chars);
+        printf("%s %d lines: block CER %.2f %%, the same lines alone %.2f %%\n", vertical ? "vertical" : "horizontal",
+               lines, blockCer, lineCer);
+        EXPECT_LE(blockCer, lineCer + 1.0);
+      }
       FreeChainIdx(chain);
 
       // A cancel after the second line releases everything.
