@@ -233,8 +233,6 @@ int MV_MemoryRead(const void* src, size_t offset, void* dst, size_t n) {
   return (int)n;
 }
 
-static const uint8_t kFromBit[8] = {0xFF, 0x7F, 0x3F, 0x1F, 0x0F, 0x07, 0x03, 0x01};
-static const uint8_t kToBit[8] = {0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE, 0xFF};
 
 void GetImageRgn(const uint8_t* image, int width, int height, _shortrect r, uint8_t* out) {
   if (r.acrossEnd < r.acrossStart || r.alongEnd < r.alongStart || r.alongStart < 0) return;
@@ -248,8 +246,8 @@ void GetImageRgn(const uint8_t* image, int width, int height, _shortrect r, uint
     uint8_t* o = out + (size_t)(y - r.acrossStart) * outStride;
     for (int b = first; b <= last && (size_t)b < stride; b++) {
       uint8_t m = 0xFF;
-      if (b == first) m &= kFromBit[r.alongStart & 7];
-      if (b == last) m &= kToBit[r.alongEnd & 7];
+      if (b == first) m &= kCnMaskFrom[r.alongStart & 7];
+      if (b == last) m &= kCnMaskTo[r.alongEnd & 7];
       o[b - first] |= row[b] & m;
     }
   }
@@ -264,8 +262,8 @@ void EraseImage(uint8_t* image, int width, int height, _shortrect r) {
     uint8_t* row = image + (size_t)y * stride;
     for (int b = left / 8; b <= right / 8; b++) {
       uint8_t m = 0xFF;
-      if (b == left / 8) m &= kFromBit[left & 7];
-      if (b == right / 8) m &= kToBit[right & 7];
+      if (b == left / 8) m &= kCnMaskFrom[left & 7];
+      if (b == right / 8) m &= kCnMaskTo[right & 7];
       row[b] &= (uint8_t)~m;
     }
   }

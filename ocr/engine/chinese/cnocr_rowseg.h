@@ -13,6 +13,10 @@
 
 struct tagocrhandle;
 
+// Masks of a packed byte: pixel k to the end of the byte, and the start of the byte up to pixel k.
+inline constexpr uint8_t kCnMaskFrom[8] = {0xFF, 0x7F, 0x3F, 0x1F, 0x0F, 0x07, 0x03, 0x01};
+inline constexpr uint8_t kCnMaskTo[8] = {0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE, 0xFF};
+
 // ---- Row clustering -------------------------------------------------------------------------------
 // One piece of a band division, in line terms: across = y for horizontal text (x for vertical text),
 // along = the direction of the text.

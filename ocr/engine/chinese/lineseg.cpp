@@ -66,15 +66,13 @@ void FreeBLOCKLine(_blockline* list) {
 }
 void BLOCKLINEFree(_blockline* list) { FreeBLOCKLine(list); }
 
-static const uint8_t kFromBit[8] = {0xFF, 0x7F, 0x3F, 0x1F, 0x0F, 0x07, 0x03, 0x01};
-static const uint8_t kToBit[8] = {0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE, 0xFF};
 
 static bool RowHasInk(const uint8_t* row, int64_t left, int64_t right) {
   int64_t fb = left / 8, lb = right / 8;
   for (int64_t b = fb; b <= lb; b++) {
     uint8_t m = 0xFF;
-    if (b == fb) m &= kFromBit[left & 7];
-    if (b == lb) m &= kToBit[right & 7];
+    if (b == fb) m &= kCnMaskFrom[left & 7];
+    if (b == lb) m &= kCnMaskTo[right & 7];
     if (row[b] & m) return true;
   }
   return false;

@@ -8,8 +8,6 @@
 
 #include "cnocr_rowseg.h"
 
-static const uint8_t kFromBit[8] = {0xFF, 0x7F, 0x3F, 0x1F, 0x0F, 0x07, 0x03, 0x01};
-static const uint8_t kToBit[8] = {0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE, 0xFF};
 
 static size_t Stride(int width) { return ((size_t)width + 7) / 8; }
 
@@ -56,8 +54,8 @@ void MoveImage(const uint8_t* src, int srcWidth, int srcHeight, tagRECT s, uint8
       unsigned lo = (sb + 1 >= 0 && (size_t)(sb + 1) < ss) ? srow[sb + 1] : 0;
       uint8_t v = (uint8_t)(((hi << 8 | lo) << bitShift) >> 8);
       uint8_t m = 0xFF;
-      if (b == dl / 8) m &= kFromBit[dl & 7];
-      if (b == dr / 8) m &= kToBit[dr & 7];
+      if (b == dl / 8) m &= kCnMaskFrom[dl & 7];
+      if (b == dr / 8) m &= kCnMaskTo[dr & 7];
       if (m == 0xFF)
         drow[b] = v;
       else
@@ -112,8 +110,8 @@ int GetImage(const uint8_t* page, int width, int height, tagRECT r, uint8_t* out
     for (int64_t b = fb; b <= lb; b++) {
       if (b < 0 || (size_t)b >= ps) continue;
       uint8_t m = 0xFF;
-      if (b == fb) m &= kFromBit[r.left & 7];
-      if (b == lb) m &= kToBit[r.right & 7];
+      if (b == fb) m &= kCnMaskFrom[r.left & 7];
+      if (b == lb) m &= kCnMaskTo[r.right & 7];
       o[b - fb] = row[b] & m;
     }
   }
@@ -143,8 +141,8 @@ void EraseSpeImage(uint8_t* image, int bytesPerRow, tagRECT r) {
     uint8_t* row = image + (size_t)(y * bytesPerRow);
     for (int64_t b = r.left / 8; b <= r.right / 8; b++) {
       uint8_t m = 0xFF;
-      if (b == r.left / 8) m &= kFromBit[r.left & 7];
-      if (b == r.right / 8) m &= kToBit[r.right & 7];
+      if (b == r.left / 8) m &= kCnMaskFrom[r.left & 7];
+      if (b == r.right / 8) m &= kCnMaskTo[r.right & 7];
       row[b] &= (uint8_t)~m;
     }
   }
