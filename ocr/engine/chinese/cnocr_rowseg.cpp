@@ -142,7 +142,7 @@ int CRowClusterInsertAt(_crowcluster* c, int i, _crowarea* item) {
 }
 
 static tagRECT PieceBox(const _shortrect* r) {
-  return tagRECT{r->alongStart, r->acrossStart, r->alongEnd, r->acrossEnd};
+  return tagRECT{r->left, r->top, r->right, r->bottom};
 }
 
 // Appends a piece and widens the area's box; 0 when the slot array could not grow.
@@ -159,7 +159,7 @@ static int AreaTake(_crowarea* a, _shortrect* r) {
 // The latest piece of the area from a band other than r's (r's band shares its along-start).
 static const _shortrect* ReferencePiece(const _crowarea* a, const _shortrect* r) {
   int k = a->count - 1;
-  while (k > 0 && a->items[k]->alongStart == r->alongStart) k--;
+  while (k > 0 && a->items[k]->left == r->left) k--;
   return a->items[k];
 }
 
@@ -188,13 +188,13 @@ int CRowClusterAddSort(_crowcluster* c, _shortrect* r, int centre, int /*spare*/
   for (; i < c->count; i++) {
     if (!c->items[i] || c->items[i]->count == 0) continue;
     ref = ReferencePiece(c->items[i], r);
-    if (ref->acrossEnd >= r->acrossStart) break;
+    if (ref->bottom >= r->top) break;
   }
   if (i >= c->count) return OpenArea(c, r, -1);
   _crowarea* area = c->items[i];
   _crowarea* next = (i + 1 < c->count && c->items[i + 1] && c->items[i + 1]->count) ? c->items[i + 1] : nullptr;
-  int hr = r->acrossEnd - r->acrossStart + 1;
-  int hp = ref->acrossEnd - ref->acrossStart + 1;
+  int hr = r->bottom - r->top + 1;
+  int hp = ref->bottom - ref->top + 1;
   int di = abs(centre - area->centre);
   int t = (hr > hp ? hr : hp) / 2;
   if (di < t) {
@@ -203,13 +203,13 @@ int CRowClusterAddSort(_crowcluster* c, _shortrect* r, int centre, int /*spare*/
   }
   if (next) {
     const _shortrect* nl = next->items[next->count - 1];
-    if (nl->acrossStart - ref->acrossEnd + 1 < r->acrossEnd - r->acrossStart - 2 &&
-        ref->acrossStart < r->acrossEnd) {
+    if (nl->top - ref->bottom + 1 < r->bottom - r->top - 2 &&
+        ref->top < r->bottom) {
       if (abs(centre - next->centre) < di) return AreaTake(next, r);
       return AreaTake(area, r);
     }
   }
-  int pos = (ref->acrossStart + ref->acrossEnd) / 2 < r->acrossEnd ? i + 1 : i;
+  int pos = (ref->top + ref->bottom) / 2 < r->bottom ? i + 1 : i;
   return OpenArea(c, r, pos);
 }
 
@@ -219,12 +219,12 @@ void CRowClusterCalcuRightCenter(_crowcluster* c) {
     if (!a || a->count == 0) continue;
     int k = a->count - 1;
     const _shortrect* last = a->items[k];
-    int s = last->acrossStart;
-    while (k > 0 && a->items[k - 1]->alongStart == last->alongStart) {
+    int s = last->top;
+    while (k > 0 && a->items[k - 1]->left == last->left) {
       k--;
-      s = a->items[k]->acrossStart;
+      s = a->items[k]->top;
     }
-    a->centre = (int16_t)((s + last->acrossEnd) / 2);
+    a->centre = (int16_t)((s + last->bottom) / 2);
   }
 }
 
@@ -235,27 +235,27 @@ int MV_MemoryRead(const void* src, size_t offset, void* dst, size_t n) {
 
 
 void GetImageRgn(const uint8_t* image, int width, int height, _shortrect r, uint8_t* out) {
-  if (r.acrossEnd < r.acrossStart || r.alongEnd < r.alongStart || r.alongStart < 0) return;
+  if (r.bottom < r.top || r.right < r.left || r.left < 0) return;
   size_t stride = ((size_t)width + 7) / 8;
-  int first = r.alongStart / 8, last = r.alongEnd / 8;
+  int first = r.left / 8, last = r.right / 8;
   size_t outStride = (size_t)(last - first + 1);
-  memset(out, 0, outStride * (size_t)(r.acrossEnd - r.acrossStart + 1));
-  for (int y = r.acrossStart; y <= r.acrossEnd; y++) {
+  memset(out, 0, outStride * (size_t)(r.bottom - r.top + 1));
+  for (int y = r.top; y <= r.bottom; y++) {
     if (y < 0 || y >= height) continue;
     const uint8_t* row = image + (size_t)y * stride;
-    uint8_t* o = out + (size_t)(y - r.acrossStart) * outStride;
+    uint8_t* o = out + (size_t)(y - r.top) * outStride;
     for (int b = first; b <= last && (size_t)b < stride; b++) {
       uint8_t m = 0xFF;
-      if (b == first) m &= kCnMaskFrom[r.alongStart & 7];
-      if (b == last) m &= kCnMaskTo[r.alongEnd & 7];
+      if (b == first) m &= kCnMaskFrom[r.left & 7];
+      if (b == last) m &= kCnMaskTo[r.right & 7];
       o[b - first] |= row[b] & m;
     }
   }
 }
 
 void EraseImage(uint8_t* image, int width, int height, _shortrect r) {
-  int top = r.acrossStart < 0 ? 0 : r.acrossStart, bottom = r.acrossEnd >= height ? height - 1 : r.acrossEnd;
-  int left = r.alongStart < 0 ? 0 : r.alongStart, right = r.alongEnd >= width ? width - 1 : r.alongEnd;
+  int top = r.top < 0 ? 0 : r.top, bottom = r.bottom >= height ? height - 1 : r.bottom;
+  int left = r.left < 0 ? 0 : r.left, right = r.right >= width ? width - 1 : r.right;
   if (bottom < top || right < left) return;
   size_t stride = ((size_t)width + 7) / 8;
   for (int y = top; y <= bottom; y++) {

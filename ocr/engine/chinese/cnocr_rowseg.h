@@ -7,6 +7,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "block_cleanup.h"  // _shortrect
 #include "cn_records.h"
 #include "imagebin.h"    // tagRECT
 #include "row_divide.h"  // _crowdivide, _rownode
@@ -18,11 +19,9 @@ inline constexpr uint8_t kCnMaskFrom[8] = {0xFF, 0x7F, 0x3F, 0x1F, 0x0F, 0x07, 0
 inline constexpr uint8_t kCnMaskTo[8] = {0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE, 0xFF};
 
 // ---- Row clustering -------------------------------------------------------------------------------
-// One piece of a band division, in line terms: across = y for horizontal text (x for vertical text),
-// along = the direction of the text.
-struct _shortrect {
-  int16_t acrossStart, acrossEnd, alongStart, alongEnd;
-};
+// One piece of a band division is the chain's _shortrect (block_cleanup.h) read in line terms:
+// top/bottom = across-start/end (y for horizontal text, x for vertical text), left/right =
+// along-start/end (the direction of the text).
 
 // One line being built: its pieces in the order added (owned), and the union of them as
 // {left = along-start, top = across-start, right = along-end, bottom = across-end}.
@@ -72,10 +71,10 @@ void CRowClusterCalcuRightCenter(_crowcluster* cluster);
 int MV_MemoryRead(const void* src, size_t offset, void* dst, size_t n);
 // Big-character eraser over the page (not on the engine's path); 1 when something was erased.
 int CRowClusterHandleBigChar(_crowcluster* cluster, uint8_t* image, int width, int height);
-// Copies page rows r.acrossStart..r.acrossEnd, bytes of columns r.alongStart..r.alongEnd in the page's
-// byte alignment, into out ((r.alongEnd + 8) / 8 - r.alongStart / 8 bytes a row).
+// Copies page rows r.top..r.bottom, bytes of columns r.left..r.right in the page's
+// byte alignment, into out ((r.right + 8) / 8 - r.left / 8 bytes a row).
 void GetImageRgn(const uint8_t* image, int width, int height, _shortrect r, uint8_t* out);
-// Clears rows r.acrossStart..r.acrossEnd, columns r.alongStart..r.alongEnd (clipped to the page).
+// Clears rows r.top..r.bottom, columns r.left..r.right (clipped to the page).
 void EraseImage(uint8_t* image, int width, int height, _shortrect r);
 
 // ---- Whole-block division ------------------------------------------------------------------------

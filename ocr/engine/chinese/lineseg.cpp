@@ -238,7 +238,7 @@ static void AddPieces(_crowcluster* c, _rownode* rows, int offset, int alongStar
     if (!r) break;
     *r = _shortrect{(int16_t)(n->start + offset), (int16_t)(n->end + offset), (int16_t)alongStart,
                     (int16_t)alongEnd};
-    if (!CRowClusterAddSort(c, r, (r->acrossStart + r->acrossEnd) / 2, (r->acrossStart + r->acrossEnd) / 2)) {
+    if (!CRowClusterAddSort(c, r, (r->top + r->bottom) / 2, (r->top + r->bottom) / 2)) {
       free(r);
       break;
     }
@@ -249,7 +249,7 @@ static void AddPieces(_crowcluster* c, _rownode* rows, int offset, int alongStar
 static int AreaMeanThickness(const _crowarea* a) {
   int sum = 0, n = 0;
   for (int i = 0; i < a->count; i++) {
-    sum += a->items[i]->acrossEnd - a->items[i]->acrossStart;
+    sum += a->items[i]->bottom - a->items[i]->top;
     n++;
   }
   return n ? sum / n : 0;
@@ -283,8 +283,8 @@ static void ClusterToLines(const _crowcluster* c, const _reccnblock* b, _regioni
     _sliceinfo_t* last = nullptr;
     for (int k = 0; k < a->count; k++) {
       const _shortrect* r = a->items[k];
-      if (last && r->alongEnd == last->right) {
-        last->bottom = r->acrossEnd;
+      if (last && r->right == last->right) {
+        last->bottom = r->bottom;
         continue;
       }
       _sliceinfo_t* s = (_sliceinfo_t*)malloc(sizeof(_sliceinfo_t));
@@ -292,10 +292,10 @@ static void ClusterToLines(const _crowcluster* c, const _reccnblock* b, _regioni
       SSLICEINFOInit(s);
       // Slices are built in (across-start, across-end, along-start, along-end) order in the
       // top/bottom/left/right fields and turned for columns below.
-      s->top = r->acrossStart;
-      s->bottom = r->acrossEnd;
-      s->left = (int16_t)(last ? r->alongStart + 50 : r->alongStart);
-      s->right = r->alongEnd;
+      s->top = r->top;
+      s->bottom = r->bottom;
+      s->left = (int16_t)(last ? r->left + 50 : r->left);
+      s->right = r->right;
       *stail = s;
       stail = &s->next;
       last = s;

@@ -47,10 +47,10 @@ TEST(RowCluster, InsertPlacesAndCentres) {
   CRowClusterCalcuRightCenter(&c);
   Add(&c, 200, 220, 0, 199);  // beyond every reference: a new area at the end
   ASSERT_EQ(2, c.count);
-  EXPECT_EQ(200, c.items[1]->items[0]->acrossStart);
+  EXPECT_EQ(200, c.items[1]->items[0]->top);
   Add(&c, 40, 60, 0, 199);  // above all areas, ends before the middle of area 0: inserted before it
   ASSERT_EQ(3, c.count);
-  EXPECT_EQ(40, c.items[0]->items[0]->acrossStart);
+  EXPECT_EQ(40, c.items[0]->items[0]->top);
   CRowClusterCalcuRightCenter(&c);
   Add(&c, 101, 121, 150, 349);  // the next band continues the line at 100..120
   EXPECT_EQ(2, c.items[1]->count);
