@@ -269,6 +269,92 @@ void EraseImage(uint8_t* image, int width, int height, _shortrect r) {
   }
 }
 
-int CRowClusterHandleBigChar(_crowcluster* /*cluster*/, uint8_t* /*image*/, int /*width*/, int /*height*/) {
-  return 0;
+// The box of the biggest character in a window of the page (page coordinates: top/bottom rows,
+// left/right columns); false when nothing was found or memory ran out.
+static bool BigCharBox(const uint8_t* image, int width, int height, _shortrect win, int layout, _shortrect* box) {
+  if (win.left < 0) win.left = 0;
+  if (win.top < 0) win.top = 0;
+  if (win.right > width - 1) win.right = (int16_t)(width - 1);
+  if (win.bottom > height - 1) win.bottom = (int16_t)(height - 1);
+  if (win.right < win.left || win.bottom < win.top) return false;
+  const int bytes = (win.right + 8) / 8 - win.left / 8, rows = win.bottom - win.top + 1;
+  uint8_t* cut = (uint8_t*)malloc((size_t)bytes * (size_t)rows);
+  if (!cut) return false;
+  GetImageRgn(image, width, height, win, cut);
+  _eng20cncrec set;
+  ENG20CNCRecInit_E(&set);
+  bool found = ENG20CNCRec_CreateNCRec(&set, cut, 8 * bytes, rows) && ENG20CNCRec_GetRunLengthforBigChar(&set, box, layout);
+  ENG20CNCRecFree(&set);
+  free(cut);
+  if (!found) return false;
+  const int x0 = (win.left / 8) * 8;
+  box->left = (int16_t)(box->left + x0);
+  box->right = (int16_t)(box->right + x0);
+  box->top = (int16_t)(box->top + win.top);
+  box->bottom = (int16_t)(box->bottom + win.top);
+  return true;
+}
+
+int CRowClusterHandleBigChar(_crowcluster* c, uint8_t* image, int width, int height) {
+  if (!c || !image) return 0;
+  const bool v = c->layoutType != 0;
+  int erased = 0;
+  for (int i = 0; i < c->count; i++) {
+    _crowarea* a = c->items[i];
+    if (!a || a->count < 2) continue;
+    const int t = (int)(a->box.bottom - a->box.top);
+    const int large = t < 120 ? 60 : t / 2;
+    const int areaAlong0 = (int)a->box.left, areaAlong1 = (int)a->box.right;
+    for (int k = 1; k < a->count; k++) {
+      const _shortrect* p = a->items[k];
+      const int tp = p->bottom - p->top;
+      bool pair = false, tall = false;
+      const _shortrect* q = nullptr;
+      if (a->count >= 3 && tp >= 15)
+        for (int j = k + 1; j < a->count && a->items[j]->left == p->left; j++) {
+          const int tq = a->items[j]->bottom - a->items[j]->top;
+          if (tq < 16) continue;
+          if (abs(tq - tp) < (tq > tp ? tq : tp) / 2) {
+            pair = true;
+            q = a->items[j];
+          }
+          break;
+        }
+      const int tPrev = a->items[k - 1]->bottom - a->items[k - 1]->top;
+      if (!pair && tp >= t + 1 - 2 && tPrev >= 21 && (3 * tPrev) / 2 < tp) tall = true;
+      if (!pair && !tall) continue;
+      // The window along the text next to the piece (about 2 x T), across the whole area.
+      int along0, along1;
+      if (pair) {
+        along0 = areaAlong0;
+        along1 = p->left > along0 + 2 * t ? p->left : (along0 + 2 * t < areaAlong1 ? along0 + 2 * t : areaAlong1);
+      } else {
+        along1 = p->right;
+        const int back = areaAlong0 > p->right - 2 * t ? areaAlong0 : p->right - 2 * t;
+        along0 = p->left < back ? p->left : back;
+      }
+      _shortrect win;  // page rows top..bottom, columns left..right
+      if (v)
+        win = _shortrect{(int16_t)along0, (int16_t)along1, (int16_t)((a->box.top / 8) * 8), (int16_t)a->box.bottom};
+      else
+        win = _shortrect{(int16_t)a->box.top, (int16_t)a->box.bottom, (int16_t)((along0 / 8) * 8), (int16_t)along1};
+      _shortrect box;
+      if (!BigCharBox(image, width, height, win, c->layoutType, &box)) continue;
+      const int across = v ? box.right - box.left : box.bottom - box.top;
+      const int along = v ? box.bottom - box.top : box.right - box.left;
+      if (across <= large) continue;
+      if (pair) {
+        // A pair that is one regular character beside the first piece is left alone.
+        const _shortrect* first = a->items[0];
+        const int boxAlong0 = v ? box.top : box.left;
+        const int joint = (q->bottom > p->bottom ? q->bottom : p->bottom) - (q->top < p->top ? q->top : p->top);
+        const int after = p->left - first->right;
+        if (first->right < boxAlong0 && abs(across - joint) <= joint / 5 && along < (after < 80 ? 40 : after / 2))
+          continue;
+      }
+      EraseImage(image, width, height, box);
+      erased = 1;
+    }
+  }
+  return erased;
 }

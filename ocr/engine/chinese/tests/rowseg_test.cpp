@@ -433,3 +433,24 @@ TEST(LineImages, ColumnImageTurnsAndKeepsOnlyComponents) {
   free(img);
   EXPECT_EQ(1, GetVerLine(nullptr, 64, 64, &l, &img, &cw, &ch));
 }
+
+TEST(RowCluster, BigCharacterCutByTheBandsIsErased) {
+  // An area of a line 40 rows thick whose second band holds one piece 90 rows thick: a big
+  // character of 90 x 90 beside the text is erased from the page, the text stays.
+  Page p(400, 200);
+  p.Fill(20, 60, 180, 99);    // text
+  p.Fill(220, 30, 309, 119);  // the big character
+  _crowcluster c;
+  CRowClusterInit(&c);
+  _crowarea* a = (_crowarea*)malloc(sizeof(_crowarea));
+  CRowAreaInit(a);
+  CRowAreaArrayAdd(a, Piece(60, 99, 0, 199));
+  CRowAreaArrayAdd(a, Piece(30, 119, 200, 399));
+  a->box = tagRECT{0, 30, 399, 119};
+  CRowClusterAdd(&c, a);
+  EXPECT_EQ(1, CRowClusterHandleBigChar(&c, p.data(), p.w, p.h));
+  EXPECT_FALSE(p.At(250, 70));
+  EXPECT_TRUE(p.At(100, 70));
+  EXPECT_EQ(0, CRowClusterHandleBigChar(&c, p.data(), p.w, p.h));  // nothing left to erase
+  CRowClusterFree(&c);
+}
