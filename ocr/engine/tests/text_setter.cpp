@@ -300,3 +300,62 @@ std::vector<std::u32string> ChineseSentences(bool traditional, size_t count, siz
   }
   return out;
 }
+
+bool SetBlockText(const TextSetter& setter, const std::vector<std::string>& texts, const SetOptions& options,
+                  double lineSpacing, SetBlock* out) {
+  SetOptions o = options;
+  o.margin = 0;
+  std::vector<SetLine> set(texts.size());
+  for (size_t i = 0; i < texts.size(); ++i)
+    if (!setter.Set(texts[i], o, &set[i])) return false;
+  const int pitch = (int)lround(o.pixels * lineSpacing), pad = o.pixels / 2;
+  const int n = (int)texts.size();
+  int along = 0, last = 0;
+  for (const SetLine& l : set) along = std::max(along, o.vertical ? l.height : l.width);
+  last = o.vertical ? set.back().width : set.back().height;
+  for (const SetLine& l : set) last = std::max(last, o.vertical ? l.width : l.height);
+  const int across = (n - 1) * pitch + last;
+  out->width = 2 * pad + (o.vertical ? across : along);
+  out->height = 2 * pad + (o.vertical ? along : across);
+  out->ink.assign((size_t)out->width * out->height, 0);
+  out->owner.assign((size_t)out->width * out->height, -1);
+  out->lines.assign(set.size(), SetBlockLine());
+  for (int i = 0; i < n; ++i) {
+    const SetLine& l = set[i];
+    const int x0 = o.vertical ? pad + (n - 1 - i) * pitch : pad, y0 = o.vertical ? pad : pad + i * pitch;
+    const std::vector<uint8_t> ink = l.Ink(l.width);
+    SetBlockLine& bl = out->lines[i];
+    bl.left = out->width;
+    bl.top = out->height;
+    for (int y = 0; y < l.height; ++y)
+      for (int x = 0; x < l.width; ++x) {
+        if (!ink[(size_t)y * l.width + x]) continue;
+        const int X = x0 + x, Y = y0 + y;
+        if (X >= out->width || Y >= out->height) continue;
+        out->ink[(size_t)Y * out->width + X] = 1;
+        out->owner[(size_t)Y * out->width + X] = (int16_t)i;
+        bl.left = std::min(bl.left, X);
+        bl.right = std::max(bl.right, X);
+        bl.top = std::min(bl.top, Y);
+        bl.bottom = std::max(bl.bottom, Y);
+      }
+    for (SetChar c : l.chars) {
+      if (c.right < c.left) continue;
+      c.left += x0;
+      c.right += x0;
+      c.top += y0;
+      c.bottom += y0;
+      bl.chars.push_back(c);
+    }
+  }
+  return true;
+}
+
+std::vector<uint8_t> SetBlock::Packed() const {
+  const int bytes = (width + 7) / 8;
+  std::vector<uint8_t> out((size_t)bytes * height, 0);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (ink[(size_t)y * width + x]) out[(size_t)y * bytes + x / 8] |= (uint8_t)(0x80 >> (x & 7));
+  return out;
+}

@@ -70,6 +70,26 @@ const std::vector<TestFont>& HeldOutFonts();
 // minChars are dropped. Empty when the packages are missing.
 std::vector<std::u32string> ChineseSentences(bool traditional, size_t count, size_t minChars, size_t maxChars,
                                              bool (*keep)(uint32_t));
+// One line of a set block: its true ink box on the block's page and its characters there.
+struct SetBlockLine {
+  int left = 0, top = 0, right = -1, bottom = -1;
+  std::vector<SetChar> chars;
+};
+// A block of text lines on a page of its own: horizontal lines top to bottom, or vertical columns
+// set right to left.
+struct SetBlock {
+  int width = 0, height = 0;
+  std::vector<uint8_t> ink;      // 0/1, rows of width bytes
+  std::vector<int16_t> owner;    // line index of each ink pixel, -1 for paper
+  std::vector<SetBlockLine> lines;
+  // The ink as a packed 1-bit page: rows of (width + 7) / 8 bytes, most significant bit leftmost.
+  std::vector<uint8_t> Packed() const;
+};
+// Sets each text as one line, lines lineSpacing x the em size apart, with paper of half an em around
+// the block; false when a line cannot be set.
+bool SetBlockText(const TextSetter& setter, const std::vector<std::string>& lines, const SetOptions& options,
+                  double lineSpacing, SetBlock* out);
+
 std::string Utf8(const std::u32string& text);
 
 #endif

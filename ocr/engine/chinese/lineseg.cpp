@@ -1,0 +1,502 @@
+// Text lines of a block: ink box, overlapping bands divided by projection, their pieces clustered
+// into lines, the whole-block division for large text, thin noise lines folded in and split lines
+// joined; the result as line records with their component rectangles.
+#include <stdlib.h>
+#include <string.h>
+
+#include <cassert>
+
+#include "cnocr_rowseg.h"
+
+void SSLICEINFOInit(_sliceinfo_t* s) { s->next = nullptr; }
+void LINEINFOInit(_lineinfo_t* l) {
+  l->count = 0;
+  l->slices = nullptr;
+  l->next = nullptr;
+}
+void RGNINFOInit(_regioninfo_t* r) {
+  r->count = 0;
+  r->lines = nullptr;
+  r->next = nullptr;
+}
+
+static void FreeSlices(_sliceinfo_t* s) {
+  while (s) {
+    _sliceinfo_t* n = s->next;
+    free(s);
+    s = n;
+  }
+}
+
+void LINEINFOFree(_lineinfo_t* list) {
+  while (list) {
+    _lineinfo_t* n = list->next;
+    FreeSlices(list->slices);
+    free(list);
+    list = n;
+  }
+}
+
+void RGNINFOFree(_regioninfo_t* list) {
+  while (list) {
+    _regioninfo_t* n = list->next;
+    LINEINFOFree(list->lines);
+    free(list);
+    list = n;
+  }
+}
+
+void LINEInit(_line* l) { l->next = nullptr; }
+void BLOCKLINEInit(_blockline* b) {
+  b->lines = nullptr;
+  b->next = nullptr;
+}
+
+void FreeBLOCKLine(_blockline* list) {
+  while (list) {
+    _blockline* n = list->next;
+    for (_line* l = list->lines; l;) {
+      _line* ln = l->next;
+      free(l);
+      l = ln;
+    }
+    free(list);
+    list = n;
+  }
+}
+void BLOCKLINEFree(_blockline* list) { FreeBLOCKLine(list); }
+
+
+static bool RowHasInk(const uint8_t* row, int64_t left, int64_t right) {
+  int64_t fb = left / 8, lb = right / 8;
+  for (int64_t b = fb; b <= lb; b++) {
+    uint8_t m = 0xFF;
+    if (b == fb) m &= kCnMaskFrom[left & 7];
+    if (b == lb) m &= kCnMaskTo[right & 7];
+    if (row[b] & m) return true;
+  }
+  return false;
+}
+
+static bool ColHasInk(const uint8_t* image, size_t stride, int64_t x, int64_t top, int64_t bottom) {
+  uint8_t bit = (uint8_t)(0x80 >> (x & 7));
+  for (int64_t y = top; y <= bottom; y++)
+    if (image[(size_t)y * stride + (size_t)(x / 8)] & bit) return true;
+  return false;
+}
+
+tagRECT MiniImgRgn(const uint8_t* image, tagRECT rect, int height, int width) {
+  if (rect.right < rect.left || rect.bottom < rect.top) return rect;
+  // The caller's rectangle lies on the page; clip all the same so a stray block reads no foreign bytes.
+  if (rect.left < 0) rect.left = 0;
+  if (rect.top < 0) rect.top = 0;
+  if (rect.right > width - 1) rect.right = width - 1;
+  if (rect.bottom > height - 1) rect.bottom = height - 1;
+  tagRECT none = {0, 0, 0, 0};
+  if (rect.right < rect.left || rect.bottom < rect.top) return none;
+  size_t stride = ((size_t)width + 7) / 8;
+  int64_t top = rect.top, bottom = rect.bottom;
+  while (top <= rect.bottom && !RowHasInk(image + (size_t)top * stride, rect.left, rect.right)) top++;
+  if (top > rect.bottom) return none;
+  while (!RowHasInk(image + (size_t)bottom * stride, rect.left, rect.right)) bottom--;
+  int64_t left = rect.left, right = rect.right;
+  while (!ColHasInk(image, stride, left, top, bottom)) left++;
+  while (!ColHasInk(image, stride, right, top, bottom)) right--;
+  return tagRECT{left, top, right, bottom};
+}
+
+// Across extent of a line or slice: top/bottom for rows, left/right for columns.
+static int AcrossStart(const _lineinfo_t* l, bool v) { return v ? l->left : l->top; }
+static int AcrossEnd(const _lineinfo_t* l, bool v) { return v ? l->right : l->bottom; }
+static int SAcrossStart(const _sliceinfo_t* s, bool v) { return v ? s->left : s->top; }
+static int SAcrossEnd(const _sliceinfo_t* s, bool v) { return v ? s->right : s->bottom; }
+
+int GetLineSliceHei(_lineinfo_t* line, int vertical, int* thickness, int* meanSliceThickness) {
+  int t = vertical ? line->right - line->left : line->bottom - line->top;
+  int sum = 0, n = 0;
+  for (_sliceinfo_t* s = line->slices; s; s = s->next) {
+    if (s->bottom - s->top > (2 * t) / 3) {
+      sum += vertical ? s->right - s->left : s->bottom - s->top;
+      n++;
+    }
+  }
+  int mean = n ? sum / n : t;
+  if (thickness) *thickness = t;
+  if (meanSliceThickness) *meanSliceThickness = mean;
+  return mean;
+}
+
+static bool Contained(const _lineinfo_t* k, const _lineinfo_t* p, bool v) {
+  return AcrossStart(k, v) >= AcrossStart(p, v) - 2 && AcrossEnd(k, v) <= AcrossEnd(p, v) + 2;
+}
+
+// Whether thin line k may be folded into target (the refusals of the noise-line rule).
+static bool MayFold(const _lineinfo_t* k, const _lineinfo_t* target, bool v) {
+  int kt = AcrossEnd(k, v) - AcrossStart(k, v);
+  int t = AcrossEnd(target, v) - AcrossStart(target, v);
+  if (k->count != 1 && k->count > target->count / 3) return false;
+  if (kt >= (2 * t) / 3) return false;
+  int m = t < 40 ? 10 : t / 4;
+  int off = 0;
+  for (const _sliceinfo_t* s = target->slices; s; s = s->next)
+    if (SAcrossStart(s, v) - AcrossStart(target, v) > m || AcrossEnd(target, v) - SAcrossEnd(s, v) > m) off++;
+  int limit = target->count / 3 > k->count ? target->count / 3 : k->count;
+  return off <= limit;
+}
+
+static void FoldInto(_lineinfo_t* k, _lineinfo_t* target, bool v) {
+  for (_sliceinfo_t* ks = k->slices; ks; ks = ks->next) {
+    int kAlong = v ? ks->top : ks->left;
+    for (_sliceinfo_t* ts = target->slices; ts; ts = ts->next) {
+      int tAlong = v ? ts->top : ts->left;
+      if (tAlong < kAlong) continue;
+      if (v) {
+        if (ks->left < ts->left) ts->left = ks->left;
+        if (ks->right > ts->right) ts->right = ks->right;
+        if (ts->left < target->left) target->left = ts->left;
+        if (ts->right > target->right) target->right = ts->right;
+      } else {
+        if (ks->top < ts->top) ts->top = ks->top;
+        if (ks->bottom > ts->bottom) ts->bottom = ks->bottom;
+        if (ts->top < target->top) target->top = ts->top;
+        if (ts->bottom > target->bottom) target->bottom = ts->bottom;
+      }
+      break;
+    }
+  }
+}
+
+void DelNoiseLine(_regioninfo_t** regions, int meanThickness, int type) {
+  bool v = (type & 1) != 0;
+  int t0 = (2 * meanThickness) / 3;
+  for (_regioninfo_t* rg = regions ? *regions : nullptr; rg; rg = rg->next) {
+    int along = v ? rg->bottom - rg->top : rg->right - rg->left;
+    if (along < 401 || rg->count < 2) continue;
+    _lineinfo_t* prev = nullptr;
+    _lineinfo_t** link = &rg->lines;
+    while (*link) {
+      _lineinfo_t* k = *link;
+      if (AcrossEnd(k, v) - AcrossStart(k, v) >= t0) {
+        prev = k;
+        link = &k->next;
+        continue;
+      }
+      _lineinfo_t* target = nullptr;
+      if (prev && Contained(k, prev, v)) {
+        target = prev;
+      } else {
+        if (!k->next) break;
+        if (Contained(k, k->next, v)) target = k->next;
+      }
+      if (!target || !MayFold(k, target, v)) {
+        prev = k;
+        link = &k->next;
+        continue;
+      }
+      FoldInto(k, target, v);
+      *link = k->next;
+      k->next = nullptr;
+      LINEINFOFree(k);
+      rg->count--;
+    }
+  }
+}
+
+void CmbnShortLine(_regioninfo_t* regions, int vertical) {
+  bool v = vertical != 0;
+  for (_regioninfo_t* rg = regions; rg; rg = rg->next) {
+    _lineinfo_t* p = rg->lines;
+    while (p && p->next && p->next->next) {
+      _lineinfo_t* k = p->next;
+      _lineinfo_t* n = k->next;
+      int s = GetLineSliceHei(p, vertical, nullptr, nullptr);
+      int tol = s < 30 ? 5 : s / 6;
+      if (p->count >= 2 && k->count == 1 && n->count == 1 && abs((AcrossEnd(n, v) - AcrossStart(k, v)) - s) <= tol) {
+        if (v) {
+          k->right = n->right;
+          k->slices->right = n->right;
+        } else {
+          k->bottom = n->bottom;
+          k->slices->bottom = n->bottom;
+        }
+        k->next = n->next;
+        n->next = nullptr;
+        LINEINFOFree(n);
+        rg->count--;
+        p = k;
+      } else {
+        p = k;
+      }
+    }
+  }
+}
+
+// Adds the row nodes of one division as pieces spanning [alongStart, alongEnd] across the given offset.
+static void AddPieces(_crowcluster* c, _rownode* rows, int offset, int alongStart, int alongEnd) {
+  for (_rownode* n = rows; n; n = n->next) {
+    _shortrect* r = (_shortrect*)malloc(sizeof(_shortrect));
+    if (!r) break;
+    *r = _shortrect{(int16_t)(n->start + offset), (int16_t)(n->end + offset), (int16_t)alongStart,
+                    (int16_t)alongEnd};
+    if (!CRowClusterAddSort(c, r, (r->top + r->bottom) / 2, (r->top + r->bottom) / 2)) {
+      free(r);
+      break;
+    }
+  }
+  CRowClusterCalcuRightCenter(c);
+}
+
+static int AreaMeanThickness(const _crowarea* a) {
+  int sum = 0, n = 0;
+  for (int i = 0; i < a->count; i++) {
+    sum += a->items[i]->bottom - a->items[i]->top;
+    n++;
+  }
+  return n ? sum / n : 0;
+}
+
+// Lines of the cluster into the region; false when a record could not be allocated.
+static void ClusterToLines(const _crowcluster* c, const _reccnblock* b, _regioninfo_t* rg) {
+  bool v = b->type != 0;
+  _lineinfo_t** tail = &rg->lines;
+  for (int i = 0; i < c->count; i++) {
+    const _crowarea* a = c->items[i];
+    if (!a || a->count == 0) continue;
+    _lineinfo_t* l = (_lineinfo_t*)malloc(sizeof(_lineinfo_t));
+    if (!l) return;
+    LINEINFOInit(l);
+    if (v) {
+      l->left = (int16_t)a->box.top;
+      l->right = (int16_t)a->box.bottom;
+      l->top = (int16_t)b->top;
+      l->bottom = (int16_t)b->bottom;
+    } else {
+      l->top = (int16_t)a->box.top;
+      l->bottom = (int16_t)a->box.bottom;
+      l->left = (int16_t)b->left;
+      l->right = (int16_t)b->right;
+    }
+    *tail = l;
+    tail = &l->next;
+    rg->count++;
+    _sliceinfo_t** stail = &l->slices;
+    _sliceinfo_t* last = nullptr;
+    for (int k = 0; k < a->count; k++) {
+      const _shortrect* r = a->items[k];
+      if (last && r->right == last->right) {
+        last->bottom = r->bottom;
+        continue;
+      }
+      _sliceinfo_t* s = (_sliceinfo_t*)malloc(sizeof(_sliceinfo_t));
+      if (!s) break;
+      SSLICEINFOInit(s);
+      // Slices are built in (across-start, across-end, along-start, along-end) order in the
+      // top/bottom/left/right fields and turned for columns below.
+      s->top = r->top;
+      s->bottom = r->bottom;
+      s->left = (int16_t)(last ? r->left + 50 : r->left);
+      s->right = r->right;
+      *stail = s;
+      stail = &s->next;
+      last = s;
+      l->count++;
+    }
+    if (v)
+      for (_sliceinfo_t* s = l->slices; s; s = s->next) {
+        _sliceinfo_t t = *s;
+        s->top = t.left;
+        s->bottom = t.right;
+        s->left = t.top;
+        s->right = t.bottom;
+      }
+  }
+}
+
+// Band division of the ink box m into the cluster.
+static void DivideBands(uint8_t* image, int16_t width, int16_t height, const tagRECT& m, bool v, _crowcluster* c) {
+  int64_t extent = v ? m.bottom - m.top + 1 : m.right - m.left + 1;
+  int64_t len = 200, o = 0;
+  for (;;) {
+    if (extent - o - len < 100) len += 100;
+    int64_t s = (v ? m.top : m.left) + o;
+    int64_t far = v ? m.bottom : m.right;
+    int64_t e = s + len - 1 < far ? s + len - 1 : far;
+    _crowdivide d;
+    d.image = image;
+    d.width = width;
+    d.height = height;
+    if (v) {
+      d = _crowdivide{(int16_t)s, (int16_t)e, (int16_t)m.left, (int16_t)m.right, 0, image, width, height};
+    } else {
+      d = _crowdivide{(int16_t)m.top, (int16_t)m.bottom, (int16_t)s, (int16_t)e, 1, image, width, height};
+    }
+    _rownode* rows = nullptr;
+    if (CRowDivide_DoDivide(&d, &rows)) AddPieces(c, rows, (int)(v ? m.left : m.top), (int)s, (int)e);
+    CRowDivide_FreeRow(rows);
+    o += len - 50;
+    if (e >= far || o >= extent) break;
+  }
+}
+
+// The whole-block division of the ink box, replacing the band cluster when it holds more lines.
+static void WholeFallback(uint8_t* image, int16_t width, int16_t height, const tagRECT& m, bool v,
+                          _crowcluster* c) {
+  _crowdivide d = {(int16_t)m.top, (int16_t)m.bottom, (int16_t)m.left, (int16_t)m.right, v ? 0 : 1,
+                   image, width, height};
+  _rownode* rows = nullptr;
+  int res = CRowDivide_DoDivideWhole(&d, &rows, 1);
+  if (res == 0) {
+    CRowDivide_FreeRow(rows);
+    return;
+  }
+  _crowcluster second;
+  CRowClusterInit(&second);
+  CRowClusterSetLayoutType(&second, v);
+  if (second.items)
+    AddPieces(&second, rows, (int)(v ? m.left : m.top), (int)(v ? m.top : m.left), (int)(v ? m.bottom : m.right));
+  CRowDivide_FreeRow(rows);
+  bool take = second.count > 0 && ((!v && second.count >= (2 * c->count) / 3) || (v && second.count > c->count) ||
+                                   res == 2);
+  if (take) {
+    CRowClusterFree(c);
+    *c = second;
+  } else {
+    CRowClusterFree(&second);
+  }
+}
+
+_regioninfo_t* LineSeg(uint8_t* image, int16_t width, int16_t height, _reccnblock* blocks) {
+  _regioninfo_t* head = nullptr;
+  _regioninfo_t** tail = &head;
+  int largest = 40;
+  for (_reccnblock* b = blocks; b; b = b->next) {
+    bool v = b->type != 0;
+    _regioninfo_t* rg = (_regioninfo_t*)malloc(sizeof(_regioninfo_t));
+    if (!rg) return head;
+    RGNINFOInit(rg);
+    rg->left = (int16_t)b->left;
+    rg->top = (int16_t)b->top;
+    rg->right = (int16_t)b->right;
+    rg->bottom = (int16_t)b->bottom;
+    *tail = rg;
+    tail = &rg->next;
+
+    tagRECT m = MiniImgRgn(image, tagRECT{b->left, b->top, b->right, b->bottom}, height, width);
+    bool empty = m.left == 0 && m.top == 0 && m.right == 0 && m.bottom == 0;
+    if (empty || (v ? m.right - m.left : m.bottom - m.top) < 3) continue;
+
+    int64_t h = m.bottom - m.top, w = m.right - m.left;
+    bool margin = m.top - b->top >= 6 || b->bottom - m.bottom >= 6 || m.left - b->left >= 6 || b->right - m.right >= 6;
+    if (margin && h < 40 && w < 40 && llabs(h - w) < h / 4) {
+      _lineinfo_t* l = (_lineinfo_t*)malloc(sizeof(_lineinfo_t));
+      _sliceinfo_t* s = (_sliceinfo_t*)malloc(sizeof(_sliceinfo_t));
+      if (!l || !s) {
+        free(l);
+        free(s);
+        return head;
+      }
+      LINEINFOInit(l);
+      SSLICEINFOInit(s);
+      l->top = rg->top;
+      l->bottom = rg->bottom;
+      l->left = rg->left;
+      l->right = rg->right;
+      *s = _sliceinfo_t{(int16_t)m.top, (int16_t)m.bottom, (int16_t)m.left, (int16_t)m.right, nullptr};
+      l->slices = s;
+      l->count = 1;
+      rg->lines = l;
+      rg->count = 1;
+      continue;
+    }
+
+    _crowcluster c;
+    CRowClusterInit(&c);
+    if (!c.items) continue;
+    CRowClusterSetLayoutType(&c, v);
+    DivideBands(image, width, height, m, v, &c);
+    if (c.count == 0) {
+      CRowClusterFree(&c);
+      continue;
+    }
+    int* means = (int*)malloc((size_t)c.count * sizeof(int));
+    if (!means) {
+      largest = 0;
+    } else {
+      int best = 0;
+      for (int i = 0; i < c.count; i++) {
+        means[i] = c.items[i] ? AreaMeanThickness(c.items[i]) : 0;
+        if (means[i] > best) best = means[i];
+      }
+      largest = best;
+      free(means);
+    }
+    if (largest >= 46) WholeFallback(image, width, height, m, v, &c);
+    ClusterToLines(&c, b, rg);
+    CRowClusterFree(&c);
+    _regioninfo_t* one = rg;
+    DelNoiseLine(&one, largest, b->type);
+    CmbnShortLine(rg, b->type);
+  }
+  return head;
+}
+
+int DoLongRowSegment(uint8_t* image, int width, int height, _reccnblock block, _blockline** out) {
+  *out = nullptr;
+  block.next = nullptr;
+  _regioninfo_t* rg = LineSeg(image, (int16_t)width, (int16_t)height, &block);
+  if (!rg) return 0;
+  _blockline* bl = (_blockline*)malloc(sizeof(_blockline));
+  if (!bl) {
+    RGNINFOFree(rg);
+    return 1;
+  }
+  BLOCKLINEInit(bl);
+  bl->index = 0;
+  bl->vertical = (uint16_t)block.type;
+  bl->left = block.left;
+  bl->top = block.top;
+  bl->right = block.right;
+  bl->bottom = block.bottom;
+  _line** tail = &bl->lines;
+  for (_lineinfo_t* l = rg->lines; l; l = l->next) {
+    _line* ln = (_line*)malloc(sizeof(_line));
+    if (!ln) {
+      RGNINFOFree(rg);
+      FreeBLOCKLine(bl);
+      return 1;
+    }
+    LINEInit(ln);
+    ln->left = l->left;
+    ln->top = l->top;
+    ln->right = l->right;
+    ln->bottom = l->bottom;
+    ln->count = 0;
+    // 40 rectangles cover about 6,000 pixels of 200-pixel bands overlapping by 50; slices of a longer
+    // line beyond the fortieth are not carried over.
+    for (_sliceinfo_t* s = l->slices; s && ln->count < CN_LINE_RECTS; s = s->next)
+      ln->rects[ln->count++] = tagRECT{s->left, s->top, s->right, s->bottom};
+    assert(ln->count <= CN_LINE_RECTS);
+    *tail = ln;
+    tail = &ln->next;
+  }
+  RGNINFOFree(rg);
+  *out = bl;
+  return 0;
+}
+
+int GetRowSegment(uint8_t* image, int width, int height, LABlock* blocks, _blockline** out) {
+  *out = nullptr;
+  _blockline** tail = out;
+  int pos = 0;
+  for (LABlock* b = blocks; b; b = b->next, pos++) {
+    if (b->bottom - b->top < 3) continue;
+    _reccnblock rb = {b->layout, b->left, b->top, b->right, b->bottom, nullptr};
+    _blockline* bl = nullptr;
+    if (DoLongRowSegment(image, width, height, rb, &bl) != 0 || !bl) continue;
+    bl->index = (uint16_t)pos;
+    bl->vertical = (uint16_t)b->layout;
+    *tail = bl;
+    tail = &bl->next;
+  }
+  return 0;
+}
