@@ -387,3 +387,149 @@ void PostProc_GetBaseLineByPos(_charPosinfo* records, int n, _baseline* groups, 
     }
   }
 }
+
+namespace {
+
+// How a character of one settled class joins the reference-line groups. A group measured by the same
+// class takes it when the span agrees; a group measured by another class takes it when one edge
+// agrees and the spans nest as the classes say, and is then shifted onto the character.
+struct GroupJoin {
+  uint8_t bit;             // evidence bit of this class
+  int lo, hi;              // lines the class spans
+  bool spanFromBox;        // the same-class span is compared with the character's own box
+  bool fromLast;           // search the groups from the last one
+  struct Partner {
+    uint8_t bit;
+    int anchor;            // line compared with the character's edge
+    bool anchorTop;        // the character's top (else its bottom) meets that line
+    int lo, hi;            // span of the group compared with the character's height
+    bool characterInside;  // the character is shorter than that span (else taller)
+  } partner[2];
+};
+
+const GroupJoin kJoinXHeight = {ENG20_POS_XHEIGHT, 1, 2, false, true, {{1, 2, false, 0, 2, true}, {4, 1, true, 1, 3, true}}};
+const GroupJoin kJoinTall = {ENG20_POS_TALL, 0, 2, false, false, {{8, 0, true, 0, 3, true}, {2, 2, false, 1, 2, false}}};
+const GroupJoin kJoinTallDesc = {8, 0, 3, true, false, {{1, 0, true, 0, 2, false}, {4, 3, false, 1, 3, false}}};
+const GroupJoin kJoinDescend = {4, 1, 3, true, false, {{8, 3, false, 0, 3, true}, {2, 1, true, 1, 2, false}}};
+
+bool GroupTakes(_baseline* grp, const GroupJoin& j, const _charPosinfo& r) {
+  const int t = r.top, b = r.bottom, hb = b - t;
+  if (grp->evidence & j.bit) {
+    const int span = j.spanFromBox ? r.character->box.bottom - r.character->box.top : hb;
+    return Abs(t - grp->line[j.lo]) <= 1 && Abs((grp->line[j.hi] - grp->line[j.lo]) - span) <= 1;
+  }
+  for (const GroupJoin::Partner& p : j.partner) {
+    if (!(grp->evidence & p.bit)) continue;
+    const int edge = p.anchorTop ? t : b;
+    if (Abs(edge - grp->line[p.anchor]) > 1) continue;
+    const int span = grp->line[p.hi] - grp->line[p.lo];
+    if (p.characterInside ? !(hb + 2 < span) : !(span < hb - 2)) continue;
+    const int d = edge - grp->line[p.anchor];
+    for (int k = 0; k < 4; ++k)
+      if (k != j.lo && k != j.hi && grp->line[k] != -2) grp->line[k] += d;
+    grp->line[j.lo] = t;
+    grp->line[j.hi] = b;
+    grp->evidence |= j.bit;
+    return true;
+  }
+  return false;
+}
+
+void JoinGroups(_baseline* groups, int& count, const GroupJoin& j, const _charPosinfo& r) {
+  for (int k = 0; k < count; ++k) {
+    _baseline* grp = &groups[j.fromLast ? count - 1 - k : k];
+    if (GroupTakes(grp, j, r)) return;
+  }
+  if (count >= 9) return;
+  _baseline* grp = &groups[count++];
+  for (int k = 0; k < 4; ++k) grp->line[k] = -2;
+  grp->line[j.lo] = r.top;
+  grp->line[j.hi] = r.bottom;
+  grp->evidence = j.bit;
+}
+
+bool IsAsciiLetter(int code) { return (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z'); }
+
+int LetterTolerance(const _charinfo* c) { return Max(2, (c->box.bottom - c->box.top) / 8); }
+
+// Case class of a measured word: 64 a word of one letter height after a taller first letter (a
+// capitalised word whose case the neighbours settle), 32 all capitals, 16 otherwise.
+int WordCaseClass(const _wordinfo* word, const _baseline* groups, int count, int small, int used, int notSmall,
+                  int capital, const TGlobalData* g) {
+  bool descends = false;
+  for (int k = 0; k < count; ++k) descends = descends || (groups[k].evidence & 4);
+  if (count == 0 || small > 0 || notSmall == 0 || used != notSmall || descends) return 16;
+  const _charinfo* c0 = word->chars;
+  const _charinfo* c1 = c0 ? c0->next : nullptr;
+  if (!c1 || c0->count <= 0 || c1->count <= 0) return 16;
+  const int t1 = LetterTolerance(c1);
+  if (!(Abs(c0->box.bottom - c1->box.bottom) <= t1 && c1->box.top - c0->box.top > t1)) return 16;
+  if (g->caseShapeClass[c1->code[0] & 0xFF] == 32) return 32;
+  const _charinfo* before = c1;
+  for (const _charinfo* c = c1->next; c; c = c->next) {
+    if (c->count <= 0 || !IsAsciiLetter(c->code[0])) continue;
+    const int t = LetterTolerance(c);
+    if (Abs(c->box.bottom - before->box.bottom) > t || Abs(c->box.top - before->box.top) > t) return 16;
+    before = c;
+  }
+  if (capital == 0 || (capital == 1 && g->caseShapeClass[c0->code[0] & 0xFF] == 32)) return 64;
+  return 32;
+}
+
+}  // namespace
+
+void PostProc_GetWordBaseLine(_wordinfo* word, _charPosinfo* records, int n, _baseline* groups, int& count,
+                              int& tHeight, TGlobalData* g) {
+  count = 0;
+  tHeight = -1;
+  if (!word || !groups || !g || (n > 0 && !records)) return;
+  int small = 0, used = 0, notSmall = 0, capital = 0;
+  for (int i = 0; i < n; ++i) {
+    const _charPosinfo& r = records[i];
+    const _charinfo* c = r.character;
+    if (!c || c->count <= 0 || ClassCount(r.classes) != 1 || c->dist[0] == 400) continue;
+    const int code = c->code[0] & 0xFF;
+    const int shape = g->caseShapeClass[code];
+    if (r.classes == ENG20_POS_XHEIGHT) {
+      ++used;
+      if (shape != 16) ++notSmall; else ++small;
+      JoinGroups(groups, count, kJoinXHeight, r);
+    } else if (r.classes == ENG20_POS_TALL) {
+      const bool skipped = (g->representativeChar[code] == 'u' && MarkedLanguage(g)) ||
+                           (code == 'L' && HasOther(c, 't')) || code == 't' || code == 'i';
+      if (!skipped) {
+        ++used;
+        if (shape != 16) {
+          ++notSmall;
+          if (shape == 32) ++capital;
+        } else {
+          ++small;
+        }
+        JoinGroups(groups, count, kJoinTall, r);
+      }
+    }
+    if (code == 't' && r.classes != ENG20_POS_TALL) tHeight = c->box.bottom - c->box.top + 1;
+  }
+  for (int i = 0; i < n; ++i) {
+    const _charPosinfo& r = records[i];
+    if (!r.character || r.character->count <= 0) continue;
+    if (r.classes == ENG20_POS_TALLDESC) {
+      ++used;
+      JoinGroups(groups, count, kJoinTallDesc, r);
+    } else if (r.classes == ENG20_POS_DESCEND) {
+      ++used;
+      JoinGroups(groups, count, kJoinDescend, r);
+    }
+  }
+  // A tall-descending glyph alone ('J', an italic 'f') says too little to place the lines.
+  int kept = 0;
+  for (int k = 0; k < count; ++k)
+    if (groups[k].evidence != 8) groups[kept++] = groups[k];
+  for (int k = kept; k < count; ++k) BaselineReset(&groups[k]);
+  count = kept;
+  if (count == 0) PostProc_GetBaseLineByPos(records, n, groups, count, g);
+  if (count > 0) word->flags |= 0x80;
+  const int cls = WordCaseClass(word, groups, count, small, used, notSmall, capital, g);
+  g->wordCaseClass = (uint8_t)cls;
+  word->flags = (word->flags & ~0x70u) | (uint32_t)cls;
+}

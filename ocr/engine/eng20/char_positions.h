@@ -50,5 +50,11 @@ int GetChRelativePos(_charPosinfo* a, _charPosinfo* b, TGlobalData* g);
 int PostProc_CheckOldStyleFigures(_charPosinfo* records, int n, TGlobalData* g);
 // One reference-line group from the first decisive pair of characters; count = 1, or 0 when none.
 void PostProc_GetBaseLineByPos(_charPosinfo* records, int n, _baseline* groups, int& count, TGlobalData* g);
+// Groups the characters of settled positions into at most nine reference-line groups (the caller's
+// ten records, reset); count = number of groups, tHeight = box height of the word's last usable 't'
+// (-1 when none). Sets the word's case class (flag 16, 32 or 64, and g->wordCaseClass) and flag 0x80
+// when the word has reference lines.
+void PostProc_GetWordBaseLine(_wordinfo* word, _charPosinfo* records, int n, _baseline* groups, int& count,
+                              int& tHeight, TGlobalData* g);
 
 #endif

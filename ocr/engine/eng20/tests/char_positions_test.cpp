@@ -233,3 +233,73 @@ TEST(Eng20CharPositions, FallbackGroup) {
 }
 
 }  // namespace
+
+namespace {
+
+struct GroupCase {
+  const char* name;
+  std::vector<CharRow> rows;
+  std::vector<int> sets;  // settled sets put over the measured ones; empty = as measured
+  int count;
+  int lines[4];  // of the first group
+  int evidence;
+  int caseClass;
+  int tHeight = -1;
+};
+
+TEST(Eng20CharPositions, WordReferenceLines) {
+  const GroupCase cases[] = {
+      {"x-height letters", {Small("nm"), Small("oc", 10), Small("nm", 20)}, {}, 1, {-2, 6, 19, -2}, 2, 16},
+      {"a tall letter on the same base line",
+       {Small("nm"), Small("oc", 10), Tall("dl", 20)}, {}, 1, {0, 6, 19, -2}, 3, 16},
+      {"S o x after a taller S", {Tall("S5"), Small("oc", 10), Small("xX", 20)}, {}, 1, {0, 6, 19, -2}, 3, 64},
+      {"S o x after a first letter that is not taller",
+       {Small("xX"), Tall("S5", 10), Small("oc", 20), Small("xX", 30)}, {}, 1, {0, 6, 19, -2}, 3, 16},
+      {"small capitals after a capital", {Tall("TY"), Small("EF", 10), Small("NH", 20)}, {T, X, X}, 1,
+       {0, 6, 19, -2}, 3, 32},
+      {"a descender makes the word small", {Small("nm"), Desc("yv", 10)}, {}, 1, {-2, 6, 19, 25}, 6, 16},
+      {"a lone J group is dropped for the pair fallback", {{"JU", {50}, 0, 0, 9, 25}, Tall("Oo", 10)}, {TD, T | X},
+       1, {0, -2, 19, 25}, 9, 16},
+      {"a t gives its height", {Small("nm"), {"tf", {50}, 10, 3, 19, 19}}, {X, HT}, 1, {-2, 6, 19, -2}, 2, 16, 17},
+      {"no usable character", {{"oc", {400}, 0, 6, 9, 19}}, {X}, 0, {-2, -2, -2, -2}, 0, 16},
+  };
+  for (const GroupCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TableEngine e;
+    TableWord w(c.rows);
+    std::vector<_charPosinfo> rec(c.rows.size());
+    const int n = PostProc_InitCharPos(rec.data(), &w.word, e.g);
+    PostProc_GetCharPos(rec.data(), n, e.g);
+    for (size_t i = 0; i < c.sets.size(); ++i) rec[i].classes = (uint8_t)c.sets[i];
+    _baseline groups[10];
+    for (_baseline& b : groups) BaselineReset(&b);
+    int count = -1, tHeight = 0;
+    PostProc_GetWordBaseLine(&w.word, rec.data(), n, groups, count, tHeight, e.g);
+    EXPECT_EQ(count, c.count);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(groups[0].line[k], c.lines[k]) << "line " << k;
+    EXPECT_EQ(groups[0].evidence, c.evidence);
+    EXPECT_EQ(e.g->wordCaseClass, c.caseClass);
+    EXPECT_EQ(w.word.flags & 0x70u, (uint32_t)c.caseClass);
+    EXPECT_EQ((w.word.flags & 0x80u) != 0, c.count > 0);
+    EXPECT_EQ(tHeight, c.tHeight);
+  }
+}
+
+// Characters of many heights open at most nine groups.
+TEST(Eng20CharPositions, AtMostNineGroups) {
+  TableEngine e;
+  std::vector<CharRow> rows;
+  for (int i = 0; i < 12; ++i) rows.push_back({"nm", {50}, 10 * i, 6 + 5 * i, 10 * i + 9, 19 + 5 * i});
+  TableWord w(rows);
+  std::vector<_charPosinfo> rec(rows.size());
+  const int n = PostProc_InitCharPos(rec.data(), &w.word, e.g);
+  _baseline groups[10];
+  for (_baseline& b : groups) BaselineReset(&b);
+  int count = 0, tHeight = 0;
+  PostProc_GetWordBaseLine(&w.word, rec.data(), n, groups, count, tHeight, e.g);
+  EXPECT_EQ(count, 9);
+  EXPECT_EQ(groups[9].evidence, 0);
+  EXPECT_EQ(groups[8].line[1], 6 + 5 * 8);
+}
+
+}  // namespace
