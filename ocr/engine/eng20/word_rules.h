@@ -10,6 +10,8 @@
 void PostProc_Percent(_wordinfo* word, TGlobalData* g);
 void PostProc_DigtalWord(_wordinfo* word, TGlobalData* g);
 void PostProc_CAPWord(_wordinfo* word, TGlobalData* g);
+// Decides between digits and the letters that look like them, word by word.
+void PostProc_DigLett(_wordinfo* word, TGlobalData* g);
 void PostProc_Accidence(_wordinfo* word, TGlobalData* g);
 void PostProc_FiltChinese(_wordinfo* word);
 void PostProc_Syl(_wordinfo* word, _baseline* groups, int count, TGlobalData* g);
