@@ -18,6 +18,18 @@ void PostProc_Syl(_wordinfo* word, _baseline* groups, int count, TGlobalData* g)
 // Stacked dots to a colon, by stricter tests than PostProc_Syl; kept for callers that want them.
 void PostProc_Colon(_wordinfo* word, _baseline* groups, int count, TGlobalData* g);
 
+// Rules by the word's reference lines, after PostProc_GetWordBaseLine with the same records and groups.
+void PostProc_WordBaseLine(_wordinfo* word, _charPosinfo* records, int n, _baseline* groups, int count, int tHeight,
+                           TGlobalData* g);
+// A glyph from the top line to the base line (up, 'P') against the same shape from the mean line to
+// the descender line (low, 'p'); may make the reading final.
+void CheckT0B2_T1B3(_charPosinfo* record, uint8_t up, uint8_t low, _baseline* groups, int count, _charinfo* previous);
+// An accented capital (up) against its small letter (low) by the height of the whole glyph; a glyph
+// whose mark was found apart, or with one candidate, is left.
+void CheckSimilar_1252(_charinfo* c, uint8_t up, uint8_t low, _baseline* groups, int count);
+// A 'u'-class letter standing between x-height and full height is a 'ü' (languages with umlauts).
+void CheckSimilar_1252_u(_charinfo* c, _baseline* groups, int count, TGlobalData* g);
+
 // Unlinks c (whose predecessor is prev, null for the first) from the word and frees it.
 void WordRemoveChar(_wordinfo* word, _charinfo* prev, _charinfo* c);
 // Merges b, the character after a, into a: a takes b's right edge and touch mark, loses its suspect

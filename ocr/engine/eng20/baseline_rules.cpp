@@ -1,0 +1,333 @@
+// Word rules by reference lines: small or capital look-alikes by height, comma or apostrophe, hyphen,
+// dot or underscore by position, ordinal indicators, accented capitals against small letters and the
+// 'w' split into '\' and 'v'.
+#include <stdlib.h>
+
+#include "word_rules.h"
+
+namespace {
+
+int Abs(int v) { return v < 0 ? -v : v; }
+int Max(int a, int b) { return a > b ? a : b; }
+int Code(const _charinfo* c) { return c && c->count > 0 ? c->code[0] & 0xFF : 0; }
+bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+int BoxH(const _charinfo* c) { return c->box.bottom - c->box.top; }
+int BoxW(const _charinfo* c) { return c->box.right - c->box.left + 1; }
+
+void Final(_charinfo* c, int code) {
+  c->code[0] = (uint16_t)code;
+  c->count = 1;
+}
+
+bool MarkedLanguage(const TGlobalData* g) {
+  return g->languageLoaded[104] || g->languageLoaded[103] || g->languageLoaded[111];
+}
+
+// The height test of an accented capital against its small letter, by the whole glyph.
+void SimilarTest(_charinfo* c, int up, int low, const _baseline* groups, int count) {
+  const int code = Code(c), Hc = BoxH(c);
+  if (code != up && code != low) return;
+  for (int k = 0; k < count; ++k) {
+    const _baseline& gr = groups[k];
+    const int* l = gr.line;
+    const int T = l[2] - l[0], X = Abs(l[2] - l[1] + 1);
+    const bool ev1 = gr.evidence & 1, ev2 = gr.evidence & 2;
+    if (code == up) {
+      bool slashedO = up == 0xD8;
+      if (ev1) {
+        if (Hc > T + 2) return Final(c, up);
+        if (slashedO) {
+          if (5 * Hc < 4 * T) return Final(c, low);
+        } else {
+          if (Hc <= T + 1) return Final(c, low);
+          if (ev2) {
+            if (Hc + 2 < 3 * X / 2) return Final(c, low);
+            if (3 * X / 2 < Hc) return Final(c, up);
+          }
+          continue;
+        }
+      }
+      if (!ev2) continue;
+      if (slashedO) {
+        if (5 * X / 4 > Hc + 1) return Final(c, low);
+        if (3 * X / 2 < Hc) return Final(c, up);
+      } else if (!ev1) {
+        if (3 * X / 2 > Hc + 2) return Final(c, low);
+        if (3 * X / 2 < Hc) return Final(c, up);
+      }
+    } else {
+      if (ev1) {
+        if (Hc > T + 2) return Final(c, up);
+        if (Hc < T - 1) return Final(c, low);
+      }
+      if (ev2) {
+        if (3 * X / 2 > Hc + 2) return Final(c, low);
+        if (Hc > 3 * X / 2) return Final(c, up);
+      }
+    }
+  }
+}
+
+const uint8_t kAccentPairs[][2] = {{199, 231}, {204, 236}, {206, 238}, {205, 237}, {207, 239},
+                                   {210, 242}, {211, 243}, {212, 244}, {213, 245}, {214, 246},
+                                   {219, 251}, {217, 249}, {218, 250}, {220, 252}, {216, 248}};
+
+// Where a glyph stands against one group: 1 short (x-height), 2 tall, 0 undecided.
+int Stands(const _charinfo* c, const _baseline& gr) {
+  const int* l = gr.line;
+  const int top = c->box.top, bottom = c->box.bottom;
+  const bool onBase = Abs(bottom - l[2]) <= 2;
+  if (((gr.evidence & 1) && onBase && top > l[0] + 2) || ((gr.evidence & 2) && onBase && top >= l[1] - 1) ||
+      ((gr.evidence & 4) && top >= l[1] - 1 && bottom < l[3] - 2))
+    return 1;
+  if (onBase && (((gr.evidence & 1) && Abs(top - l[0]) <= 1) || ((gr.evidence & 2) && l[1] - top > 2))) return 2;
+  return 0;
+}
+
+int StandsByGroups(const _charinfo* c, const _baseline* groups, int count) {
+  for (int k = 0; k < count; ++k) {
+    const int s = Stands(c, groups[k]);
+    if (s) return s;
+  }
+  return 0;
+}
+
+// A 'w' read as two pieces ('\' and 'v', or 'v' and a dot or hyphen) is joined.
+void MergeSplitW(_wordinfo* word, const _baseline* groups, int count, TGlobalData* g) {
+  for (_charinfo* c = word->chars; c && c->next; c = c->next) {
+    _charinfo* n = c->next;
+    const int cc = Code(c), nc = Code(n);
+    int code = 0;
+    if (cc == '\\' && (nc == 'v' || nc == 'V')) {
+      const int s = StandsByGroups(c, groups, count);
+      if (s == 1 && nc == 'v') code = g->wordCaseClass == 32 ? 'W' : 'w';
+      if (s == 2 && nc == 'V') code = 'W';
+    } else if (c->count > 0 && g->representativeChar[cc] == 'v' &&
+               (nc == '-' || (n->count > 0 && g->representativeChar[nc] == '.')) && Abs(c->box.top - n->box.top) <= 1) {
+      const int s = StandsByGroups(c, groups, count);
+      code = s == 1 ? 'w' : s == 2 ? 'W' : 0;
+    }
+    if (!code) continue;
+    WordMergeNext(word, c);
+    c->code[0] = (uint16_t)code;
+  }
+}
+
+// A small mark raised beside a letter or digit after it is an ordinal indicator ('º', 'ª').
+void Ordinal(_wordinfo* word, _charPosinfo* records, int i, int shortCount, int shortSum, TGlobalData* g) {
+  _charinfo* c = records[i].character;
+  const int hb = BoxH(c) + 1, W = word->box.bottom - word->box.top;
+  if (3 * (W + 1) < 5 * hb) return;
+  if (word->box.bottom - c->box.bottom <= 3 * (c->box.top - word->box.top)) return;
+  if (shortCount > 0 && 3 * (shortSum / shortCount) < 4 * hb) return;
+  const _charPosinfo* p = &records[i - 1];
+  if (i > 1 && g->symbolClass[Code(p->character)]) p = &records[i - 2];
+  if (!p->classes) return;
+  const _charPosinfo& r = records[i];
+  const int hr = r.bottom - r.top + 1;
+  const int m = r.top < p->top ? r.top : p->top;
+  const int P = p->bottom - m + 1, d = r.top - m;
+  bool convert;
+  if (d >= P / 4) convert = 4 * (r.bottom - m) <= P && hr / 3 < p->top - r.top;
+  else convert = hr / 3 < p->top - r.top || (3 * d < p->bottom - r.bottom && 2 * hr <= p->bottom - p->top);
+  if (!convert) return;
+  records[i].classes = 0;
+  c->code[0] = Code(c) == 'a' ? 0xAA : 0xB0;
+}
+
+// Comma or apostrophe by the word's box.
+void CommasByWordBox(_wordinfo* word) {
+  const int W = word->box.bottom - word->box.top;
+  _charinfo* p = nullptr;
+  for (_charinfo* c = word->chars; c; p = c, c = c->next) {
+    const int cc = Code(c);
+    if ((cc == ',' || cc == '.') && W >= 2 * (BoxH(c) + 1) && c->box.top < word->box.top + W / 4) {
+      c->code[0] = '\'';
+    } else if (cc == '\'') {
+      if (3 * (BoxH(c) + 1) < 2 * (W + 1) && c->box.top > word->box.top + W / 2) {
+        c->code[0] = ',';
+      } else if (p && Code(p) == '.') {
+        const int span = Max(Abs(p->box.top - c->box.bottom) + 1, Abs(p->box.bottom - c->box.top) + 1);
+        if (span < 2 * Max(BoxH(p) + 1, BoxH(c) + 1)) c->code[0] = ',';
+      }
+    }
+  }
+}
+
+// Hyphen, dot, underscore, comma and apostrophe by the reference lines.
+void MarksByLines(_charPosinfo& r, const _baseline* groups, int count) {
+  _charinfo* c = r.character;
+  const int cc = Code(c);
+  const int top = r.top, bottom = r.bottom;
+  if (cc == '-') {
+    for (int k = 0; k < count; ++k) {
+      const int* l = groups[k].line;
+      if ((groups[k].evidence & 3) && l[2] - bottom < 3)
+        return Final(c, 2 * BoxW(c) <= 3 * (BoxH(c) + 1) ? '.' : '_');
+      if ((groups[k].evidence & 4) && bottom < (l[3] + l[1]) / 2) return;
+    }
+  } else if (cc == '_') {
+    for (int k = 0; k < count; ++k) {
+      const int* l = groups[k].line;
+      if (((groups[k].evidence & 3) && l[2] - bottom > 3) || ((groups[k].evidence & 4) && bottom < (l[3] + l[1]) / 2))
+        return Final(c, '-');
+    }
+  } else if (cc == '\'' || cc == ',') {
+    const int comma = c->count >= 2 && c->code[1] == '.' ? '.' : ',';
+    for (int k = 0; k < count; ++k) {
+      const int* l = groups[k].line;
+      const uint8_t ev = groups[k].evidence;
+      int low = 0;  // 1: it hangs low (a comma), -1: it stands high (an apostrophe)
+      const int dB = l[2] - bottom;
+      if (ev & 1) {
+        const int dT = top - l[0], T = l[2] - l[0];
+        if (2 * dB < dT && dT >= T / 3) low = 1;
+        else if (dB > 2 * dT && dB >= T / 3) low = -1;
+      }
+      if (!low && (ev & 2)) {
+        const int dT = top - l[1], X = l[2] - l[1];
+        if (2 * dB < dT && dT >= X / 3) low = 1;
+        else if (top <= l[1] && dB >= X / 3) low = -1;
+      }
+      if (!low && (ev & 4)) {
+        if ((l[3] - l[1]) / 4 <= top - l[1]) low = 1;
+        else if (top <= l[1] && (l[2] - l[1]) / 2 <= l[2] - bottom) low = -1;
+      }
+      if (!low) continue;
+      if (cc == '\'' && low == 1) Final(c, comma);
+      if (cc == ',' && low == -1) Final(c, '\'');
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void CheckSimilar_1252(_charinfo* c, uint8_t up, uint8_t low, _baseline* groups, int count) {
+  if (!c || (count > 0 && !groups) || (c->flags >> 16) != 0 || c->count == 1) return;
+  SimilarTest(c, up, low, groups, count);
+}
+
+void CheckSimilar_1252_u(_charinfo* c, _baseline* groups, int count, TGlobalData* g) {
+  if (!c || !g || c->count <= 0 || g->representativeChar[Code(c)] != 'u' || !MarkedLanguage(g)) return;
+  const int Hc = BoxH(c);
+  for (int k = 0; k < count; ++k) {
+    const int* l = groups[k].line;
+    if ((groups[k].evidence & 3) != 3) continue;
+    if (Abs(c->box.bottom - l[2]) <= 2 && Hc - l[2] + l[1] > 2 && Hc - l[2] + l[0] < -2 &&
+        5 * (c->box.right - c->box.left) < 6 * (l[2] - l[1] + 1))
+      return Final(c, 252);
+  }
+}
+
+void CheckT0B2_T1B3(_charPosinfo* r, uint8_t up, uint8_t low, _baseline* groups, int count, _charinfo* previous) {
+  if (!r || !r->character || (count > 0 && !groups)) return;
+  _charinfo* c = r->character;
+  const int code = Code(c);
+  const int top = r->top, bottom = r->bottom, H = bottom - top, H1 = H + 1;
+  int D = 0, tol = 0;
+  auto ForEv = [&](const int* l, int ev) {
+    D = ev == 1 ? l[2] - l[0] + 1 : ev == 4 ? l[3] - l[1] + 1 : l[2] - l[1] + 1;
+    tol = Max(2, D / (ev == 2 ? 8 : 12));
+  };
+  if (code == up) {
+    if (r->classes == ENG20_POS_DESCEND) return Final(c, low);
+    if (r->classes == ENG20_POS_TALL) return;
+    for (int k = 0; k < count; ++k) {
+      const int* l = groups[k].line;
+      const uint8_t ev = groups[k].evidence;
+      if (ev & 1) {
+        ForEv(l, 1);
+        if (Abs(l[2] - bottom) <= tol && Abs(l[0] - top) <= tol && H1 < D + tol) return;
+        if (H1 <= D + tol && bottom - l[2] + tol >= D / 3) return Final(c, low);
+      }
+      if (ev & 4) {
+        ForEv(l, 4);
+        if (Abs(l[3] - bottom) <= tol && Abs(l[1] - top) <= tol && H1 < D + tol) return Final(c, low);
+        if (l[1] - top + tol >= D / 3) return;
+      }
+      if (ev & 2) {
+        ForEv(l, 2);
+        if (Abs(l[1] - top) <= tol && l[2] < bottom - H / 4) return Final(c, low);
+        if (Abs(l[2] - bottom) <= tol && top + H / 4 < l[1]) return;
+      }
+    }
+    for (int k = 0; k < count; ++k) {
+      const int* l = groups[k].line;
+      if ((groups[k].evidence & 1) && c->dist[0] > 90 && H1 <= D + tol && l[2] + tol < bottom && l[2] - l[0] - 1 <= H)
+        return Final(c, low);
+    }
+  } else if (code == low && r->classes != ENG20_POS_DESCEND) {
+    if (r->classes == ENG20_POS_TALL) return Final(c, up);
+    for (int k = 0; k < count; ++k) {
+      const int* l = groups[k].line;
+      const uint8_t ev = groups[k].evidence;
+      if (ev & 1) {
+        ForEv(l, 1);
+        if (Abs(l[2] - bottom) <= tol && Abs(l[0] - top) <= tol && H1 < D + tol) return Final(c, up);
+        if (bottom - l[2] + tol >= D / 3) return;
+      }
+      if (ev & 4) {
+        ForEv(l, 4);
+        if (Abs(l[3] - bottom) <= tol && Abs(l[1] - top) <= tol && H1 < D + tol) return;
+        if (l[1] - top + tol >= D / 3) return Final(c, up);
+      }
+      if (ev & 2) {
+        ForEv(l, 2);
+        if (Abs(l[1] - top) <= tol && l[2] < bottom - H / 4) return;
+        if (Abs(l[2] - bottom) <= tol && top + H / 4 < l[1]) return Final(c, up);
+      }
+    }
+    if (H1 > D + tol || c->dist[0] <= 90) return;
+    const bool digitNear = IsDigit(Code(previous)) || IsDigit(Code(c->next));
+    for (int k = 0; k < count; ++k) {
+      const int* l = groups[k].line;
+      if ((groups[k].evidence & 1) && top < l[0] - tol && l[2] - l[0] - 1 <= H && (!IsDigit(up) || digitNear))
+        return Final(c, up);
+    }
+  }
+}
+
+void PostProc_WordBaseLine(_wordinfo* word, _charPosinfo* records, int n, _baseline* groups, int count, int,
+                           TGlobalData* g) {
+  if (!word || !g || (n > 0 && !records) || (count > 0 && !groups)) return;
+  int shortCount = 0, shortSum = 0;
+  for (int i = 0; i < n; ++i) {
+    _charPosinfo& r = records[i];
+    _charinfo* c = r.character;
+    if (!c || c->count <= 0) continue;
+    const int cc = Code(c);
+    if (r.classes == ENG20_POS_XHEIGHT && cc != 'a') {
+      ++shortCount;
+      shortSum += r.bottom - r.top + 1;
+    }
+    if (g->wordCaseClass == 32 && (cc == '1' || cc == 'i' || cc == 'l')) c->code[0] = 'I';
+    if (g->seedDictCount >= 2 && i >= 1 && count == 0 && (cc == 'O' || cc == 'o' || cc == 'a'))
+      Ordinal(word, records, i, shortCount, shortSum, g);
+  }
+  CommasByWordBox(word);
+  if (count <= 0) return;
+  for (int i = 0; i < n; ++i) {
+    _charPosinfo& r = records[i];
+    _charinfo* c = r.character;
+    if (!c || c->count <= 0) continue;
+    _charinfo* prev = i > 0 ? records[i - 1].character : nullptr;
+    if (Code(c) == 'a') {
+      bool circle = false;
+      for (int k = 1; k < c->count && k < 10; ++k)
+        circle = circle || (c->code[k] != 'a' && g->representativeChar[c->code[k] & 0xFF] == 'o');
+      if (!circle) continue;
+    }
+    if (g->wordPosScratch == 0) CheckT0B2_T1B3(&r, '9', 'g', groups, count, prev);
+    CheckT0B2_T1B3(&r, 'P', 'p', groups, count, prev);
+    CheckT0B2_T1B3(&r, 'Y', 'y', groups, count, prev);
+    if (Code(c) == 'J') CheckT0B2_T1B3(&r, 'J', 'j', groups, count, prev);
+    MarksByLines(r, groups, count);
+    CheckSimilar_1252_u(c, groups, count, g);
+    for (const uint8_t* pair : kAccentPairs) {
+      if ((c->flags >> 16) != 0 || c->count == 1) break;
+      SimilarTest(c, pair[0], pair[1], groups, count);
+    }
+  }
+  if (g->thirdRoundMode == 0) MergeSplitW(word, groups, count, g);
+}

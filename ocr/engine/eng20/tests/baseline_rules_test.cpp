@@ -1,0 +1,114 @@
+// Word rules by reference lines, from tables of words measured against one reference-line group (top
+// line 0, mean line 6, base line 19) or none.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "word_rules.h"
+#include "word_tables.h"
+
+namespace {
+
+CharRow G(const char* codes, int left, int width, int top, int bottom, uint32_t flags = 0) {
+  return {codes, {50}, left, top, left + width - 1, bottom, flags};
+}
+
+// The group of a 20-row face measured by a tall and an x-height letter.
+_baseline OneGroup() {
+  _baseline group;
+  BaselineReset(&group);
+  group.line[0] = 0;
+  group.line[1] = 6;
+  group.line[2] = 19;
+  group.evidence = 3;
+  return group;
+}
+
+struct LineCase {
+  const char* name;
+  std::vector<CharRow> rows;
+  bool groups;
+  std::function<void(TGlobalData*, std::vector<_charPosinfo>&)> setup;
+  std::string codes;
+  int finalAt = -1;  // a character whose reading is made final
+};
+
+void RunLineCases(const std::vector<LineCase>& cases) {
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TableEngine e;
+    TableWord w(c.rows);
+    std::vector<_charPosinfo> rec(c.rows.size());
+    const int n = PostProc_InitCharPos(rec.data(), &w.word, e.g);
+    _baseline group = OneGroup();
+    if (c.setup) c.setup(e.g, rec);
+    PostProc_WordBaseLine(&w.word, rec.data(), n, &group, c.groups ? 1 : 0, -1, e.g);
+    EXPECT_EQ(w.Codes(), c.codes);
+    EXPECT_EQ(w.word.charCount, (int)c.codes.size());
+    if (c.finalAt >= 0) EXPECT_EQ(w.At(c.finalAt)->count, 1);
+  }
+}
+
+const auto kTwoDatabases = [](TGlobalData* g, std::vector<_charPosinfo>&) { g->seedDictCount = 2; };
+
+TEST(Eng20BaselineRules, OrdinalsAndMarks) {
+  RunLineCases({
+      {"a raised o after a digit, two databases, no groups", {G("1l", 0, 8, 0, 19), G("oc", 9, 6, 0, 7)}, false,
+       kTwoDatabases, "1\xB0"},
+      {"one database", {G("1l", 0, 8, 0, 19), G("oc", 9, 6, 0, 7)}, false, nullptr, "1o"},
+      {"a word with groups", {G("1l", 0, 8, 0, 19), G("oc", 9, 6, 0, 7)}, true, kTwoDatabases, "1o"},
+      {"a hyphen 10 wide and 4 high on the base line", {G("a", 0, 9, 6, 19), G("-", 10, 10, 16, 19)}, true, nullptr,
+       "a_", 1},
+      // 2 * width <= 3 * height: 6 by 4 is a dot, 7 by 4 an underscore.
+      {"a hyphen 7 wide and 4 high on the base line", {G("a", 0, 9, 6, 19), G("-", 10, 7, 16, 19)}, true, nullptr,
+       "a_", 1},
+      {"a hyphen 6 wide and 4 high on the base line", {G("a", 0, 9, 6, 19), G("-", 10, 6, 16, 19)}, true, nullptr,
+       "a.", 1},
+      {"a hyphen 5 wide and 4 high on the base line", {G("a", 0, 9, 6, 19), G("-", 10, 5, 16, 19)}, true, nullptr,
+       "a.", 1},
+      {"a hyphen at mid height", {G("a", 0, 9, 6, 19), G("-", 10, 6, 10, 12)}, true, nullptr, "a-"},
+      {"an underscore at mid height", {G("a", 0, 9, 6, 19), G("_", 10, 6, 10, 12)}, true, nullptr, "a-", 1},
+      {"an apostrophe on the base line after a dot", {G("n", 0, 9, 6, 19), G(".", 10, 2, 17, 19), G("'", 13, 2, 14, 19)},
+       true, nullptr, "n.,"},
+      {"a low apostrophe alone", {G("'", 0, 2, 14, 19)}, true, nullptr, ",", 0},
+      {"a low apostrophe alone, '.' its second reading", {G("'.", 0, 2, 14, 19)}, true, nullptr, ".", 0},
+      {"a high comma alone", {G(",", 0, 2, 0, 5)}, true, nullptr, "'", 0},
+  });
+}
+
+TEST(Eng20BaselineRules, LettersByHeight) {
+  const auto capitals = [](TGlobalData* g, std::vector<_charPosinfo>&) { g->wordCaseClass = 32; };
+  const auto descends = [](TGlobalData*, std::vector<_charPosinfo>& r) { r[1].classes = ENG20_POS_DESCEND; };
+  const auto oldStyle = [descends](TGlobalData* g, std::vector<_charPosinfo>& r) {
+    descends(g, r);
+    g->wordPosScratch = 1;
+  };
+  const auto thirdRound = [](TGlobalData* g, std::vector<_charPosinfo>&) { g->thirdRoundMode = 1; };
+  RunLineCases({
+      {"l in a class-32 word", {G("H", 0, 9, 0, 19), G("lI", 10, 3, 0, 19), G("S", 14, 9, 0, 19)}, true, capitals, "HIS"},
+      {"a descending 9", {G("a", 0, 9, 6, 19), G("9g", 10, 9, 6, 25)}, true, descends, "ag", 1},
+      {"a descending 9 in an old-style word", {G("a", 0, 9, 6, 19), G("9g", 10, 9, 6, 25)}, true, oldStyle, "a9"},
+      {"a tall p", {G("a", 0, 9, 6, 19), G("pP", 10, 9, 0, 19)}, true, nullptr, "aP", 1},
+      {"O-circumflex taller than the capitals", {G("\xD4\xF4", 0, 9, 0, 23)}, true, nullptr, "\xD4", 0},
+      {"O-circumflex of capital height", {G("\xD4\xF4", 0, 9, 1, 19)}, true, nullptr, "\xF4", 0},
+      {"back slash and v on the base line", {G("\\", 0, 5, 6, 19), G("v", 5, 6, 6, 19)}, true, nullptr, "w"},
+      {"back slash and v in the third round", {G("\\", 0, 5, 6, 19), G("v", 5, 6, 6, 19)}, true, thirdRound, "\\v"},
+      {"tall back slash and V", {G("\\", 0, 5, 0, 19), G("V", 5, 6, 0, 19)}, true, nullptr, "W"},
+  });
+}
+
+// A 'u' between x-height and full height is a 'ü' while a language with umlauts is loaded.
+TEST(Eng20BaselineRules, UmlautU) {
+  for (int language : {104, 0}) {
+    SCOPED_TRACE(language);
+    TableEngine e;
+    if (language) e.g->languageLoaded[language] = 1;
+    TableWord w({G("uv", 0, 9, 3, 19)});
+    _baseline group = OneGroup();
+    CheckSimilar_1252_u(w.At(0), &group, 1, e.g);
+    EXPECT_EQ(w.Codes(), language ? "\xFC" : "u");
+  }
+}
+
+}  // namespace
