@@ -30,6 +30,10 @@ void CheckSimilar_1252(_charinfo* c, uint8_t up, uint8_t low, _baseline* groups,
 // A 'u'-class letter standing between x-height and full height is a 'ü' (languages with umlauts).
 void CheckSimilar_1252_u(_charinfo* c, _baseline* groups, int count, TGlobalData* g);
 
+// The rule chain of one word. buf holds `capacity` records lent by the caller; a longer word gets a
+// buffer of its own for the call (without memory the word is left as it was).
+void PostProc_Word(_wordinfo* w, _charPosinfo* buf, int capacity, TGlobalData* g);
+
 // Unlinks c (whose predecessor is prev, null for the first) from the word and frees it.
 void WordRemoveChar(_wordinfo* word, _charinfo* prev, _charinfo* c);
 // Merges b, the character after a, into a: a takes b's right edge and touch mark, loses its suspect

@@ -194,3 +194,25 @@ TEST(Eng20WordRules, ColonVetoedByBaseLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole chain of one word, with a lent buffer too small for a long word.
+TEST(Eng20WordRules, WordChain) {
+  TableEngine e;
+  _charPosinfo buf[128] = {};
+  TableWord the({At("f", 0), At("h", 12), At("e", 24, 6)});
+  PostProc_Word(&the.word, buf, 128, e.g);
+  EXPECT_EQ(the.Codes(), "the");
+  std::vector<CharRow> rows;
+  for (int i = 0; i < 300; ++i) rows.push_back(At("=", 12 * i, 8, 11, 10));  // wide rules of one 20-row line
+  TableWord rule(rows);
+  PostProc_Word(&rule.word, buf, 128, e.g);
+  EXPECT_EQ(rule.word.charCount, 300);
+  EXPECT_EQ(rule.Codes(), std::string(300, '='));
+  TableWord empty({});
+  PostProc_Word(&empty.word, buf, 128, e.g);
+  EXPECT_EQ(empty.word.charCount, 0);
+}
+
+}  // namespace
