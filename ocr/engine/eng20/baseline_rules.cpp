@@ -201,6 +201,60 @@ void MarksByLines(_charPosinfo& r, const _baseline* groups, int count) {
   }
 }
 
+// A doubtful glyph beside an apostrophe of its height is the other half of a double quote.
+void ApostrophePairs(_wordinfo* word) {
+  _charinfo* p = nullptr;
+  for (_charinfo* c = word->chars; c; p = c, c = c->next) {
+    const int cc = Code(c);
+    if (c->count <= 0) continue;
+    if (!(c->dist[0] == 400 || ((cc == 'c' || cc == '{' || cc == '(') && c->dist[0] > 100))) continue;
+    const _charinfo* mate = Code(p) == '\'' ? p : Code(c->next) == '\'' ? c->next : nullptr;
+    if (mate && Abs(BoxH(mate) - BoxH(c)) <= 2) Final(c, '\'');
+  }
+}
+
+// Rules for a word without reference lines: unknown glyphs, '^', comma or apostrophe by the word's
+// middle, and case by the height of the word's 't'.
+void WithoutGroups(_wordinfo* word, _charPosinfo* records, int n, int tHeight, TGlobalData* g) {
+  const int wordH = word->box.bottom - word->box.top;
+  const int middle = (word->box.top + word->box.bottom) / 2;
+  for (int i = 0; i < n; ++i) {
+    _charinfo* c = records[i].character;
+    if (!c || c->count <= 0) continue;
+    const int cc = Code(c), h = BoxH(c), mid = (c->box.top + c->box.bottom) / 2;
+    if (cc == '~' && c->count > 1) {
+      if (2 * h <= wordH) {
+        if (h < 8 && 3 * (c->box.right - c->box.left) < 4 * h) Final(c, '.');
+      } else {
+        Final(c, 'N');
+      }
+    } else if (cc == '^' && wordH < 2 * h) {
+      Final(c, 'A');
+    } else if (cc == ',' && mid < middle) {
+      Final(c, '\'');
+    } else if (cc == '\'' && mid > middle) {
+      Final(c, ',');
+    }
+  }
+  if (tHeight != -1) {
+    for (int i = 0; i < n; ++i) {
+      _charinfo* c = records[i].character;
+      if (!c || c->count <= 0) continue;
+      const int cc = Code(c), H = records[i].bottom - records[i].top;
+      if (records[i].noMark) {
+        if (g->lowerTwin[cc] && H + 1 < tHeight) c->code[0] = g->lowerTwin[cc];
+      } else if (g->upperTwin[cc]) {
+        if (H >= tHeight) c->code[0] = g->upperTwin[cc];
+      } else if (g->lowerTwin[cc] && H + 1 < tHeight) {
+        // Without the pixel test of 'r', only touching ink on the right tells an 'r' from an 'i'.
+        const int twin = g->lowerTwin[cc];
+        Final(c, twin == 'i' && (c->flags & 0x20) ? 'r' : twin);
+      }
+    }
+  }
+  PostProc_CAPWord(word, g);
+}
+
 }  // namespace
 
 void CheckSimilar_1252(_charinfo* c, uint8_t up, uint8_t low, _baseline* groups, int count) {
@@ -288,7 +342,7 @@ void CheckT0B2_T1B3(_charPosinfo* r, uint8_t up, uint8_t low, _baseline* groups,
   }
 }
 
-void PostProc_WordBaseLine(_wordinfo* word, _charPosinfo* records, int n, _baseline* groups, int count, int,
+void PostProc_WordBaseLine(_wordinfo* word, _charPosinfo* records, int n, _baseline* groups, int count, int tHeight,
                            TGlobalData* g) {
   if (!word || !g || (n > 0 && !records) || (count > 0 && !groups)) return;
   int shortCount = 0, shortSum = 0;
@@ -305,8 +359,9 @@ void PostProc_WordBaseLine(_wordinfo* word, _charPosinfo* records, int n, _basel
     if (g->seedDictCount >= 2 && i >= 1 && count == 0 && (cc == 'O' || cc == 'o' || cc == 'a'))
       Ordinal(word, records, i, shortCount, shortSum, g);
   }
+  ApostrophePairs(word);
   CommasByWordBox(word);
-  if (count <= 0) return;
+  if (count <= 0) return WithoutGroups(word, records, n, tHeight, g);
   for (int i = 0; i < n; ++i) {
     _charPosinfo& r = records[i];
     _charinfo* c = r.character;

@@ -112,3 +112,26 @@ TEST(Eng20BaselineRules, UmlautU) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Eng20BaselineRules, WithoutGroups) {
+  RunLineCases({
+      {"a small unknown glyph is a dot", {G("n", 0, 9, 0, 19), G("~-", 10, 3, 16, 19)}, false, nullptr, "n.", 1},
+      {"a tall unknown glyph is an N", {G("n", 0, 9, 0, 19), G("~-", 10, 9, 0, 19)}, false, nullptr, "nN", 1},
+      {"a caret of letter height is an A", {G("n", 0, 9, 6, 19), G("^", 10, 9, 6, 19)}, false, nullptr, "nA", 1},
+      {"a high comma", {G("n", 0, 9, 0, 19), G(",", 10, 2, 0, 5), G("t", 13, 9, 0, 19)}, false, nullptr, "n't", 1},
+      {"a doubtful glyph beside an apostrophe", {G("'", 0, 2, 0, 5), G("c", 3, 2, 0, 6), G("x", 8, 9, 0, 19)}, false,
+       [](TGlobalData*, std::vector<_charPosinfo>&) {}, "'cx"},
+  });
+  // The same doubtful glyph with a weak reading.
+  TableEngine e;
+  TableWord w({G("'", 0, 2, 0, 5), G("c", 3, 2, 0, 6), G("x", 8, 9, 0, 19)});
+  w.At(1)->dist[0] = 101;
+  std::vector<_charPosinfo> rec(3);
+  const int n = PostProc_InitCharPos(rec.data(), &w.word, e.g);
+  PostProc_WordBaseLine(&w.word, rec.data(), n, nullptr, 0, -1, e.g);
+  EXPECT_EQ(w.Codes().substr(0, 2), "''");
+}
+
+}  // namespace
