@@ -14,6 +14,12 @@ bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 int BoxH(const _charinfo* c) { return c->box.bottom - c->box.top; }
 int BoxW(const _charinfo* c) { return c->box.right - c->box.left + 1; }
 
+bool Candidate(const _charinfo* c, int code) {
+  for (int k = 0; k < c->count && k < 10; ++k)
+    if (c->code[k] == code) return true;
+  return false;
+}
+
 void Final(_charinfo* c, int code) {
   c->code[0] = (uint16_t)code;
   c->count = 1;
@@ -201,6 +207,162 @@ void MarksByLines(_charPosinfo& r, const _baseline* groups, int count) {
   }
 }
 
+// Tolerance of the case-twin passes for one group.
+int TwinTolerance(const int* l) {
+  if (l[2] == -2) return (l[1] != -2 && l[3] != -2) ? Max(3, (l[3] - l[1]) / 8) : 3;
+  if (l[0] == -2) return l[1] != -2 ? Max(3, (l[2] - l[1]) / 4) : 3;
+  int u = Max(3, (l[2] - l[0]) / 8);
+  if (l[1] != -2) u = Max(u, (l[1] - l[0]) / 2);
+  return u;
+}
+
+// An 'i' made from a capital look-alike may be an 'r' (ink touching on the right) or a 't'.
+int SmallI(const _charinfo* c, bool hasT, int bottom, int H, const _baseline* groups, int count) {
+  if (c->flags & 0x20) return 'r';
+  if (!hasT && !(c->flags & 1)) return 'i';
+  for (int k = 0; k < count; ++k) {
+    const int* l = groups[k].line;
+    if (l[1] == -2 || l[2] == -2) continue;
+    if (Abs(bottom - l[2]) <= 2 && H - (l[2] - l[1]) >= Max(2, (l[2] - l[1]) / 5)) return 't';
+  }
+  return 'i';
+}
+
+bool HasSmallLetter(const _wordinfo* word) {
+  for (const _charinfo* c = word->chars; c; c = c->next)
+    if (Code(c) >= 'a' && Code(c) <= 'z') return true;
+  return false;
+}
+
+// Whether a look-alike with a small twin stands small: 1 small, 0 no change.
+int StandsSmall(const _wordinfo* word, int top, int bottom, const _baseline* groups, int count) {
+  const int H = bottom - top;
+  for (int k = 0; k < count; ++k) {
+    const int* l = groups[k].line;
+    const uint8_t ev = groups[k].evidence;
+    const int u = TwinTolerance(l);
+    bool ev2Test = true;
+    if ((ev & 1) && Abs(bottom - l[2]) <= 2) {
+      if (l[2] - l[0] <= u + H) {
+        if (Abs(top - l[0]) <= 2) return 0;
+      } else {
+        bool matches = false;
+        for (int m = 0; m < count; ++m) {
+          const int* o = groups[m].line;
+          const int span = o[2] - o[0];
+          matches = matches || ((groups[m].evidence & 1) && Abs(H - span) <= Max(3, span / 8) && Abs(bottom - o[2]) <= 2);
+        }
+        if (!(matches && !HasSmallLetter(word))) return 1;
+        ev2Test = false;
+      }
+    }
+    if (ev2Test && (ev & 2) && Abs(bottom - l[2]) <= 2) {
+      if (H - (l[2] - l[1]) < Max(2, (l[2] - l[1]) / 5)) return 1;
+    }
+    if ((ev & 4) && Abs(top - l[1]) <= 2 && H < l[3] - l[1] - Max(3, (l[3] - l[1]) / 8)) return 1;
+  }
+  for (int k = 0; k < count; ++k) {
+    const int* l = groups[k].line;
+    const uint8_t ev = groups[k].evidence;
+    const int u = TwinTolerance(l);
+    if (ev & 1) {
+      if (l[2] - l[0] <= u + H) {
+        if (l[2] - l[0] < Max(3, (l[2] - l[0]) / 8) + H) return 0;
+      } else if (bottom > (l[2] + l[0]) / 2) {
+        return 1;
+      }
+    }
+    if ((ev & 2) && Abs((l[2] - l[1]) - H) < Max(2, (l[2] - l[1]) / 5) && bottom > (l[2] + l[1]) / 2) return 1;
+    if ((ev & 4) && H + 1 < (l[3] - l[1]) - Max(3, (l[3] - l[1]) / 8) && bottom > ((l[3] - l[1]) / 2 + l[1]) / 2)
+      return 1;
+  }
+  return 0;
+}
+
+// Whether a look-alike with a capital twin stands tall: 1 capital, 2 the twin without making it
+// final, 0 no change.
+int StandsCapital(int top, int bottom, const _baseline* groups, int count) {
+  const int H = bottom - top;
+  for (int k = 0; k < count; ++k) {
+    const int* l = groups[k].line;
+    const uint8_t ev = groups[k].evidence;
+    if ((ev & 2) && Abs(bottom - l[2]) <= 2) {
+      if (H - (l[2] - l[1]) >= Max(3, (l[2] - l[1]) / 4)) return 1;
+      if (Abs((l[2] - l[1]) - H) < Max(2, (l[2] - l[1]) / 6)) return 0;
+    }
+    if ((ev & 1) && Abs(bottom - l[2]) <= 2 && H >= (l[2] - l[0]) - Max(2, (l[2] - l[0]) / 8)) return 1;
+    if ((ev & 4) && Abs(top - l[1]) > 2 && l[3] - l[1] < Max(3, (l[3] - l[1]) / 8) + H) return 1;
+  }
+  for (int k = 0; k < count; ++k) {
+    const int* l = groups[k].line;
+    const uint8_t ev = groups[k].evidence;
+    if (ev & 2) {
+      if (H - (l[2] - l[1]) >= Max(3, (l[2] - l[1]) / 4)) return 2;
+      if (Abs((l[2] - l[1]) - H) < Max(3, (l[2] - l[1]) / 4)) return 0;
+    }
+    if ((ev & 1) && H > (l[2] - l[0]) - Max(3, (l[2] - l[0]) / 8)) return 1;
+    if ((ev & 4) && l[3] - l[1] < Max(3, (l[3] - l[1]) / 8) + H) return 1;
+  }
+  return 0;
+}
+
+void MakeCapital(_charinfo* c, int twin) {
+  int digit = 0;
+  for (int k = 0; k < c->count && k < 10 && !digit; ++k)
+    if (IsDigit(c->code[k])) digit = c->code[k];
+  bool laterY = false;
+  for (int k = 1; k < c->count && k < 10; ++k) laterY = laterY || c->code[k] == 'Y';
+  if (twin == 'V' && laterY) twin = 'Y';
+  if (digit) {
+    c->code[0] = (uint16_t)twin;
+    c->code[1] = (uint16_t)digit;
+    c->count = 2;
+  } else {
+    Final(c, twin);
+  }
+}
+
+// Capital or small form of a look-alike letter by its height against the lines.
+void CaseTwins(_wordinfo* word, _charPosinfo& r, const _baseline* groups, int count, const TGlobalData* g) {
+  _charinfo* c = r.character;
+  const int cc = Code(c), H = r.bottom - r.top;
+  const bool oldStyle = g->wordPosScratch == 1;
+  if (r.noMark) return;
+  if (g->lowerTwin[cc] && g->wordCaseClass != 32) {
+    const int twin = g->lowerTwin[cc];
+    const bool hasT = twin == 'i' && Candidate(c, 't');
+    if (r.classes == ENG20_POS_XHEIGHT) {
+      if (oldStyle) {
+        if (g->representativeChar[cc] == 'o') c->code[0] = '0';
+        else if (g->representativeChar[cc] == 'l') c->code[0] = '1';
+        return;
+      }
+      c->code[1] = (uint16_t)cc;
+      if (c->count < 2) c->count = 2;
+      c->code[0] = (uint16_t)(twin == 'i' ? SmallI(c, hasT, r.bottom, H, groups, count) : twin);
+      return;
+    }
+    if (r.classes == ENG20_POS_TALL) return;
+    if (StandsSmall(word, r.top, r.bottom, groups, count))
+      Final(c, twin == 'i' ? SmallI(c, hasT, r.bottom, H, groups, count) : twin);
+    return;
+  }
+  if (!g->upperTwin[cc]) return;
+  const int twin = g->upperTwin[cc];
+  if (g->wordCaseClass == 32) {
+    c->code[0] = (uint16_t)twin;
+    return;
+  }
+  if (r.classes == ENG20_POS_XHEIGHT) {
+    if (oldStyle && cc == 'o') c->code[0] = '0';
+    return;
+  }
+  if (r.classes == ENG20_POS_TALL) return MakeCapital(c, twin);
+  const int s = StandsCapital(r.top, r.bottom, groups, count);
+  if (s == 1) MakeCapital(c, twin);
+  else if (s == 2) c->code[0] = (uint16_t)twin;
+}
+
 // A doubtful glyph beside an apostrophe of its height is the other half of a double quote.
 void ApostrophePairs(_wordinfo* word) {
   _charinfo* p = nullptr;
@@ -378,6 +540,7 @@ void PostProc_WordBaseLine(_wordinfo* word, _charPosinfo* records, int n, _basel
     CheckT0B2_T1B3(&r, 'Y', 'y', groups, count, prev);
     if (Code(c) == 'J') CheckT0B2_T1B3(&r, 'J', 'j', groups, count, prev);
     MarksByLines(r, groups, count);
+    CaseTwins(word, r, groups, count, g);
     CheckSimilar_1252_u(c, groups, count, g);
     for (const uint8_t* pair : kAccentPairs) {
       if ((c->flags >> 16) != 0 || c->count == 1) break;

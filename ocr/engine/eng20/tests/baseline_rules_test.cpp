@@ -135,3 +135,20 @@ TEST(Eng20BaselineRules, WithoutGroups) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Eng20BaselineRules, CaseTwins) {
+  const auto capitals = [](TGlobalData* g, std::vector<_charPosinfo>&) { g->wordCaseClass = 32; };
+  RunLineCases({
+      {"an O of x-height", {G("d", 0, 9, 0, 19), G("Oo", 10, 9, 6, 19), G("n", 20, 9, 6, 19)}, true, nullptr, "don", 1},
+      {"an O of capital height", {G("d", 0, 9, 0, 19), G("Oo", 10, 9, 0, 19), G("n", 20, 9, 6, 19)}, true, nullptr,
+       "dOn"},
+      {"a c of capital height", {G("d", 0, 9, 0, 19), G("cC", 10, 9, 0, 19), G("n", 20, 9, 6, 19)}, true, nullptr,
+       "dCn", 1},
+      {"a c of x-height", {G("d", 0, 9, 0, 19), G("cC", 10, 9, 6, 19), G("n", 20, 9, 6, 19)}, true, nullptr, "dcn"},
+      {"an o in a word of capitals", {G("N", 0, 9, 0, 19), G("oO", 10, 9, 6, 19)}, true, capitals, "NO"},
+  });
+}
+
+}  // namespace
