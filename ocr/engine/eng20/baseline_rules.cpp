@@ -363,6 +363,70 @@ void CaseTwins(_wordinfo* word, _charPosinfo& r, const _baseline* groups, int co
   else if (s == 2) c->code[0] = (uint16_t)twin;
 }
 
+// A glyph as tall as most of the line is no accent or mark: its mark readings go, and a glyph with
+// nothing else becomes the unknown glyph.
+void DropMarkReadings(_charinfo* c, const TGlobalData* g) {
+  const _lineinfo* line = g->currentLine;
+  if (!line || 3 * BoxH(c) < 2 * (line->box.bottom - line->box.top)) return;
+  int kept = 0;
+  for (int k = 0; k < c->count && k < 10; ++k) {
+    if (g->markLevel[c->code[k] & 0xFF]) continue;
+    c->code[kept] = c->code[k];
+    c->dist[kept++] = c->dist[k];
+  }
+  if (kept == 0) {
+    c->code[0] = '~';
+    c->dist[0] = 400;
+    kept = 1;
+  }
+  c->count = (int16_t)kept;
+}
+
+// The unknown glyph and the caret by their size against the lines.
+void UnknownAndCaret(_charinfo* c, const _baseline* groups, int count) {
+  const int cc = Code(c), h = BoxH(c);
+  if (cc == '~' && c->count > 1 && h <= 7 && 4 * h > 3 * (BoxW(c) - 1)) return Final(c, '.');
+  if (cc != '^' && !(cc == '~' && c->count > 1)) return;
+  for (int k = 0; k < count; ++k) {
+    const int* l = groups[k].line;
+    const uint8_t ev = groups[k].evidence;
+    const bool big = cc == '~' ? ((ev & 2) && h - 2 > l[2] - l[1]) || ((ev & 1) && 3 * (h + 1) / 2 > Abs(l[2] - l[0])) ||
+                                     ((ev & 4) && 3 * (h + 1) / 2 > Abs(l[3] - l[1]))
+                               : ((ev & 2) && l[2] - l[1] < h - 2) || ((ev & 1) && Abs(l[2] - l[0]) < 3 * (h + 1) / 2) ||
+                                     ((ev & 4) && Abs(l[3] - l[1]) < 3 * (h + 1) / 2);
+    if (big) return Final(c, cc == '~' ? 'N' : 'A');
+  }
+}
+
+// Braces, brackets and back slashes standing as letters take a reading of the right height.
+void Brackets(_wordinfo* word, const _baseline* groups, int count, const TGlobalData* g) {
+  for (_charinfo* c = word->chars; c; c = c->next) {
+    const int cc = Code(c);
+    if (cc != '{' && cc != '}' && cc != '[' && cc != '\\' && cc != ']') continue;
+    const int top = c->box.top, bottom = c->box.bottom, H = bottom - top;
+    int s = 0;
+    for (int k = 0; k < count && !s; ++k) {
+      const int* l = groups[k].line;
+      const uint8_t ev = groups[k].evidence;
+      const bool onBase = Abs(bottom - l[2]) <= 2;
+      if (((ev & 1) && onBase && top > l[0] + 2) || ((ev & 2) && onBase && top >= l[1] - 1) ||
+          ((ev & 4) && top >= l[1] - 1 && bottom < l[3] - 2))
+        s = 1;
+      else if (onBase && (H <= l[2] - l[0] + 1 || (ev & 2)))
+        s = 2;
+    }
+    if (!s) continue;
+    const uint8_t* table = s == 1 ? g->xHeightClass : g->tallClass;
+    if (table[cc] || cc == 't') continue;
+    for (int k = 1; k < c->count && k < 10; ++k) {
+      const int other = c->code[k] & 0xFF;
+      if (!table[other] && other != 't') continue;
+      c->code[0] = (uint16_t)other;
+      break;
+    }
+  }
+}
+
 // A doubtful glyph beside an apostrophe of its height is the other half of a double quote.
 void ApostrophePairs(_wordinfo* word) {
   _charinfo* p = nullptr;
@@ -512,11 +576,13 @@ void PostProc_WordBaseLine(_wordinfo* word, _charPosinfo* records, int n, _basel
     _charPosinfo& r = records[i];
     _charinfo* c = r.character;
     if (!c || c->count <= 0) continue;
-    const int cc = Code(c);
+    int cc = Code(c);
     if (r.classes == ENG20_POS_XHEIGHT && cc != 'a') {
       ++shortCount;
       shortSum += r.bottom - r.top + 1;
     }
+    DropMarkReadings(c, g);
+    cc = Code(c);
     if (g->wordCaseClass == 32 && (cc == '1' || cc == 'i' || cc == 'l')) c->code[0] = 'I';
     if (g->seedDictCount >= 2 && i >= 1 && count == 0 && (cc == 'O' || cc == 'o' || cc == 'a'))
       Ordinal(word, records, i, shortCount, shortSum, g);
@@ -541,6 +607,7 @@ void PostProc_WordBaseLine(_wordinfo* word, _charPosinfo* records, int n, _basel
     if (Code(c) == 'J') CheckT0B2_T1B3(&r, 'J', 'j', groups, count, prev);
     MarksByLines(r, groups, count);
     CaseTwins(word, r, groups, count, g);
+    UnknownAndCaret(c, groups, count);
     CheckSimilar_1252_u(c, groups, count, g);
     for (const uint8_t* pair : kAccentPairs) {
       if ((c->flags >> 16) != 0 || c->count == 1) break;
@@ -548,4 +615,5 @@ void PostProc_WordBaseLine(_wordinfo* word, _charPosinfo* records, int n, _basel
     }
   }
   if (g->thirdRoundMode == 0) MergeSplitW(word, groups, count, g);
+  Brackets(word, groups, count, g);
 }

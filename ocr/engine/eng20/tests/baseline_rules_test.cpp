@@ -152,3 +152,35 @@ TEST(Eng20BaselineRules, CaseTwins) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Eng20BaselineRules, UnknownGlyphsAndBrackets) {
+  RunLineCases({
+      {"a small unknown glyph with readings is a dot", {G("n", 0, 9, 6, 19), G("~-", 10, 4, 16, 19)}, true, nullptr,
+       "n.", 1},
+      {"a tall unknown glyph with readings is an N", {G("n", 0, 9, 6, 19), G("~-", 10, 9, 0, 19)}, true, nullptr, "nN",
+       1},
+      {"a caret of capital height", {G("n", 0, 9, 6, 19), G("^", 10, 9, 0, 19)}, true, nullptr, "nA", 1},
+      {"a short bracket takes its x-height reading", {G("n", 0, 9, 6, 19), G("]a", 10, 4, 6, 19)}, true, nullptr, "na"},
+      {"a tall bracket takes its tall reading", {G("n", 0, 9, 6, 19), G("]al", 10, 4, 0, 19)}, true, nullptr, "nl"},
+  });
+}
+
+// A glyph as tall as most of the line is no mark.
+TEST(Eng20BaselineRules, TallGlyphsLoseMarkReadings) {
+  TableEngine e;
+  _lineinfo line{};
+  line.box.top = 0;
+  line.box.bottom = 19;
+  e.g->currentLine = &line;
+  e.g->markLevel[(uint8_t)'\''] = 1;
+  TableWord w({G("'l", 0, 3, 0, 19), G("'", 5, 2, 0, 5)});
+  std::vector<_charPosinfo> rec(2);
+  const int n = PostProc_InitCharPos(rec.data(), &w.word, e.g);
+  PostProc_WordBaseLine(&w.word, rec.data(), n, nullptr, 0, -1, e.g);
+  EXPECT_EQ(w.Codes(), "l'");
+  EXPECT_EQ(w.At(0)->count, 1);
+}
+
+}  // namespace
