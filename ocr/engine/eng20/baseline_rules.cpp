@@ -427,6 +427,89 @@ void Brackets(_wordinfo* word, const _baseline* groups, int count, const TGlobal
   }
 }
 
+// 'i' or 'j' by where the glyph ends against the lines; a slash standing as a letter is an italic 'l'.
+void DottedAndSlash(_charPosinfo& r, const _charinfo* prev, const _baseline* groups, int count) {
+  _charinfo* c = r.character;
+  const int cc = Code(c), top = r.top, bottom = r.bottom, H = bottom - top, boxH = BoxH(c);
+  if (cc == 'j' && r.noMark) {
+    if (r.classes == ENG20_POS_TALL) return Final(c, 'i');
+    if (r.classes == ENG20_POS_TALLDESC) return;
+    for (int k = 0; k < count; ++k) {
+      const int* l = groups[k].line;
+      const uint8_t ev = groups[k].evidence;
+      if (ev & 1) {
+        if (Abs(l[2] - bottom) <= 2 && H <= l[2] - l[0] + 1) return Final(c, 'i');
+        if (bottom > l[2] + 2 && H > l[2] - l[0] + 2) return;
+      }
+      if (ev & 4) {
+        if (bottom + 2 < l[3] && Abs(H - (l[3] - l[1])) <= 2) return Final(c, 'i');
+        if (Abs(l[3] - bottom) <= 2 && H > l[3] - l[1] + 2) return;
+      }
+      if ((ev & 2) && bottom - l[2] < 3 && top + H / 5 <= l[1]) return Final(c, 'i');
+    }
+  } else if (cc == 'j') {
+    if (r.classes == ENG20_POS_XHEIGHT) return Final(c, 'i');
+    if (r.classes == ENG20_POS_DESCEND) return;
+    for (int k = 0; k < count; ++k) {
+      const int* l = groups[k].line;
+      const uint8_t ev = groups[k].evidence;
+      if (ev & 1) {
+        if (Abs(c->box.bottom - l[2]) <= 2 && boxH <= l[2] - l[0] + 1) return Final(c, 'i');
+        if (c->box.bottom > l[2] + 2 && boxH > l[2] - l[0] + 2) return;
+      }
+      if (ev & 2 || ev & 4) {
+        if (Abs(top - l[1]) > 2) continue;
+        if (ev & 4) {
+          if (bottom + 2 < l[3]) return Final(c, 'i');
+          if (Abs(l[3] - bottom) <= 2) return;
+        }
+        if ((ev & 2) && bottom - l[2] < 3) return Final(c, 'i');
+      }
+    }
+  } else if (cc == 'i') {
+    const bool sameLeft = prev && prev->box.left == c->box.left;
+    if (!r.noMark) {
+      if (r.classes == ENG20_POS_DESCEND) return Final(c, 'j');
+      if (r.classes == ENG20_POS_XHEIGHT || sameLeft) return;
+      for (int k = 0; k < count; ++k) {
+        const int* l = groups[k].line;
+        const uint8_t ev = groups[k].evidence;
+        if (((ev & 1) && c->box.bottom - l[2] > 3 && l[2] - l[0] + 2 < boxH) ||
+            ((ev & 4) && Abs(top - l[1]) <= 2 && Abs(bottom - l[3]) <= 2))
+          return Final(c, 'j');
+      }
+    } else {
+      if (r.classes == ENG20_POS_TALLDESC) return Final(c, 'j');
+      if (r.classes == ENG20_POS_TALL || sameLeft) return;
+      for (int k = 0; k < count; ++k) {
+        const int* l = groups[k].line;
+        if ((groups[k].evidence & 1) && bottom - l[2] > 3 && l[2] - l[0] + 2 < H) return Final(c, 'j');
+      }
+    }
+  } else if (cc == '/' && !(c->count > 1 && c->code[1] == '/')) {
+    for (int k = 0; k < count; ++k) {
+      const int* l = groups[k].line;
+      const uint8_t ev = groups[k].evidence;
+      bool ell = false;
+      if (ev & 1) {
+        if (Abs(bottom - l[2]) <= 2 && H <= l[2] - l[0] + 1) ell = true;
+        else if (bottom > l[2] + 2 && H > l[2] - l[0] + 2) return;
+      }
+      if (!ell && (ev & 4)) {
+        if (bottom + 2 < l[3]) ell = true;
+        else if (Abs(l[3] - bottom) <= 2 && l[3] - l[1] + 2 < H) return;
+      }
+      if (!ell && (ev & 2) && Abs(bottom - l[2]) <= 2) ell = true;
+      if (!ell) continue;
+      c->code[0] = 'l';
+      c->code[1] = '/';
+      if (c->count < 2) c->count = 2;
+      c->flags |= 1;
+      return;
+    }
+  }
+}
+
 // A doubtful glyph beside an apostrophe of its height is the other half of a double quote.
 void ApostrophePairs(_wordinfo* word) {
   _charinfo* p = nullptr;
@@ -601,6 +684,7 @@ void PostProc_WordBaseLine(_wordinfo* word, _charPosinfo* records, int n, _basel
         circle = circle || (c->code[k] != 'a' && g->representativeChar[c->code[k] & 0xFF] == 'o');
       if (!circle) continue;
     }
+    DottedAndSlash(r, prev, groups, count);
     if (g->wordPosScratch == 0) CheckT0B2_T1B3(&r, '9', 'g', groups, count, prev);
     CheckT0B2_T1B3(&r, 'P', 'p', groups, count, prev);
     CheckT0B2_T1B3(&r, 'Y', 'y', groups, count, prev);

@@ -184,3 +184,18 @@ TEST(Eng20BaselineRules, TallGlyphsLoseMarkReadings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Eng20BaselineRules, DottedLettersAndSlash) {
+  const auto descends = [](TGlobalData*, std::vector<_charPosinfo>& r) { r[1].classes = ENG20_POS_DESCEND; };
+  RunLineCases({
+      {"a j on the base line", {G("n", 0, 9, 6, 19), G("j", 10, 3, 0, 19, 5u << 16)}, true, nullptr, "ni", 1},
+      {"a j below the base line", {G("n", 0, 9, 6, 19), G("j", 10, 3, 0, 25, 5u << 16)}, true, nullptr, "nj"},
+      {"a descending i", {G("n", 0, 9, 6, 19), G("i", 10, 3, 0, 25, 5u << 16)}, true, descends, "nj", 1},
+      {"a slash of letter height on the base line", {G("n", 0, 9, 6, 19), G("/", 10, 4, 0, 19)}, true, nullptr, "nl"},
+      {"a slash read twice stays", {G("n", 0, 9, 6, 19), G("//", 10, 4, 0, 19)}, true, nullptr, "n/"},
+  });
+}
+
+}  // namespace
