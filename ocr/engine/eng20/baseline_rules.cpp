@@ -510,6 +510,43 @@ void DottedAndSlash(_charPosinfo& r, const _charinfo* prev, const _baseline* gro
   }
 }
 
+// An 'a' with a '0' or '8' reading that stands as tall as a digit is that digit.
+void DigitA(_charPosinfo& r, const _baseline* groups, int count, const TGlobalData* g) {
+  _charinfo* c = r.character;
+  if (Code(c) != 'a' || g->wordCaseClass == 32) return;
+  int digit = 0;
+  for (int k = 1; k < c->count && k < 10 && !digit; ++k)
+    if (c->code[k] == '0' || c->code[k] == '8') digit = c->code[k];
+  if (!digit || r.classes == ENG20_POS_XHEIGHT) return;
+  if (r.classes == ENG20_POS_TALL) {
+    c->code[0] = (uint16_t)digit;
+    return;
+  }
+  const int top = r.top, bottom = r.bottom, H = bottom - top;
+  for (int pass = 0; pass < 2; ++pass) {
+    const int floor = pass == 0 ? 2 : 3;
+    for (int k = 0; k < count; ++k) {
+      const int* l = groups[k].line;
+      const uint8_t ev = groups[k].evidence;
+      const bool onBase = pass == 1 || Abs(bottom - l[2]) <= 2;
+      const bool offMean = pass == 1 || Abs(top - l[1]) > 2;
+      if ((ev & 2) && onBase) {
+        if (H - (l[2] - l[1]) >= Max(3, (l[2] - l[1]) / 4)) {
+          c->code[0] = (uint16_t)digit;
+          return;
+        }
+        if (Abs((l[2] - l[1]) - H) < Max(floor, (l[2] - l[1]) / 4)) return;
+      }
+      const int T = l[2] - l[0], slack = Max(floor, T / 8);
+      const bool tall = pass == 0 ? H >= T - slack : H > T - slack;
+      if (((ev & 1) && onBase && tall) || ((ev & 4) && offMean && l[3] - l[1] < Max(3, (l[3] - l[1]) / 8) + H)) {
+        c->code[0] = (uint16_t)digit;
+        return;
+      }
+    }
+  }
+}
+
 // A doubtful glyph beside an apostrophe of its height is the other half of a double quote.
 void ApostrophePairs(_wordinfo* word) {
   _charinfo* p = nullptr;
@@ -692,6 +729,7 @@ void PostProc_WordBaseLine(_wordinfo* word, _charPosinfo* records, int n, _basel
     MarksByLines(r, groups, count);
     CaseTwins(word, r, groups, count, g);
     UnknownAndCaret(c, groups, count);
+    DigitA(r, groups, count, g);
     CheckSimilar_1252_u(c, groups, count, g);
     for (const uint8_t* pair : kAccentPairs) {
       if ((c->flags >> 16) != 0 || c->count == 1) break;

@@ -199,3 +199,17 @@ TEST(Eng20BaselineRules, DottedLettersAndSlash) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Eng20BaselineRules, DigitReadOfA) {
+  const auto capitals = [](TGlobalData* g, std::vector<_charPosinfo>&) { g->wordCaseClass = 32; };
+  RunLineCases({
+      {"an a of digit height", {G("2", 0, 9, 0, 19), G("a8", 10, 9, 0, 19)}, true, nullptr, "28"},
+      {"an a of x-height", {G("2", 0, 9, 0, 19), G("a8", 10, 9, 6, 19)}, true, nullptr, "2a"},
+      {"an a without a digit reading", {G("2", 0, 9, 0, 19), G("ae", 10, 9, 0, 19)}, true, nullptr, "2a"},
+      {"in a word of capitals", {G("2", 0, 9, 0, 19), G("a8", 10, 9, 0, 19)}, true, capitals, "2a"},
+  });
+}
+
+}  // namespace
