@@ -1,0 +1,501 @@
+// The digit-or-letter decision of a word: 0 / O / o, 1 / I / l, 2 / Z, 1 / i, 5 / S, 6 / ó, from the
+// marks (capital, small, digit) that every character gets and refreshes from left to right, with the
+// repairs of split and joined glyphs ('(' ')' for '0', 'U' or italic 'H' for two 'l', '=' for ':').
+#include <stdlib.h>
+#include <string.h>
+
+#include "word_rules.h"
+
+namespace {
+
+int Code(const _charinfo* c) { return c && c->count > 0 ? c->code[0] & 0xFF : 0; }
+bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+bool IsAZ(int c) { return c >= 'A' && c <= 'Z'; }
+bool Isaz(int c) { return c >= 'a' && c <= 'z'; }
+bool IsLetterCode(int c) { return IsAZ(c) || Isaz(c) || (c >= 192 && c <= 255 && c != 215 && c != 247); }
+bool In(int c, const char* set) { return c && strchr(set, c) != nullptr; }
+
+bool Candidate(const _charinfo* c, int code) {
+  for (int k = 0; k < c->count && k < 10; ++k)
+    if (c->code[k] == code) return true;
+  return false;
+}
+
+// Makes `code` the first reading when it is a candidate.
+bool TakeCandidate(_charinfo* c, int code) {
+  for (int k = 0; k < c->count && k < 10; ++k) {
+    if (c->code[k] != code) continue;
+    const uint16_t cd = c->code[0], d = c->dist[0];
+    c->code[0] = c->code[k];
+    c->dist[0] = c->dist[k];
+    c->code[k] = cd;
+    c->dist[k] = d;
+    return true;
+  }
+  return false;
+}
+
+struct DigLett {
+  _wordinfo* word;
+  TGlobalData* g;
+  int n;
+  _charinfo** ch;
+  int* code;
+  int* h;
+  uint8_t *cap, *sml, *dig;
+  int avgH = 0, avgW = 0, firstLetter = -1, italic = 0;
+  bool digitsSeen = false, smallSoFar = false, capStep2 = false;
+
+  int WordH() const { return word->box.bottom - word->box.top + 1; }
+  // i is as tall as k.
+  bool AsTall(int i, int k) const { return 9 * h[k] < 10 * h[i]; }
+  bool CapitalFirst() const {
+    return firstLetter >= 0 && cap[firstLetter] && !(firstLetter + 1 < n && cap[firstLetter + 1]);
+  }
+  void Set(int i, int c) {
+    ch[i]->code[0] = (uint16_t)c;
+    code[i] = c;
+  }
+  void MarkFor(int i, int c) {
+    if (c == '0' || c == '1' || c == '2' || c == '6') {
+      dig[i] = 1;
+      digitsSeen = true;
+    }
+    if (c == 'O' || c == 'I') cap[i] = 1;
+    if (c == 'l') {
+      sml[i] = 1;
+      smallSoFar = true;
+    }
+  }
+  void Decide(int i, int c) {
+    if (!TakeCandidate(ch[i], c)) Set(i, c);
+    code[i] = Code(ch[i]);
+    MarkFor(i, c);
+  }
+  void Complete(int i) {
+    const int c = code[i];
+    if (IsDigit(c) && 2 * h[i] > WordH()) {
+      dig[i] = 1;
+      digitsSeen = true;
+    }
+    if (Isaz(c)) {
+      sml[i] = 1;
+      smallSoFar = true;
+    }
+    if (IsAZ(c)) cap[i] = 1;
+  }
+  bool TwoBack(int i, const char* between) const { return i >= 2 && dig[i - 2] && In(code[i - 1], between); }
+
+  void Classify(bool marksSmall);
+  void ZeroOrO(int i);
+  void SmallO(int i);
+  void OneOrEll(int i);
+  bool DigitRule(int i);
+  bool TallRule(int i);
+  bool ReadsEll(int i, bool onlyEll);
+  bool LeftScanEll(int i, bool& toFinal);
+  void FinalCheck(int i);
+  void Nearest(int i, bool smallInsteadOfCapital);
+  void InsertCopy(int i);
+  void MergeParens(int i);
+};
+
+void DigLett::Classify(bool marksSmall) {
+  int sumH = 0, sumW = 0, tall = 0;
+  for (int i = 0; i < n; ++i) {
+    _charinfo* c = ch[i];
+    code[i] = Code(c);
+    h[i] = c->box.bottom - c->box.top + 1;
+    const int cd = code[i];
+    if ((IsAZ(cd) && cd != 'I' && cd != 'O' && cd != 'Z') || (cd >= 192 && cd <= 222 && cd != 215)) {
+      cap[i] = 1;
+      if (marksSmall) capStep2 = true;
+    }
+    if (cd == '1' && c->count == 1) dig[i] = 1;
+    if (!marksSmall) continue;
+    if (cd >= '2' && cd <= '9' && 2 * h[i] > WordH()) {
+      dig[i] = 1;
+      sumH += h[i];
+      sumW += c->box.right - c->box.left + 1;
+      ++tall;
+    }
+    if ((Isaz(cd) && cd != 'l' && cd != 'o' && cd != 'z' && !(cd == 'i' && c->count == 1)) || cd == 223 ||
+        (cd < 20 && c->count > 0) || (cd >= 26 && cd <= 30) || (cd >= 224 && cd != 247))
+      sml[i] = 1;
+    if (cd == 148 && c->dist[0] > 90) Set(i, 'i');
+    if (firstLetter < 0 && (IsAZ(cd) || Isaz(cd) || IsDigit(cd) || cd >= 192)) firstLetter = i;
+  }
+  if (!marksSmall) return;
+  if (tall) {
+    avgH = sumH / tall;
+    avgW = sumW / tall;
+    digitsSeen = true;
+  }
+  for (int i = 0; i < n; ++i) smallSoFar = smallSoFar || sml[i] || code[i] == 'o';
+}
+
+void DigLett::ZeroOrO(int i) {
+  const bool tallEnough = 10 * h[i] > 9 * avgH;
+  const int w1 = ch[i]->box.right - ch[i]->box.left + 1;
+  const int before = i > 0 ? code[i - 1] : 0, after = i + 1 < n ? code[i + 1] : 0;
+  if (avgW > 0 && tallEnough) {
+    if (5 * w1 < 6 * avgW && (IsDigit(before) || IsDigit(after))) return Decide(i, '0');
+    if (3 * w1 >= 4 * avgW && (IsLetterCode(before) || (IsLetterCode(after) && after != 'O'))) return Decide(i, 'O');
+  }
+  if (i + 1 < n) {
+    if ((i > 0 && dig[i - 1]) || TwoBack(i, ",.")) return Decide(i, '0');
+    for (int j = i + 1; j < n; ++j) {
+      if (dig[j]) return Decide(i, '0');
+      if (cap[j]) return Decide(i, 'O');
+      if (sml[j]) {
+        if (code[i] == '0') Decide(i, 'O');
+        return;
+      }
+    }
+  }
+  if (TwoBack(i, "',-./")) return Decide(i, '0');
+  if (dig[i]) return;
+  for (int k = i - 1; k >= 0; --k) {
+    if (dig[k] || sml[k]) return Decide(i, '0');
+    if (cap[k]) return Decide(i, 'O');
+  }
+}
+
+void DigLett::SmallO(int i) {
+  for (int j = i + 1; j < n; ++j) {
+    if (g->xHeightClass[code[j] & 0xFF] && AsTall(j, i)) return;
+    if ((i > 0 && dig[i - 1] && AsTall(i, i - 1)) || (TwoBack(i, ",.") && AsTall(i, i - 2))) return Decide(i, '0');
+    if (dig[j] && AsTall(i, j)) return Decide(i, '0');
+    if (cap[j] && !dig[j] && AsTall(i, j)) return Decide(i, 'O');
+  }
+  if (TwoBack(i, "',-./") && AsTall(i, i - 2)) return Decide(i, '0');
+  if (dig[i]) return;
+  for (int k = i - 1; k >= 0; --k) {
+    if (g->xHeightClass[code[k] & 0xFF] && AsTall(k, i)) return;
+    if (dig[k] && AsTall(i, k)) return Decide(i, '0');
+    if (cap[k] && AsTall(i, k)) return Decide(i, 'O');
+  }
+}
+
+bool DigLett::TallRule(int i) {
+  if (Candidate(ch[i], 'l')) {
+    for (int k = 0; k < ch[i]->count && k < 10; ++k)
+      if (ch[i]->code[k] == '1') ch[i]->code[k] = 'l';
+    code[i] = Code(ch[i]);
+    return false;
+  }
+  if (Candidate(ch[i], '1')) {
+    Decide(i, '1');
+    return true;
+  }
+  return false;
+}
+
+bool DigLett::DigitRule(int i) {
+  if (firstLetter >= 0 && firstLetter < i && IsAZ(code[firstLetter]) && 10 * h[firstLetter] <= 9 * h[i])
+    return TallRule(i);
+  if (Candidate(ch[i], '1')) {
+    Decide(i, '1');
+    return true;
+  }
+  return false;
+}
+
+// Reads the codes in order for an 'l' or, before any digit was seen, a '1'; finding one makes the
+// character 'l'. onlyEll: only an 'l' counts.
+bool DigLett::ReadsEll(int i, bool onlyEll) {
+  for (int k = 0; k < ch[i]->count && k < 10; ++k) {
+    const int c = ch[i]->code[k];
+    if (c == 'l' || (c == '1' && !digitsSeen && !onlyEll)) {
+      Decide(i, 'l');
+      return true;
+    }
+  }
+  return false;
+}
+
+bool DigLett::LeftScanEll(int i, bool& toFinal) {
+  toFinal = true;
+  if (dig[i] || i == 0) return false;
+  for (int k = i - 1; k >= 0; --k) {
+    if (dig[k]) {
+      if (Candidate(ch[i], '1')) {
+        Decide(i, '1');
+        toFinal = false;
+        return true;
+      }
+      continue;
+    }
+    if (k > 0 && cap[k]) {
+      if (Candidate(ch[i], 'I')) {
+        Decide(i, 'I');
+        toFinal = false;
+        return true;
+      }
+      return false;
+    }
+    if (sml[k]) {
+      if (ReadsEll(i, i == firstLetter)) {
+        toFinal = false;
+        return true;
+      }
+      continue;
+    }
+    if (In(code[k], "',-./")) return false;
+  }
+  return false;
+}
+
+void DigLett::FinalCheck(int i) {
+  if (code[i] != 'l' || smallSoFar || CapitalFirst()) return;
+  _charinfo* c = ch[i];
+  for (int k = 1; k < c->count && k < 10; ++k)
+    if (c->code[k] == 'I') {
+      dig[i] = 0;
+      return;
+    }
+  for (int k = 1; k < c->count && k < 10; ++k)
+    if (c->code[k] == '1') {
+      c->code[0] = '1';
+      c->code[k] = 'l';
+      code[i] = '1';
+      return;
+    }
+}
+
+void DigLett::OneOrEll(int i) {
+  const int before = i > 0 ? code[i - 1] : 0;
+  const bool tryI = n == 1 || (i == 0 && n == 2 && code[1] == '\'') ||
+                    (i == 0 && n == 3 && code[1] == '\'' && (code[2] == 'm' || code[2] == 'd')) ||
+                    (i == 1 && code[0] == '"') ||
+                    (before == '-' && firstLetter >= 0 && IsAZ(code[firstLetter])) ||
+                    (before == '\'' && !(i + 1 == n - 1 && code[i + 1] == 'l')) ||
+                    (i == n - 1 && i > 0 && In(before, ",.") && (i == 1 || !dig[i - 2]));
+  if (tryI) {
+    if (Candidate(ch[i], 'I')) return Decide(i, 'I');
+  } else if (i > 0 && i < n - 1 && cap[i - 1] && cap[i + 1]) {
+    return Decide(i, 'I');
+  }
+  bool toFinal = true;
+  if (i == n - 1) {
+    if (TwoBack(i, "',-./") && Candidate(ch[i], '1')) return Decide(i, '1');
+    LeftScanEll(i, toFinal);
+    if (toFinal) FinalCheck(i);
+    return;
+  }
+  for (int j = i + 1; j < n; ++j) {
+    if (i > 0 && dig[i - 1]) {
+      if (DigitRule(i)) return;
+      continue;
+    }
+    if (dig[j] || (j == i + 1 && (code[j] == 'O' || code[j] == '0') && smallSoFar && !capStep2)) {
+      const bool done = (avgH > 0 && 9 * h[i] >= 10 * avgH) ? TallRule(i) : DigitRule(i);
+      if (done) return;
+      continue;
+    }
+    if (cap[j]) {
+      if (Candidate(ch[i], 'I')) return Decide(i, 'I');
+      continue;
+    }
+    if (sml[j] && !In(before, ",.")) {
+      if (i == firstLetter && (code[i] == 'I' || code[i] == 'l')) return;
+      bool found = false;
+      for (int k = 0; k < ch[i]->count && k < 10 && !found; ++k) {
+        const int c = ch[i]->code[k];
+        if (c == 'l') found = true;
+        else if (c == '1' && !digitsSeen) {
+          if (i == firstLetter && n < 4) break;  // a short word's first '1' lets the scan go on
+          found = true;
+        }
+      }
+      if (found) return Decide(i, 'l');
+      continue;
+    }
+    if (In(code[j], "-'/")) break;
+  }
+  if (TwoBack(i, "',-./") && Candidate(ch[i], '1')) return Decide(i, '1');
+  LeftScanEll(i, toFinal);
+  if (toFinal) FinalCheck(i);
+}
+
+// 'Z' and a doubtful 'i': the nearest marked character decides, to the right first.
+void DigLett::Nearest(int i, bool smallMark) {
+  const uint8_t* letterMark = smallMark ? sml : cap;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int k = pass == 0 ? i + 1 : i - 1; pass == 0 ? k < n : k >= 0; k += pass == 0 ? 1 : -1) {
+      if (dig[k]) return Decide(i, smallMark ? '1' : '2');
+      if (letterMark[k]) {
+        if (smallMark) sml[i] = 1; else cap[i] = 1;
+        return;
+      }
+    }
+  }
+}
+
+// A copy of character i after it (same box, candidates and flags), outside the work arrays.
+void DigLett::InsertCopy(int i) {
+  _charinfo* copy = (_charinfo*)malloc(sizeof(_charinfo));
+  if (!copy) return;
+  *copy = *ch[i];
+  ch[i]->next = copy;
+  ++word->charCount;
+}
+
+void DigLett::MergeParens(int i) {
+  _charinfo* a = ch[i];
+  _charinfo* b = ch[i + 1];
+  const int m1 = abs(a->box.top - b->box.bottom) + 1, m2 = abs(a->box.bottom - b->box.top) + 1;
+  const int m = m1 > m2 ? m1 : m2;
+  if (!(5 * (b->box.right - a->box.left + 1) < 6 * avgW && 5 * h[i] < 6 * avgH && 5 * h[i + 1] < 6 * avgH &&
+        4 * avgH < 5 * m && 5 * m < 6 * avgH))
+    return;
+  a->code[0] = '0';
+  a->count = 1;
+  a->box.right = b->box.right;
+  if (b->box.top < a->box.top) a->box.top = b->box.top;
+  if (b->box.bottom > a->box.bottom) a->box.bottom = b->box.bottom;
+  a->next = b->next;
+  free(b);
+  --word->charCount;
+  for (int k = i + 1; k + 1 < n; ++k) {
+    ch[k] = ch[k + 1];
+    code[k] = code[k + 1];
+    h[k] = h[k + 1];
+    cap[k] = cap[k + 1];
+    sml[k] = sml[k + 1];
+    dig[k] = dig[k + 1];
+  }
+  --n;
+  code[i] = '0';
+  h[i] = a->box.bottom - a->box.top + 1;
+}
+
+}  // namespace
+
+void PostProc_DigLett(_wordinfo* word, TGlobalData* g) {
+  if (!word || !g || word->charCount <= 0) return;
+  const int n = word->charCount;
+  _charinfo** ch = (_charinfo**)malloc((size_t)n * sizeof(_charinfo*));
+  int* ints = (int*)malloc((size_t)n * 2 * sizeof(int));
+  uint8_t* marks = (uint8_t*)calloc((size_t)n * 3, 1);
+  if (!ch || !ints || !marks) {
+    free(ch);
+    free(ints);
+    free(marks);
+    return;
+  }
+  DigLett d{word, g, 0, ch, ints, ints + n, marks, marks + n, marks + 2 * n};
+  for (_charinfo* c = word->chars; c && d.n < n; c = c->next) ch[d.n++] = c;
+
+  // 1. Italic statistics: a word mostly set in italics reads '/' and a narrow 'L' as 'l'.
+  int letters = 0, confident = 0;
+  for (int i = 0; i < d.n; ++i) {
+    const int c = Code(ch[i]);
+    const bool isItalic = (ch[i]->flags & 1) != 0;
+    d.italic += isItalic ? 1 : 0;
+    if (isItalic && ch[i]->dist[0] < 110 && !(g->representativeChar[c] == 'l' && c != 'L')) ++confident;
+    if (IsLetterCode(c) || IsDigit(c)) ++letters;
+  }
+  const bool italicWord =
+      !(letters < 2 || (d.n != 2 && 3 * d.italic < 2 * letters && (confident == 0 || 3 * d.italic < letters)));
+  for (int i = 0; i < d.n; ++i) {
+    _charinfo* c = ch[i];
+    const int cd = Code(c);
+    const bool isItalic = (c->flags & 1) != 0;
+    if (italicWord) {
+      if (cd == '/' && c->box.right - c->box.left < 8 && i > 0 && !IsDigit(Code(ch[i - 1]))) {
+        c->code[0] = 'l';
+        c->flags |= 1;
+      } else if (cd == 'L' && isItalic && 2 * (c->box.right - c->box.left + 1) <= c->box.bottom - c->box.top) {
+        for (int k = 1; k < c->count && k < 10; ++k)
+          if (c->code[k] == 'l') {
+            TakeCandidate(c, 'l');
+            break;
+          }
+      } else if (cd == '7' && !isItalic) {
+        for (int k = 1; k < c->count && k < 10; ++k)
+          if (c->code[k] == '1') {
+            TakeCandidate(c, '1');
+            break;
+          }
+      }
+    } else if (isItalic && g->representativeChar[cd] == 'l' && cd != 'L') {
+      for (int k = 0; k < c->count && k < 10; ++k)
+        if (c->code[k] == '/' || c->code[k] == '7') {
+          TakeCandidate(c, c->code[k]);
+          c->flags &= ~1u;
+          break;
+        }
+    }
+  }
+
+  // 2. Marks; a word with no tall digit and no small letter is first written in one case.
+  d.Classify(true);
+  bool anySmall = false;
+  for (int i = 0; i < d.n; ++i) anySmall = anySmall || d.sml[i];
+  if (d.avgH == 0 && !anySmall && !d.smallSoFar) {
+    PostProc_CAPWord(word, g);
+    d.Classify(false);
+  }
+  // 3. A leading '5' before a letter is an 'S'.
+  if (d.n >= 2 && d.code[0] == '5' && ch[0]->count >= 2 && (d.cap[1] || d.sml[1]) &&
+      (Candidate(ch[0], 'S') || Candidate(ch[0], 's'))) {
+    d.Set(0, 'S');
+  }
+
+  // 4. Conversions, left to right, each seeing the decisions before it.
+  for (int i = 0; i < d.n; ++i) {
+    _charinfo* c = ch[i];
+    const int cd = d.code[i];
+    const int w1 = c->box.right - c->box.left + 1;
+    if (cd == '0' || cd == 'O' || (cd == 'o' && d.avgH > 0 && 10 * d.h[i] > 9 * d.avgH)) {
+      d.ZeroOrO(i);
+    } else if (cd == 'o') {
+      d.SmallO(i);
+    } else if (cd == '1' || cd == 'I' || cd == 'l') {
+      d.OneOrEll(i);
+    } else if (cd == 'Z') {
+      d.Nearest(i, false);
+    } else if (cd == 'i') {
+      if (c->dist[0] >= 41) d.Nearest(i, true);
+    } else if (cd == '(' && i + 1 < d.n && d.code[i + 1] == ')') {
+      d.MergeParens(i);
+    } else if (cd == 'U' && c->count == 1 && 5 * d.h[i] > 6 * w1) {
+      int mark = 0;  // 1 small, 2 digit or capital
+      for (int k = i - 1; k >= 0 && !mark; --k) mark = d.sml[k] ? 1 : (d.dig[k] || d.cap[k]) ? 2 : 0;
+      if (!mark && 3 * w1 < 2 * d.h[i])
+        for (int k = i + 1; k < d.n && !mark; ++k) mark = d.sml[k] ? 1 : (d.dig[k] || d.cap[k]) ? 2 : 0;
+      if (mark == 1) {
+        d.Set(i, 'l');
+        d.cap[i] = 0;
+        d.InsertCopy(i);
+      }
+    } else if (cd == '=') {
+      if (!(c->box.right - c->box.left >= 10 && c->box.bottom - c->box.top < 2 * w1)) d.Set(i, ':');
+    } else if (cd == 'H' && (c->flags & 1) && i > 0 && i < d.n - 2 && d.sml[i + 1] && !d.cap[i - 1]) {
+      d.cap[i] = 0;
+      if (d.n < 3 * d.italic) {
+        if (d.n >= 5) {
+          d.Set(i, 'l');
+          d.InsertCopy(i);
+        }
+      } else {
+        d.Set(i, '/');
+        d.InsertCopy(i);
+      }
+    } else if (cd == '6' && i > 0 && i < d.n - 1 && c->count > 1 && (c->code[1] == 0xD3 || c->code[1] == 0xF3) &&
+               !d.dig[i - 1] && !d.dig[i + 1]) {
+      d.Set(i, 0xF3);
+      d.dig[i] = 0;
+    } else if (cd == 0xF3 && i > 0 && i < d.n - 2 && c->count > 1 && c->code[1] == '6' && (d.dig[i - 1] || d.dig[i + 1])) {
+      d.Set(i, '6');
+    } else if (cd >= 204 && cd <= 220 && cd != 215 && i > 0 && d.sml[i - 1]) {
+      d.Set(i, cd + 32);
+    }
+    d.code[i] = Code(ch[i]);
+    if (!(cd == '(' && d.code[i] == '0')) d.Complete(i);
+  }
+  free(ch);
+  free(ints);
+  free(marks);
+}

@@ -1,0 +1,63 @@
+// Words built from character tables, and a bare engine record for the rule tests.
+#include "word_tables.h"
+
+#include <stdlib.h>
+
+#include "segdata.h"
+
+TableWord::TableWord(const std::vector<CharRow>& rows) {
+  _charinfo** tail = &word.chars;
+  for (const CharRow& r : rows) {
+    _charinfo* c = (_charinfo*)calloc(1, sizeof(_charinfo));
+    c->count = (int16_t)(r.codes.size() > 10 ? 10 : r.codes.size());
+    int last = 50;
+    for (int k = 0; k < c->count; ++k) {
+      c->code[k] = (uint8_t)r.codes[k];
+      if (k < (int)r.dists.size()) last = r.dists[k];
+      c->dist[k] = (uint16_t)last;
+    }
+    c->box.left = (int16_t)r.left;
+    c->box.top = (int16_t)r.top;
+    c->box.right = (int16_t)r.right;
+    c->box.bottom = (int16_t)r.bottom;
+    c->flags = r.flags;
+    *tail = c;
+    tail = &c->next;
+    ++word.charCount;
+  }
+  if (!rows.empty()) {
+    word.box = word.chars->box;
+    for (_charinfo* c = word.chars; c; c = c->next) {
+      if (c->box.left < word.box.left) word.box.left = c->box.left;
+      if (c->box.top < word.box.top) word.box.top = c->box.top;
+      if (c->box.right > word.box.right) word.box.right = c->box.right;
+      if (c->box.bottom > word.box.bottom) word.box.bottom = c->box.bottom;
+    }
+  }
+}
+
+TableWord::~TableWord() {
+  for (_charinfo* c = word.chars; c;) {
+    _charinfo* next = c->next;
+    free(c);
+    c = next;
+  }
+}
+
+_charinfo* TableWord::At(int i) {
+  _charinfo* c = word.chars;
+  while (c && i-- > 0) c = c->next;
+  return c;
+}
+
+std::string TableWord::Codes() {
+  std::string s;
+  for (_charinfo* c = word.chars; c; c = c->next) s += c->count > 0 ? (char)c->code[0] : '?';
+  return s;
+}
+
+TableEngine::TableEngine() : g((TGlobalData*)calloc(1, sizeof(TGlobalData))) {
+  if (g) FillChar_Sector(g);
+}
+
+TableEngine::~TableEngine() { free(g); }

@@ -1,0 +1,42 @@
+// Words of the rule tests, built from tables of characters (code, candidates, distances, box, flags),
+// and an engine record holding only the character class tables.
+#ifndef ENG20_WORD_TABLES_H
+#define ENG20_WORD_TABLES_H
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "eng20_engine.h"
+
+// One character: the best code first in `codes` (code-page 1252 bytes), one distance per code (missing
+// distances repeat the last one, none = 50), the box and the flags.
+struct CharRow {
+  std::string codes;
+  std::vector<int> dists;
+  int left, top, right, bottom;
+  uint32_t flags = 0;
+};
+
+// A word that owns its characters.
+struct TableWord {
+  _wordinfo word{};
+  explicit TableWord(const std::vector<CharRow>& rows);
+  ~TableWord();
+  TableWord(const TableWord&) = delete;
+  TableWord& operator=(const TableWord&) = delete;
+  _charinfo* At(int i);
+  std::string Codes();  // first codes, in order
+};
+
+// An engine record with the class tables filled and nothing else loaded.
+struct TableEngine {
+  TGlobalData* g;
+  TableEngine();
+  ~TableEngine();
+  TableEngine(const TableEngine&) = delete;
+  TableEngine& operator=(const TableEngine&) = delete;
+};
+
+#endif
