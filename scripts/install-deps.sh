@@ -21,9 +21,6 @@ PACKAGES=(
   # Western engine tests: test pages shaped with HarfBuzz and set in these faces
   libharfbuzz-dev fonts-texgyre fonts-linuxlibertine fonts-crosextra-carlito fonts-crosextra-caladea
   fonts-lmodern fonts-liberation2 fonts-croscore
-  # Western engine tests: French and German pages set from these manual pages (groff, then iconv to
-  # code page 1252)
-  manpages-fr manpages-de
   # Chinese line tests: the fonts held out of model training, FreeType behind the text setter, and
   # the Chinese texts it sets (manual pages through groff, the Debian reference)
   fonts-arphic-ukai fonts-cwtex-ming fonts-hanazono libfreetype-dev manpages-zh groff-base
