@@ -90,6 +90,7 @@ void DrainFiled(slist* from, slist* pending, FormexWork* w, bool vertical, int l
 }
 
 void OfferSmall(slist* from, slist* pending, FormexWork* w, bool vertical, int minLen) {
+  if (!from) return;  // a pending list that could not be had (already recorded)
   list_line* l;
   while ((l = (list_line*)get_from_head(from)) != nullptr) {
     if (vertical && l->y1 - l->y0 < minLen) {
