@@ -105,4 +105,83 @@ TEST(FormexUnruledDrawn, TablesWithoutRules) {
   EXPECT_GE(exact * 10, (int)tables.size() * 9);
 }
 
+std::string Rule(int x0, int y0, int x1, int y1) {
+  return " -draw \"rectangle " + std::to_string(x0) + "," + std::to_string(y0) + " " +
+         std::to_string(x1) + "," + std::to_string(y1) + "\"";
+}
+
+// Booktabs: a heavy top rule, a light rule under the header row and a heavy bottom rule, across
+// the table. The row lines take the rules' heights and the cells under them are ruled there.
+TEST(FormexUnruledDrawn, BooktabsRulesSnappedToRowLines) {
+  std::vector<Table> tables;
+  std::vector<FormDrawingOps> ops;
+  for (int i = 0; i < 4; ++i) {
+    Table t = MakeTable(3 + i, 6 + 3 * i, 20 + i, "");
+    int y0 = t.top - 12, ym = t.top + t.rowPitch - 10, y1 = t.top + t.rows * t.rowPitch - 8;
+    t.ops += Rule(120, y0 - 3, 2350, y0) + Rule(120, ym - 1, 2350, ym) + Rule(120, y1 - 3, 2350, y1);
+    tables.push_back(t);
+    ops.push_back({t.width, t.height, t.ops});
+  }
+  std::vector<FormPage> pages = DrawFormPages(ops);
+  for (size_t i = 0; i < tables.size(); ++i) {
+    const Table& t = tables[i];
+    FormPage& p = pages[i];
+    SForm* f = nullptr;
+    ASSERT_EQ(1, GetFormStructure(p.bits.data(), p.width, p.height, 0, &f)) << i;
+    EXPECT_EQ(t.rows, f->rowCount) << FormText(*f);
+    EXPECT_EQ((int)t.colX.size(), f->colCount) << FormText(*f);
+    int y0 = t.top - 12, ym = t.top + t.rowPitch - 10, y1 = t.top + t.rows * t.rowPitch - 8;
+    if (f->rowCount == t.rows) {
+      EXPECT_NEAR(y0 - 1, f->cells[0][0].top, 3) << FormText(*f);
+      EXPECT_NEAR(ym, f->cells[1][0].top, 3) << FormText(*f);
+      EXPECT_NEAR(y1 - 1, f->cells[t.rows - 1][0].bottom, 3) << FormText(*f);
+      for (int k = 0; k < f->cellCounts[1]; ++k) EXPECT_EQ(1, f->cells[1][k].ruledTop) << k;
+      EXPECT_EQ(0, f->cells[2][0].ruledTop);
+    }
+    EXPECT_FALSE(p.ink(1200, ym));  // the rules are erased
+    FreeFormStructure(&f);
+  }
+}
+
+// One vertical partial rule between two columns and one horizontal rule under the header: the
+// boundary lies on the vertical rule and is ruled there.
+TEST(FormexUnruledDrawn, PartialRules) {
+  Table t = MakeTable(4, 12, 3, "");
+  FormPage text = DrawFormPage(t.width, t.height, t.ops);
+  int gl, gr;
+  ColumnGap(text, t, 1, &gl, &gr);
+  int xr = (gl + gr) / 2 - 1, yh = t.top + t.rowPitch - 10;
+  t.ops += Rule(xr, t.top - 10, xr + 2, t.top + t.rows * t.rowPitch - 10) + Rule(120, yh - 1, 2350, yh);
+  FormPage p = DrawFormPage(t.width, t.height, t.ops);
+  SForm* f = nullptr;
+  ASSERT_EQ(1, GetFormStructure(p.bits.data(), p.width, p.height, 0, &f));
+  ASSERT_EQ(t.rows, f->rowCount) << FormText(*f);
+  ASSERT_EQ(4, f->colCount) << FormText(*f);
+  for (int r = 0; r < f->rowCount; ++r) {
+    ASSERT_EQ(4, f->cellCounts[r]);
+    EXPECT_NEAR(xr + 1, f->cells[r][1].right, 3) << r;
+    EXPECT_EQ(1, f->cells[r][1].ruledRight) << r;
+    EXPECT_EQ(0, f->cells[r][0].ruledRight) << r;
+  }
+  EXPECT_EQ(1, f->cells[1][0].ruledTop);
+  FreeFormStructure(&f);
+}
+
+// A fully ruled grid is still answered by the ruled path: the same form as the ruled path alone.
+TEST(FormexUnruledDrawn, RuledGridKeepsTheRuledPath) {
+  std::string ops;
+  for (int y = 200; y <= 1000; y += 200) ops += Rule(200, y, 2200, y + 2);
+  for (int x = 200; x <= 2200; x += 500) ops += Rule(x, 200, x + 2, 1002);
+  FormPage a = DrawFormPage(2480, 1200, ops);
+  FormPage b = a;
+  RuledResult ruled;
+  RunRuled(a, &ruled);
+  ASSERT_EQ(1, ruled.result);
+  SForm* f = nullptr;
+  ASSERT_EQ(1, GetFormStructure(b.bits.data(), b.width, b.height, 0, &f));
+  EXPECT_EQ(FormValues(ruled.form), FormValues(*f));
+  EXPECT_EQ(a.bits, b.bits);
+  FreeFormStructure(&f);
+}
+
 }  // namespace
