@@ -2,8 +2,12 @@
 // 3-pixel rules with DejaVu text, level and turned by 1 degree): ListCut, with the page copy it
 // erases outside the timing, against leptonica's morphological rule extraction (openings with
 // 50 x 1 and 1 x 50 bricks) on the same page, on one core. The cell counts are reported.
+// GetFormStructure, the whole entry point, on the ruled forms and on an A4 table without rules
+// (6 columns, 30 rows of DejaVu text) beside tesseract's layout analysis of the same pages, which
+// finds the table's blocks but no cells.
 #include <benchmark/benchmark.h>
 #include <leptonica/allheaders.h>
+#include <tesseract/baseapi.h>
 
 #include <string>
 
@@ -32,12 +36,76 @@ std::string FormOps(double angle) {
   return ops;
 }
 
+std::string UnruledOps() {
+  std::string ops = "-fill black -font DejaVu-Sans -pointsize 40";
+  const char* words[] = {"alpha", "Beta", "gamma", "42", "7.5", "delta", "Omega", "x9"};
+  for (int r = 0; r < 30; ++r)
+    for (int k = 0; k < 6; ++k)
+      ops += " -draw \"text " + std::to_string(200 + 360 * k) + "," + std::to_string(400 + 90 * r) +
+             " '" + words[(r * 3 + k * 5) % 8] + "'\"";
+  return ops;
+}
+
+// Ruled level, ruled turned by 1 degree, unruled.
 const std::vector<FormPage>& Forms() {
   static std::vector<FormPage> forms = [] {
-    return DrawFormPages({{2480, 3508, FormOps(0)}, {2480, 3508, FormOps(1.0)}});
+    return DrawFormPages(
+        {{2480, 3508, FormOps(0)}, {2480, 3508, FormOps(1.0)}, {2480, 3508, UnruledOps()}});
   }();
   return forms;
 }
+
+void BM_GetFormStructure(benchmark::State& state) {
+  const FormPage& form = Forms()[state.range(0)];
+  int cells = 0, rows = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    FormPage p = form;
+    state.ResumeTiming();
+    SForm* f = nullptr;
+    if (GetFormStructure(p.bits.data(), p.width, p.height, 0, &f)) {
+      rows = f->rowCount;
+      cells = 0;
+      for (int row = 0; row < f->rowCount; ++row) cells += f->cellCounts[row];
+      FreeFormStructure(&f);
+    }
+  }
+  state.counters["rows"] = rows;
+  state.counters["cells"] = cells;
+}
+BENCHMARK(BM_GetFormStructure)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_TesseractAnalyseLayoutForm(benchmark::State& state) {
+  const FormPage& p = Forms()[state.range(0)];
+  PIX* pix = pixCreate(p.width, p.height, 8);
+  for (int y = 0; y < p.height; ++y) {
+    l_uint32* line = pixGetData(pix) + (size_t)y * pixGetWpl(pix);
+    for (int x = 0; x < p.width; ++x) SET_DATA_BYTE(line, x, p.ink(x, y) ? 0 : 255);
+  }
+  tesseract::TessBaseAPI api;
+  if (api.Init(nullptr, "eng") != 0) {
+    state.SkipWithError("tesseract has no eng data");
+    pixDestroy(&pix);
+    return;
+  }
+  api.SetPageSegMode(tesseract::PSM_AUTO);
+  int blocks = 0;
+  for (auto _ : state) {
+    api.SetImage(pix);
+    tesseract::PageIterator* it = api.AnalyseLayout();
+    blocks = 0;
+    if (it) {
+      do ++blocks;
+      while (it->Next(tesseract::RIL_BLOCK));
+      delete it;
+    }
+    api.Clear();
+  }
+  state.counters["blocks"] = blocks;
+  api.End();
+  pixDestroy(&pix);
+}
+BENCHMARK(BM_TesseractAnalyseLayoutForm)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_FormexListCut(benchmark::State& state) {
   const FormPage& form = Forms()[state.range(0)];
