@@ -7,11 +7,11 @@
 // finds the table's blocks but no cells.
 #include <benchmark/benchmark.h>
 #include <leptonica/allheaders.h>
-#include <tesseract/baseapi.h>
 
 #include <string>
 
 #include "formex_util.h"
+#include "tesseract_layout.h"
 
 namespace {
 
@@ -82,28 +82,7 @@ void BM_TesseractAnalyseLayoutForm(benchmark::State& state) {
     l_uint32* line = pixGetData(pix) + (size_t)y * pixGetWpl(pix);
     for (int x = 0; x < p.width; ++x) SET_DATA_BYTE(line, x, p.ink(x, y) ? 0 : 255);
   }
-  tesseract::TessBaseAPI api;
-  if (api.Init(nullptr, "eng") != 0) {
-    state.SkipWithError("tesseract has no eng data");
-    pixDestroy(&pix);
-    return;
-  }
-  api.SetPageSegMode(tesseract::PSM_AUTO);
-  int blocks = 0;
-  for (auto _ : state) {
-    api.SetImage(pix);
-    tesseract::PageIterator* it = api.AnalyseLayout();
-    blocks = 0;
-    if (it) {
-      do ++blocks;
-      while (it->Next(tesseract::RIL_BLOCK));
-      delete it;
-    }
-    api.Clear();
-  }
-  state.counters["blocks"] = blocks;
-  api.End();
-  pixDestroy(&pix);
+  RunTesseractLayout(state, pix);
 }
 BENCHMARK(BM_TesseractAnalyseLayoutForm)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

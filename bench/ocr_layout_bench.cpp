@@ -4,7 +4,7 @@
 #include <leptonica/allheaders.h>
 #include <stdio.h>
 #include <sys/resource.h>
-#include <tesseract/baseapi.h>
+#include "tesseract_layout.h"
 
 #include <random>
 #include <string>
@@ -68,28 +68,7 @@ void BM_TesseractAnalyseLayout(benchmark::State& state) {
     l_uint32* line = pixGetData(pix) + (size_t)y * pixGetWpl(pix);
     for (int x = 0; x < p.width; ++x) SET_DATA_BYTE(line, x, p.pixels[(size_t)y * p.width + x]);
   }
-  tesseract::TessBaseAPI api;
-  if (api.Init(nullptr, "eng") != 0) {
-    state.SkipWithError("tesseract has no eng data");
-    pixDestroy(&pix);
-    return;
-  }
-  api.SetPageSegMode(tesseract::PSM_AUTO);
-  int blocks = 0;
-  for (auto _ : state) {
-    api.SetImage(pix);
-    tesseract::PageIterator* it = api.AnalyseLayout();
-    blocks = 0;
-    if (it) {
-      do ++blocks;
-      while (it->Next(tesseract::RIL_BLOCK));
-      delete it;
-    }
-    api.Clear();
-  }
-  state.counters["blocks"] = blocks;
-  api.End();
-  pixDestroy(&pix);
+  RunTesseractLayout(state, pix);
 }
 
 BENCHMARK(BM_OcrcoreLayout)->Unit(benchmark::kMillisecond);
