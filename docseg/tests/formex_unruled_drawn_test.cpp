@@ -184,4 +184,46 @@ TEST(FormexUnruledDrawn, RuledGridKeepsTheRuledPath) {
   FreeFormStructure(&f);
 }
 
+// The LaTeX tabular tables without rules of the corpus, cut out of their pages with a margin:
+// exact rows and columns, every boundary in the blank gap between its columns.
+TEST(FormexUnruledDrawn, CorpusTablesWithoutRules) {
+  struct Case {
+    const char* page;
+    int rows, cols;
+  } cases[] = {{"twocol-en-300dpi", 4, 3}, {"twocol-zhtw-300dpi", 4, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    CorpusPage cp;
+    ASSERT_TRUE(ReadCorpusPage(std::string(DOCSEG_TEST_PAGES) + "/" + c.page + ".pbm.gz", &cp));
+    FILE* f = fopen((std::string(DOCSEG_TEST_PAGES) + "/" + c.page + ".truth").c_str(), "r");
+    ASSERT_TRUE(f);
+    char line[256];
+    int l = 0, t = 0, r = 0, b = 0;
+    while (fgets(line, sizeof line, f))
+      if (sscanf(line, "table t1 %d %d %d %d", &l, &t, &r, &b) == 4) break;
+    fclose(f);
+    ASSERT_GT(r, l);
+    const int m = 40;
+    FormPage cut = BlankFormPage(r - l + 1 + 2 * m, b - t + 1 + 2 * m);
+    int bpr = (cp.width + 7) / 8;
+    for (int y = t; y <= b; ++y)
+      for (int x = l; x <= r; ++x)
+        if (cp.bits[(size_t)y * bpr + x / 8] & (0x80 >> (x % 8))) cut.set(x - l + m, y - t + m);
+    FormPage drawn = cut;
+    SForm* form = nullptr;
+    ASSERT_EQ(1, GetFormStructure(cut.bits.data(), cut.width, cut.height, 0, &form));
+    EXPECT_EQ(c.rows, form->rowCount) << FormText(*form);
+    EXPECT_EQ(c.cols, form->colCount) << FormText(*form);
+    for (int row = 0; row < form->rowCount; ++row)
+      for (int k = 0; k + 1 < form->cellCounts[row]; ++k) {
+        int x = form->cells[row][k].right;
+        bool blank = true;
+        for (int y = form->cells[row][k].top; y <= form->cells[row][k].bottom; ++y)
+          if (drawn.ink(x, y)) blank = false;
+        EXPECT_TRUE(blank) << "row " << row << " boundary " << k << " at " << x;
+      }
+    FreeFormStructure(&form);
+  }
+}
+
 }  // namespace
