@@ -303,6 +303,152 @@ TEST(FormexUnruledSnapping, LogicalPositions) {
   }
 }
 
+// Snapping fixtures: row lines at the given heights, ruling-line lists of one piece each.
+_tabrowline* RowLines(const std::vector<int>& ys) {
+  _tabrowline* head = nullptr;
+  _tabrowline** t = &head;
+  for (int y : ys) {
+    _tabrowline* l = (_tabrowline*)docseg_malloc(sizeof(_tabrowline));
+    TABROWLINEInit(l);
+    l->y = l->ymin = l->ymax = (int16_t)y;
+    l->flag = 1;
+    *t = l;
+    t = &l->next;
+  }
+  return head;
+}
+
+slist* OnePiece(int x0, int y0, int x1, int y1, int dev) {
+  slist* s = slist_init();
+  list_line* l = init_list_line();
+  l->x0 = x0, l->y0 = y0, l->x1 = x1, l->y1 = y1, l->dev = dev;
+  add_at_tail(s, l);
+  return s;
+}
+
+FormexWork* SnapWork() { return (FormexWork*)docseg_calloc(1, sizeof(FormexWork)); }
+
+int CountLines(_tabrowline* l) {
+  int n = 0;
+  for (; l; l = l->next) ++n;
+  return n;
+}
+
+TEST(FormexUnruledSnapping, VerticalRules) {
+  // Six rows of 40 between y = 0 and 240 on a page 1000 wide; one column line at 300.
+  struct Case {
+    const char* name;
+    int x, y0, y1;
+    int columns;  // column lines afterwards
+    int ruledGaps;
+  } cases[] = {
+      {"near the left edge", 60, 0, 240, 1, 0},
+      {"near the right edge", 950, 0, 240, 1, 0},
+      {"far from the column line", 700, 0, 240, 2, 6},
+      {"pieces no longer than 2H", 700, 100, 180, 1, 0},
+  };
+  for (const Case& c : cases) {
+    FormexWork* w = SnapWork();
+    _tabrowline* lines = RowLines({0, 40, 80, 120, 160, 200, 240});
+    _tabcolcluster a;
+    TABCOLCLUSTERInit(&a);
+    _tabcoline* col = (_tabcoline*)docseg_malloc(sizeof(_tabcoline));
+    TABCOLINEInit(col);
+    col->center = 300, col->left = 295, col->right = 305;
+    TABCOLCLUSTERAdd(&a, col);
+    w->vLines[0] = OnePiece(c.x, c.y0, c.x, c.y1, 3);
+    w->nVLines = 1;
+    GenerateXY(w);
+    EXPECT_EQ(c.x, w->vPos[0]);
+    AddFindColine(w, &a, lines, 6, 40, 1000, 300);
+    EXPECT_EQ(nullptr, w->vLines[0]) << c.name;
+    ASSERT_EQ(c.columns, a.count) << c.name;
+    int ruled = 0;
+    for (int i = 0; i < a.count; ++i)
+      for (int k = 0; k < a.lines[i]->count; ++k) ruled += a.lines[i]->gaps[k]->ruled == 1;
+    EXPECT_EQ(c.ruledGaps, ruled) << c.name;
+    if (c.columns == 2) {
+      EXPECT_EQ(700, a.lines[1]->center);
+      EXPECT_EQ(3, a.lines[1]->gaps[0]->attr);
+    }
+    TABCOLCLUSTERFree(&a);
+    TABROWLINEFree(lines);
+    docseg_free(w);
+  }
+  // More lists than max(w / 3H, 30): none is used.
+  FormexWork* w = SnapWork();
+  _tabrowline* lines = RowLines({0, 40, 80});
+  _tabcolcluster a;
+  TABCOLCLUSTERInit(&a);
+  for (int i = 0; i < 31; ++i) w->vLines[i] = OnePiece(200 + 20 * i, 0, 200 + 20 * i, 80, 1);
+  w->nVLines = 31;
+  GenerateXY(w);
+  AddFindColine(w, &a, lines, 2, 40, 1000, 100);  // max(1000 / 120, 30) = 30
+  EXPECT_EQ(0, a.count);
+  for (int i = 0; i < 31; ++i) EXPECT_EQ(nullptr, w->vLines[i]);
+  TABCOLCLUSTERFree(&a);
+  TABROWLINEFree(lines);
+  docseg_free(w);
+}
+
+TEST(FormexUnruledSnapping, HorizontalRules) {
+  struct Case {
+    const char* name;
+    int x0, x1, y;
+    int lines;  // row lines afterwards
+    int firstY;
+  } cases[] = {
+      {"top rule moves row line 0 and merges rows 0 and 1", 0, 900, 38, 6, 38},
+      {"a new row line from a long piece", 100, 800, 180, 8, 10},
+      {"a piece under 51 inserts nothing", 100, 149, 180, 7, 10},
+      {"a short piece near a row line does not widen it", 100, 200, 135, 7, 10},
+  };
+  for (const Case& c : cases) {
+    FormexWork* w = SnapWork();
+    // Rows of 100 from y = 130; H = 40.
+    _tabrowline* lines = RowLines({10, 70, 130, 230, 330, 430, 530});
+    for (_tabrowline* l = lines; l; l = l->next) {
+      l->ymin = (int16_t)(l->y - 5);
+      l->ymax = (int16_t)(l->y + 5);
+    }
+    lines->next->y = 45;  // row 0 is low: its second line comes close to a rule at the top
+    _tabcolist* lists = nullptr;
+    for (int r = 0; r < 6; ++r) {
+      _tabcolist* L = (_tabcolist*)docseg_calloc(1, sizeof(_tabcolist));
+      L->next = lists;
+      lists = L;
+    }
+    int R = 6;
+    w->hLines[0] = OnePiece(c.x0, c.y, c.x1, c.y, 2);
+    w->nHLines = 1;
+    GenerateXY(w);
+    SnapRowLines(w, lines, &lists, &R, 40, 1000, 600);
+    EXPECT_EQ(c.lines, CountLines(lines)) << c.name;
+    int spans = 0;
+    for (_tabrowline* l = lines; l; l = l->next)
+      for (_rowposi* r = l->rulings; r; r = r->next) ++spans;
+    EXPECT_EQ(c.lines == 8 ? 1 : 0, spans) << c.name;
+    EXPECT_EQ(c.lines - 1, R) << c.name;
+    EXPECT_EQ(c.firstY, lines->y) << c.name;
+    EXPECT_EQ(nullptr, w->hLines[0]);
+    TABCOLISTFree(lists);
+    TABROWLINEFree(lines);
+    docseg_free(w);
+  }
+  // 101 lists: none is used and close row lines stay.
+  FormexWork* w = SnapWork();
+  _tabrowline* lines = RowLines({10, 20, 200});
+  int R = 2;
+  for (int i = 0; i < 101; ++i) w->hLines[i] = OnePiece(0, 100, 900, 100, 1);
+  w->nHLines = 101;
+  _tabcolist* lists = nullptr;
+  SnapRowLines(w, lines, &lists, &R, 40, 1000, 400);
+  EXPECT_EQ(3, CountLines(lines));
+  EXPECT_EQ(2, R);
+  TABROWLINEFree(lines);
+  docseg_free(w);
+}
+
 TEST(FormexUnruledForm, SmallPagesAndArguments) {
   SForm* untouched = (SForm*)0x1;
   EXPECT_EQ(0, GetFormStructure(nullptr, 100, 100, 0, &untouched));
