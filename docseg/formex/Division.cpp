@@ -39,7 +39,8 @@ short* ListGaps(_rownode* list, int m) {
   short* g = (short*)docseg_malloc(sizeof(short) * (m > 0 ? m : 1));
   if (!g) return nullptr;
   int i = 0;
-  for (_rownode* p = list; p && p->next && i < m; p = p->next) g[i++] = (short)(p->next->start - p->end);
+  for (_rownode* p = list; p && p->next && i < m; p = p->next)
+    g[i++] = (short)(p->next->start - p->end);
   return g;
 }
 
@@ -223,7 +224,8 @@ int TableColDivide(unsigned char* bits, short w, short h, tagRECT rect, int H, _
       for (_rownode* a = *runs; a && a->next;) {
         _rownode* b = a->next;
         int gap = b->start - a->end;
-        bool narrowPair = gap < H && ((b->end - b->start) < 3 * H / 2 || (a->end - a->start) < 3 * H / 2);
+        bool narrowPair =
+            gap < H && ((b->end - b->start) < 3 * H / 2 || (a->end - a->start) < 3 * H / 2);
         bool cand = narrowPair || (sweep == 0 && gap < Max(H / 6, g0));
         if (cand) {
           // Leave the pair alone when a wide run follows close after b across a wide gap.

@@ -97,7 +97,8 @@ void OfferSmall(slist* from, slist* pending, FormexWork* w, bool vertical, int m
       free_list_line(l);
       continue;
     }
-    int kept = vertical ? AddSmallVertTableLine(w, w->vLines, l) : AddSmallHorTableLine(w, w->hLines, l);
+    int kept =
+        vertical ? AddSmallVertTableLine(w, w->vLines, l) : AddSmallHorTableLine(w, w->hLines, l);
     if (kept) continue;
     if (!pending) {
       free_list_line(l);
@@ -231,9 +232,11 @@ int SearchTabLine(void* ctx, unsigned char* bits, int width, int height, int lef
     Q = P + cols;
     for (int c = 0; c < cols; ++c) P[c] = Q[c] = top;
   }
-  for (int k = 0; k < 24 && ok; ++k) ok = (win[k] = (unsigned char*)docseg_calloc(2, nb)) != nullptr;
-  if (ok) ok = (hSolid = slist_init()) && (hThin = slist_init()) && (vSolid = slist_init()) &&
-               (vThin = slist_init());
+  for (int k = 0; k < 24 && ok; ++k)
+    ok = (win[k] = (unsigned char*)docseg_calloc(2, nb)) != nullptr;
+  if (ok)
+    ok = (hSolid = slist_init()) && (hThin = slist_init()) && (vSolid = slist_init()) &&
+         (vThin = slist_init());
   auto release = [&] {
     for (int k = 0; k < 8; ++k) docseg_free(R[k]);
     docseg_free(K);
@@ -325,13 +328,15 @@ int SearchTabLine(void* ctx, unsigned char* bits, int width, int height, int lef
     for (int c = 0; c < cols; ++c) {
       if (K[c >> 2] & kPair[c & 3]) continue;
       if (y - P[c] >= 41)
-        Offer(w, vSolid, ConnectVerticalLine, xa + 2 * c, P[c] + 8, xa + 2 * c, LastInkAbove(win, y, c));
+        Offer(w, vSolid, ConnectVerticalLine, xa + 2 * c, P[c] + 8, xa + 2 * c,
+              LastInkAbove(win, y, c));
       P[c] = y;
     }
     for (int c = 0; c < cols; ++c) {
       if (!(N[c >> 2] & kPair[c & 3])) {
         if (y - Q[c] >= 31)
-          Offer(w, vThin, ConnectVerticalLine, xa + 2 * c, Q[c] + 8, xa + 2 * c, LastInkAbove(win, y, c));
+          Offer(w, vThin, ConnectVerticalLine, xa + 2 * c, Q[c] + 8, xa + 2 * c,
+                LastInkAbove(win, y, c));
         Q[c] = y;
         continue;
       }

@@ -79,7 +79,8 @@ int ProjectionOntoXAxis(unsigned char* bits, short w, short h, tagRECT rect, sho
   int bpr = Bpr(w);
   for (int y = rect.top; y <= rect.bottom; ++y) {
     const unsigned char* row = bits + (size_t)y * bpr;
-    for (int x = rect.left; x <= rect.right; ++x) out[x - rect.left] += (row[x >> 3] & kBit[x & 7]) != 0;
+    for (int x = rect.left; x <= rect.right; ++x)
+      out[x - rect.left] += (row[x >> 3] & kBit[x & 7]) != 0;
   }
   return 1;
 }

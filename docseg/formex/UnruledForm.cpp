@@ -6,12 +6,12 @@
 #include <string.h>
 
 #include "Division.h"
-#include "FormEx.h"
 #include "Findline.h"
+#include "FormEx.h"
 #include "Img.h"
+#include "RecForm.h"
 #include "Snapping.h"
 #include "TabColCluster.h"
-#include "RecForm.h"
 #include "alloc.h"
 
 namespace formex {

@@ -27,7 +27,8 @@ void DrawGrid(uint8_t* page, int w, int h, int step, int thick) {
   int bpr = (w + 7) / 8;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      if ((y % step) < thick || (x % step) < thick) page[(size_t)y * bpr + x / 8] |= 0x80 >> (x % 8);
+      if ((y % step) < thick || (x % step) < thick)
+        page[(size_t)y * bpr + x / 8] |= 0x80 >> (x % 8);
 }
 
 }  // namespace

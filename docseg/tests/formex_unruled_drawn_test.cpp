@@ -12,15 +12,15 @@ namespace {
 
 struct Table {
   int width, height;
-  std::vector<int> colX;     // left x of each column's text
-  std::vector<int> colW;     // widest text of each column, pixels (measured after drawing)
+  std::vector<int> colX;  // left x of each column's text
+  std::vector<int> colW;  // widest text of each column, pixels (measured after drawing)
   int rows;
   int rowPitch, top;
   std::string ops;
 };
 
-const char* kWords[] = {"alpha", "Beta", "gamma", "42", "7.5", "delta", "Omega", "x9",
-                        "kappa", "mu", "12345", "sigma", "tau", "phi", "psi", "3.14"};
+const char* kWords[] = {"alpha", "Beta", "gamma", "42",    "7.5", "delta", "Omega", "x9",
+                        "kappa", "mu",   "12345", "sigma", "tau", "phi",   "psi",   "3.14"};
 
 // Text of row r, column c: one or two words, drawn at (colX[c], top + r * pitch).
 Table MakeTable(int cols, int rows, int seed, const std::string& extra) {
@@ -94,7 +94,8 @@ TEST(FormexUnruledDrawn, TablesWithoutRules) {
                         << " outside " << gl << ".." << gr;
       }
     }
-    if (ok) ++exact;
+    if (ok)
+      ++exact;
     else
       ADD_FAILURE() << "table " << i << " cols " << t.colX.size() << " rows " << t.rows << "\n"
                     << FormText(*f);
@@ -118,7 +119,8 @@ TEST(FormexUnruledDrawn, BooktabsRulesSnappedToRowLines) {
   for (int i = 0; i < 4; ++i) {
     Table t = MakeTable(3 + i, 6 + 3 * i, 20 + i, "");
     int y0 = t.top - 12, ym = t.top + t.rowPitch - 10, y1 = t.top + t.rows * t.rowPitch - 8;
-    t.ops += Rule(120, y0 - 3, 2350, y0) + Rule(120, ym - 1, 2350, ym) + Rule(120, y1 - 3, 2350, y1);
+    t.ops +=
+        Rule(120, y0 - 3, 2350, y0) + Rule(120, ym - 1, 2350, ym) + Rule(120, y1 - 3, 2350, y1);
     tables.push_back(t);
     ops.push_back({t.width, t.height, t.ops});
   }
@@ -151,7 +153,8 @@ TEST(FormexUnruledDrawn, PartialRules) {
   int gl, gr;
   ColumnGap(text, t, 1, &gl, &gr);
   int xr = (gl + gr) / 2 - 1, yh = t.top + t.rowPitch - 10;
-  t.ops += Rule(xr, t.top - 10, xr + 2, t.top + t.rows * t.rowPitch - 10) + Rule(120, yh - 1, 2350, yh);
+  t.ops +=
+      Rule(xr, t.top - 10, xr + 2, t.top + t.rows * t.rowPitch - 10) + Rule(120, yh - 1, 2350, yh);
   FormPage p = DrawFormPage(t.width, t.height, t.ops);
   SForm* f = nullptr;
   ASSERT_EQ(1, GetFormStructure(p.bits.data(), p.width, p.height, 0, &f));

@@ -47,7 +47,8 @@ TEST(FormexUnruledRecords, SlotArrays) {
   _tabcoline c;
   TABCOLINEInit(&c);
   ASSERT_EQ(50, c.capacity);
-  for (int i = 0; i < 50; ++i) ASSERT_EQ(i, TABCOLINEArrayAdd(&c, docseg_calloc(1, sizeof(_tabcolgap))));
+  for (int i = 0; i < 50; ++i)
+    ASSERT_EQ(i, TABCOLINEArrayAdd(&c, docseg_calloc(1, sizeof(_tabcolgap))));
   EXPECT_EQ(50, TABCOLINEArrayAdd(&c, docseg_calloc(1, sizeof(_tabcolgap))));
   EXPECT_EQ(100, c.capacity);
   // Beyond the count: null slots between, count = index + 1.
@@ -113,7 +114,9 @@ TEST(FormexUnruledRecords, ProjectionsAndSelection) {
   struct Case {
     std::vector<short> in;
     int k1, k2;
-  } cases[] = {{{5, 1, 4, 2, 3}, 1, 3}, {{9, 9, 1, 1, 5, 5, 0}, 2, 4}, {{3, 2, 1}, 0, 2},
+  } cases[] = {{{5, 1, 4, 2, 3}, 1, 3},
+               {{9, 9, 1, 1, 5, 5, 0}, 2, 4},
+               {{3, 2, 1}, 0, 2},
                {{7, 3, 9, 1, 1, 8, 2, 6, 5, 4}, 6, 8}};
   for (auto& c : cases) {
     std::vector<short> a = c.in, sorted = c.in;
@@ -140,7 +143,8 @@ TEST(FormexUnruledDivision, RunsAndRowHeight) {
   for (int r = 0; r < 6; ++r) Words(low, 20, 180, 10 + 30 * r, 17 + 30 * r);
   _rownode* rows = nullptr;
   int count = 0, H = 0;
-  ASSERT_EQ(1, TableRowDivide(low.bits.data(), 200, 200, tagRECT{0, 0, 199, 199}, &rows, &count, &H));
+  ASSERT_EQ(1,
+            TableRowDivide(low.bits.data(), 200, 200, tagRECT{0, 0, 199, 199}, &rows, &count, &H));
   EXPECT_EQ(0, count);
   EXPECT_EQ(40, H);
   FreeRow(rows);
@@ -149,7 +153,8 @@ TEST(FormexUnruledDivision, RunsAndRowHeight) {
     FormPage p = BlankFormPage(200, 400);
     for (int r = 0; r < k; ++r) Words(p, 20, 180, 10 + 50 * r, 29 + 50 * r);
     rows = nullptr;
-    ASSERT_EQ(1, TableRowDivide(p.bits.data(), 200, 400, tagRECT{0, 0, 199, 399}, &rows, &count, &H));
+    ASSERT_EQ(1,
+              TableRowDivide(p.bits.data(), 200, 400, tagRECT{0, 0, 199, 399}, &rows, &count, &H));
     EXPECT_EQ(k, count);
     EXPECT_EQ(20, H);
     _tabrowline* lines = nullptr;
@@ -177,11 +182,13 @@ TEST(FormexUnruledDivision, GapFilledByThePageProfile) {
   _tabcolinenode* perRow = nullptr;
   _rownode* bands = nullptr;
   int mean = 0;
-  ASSERT_EQ(1, GetColineGap(p.bits.data(), 400, 300, lines, &R, H, &perRow, &bands, profile.data(), &mean));
+  ASSERT_EQ(1, GetColineGap(p.bits.data(), 400, 300, lines, &R, H, &perRow, &bands, profile.data(),
+                            &mean));
   ASSERT_NE(nullptr, perRow);
   EXPECT_EQ(0, perRow->count);
   EXPECT_EQ(nullptr, perRow->runs->next);
-  EXPECT_EQ(0, GetColineGap(p.bits.data(), 400, 300, lines, &R, H, &perRow, &bands, nullptr, &mean));
+  EXPECT_EQ(0,
+            GetColineGap(p.bits.data(), 400, 300, lines, &R, H, &perRow, &bands, nullptr, &mean));
   TABCOLINENODE_Free(perRow);
   FreeRow(bands);
   TABROWLINEFree(lines);
@@ -220,10 +227,8 @@ TEST(FormexUnruledSearch, StrokesFoundAndErased) {
     int x0, y0, x1, y1;  // drawn stroke, inclusive
     int nH, nV;
   } cases[] = {
-      {"rule of 400", 40, 100, 439, 100, 1, 0},
-      {"thick rule of 400", 40, 100, 439, 103, 1, 0},
-      {"rule of 40", 40, 100, 79, 100, 0, 0},
-      {"vertical of 300", 200, 20, 201, 319, 0, 1},
+      {"rule of 400", 40, 100, 439, 100, 1, 0},   {"thick rule of 400", 40, 100, 439, 103, 1, 0},
+      {"rule of 40", 40, 100, 79, 100, 0, 0},     {"vertical of 300", 200, 20, 201, 319, 0, 1},
       {"vertical of 30", 200, 20, 201, 49, 0, 0},
   };
   for (const Case& c : cases) {
@@ -585,7 +590,8 @@ TEST(FormexUnruledForm, EveryAllocationFailure) {
 
 TEST(FormexUnruledForm, EightCallsAtOnce) {
   std::vector<FormPage> pages;
-  for (int i = 0; i < 8; ++i) pages.push_back(TextTable(700, 500, {40, 260 + 10 * i, 500}, 150, 4 + i % 4));
+  for (int i = 0; i < 8; ++i)
+    pages.push_back(TextTable(700, 500, {40, 260 + 10 * i, 500}, 150, 4 + i % 4));
   std::vector<std::vector<std::vector<int>>> seq(8), par(8);
   for (int i = 0; i < 8; ++i) {
     FormPage q = pages[i];
