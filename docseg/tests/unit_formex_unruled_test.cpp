@@ -81,6 +81,48 @@ TEST(FormexUnruledRecords, SlotArrays) {
   TABCOLCLUSTERFree(&a);
 }
 
+_tabcolgap* Gap(int row, int l, int r) {
+  _tabcolgap* g = (_tabcolgap*)docseg_calloc(1, sizeof(_tabcolgap));
+  g->row = (int16_t)row;
+  g->left = (int16_t)l;
+  g->right = (int16_t)r;
+  g->center = (int16_t)((l + r) / 2);
+  g->attr = 1;
+  return g;
+}
+
+TEST(FormexUnruledRecords, ClusteringAndPruning) {
+  _tabcolcluster a;
+  TABCOLCLUSTERInit(&a);
+  // Six rows: a gap at 300..340 in every row, one at 600..610 in two rows, one far left at
+  // 100..160 in row 0 only.
+  for (int r = 0; r < 6; ++r) {
+    _tabcolgap* g = Gap(r, 300 + r % 2, 340 - r % 3);
+    ASSERT_EQ(1, TABCOLCLUSTERAddSort(&a, g, nullptr, 30));
+    TABCOLCLUSTERCalcCenter(&a);
+  }
+  ASSERT_EQ(1, a.count);
+  EXPECT_EQ(6, a.lines[0]->count);
+  EXPECT_EQ(301, a.lines[0]->left);   // the largest left
+  EXPECT_EQ(338, a.lines[0]->right);  // the smallest right
+  for (int r = 0; r < 2; ++r) {
+    _tabcolgap* g = Gap(r, 600, 610);
+    ASSERT_EQ(1, TABCOLCLUSTERAddSort(&a, g, nullptr, 30));
+  }
+  _tabcolgap* far = Gap(0, 100, 160);
+  ASSERT_EQ(1, TABCOLCLUSTERAddSort(&a, far, nullptr, 30));
+  TABCOLCLUSTERCalcCenter(&a);
+  ASSERT_EQ(3, a.count);
+  EXPECT_EQ(130, a.lines[0]->center);  // kept in x order
+  EXPECT_EQ(605, a.lines[2]->center);
+  // R = 6: at most 3 gaps is weak; the narrow pair goes, the wide gap of row 0 stays.
+  EXPECT_NE(0, TABCOLCLUSTERDelRect(&a, 6, 30));
+  ASSERT_EQ(2, a.count);
+  EXPECT_EQ(130, a.lines[0]->center);
+  EXPECT_EQ(6, a.lines[1]->count);
+  TABCOLCLUSTERFree(&a);
+}
+
 TEST(FormexUnruledRecords, ProjectionsAndSelection) {
   FormPage p = BlankFormPage(40, 20);
   for (int y = 2; y < 18; y += 3) p.fill(5, y, 13, y);
