@@ -2,12 +2,16 @@
 // 3-pixel rules with DejaVu text, level and turned by 1 degree): ListCut, with the page copy it
 // erases outside the timing, against leptonica's morphological rule extraction (openings with
 // 50 x 1 and 1 x 50 bricks) on the same page, on one core. The cell counts are reported.
+// GetFormStructure, the whole entry point, on the ruled forms and on an A4 table without rules
+// (6 columns, 30 rows of DejaVu text) beside tesseract's layout analysis of the same pages, which
+// finds the table's blocks but no cells.
 #include <benchmark/benchmark.h>
 #include <leptonica/allheaders.h>
 
 #include <string>
 
 #include "formex_util.h"
+#include "tesseract_layout.h"
 
 namespace {
 
@@ -32,12 +36,56 @@ std::string FormOps(double angle) {
   return ops;
 }
 
+std::string UnruledOps() {
+  std::string ops = "-fill black -font DejaVu-Sans -pointsize 40";
+  const char* words[] = {"alpha", "Beta", "gamma", "42", "7.5", "delta", "Omega", "x9"};
+  for (int r = 0; r < 30; ++r)
+    for (int k = 0; k < 6; ++k)
+      ops += " -draw \"text " + std::to_string(200 + 360 * k) + "," + std::to_string(400 + 90 * r) +
+             " '" + words[(r * 3 + k * 5) % 8] + "'\"";
+  return ops;
+}
+
+// Ruled level, ruled turned by 1 degree, unruled.
 const std::vector<FormPage>& Forms() {
   static std::vector<FormPage> forms = [] {
-    return DrawFormPages({{2480, 3508, FormOps(0)}, {2480, 3508, FormOps(1.0)}});
+    return DrawFormPages(
+        {{2480, 3508, FormOps(0)}, {2480, 3508, FormOps(1.0)}, {2480, 3508, UnruledOps()}});
   }();
   return forms;
 }
+
+void BM_GetFormStructure(benchmark::State& state) {
+  const FormPage& form = Forms()[state.range(0)];
+  int cells = 0, rows = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    FormPage p = form;
+    state.ResumeTiming();
+    SForm* f = nullptr;
+    if (GetFormStructure(p.bits.data(), p.width, p.height, 0, &f)) {
+      rows = f->rowCount;
+      cells = 0;
+      for (int row = 0; row < f->rowCount; ++row) cells += f->cellCounts[row];
+      FreeFormStructure(&f);
+    }
+  }
+  state.counters["rows"] = rows;
+  state.counters["cells"] = cells;
+}
+BENCHMARK(BM_GetFormStructure)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_TesseractAnalyseLayoutForm(benchmark::State& state) {
+  const FormPage& p = Forms()[state.range(0)];
+  PIX* pix = pixCreate(p.width, p.height, 8);
+  for (int y = 0; y < p.height; ++y) {
+    l_uint32* line = pixGetData(pix) + (size_t)y * pixGetWpl(pix);
+    for (int x = 0; x < p.width; ++x) SET_DATA_BYTE(line, x, p.ink(x, y) ? 0 : 255);
+  }
+  state.counters["blocks"] = RunTesseractLayout(state, pix, tesseract::RIL_BLOCK);
+  pixDestroy(&pix);
+}
+BENCHMARK(BM_TesseractAnalyseLayoutForm)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_FormexListCut(benchmark::State& state) {
   const FormPage& form = Forms()[state.range(0)];

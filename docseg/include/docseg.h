@@ -59,4 +59,27 @@ typedef struct SForm {
   SFormCell** cells;
 } SForm;
 
+/* Entry points of the library: plain C names, visible from the shared library. */
+#ifndef DOCSEG_API
+#define DOCSEG_API __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The cell structure of a form in a 1-bit image (1 = ink, most significant bit leftmost, rows of
+ * (w + 7) / 8 bytes), through its ruling lines or, failing that, its ink projections. 1 with *form
+ * a new SForm that the caller frees with FreeFormStructure, and the ruling that was used erased
+ * from bits; 0 with *form null (untouched when form is null) and bits as it was. w and h must lie
+ * in 1 .. 32767; x is not used. */
+DOCSEG_API int GetFormStructure(unsigned char* bits, int w, int h, int x, SForm** form);
+/* Frees a form of GetFormStructure with every array it holds and sets *form to null; a null form
+ * or *form does nothing. Returns 1. */
+DOCSEG_API int FreeFormStructure(SForm** form);
+
+#ifdef __cplusplus
+}
+#endif
+
 #endif
