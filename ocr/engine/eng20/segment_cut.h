@@ -1,0 +1,36 @@
+// Cutting touching characters: the sorted arrays of cut lines and sectors, the outlines of a segment
+// with their extrema, and the piece of a segment between two cut lines.
+#ifndef ENG20_SEGMENT_CUT_H
+#define ENG20_SEGMENT_CUT_H
+
+#include "segdata.h"
+
+struct TGlobalData;
+
+// Cut-line and segment arrays (split_lines.cpp).
+int CSplitLineArrayAddSort(ENG20Array* lines, CSplitLine* line);
+int CSplitSectorArrayPickMin(ENG20Array* sectors, int tolerance);
+void DeleteCSplitLineArray(ENG20Array* lines);
+void CSegDataArrayFreeItem(ENG20Array* segs);
+void DeleteCSegDataArray(ENG20Array* segs);
+void CSegCandiArrayFreeItem(ENG20Array* candis);
+void CNCArrayFreeItem(ENG20Array* comps);
+CSplitLine* GetSplitLine(CSegData* seg, int i);
+void AddSplitLineArray(CSegData* dst, CSegData* src, TGlobalData* g);
+int ContourPointArrayAdd(CContourPointArray* arr, tagENG20POINT& p, int direction);
+void ContourPointInit(CContourPoint& point);
+#ifdef ENG20_DEBUG_WRITERS
+// Appends the piece between lines from and to as a bitmap record to path (debug builds only).
+void GetSplitChar(CSegData* seg, uint8_t* unused, int from, int to, int unused2, char* path);
+#endif
+
+// Outlines and extrema of a segment (contour.cpp).
+int GetLeftRightSide(CSegData* seg);
+int IsEdge(CSegData* seg, int x, int y);
+int SearchEdge(CSegData* seg, int x, int y, int direction, tagENG20POINT& next);
+int GetContour(CSegData* seg);
+void SearchExtremum(CSegData* seg, TGlobalData* g);
+void GetInnerExtremum(CSegData* seg);
+void GetFlatExtremum(CSegData* seg, TGlobalData* g);
+
+#endif

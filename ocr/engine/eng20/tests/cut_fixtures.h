@@ -1,0 +1,54 @@
+// Segments drawn from text pictures ('#' ink) and cut lines laid by hand, for the cutting tests.
+#ifndef ENG20_CUT_FIXTURES_H
+#define ENG20_CUT_FIXTURES_H
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "segment_cut.h"
+
+// A segment owning its pixels; the box starts at (left, top).
+struct DrawnSeg {
+  CSegData seg;
+  DrawnSeg(const std::vector<std::string>& rows, int left = 0, int top = 0) {
+    CSegDataInit(&seg);
+    int h = (int)rows.size(), w = h ? (int)rows[0].size() : 0;
+    seg.box = tagENG20RECT{(int16_t)left, (int16_t)top, (int16_t)(left + w - 1), (int16_t)(top + h - 1)};
+    seg.width = (int16_t)w;
+    seg.pixels = (uint8_t*)calloc((size_t)(w * h > 0 ? w * h : 1), 1);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) seg.pixels[y * w + x] = rows[y][x] == '#' ? 255 : 0;
+  }
+  DrawnSeg(int w, int h, int left = 0, int top = 0) : DrawnSeg(std::vector<std::string>(h, std::string(w, '.')), left, top) {}
+  ~DrawnSeg() { CSegDataTerm(&seg); }
+  uint8_t& At(int x, int y) { return seg.pixels[y * seg.width + x]; }
+  // Characteristic points of one set: left-top, right-top, left-bottom, right-bottom.
+  void SetPoints(int set, tagENG20POINT lt, tagENG20POINT rt, tagENG20POINT lb, tagENG20POINT rb) {
+    seg.charPoint[set] = lt;
+    seg.charPoint[2 + set] = rt;
+    seg.charPoint[4 + set] = lb;
+    seg.charPoint[6 + set] = rb;
+    if (seg.charSetCount < set + 1) seg.charSetCount = set + 1;
+  }
+};
+
+// A cut line with every row's edges set to (left, left + 1) unless given per row.
+inline CSplitLine* HandLine(int rows, int upper, int lower, int left = 0) {
+  CSplitLine* l = (CSplitLine*)malloc(sizeof(CSplitLine));
+  memset(l, 0, sizeof(*l));
+  CSplitLineInit(l, rows);
+  l->upperIndex = (int16_t)upper;
+  l->lowerIndex = (int16_t)lower;
+  for (int r = 0; r < rows; ++r) {
+    l->leftEdge[r] = (int16_t)left;
+    l->rightEdge[r] = (int16_t)(left + 1);
+  }
+  l->leftPartRight = (int16_t)left;
+  l->rightPartLeft = (int16_t)(left + 1);
+  return l;
+}
+
+#endif
