@@ -22,6 +22,11 @@ void ContourPointInit(CContourPoint& point);
 #ifdef ENG20_DEBUG_WRITERS
 // Appends the piece between lines from and to as a bitmap record to path (debug builds only).
 void GetSplitChar(CSegData* seg, uint8_t* unused, int from, int to, int unused2, char* path);
+// The piece right of line `from` (none when negative) and left of line `to` (none at or past the line
+// count), edges in columns from the segment's left column; null when it has no columns or no ink rows.
+CSegData* SplitToChar(CSegData* seg, unsigned char* buffer, int from, int to, TGlobalData* g, int unused);
+int Is_a(CSegData* seg);
+
 #endif
 
 // Outlines and extrema of a segment (contour.cpp).
@@ -32,5 +37,10 @@ int GetContour(CSegData* seg);
 void SearchExtremum(CSegData* seg, TGlobalData* g);
 void GetInnerExtremum(CSegData* seg);
 void GetFlatExtremum(CSegData* seg, TGlobalData* g);
+
+// The piece right of line `from` (none when negative) and left of line `to` (none at or past the line
+// count), edges in columns from the segment's left column; null when it has no columns or no ink rows.
+CSegData* SplitToChar(CSegData* seg, unsigned char* buffer, int from, int to, TGlobalData* g, int unused);
+int Is_a(CSegData* seg);
 
 #endif
