@@ -2,6 +2,7 @@
 // page and line drivers read nothing, so every recognition call answers null; the classifier knows no
 // character and the candidate clean-up changes nothing. Each is replaced by its stage's file.
 #include "eng20_engine.h"
+#include "segment_cut.h"
 
 _regioninfo* RecogImage(_regionstyle** styles, uint8_t*, int16_t, int16_t, _recblock*, TGlobalData*) {
   if (styles) *styles = nullptr;
@@ -16,3 +17,6 @@ void PostProc_DelTmpInf(_regioninfo*) {}
 void PostProc_CandiInChar(_lineinfo*, int*, int*) {}
 
 int TestCharRecognize(uint8_t*, int, int, uint16_t*, uint16_t*, int16_t*, uint8_t*, TGlobalData*) { return 0; }
+
+// Cut-line search on traced outlines: proposes no line yet, so segments are cut by valleys only.
+void SearchSplitLine(CSegData*, TGlobalData*, int) {}
