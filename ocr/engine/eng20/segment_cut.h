@@ -22,34 +22,6 @@ void ContourPointInit(CContourPoint& point);
 #ifdef ENG20_DEBUG_WRITERS
 // Appends the piece between lines from and to as a bitmap record to path (debug builds only).
 void GetSplitChar(CSegData* seg, uint8_t* unused, int from, int to, int unused2, char* path);
-// Ends of a cut, its check and its path; the preparation of a segment for cutting (split_points.cpp,
-// split_path.cpp).
-int SearchUpperSplitPoint(CSegData* seg, int lowerIndex, int range);
-int SearchLowerSplitPoint(CSegData* seg, int upperIndex, int range);
-int SearchMaxDisLowerSplitPoint(CSegData* seg, int upperIndex);
-int SearchMaxDisLowerSplitPoint(CSegData* seg, int x, int y);
-int SearchMaxDisUpperSplitPoint(CSegData* seg, int x, int y);
-int GetLowMinDistRightSkew(CSegData* seg, CContourPoint* p, int lowerIndex, int& dist);
-int GetLowMinDistHortCut(CSegData* seg, CContourPoint* p, int lowerIndex, int& dist);
-// An index at or past the end of the upper outline answers -1 with dist 0x7FFFFFFF.
-int GetUppMinDistRightSkew(CSegData* seg, CContourPoint* p, int upperIndex, int& dist);
-int GetBlackInfo(CSegData* seg, int lowerIndex, int upperIndex, int& runs, int& rows);
-int GetBlackInfo(CSegData* seg, CSplitLine& line, int& runs, int& rows);
-int IsMultiStroke(CSegData* seg, int x);
-int GetStroke(CSegData* seg, CContourPoint* p, CContourPoint* q);
-int CheckSplitLine(CSegData* seg, CSplitLine& line, TGlobalData* g);
-int SearchSplitPath(CSegData* seg, CSplitLine& line, int scale, TGlobalData* g, int check);
-int GetSplitPoint(CSegData* seg, int unused, int search, TGlobalData* g);
-int GetScaleSegData(CSegData* copy, CSegData* source, unsigned char* pixels, int scale);
-int GetRealSplitPoint(CSegData* full, CSegData* scaled, int scale);
-// The search that proposes cut lines on traced outlines.
-void SearchSplitLine(CSegData* seg, TGlobalData* g, int scale);
-
-// The piece right of line `from` (none when negative) and left of line `to` (none at or past the line
-// count), edges in columns from the segment's left column; null when it has no columns or no ink rows.
-CSegData* SplitToChar(CSegData* seg, unsigned char* buffer, int from, int to, TGlobalData* g, int unused);
-int Is_a(CSegData* seg);
-
 #endif
 
 // Outlines and extrema of a segment (contour.cpp).
