@@ -32,6 +32,12 @@ int GetContour(CSegData* seg);
 void SearchExtremum(CSegData* seg, TGlobalData* g);
 void GetInnerExtremum(CSegData* seg);
 void GetFlatExtremum(CSegData* seg, TGlobalData* g);
+// Marks cut lines rejected (flags bit 2) that would leave an inkless piece or a sliver (little_pieces.cpp).
+void CombineLittleSplitLine(CSegData* seg);
+// Segment images from a component's runs, read as min..max columns (adjust_data.cpp).
+int GetAdjustData(CSegData* seg, ENG20BlockIndex& component, int unused);
+int GetAdjustDataFrOrg(CSegData* seg, ENG20BlockIndex& component, int unused, int unused2, TGlobalData* g);
+void RefreshBaseLine(CSegData* seg, TGlobalData* g);
 
 // Ends of a cut, its check and its path; the preparation of a segment for cutting (split_points.cpp,
 // split_path.cpp).
