@@ -180,6 +180,7 @@ int SearchSplitPath(CSegData* seg, CSplitLine& line, int scale, TGlobalData* g, 
                          {lower, line.lowerIndex + 1, 1, true},
                          {upper, line.upperIndex - 1, -1, false},
                          {lower, line.lowerIndex - 1, -1, false}};
+  int rangeTop = firstRow, rangeBottom = lastRow;  // rows filled by the least-ink walks
   for (const Walk& wk : walks) {
     int start = wk.from;
     if (leastInk) start -= wk.step;  // these walks start at the end point itself
@@ -199,6 +200,24 @@ int SearchSplitPath(CSegData* seg, CSplitLine& line, int scale, TGlobalData* g, 
         if (p.x < right[p.y]) right[p.y] = p.x;
       } else if (p.x > left[p.y]) {
         left[p.y] = p.x;
+      }
+      rangeTop = min(rangeTop, p.y);
+      rangeBottom = max(rangeBottom, p.y);
+    }
+  }
+  if (leastInk && (rangeTop > 0 || rangeBottom < h - 1)) {
+    // Rows the walks from the cut's ends never reached: closed from the outlines' far ends inwards.
+    const CContourPointArray* outlines[2] = {upper, lower};
+    for (const CContourPointArray* o : outlines) {
+      for (int i = o->count - 1; i >= 1; --i) {
+        const CContourPoint& p = o->points[i];
+        if (!outside(p.y) && onPath(p)) break;
+        if ((p.y < rangeTop || p.y > rangeBottom) && p.x < right[p.y]) right[p.y] = p.x;
+      }
+      for (int i = 0; i < o->count; ++i) {
+        const CContourPoint& p = o->points[i];
+        if (!outside(p.y) && onPath(p)) break;
+        if ((p.y < rangeTop || p.y > rangeBottom) && p.x > left[p.y]) left[p.y] = p.x;
       }
     }
   }
