@@ -7,7 +7,9 @@
 
 struct TGlobalData;
 
-// Cut-line and segment arrays (split_lines.cpp).
+// Cut-line and segment arrays (split_lines.cpp). A new split-line array: size 50, growing by 50; null
+// when memory runs out.
+ENG20Array* NewSplitLineArray();
 int CSplitLineArrayAddSort(ENG20Array* lines, CSplitLine* line);
 int CSplitSectorArrayPickMin(ENG20Array* sectors, int tolerance);
 void DeleteCSplitLineArray(ENG20Array* lines);

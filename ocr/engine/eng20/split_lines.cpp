@@ -20,16 +20,6 @@ int PlaceAt(ENG20Array* lines, int index, CSplitLine* line) {
   return ArrayInsertAt(lines, index, line) ? index : -1;
 }
 
-ENG20Array* NewLineArray() {
-  ENG20Array* a = (ENG20Array*)malloc(sizeof(ENG20Array));
-  if (!a) return nullptr;
-  if (!ArrayInit(a, 50, 50)) {
-    free(a);
-    return nullptr;
-  }
-  return a;
-}
-
 CSplitLine* NewLine(int rows) {
   CSplitLine* line = (CSplitLine*)malloc(sizeof(CSplitLine));
   if (!line) return nullptr;
@@ -42,6 +32,16 @@ CSplitLine* NewLine(int rows) {
 }
 
 }  // namespace
+
+ENG20Array* NewSplitLineArray() {
+  ENG20Array* a = (ENG20Array*)malloc(sizeof(ENG20Array));
+  if (!a) return nullptr;
+  if (!ArrayInit(a, 50, 50)) {
+    free(a);
+    return nullptr;
+  }
+  return a;
+}
 
 int CSplitLineArrayAddSort(ENG20Array* lines, CSplitLine* line) {
   int n = lines->nSize;
@@ -167,7 +167,7 @@ void AddSplitLineArray(CSegData* dst, CSegData* src, TGlobalData* g) {
       return;
     }
   } else {
-    dst->splitLines = NewLineArray();
+    dst->splitLines = NewSplitLineArray();
     int16_t* profile = (int16_t*)malloc(sizeof(int16_t) * (size_t)Hd);
     if (!dst->splitLines || !profile) {
       DeleteCSplitLineArray(dst->splitLines);

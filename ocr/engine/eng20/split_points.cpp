@@ -26,15 +26,6 @@ bool OnLastRowOrOpenBelow(const CSegData* seg, const CContourPoint& p) {
   return p.y == BoxH(seg) - 1 || !InkAt(seg, p.x, p.y + 1);
 }
 
-ENG20Array* NewLineArray() {
-  ENG20Array* a = (ENG20Array*)malloc(sizeof(ENG20Array));
-  if (a && !ArrayInit(a, 50, 50)) {
-    free(a);
-    a = nullptr;
-  }
-  return a;
-}
-
 CContourPointArray* NewOutline(int capacity) {
   CContourPointArray* a = (CContourPointArray*)malloc(sizeof(CContourPointArray));
   if (a && !ContourPointArrayInit(a, capacity)) {
@@ -316,7 +307,7 @@ int GetSplitPoint(CSegData* seg, int, int search, TGlobalData* g) {
   seg->lowerInner = NewOutline(capacity);
   seg->upperInner = NewOutline(capacity);
   DeleteCSplitLineArray(seg->splitLines);
-  seg->splitLines = NewLineArray();
+  seg->splitLines = NewSplitLineArray();
   if (!seg->lowerContour || !seg->upperContour || !seg->lowerInner || !seg->upperInner || !seg->splitLines) {
     DropOutlines(seg);
     DeleteCSplitLineArray(seg->splitLines);
@@ -379,7 +370,7 @@ int GetRealSplitPoint(CSegData* full, CSegData* scaled, int scale) {
   if (!scaled->splitLines) return 1;
   if (scale < 1) scale = 1;
   DeleteCSplitLineArray(full->splitLines);
-  full->splitLines = NewLineArray();
+  full->splitLines = NewSplitLineArray();
   if (!full->splitLines) return 0;
   const int sw = scaled->width, sh = BoxH(scaled);
   auto fullInk = [&](int col, int r) { return full->pixels[r * full->width + (col - fl)]; };
