@@ -124,7 +124,7 @@ TEST(TouchingPairs, HandPlacedCutAtTheTrueBoundaryKeepsEachGlyph) {
   TGlobalData* g = (TGlobalData*)calloc(1, sizeof(TGlobalData));
   for (int i = 0; i < 4; ++i) g->lineMetrics[i] = -2;
   g->thirdRoundMode = 1;  // narrow letters put the boundary within three columns of an edge
-  int pairs = 0, worst = 100;
+  int pairs = 0, worst = 100, leastInkShort = 0;
   std::string worstName;
   for (const char* font : kFonts)
     for (double size : {8.0, 10.0, 12.0})
@@ -190,12 +190,27 @@ TEST(TouchingPairs, HandPlacedCutAtTheTrueBoundaryKeepsEachGlyph) {
               if (pct < worst) worst = pct, worstName = name;
               DeleteCSegData(left);
               DeleteCSegData(right);
+              // The same cut taken as a least-ink choice closes its outer rows by the outline walks.
+              CSplitLine* leastInk = HandLine(h, up, lo);
+              leastInk->flags = 0x8000;
+              ASSERT_EQ(SearchSplitPath(&d.seg, *leastInk, 1, g, 0), 1);
+              ArrayRemoveAt(d.seg.splitLines, 0);
+              DeleteCSplitLine(cutLine);
+              ArrayAdd(d.seg.splitLines, leastInk);
+              left = SplitToChar(&d.seg, nullptr, -1, 0, g, 0);
+              right = SplitToChar(&d.seg, nullptr, 0, 1, g, 0);
+              ASSERT_NE(left, nullptr);
+              ASSERT_NE(right, nullptr);
+              if (PieceInkIn(left, a, b) * 100 < inkA * 95 || PieceInkIn(right, b, a) * 100 < inkB * 95) ++leastInkShort;
+              DeleteCSegData(left);
+              DeleteCSegData(right);
               ++pairs;
             }
         }
   free(g);
   EXPECT_EQ(pairs, 3 * 3 * 2 * 2 * 7);
-  printf("touching pairs cut: %d, worst kept share %d%% (%s)\n", pairs, worst, worstName.c_str());
+  printf("touching pairs cut: %d, worst kept share %d%% (%s); least-ink cuts below 95%%: %d\n", pairs, worst,
+         worstName.c_str(), leastInkShort);
 }
 
 }  // namespace
