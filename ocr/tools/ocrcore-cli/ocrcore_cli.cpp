@@ -1,10 +1,12 @@
-// ocrcore-cli: binarises a page image with the engine and writes the result as PBM.
+// ocrcore-cli: runs the engine's stages on a page image (binarisation, layout, the text lines of blocks).
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <string>
 
+#include "cn_records.h"
+#include "cnocr_rowseg.h"
 #include "em_ocrapi.h"
 #include "imagebin.h"
 #include "page_image.h"
@@ -14,9 +16,11 @@ namespace {
 int Usage() {
   fprintf(stderr,
           "usage: ocrcore-cli binarise <page.png|pnm|tif> <out.pbm>\n"
-          "       ocrcore-cli layout [--deskew] <page.png|pnm|tif> <out.png>\n"
+          "       ocrcore-cli layout [--deskew] [--lines] <page.png|pnm|tif> <out.png>\n"
           "  binarise  write the engine's 1-bit page (ink black) as PBM\n"
-          "  layout    print the text blocks in reading order and draw them, numbered, on the page\n");
+          "  layout    print the text blocks in reading order and draw them, numbered, on the page\n"
+          "  --lines   also find each block's text lines, print them and draw them with their component\n"
+          "            rectangles\n");
   return 2;
 }
 
@@ -43,7 +47,39 @@ int Binarise(const char* in, const char* out) {
   return 0;
 }
 
-int Layout(const char* in, const char* out, bool deskew) {
+// Finds the text lines of the laid-out blocks, in reading order, and prints them; *lines (FreeBLOCKLine)
+// gets the blocks that gave lines. False when memory for the block list runs out.
+bool FindLines(unsigned char* bits, int w, int h, const TOCRBlockInfo* blocks, int count, _blockline** lines) {
+  *lines = nullptr;
+  if (count <= 0) return true;
+  LABlock* list = static_cast<LABlock*>(calloc((size_t)count, sizeof(LABlock)));
+  if (!list) return false;
+  for (int i = 0; i < count; ++i) {
+    LABlockInit(&list[i]);
+    list[i].left = blocks[i].iRect.left;
+    list[i].top = blocks[i].iRect.top;
+    list[i].right = blocks[i].iRect.right;
+    list[i].bottom = blocks[i].iRect.bottom;
+    list[i].layout = (int16_t)(blocks[i].nLayoutType ? 1 : 0);
+    list[i].next = i + 1 < count ? &list[i + 1] : nullptr;
+  }
+  GetRowSegment(bits, w, h, list, lines);
+  free(list);
+  // The result names blocks by their place in the list, which is the reading order.
+  for (const _blockline* b = *lines; b; b = b->next) {
+    int n = 0;
+    for (const _line* l = b->lines; l; l = l->next) ++n;
+    printf("block %d: %d %s\n", b->index < count ? blocks[b->index].nIndex : (int)b->index, n,
+           b->vertical ? "columns" : "lines");
+    n = 0;
+    for (const _line* l = b->lines; l; l = l->next, ++n)
+      printf("  %d %lld %lld %lld %lld, %d rectangles\n", n, (long long)l->left, (long long)l->top,
+             (long long)l->right, (long long)l->bottom, (int)l->count);
+  }
+  return true;
+}
+
+int Layout(const char* in, const char* out, bool deskew, bool withLines) {
   CliPage page;
   std::string error;
   if (!ReadPage(in, &page, &error)) {
@@ -70,7 +106,16 @@ int Layout(const char* in, const char* out, bool deskew) {
   for (int i = 0; i < count; ++i)
     printf("%d %s %d %d %d %d\n", blocks[i].nIndex, blocks[i].nLayoutType ? "vertical" : "horizontal",
            blocks[i].iRect.left, blocks[i].iRect.top, blocks[i].iRect.right, blocks[i].iRect.bottom);
-  bool ok = WriteLayoutPng(out, bin + 4, w, h, blocks, count);
+  _blockline* lines = nullptr;
+  if (withLines && !FindLines(bin + 4, w, h, blocks, count, &lines)) {
+    fprintf(stderr, "ocrcore-cli: out of memory finding the lines of %s\n", in);
+    MVOCR_FreeBinImage(bin);
+    MVOCR_FreeBlocks(blocks);
+    MVOCR_ExitEngine(engine);
+    return 1;
+  }
+  bool ok = WriteLayoutPng(out, bin + 4, w, h, blocks, count, lines);
+  FreeBLOCKLine(lines);
   MVOCR_FreeBinImage(bin);
   MVOCR_FreeBlocks(blocks);
   MVOCR_ExitEngine(engine);
@@ -85,8 +130,18 @@ int Layout(const char* in, const char* out, bool deskew) {
 
 int main(int argc, char** argv) {
   if (argc == 4 && strcmp(argv[1], "binarise") == 0) return Binarise(argv[2], argv[3]);
-  if (argc == 4 && strcmp(argv[1], "layout") == 0) return Layout(argv[2], argv[3], false);
-  if (argc == 5 && strcmp(argv[1], "layout") == 0 && strcmp(argv[2], "--deskew") == 0)
-    return Layout(argv[3], argv[4], true);
+  if (argc >= 4 && strcmp(argv[1], "layout") == 0) {
+    bool deskew = false, lines = false;
+    int i = 2;
+    for (; i < argc - 2; ++i) {
+      if (strcmp(argv[i], "--deskew") == 0 && !deskew)
+        deskew = true;
+      else if (strcmp(argv[i], "--lines") == 0 && !lines)
+        lines = true;
+      else
+        return Usage();
+    }
+    return Layout(argv[i], argv[i + 1], deskew, lines);
+  }
   return Usage();
 }

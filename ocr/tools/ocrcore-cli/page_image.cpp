@@ -4,6 +4,7 @@
 #include <leptonica/allheaders.h>
 #include <stdio.h>
 
+#include "cnocr_rowseg.h"
 #include "em_ocrapi.h"
 
 bool ReadPage(const std::string& path, CliPage* page, std::string* error) {
@@ -54,8 +55,22 @@ bool WritePbm(const std::string& path, const uint8_t* bits, int width, int heigh
   return fclose(f) == 0 && ok;
 }
 
+namespace {
+
+// Outlines an inclusive page rectangle in a colour given as 0xRRGGBB00.
+void DrawRect(PIX* page, int64_t left, int64_t top, int64_t right, int64_t bottom, int thickness, l_uint32 colour) {
+  BOX* box = boxCreate((l_int32)left, (l_int32)top, (l_int32)(right - left + 1), (l_int32)(bottom - top + 1));
+  if (!box) return;
+  l_int32 red, green, blue;
+  extractRGBValues(colour, &red, &green, &blue);
+  pixRenderBoxArb(page, box, thickness, red, green, blue);
+  boxDestroy(&box);
+}
+
+}  // namespace
+
 bool WriteLayoutPng(const std::string& path, const uint8_t* bits, int width, int height, const TOCRBlockInfo* blocks,
-                    int count) {
+                    int count, const _blockline* lines) {
   PIX* page = pixCreate(width, height, 32);
   if (!page) return false;
   pixSetAll(page);
@@ -65,15 +80,18 @@ bool WriteLayoutPng(const std::string& path, const uint8_t* bits, int width, int
     for (int x = 0; x < width; ++x)
       if (bits[y * rb + x / 8] & (0x80 >> (x % 8))) line[x] = 0x40404000;  // dark grey ink
   }
+  // Components first and thin, so that the line's outline and the block's stay visible over them.
+  for (const _blockline* b = lines; b; b = b->next)
+    for (const _line* l = b->lines; l; l = l->next) {
+      for (int k = 0; k < l->count && k < CN_LINE_RECTS; ++k)
+        DrawRect(page, l->rects[k].left, l->rects[k].top, l->rects[k].right, l->rects[k].bottom, 1, 0xff8c0000);
+      DrawRect(page, l->left, l->top, l->right, l->bottom, 3, 0x00a00000);  // orange components, green lines
+    }
   L_BMF* font = bmfCreate(nullptr, 20);
   for (int i = 0; i < count; ++i) {
     const TOCRRECT& r = blocks[i].iRect;
-    BOX* box = boxCreate(r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1);
     l_uint32 colour = blocks[i].nLayoutType ? 0x0000ff00 : 0xff000000;  // blue vertical, red horizontal
-    l_int32 red, green, blue;
-    extractRGBValues(colour, &red, &green, &blue);
-    pixRenderBoxArb(page, box, 6, red, green, blue);
-    boxDestroy(&box);
+    DrawRect(page, r.left, r.top, r.right, r.bottom, 6, colour);
     if (font) {
       char label[16];
       snprintf(label, sizeof label, "%d", blocks[i].nIndex);

@@ -19,9 +19,10 @@ bool ReadPage(const std::string& path, CliPage* page, std::string* error);
 bool WritePbm(const std::string& path, const uint8_t* bits, int width, int height);
 
 // Writes the packed page (1 = ink) as a colour PNG with each block's rectangle and its reading-order
-// number drawn on it.
+// number drawn on it; when lines is not null, also each line's rectangle and its component rectangles.
 struct TOCRBlockInfo;
+struct _blockline;
 bool WriteLayoutPng(const std::string& path, const uint8_t* bits, int width, int height, const TOCRBlockInfo* blocks,
-                    int count);
+                    int count, const _blockline* lines);
 
 #endif
