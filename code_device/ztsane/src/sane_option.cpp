@@ -34,6 +34,8 @@ const int kNearestPaperLimit = 41600;
 // Longest reply we accept from the driver for one option, in bytes.
 const long kMaxOptionText = 1 << 20;
 
+// Titles and descriptions are spelled in the default language, like the driver's own texts, and
+// shown in the current one: the English ones are "Page Width", "set page width" and so on.
 struct synthetic_def {
   const char* name;
   const char* title;
@@ -42,21 +44,29 @@ struct synthetic_def {
   SANE_Unit unit;
   const char* def_val;
 };
-const synthetic_def kPageWidth = {"page-width", "Page Width", "set page width", SANE_TYPE_INT, SANE_UNIT_MM, "210"};
-const synthetic_def kPageHeight = {"page-height", "Page Height", "set page height", SANE_TYPE_INT, SANE_UNIT_MM,
-                                   "297"};
-const synthetic_def kDuplexOpt = {"duplex", "Duplex", "set page to be simplex or duplex", SANE_TYPE_BOOL,
-                                  SANE_UNIT_NONE, "true"};
+const synthetic_def kPageWidth = {"page-width", "纸张宽度", "设置纸张宽度", SANE_TYPE_INT, SANE_UNIT_MM, "210"};
+const synthetic_def kPageHeight = {"page-height", "纸张高度", "设置纸张高度", SANE_TYPE_INT, SANE_UNIT_MM, "297"};
+const synthetic_def kDuplexOpt = {"duplex", kDuplex, "设置单面或双面扫描", SANE_TYPE_BOOL, SANE_UNIT_NONE, "true"};
+
+const synthetic_def* const kSynthetic[] = {&kPageWidth, &kPageHeight, &kDuplexOpt};
 
 bool is_named(const SANE_Option_Descriptor* d, const char* name) { return d && d->name && strcmp(d->name, name) == 0; }
+
+// Title and description in the current language; the pack's texts live as long as the process.
+void set_texts(SANE_Option_Descriptor* d) {
+  for (const synthetic_def* def : kSynthetic) {
+    if (!is_named(d, def->name)) continue;
+    d->title = from_default_language(def->title, nullptr);
+    d->desc = from_default_language(def->desc, nullptr);
+  }
+}
 
 // One block: the descriptor and, behind it, the range of a page side (freed with the descriptor).
 SANE_Option_Descriptor* make_descriptor(const synthetic_def& def) {
   auto* d = static_cast<SANE_Option_Descriptor*>(calloc(1, sizeof(SANE_Option_Descriptor) + sizeof(SANE_Range)));
   if (!d) return nullptr;
   d->name = def.name;
-  d->title = def.title;
-  d->desc = def.desc;
+  set_texts(d);
   d->type = def.type;
   d->unit = def.unit;
   d->size = sizeof(SANE_Word);
@@ -115,6 +125,7 @@ void sane_std_opts::init_known_opt(int driver_number, SANE_Option_Descriptor* dr
     if (get_known_option(def.name, &pos)) {
       opts_[size_t(pos)].driver_desc = driver_desc;
       opts_[size_t(pos)].driver_option = driver_number;
+      set_texts(opts_[size_t(pos)].desc);  // the reload may follow a change of language
       set_page_range(opts_[size_t(pos)].desc, driver_desc);
       return;
     }

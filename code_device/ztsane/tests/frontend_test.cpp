@@ -214,6 +214,43 @@ INSTANTIATE_TEST_SUITE_P(Languages, FrontendLocale,
                                            LocaleCase{"vi_VN.UTF-8", "Chế độ màu"},
                                            LocaleCase{"en_US.UTF-8", "Color mode"}));
 
+// The backend's own page size and duplex options speak the front end's language like the driver's.
+struct SyntheticTextsCase {
+  const char* lang;
+  const char* texts[3][2];  // title and description of page-width, page-height and duplex
+};
+
+class FrontendSyntheticTexts : public Frontend, public ::testing::WithParamInterface<SyntheticTextsCase> {};
+
+TEST_P(FrontendSyntheticTexts, TitlesAndDescriptionsFollowTheLanguage) {
+  start(GetParam().lang);
+  const char* names[] = {"page-width", "page-height", "duplex"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(names[i]);
+    const SANE_Option_Descriptor* d = desc(names[i]);
+    ASSERT_NE(d, nullptr);
+    EXPECT_STREQ(d->title, GetParam().texts[i][0]);
+    EXPECT_STREQ(d->desc, GetParam().texts[i][1]);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, FrontendSyntheticTexts,
+    ::testing::Values(
+        SyntheticTextsCase{"zh_CN.UTF-8",
+                           {{"纸张宽度", "设置纸张宽度"}, {"纸张高度", "设置纸张高度"}, {"双面", "设置单面或双面扫描"}}},
+        SyntheticTextsCase{"zh_TW.UTF-8",
+                           {{"紙張寬度", "設定紙張寬度"}, {"紙張高度", "設定紙張高度"}, {"雙面", "設定單面或雙面掃描"}}},
+        SyntheticTextsCase{"vi_VN.UTF-8",
+                           {{"Chiều rộng trang", "Đặt chiều rộng trang"},
+                            {"Chiều cao trang", "Đặt chiều cao trang"},
+                            {"Hai mặt", "Đặt quét một mặt hoặc hai mặt"}}},
+        SyntheticTextsCase{"en_US.UTF-8",
+                           {{"Page Width", "set page width"},
+                            {"Page Height", "set page height"},
+                            {"Duplex", "set page to be simplex or duplex"}}}),
+    [](const ::testing::TestParamInfo<SyntheticTextsCase>& info) { return std::string(info.param.lang, 5); });
+
 TEST_F(Frontend, PageSidesHaveTheScannersRangeAndReportASnapAsInexact) {
   start("en_US.UTF-8");
   for (const char* side : {"page-width", "page-height", "duplex"}) {

@@ -162,6 +162,22 @@ TEST_F(StdOpts, PaperTextsOfTheCurrentLanguageDecodeToo) {
   EXPECT_EQ(set(base + 2, 1), "Duplex");
 }
 
+// A change of language reloads the options: the synthetic ones keep their storage and show the
+// new language's texts, as the driver's options do.
+TEST_F(StdOpts, TextsFollowAChangeOfLanguage) {
+  open_scanner();
+  const SANE_Option_Descriptor* width = inner_sane_get_option_descriptor(h, base);
+  const SANE_Option_Descriptor* duplex = inner_sane_get_option_descriptor(h, base + 2);
+  EXPECT_STREQ(width->title, "纸张宽度");
+  EXPECT_STREQ(duplex->desc, "设置单面或双面扫描");
+  ASSERT_EQ(lang_set_code_page(LANG_CODE_PAGE_EN), 0);
+  EXPECT_EQ(inner_sane_get_option_descriptor(h, base), width);
+  EXPECT_STREQ(width->title, "Page Width");
+  EXPECT_STREQ(width->desc, "set page width");
+  EXPECT_STREQ(duplex->title, "Duplex");
+  EXPECT_STREQ(duplex->desc, "set page to be simplex or duplex");
+}
+
 TEST_F(StdOpts, SurviveReloadsWithTheSameNumbers) {
   open_scanner();
   const SANE_Option_Descriptor* paper = desc(h, "paper");

@@ -4,7 +4,8 @@
 namespace tarlumo {
 
 // Word ids: 1000s option titles, 2000s paper sizes, 3000s option values, 4000s option groups,
-// 5000s other texts. Within a column no text appears twice, so translating back is unambiguous.
+// 5000s other texts, 6000s option descriptions. Within a column no text appears twice, so
+// translating back is unambiguous.
 const lang_text g_texts[] = {
     // option titles
     {1001, {"恢复默认设置", "恢復預設設定", "Restore defaults", "Khôi phục cài đặt mặc định"}},
@@ -115,6 +116,9 @@ const lang_text g_texts[] = {
     {1084, {"色偏校正", "色偏校正", "Colour cast correction", "Hiệu chỉnh ám màu"}},
     {1085, {"丢弃空白页", "丟棄空白頁", "Discard blank pages", "Loại bỏ trang trắng"}},
     {1086, {"镜头脏污", "鏡頭髒污", "Dirty lens", "Ống kính bẩn"}},
+    // the backend's own page size options (the duplex switch takes its title from 3002)
+    {1087, {"纸张宽度", "紙張寬度", "Page Width", "Chiều rộng trang"}},
+    {1088, {"纸张高度", "紙張高度", "Page Height", "Chiều cao trang"}},
 
     // paper sizes
     {2001, {"A3", "A3", "A3", "A3"}},
@@ -221,6 +225,13 @@ const lang_text g_texts[] = {
     // other texts
     {5001, {"扫描仪", "掃描器", "Scanner", "Máy quét"}},
     {5002, {"文档扫描仪", "文件掃描器", "Document scanner", "Máy quét tài liệu"}},
+
+    // option descriptions
+    {6001, {"设置纸张宽度", "設定紙張寬度", "set page width", "Đặt chiều rộng trang"}},
+    {6002, {"设置纸张高度", "設定紙張高度", "set page height", "Đặt chiều cao trang"}},
+    {6003,
+     {"设置单面或双面扫描", "設定單面或雙面掃描", "set page to be simplex or duplex",
+      "Đặt quét một mặt hoặc hai mặt"}},
 };
 
 const size_t g_text_count = sizeof(g_texts) / sizeof(g_texts[0]);

@@ -71,6 +71,8 @@ TEST_F(LangPack, KnownTextsOfTheScannerOptions) {
       {LANG_CODE_PAGE_EN, "匹配原始尺寸", "Match original size"}, {LANG_CODE_PAGE_ZH_TW, "256级灰度", "256階灰階"},
       {LANG_CODE_PAGE_VI, "黑白", "Đen trắng"},        {LANG_CODE_PAGE_EN, "A4横向", "A4 landscape"},
       {LANG_CODE_PAGE_ZH_TW, "分辨率", "解析度"},      {LANG_CODE_PAGE_ZH_CN, "灰度+黑白", "灰度+黑白"},
+      {LANG_CODE_PAGE_EN, "纸张宽度", "Page Width"},   {LANG_CODE_PAGE_EN, "设置纸张高度", "set page height"},
+      {LANG_CODE_PAGE_ZH_TW, "纸张高度", "紙張高度"},  {LANG_CODE_PAGE_VI, "设置单面或双面扫描", "Đặt quét một mặt hoặc hai mặt"},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(lang_set_code_page(c.code_page), 0);
