@@ -1,7 +1,9 @@
 // Allocation failures inside the layout reach the caller as -1004 and give back what was taken: the
 // engine's malloc, calloc and realloc are wrapped at link time (-Wl,--wrap) and fail on a chosen call.
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
+#endif
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
