@@ -78,4 +78,17 @@ inline std::vector<std::string> CorpusPageFiles(const std::string& folder) {
   return out;
 }
 
+// The box of the first table of a corpus page, from its truth file: false when the page has none.
+inline bool ReadCorpusTableBox(const std::string& folder, const std::string& page, int* left, int* top,
+                               int* right, int* bottom) {
+  FILE* f = fopen((folder + "/" + page + ".truth").c_str(), "r");
+  if (!f) return false;
+  char line[256];
+  bool found = false;
+  while (!found && fgets(line, sizeof line, f))
+    found = sscanf(line, "table t1 %d %d %d %d", left, top, right, bottom) == 4;
+  fclose(f);
+  return found;
+}
+
 #endif

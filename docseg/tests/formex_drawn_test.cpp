@@ -340,13 +340,8 @@ TEST(CorpusForm, RuledTablesKeepTheirRowsAndColumnsUnruledGiveNothing) {
     SCOPED_TRACE(c.page);
     CorpusPage cp;
     ASSERT_TRUE(ReadCorpusPage(std::string(DOCSEG_TEST_PAGES) + "/" + c.page + ".pbm.gz", &cp));
-    FILE* f = fopen((std::string(DOCSEG_TEST_PAGES) + "/" + c.page + ".truth").c_str(), "r");
-    ASSERT_TRUE(f);
-    char line[256];
     int l = 0, t = 0, rt = 0, b = 0;
-    while (fgets(line, sizeof line, f))
-      if (sscanf(line, "table t1 %d %d %d %d", &l, &t, &rt, &b) == 4) break;
-    fclose(f);
+    ASSERT_TRUE(ReadCorpusTableBox(DOCSEG_TEST_PAGES, c.page, &l, &t, &rt, &b));
     ASSERT_GT(rt, l);
     FormPage page;
     page.width = cp.width;

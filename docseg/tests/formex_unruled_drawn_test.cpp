@@ -198,13 +198,8 @@ TEST(FormexUnruledDrawn, CorpusTablesWithoutRules) {
     SCOPED_TRACE(c.page);
     CorpusPage cp;
     ASSERT_TRUE(ReadCorpusPage(std::string(DOCSEG_TEST_PAGES) + "/" + c.page + ".pbm.gz", &cp));
-    FILE* f = fopen((std::string(DOCSEG_TEST_PAGES) + "/" + c.page + ".truth").c_str(), "r");
-    ASSERT_TRUE(f);
-    char line[256];
     int l = 0, t = 0, r = 0, b = 0;
-    while (fgets(line, sizeof line, f))
-      if (sscanf(line, "table t1 %d %d %d %d", &l, &t, &r, &b) == 4) break;
-    fclose(f);
+    ASSERT_TRUE(ReadCorpusTableBox(DOCSEG_TEST_PAGES, c.page, &l, &t, &r, &b));
     ASSERT_GT(r, l);
     const int m = 40;
     FormPage cut = BlankFormPage(r - l + 1 + 2 * m, b - t + 1 + 2 * m);

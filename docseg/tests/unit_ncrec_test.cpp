@@ -170,7 +170,7 @@ TEST(PickTinyBlocks, DropsSpecksAndHairlinesAt300Dpi) {
       {4, 31, 124, true},   // Height 30
       {29, 4, 116, false},
       {31, 4, 124, true},
-      {8, 8, 24, false},    // under 8 x 8 in the Part's sizes (7 x 7) and 24 < 25 pixels
+      {8, 8, 24, false},    // under 8 x 8 in box sizes (7 x 7) and 24 < 25 pixels
       {8, 8, 25, true},
   };
   for (const Case& c : cases) {

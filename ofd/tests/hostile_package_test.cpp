@@ -84,17 +84,17 @@ zip_int64_t GenerateEntry(void* state, void* data, zip_uint64_t length, zip_sour
   }
 }
 
-struct Part {
+struct ZipEntry {
   std::string name;
   std::string data;
   std::function<std::string(uint64_t)> generate;  // used instead of data when set
 };
 
-void MakeZip(const std::string& path, const std::vector<Part>& parts) {
+void MakeZip(const std::string& path, const std::vector<ZipEntry>& parts) {
   int error = 0;
   zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   ASSERT_NE(nullptr, z);
-  for (const Part& part : parts) {
+  for (const ZipEntry& part : parts) {
     zip_source_t* s = part.generate ? zip_source_function(z, GenerateEntry, MakeGenerated(part.generate))
                                     : zip_source_buffer(z, part.data.data(), part.data.size(), 0);
     ASSERT_NE(nullptr, s);
@@ -139,10 +139,10 @@ std::string Content(long mediaId) {
 }
 
 // A package of `pages` pages; page i shows the media file mediaOf[i] of `files`.
-std::vector<Part> Pages(const std::vector<std::string>& files, const std::vector<int>& mediaOf) {
+std::vector<ZipEntry> Pages(const std::vector<std::string>& files, const std::vector<int>& mediaOf) {
   std::string list;
   for (std::size_t i = 0; i < mediaOf.size(); ++i) list += PageEntry(static_cast<long>(i));
-  std::vector<Part> parts = {{"OFD.xml", Ofd(), {}},
+  std::vector<ZipEntry> parts = {{"OFD.xml", Ofd(), {}},
                              {"Doc_0/Document.xml", kDocHead + list + kDocTail, {}},
                              {"Doc_0/DocumentRes.xml", Res(files), {}}};
   for (std::size_t i = 0; i < mediaOf.size(); ++i)
@@ -169,7 +169,7 @@ TEST(HostilePackage, MillionPagesAreRefusedByWhatIsRead) {
   const std::string path = dir.File("million.ofd");
   // 1,000,000 page entries, some 30 MB of XML, made while they are compressed.
   constexpr uint64_t kPieces = 1000;
-  std::vector<Part> parts = {{"OFD.xml", Ofd(), {}},
+  std::vector<ZipEntry> parts = {{"OFD.xml", Ofd(), {}},
                              {"Doc_0/Document.xml", "", [](uint64_t i) {
                                 if (i == 0) return kDocHead;
                                 return i <= kPieces ? SamePages(1000) : i == kPieces + 1 ? kDocTail : std::string();
@@ -211,7 +211,7 @@ TEST(HostilePackage, PageCountAboveTheLimitIsRefusedBeforePagesAreBuilt) {
   // 100,001 pages fit the element limit of a part but not the page limit of a package.
   TempDir dir;
   const std::string path = dir.File("pages.ofd");
-  std::vector<Part> parts = {{"OFD.xml", Ofd(), {}},
+  std::vector<ZipEntry> parts = {{"OFD.xml", Ofd(), {}},
                              {"Doc_0/DocumentRes.xml", Res({}), {}},
                              {"Doc_0/Document.xml", "", [](uint64_t i) {
                                 if (i == 0) return kDocHead + PageEntry(0);
@@ -223,7 +223,7 @@ TEST(HostilePackage, PageCountAboveTheLimitIsRefusedBeforePagesAreBuilt) {
   EXPECT_EQ("[ERROR] the package declares more than 100000 pages\n", testing::internal::GetCapturedStderr());
 }
 
-// Parts whose markup passes or breaks a limit: the count of a package with that Document.xml.
+// Package parts whose markup passes or breaks a limit: the count of a package with that Document.xml.
 TEST(HostilePackage, MarkupLimitsOfOnePart) {
   auto attributes = [](int n) {
     std::string s;
@@ -266,7 +266,7 @@ TEST(HostilePackage, MarkupLimitsOfOnePart) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    std::vector<Part> parts = Pages({"a.jpg"}, {0});
+    std::vector<ZipEntry> parts = Pages({"a.jpg"}, {0});
     // The namespace declaration of the root is one attribute of the part too.
     const std::string inside = c.inside.empty() ? tenAttributes(c.count ? 99999 : 100001) : c.inside;
     parts[1].data = "<ofd:Document" + kNs + ">" + inside + "<ofd:Pages>" + PageEntry(0) + kDocTail;
@@ -282,7 +282,7 @@ TEST(HostilePackage, PagesSharingOneLargeImageStopAtTheLimitAndLeaveNothing) {
   // Ten pages show one 8 MiB entry that deflates to a few kilobytes: 80 MiB from a tiny package.
   TempDir dir;
   const std::string path = dir.File("shared.ofd");
-  std::vector<Part> parts = Pages({"big.jpg"}, std::vector<int>(10, 0));
+  std::vector<ZipEntry> parts = Pages({"big.jpg"}, std::vector<int>(10, 0));
   parts.push_back({"Doc_0/Res/big.jpg", "", [](uint64_t i) { return i < 8 ? std::string(1 << 20, '\0') : ""; }});
   MakeZip(path, parts);
   const uint64_t limit = libofd::ExtractLimit(ReadFile(path).size());
@@ -306,7 +306,7 @@ TEST(HostilePackage, PagesSharingOneLargeImageStopAtTheLimitAndLeaveNothing) {
 TEST(HostilePackage, PlantedLinksAreReplacedNotFollowed) {
   TempDir dir;
   const std::string path = dir.File("two.ofd");
-  std::vector<Part> parts = Pages({"a.jpg", "b.jpg"}, {0, 1});
+  std::vector<ZipEntry> parts = Pages({"a.jpg", "b.jpg"}, {0, 1});
   parts.push_back({"Doc_0/Res/a.jpg", "image a", {}});
   parts.push_back({"Doc_0/Res/b.jpg", "image b", {}});
   MakeZip(path, parts);
@@ -341,7 +341,7 @@ TEST(HostilePackage, PlantedLinksAreReplacedNotFollowed) {
 TEST(HostilePackage, EmptyImagesFailTheirPageAndAreNotNamed) {
   TempDir dir;
   const std::string path = dir.File("empty.ofd");
-  std::vector<Part> parts = Pages({"empty.jpg", "good.jpg"}, {0, 1, 0});
+  std::vector<ZipEntry> parts = Pages({"empty.jpg", "good.jpg"}, {0, 1, 0});
   parts.push_back({"Doc_0/Res/empty.jpg", "", {}});
   parts.push_back({"Doc_0/Res/good.jpg", "image", {}});
   MakeZip(path, parts);

@@ -34,7 +34,7 @@ int GetContour(CSegData* seg);
 void SearchExtremum(CSegData* seg, TGlobalData* g);
 void GetInnerExtremum(CSegData* seg);
 void GetFlatExtremum(CSegData* seg, TGlobalData* g);
-// Marks cut lines rejected (flags bit 2) that would leave an inkless piece or a sliver (little_pieces.cpp).
+// Marks cut lines rejected (flags bit 2) that would leave an inkless piece or a sliver (cut_line_rejection.cpp).
 void CombineLittleSplitLine(CSegData* seg);
 // Segment images from a component's runs, read as min..max columns (adjust_data.cpp).
 int GetAdjustData(CSegData* seg, ENG20BlockIndex& component, int unused);
