@@ -47,6 +47,40 @@ void QuickSort(int32_t* keys, int32_t* values, int low, int high) {
   }
 }
 
+void QuickSortPrefix(int32_t* keys, int32_t* values, int n, int k) {
+  if (k >= n || k > kMaxSortPrefix) {
+    QuickSort(keys, values, 0, n - 1);
+    return;
+  }
+  if (k <= 0) return;
+  // The k + 1 smallest keys, ascending, a key equal to a kept one after it: most keys are larger
+  // than the last kept one and leave at the first comparison.
+  int32_t smallKeys[kMaxSortPrefix + 1], smallValues[kMaxSortPrefix + 1];
+  int kept = 0;
+  for (int i = 0; i < n; ++i) {
+    const int32_t key = keys[i];
+    if (kept == k + 1 && key >= smallKeys[k]) continue;
+    int at = kept < k + 1 ? kept++ : k;
+    for (; at > 0 && smallKeys[at - 1] > key; --at) {
+      smallKeys[at] = smallKeys[at - 1];
+      smallValues[at] = smallValues[at - 1];
+    }
+    smallKeys[at] = key;
+    smallValues[at] = values[i];
+  }
+  // Equal keys among the first k + 1 are where the partition's own order decides which entries
+  // come first: only the whole sort gives that.
+  for (int i = 1; i <= k; ++i)
+    if (smallKeys[i] == smallKeys[i - 1]) {
+      QuickSort(keys, values, 0, n - 1);
+      return;
+    }
+  for (int i = 0; i < k; ++i) {
+    keys[i] = smallKeys[i];
+    values[i] = smallValues[i];
+  }
+}
+
 void QSort(Mp30Handle* handle, int32_t* distances, int n, int k, int shift, int stride) {
   enum { kBins = 128 };
   int32_t* classes = distances + stride;

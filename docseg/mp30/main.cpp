@@ -27,7 +27,7 @@ int RecogniseFeature(Mp30Handle* h, const uint8_t* feature, unsigned short* resu
   MVMP30_SYMB_MMXCCL(h, feature, h->candCode + 30, h->candDist + 30);
   for (int i = 0; i < 40; ++i) h->candOrder[i] = i;
   h->candDist[40] = kEndMarker;
-  QuickSort(h->candDist, h->candOrder, 0, 39);
+  QuickSortPrefix(h->candDist, h->candOrder, 40, kCandidates);
   for (int k = 0; k < kCandidates; ++k) {
     result[k] = (unsigned short)(h->candCode[h->candOrder[k]] & 0xFFFF);
     result[10 + k] = (unsigned short)h->candAux[h->candOrder[k]];

@@ -162,6 +162,11 @@ int32_t Distance64(const uint8_t* a, const uint8_t* b);
 int Get_Min_Value(const int32_t* values, int count);
 int Partition(int32_t* keys, int32_t* values, int low, int end);
 void QuickSort(int32_t* keys, int32_t* values, int low, int high);
+// The first k entries exactly as QuickSort(keys, values, 0, n - 1) leaves them, for callers that
+// read no further: with distinct smallest keys every sort agrees on them, so only a tie among them
+// runs the whole sort. The entries from k on are left in no particular order.
+enum { kMaxSortPrefix = 32 };
+void QuickSortPrefix(int32_t* keys, int32_t* values, int n, int k);
 void QSort(Mp30Handle* handle, int32_t* distances, int n, int k, int shift, int stride);
 
 // The four classifiers (recogm.cpp): ten candidates each.

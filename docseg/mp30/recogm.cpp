@@ -11,15 +11,15 @@ inline const uint8_t* Vector(const Mp30Handle* h, size_t blockOffset, size_t ind
   return h->model + blockOffset + index * kFeature;
 }
 
-// Distances to count consecutive vectors from first, each carrying its index, sorted (the end
-// marker goes after the last one).
-void SortedCentres(const uint8_t* feature, const uint8_t* first, int count, int32_t* keys, int32_t* values) {
+// Distances to count consecutive vectors from first, each carrying its index, the nearest `keep`
+// of them first in sorted order (the end marker goes after the last one).
+void SortedCentres(const uint8_t* feature, const uint8_t* first, int count, int keep, int32_t* keys, int32_t* values) {
   for (int i = 0; i < count; ++i) {
     keys[i] = Distance64(feature, first + (size_t)i * kFeature);
     values[i] = i;
   }
   keys[count] = kEndMarker;
-  QuickSort(keys, values, 0, count - 1);
+  QuickSortPrefix(keys, values, count, keep);
 }
 
 // Smallest distance to count consecutive templates from first, and the first index holding it.
@@ -62,7 +62,7 @@ void MVMP30_HANZE_MMXCCL(Mp30Handle* h, const uint8_t* feature, int32_t* classes
   WorkArea& w = h->work;
   const CodeTables& codes = *h->codes;
   // 1. The clusters by distance to their centres.
-  SortedCentres(feature, Vector(h, kChineseCentreOffset, 0), (int)kChineseClusters, w.scratchDist, w.scratchValue);
+  SortedCentres(feature, Vector(h, kChineseCentreOffset, 0), (int)kChineseClusters, 5, w.scratchDist, w.scratchValue);
   int nearestClusters[5];
   for (int c = 0; c < 5; ++c) nearestClusters[c] = w.scratchValue[c];
   // 2. Every member of the five nearest clusters, nearest cluster first, in model order.
@@ -92,7 +92,7 @@ void MVMP30_HANZE_MMXCCL(Mp30Handle* h, const uint8_t* feature, int32_t* classes
   }
   // 6. and 7. Sorted; the first ten out.
   w.scratchDist[distinct] = kEndMarker;
-  QuickSort(w.scratchDist, w.scratchValue, 0, distinct - 1);
+  QuickSortPrefix(w.scratchDist, w.scratchValue, distinct, kCandidates);
   const int out = distinct < kCandidates ? distinct : kCandidates;
   for (int i = 0; i < out; ++i) {
     classes[i] = w.distinctClass[w.scratchValue[i]];
@@ -106,14 +106,14 @@ void MVMP30_HANZE_MMXCCL(Mp30Handle* h, const uint8_t* feature, int32_t* classes
 void MVMP30_HKCHAR_MMXCCL(Mp30Handle* h, const uint8_t* feature, int32_t* classes, int32_t* distances) {
   WorkArea& w = h->work;
   const CodeTables& codes = *h->codes;
-  SortedCentres(feature, Vector(h, kSecondSetOffset, 0), (int)kSecondSetClusters, w.scratchDist, w.scratchValue);
+  SortedCentres(feature, Vector(h, kSecondSetOffset, 0), (int)kSecondSetClusters, 2, w.scratchDist, w.scratchValue);
   const int nearest[2] = {w.scratchValue[0], w.scratchValue[1]};
   int32_t* dist = w.gathered;
   int32_t* cls = w.gathered + kGathered;
   const int n = GatherMembers(feature, Vector(h, kSecondSetOffset, kSecondSetClusters), codes.hkcclSize,
                               kSecondSetMembers, codes.hkcode, nearest, 2, dist, cls);
   dist[n] = kScratchEndMarker;
-  QuickSort(dist, cls, 0, n - 1);
+  QuickSortPrefix(dist, cls, n, kCandidates);
   const int out = n < kCandidates ? n : kCandidates;
   for (int i = 0; i < out; ++i) {
     classes[i] = kSecondSetFirst + cls[i];
@@ -126,7 +126,7 @@ void MVMP30_ADDTIONCHAR_MMXCCL(Mp30Handle* h, const uint8_t* feature, int32_t* c
   WorkArea& w = h->work;
   int32_t* dist = w.scratchDist;
   int32_t* idx = w.scratchValue;
-  SortedCentres(feature, Vector(h, kAdditionalOffset, 0), kAdditionalClasses, dist, idx);
+  SortedCentres(feature, Vector(h, kAdditionalOffset, 0), kAdditionalClasses, kCandidates, dist, idx);
   for (int i = 0; i < kCandidates; ++i)
     dist[i] = NearestTemplate(h, feature,
                               Vector(h, kAdditionalOffset, kAdditionalClasses + (size_t)idx[i] * kAdditionalTemplatesPerClass),
@@ -144,12 +144,12 @@ void MVMP30_SYMB_MMXCCL(Mp30Handle* h, const uint8_t* feature, int32_t* classes,
   WorkArea& w = h->work;
   int32_t* dist = w.scratchDist;
   int32_t* idx = w.scratchValue;
-  SortedCentres(feature, Vector(h, kSymbolOffset, 0), kSymbolClasses, dist, idx);
+  SortedCentres(feature, Vector(h, kSymbolOffset, 0), kSymbolClasses, kRefined, dist, idx);
   for (int i = 0; i < kRefined; ++i)
     dist[i] = NearestTemplate(h, feature, Vector(h, kSymbolOffset, kSymbolClasses + (size_t)idx[i] * kSymbolTemplatesPerClass),
                               (int)kSymbolTemplatesPerClass, nullptr);
   dist[kRefined] = kEndMarker;
-  QuickSort(dist, idx, 0, kRefined - 1);
+  QuickSortPrefix(dist, idx, kRefined, kCandidates);
   for (int i = 0; i < kCandidates; ++i) {
     // The last symbol is a second form of symbol 5 and answers as that class.
     classes[i] = idx[i] == kSymbolSecondForm ? kSymbolFirst + 5 : kSymbolFirst + idx[i];

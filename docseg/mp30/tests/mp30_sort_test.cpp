@@ -59,6 +59,31 @@ TEST(Mp30Sort, QuickSortOrdersRandomKeysAndKeepsValuesInStep) {
   }
 }
 
+TEST(Mp30Sort, PrefixSortLeavesTheFirstEntriesAsTheWholeSortDoes) {
+  mp30test::Rng rng(11);
+  for (int round = 0; round < 400; ++round) {
+    const int n = 1 + rng.Below(200);
+    const int k = rng.Below(kMaxSortPrefix + 3);
+    // Key ranges from all ties to hardly any, so that both the selection and the fallback run.
+    const int range = (int[]){3, 40, 1000, 4161601}[round % 4];
+    std::vector<int32_t> keys(n + 1), values(n + 1);
+    for (int i = 0; i < n; ++i) {
+      keys[i] = rng.Below(range);
+      values[i] = i;
+    }
+    keys[n] = kEndMarker;
+    std::vector<int32_t> wholeKeys = keys, wholeValues = values;
+    QuickSort(wholeKeys.data(), wholeValues.data(), 0, n - 1);
+    QuickSortPrefix(keys.data(), values.data(), n, k);
+    const int checked = std::min(k, n);
+    for (int i = 0; i < checked; ++i) {
+      ASSERT_EQ(keys[i], wholeKeys[i]) << "round " << round << " entry " << i;
+      ASSERT_EQ(values[i], wholeValues[i]) << "round " << round << " entry " << i;
+    }
+    EXPECT_EQ(keys[n], kEndMarker);
+  }
+}
+
 TEST(Mp30Sort, NothingHappensWhenLowIsNotBelowHigh) {
   int32_t keys[] = {3, 1, kEndMarker};
   int32_t values[] = {0, 1, 2};
