@@ -122,8 +122,8 @@ void ZtImgThumb::paintEvent(QPaintEvent*) {
     const QRect outline(cell.x(), cell.y(), s - 1, s + t - 1);
     painter.drawRects(&outline, 1);
   }
-  const int left = static_cast<int>(std::lround(m_showRect.left));
-  const int top = static_cast<int>(std::lround(m_showRect.top));
+  const int left = Round(m_showRect.left);
+  const int top = Round(m_showRect.top);
   if (m_insertValid) {
     painter.setPen(QPen(QBrush(QColor(0, 0, 0, 128), Qt::SolidPattern), 3.0, Qt::SolidLine, Qt::SquareCap,
                         Qt::BevelJoin));
