@@ -36,7 +36,6 @@
 namespace {
 // Work areas of the base library's path and uuid calls.
 constexpr unsigned kPathArea = 512;
-constexpr unsigned kUuidArea = 256;
 // Log files this many calendar days old or older are removed at start.
 constexpr int kLogKeepDays = 15;
 
@@ -53,11 +52,9 @@ MainWindow::MainWindow(const QString& language, QWidget* parent)
   mqtt_init();
   mqtt_pulish_online();
 
-  char uuid[kUuidArea] = {0};
-  ZtBase_GetUuid(uuid, sizeof uuid);
-  m_runId = QString::fromUtf8(uuid);
+  m_runId = newUuidText();
 
-  ZtBase_CreateLock(&m_lock);
+  ZT_LOGGED(ZtBase_CreateLock(&m_lock));
   m_aquireIntoSaveParam.startIndex = -1;
   m_versionDll = new VersionDll;
   // Where the base library offers no crash reports (it answers "not supported") the program runs on
@@ -140,14 +137,14 @@ MainWindow::~MainWindow() {
   delete m_versionDll;
   m_versionDll = nullptr;
   {
-    ZtBase_EnterLock(m_lock);
-    if (m_scanImage) ZtBase_DestroyImage(m_scanImage);
+    ZT_LOGGED(ZtBase_EnterLock(m_lock));
+    if (m_scanImage) ZT_LOGGED(ZtBase_DestroyImage(m_scanImage));
     m_scanImage = nullptr;
-    if (m_unstoredPage) ZtBase_DestroyImage(m_unstoredPage);
+    if (m_unstoredPage) ZT_LOGGED(ZtBase_DestroyImage(m_unstoredPage));
     m_unstoredPage = nullptr;
-    ZtBase_LeaveLock(m_lock);
+    ZT_LOGGED(ZtBase_LeaveLock(m_lock));
   }
-  ZtBase_DestroyLock(m_lock);
+  ZT_LOGGED(ZtBase_DestroyLock(m_lock));
   m_lock = nullptr;
   mqtt_pulish_offline();
   mqtt_deinit();
@@ -344,7 +341,7 @@ void MainWindow::deleteOverdueLogFile(const QString& folder, const QDateTime& no
     QDateTime created = entry.birthTime();
     if (!created.isValid()) created = entry.metadataChangeTime();  // file systems without a birth time
     if (created.isValid() && created.daysTo(now) >= kLogKeepDays)
-      ZtBase_DeleteFile(getStdString(entry.absoluteFilePath()).c_str());
+      ZT_LOGGED(ZtBase_DeleteFile(getStdString(entry.absoluteFilePath()).c_str()));
   }
 }
 
@@ -353,6 +350,6 @@ void MainWindow::deleteUpgradePkg(const QString& folder) {
   const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
   for (const QFileInfo& entry : entries) {
     if (entry.isSymLink() || !entry.isFile() || entry.suffix() != "exe") continue;
-    ZtBase_DeleteFile(getStdString(entry.absoluteFilePath()).c_str());
+    ZT_LOGGED(ZtBase_DeleteFile(getStdString(entry.absoluteFilePath()).c_str()));
   }
 }

@@ -11,6 +11,7 @@
 #include "edit/dialog_imgproc_adjust.h"
 #include "edit/dialog_imgproc_autocrop.h"
 #include "edit/widget_imgproc_sidebar.h"
+#include "frame/app_log.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/mainwindow_thumb.h"
 #include "pages/dialog_multirotate.h"
@@ -133,7 +134,7 @@ void MainWindow::on_dialog_sideBar_applyToImage(ZtImage image, int brightness, i
   m_imgView->addImage(copy);
   m_sideBar->enableUI(m_multiPageCount == 1);
   m_isSideBarWorking = true;
-  ZtBase_DestroyImage(copy);
+  ZT_LOGGED(ZtBase_DestroyImage(copy));
   updateActionStatus();
   updateStatusBarPixelInfo();
 }
@@ -155,7 +156,7 @@ void MainWindow::on_dialog_sideBar_finish(bool ok) {
 // ---- edits of the shown page ----
 
 void MainWindow::adoptEditedImage(ZtImage result, ZtUInt dpiX, ZtUInt dpiY, bool modified) {
-  ZtBase_SetImageDpi(result, dpiX, dpiY);
+  ZT_LOGGED(ZtBase_SetImageDpi(result, dpiX, dpiY));
   m_imgView->addImage(result);
   sideBarTakeImage(result);
   m_isSideBarWorking = false;
@@ -191,7 +192,7 @@ void MainWindow::on_act_adjust_triggered() {
   ZtImage image = shownImage(m_imgView);
   if (!image) return;
   ZtUInt dpiX = 0, dpiY = 0;
-  ZtBase_GetImageDpi(image, &dpiX, &dpiY);
+  ZT_LOGGED(ZtBase_GetImageDpi(image, &dpiX, &dpiY));
   Dialog_ImgProc_Adjust dialog(image, this);
   connect(&dialog, &Dialog_ImgProc_Adjust::applyToImage, this, &MainWindow::on_dialog_adjust_applyToImage);
   const bool accepted = dialog.exec() == QDialog::Accepted;
@@ -205,7 +206,7 @@ void MainWindow::on_act_autoCrop_triggered() {
   ZtImage image = shownImage(m_imgView);
   if (!image) return;
   ZtUInt dpiX = 0, dpiY = 0;
-  ZtBase_GetImageDpi(image, &dpiX, &dpiY);
+  ZT_LOGGED(ZtBase_GetImageDpi(image, &dpiX, &dpiY));
   Dialog_ImgProc_AutoCrop dialog(this);
   if (dialog.exec() != QDialog::Accepted) return;
   if (!dialog.crop && !dialog.deskew && !dialog.fillBlank) return;
@@ -229,7 +230,7 @@ void MainWindow::on_act_autoCrop_triggered() {
   }
   if (!result) return;
   adoptEditedImage(result, dpiX, dpiY, true);
-  ZtBase_DestroyImage(result);
+  ZT_LOGGED(ZtBase_DestroyImage(result));
 }
 
 QImage MainWindow::wrapAsQImage(ZtImage image) {
@@ -259,7 +260,7 @@ void MainWindow::on_act_imageEdit_triggered() {
   ZtImage image = shownImage(m_imgView);
   if (!image) return;
   ZtUInt dpiX = 0, dpiY = 0;
-  ZtBase_GetImageDpi(image, &dpiX, &dpiY);
+  ZT_LOGGED(ZtBase_GetImageDpi(image, &dpiX, &dpiY));
   const QImage page = wrapAsQImage(image);
   if (page.isNull()) return;
   Dialog_ImageEditor dialog(this);
@@ -283,7 +284,7 @@ void MainWindow::on_act_imageEdit_triggered() {
   ZtImage wrapper = nullptr;
   if (ZtBase_CreateImageWithData(exported.bits(), &info, &wrapper) != ZTBASE_ERR_OK || !wrapper) return;
   adoptEditedImage(wrapper, dpiX, dpiY, true);
-  ZtBase_DestroyImage(wrapper);
+  ZT_LOGGED(ZtBase_DestroyImage(wrapper));
 }
 
 // ---- rotation of files on disk ----

@@ -33,7 +33,7 @@ bool MainWindow::isReadableImageFile(const QString& file) {
   ZtImage page = nullptr;
   const bool readable = ZtImgFmt_GetImagePageCount(reader, &pages) == ZTBASE_ERR_OK && pages >= 1 &&
                         ZtImgFmt_LoadImageFromReader(reader, 0, nullptr, 0, 1, &page) == ZTBASE_ERR_OK && page;
-  if (page) ZtBase_DestroyImage(page);
+  if (page) ZT_LOGGED(ZtBase_DestroyImage(page));
   ZtImgFmt_CloseImageReader(reader);
   return readable;
 }

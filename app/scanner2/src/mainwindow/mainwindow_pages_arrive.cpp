@@ -15,12 +15,11 @@
 #include "mainwindow/mainwindow_thumb.h"
 
 namespace {
-constexpr unsigned kUuidArea = 256;
 
 class ScopedLock {
  public:
-  explicit ScopedLock(ZtLock__* lock) : lock_(lock) { ZtBase_EnterLock(lock_); }
-  ~ScopedLock() { ZtBase_LeaveLock(lock_); }
+  explicit ScopedLock(ZtLock__* lock) : lock_(lock) { ZT_LOGGED(ZtBase_EnterLock(lock_)); }
+  ~ScopedLock() { ZT_LOGGED(ZtBase_LeaveLock(lock_)); }
   ScopedLock(const ScopedLock&) = delete;
   ScopedLock& operator=(const ScopedLock&) = delete;
 
@@ -31,18 +30,18 @@ class ScopedLock {
 
 QString MainWindow::getCacheFileName(ZtImage__* image) {
   const QString folder = m_scanCachePath + m_runId + "/";
-  ZtBase_CreateDir(getStdString(folder).c_str());
-  char uuid[kUuidArea] = {0};
-  ZtBase_GetUuid(uuid, sizeof uuid);
+  // No folder, no name: the page is then reported as not stored.
+  if (!ZT_LOGGED(ZtBase_CreateDir(getStdString(folder).c_str()))) return QString();
   ZtImageInfo info{};
-  ZtBase_GetImageInfo(image, &info);
-  return getStdFileName(folder + QString::fromUtf8(uuid) + (info.type == ZTBASE_IMGTYPE_BINARY ? ".bmp" : ".jpg"));
+  // A page whose kind cannot be read is stored as a colour page.
+  ZT_LOGGED(ZtBase_GetImageInfo(image, &info));
+  return getStdFileName(folder + newUuidText() + (info.type == ZTBASE_IMGTYPE_BINARY ? ".bmp" : ".jpg"));
 }
 
 void MainWindow::on_newImage(void* page) {
   auto image = static_cast<ZtImage>(page);
   ZtUInt64 start = 0;
-  ZtBase_GetTickCount(&start);
+  ZT_LOGGED(ZtBase_GetTickCount(&start));
   qDebug("on_newImage start, m_currScanCount=%d", m_currScanCount.load());
   {
     // The page is copied before the lock is taken: the GUI thread, which shows the last page under the
@@ -56,7 +55,7 @@ void MainWindow::on_newImage(void* page) {
       previous = m_scanImage;
       m_scanImage = copy;
     }
-    if (previous) ZtBase_DestroyImage(previous);
+    if (previous) ZT_LOGGED(ZtBase_DestroyImage(previous));
   }
   if (m_scanType == ScanType_Acquire || m_scanType == ScanType_AcquireSingle) {
     storeCachePage(image);
@@ -67,8 +66,8 @@ void MainWindow::on_newImage(void* page) {
   }
   ZtUInt64 end = 0;
   double seconds = 0;
-  ZtBase_GetTickCount(&end);
-  ZtBase_GetIntervalSeconds(start, end, &seconds);
+  ZT_LOGGED(ZtBase_GetTickCount(&end));
+  ZT_LOGGED(ZtBase_GetIntervalSeconds(start, end, &seconds));
   qDebug("on_newImage end, m_currScanCount=%d, seconds=%f", m_currScanCount.load(), seconds);
 }
 
@@ -102,7 +101,7 @@ void MainWindow::showFailedPage(QString fileName, unsigned int result) {
 
 void MainWindow::on_post_new_image(QString fileName) {
   ZtUInt64 start = 0;
-  ZtBase_GetTickCount(&start);
+  ZT_LOGGED(ZtBase_GetTickCount(&start));
   qDebug("on_post_new_image start, m_currScanCount=%d", m_currScanCount.load());
   QString name;
   if (m_scanInsertPos == -1) {
@@ -124,8 +123,8 @@ void MainWindow::on_post_new_image(QString fileName) {
     m_insertScanFiles << name;
   ZtUInt64 end = 0;
   double seconds = 0;
-  ZtBase_GetTickCount(&end);
-  ZtBase_GetIntervalSeconds(start, end, &seconds);
+  ZT_LOGGED(ZtBase_GetTickCount(&end));
+  ZT_LOGGED(ZtBase_GetIntervalSeconds(start, end, &seconds));
   qDebug("on_post_new_image end, m_currScanCount=%d, seconds=%f", m_currScanCount.load(), seconds);
   ++m_currScanCount;
   postToOcrWorker(fileName);
@@ -167,7 +166,7 @@ void MainWindow::on_scanWorkingEvent() {
 void MainWindow::on_scanFinishEvent() {
   {
     ScopedLock guard(m_lock);
-    if (m_scanImage) ZtBase_DestroyImage(m_scanImage);
+    if (m_scanImage) ZT_LOGGED(ZtBase_DestroyImage(m_scanImage));
     m_scanImage = nullptr;
   }
   m_imgView->enableHighQuality(true);

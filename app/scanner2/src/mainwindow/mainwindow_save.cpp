@@ -38,7 +38,7 @@ ZtUInt keptTiffCompression(const std::string& file) {
 // One TIFF page with the kept compression, JPEG quality 80, the inch unit and the page's dpi.
 ZtResult writeTiffPage(ZtImage image, ZtUInt compression, const std::string& fileName) {
   ZtUInt dpiX = 96, dpiY = 96;
-  ZtBase_GetImageDpi(image, &dpiX, &dpiY);
+  ZT_LOGGED(ZtBase_GetImageDpi(image, &dpiX, &dpiY));
   const ZtImgFmtTiffOptions options{compression, 80, 2, static_cast<float>(dpiX), static_cast<float>(dpiY)};
   ZtImgFmtTiffWriter__* writer = nullptr;
   ZtResult result = ZtImgFmt_OpenTiffWriter(fileName.c_str(), &writer);
@@ -51,7 +51,7 @@ ZtResult writeTiffPage(ZtImage image, ZtUInt compression, const std::string& fil
 
 unsigned imageTypeOf(ZtImage image) {
   ZtImageInfo info{};
-  ZtBase_GetImageInfo(image, &info);
+  ZT_LOGGED(ZtBase_GetImageInfo(image, &info));
   return info.type;
 }
 

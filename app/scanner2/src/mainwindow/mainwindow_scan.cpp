@@ -28,7 +28,6 @@
 
 namespace {
 constexpr qint64 kMinFreeBytes = 1073741824;  // 1 GiB
-constexpr unsigned kUuidArea = 256;
 }  // namespace
 
 void MainWindow::initAcquireIntoComboBox() {
@@ -78,11 +77,9 @@ void MainWindow::takeSchemeParam(const AquireIntoSaveParam& param) {
 
 bool MainWindow::isLimitAccessFolder(int kind) {
   const QString folder = kind == 1 ? m_scanCachePath : m_scanIntoPath;
-  char uuid[kUuidArea] = {0};
-  ZtBase_GetUuid(uuid, sizeof uuid);
-  const std::string probe = getStdString(folder) + uuid;
+  const std::string probe = getStdString(folder + newUuidText());
   if (!folder.isEmpty() && ZtBase_CreateDir(probe.c_str()) == ZTBASE_ERR_OK) {
-    ZtBase_DeleteDir(probe.c_str());
+    ZT_LOGGED(ZtBase_DeleteDir(probe.c_str()));
     return true;
   }
   const QString message = kind == 1 ? tr("cache path folder limit:%1").arg(folder) : tr("aquireinto folder limit:%1").arg(folder);

@@ -12,18 +12,12 @@
 #include "ZtUtility.h"
 #include "dialogs/dialog_aquireinto.h"
 #include "frame/app_cfg.h"
+#include "frame/app_log.h"
 #include "frame/app_string.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/mainwindow_thumb.h"
 
 namespace {
-constexpr unsigned kUuidArea = 256;
-
-QString newUuid() {
-  char uuid[kUuidArea] = {0};
-  ZtBase_GetUuid(uuid, sizeof uuid);
-  return QString::fromUtf8(uuid);
-}
 
 // Folder (up to and with the last '/'), base name and suffix of a file name.
 QString folderOf(const QString& name) { return name.left(name.lastIndexOf('/') + 1); }
@@ -70,7 +64,7 @@ bool MainWindow::storeSchemePage(ZtImage image) {
   ++m_arrivedPageCount;
   if ((p.evenOdd == 1 && m_arrivedPageCount % 2 == 0) || (p.evenOdd == 2 && m_arrivedPageCount % 2 == 1)) return false;
   ZtImageInfo info{};
-  ZtBase_GetImageInfo(image, &info);
+  ZT_LOGGED(ZtBase_GetImageInfo(image, &info));
   const ZtImgFmtSaveInfo options = schemeSaveInfo(info.type);
   if (p.multiFile) {
     storeSchemeMultiPage(image, options);
@@ -89,8 +83,8 @@ bool MainWindow::storeSchemePage(ZtImage image) {
     folder = getStdFileName(folder + QString::asprintf("batch%d", m_batchIndex) + "/");
   }
   if (p.subFolderByColor) folder = getStdFileName(folder + colourFolderName(info.type) + "/");
-  ZtBase_CreateDir(getStdString(folder).c_str());
-  m_scanFileName = m_scanInsertPos != -1 ? p.aquireIntoPath + newUuid() + "." + p.suffix : nextIndexedName(folder, p.suffix);
+  ZT_LOGGED(ZtBase_CreateDir(getStdString(folder).c_str()));
+  m_scanFileName = m_scanInsertPos != -1 ? p.aquireIntoPath + newUuidText() + "." + p.suffix : nextIndexedName(folder, p.suffix);
   const ZtResult result = folder.isEmpty() ? ZTBASE_ERR_FAIL
                                            : ZtImgFmt_SaveImage(image, p.ocr ? 4 : 0, &options,
                                                                 getStdString(m_scanFileName).c_str());
@@ -107,8 +101,8 @@ bool MainWindow::storeSchemePage(ZtImage image) {
 void MainWindow::storeSchemeMultiPage(ZtImage image, const ZtImgFmtSaveInfo& options) {
   AquireIntoSaveParam& p = m_aquireIntoSaveParam;
   if (!m_scanImgFmtWriter) {
-    ZtBase_CreateDir(getStdString(p.aquireIntoPath).c_str());
-    const QString name = m_scanInsertPos != -1 ? p.aquireIntoPath + newUuid() + "." + p.suffix
+    ZT_LOGGED(ZtBase_CreateDir(getStdString(p.aquireIntoPath).c_str()));
+    const QString name = m_scanInsertPos != -1 ? p.aquireIntoPath + newUuidText() + "." + p.suffix
                                                : nextIndexedName(p.aquireIntoPath, p.suffix);
     const ZtResult opened = ZtImgFmt_OpenImageWriter(getStdString(getStdFileName(name)).c_str(), p.ocr ? 4 : 0,
                                                      &m_scanImgFmtWriter);
@@ -150,7 +144,7 @@ void MainWindow::storeSchemeStartIndex() {
 }
 
 QString MainWindow::temporaryNameOf(const QString& name) {
-  return folderOf(name) + newUuid() + "." + suffixOf(name);
+  return folderOf(name) + newUuidText() + "." + suffixOf(name);
 }
 
 void MainWindow::giveNames(const QStringList& pending, QStringList& names) {

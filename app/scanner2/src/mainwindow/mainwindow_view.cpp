@@ -10,6 +10,7 @@
 #include "ZtImgFmt.h"
 #include "ZtImgView.h"
 #include "frame/ZtLineEdit.h"
+#include "frame/app_log.h"
 #include "frame/app_string.h"
 #include "frame/widget_statusbar.h"
 #include "mainwindow/mainwindow.h"
@@ -59,7 +60,7 @@ void MainWindow::showLoadedImage(ZtImage image) {
     m_imgView->addImage(image);
     sideBarTakeImage(image);
     m_isSideBarWorking = false;
-    ZtBase_DestroyImage(image);
+    ZT_LOGGED(ZtBase_DestroyImage(image));
   } else {
     m_imgView->clearImage();
     m_statusBar->setMousePosInfo(0, 0);
