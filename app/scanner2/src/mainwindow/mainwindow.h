@@ -318,6 +318,8 @@ class MainWindow : public QMainWindow {
  public:
   // Scan commands' checks and the shared start (mainwindow_scan.cpp).
   bool isLimitAccessFolder(int kind);
+  // The same check of `folder`, named in the message as the cache (kind 1) or target folder.
+  bool isLimitAccessFolder(int kind, const QString& folder);
   bool judgeDiskSpace(const QString& path);
   int startScanMessageBox(QWidget* parent);
   void beginScan(bool single);

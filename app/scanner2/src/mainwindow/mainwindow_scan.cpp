@@ -76,7 +76,10 @@ void MainWindow::takeSchemeParam(const AquireIntoSaveParam& param) {
 }
 
 bool MainWindow::isLimitAccessFolder(int kind) {
-  const QString folder = kind == 1 ? m_scanCachePath : m_scanIntoPath;
+  return isLimitAccessFolder(kind, kind == 1 ? m_scanCachePath : m_scanIntoPath);
+}
+
+bool MainWindow::isLimitAccessFolder(int kind, const QString& folder) {
   const std::string probe = getStdString(folder + newUuidText());
   if (!folder.isEmpty() && ZtBase_CreateDir(probe.c_str()) == ZTBASE_ERR_OK) {
     ZT_LOGGED(ZtBase_DeleteDir(probe.c_str()));
@@ -133,11 +136,14 @@ void MainWindow::beginScan(bool single) {
   emit m_devUser->scanFinishEvent();
 }
 
+// The scan thread reads the cache folder for every page: a command computes it into a local and takes
+// it over only once no scan runs, so that a command arriving while a scan ends changes nothing under it.
 void MainWindow::on_act_acquire_triggered() {
-  m_scanCachePath = cacheFolder();  // read once for the whole scan
-  if (!isLimitAccessFolder(1)) return;
-  if (!judgeDiskSpace(m_scanCachePath)) return;
+  const QString cache = cacheFolder();  // read once for the whole scan
+  if (!isLimitAccessFolder(1, cache)) return;
+  if (!judgeDiskSpace(cache)) return;
   if (m_isScanning) return;
+  m_scanCachePath = cache;
   if (thumbItemCount(m_imgThumb) > 0 && startScanMessageBox(this) == 0) return;
   m_scanInsertPos = -1;
   m_scanType = ScanType_Acquire;
@@ -146,9 +152,10 @@ void MainWindow::on_act_acquire_triggered() {
 }
 
 void MainWindow::on_act_acquireSingle_triggered() {
-  m_scanCachePath = cacheFolder();
-  if (!isLimitAccessFolder(1)) return;
+  const QString cache = cacheFolder();
+  if (!isLimitAccessFolder(1, cache)) return;
   if (m_isScanning) return;
+  m_scanCachePath = cache;
   if (thumbItemCount(m_imgThumb) > 0 && startScanMessageBox(this) == 0) return;
   m_scanInsertPos = -1;
   m_scanType = ScanType_AcquireSingle;
@@ -283,9 +290,10 @@ int MainWindow::insertScanPosition(int place, int count, int current) {
 }
 
 void MainWindow::on_act_insertFromScanner_triggered() {
-  m_scanCachePath = cacheFolder();
-  if (!isLimitAccessFolder(1)) return;
+  const QString cache = cacheFolder();
+  if (!isLimitAccessFolder(1, cache)) return;
   if (m_isScanning) return;
+  m_scanCachePath = cache;
   Dialog_InsertIndex place(this);
   if (place.exec() != QDialog::Accepted) return;
   m_scanType = ScanType_InsertScanInto;
