@@ -54,8 +54,8 @@ MainWindow::MainWindow(const QString& language, QWidget* parent)
 
   m_runId = newUuidText();
 
-  ZT_LOGGED(ZtBase_CreateLock(&m_lock));
-  m_aquireIntoSaveParam.startIndex = -1;
+  ZT_LOGGED(ZtBase_CreateLock(&m_scan.m_lock));
+  m_scan.m_aquireIntoSaveParam.startIndex = -1;
   m_versionDll = new VersionDll;
   // Where the base library offers no crash reports (it answers "not supported") the program runs on
   // without them; the crash command itself stays unused.
@@ -109,7 +109,7 @@ MainWindow::MainWindow(const QString& language, QWidget* parent)
   takeStoredPassword();
 
   ui->act_autoSave->setChecked(getCfgValue("save", "autoSave", false));
-  m_autoSave = ui->act_autoSave->isChecked();
+  m_save.m_autoSave = ui->act_autoSave->isChecked();
   ui->act_autoSave->setText(tr("auto save"));
   ui->act_autoSave->setToolTip(tr("when switching pictures, save the edited pictures directly without reminding"));
 
@@ -137,15 +137,15 @@ MainWindow::~MainWindow() {
   delete m_versionDll;
   m_versionDll = nullptr;
   {
-    ZT_LOGGED(ZtBase_EnterLock(m_lock));
-    if (m_scanImage) ZT_LOGGED(ZtBase_DestroyImage(m_scanImage));
-    m_scanImage = nullptr;
-    if (m_unstoredPage) ZT_LOGGED(ZtBase_DestroyImage(m_unstoredPage));
-    m_unstoredPage = nullptr;
-    ZT_LOGGED(ZtBase_LeaveLock(m_lock));
+    ZT_LOGGED(ZtBase_EnterLock(m_scan.m_lock));
+    if (m_scan.m_scanImage) ZT_LOGGED(ZtBase_DestroyImage(m_scan.m_scanImage));
+    m_scan.m_scanImage = nullptr;
+    if (m_scan.m_unstoredPage) ZT_LOGGED(ZtBase_DestroyImage(m_scan.m_unstoredPage));
+    m_scan.m_unstoredPage = nullptr;
+    ZT_LOGGED(ZtBase_LeaveLock(m_scan.m_lock));
   }
-  ZT_LOGGED(ZtBase_DestroyLock(m_lock));
-  m_lock = nullptr;
+  ZT_LOGGED(ZtBase_DestroyLock(m_scan.m_lock));
+  m_scan.m_lock = nullptr;
   mqtt_pulish_offline();
   mqtt_deinit();
   // The language menu has no parent (it is only a submenu of the Information menu): it goes here.
@@ -308,14 +308,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (m_isScanning) {
+  if (m_scan.m_isScanning) {
     m_askOnClose = true;
     QMessageBox::warning(this, tr("Warning"), tr("Device is Running!\nPlease finish scanning first."), QMessageBox::Ok);
     event->ignore();
     return;
   }
   const QString cache = cacheFolder();
-  bool unsaved = m_isModified || hasCachePages(cache);
+  bool unsaved = m_page.m_isModified || hasCachePages(cache);
   if (m_askOnClose) {
     QMessageBox box(QMessageBox::Question, unsaved ? tr("Question") : tr("tips"),
                     unsaved ? tr("There are pictures that have not been saved.\nAre you sure to close?")

@@ -107,7 +107,7 @@ void MainWindow::on_act_clrCache_triggered() {
   if (!m_isAdmin) return;
   Dialog_ClrCache dialog(this);
   dialog.setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
-  dialog.setScanRunningProbe([this] { return m_isScanning; });
+  dialog.setScanRunningProbe([this] { return m_scan.m_isScanning; });
   connect(&dialog, &Dialog_ClrCache::clearCache, this, &MainWindow::on_clearCache);
   dialog.exec();
   disconnect(&dialog, &Dialog_ClrCache::clearCache, this, &MainWindow::on_clearCache);

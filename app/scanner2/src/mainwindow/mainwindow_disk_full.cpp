@@ -41,30 +41,30 @@ bool MainWindow::stopScanForFullDisk(const QString& fileName, ZtImage image) {
                                 megabytes(needed));
   ZtImage copy = nullptr;
   if (ZtBase_CloneImage(image, 0, 0, &copy) != ZTBASE_ERR_OK) copy = nullptr;
-  ZT_LOGGED(ZtBase_EnterLock(m_lock));
+  ZT_LOGGED(ZtBase_EnterLock(m_scan.m_lock));
   // The first page that did not fit is the one kept; the text follows the latest reading of the disk.
-  if (!m_unstoredPage) std::swap(m_unstoredPage, copy);
-  m_diskFullText = text;
-  ZT_LOGGED(ZtBase_LeaveLock(m_lock));
+  if (!m_scan.m_unstoredPage) std::swap(m_scan.m_unstoredPage, copy);
+  m_scan.m_diskFullText = text;
+  ZT_LOGGED(ZtBase_LeaveLock(m_scan.m_lock));
   if (copy) ZT_LOGGED(ZtBase_DestroyImage(copy));
   if (m_devUser) m_devUser->StopScanAfterThisPage();
   return true;
 }
 
 QString MainWindow::diskFullText() {
-  ZT_LOGGED(ZtBase_EnterLock(m_lock));
-  const QString text = m_diskFullText;
-  ZT_LOGGED(ZtBase_LeaveLock(m_lock));
+  ZT_LOGGED(ZtBase_EnterLock(m_scan.m_lock));
+  const QString text = m_scan.m_diskFullText;
+  ZT_LOGGED(ZtBase_LeaveLock(m_scan.m_lock));
   return text;
 }
 
 bool MainWindow::showUnstoredPage() {
-  ZT_LOGGED(ZtBase_EnterLock(m_lock));
-  ZtImage page = m_unstoredPage;
-  m_unstoredPage = nullptr;
-  const QString text = m_diskFullText;
-  m_diskFullText.clear();
-  ZT_LOGGED(ZtBase_LeaveLock(m_lock));
+  ZT_LOGGED(ZtBase_EnterLock(m_scan.m_lock));
+  ZtImage page = m_scan.m_unstoredPage;
+  m_scan.m_unstoredPage = nullptr;
+  const QString text = m_scan.m_diskFullText;
+  m_scan.m_diskFullText.clear();
+  ZT_LOGGED(ZtBase_LeaveLock(m_scan.m_lock));
   if (text.isEmpty() && !page) return false;
   if (page) {
     // No listed file stands behind the shown page: with no current item, Save cannot write it over

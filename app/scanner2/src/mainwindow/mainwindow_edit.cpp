@@ -132,7 +132,7 @@ void MainWindow::on_dialog_sideBar_applyToImage(ZtImage image, int brightness, i
   if (enhanceText)
     ZtImgProc_ImageBinarization(copy, copy, kEnhanceMethod, kEnhanceThreshold, kEnhanceWindow, kEnhanceFactor);
   m_imgView->addImage(copy);
-  m_sideBar->enableUI(m_multiPageCount == 1);
+  m_sideBar->enableUI(m_page.m_multiPageCount == 1);
   m_isSideBarWorking = true;
   ZT_LOGGED(ZtBase_DestroyImage(copy));
   updateActionStatus();
@@ -143,11 +143,11 @@ void MainWindow::on_dialog_sideBar_finish(bool ok) {
   m_isSideBarWorking = false;
   // Cancel puts the unadjusted page back but keeps an earlier edit's mark, so that edit is still offered
   // for saving.
-  if (ok) m_isModified = true;
+  if (ok) m_page.m_isModified = true;
   updateActionStatus();
   if (ok) {
     m_sideBar->setImage(shownImage(m_imgView));
-    if (m_autoSave) on_act_save_triggered();
+    if (m_save.m_autoSave) on_act_save_triggered();
   }
   m_sideBar->enableUI(false);
   if (m_sideBarShown) on_m_pbtn_push_clicked();
@@ -160,10 +160,10 @@ void MainWindow::adoptEditedImage(ZtImage result, ZtUInt dpiX, ZtUInt dpiY, bool
   m_imgView->addImage(result);
   sideBarTakeImage(result);
   m_isSideBarWorking = false;
-  if (modified) m_isModified = true;
+  if (modified) m_page.m_isModified = true;
   updateStatusBarPixelInfo();
   updateActionStatus();
-  if (m_autoSave) on_act_save_triggered();
+  if (m_save.m_autoSave) on_act_save_triggered();
 }
 
 bool MainWindow::rotateShownPage(int turn) {
@@ -172,10 +172,10 @@ bool MainWindow::rotateShownPage(int turn) {
   if (result != ZTBASE_ERR_OK) return false;
   sideBarTakeImage(shownImage(m_imgView));
   m_isSideBarWorking = false;
-  m_isModified = true;
+  m_page.m_isModified = true;
   updateStatusBarPixelInfo();
   updateActionStatus();
-  if (m_autoSave) on_act_save_triggered();
+  if (m_save.m_autoSave) on_act_save_triggered();
   return true;
 }
 
@@ -299,7 +299,7 @@ QStringList MainWindow::multiRotateFiles(int pageId, const QStringList& files, i
 void MainWindow::on_dialog_multirotate_refreshImgFile(const QString& file) {
   thumbRefreshItem(m_imgThumb, file);
   // The shown page follows its turned file, unless it holds an edit not saved yet.
-  if (file == m_currFilePath && !m_isModified) showCurrentPage();
+  if (file == m_page.m_currFilePath && !m_page.m_isModified) showCurrentPage();
 }
 
 void MainWindow::on_act_multiRotate_triggered() {
@@ -313,7 +313,7 @@ void MainWindow::on_act_multiRotate_triggered() {
       bool isSelected = false;
       if (m_imgThumb->itemIsSelect(i, &isSelected) == ZTBASE_ERR_OK && isSelected) selected.push_back(i);
     }
-  const QStringList files = multiRotateFiles(choice.m_pageId, all, m_currIndex, selected);
+  const QStringList files = multiRotateFiles(choice.m_pageId, all, m_page.m_currIndex, selected);
   if (files.isEmpty()) return;
   Dialog_MultiRotateImageFile worker(files, choice.m_rotationId, this);
   connect(&worker, &Dialog_MultiRotateImageFile::refreshImageFile, this,

@@ -61,51 +61,51 @@ ZtResult writeImageDocument(const QString& source, const QString& target) {
 }  // namespace
 
 void MainWindow::startOcrWorker(bool ocr) {
-  if (!ocr || (m_scanType != ScanType_AcquireInto && m_scanType != ScanType_InsertScanInto)) return;
+  if (!ocr || (m_scan.m_scanType != ScanType_AcquireInto && m_scan.m_scanType != ScanType_InsertScanInto)) return;
   {
-    QMutexLocker guard(&m_noTextLock);
-    m_noTextFiles.clear();
+    QMutexLocker guard(&m_ocr.m_noTextLock);
+    m_ocr.m_noTextFiles.clear();
   }
   // Without its pump or its thread the worker does not run: the pages are then stored as scanned,
   // without text, and the user is told so.
-  if (!ZT_LOGGED(ZtBase_CreateMsgPump(&m_ocrMsgPump))) {
-    m_ocrMsgPump = nullptr;
-  } else if (!ZT_LOGGED(ZtBase_OpenThread(ocrThreadFunc, this, &m_ocrThread))) {
-    m_ocrThread = nullptr;
-    ZT_LOGGED(ZtBase_DestroyMsgPump(m_ocrMsgPump));
-    m_ocrMsgPump = nullptr;
+  if (!ZT_LOGGED(ZtBase_CreateMsgPump(&m_ocr.m_ocrMsgPump))) {
+    m_ocr.m_ocrMsgPump = nullptr;
+  } else if (!ZT_LOGGED(ZtBase_OpenThread(ocrThreadFunc, this, &m_ocr.m_ocrThread))) {
+    m_ocr.m_ocrThread = nullptr;
+    ZT_LOGGED(ZtBase_DestroyMsgPump(m_ocr.m_ocrMsgPump));
+    m_ocr.m_ocrMsgPump = nullptr;
   }
-  if (!m_ocrMsgPump) {
+  if (!m_ocr.m_ocrMsgPump) {
     if (m_statusBar)
       m_statusBar->setDeviceStatusInfo(tr("Text recognition could not start: the pages are stored without text."), true);
     return;
   }
-  m_dlgWaitingOcr = new Dialog_WaitingOcr(this);
+  m_ocr.m_dlgWaitingOcr = new Dialog_WaitingOcr(this);
 }
 
 void MainWindow::stopOcrWorker() {
-  if (!m_ocrMsgPump) return;
+  if (!m_ocr.m_ocrMsgPump) return;
   // The end is queued behind every file already posted; a pump that refuses it would never end.
-  if (ZT_LOGGED(ZtBase_ExitMsgPump(m_ocrMsgPump)) && m_dlgWaitingOcr) m_dlgWaitingOcr->exec();
-  if (m_ocrThread) ZT_LOGGED(ZtBase_CloseThread(m_ocrThread));
-  m_ocrThread = nullptr;
-  ZT_LOGGED(ZtBase_DestroyMsgPump(m_ocrMsgPump));
-  m_ocrMsgPump = nullptr;
-  delete m_dlgWaitingOcr;
-  m_dlgWaitingOcr = nullptr;
+  if (ZT_LOGGED(ZtBase_ExitMsgPump(m_ocr.m_ocrMsgPump)) && m_ocr.m_dlgWaitingOcr) m_ocr.m_dlgWaitingOcr->exec();
+  if (m_ocr.m_ocrThread) ZT_LOGGED(ZtBase_CloseThread(m_ocr.m_ocrThread));
+  m_ocr.m_ocrThread = nullptr;
+  ZT_LOGGED(ZtBase_DestroyMsgPump(m_ocr.m_ocrMsgPump));
+  m_ocr.m_ocrMsgPump = nullptr;
+  delete m_ocr.m_dlgWaitingOcr;
+  m_ocr.m_dlgWaitingOcr = nullptr;
 }
 
 QStringList MainWindow::takeFilesWithoutText() {
-  QMutexLocker guard(&m_noTextLock);
+  QMutexLocker guard(&m_ocr.m_noTextLock);
   QStringList files;
-  files.swap(m_noTextFiles);
+  files.swap(m_ocr.m_noTextFiles);
   return files;
 }
 
 void MainWindow::ocrThreadFunc(ZtThread__* /*thread*/, void* param) {
   auto* window = static_cast<MainWindow*>(param);
-  ZT_LOGGED(ZtBase_RunMsgPump(window->m_ocrMsgPump, ocrMsgPumpFunc, window));
-  if (window->m_dlgWaitingOcr) emit window->m_dlgWaitingOcr->ocrFinish();
+  ZT_LOGGED(ZtBase_RunMsgPump(window->m_ocr.m_ocrMsgPump, ocrMsgPumpFunc, window));
+  if (window->m_ocr.m_dlgWaitingOcr) emit window->m_ocr.m_dlgWaitingOcr->ocrFinish();
 }
 
 void MainWindow::ocrMsgPumpFunc(ZtMsgPump__* /*pump*/, const ZtMsg* msg, void* param) {
@@ -113,8 +113,8 @@ void MainWindow::ocrMsgPumpFunc(ZtMsgPump__* /*pump*/, const ZtMsg* msg, void* p
   auto* file = static_cast<QString*>(msg->data);
   auto* window = static_cast<MainWindow*>(param);
   if (!recogniseFile(*file)) {
-    QMutexLocker guard(&window->m_noTextLock);
-    window->m_noTextFiles << *file;
+    QMutexLocker guard(&window->m_ocr.m_noTextLock);
+    window->m_ocr.m_noTextFiles << *file;
   }
   delete file;
 }
