@@ -1,7 +1,7 @@
 # Western classifier benchmark: features and ranking of rendered held-out glyphs with the trained
 # tables (English and French), beside the table-of-squares distance loop. Needs the model builder's
 # renderer (FreeType).
-if(TARGET ocrcore_static AND TARGET mkmodels_common)
+if(TARGET mkmodels_common)
   add_executable(eng20_classify_bench eng20_classify_bench.cpp)
   target_link_libraries(eng20_classify_bench PRIVATE ocrcore_static mkmodels_common benchmark::benchmark)
 endif()

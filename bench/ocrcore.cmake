@@ -2,9 +2,7 @@
 add_executable(ocr_binarise_bench ocr_binarise_bench.cpp)
 target_link_libraries(ocr_binarise_bench PRIVATE ocrcore_static benchmark::benchmark)
 
-pkg_check_modules(TESSERACT IMPORTED_TARGET tesseract lept)
-if(TESSERACT_FOUND)
-  add_executable(ocr_layout_bench ocr_layout_bench.cpp ${CMAKE_SOURCE_DIR}/ocr/engine/tests/page_render.cpp)
-  target_include_directories(ocr_layout_bench PRIVATE ${CMAKE_SOURCE_DIR}/ocr/engine/tests)
-  target_link_libraries(ocr_layout_bench PRIVATE ocrcore_static PkgConfig::TESSERACT benchmark::benchmark)
-endif()
+pkg_check_modules(TESSERACT REQUIRED IMPORTED_TARGET tesseract lept)
+add_executable(ocr_layout_bench ocr_layout_bench.cpp ${CMAKE_SOURCE_DIR}/ocr/engine/tests/page_render.cpp)
+target_include_directories(ocr_layout_bench PRIVATE ${CMAKE_SOURCE_DIR}/ocr/engine/tests)
+target_link_libraries(ocr_layout_bench PRIVATE ocrcore_static PkgConfig::TESSERACT benchmark::benchmark)

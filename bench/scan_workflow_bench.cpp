@@ -215,10 +215,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the settings dialog did not take 300 dpi\n");
     return 1;
   }
-  window.m_scanCachePath = QString::fromStdString(work + "/cache/");
-  window.m_scanType = MainWindow::ScanType_Acquire;
-  window.m_scanInsertPos = -1;
-  window.m_scanLastIndex = -1;
+  window.m_scan.m_scanCachePath = QString::fromStdString(work + "/cache/");
+  window.m_scan.m_scanType = MainWindow::ScanType_Acquire;
+  window.m_scan.m_scanInsertPos = -1;
+  window.m_scan.m_scanLastIndex = -1;
 
   // on_newImage timed on the scan thread: the window's direct connection is replaced by one that
   // calls the same slot between two clock readings.
@@ -266,7 +266,7 @@ int main(int argc, char** argv) {
   heartbeat.start(10);
   app.measuring = true;
   window.beginScan(false);
-  const bool ok = RunUntil([&] { return finished.load() && !window.m_isScanning; }, 1800);
+  const bool ok = RunUntil([&] { return finished.load() && !window.m_scan.m_isScanning; }, 1800);
   heartbeat.stop();
 
   const int expected = 2 * sheets;

@@ -1,8 +1,6 @@
 # WexaScan start-up benchmark (run under Xvfb; see the first lines of the source).
-if(TARGET WexaScanApp AND TARGET WexaScan)
-  find_library(WEXA_XCB_LIBRARY xcb REQUIRED)
-  add_executable(wexascan_startup_bench wexascan_startup_bench.cpp)
-  target_link_libraries(wexascan_startup_bench PRIVATE WexaScanApp ${WEXA_XCB_LIBRARY})
-  target_compile_definitions(wexascan_startup_bench PRIVATE WEXASCAN_PROGRAM="$<TARGET_FILE:WexaScan>")
-  add_dependencies(wexascan_startup_bench WexaScan)
-endif()
+find_library(WEXA_XCB_LIBRARY xcb REQUIRED)
+add_executable(wexascan_startup_bench wexascan_startup_bench.cpp)
+target_link_libraries(wexascan_startup_bench PRIVATE WexaScanApp ${WEXA_XCB_LIBRARY})
+target_compile_definitions(wexascan_startup_bench PRIVATE WEXASCAN_PROGRAM="$<TARGET_FILE:WexaScan>")
+add_dependencies(wexascan_startup_bench WexaScan)

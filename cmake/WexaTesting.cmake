@@ -18,5 +18,28 @@ function(wexa_add_gtest name)
   endif()
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
-  gtest_discover_tests(${name} PROPERTIES LABELS "${ARG_LABELS}" DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  # The discovery passes its properties through a command line that splits a list of labels, so the
+  # labels are set by a file of their own that CTest reads after the discovered tests (their names
+  # are in <name>_TESTS there).
+  set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+  file(WRITE ${labels_file}
+    "foreach(test IN LISTS ${name}_TESTS)\n  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${ARG_LABELS}\")\nendforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
+endfunction()
+
+# wexa_sanitizer_preload(<out var>)
+# Debian's own programs (scanimage, java) are not instrumented: a sanitized build's libraries loaded
+# into them need the sanitizer runtimes preloaded. <out var> is the LD_PRELOAD value that does so
+# ("libasan:libubsan"), empty in a build without the sanitizers.
+function(wexa_sanitizer_preload out_var)
+  set(preload "")
+  if(WEXA_SANITIZE)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so OUTPUT_VARIABLE asan
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libubsan.so OUTPUT_VARIABLE ubsan
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set(preload "${asan}:${ubsan}")
+  endif()
+  set(${out_var} "${preload}" PARENT_SCOPE)
 endfunction()

@@ -16,19 +16,10 @@ target_link_libraries(twainui_abnormal PUBLIC Qt5::Widgets ZtImgView WexaBase)
 if(WEXA_TESTS)
   find_package(Qt5 COMPONENTS Test REQUIRED)
   # The tests load the dialog's own translations; the library ships them inside TwainUI_<lang>.qm.
-  find_program(TWAINUI_ABNORMAL_LRELEASE NAMES lrelease lrelease-qt5 PATHS /usr/lib/qt5/bin REQUIRED)
   set(TWAINUI_ABNORMAL_QM_DIR ${CMAKE_CURRENT_BINARY_DIR}/abnormal_qm)
-  set(TWAINUI_ABNORMAL_QM_FILES)
-  foreach(lang zh_CN zh_TW zh_VN zh_EN)
-    set(ts ${TWAINUI_ABNORMAL_DIR}/translations/abnormal_${lang}.ts)
-    set(qm ${TWAINUI_ABNORMAL_QM_DIR}/abnormal_${lang}.qm)
-    add_custom_command(OUTPUT ${qm}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${TWAINUI_ABNORMAL_QM_DIR}
-      COMMAND ${TWAINUI_ABNORMAL_LRELEASE} -silent ${ts} -qm ${qm}
-      DEPENDS ${ts} VERBATIM)
-    list(APPEND TWAINUI_ABNORMAL_QM_FILES ${qm})
-  endforeach()
-  add_custom_target(twainui_abnormal_qm DEPENDS ${TWAINUI_ABNORMAL_QM_FILES})
+  list(TRANSFORM TWAINUI_LANGUAGES REPLACE "(.+)" "${TWAINUI_ABNORMAL_DIR}/translations/abnormal_\\1.ts"
+       OUTPUT_VARIABLE TWAINUI_ABNORMAL_TS)
+  wexa_add_qm_target(twainui_abnormal_qm DIR ${TWAINUI_ABNORMAL_QM_DIR} TS ${TWAINUI_ABNORMAL_TS})
 
   file(GLOB TWAINUI_ABNORMAL_TESTS CONFIGURE_DEPENDS ${TWAINUI_ABNORMAL_DIR}/tests/abnormal/*.cpp)
   wexa_add_gtest(twainui_abnormal_tests ${TWAINUI_ABNORMAL_TESTS}

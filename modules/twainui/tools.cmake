@@ -27,19 +27,10 @@ target_compile_options(twainui_tools PRIVATE -ffp-contract=off)
 if(WEXA_TESTS)
   find_package(Qt5 COMPONENTS Test REQUIRED)
   # The tests load the tools' own translations; the library ships them inside TwainUI_<lang>.qm.
-  find_program(TWAINUI_TOOLS_LRELEASE NAMES lrelease lrelease-qt5 PATHS /usr/lib/qt5/bin REQUIRED)
   set(TWAINUI_TOOLS_QM_DIR ${CMAKE_CURRENT_BINARY_DIR}/tools_qm)
-  set(TWAINUI_TOOLS_QM_FILES)
-  foreach(lang zh_CN zh_TW zh_VN zh_EN)
-    set(ts ${TWAINUI_TOOLS_DIR}/translations/tools_${lang}.ts)
-    set(qm ${TWAINUI_TOOLS_QM_DIR}/tools_${lang}.qm)
-    add_custom_command(OUTPUT ${qm}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${TWAINUI_TOOLS_QM_DIR}
-      COMMAND ${TWAINUI_TOOLS_LRELEASE} -silent ${ts} -qm ${qm}
-      DEPENDS ${ts} VERBATIM)
-    list(APPEND TWAINUI_TOOLS_QM_FILES ${qm})
-  endforeach()
-  add_custom_target(twainui_tools_qm DEPENDS ${TWAINUI_TOOLS_QM_FILES})
+  list(TRANSFORM TWAINUI_LANGUAGES REPLACE "(.+)" "${TWAINUI_TOOLS_DIR}/translations/tools_\\1.ts"
+       OUTPUT_VARIABLE TWAINUI_TOOLS_TS)
+  wexa_add_qm_target(twainui_tools_qm DIR ${TWAINUI_TOOLS_QM_DIR} TS ${TWAINUI_TOOLS_TS})
 
   file(GLOB TWAINUI_TOOLS_TESTS CONFIGURE_DEPENDS ${TWAINUI_TOOLS_DIR}/tests/tools/*.cpp)
   wexa_add_gtest(twainui_tools_tests ${TWAINUI_TOOLS_TESTS} LIBS twainui_tools Qt5::Widgets Qt5::Test LABELS gui)

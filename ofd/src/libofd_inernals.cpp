@@ -3,11 +3,11 @@
 #include "libofd/libofd_inernals.h"
 
 #include <algorithm>
-#include <boost/date_time/posix_time/posix_time.hpp>
 #include <boost/uuid/random_generator.hpp>
 #include <boost/uuid/uuid_io.hpp>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "libofd/CharsetCvt.h"
 #include "libofd/exception.h"
@@ -164,15 +164,19 @@ std::shared_ptr<CT_MultiMedia> GetOrSetImageObject(const std::string& path, long
 }
 
 std::string GetLocalTime() {
-  using namespace boost::posix_time;
-  const ptime local = second_clock::local_time();
-  const ptime utc = second_clock::universal_time();
-  const time_duration offset = local - utc;
-  const long minutes = offset.total_seconds() / 60;
+  // Local time and its offset both come from one reading of the clock: two readings a second apart
+  // around a minute's turn would print an offset such as "+07:59".
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (!localtime_r(&now, &local))
+    return "1970-01-01T00:00:00+00:00";
+  const long minutes = local.tm_gmtoff / 60;
   const long magnitude = minutes < 0 ? -minutes : minutes;
-  char zone[16];
-  std::snprintf(zone, sizeof zone, "%c%02ld:%02ld", minutes < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
-  return to_iso_extended_string(local) + zone;
+  char text[48];
+  const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+  std::snprintf(text + length, sizeof text - length, "%c%02ld:%02ld", minutes < 0 ? '-' : '+', magnitude / 60,
+                magnitude % 60);
+  return text;
 }
 
 std::string GetUUID() {

@@ -2,6 +2,9 @@
 // information, outlines and the page layers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <regex>
 
 #include "libofd/libofd_inernals.h"
@@ -138,6 +141,28 @@ TEST(Internals, DocumentAreaIsTheFirstPage) {
   EXPECT_EQ("DocumentRes.xml", doc->GetCommonData()->GetDocumentRes()[0].GetPath());
   // A page without runs still has its body layer, with an identifier.
   EXPECT_FALSE(doc->GetPages()->GetPages()[0]->GetContent()[1]->GetID().IsNull());
+}
+
+// The offset printed after the time is the zone's own, whole and half hours alike.
+TEST(Internals, LocalTimeCarriesTheZoneOffset) {
+  const char* saved = std::getenv("TZ");
+  const std::string previous = saved ? saved : "";
+  const struct {
+    const char* zone;
+    const char* offset;
+  } cases[] = {{"UTC0", "+00:00"}, {"CST-8", "+08:00"}, {"NST3:30", "-03:30"}, {"IST-5:30", "+05:30"}};
+  for (const auto& c : cases) {
+    setenv("TZ", c.zone, 1);
+    tzset();
+    const std::string now = GetLocalTime();
+    EXPECT_EQ(25u, now.size()) << c.zone << ": " << now;
+    EXPECT_EQ(c.offset, now.substr(std::min<std::size_t>(19, now.size()))) << c.zone;
+  }
+  if (saved)
+    setenv("TZ", previous.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
 }
 
 TEST(Internals, DocumentInformation) {

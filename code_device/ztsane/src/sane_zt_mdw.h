@@ -4,8 +4,10 @@
 
 #include <signal.h>
 #include <stdint.h>
+#include <stdlib.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -239,8 +241,40 @@ class zt_sane_middleware {
   static _opt_enabled* get_control_enalbe_data(_dev_inst* device, const _slave_option& dependent);
   static void free_control_enable_data(_opt_enabled* block);
 
-  // Option values.
+  // Option values. set_option serves the five actions, one function each below.
   SANE_Status set_option(SANE_Handle handle, sane_opt_ref option, SANE_Action action, void* value, SANE_Int* info);
+  // The option of one call: its reference and number, the open device's driver handle and record,
+  // and whether it is one of the synthetic options.
+  struct option_call {
+    sane_opt_ref option;
+    intptr_t num;
+    void* handle;
+    _dev_inst* dev;
+    bool synthetic;
+  };
+  // What a write did, for the log and the dependency rules: the value before and after, the driver
+  // option behind a synthetic one with the text it was given, a well-known value in the driver's
+  // own text, and whether a synthetic page side was taken at another size.
+  struct set_record {
+    std::string before, after;
+    std::string dependent_master, driver_text;
+    std::string driver_value;
+    bool snapped = false;
+  };
+  SANE_Status get_option_value(const option_call& call, void* value, SANE_Int* info);
+  SANE_Status get_option_default(const option_call& call, void* value);
+  SANE_Status get_option_fixed_id(const option_call& call, void* value);
+  SANE_Status set_option_value(const option_call& call, bool automatic, void* value, SANE_Int* info);
+  SANE_Status set_private_value(const option_call& call, void* value);
+  SANE_Status set_synthetic_value(const option_call& call, void* value, set_record* record, uint32_t* ret);
+  SANE_Status auto_value(const option_call& call, SANE_Option_Descriptor* d, const std::string& title, void** value,
+                         std::unique_ptr<void, decltype(&free)>* default_block);
+  SANE_Status set_described_value(const option_call& call, SANE_Option_Descriptor* d, int index,
+                                  const std::string& title, void* value, set_record* record, uint32_t* ret);
+  // The info bits of an answered write (and the dependency rules or reload it calls for); returns
+  // the status, an int because a driver status outside the map passes through.
+  int info_after_set(const option_call& call, uint32_t ret, const std::string& master,
+                     const std::string& master_value, const std::string& title, bool is_language, SANE_Int* bits);
   bool get_current_value(void* handle, sane_opt_ref option, value_copier copier, void* target,
                          SANE_Value_Type* type_out);
   static void set_value_to_var(void* data, long length, void* target);

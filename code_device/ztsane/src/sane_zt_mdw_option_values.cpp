@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "sane_option.h"
 #include "sane_zt_mdw.h"
@@ -370,231 +371,274 @@ SANE_Status zt_sane_middleware::set_option(SANE_Handle handle, sane_opt_ref opti
   if (num == SANE_IO_DRV_LOG || (is_option_name(option) && strcmp(static_cast<const char*>(option), "drv-log") == 0))
     return driver_log_option(handle, act, value);
 
-  _dev_inst* dev = nullptr;
-  void* h = find_openning_device(handle, false, &dev);
-  if (!h) return SANE_STATUS_INVAL;
-  bool synthetic = dev->std_opts && !is_option_name(option) && dev->std_opts->is_known_option(int(num));
+  option_call call{};
+  call.option = option;
+  call.num = num;
+  call.handle = find_openning_device(handle, false, &call.dev);
+  if (!call.handle) return SANE_STATUS_INVAL;
+  call.synthetic = call.dev->std_opts && !is_option_name(option) && call.dev->std_opts->is_known_option(int(num));
 
-  if (act == SANE_ACTION_GET_VALUE) {
-    if (!value) return SANE_STATUS_INVAL;
-    uint32_t st = zt_scanner_get_status(h, 0);
-    if (st == ZT_SCANNER_DEVICE_STATE) return scanner_err_2_sane_statu(st);
-    if (info) *info = 0;
-    if (num == 0) {
-      long count = 0;
-      zt_scanner_get_parameter(h, option_for_driver(option), nullptr, &count, nullptr);
-      // Plain front ends list options 1 to count - 1 only: the synthetic ones must be counted, and
-      // they stand from the count the driver had when the device was opened.
-      if (dev->std_opts && dev->std_opts->count() > 0) count = dev->std_opts->base() + dev->std_opts->count();
-      *static_cast<SANE_Word*>(value) = SANE_Word(count);
-      InfoLog(g_log, "get option count = %d.", int(count));
-      return SANE_STATUS_GOOD;
-    }
-    SANE_Option_Descriptor* d = find_stored_descriptor(h, option, nullptr, nullptr);
-    if (is_button_or_group(d)) return SANE_STATUS_UNSUPPORTED;
-    if (synthetic) {
-      dev->std_opts->get_value(h, int(num), value);
-      return SANE_STATUS_GOOD;
-    }
-    var_target t{value, d ? long(d->size) : -1, false};
-    if (!get_current_value(h, option, &set_value_to_var, &t, nullptr)) return SANE_STATUS_IO_ERROR;
-    show_well_known(d, value);
-    return SANE_STATUS_GOOD;
-  }
+  if (act == SANE_ACTION_GET_VALUE) return get_option_value(call, value, info);
+  uint32_t st = zt_scanner_get_status(call.handle, 0);
+  if (st == ZT_SCANNER_DEVICE_STATE) return scanner_err_2_sane_statu(st);
+  if (act == SANE_ACTION_GET_DEFAULT_VALUE) return get_option_default(call, value);
+  if (act == SANE_ACTION_GET_FIX_ID) return get_option_fixed_id(call, value);
+  if (act == SANE_ACTION_SET_VALUE || act == SANE_ACTION_SET_AUTO)
+    return set_option_value(call, act == SANE_ACTION_SET_AUTO, value, info);
+  return SANE_STATUS_INVAL;
+}
 
+SANE_Status zt_sane_middleware::get_option_value(const option_call& call, void* value, SANE_Int* info) {
+  void* h = call.handle;
+  if (!value) return SANE_STATUS_INVAL;
   uint32_t st = zt_scanner_get_status(h, 0);
   if (st == ZT_SCANNER_DEVICE_STATE) return scanner_err_2_sane_statu(st);
-
-  if (act == SANE_ACTION_GET_DEFAULT_VALUE) {
-    SANE_Option_Descriptor* d = find_stored_descriptor(h, option, nullptr, nullptr);
-    if (is_button_or_group(d)) return SANE_STATUS_UNSUPPORTED;
-    if (!value) return SANE_STATUS_INVAL;
-    int size = 0;
-    void* block = get_default_value(h, option, &size, false, nullptr);
-    if (!block) return SANE_STATUS_UNSUPPORTED;
-    SANE_Option_Descriptor* shown = d ? d : (synthetic ? dev->std_opts->get_option(int(num)) : nullptr);
-    bool text = shown ? shown->type == SANE_TYPE_STRING : false;
-    long room = shown ? shown->size : size;
-    copy_bounded(value, block, size, room, text);
-    free(block);
-    show_well_known(d, value);
+  if (info) *info = 0;
+  if (call.num == 0) {
+    long count = 0;
+    zt_scanner_get_parameter(h, option_for_driver(call.option), nullptr, &count, nullptr);
+    // Plain front ends list options 1 to count - 1 only: the synthetic ones must be counted, and
+    // they stand from the count the driver had when the device was opened.
+    if (call.dev->std_opts && call.dev->std_opts->count() > 0)
+      count = call.dev->std_opts->base() + call.dev->std_opts->count();
+    *static_cast<SANE_Word*>(value) = SANE_Word(count);
+    InfoLog(g_log, "get option count = %d.", int(count));
     return SANE_STATUS_GOOD;
   }
-
-  if (act == SANE_ACTION_GET_FIX_ID) {
-    int fixed = 0;
-    SANE_Option_Descriptor* d = find_stored_descriptor(h, option, nullptr, &fixed);
-    if (!d || fixed < SANE_OPT_ID_IS_MULTIOUT) return SANE_STATUS_UNSUPPORTED;
-    if (!value) return SANE_STATUS_INVAL;
-    memcpy(value, &fixed, sizeof fixed);
+  SANE_Option_Descriptor* d = find_stored_descriptor(h, call.option, nullptr, nullptr);
+  if (is_button_or_group(d)) return SANE_STATUS_UNSUPPORTED;
+  if (call.synthetic) {
+    call.dev->std_opts->get_value(h, int(call.num), value);
     return SANE_STATUS_GOOD;
   }
+  var_target t{value, d ? long(d->size) : -1, false};
+  if (!get_current_value(h, call.option, &set_value_to_var, &t, nullptr)) return SANE_STATUS_IO_ERROR;
+  show_well_known(d, value);
+  return SANE_STATUS_GOOD;
+}
 
-  if (act != SANE_ACTION_SET_VALUE && act != SANE_ACTION_SET_AUTO) return SANE_STATUS_INVAL;
+SANE_Status zt_sane_middleware::get_option_default(const option_call& call, void* value) {
+  SANE_Option_Descriptor* d = find_stored_descriptor(call.handle, call.option, nullptr, nullptr);
+  if (is_button_or_group(d)) return SANE_STATUS_UNSUPPORTED;
+  if (!value) return SANE_STATUS_INVAL;
+  int size = 0;
+  void* block = get_default_value(call.handle, call.option, &size, false, nullptr);
+  if (!block) return SANE_STATUS_UNSUPPORTED;
+  SANE_Option_Descriptor* shown = d ? d : (call.synthetic ? call.dev->std_opts->get_option(int(call.num)) : nullptr);
+  bool text = shown ? shown->type == SANE_TYPE_STRING : false;
+  long room = shown ? shown->size : size;
+  copy_bounded(value, block, size, room, text);
+  free(block);
+  show_well_known(d, value);
+  return SANE_STATUS_GOOD;
+}
 
+SANE_Status zt_sane_middleware::get_option_fixed_id(const option_call& call, void* value) {
+  int fixed = 0;
+  SANE_Option_Descriptor* d = find_stored_descriptor(call.handle, call.option, nullptr, &fixed);
+  if (!d || fixed < SANE_OPT_ID_IS_MULTIOUT) return SANE_STATUS_UNSUPPORTED;
+  if (!value) return SANE_STATUS_INVAL;
+  memcpy(value, &fixed, sizeof fixed);
+  return SANE_STATUS_GOOD;
+}
+
+SANE_Status zt_sane_middleware::set_option_value(const option_call& call, bool automatic, void* value,
+                                                 SANE_Int* info) {
+  void* h = call.handle;
+  const int num = int(call.num);
   int index = -1, fixed = 0;
-  SANE_Option_Descriptor* d = find_stored_descriptor(h, option, &index, &fixed);
+  SANE_Option_Descriptor* d = find_stored_descriptor(h, call.option, &index, &fixed);
   std::string name = d && d->name ? d->name : "";
   std::string title = d && d->title ? d->title : "";
-  void* default_block = nullptr;
-  uint32_t ret;
-  std::string before, after;
-  // What the dependency rules see changed: the option itself, or the driver option behind a
-  // synthetic one with the text it was given.
-  std::string dependent_master, driver_text;
-  // A well-known value goes to the driver, and to the dependency rules, in the driver's own text.
-  std::string driver_value;
-  bool snapped = false;  // a synthetic page side was taken at another size
 
   // An inactive option does not apply now: refuse the value instead of dropping it silently.
-  SANE_Option_Descriptor* shown = d ? d : (synthetic ? dev->std_opts->get_option(int(num)) : nullptr);
+  SANE_Option_Descriptor* shown = d ? d : (call.synthetic ? call.dev->std_opts->get_option(num) : nullptr);
   if (shown && (shown->cap & SANE_CAP_INACTIVE)) {
-    WarnLog(g_log, "Option %d(%s) is inactive, the value is refused.", int(num), shown->title ? shown->title : "");
+    WarnLog(g_log, "Option %d(%s) is inactive, the value is refused.", num, shown->title ? shown->title : "");
     return SANE_STATUS_INVAL;
   }
 
+  set_record record;
+  uint32_t ret;
   if (!d) {
-    if (synthetic) {
-      if (!value) return SANE_STATUS_INVAL;
-      SANE_Option_Descriptor* sd0 = dev->std_opts->get_option(int(num));
-      if (sd0 && sd0->type == SANE_TYPE_BOOL && !is_bool_word(value)) return SANE_STATUS_INVAL;
-      const unsigned char* b = static_cast<const unsigned char*>(value);
-      DebugLog(g_log, "$First 4-bytes of origin value for option %d is: %02X%02X%02X%02X", int(num), b[0], b[1], b[2],
-               b[3]);
-      SANE_Option_Descriptor* sd = dev->std_opts->get_option(int(num));
-      before = option_value_2_string(sd->type, value, sd->size);
-      ret = dev->std_opts->set_value(h, int(num), value, &driver_text, &snapped);
-      after = option_value_2_string(sd->type, value, sd->size);
-      // The dependents hang on the driver option the synthetic one writes.
-      const char* driver_name = dev->std_opts->driver_option_name(int(num));
-      if (driver_name) dependent_master = driver_name;
-    } else {
-      int size = 0;
-      std::string pname = is_option_name(option) ? "" : un_json_option_name(int(num), &size);
-      if (pname.empty()) {
-        CriticalLog(g_log, "Option descriptor %d not found.", int(num));
-        return SANE_STATUS_UNSUPPORTED;
-      }
-      if (!value) return SANE_STATUS_INVAL;
-      long len = size;  // the driver reads the table's size from the caller's buffer
-      return scanner_err_2_sane_statu(zt_scanner_set_parameter(h, pname.c_str(), value, &len));
-    }
+    if (!call.synthetic) return set_private_value(call, value);
+    if (!value) return SANE_STATUS_INVAL;
+    SANE_Status refused = set_synthetic_value(call, value, &record, &ret);
+    if (refused != SANE_STATUS_GOOD) return refused;
   } else {
-    if (act == SANE_ACTION_SET_AUTO && !is_button_or_group(d)) {
-      WarnLog(g_log, "Option %d(%s) call SANE_ACTION_SET_AUTO, we set default value.", int(num), title.c_str());
-      int size = 0;
-      bool can_auto = true;
-      void* block = get_default_value(h, option, &size, false, &can_auto);
-      if (!block) return SANE_STATUS_UNSUPPORTED;
-      if (!can_auto) {
-        free(block);
-        return SANE_STATUS_UNSUPPORTED;
-      }
-      bool text = d->type == SANE_TYPE_STRING;
-      if (value) {
-        copy_bounded(value, block, size, d->size, text);
-      } else {
-        // The driver reads the descriptor's size from the value: give it a block that large.
-        size_t room = size_t(std::max(d->size, size)) + 4;
-        default_block = calloc(1, room);
-        if (!default_block) {
-          free(block);
-          return SANE_STATUS_NO_MEM;
-        }
-        memcpy(default_block, block, size_t(size));
-        value = default_block;
-      }
-      free(block);
+    // SET_AUTO writes the option's default; without a value buffer of the caller's, into a block
+    // of its own that lives until the write is done.
+    std::unique_ptr<void, decltype(&free)> default_block(nullptr, &free);
+    if (automatic && !is_button_or_group(d)) {
+      SANE_Status refused = auto_value(call, d, title, &value, &default_block);
+      if (refused != SANE_STATUS_GOOD) return refused;
     }
-    if (!value && d->type != SANE_TYPE_BUTTON) {
-      WarnLog(g_log, "Option descriptor %d(%s) need a value!.", int(num), title.c_str());
-      free(default_block);
-      return SANE_STATUS_INVAL;
-    }
-    // A fixed id reaches the driver as the option's index; names and indexes as given.
-    const char* ref = (!is_option_name(option) && num >= 0x8800 && index > 0)
-                          ? option_for_driver(option_from_number(index))
-                          : option_for_driver(option);
-    if (d->type == SANE_TYPE_BOOL && !is_bool_word(value)) {
-      WarnLog(g_log, "Option %d(%s) refuses the bool value %d.", int(num), title.c_str(),
-              *static_cast<SANE_Word*>(value));
-      free(default_block);
-      return SANE_STATUS_INVAL;
-    }
-    before = option_value_2_string(d->type, value, d->size);
-    if (d->type == SANE_TYPE_BOOL) {
-      unsigned char b = *static_cast<SANE_Word*>(value) == SANE_TRUE ? 1 : 0;
-      long len = 1;
-      ret = zt_scanner_set_parameter(h, ref, &b, &len);
-      *static_cast<SANE_Word*>(value) = b ? SANE_TRUE : SANE_FALSE;
-    } else if (d->type == SANE_TYPE_FIXED) {
-      double v = sane_fixed_2_double(*static_cast<SANE_Word*>(value));
-      long len = sizeof v;
-      ret = zt_scanner_set_parameter(h, ref, &v, &len);
-      *static_cast<SANE_Word*>(value) = double_2_sane_fixed(v);
-    } else if (d->type == SANE_TYPE_STRING && d->size > 0 && has_well_known_values(d->name)) {
-      const char* given = static_cast<const char*>(value);
-      std::string text = to_driver_value(d->name, std::string(given, strnlen(given, size_t(d->size))));
-      // The driver's text may be longer than the well-known name: it gets a block of its own.
-      std::vector<char> sent(std::max(size_t(d->size), text.size() + 1) + 4, '\0');
-      memcpy(sent.data(), text.c_str(), text.size());
-      long len = long(sent.size() - 4);
-      ret = zt_scanner_set_parameter(h, ref, sent.data(), &len);
-      sent.back() = '\0';
-      driver_value = sent.data();
-      std::string shown = to_front_end_value(d->name, driver_value);
-      copy_bounded(value, shown.c_str(), long(shown.size() + 1), d->size, true);
-    } else {
-      long len = d->size;
-      ret = zt_scanner_set_parameter(h, ref, value, &len);
-      if (d->type == SANE_TYPE_STRING && value && d->size > 0 && !memchr(value, 0, size_t(d->size)))
-        static_cast<char*>(value)[d->size - 1] = '\0';  // the driver rewrote it without a terminator
-    }
-    after = option_value_2_string(d->type, value, d->size);
+    SANE_Status refused = set_described_value(call, d, index, title, value, &record, &ret);
+    if (refused != SANE_STATUS_GOOD) return refused;
   }
 
   bool secret = is_secret_option(name, fixed);
-  if (before == after)
-    InfoLog(g_log, "-->Set option(%d - %s) value: %s", int(num), title.c_str(), secret ? kMasked : after.c_str());
+  if (record.before == record.after)
+    InfoLog(g_log, "-->Set option(%d - %s) value: %s", num, title.c_str(), secret ? kMasked : record.after.c_str());
   else
-    InfoLog(g_log, "-->Set option(%d - %s) value: %s(Applied: %s)", int(num), title.c_str(),
-            secret ? kMasked : before.c_str(), secret ? kMasked : after.c_str());
+    InfoLog(g_log, "-->Set option(%d - %s) value: %s(Applied: %s)", num, title.c_str(),
+            secret ? kMasked : record.before.c_str(), secret ? kMasked : record.after.c_str());
 
-  auto fixed_it = dev->fixed_ids.find(SANE_OPT_ID_LANGUAGE);
-  bool is_language = d && fixed_it != dev->fixed_ids.end() && fixed_it->second == index;
-  SANE_Int bits = 0;
-  // An int: a driver status outside the map passes through and is no SANE_Status enumerator.
-  int status = SANE_STATUS_GOOD;
-  const std::string& master = dependent_master.empty() ? name : dependent_master;
-  std::string master_value = !dependent_master.empty() ? driver_text : (!driver_value.empty() ? driver_value : after);
+  auto fixed_it = call.dev->fixed_ids.find(SANE_OPT_ID_LANGUAGE);
+  bool is_language = d && fixed_it != call.dev->fixed_ids.end() && fixed_it->second == index;
+  const std::string& master = record.dependent_master.empty() ? name : record.dependent_master;
+  std::string master_value = !record.dependent_master.empty()
+                                 ? record.driver_text
+                                 : (!record.driver_value.empty() ? record.driver_value : record.after);
   // A front end may hand a choice over in the default language while the texts are shown in
   // another one (the driver takes both); the current values and the conditions are in the shown
   // language, so the value is kept in that form.
   if (d && d->type == SANE_TYPE_STRING)
     master_value = from_default_language(to_default_language(master_value.c_str(), nullptr), nullptr);
+  SANE_Int bits = 0;
+  int status = info_after_set(call, ret, master, master_value, title, is_language, &bits);
+  if (record.snapped && status == SANE_STATUS_GOOD) bits |= SANE_INFO_INEXACT;
+  if (info) *info = bits;
+  return static_cast<SANE_Status>(status);
+}
+
+SANE_Status zt_sane_middleware::set_private_value(const option_call& call, void* value) {
+  int size = 0;
+  std::string pname = is_option_name(call.option) ? "" : un_json_option_name(int(call.num), &size);
+  if (pname.empty()) {
+    CriticalLog(g_log, "Option descriptor %d not found.", int(call.num));
+    return SANE_STATUS_UNSUPPORTED;
+  }
+  if (!value) return SANE_STATUS_INVAL;
+  long len = size;  // the driver reads the table's size from the caller's buffer
+  return scanner_err_2_sane_statu(zt_scanner_set_parameter(call.handle, pname.c_str(), value, &len));
+}
+
+SANE_Status zt_sane_middleware::set_synthetic_value(const option_call& call, void* value, set_record* record,
+                                                    uint32_t* ret) {
+  const int num = int(call.num);
+  SANE_Option_Descriptor* sd = call.dev->std_opts->get_option(num);
+  if (sd && sd->type == SANE_TYPE_BOOL && !is_bool_word(value)) return SANE_STATUS_INVAL;
+  const unsigned char* b = static_cast<const unsigned char*>(value);
+  DebugLog(g_log, "$First 4-bytes of origin value for option %d is: %02X%02X%02X%02X", num, b[0], b[1], b[2], b[3]);
+  record->before = option_value_2_string(sd->type, value, sd->size);
+  *ret = call.dev->std_opts->set_value(call.handle, num, value, &record->driver_text, &record->snapped);
+  record->after = option_value_2_string(sd->type, value, sd->size);
+  // The dependents hang on the driver option the synthetic one writes.
+  const char* driver_name = call.dev->std_opts->driver_option_name(num);
+  if (driver_name) record->dependent_master = driver_name;
+  return SANE_STATUS_GOOD;
+}
+
+SANE_Status zt_sane_middleware::auto_value(const option_call& call, SANE_Option_Descriptor* d,
+                                           const std::string& title, void** value,
+                                           std::unique_ptr<void, decltype(&free)>* default_block) {
+  WarnLog(g_log, "Option %d(%s) call SANE_ACTION_SET_AUTO, we set default value.", int(call.num), title.c_str());
+  int size = 0;
+  bool can_auto = true;
+  void* block = get_default_value(call.handle, call.option, &size, false, &can_auto);
+  if (!block) return SANE_STATUS_UNSUPPORTED;
+  if (!can_auto) {
+    free(block);
+    return SANE_STATUS_UNSUPPORTED;
+  }
+  bool text = d->type == SANE_TYPE_STRING;
+  if (*value) {
+    copy_bounded(*value, block, size, d->size, text);
+  } else {
+    // The driver reads the descriptor's size from the value: give it a block that large.
+    size_t room = size_t(std::max(d->size, size)) + 4;
+    default_block->reset(calloc(1, room));
+    if (!*default_block) {
+      free(block);
+      return SANE_STATUS_NO_MEM;
+    }
+    memcpy(default_block->get(), block, size_t(size));
+    *value = default_block->get();
+  }
+  free(block);
+  return SANE_STATUS_GOOD;
+}
+
+SANE_Status zt_sane_middleware::set_described_value(const option_call& call, SANE_Option_Descriptor* d, int index,
+                                                    const std::string& title, void* value, set_record* record,
+                                                    uint32_t* ret) {
+  const int num = int(call.num);
+  void* h = call.handle;
+  if (!value && d->type != SANE_TYPE_BUTTON) {
+    WarnLog(g_log, "Option descriptor %d(%s) need a value!.", num, title.c_str());
+    return SANE_STATUS_INVAL;
+  }
+  // A fixed id reaches the driver as the option's index; names and indexes as given.
+  const char* ref = (!is_option_name(call.option) && call.num >= 0x8800 && index > 0)
+                        ? option_for_driver(option_from_number(index))
+                        : option_for_driver(call.option);
+  if (d->type == SANE_TYPE_BOOL && !is_bool_word(value)) {
+    WarnLog(g_log, "Option %d(%s) refuses the bool value %d.", num, title.c_str(), *static_cast<SANE_Word*>(value));
+    return SANE_STATUS_INVAL;
+  }
+  record->before = option_value_2_string(d->type, value, d->size);
+  if (d->type == SANE_TYPE_BOOL) {
+    unsigned char b = *static_cast<SANE_Word*>(value) == SANE_TRUE ? 1 : 0;
+    long len = 1;
+    *ret = zt_scanner_set_parameter(h, ref, &b, &len);
+    *static_cast<SANE_Word*>(value) = b ? SANE_TRUE : SANE_FALSE;
+  } else if (d->type == SANE_TYPE_FIXED) {
+    double v = sane_fixed_2_double(*static_cast<SANE_Word*>(value));
+    long len = sizeof v;
+    *ret = zt_scanner_set_parameter(h, ref, &v, &len);
+    *static_cast<SANE_Word*>(value) = double_2_sane_fixed(v);
+  } else if (d->type == SANE_TYPE_STRING && d->size > 0 && has_well_known_values(d->name)) {
+    const char* given = static_cast<const char*>(value);
+    std::string text = to_driver_value(d->name, std::string(given, strnlen(given, size_t(d->size))));
+    // The driver's text may be longer than the well-known name: it gets a block of its own.
+    std::vector<char> sent(std::max(size_t(d->size), text.size() + 1) + 4, '\0');
+    memcpy(sent.data(), text.c_str(), text.size());
+    long len = long(sent.size() - 4);
+    *ret = zt_scanner_set_parameter(h, ref, sent.data(), &len);
+    sent.back() = '\0';
+    // A well-known value goes to the driver, and to the dependency rules, in the driver's own text.
+    record->driver_value = sent.data();
+    std::string shown = to_front_end_value(d->name, record->driver_value);
+    copy_bounded(value, shown.c_str(), long(shown.size() + 1), d->size, true);
+  } else {
+    long len = d->size;
+    *ret = zt_scanner_set_parameter(h, ref, value, &len);
+    if (d->type == SANE_TYPE_STRING && value && d->size > 0 && !memchr(value, 0, size_t(d->size)))
+      static_cast<char*>(value)[d->size - 1] = '\0';  // the driver rewrote it without a terminator
+  }
+  record->after = option_value_2_string(d->type, value, d->size);
+  return SANE_STATUS_GOOD;
+}
+
+int zt_sane_middleware::info_after_set(const option_call& call, uint32_t ret, const std::string& master,
+                                       const std::string& master_value, const std::string& title, bool is_language,
+                                       SANE_Int* bits) {
+  // An int: a driver status outside the map passes through and is no SANE_Status enumerator.
+  int status = SANE_STATUS_GOOD;
   switch (ret) {
     case ZT_SCANNER_OK:
-      bits = something_after_do(dev, master.c_str(), master_value.c_str());
+      *bits = something_after_do(call.dev, master.c_str(), master_value.c_str());
       break;
     case ZT_SCANNER_VALUE_ADJUSTED:
-      bits = SANE_INFO_INEXACT | something_after_do(dev, master.c_str(), master_value.c_str());
+      *bits = SANE_INFO_INEXACT | something_after_do(call.dev, master.c_str(), master_value.c_str());
       break;
     case ZT_SCANNER_OTHER_OPTIONS_CHANGED:
       DebugLog(g_log, "the setting '%s' affects other options value, RELOAD ...", title.c_str());
-      bits = SANE_INFO_RELOAD_OPTIONS;
-      if (!is_language) reload_options(h);
+      *bits = SANE_INFO_RELOAD_OPTIONS;
+      if (!is_language) reload_options(call.handle);
       break;
     case ZT_SCANNER_PARAMS_CHANGED:
       DebugLog(g_log, "the setting '%s' affects image parameter, APP should re-get ...", title.c_str());
-      bits = SANE_INFO_RELOAD_PARAMS;
+      *bits = SANE_INFO_RELOAD_PARAMS;
       break;
     case ZT_SCANNER_PARAMS_AND_OPTIONS_CHANGED:
       DebugLog(g_log,
                "the setting '%s' affects image parameter and options, APP should re-get image info and reload "
                "options...",
                title.c_str());
-      bits = SANE_INFO_RELOAD_OPTIONS | SANE_INFO_RELOAD_PARAMS;
-      if (!is_language) reload_options(h);
+      *bits = SANE_INFO_RELOAD_OPTIONS | SANE_INFO_RELOAD_PARAMS;
+      if (!is_language) reload_options(call.handle);
       break;
     case ZT_SCANNER_NEED_LOGIN:
       status = SANE_STATUS_ACCESS_DENIED;
@@ -603,8 +647,5 @@ SANE_Status zt_sane_middleware::set_option(SANE_Handle handle, sane_opt_ref opti
       status = scanner_err_2_sane_statu(ret);
       break;
   }
-  if (snapped && status == SANE_STATUS_GOOD) bits |= SANE_INFO_INEXACT;
-  if (info) *info = bits;
-  free(default_block);
-  return static_cast<SANE_Status>(status);
+  return status;
 }

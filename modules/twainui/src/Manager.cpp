@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QWidget>
 
+#include "dialog_abnormal_img_select.h"
 #include "dialog_device_select.h"
 #include "dialog_progress_ui.h"
 #include "dialog_source_select.h"
@@ -16,9 +17,6 @@
 #include "dllmain.h"
 #include "tarlumo.h"
 #include "zt_settingdialog.h"
-#ifdef TWAINUI_HAS_ABNORMAL_DIALOG
-#include "dialog_abnormal_img_select.h"
-#endif
 
 namespace {
 
@@ -355,15 +353,9 @@ void Manager::on_createSaneSrcUi(void*) {
 }
 
 void Manager::on_createAbnormalImgUi(void*, ZtImage image) {
-#ifdef TWAINUI_HAS_ABNORMAL_DIALOG
   Dialog_abnormal_img_select dialog(image, m_progressUi);
   dialog.exec();
   m_abnormalSelect = dialog.getUserSelect();
-#else
-  (void)image;
-  m_abnormalSelect = 0;
-  ErrorLog(twainui_log(), "[Manager::on_createAbnormalImgUi] the abnormal image dialog is not built in");
-#endif
 }
 
 void Manager::on_deleteSettingUi(void*) {

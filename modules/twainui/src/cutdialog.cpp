@@ -124,7 +124,8 @@ void cutDialog::setPaperSize(QString name, int width) {
     m_scale = paper.widthMm / m_width;
   }
   m_height = m_width * m_ratio;
-  setFixedSize(qBound(0, saturatingInt(m_width + 4), QWIDGETSIZE_MAX), qBound(0, saturatingInt(m_height + 4), QWIDGETSIZE_MAX));
+  setFixedSize(qBound(0, saturatingInt(m_width + 4), QWIDGETSIZE_MAX),
+               qBound(0, saturatingInt(m_height + 4), QWIDGETSIZE_MAX));
   m_paper = QRectF(0, 0, m_width, m_height + 0.5);
   rebuildRect();
   update();
@@ -194,9 +195,7 @@ void cutDialog::setCutRectPixel(QRectF& rect) {
   update();
 }
 
-QSizeF cutDialog::getPaperSize() const {
-  return QSizeF(m_width * m_scale * m_factor, m_height * m_scale * m_factor);
-}
+QSizeF cutDialog::getPaperSize() const { return QSizeF(m_width * m_scale * m_factor, m_height * m_scale * m_factor); }
 
 QSizeF cutDialog::getCutRectSize() const {
   return QSizeF(toUnitX(m_rect.width(), m_factor), toUnitY(m_rect.height(), m_factor));
@@ -205,8 +204,7 @@ QSizeF cutDialog::getCutRectSize() const {
 QPointF cutDialog::getCutRectStartPos() const { return QPointF(toUnitX(m_x1, m_factor), toUnitY(m_y1, m_factor)); }
 
 QRectF cutDialog::getCutRectMM() const {
-  return QRectF(toUnitX(m_x1, 1.0), toUnitY(m_y1, 1.0), toUnitX(m_rect.width(), 1.0),
-                toUnitY(m_rect.height(), 1.0));
+  return QRectF(toUnitX(m_x1, 1.0), toUnitY(m_y1, 1.0), toUnitX(m_rect.width(), 1.0), toUnitY(m_rect.height(), 1.0));
 }
 
 QRectF cutDialog::getCutRectPixel() const {
@@ -273,7 +271,8 @@ void cutDialog::paintEvent(QPaintEvent*) {
     painter.setPen(pen);
   };
   for (int i = 6; i <= m_width - 6; ++i) {
-    if (i == saturatingInt(m_width * 0.5) || i == saturatingInt(m_width * 0.25) || i == saturatingInt(m_width * 3 * 0.25)) {
+    if (i == saturatingInt(m_width * 0.5) || i == saturatingInt(m_width * 0.25) ||
+        i == saturatingInt(m_width * 3 * 0.25)) {
       guide(QLine(i, 0, i, h));
     }
     if (i % t == 0) {
@@ -286,7 +285,8 @@ void cutDialog::paintEvent(QPaintEvent*) {
     }
   }
   for (int j = 6; j <= m_height - 6; ++j) {
-    if (j == saturatingInt(m_height * 0.5) || j == saturatingInt(m_height * 0.25) || j == saturatingInt(m_height * 3 * 0.25)) {
+    if (j == saturatingInt(m_height * 0.5) || j == saturatingInt(m_height * 0.25) ||
+        j == saturatingInt(m_height * 3 * 0.25)) {
       guide(QLine(0, j, w, j));
     }
     if (j % t == 0) {
@@ -316,7 +316,7 @@ void cutDialog::paintEvent(QPaintEvent*) {
   painter.setBrush(QBrush(QColor(Qt::red)));
   const double left = d.x(), top = d.y(), right = d.x() + d.width(), bottom = d.y() + d.height();
   const double midX = d.x() + d.width() / 2, midY = d.y() + d.height() / 2;
-  const QPointF handles[8] = {{left, midY},  {left, top},   {left, bottom}, {right, top},
+  const QPointF handles[8] = {{left, midY},    {left, top},   {left, bottom}, {right, top},
                               {right, bottom}, {right, midY}, {midX, top},    {midX, bottom}};
   for (const QPointF& p : handles) {
     painter.drawEllipse(QRect(saturatingInt(p.x() - 2), saturatingInt(p.y() - 2), 4, 4));

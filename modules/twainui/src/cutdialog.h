@@ -20,7 +20,7 @@ enum SIZETYPE { SIZE_MM = 0, SIZE_INCH = 1, SIZE_PIXEL = 2 };
 class cutDialog : public QWidget {
   Q_OBJECT
 
-public:
+ public:
   explicit cutDialog(QWidget* parent = nullptr);
   ~cutDialog() override;
 
@@ -51,14 +51,14 @@ public:
   void refreshView();
   void initAllCorner();
 
-signals:
+ signals:
   void cutRectX(double x);
   void cutRectY(double y);
   void cutRectWidth(double w);
   void cutRectHeight(double h);
   void lineEditEnable(bool b);
 
-protected:
+ protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -66,7 +66,7 @@ protected:
   void leaveEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
-private:
+ private:
   double toUnitX(double d, double g) const;
   double toUnitY(double d, double g) const;
   bool toWidgetX(double u, double g, double* out) const;

@@ -181,8 +181,7 @@ void CutPaperTool::on_comboBox_2_currentIndexChanged(int index) {
       unitText = "px";
       ui->widget->setSizeType(SIZE_PIXEL);
       break;
-    default:
-      break;
+    default: break;
   }
   if (unitText != nullptr) {
     const QString text = QString::fromLatin1(unitText);

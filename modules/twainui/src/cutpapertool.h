@@ -15,7 +15,7 @@ class CutPaperTool;
 class CutPaperTool : public QDialog {
   Q_OBJECT
 
-public:
+ public:
   // width: the paper's drawn width in widget pixels; unit: 0 millimetres, 1 inches,
   // 2 pixels (any other value selects millimetres).
   CutPaperTool(int dpi, const QString& paperName, int width, int unit, QWidget* parent = nullptr);
@@ -29,10 +29,10 @@ public:
   void setSizeLabel();
   void setSizeInit();
 
-protected:
+ protected:
   void paintEvent(QPaintEvent* event) override;
 
-private slots:
+ private slots:
   void cutRectXSlot(double x);
   void cutRectYSlot(double y);
   void cutRectWidthSlot(double w);
@@ -47,7 +47,7 @@ private slots:
   void on_buttonBox_rejected();
   void on_pbtn_init_clicked();
 
-private:
+ private:
   Ui::CutPaperTool* ui;
   int m_unit = 0;
   int m_dpi = 0;

@@ -41,4 +41,11 @@ std::string to_default(const char* option, const char* device_text) {
   return v ? v->default_text : to_default_language(device_text, nullptr);
 }
 
+size_t utf8_prefix(const char* text, size_t length, size_t room) {
+  if (length <= room) return length;
+  size_t cut = room;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return cut;
+}
+
 }  // namespace device_texts

@@ -76,8 +76,8 @@ void setPicClrTool::setRGBKeyTable(QVector<QList<QPoint> >& table) {
 }
 
 QVector<QList<QPoint> > setPicClrTool::getRGBKeyTable() {
-  return QVector<QList<QPoint> >{getRgbKeyPoint(), ui->widget->getRedKeyPoint(),
-                                 ui->widget->getGreenKeyPoint(), ui->widget->getBlueKeyPoint()};
+  return QVector<QList<QPoint> >{getRgbKeyPoint(), ui->widget->getRedKeyPoint(), ui->widget->getGreenKeyPoint(),
+                                 ui->widget->getBlueKeyPoint()};
 }
 
 void setPicClrTool::setGrayKeyTable(QList<QPoint>& keys) { setGrayKeyPoint(keys); }
@@ -184,8 +184,7 @@ void setPicClrTool::on_comboBox_currentIndexChanged(int index) {
       m_presetRgb = {QPoint(0, 0), QPoint(255, 255), QPoint(103, 125)};
       ui->widget->setLstPnt_RGB(m_presetRgb);
       break;
-    default:
-      break;
+    default: break;
   }
   ui->widget->updateCurLinePnt(ui->colorSetCmb->currentIndex());
 }

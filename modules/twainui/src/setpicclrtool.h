@@ -18,7 +18,7 @@ class setPicClrTool;
 class setPicClrTool : public QDialog {
   Q_OBJECT
 
-public:
+ public:
   // grayMode 0: a colour image (channels RGB, red, green, blue); any other value: gray only.
   explicit setPicClrTool(int grayMode, QWidget* parent = nullptr);
   ~setPicClrTool() override;
@@ -55,7 +55,7 @@ public:
   void getGrayTable(unsigned char* table, unsigned long length);
   void getRGBTable(unsigned char* table, unsigned long length);
 
-private slots:
+ private slots:
   void mouseCoordSlot(QPoint pos);
   void lineEditEnable(bool enable);
   void lineChangeSlot();
@@ -67,7 +67,7 @@ private slots:
   void on_buttonBox_accepted();
   void on_buttonBox_rejected();
 
-private:
+ private:
   Ui::setPicClrTool* ui;
   int m_grayMode;
   QList<QPoint> m_presetGreen, m_presetRed, m_presetBlue, m_presetRgb;

@@ -161,10 +161,8 @@ void Widget::initAllLstPnt() {
 
 void Widget::setRampEndStop(const char* endStop) {
   // The form's ramps end "<stop>)}": the stop closes its rgba, one parenthesis the gradient.
-  ui->widget_2->setStyleSheet(QString::fromLatin1(kBottomRampHead) + QLatin1String(endStop) +
-                              QLatin1String(")}"));
-  ui->widget->setStyleSheet(QString::fromLatin1(kLeftRampHead) + QLatin1String(endStop) +
-                            QLatin1String(")}"));
+  ui->widget_2->setStyleSheet(QString::fromLatin1(kBottomRampHead) + QLatin1String(endStop) + QLatin1String(")}"));
+  ui->widget->setStyleSheet(QString::fromLatin1(kLeftRampHead) + QLatin1String(endStop) + QLatin1String(")}"));
 }
 
 void Widget::updateCurLinePnt(const int& channel) {
@@ -196,9 +194,7 @@ void Widget::updateCurLinePnt(const int& channel) {
       look = {QColor(202, 255, 112), "rgba(0, 255, 0, 255)"};
       m_curKeys = m_keysGreen;
       break;
-    default:
-      update();
-      return;
+    default: update(); return;
   }
   m_channelColor = look.color;
   setRampEndStop(look.endStop);
@@ -610,8 +606,8 @@ void Widget::mousePressEvent(QMouseEvent* event) {
           break;
         }
       }
-      if (hit < 0 && m_curKeys.size() >= 2 && m_curKeys.size() < 4 &&
-          at.x() > m_curKeys[0].x() && at.x() < m_curKeys[1].x()) {
+      if (hit < 0 && m_curKeys.size() >= 2 && m_curKeys.size() < 4 && at.x() > m_curKeys[0].x() &&
+          at.x() < m_curKeys[1].x()) {
         m_curKeys.append(at);
         hit = m_curKeys.size() - 1;
       }

@@ -21,7 +21,7 @@ class Widget;
 class Widget : public QWidget {
   Q_OBJECT
 
-public:
+ public:
   explicit Widget(QWidget* parent = nullptr);
   ~Widget() override;
 
@@ -95,13 +95,13 @@ public:
   void drawBackgroudColor(QPainter& painter, QVector<int>& hist);
   void drawLineByVector(QPainter& painter, QVector<int>& levels);
 
-signals:
+ signals:
   void dragPointChecked(bool checked);
   void mouseLeaveSig();
   void mouseCoordSig(QPoint pos);
   void lineChangeSig();
 
-protected:
+ protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -109,7 +109,7 @@ protected:
   void leaveEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
-private:
+ private:
   QList<QPoint>* keyListOf(int channel);
   QVector<int>* lookupOf(int channel);
   QVector<int>* histOf(int channel);

@@ -126,7 +126,9 @@ class zt_settingdialog : public QDialog {
   void showUnsupported();
   void showSpeedNote();
   void refreshFromDevice(int id);
-  bool acceptSetResult(int id, SANE_Status status);
+  // How a slot's SET ended, for what the slot does after it (see afterSet).
+  enum class SetOutcome { Ended, Refused, Reloaded, Inexact, Taken };
+  SetOutcome afterSet(int id, SANE_Status status, SANE_Int info, bool restoreWhenUnsupported);
   SANE_Word deviceWord(int id) const;
   void noteComboChoice(int id, const std::string& name, const QString& shown);
   int textBufferSize(const SANE_Option_Descriptor* desc) const;

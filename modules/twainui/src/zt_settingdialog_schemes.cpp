@@ -28,14 +28,6 @@ const char kTokenOption[] = "token";
 // count as a change from the default scheme.
 const char kLanguageOption[] = "language";
 
-// Length of the longest prefix of `text` within `room` bytes that ends on a UTF-8 character boundary.
-size_t utf8Prefix(const char* text, size_t length, size_t room) {
-  if (length <= room) return length;
-  size_t cut = room;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return cut;
-}
-
 }  // namespace
 
 void zt_settingdialog::create_scheme_management_ui(QVBoxLayout* layout) {
@@ -227,11 +219,11 @@ void zt_settingdialog::apply_scheme(void* handle, SANEAPI* api, gb::sane_config_
       if (size == 0) continue;
       std::vector<char> buffer(size + 4, 0);
       const size_t stored = strnlen(value.data(), value.size());
-      memcpy(buffer.data(), value.data(), utf8Prefix(value.data(), stored, size - 1));
+      memcpy(buffer.data(), value.data(), device_texts::utf8_prefix(value.data(), stored, size - 1));
       const std::string device = device_texts::to_device(
           desc->name, QString::fromUtf8(from_default_language(buffer.data(), nullptr)));
       std::vector<char> out(size + 4, 0);
-      memcpy(out.data(), device.c_str(), utf8Prefix(device.c_str(), device.size(), size - 1));
+      memcpy(out.data(), device.c_str(), device_texts::utf8_prefix(device.c_str(), device.size(), size - 1));
       api->sane_control_option_api(handle, target->id, SANE_ACTION_SET_VALUE, out.data(), nullptr);
     } else if (value.size() == sizeof(SANE_Word)) {
       SANE_Word word = 0;

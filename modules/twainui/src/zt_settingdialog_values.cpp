@@ -29,14 +29,6 @@ namespace {
 
 std::string optionName(const SANE_Option_Descriptor* desc) { return desc && desc->name ? desc->name : ""; }
 
-// Length of the longest prefix of `text` within `room` bytes that ends on a UTF-8 character boundary.
-size_t utf8Prefix(const std::string& text, size_t room) {
-  if (text.size() <= room) return text.size();
-  size_t cut = room;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return cut;
-}
-
 }  // namespace
 
 std::string sane_val_to_string(const char* value, SANE_Value_Type type) {
@@ -219,18 +211,29 @@ void zt_settingdialog::showUnsupported() {
   box.exec();
 }
 
-// A refused SET puts the device's own value back into the widget: a widget must not show a value
-// the device does not hold. UNSUPPORTED also tells the user and ends the slot (false); after any
-// other refusal the slot goes on, with the device's value, so that what it does next (buttons,
-// notes, the scan count) agrees with what the device holds.
-bool zt_settingdialog::acceptSetResult(int id, SANE_Status status) {
-  if (status == SANE_STATUS_GOOD) return true;
-  refreshFromDevice(id);
+// The answer to a slot's SET, handled alike for every widget. UNSUPPORTED tells the user and ends
+// the slot; the slots whose widget can show the device's value (check box, combo boxes, slider)
+// first put it back, while a spin box or a line edit keeps the user's entry for another try. Any
+// other refusal puts the device's own value back into the widget, since a widget must not show a
+// value the device does not hold, and the slot goes on with that value, so that what it does next
+// (buttons, notes, the scan count) agrees with the device. RELOAD_OPTIONS rereads every option; an
+// INEXACT answer is left to the slot, which shows the value the backend wrote back.
+zt_settingdialog::SetOutcome zt_settingdialog::afterSet(int id, SANE_Status status, SANE_Int info,
+                                                        bool restoreWhenUnsupported) {
   if (status == SANE_STATUS_UNSUPPORTED) {
+    if (restoreWhenUnsupported) refreshFromDevice(id);
     showUnsupported();
-    return false;
+    return SetOutcome::Ended;
   }
-  return true;
+  if (status != SANE_STATUS_GOOD) {
+    refreshFromDevice(id);
+    return SetOutcome::Refused;
+  }
+  if (info & SANE_INFO_RELOAD_OPTIONS) {
+    updateUIStatus();
+    return SetOutcome::Reloaded;
+  }
+  return (info & SANE_INFO_INEXACT) ? SetOutcome::Inexact : SetOutcome::Taken;
 }
 
 // The device's present word of option id, as the options hold it after a refusal.
@@ -252,12 +255,11 @@ void zt_settingdialog::slot_checkedClicked() {
   SANE_Word value = check->isChecked() ? 1 : 0;
   SANE_Int info = 0;
   const SANE_Status status = setOption(id, &value, &info);
-  if (!acceptSetResult(id, status)) return;
-  if (status != SANE_STATUS_GOOD) {
+  const SetOutcome outcome = afterSet(id, status, info, true);
+  if (outcome == SetOutcome::Ended) return;
+  if (outcome == SetOutcome::Refused) {
     value = deviceWord(id);
-  } else if (info & SANE_INFO_RELOAD_OPTIONS) {
-    updateUIStatus();
-  } else if (info & SANE_INFO_INEXACT) {
+  } else if (outcome == SetOutcome::Inexact) {
     const QSignalBlocker quiet(check);
     check->setChecked(value != 0);
   }
@@ -298,14 +300,12 @@ void zt_settingdialog::slot_string_list_comboBoxClicked() {
   }
   noteComboChoice(id, name, combo->currentText());
   SANE_Int info = 0;
-  const SANE_Status status = setOption(id, value, &info);
-  if (!acceptSetResult(id, status)) return;
-  if (status != SANE_STATUS_GOOD) {
+  const SetOutcome outcome = afterSet(id, setOption(id, value, &info), info, true);
+  if (outcome == SetOutcome::Ended) return;
+  if (outcome == SetOutcome::Refused) {
     // The combo box shows the device's value again; so does what the dialog noted of it.
     noteComboChoice(id, name, combo->currentText());
-  } else if (info & SANE_INFO_RELOAD_OPTIONS) {
-    updateUIStatus();
-  } else if (info & SANE_INFO_INEXACT) {
+  } else if (outcome == SetOutcome::Inexact) {
     const QSignalBlocker quiet(combo);
     if (kind == 0)
       combo->setCurrentText(device_texts::shown(name.c_str(), buffer.data()));
@@ -395,20 +395,11 @@ void zt_settingdialog::slot_sliderClicked(int value) {
     return;
   }
   SANE_Int info = 0;
-  const SANE_Status status = setOption(id, &word, &info);
-  if (!acceptSetResult(id, status)) return;
-  if (status != SANE_STATUS_GOOD) {
-    // The slider and its spin box show the device's value again.
-    if (id == m_resolutionId) m_dpi = deviceWord(id);
-    updateRestorePushButton();
-    return;
-  }
-  if (info & SANE_INFO_RELOAD_OPTIONS) {
-    updateUIStatus();
-    updateRestorePushButton();
-    return;
-  }
-  if (info & SANE_INFO_INEXACT) {
+  const SetOutcome outcome = afterSet(id, setOption(id, &word, &info), info, true);
+  if (outcome == SetOutcome::Ended) return;
+  // The slider and its spin box show the device's value again.
+  if (outcome == SetOutcome::Refused && id == m_resolutionId) m_dpi = deviceWord(id);
+  if (outcome == SetOutcome::Inexact) {
     const QSignalBlocker quietSlider(slider);
     if (spin) {
       const QSignalBlocker quiet(spin);
@@ -435,22 +426,10 @@ void zt_settingdialog::slot_spinBoxClicked(int value) {
   const int id = optionId(spin);
   SANE_Word word = value;
   SANE_Int info = 0;
-  const SANE_Status status = setOption(id, &word, &info);
-  if (status == SANE_STATUS_UNSUPPORTED) {
-    showUnsupported();
-    return;
-  }
-  if (status != SANE_STATUS_GOOD) {
-    refreshFromDevice(id);
-    updateRestorePushButton();
-    return;
-  }
-  if (info & SANE_INFO_RELOAD_OPTIONS) {
-    updateUIStatus();
-    updateRestorePushButton();
-    return;
-  }
-  if (word != value) {
+  const SetOutcome outcome = afterSet(id, setOption(id, &word, &info), info, false);
+  if (outcome == SetOutcome::Ended) return;
+  // The spin box shows what the backend wrote back whenever it differs, INEXACT or not.
+  if ((outcome == SetOutcome::Taken || outcome == SetOutcome::Inexact) && word != value) {
     const QSignalBlocker quiet(spin);
     spin->setValue(word);
   }
@@ -472,16 +451,9 @@ void zt_settingdialog::slot_doubleSpinboxClicked(double value) {
   const int id = optionId(dspin);
   SANE_Word word = toFixed(value);
   SANE_Int info = 0;
-  const SANE_Status status = setOption(id, &word, &info);
-  if (status == SANE_STATUS_UNSUPPORTED) {
-    showUnsupported();
-    return;
-  }
-  if (status != SANE_STATUS_GOOD) {
-    refreshFromDevice(id);
-  } else if (info & SANE_INFO_RELOAD_OPTIONS) {
-    updateUIStatus();
-  } else if (info & SANE_INFO_INEXACT) {
+  const SetOutcome outcome = afterSet(id, setOption(id, &word, &info), info, false);
+  if (outcome == SetOutcome::Ended) return;
+  if (outcome == SetOutcome::Inexact) {
     const QSignalBlocker quiet(dspin);
     dspin->setValue(unfix(word));
   }
@@ -496,20 +468,13 @@ void zt_settingdialog::slot_lineEditInput() {
   const int size = desc && desc->size > 0 ? desc->size : 0;
   // The text is cut at a character boundary so that it and its NUL fit the option's size.
   const std::string text = edit->text().toUtf8().toStdString();
-  const size_t keep = size > 0 ? utf8Prefix(text, static_cast<size_t>(size - 1)) : 0;
+  const size_t keep = size > 0 ? device_texts::utf8_prefix(text.data(), text.size(), static_cast<size_t>(size - 1)) : 0;
   std::vector<char> buffer(static_cast<size_t>(size) + 2, 0);
   memcpy(buffer.data(), text.data(), keep);
   SANE_Int info = 0;
-  const SANE_Status status = setOption(id, buffer.data(), &info);
-  if (status == SANE_STATUS_UNSUPPORTED) {
-    showUnsupported();
-    return;
-  }
-  if (status != SANE_STATUS_GOOD) {
-    refreshFromDevice(id);
-  } else if (info & SANE_INFO_RELOAD_OPTIONS) {
-    updateUIStatus();
-  } else if (info & SANE_INFO_INEXACT) {
+  const SetOutcome outcome = afterSet(id, setOption(id, buffer.data(), &info), info, false);
+  if (outcome == SetOutcome::Ended) return;
+  if (outcome == SetOutcome::Inexact) {
     buffer.back() = '\0';
     const QSignalBlocker quiet(edit);
     edit->setText(QString::fromUtf8(buffer.data()));
@@ -522,17 +487,9 @@ void zt_settingdialog::slot_word_list_comboBoxClicked(int value) {
   const int id = optionId(sender());
   SANE_Word word = value;
   SANE_Int info = 0;
-  const SANE_Status status = setOption(id, &word, &info);
-  if (status == SANE_STATUS_UNSUPPORTED) {
-    refreshFromDevice(id);
-    showUnsupported();
-    return;
-  }
-  if (status != SANE_STATUS_GOOD) {
-    refreshFromDevice(id);
-  } else if (info & SANE_INFO_RELOAD_OPTIONS) {
-    updateUIStatus();
-  } else if ((info & SANE_INFO_INEXACT) && combo) {
+  const SetOutcome outcome = afterSet(id, setOption(id, &word, &info), info, true);
+  if (outcome == SetOutcome::Ended) return;
+  if (outcome == SetOutcome::Inexact && combo) {
     const QSignalBlocker quiet(combo);
     combo->setCurrentText(QString::number(value));
   }

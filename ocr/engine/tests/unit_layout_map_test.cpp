@@ -8,6 +8,7 @@
 #include <queue>
 #include <random>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "components.h"
@@ -337,68 +338,82 @@ TEST(FontAndDirection, DotsCastNoVoteAndEmptyWindowsAreUndecided) {
 
 
 
-TEST(Rectangles, CombiningAndFiltering) {
+// A rectangle array freed when the test leaves its scope, so that a failed assertion leaks nothing.
+struct OwnedRects {
+  rectARRAY a;
+  explicit OwnedRects(std::vector<rect_str> v = {}) : a(Rects(std::move(v))) {}
+  OwnedRects(const OwnedRects&) = delete;
+  OwnedRects& operator=(const OwnedRects&) = delete;
+  ~OwnedRects() { rectARRAYFree(&a); }
+  // Replaces the contents with new rectangles, freeing the old ones.
+  void Reset(std::vector<rect_str> v) {
+    rectARRAYFree(&a);
+    a = Rects(std::move(v));
+  }
+};
+
+TEST(Rectangles, MeetingNeedsAnOverlapNotASharedEdge) {
   EXPECT_FALSE(DocRectsMeet(R(0, 0, 10, 10), R(10, 0, 20, 10))) << "a shared edge does not meet";
   EXPECT_TRUE(DocRectsMeet(R(0, 0, 10, 10), R(9, 5, 20, 10)));
+}
 
-  rectARRAY chain = Rects({R(0, 0, 10, 10), R(30, 0, 40, 10), R(9, 2, 31, 5), R(100, 100, 110, 110)});
-  ASSERT_EQ(0u, Doc_CombineSelf(&chain, 0, 0));
-  ASSERT_EQ(2, chain.count);
-  EXPECT_EQ(0, chain.items[0].left);
-  EXPECT_EQ(40, chain.items[0].right);
-  rectARRAYFree(&chain);
+TEST(Rectangles, CombineSelfJoinsChainsAndCloseStacks) {
+  OwnedRects chain({R(0, 0, 10, 10), R(30, 0, 40, 10), R(9, 2, 31, 5), R(100, 100, 110, 110)});
+  ASSERT_EQ(0u, Doc_CombineSelf(&chain.a, 0, 0));
+  ASSERT_EQ(2, chain.a.count);
+  EXPECT_EQ(0, chain.a.items[0].left);
+  EXPECT_EQ(40, chain.a.items[0].right);
 
-  rectARRAY stacked = Rects({R(0, 0, 100, 9), R(0, 13, 100, 22)});
-  ASSERT_EQ(0u, Doc_CombineSelf(&stacked, 8, 5));
-  EXPECT_EQ(1, stacked.count);
-  rectARRAYFree(&stacked);
+  OwnedRects stacked({R(0, 0, 100, 9), R(0, 13, 100, 22)});
+  ASSERT_EQ(0u, Doc_CombineSelf(&stacked.a, 8, 5));
+  EXPECT_EQ(1, stacked.a.count);
+}
 
-  rectARRAY lines = Rects({R(0, 0, 100, 9), R(0, 14, 100, 23)});
-  rectARRAY picture = Rects({R(40, 10, 60, 12, 1)});
-  ASSERT_EQ(0u, Doc_CombineSelf_dis_Pic(&lines, 6, 6, &picture));
-  EXPECT_EQ(2, lines.count) << "the union would cover the picture";
-  rectARRAYFree(&picture);
-  picture = Rects({R(400, 10, 600, 12, 1)});
-  ASSERT_EQ(0u, Doc_CombineSelf_dis_Pic(&lines, 6, 6, &picture));
-  EXPECT_EQ(1, lines.count);
-  rectARRAYFree(&lines);
-  rectARRAYFree(&picture);
+TEST(Rectangles, CombineAroundPicturesKeepsAPictureUncovered) {
+  OwnedRects lines({R(0, 0, 100, 9), R(0, 14, 100, 23)});
+  OwnedRects picture({R(40, 10, 60, 12, 1)});
+  ASSERT_EQ(0u, Doc_CombineSelf_dis_Pic(&lines.a, 6, 6, &picture.a));
+  EXPECT_EQ(2, lines.a.count) << "the union would cover the picture";
+  picture.Reset({R(400, 10, 600, 12, 1)});
+  ASSERT_EQ(0u, Doc_CombineSelf_dis_Pic(&lines.a, 6, 6, &picture.a));
+  EXPECT_EQ(1, lines.a.count);
+}
 
-  rectARRAY small = Rects({R(0, 0, 2, 2), R(0, 0, 20, 1), R(0, 0, 9, 9)});
-  Doc_KickRect(&small, 50, 3);
-  ASSERT_EQ(1, small.count);
-  EXPECT_EQ(9, small.items[0].right);
-  rectARRAYFree(&small);
+TEST(Rectangles, KickRectDropsSmallAndFlatOnes) {
+  OwnedRects small({R(0, 0, 2, 2), R(0, 0, 20, 1), R(0, 0, 9, 9)});
+  Doc_KickRect(&small.a, 50, 3);
+  ASSERT_EQ(1, small.a.count);
+  EXPECT_EQ(9, small.a.items[0].right);
+}
 
-  rectARRAY text = Rects({R(0, 0, 5, 5, 2), R(0, 0, 5, 5, 1), R(0, 0, 5, 5, 4), R(0, 0, 5, 5, 3)});
-  rectARRAY h, v;
-  rectARRAYInit(&h);
-  rectARRAYInit(&v);
-  ASSERT_EQ(0u, Doc_apart_Text(&text, &h, &v));
-  EXPECT_EQ(1, h.count);
-  EXPECT_EQ(3, v.count);
-  EXPECT_EQ(0, text.count);
-  rectARRAYFree(&text);
-  rectARRAYFree(&h);
-  rectARRAYFree(&v);
+TEST(Rectangles, ApartTextSortsHorizontalFromVertical) {
+  OwnedRects text({R(0, 0, 5, 5, 2), R(0, 0, 5, 5, 1), R(0, 0, 5, 5, 4), R(0, 0, 5, 5, 3)});
+  OwnedRects h, v;
+  ASSERT_EQ(0u, Doc_apart_Text(&text.a, &h.a, &v.a));
+  EXPECT_EQ(1, h.a.count);
+  EXPECT_EQ(3, v.a.count);
+  EXPECT_EQ(0, text.a.count);
+}
 
-  rectARRAY one = Rects({R(5, 5, 20, 30)});
+TEST(Rectangles, CombineRectKeepsALoneRectangle) {
+  OwnedRects one({R(5, 5, 20, 30)});
   _doc doc = {};
   doc.dpi = 300;
-  ASSERT_EQ(0u, Doc_CombineRect(&doc, &one, 3, 0));
-  ASSERT_EQ(1, one.count);
-  EXPECT_EQ(5, one.items[0].left);
-  EXPECT_EQ(30, one.items[0].bottom);
-  rectARRAYFree(&one);
+  ASSERT_EQ(0u, Doc_CombineRect(&doc, &one.a, 3, 0));
+  ASSERT_EQ(1, one.a.count);
+  EXPECT_EQ(5, one.a.items[0].left);
+  EXPECT_EQ(30, one.a.items[0].bottom);
+}
 
-  rectARRAY any = Rects({R(0, 0, 5, 5), R(10, 10, 15, 15)});
+TEST(Rectangles, GetRectTakesOnlyFlagOne) {
+  OwnedRects any({R(0, 0, 5, 5), R(10, 10, 15, 15)});
   int flags[2] = {2, 3};
   rect_str* out = nullptr;
   int outCount = 0;
-  EXPECT_EQ(0u, Doc_GetRect(&out, &outCount, flags, &any));
-  EXPECT_EQ(0, outCount) << "no flag exactly 1";
+  const uint32_t rc = Doc_GetRect(&out, &outCount, flags, &any.a);
   free(out);
-  rectARRAYFree(&any);
+  EXPECT_EQ(0u, rc);
+  EXPECT_EQ(0, outCount) << "no flag exactly 1";
 }
 
 lineARRAY Lines(std::vector<line_str> v) {

@@ -25,7 +25,7 @@ endif()
 
 # The committed trained tables match the report's checksums and keep their invariants.
 wexa_add_gtest(mkmodels_trained_tables_tests tests/trained_tables_test.cpp LIBS ocrcore_static mkmodels_report)
-if(TARGET mkmodels_trained_tables_tests)
+if(WEXA_TESTS)
   target_compile_definitions(mkmodels_trained_tables_tests PRIVATE MKMODELS_REPORT="${CMAKE_CURRENT_SOURCE_DIR}/model_report.txt"
                              MKMODELS_WORD_PAIRS="${CMAKE_CURRENT_SOURCE_DIR}/word_pairs.bin")
 endif()
@@ -38,7 +38,7 @@ endif()
 
 # The committed Western tables match their report's checksums and keep their invariants.
 wexa_add_gtest(mkmodels_western_tables_tests tests/western_tables_test.cpp LIBS ocrcore_static mkmodels_report)
-if(TARGET mkmodels_western_tables_tests)
+if(WEXA_TESTS)
   target_compile_definitions(mkmodels_western_tables_tests PRIVATE
                              MKMODELS_WESTERN_REPORT="${CMAKE_CURRENT_SOURCE_DIR}/western_report.txt")
 endif()

@@ -26,7 +26,7 @@ Dialog_updateProgress::Dialog_updateProgress(VersionDll* versionDll, const QStri
 
 Dialog_updateProgress::~Dialog_updateProgress() {
   m_stop = true;
-  if (m_thread) ZtBase_CloseThread(m_thread);
+  if (m_thread) ZT_LOGGED(ZtBase_CloseThread(m_thread));
   delete ui;
 }
 

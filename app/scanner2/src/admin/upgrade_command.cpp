@@ -72,8 +72,12 @@ void runUpdateCommand(QWidget* parent, VersionDll* versionDll, const std::functi
   const std::string address = getStdString(url);
   if (ZtBase_GetFileSuffix(address.c_str(), suffix, sizeof suffix) != ZTBASE_ERR_OK) suffix[0] = '\0';
   char configFolder[512] = {0};
-  ZtBase_GetConfigPath(configFolder, sizeof configFolder);
-  ZtBase_CreateDir(configFolder);
+  // The package is kept in the configuration folder: without it there is nowhere to keep it.
+  if (!ZT_LOGGED(ZtBase_GetConfigPath(configFolder, sizeof configFolder)) ||
+      !ZT_LOGGED(ZtBase_CreateDir(configFolder))) {
+    tell(parent, QT_TRANSLATE_NOOP("MainWindow", "The configuration folder is not usable: the upgrade cannot be stored."));
+    return;
+  }
   // The version and suffix become a file name: only plain names inside the configuration folder.
   const QString package = UpgradePackage::packagePath(QString::fromUtf8(configFolder), chosen, QString::fromUtf8(suffix));
   if (url.isEmpty() || md5.isEmpty() || package.isEmpty()) {

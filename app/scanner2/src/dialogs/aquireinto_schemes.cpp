@@ -7,6 +7,7 @@
 #include "dialogs/dialog_input.h"
 #include "dialogs/frame_services.h"
 #include "dialogs/output_formats.h"
+#include "frame/app_log.h"
 #include "ui_dialog_aquireinto.h"
 
 namespace {
@@ -192,7 +193,7 @@ void Dialog_AquireInto::replaceCfgName(const QString& oldName, const QString& ne
   const int at = names.indexOf(oldName);
   if (at < 0) return;
   names[at] = newName;
-  ZtBase_RenameProfileSection(configIni().c_str(), sectionOf(oldName).constData(), sectionOf(newName).constData());
+  ZT_LOGGED(ZtBase_RenameProfileSection(configIni().c_str(), sectionOf(oldName).constData(), sectionOf(newName).constData()));
   listRewrite(names);
 }
 
@@ -246,7 +247,7 @@ void Dialog_AquireInto::on_pbtn_delete_clicked() {
   QStringList names = AquireIntoSchemes::storedNames();
   names.removeOne(name);
   listRewrite(names);
-  ZtBase_RemoveProfileSection(configIni().c_str(), sectionOf(name).constData());
+  ZT_LOGGED(ZtBase_RemoveProfileSection(configIni().c_str(), sectionOf(name).constData()));
   makeDefaultCurrent();
 }
 
@@ -256,7 +257,7 @@ void Dialog_AquireInto::on_pbtn_deleteAll_clicked() {
   // Only usable names are removed: a stored name such as "global" must not take another section with it.
   const std::string ini = configIni();
   for (const QString& name : AquireIntoSchemes::storedNames())
-    ZtBase_RemoveProfileSection(ini.c_str(), sectionOf(name).constData());
+    ZT_LOGGED(ZtBase_RemoveProfileSection(ini.c_str(), sectionOf(name).constData()));
   saveCfgValue(kList, kNames, QString());
   makeDefaultCurrent();
 }

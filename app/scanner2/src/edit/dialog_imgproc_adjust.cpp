@@ -8,6 +8,7 @@
 #include "ZtImgProc.h"
 #include "edit/widget_imgproc_base.h"
 #include "frame/app_cfg.h"
+#include "frame/app_log.h"
 #include "ui_dialog_imgproc_adjust.h"
 
 Dialog_ImgProc_Adjust::Dialog_ImgProc_Adjust(ZtImage image, QWidget* parent)
@@ -81,7 +82,7 @@ void Dialog_ImgProc_Adjust::process() {
   const ZtResult result =
       ZtImgProc_ImageAdjustColors(before, adjusted, m_brightness, m_contrast, static_cast<float>(m_gamma));
   if (result == ZTBASE_ERR_OK) ui->view_after->addImage(adjusted);
-  ZtBase_DestroyImage(adjusted);
+  ZT_LOGGED(ZtBase_DestroyImage(adjusted));
   if (result != ZTBASE_ERR_OK) return;
   if (ui->cbtn_applyImg->isChecked()) {
     ZtImage after = getAfterImage();

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "frame/app_log.h"
 #include "ui_widget_imgproc_sidebar.h"
 
 Widget_Imgproc_SideBar::Widget_Imgproc_SideBar(QWidget* parent)
@@ -15,7 +16,7 @@ Widget_Imgproc_SideBar::Widget_Imgproc_SideBar(QWidget* parent)
 }
 
 Widget_Imgproc_SideBar::~Widget_Imgproc_SideBar() {
-  if (m_image) ZtBase_DestroyImage(m_image);
+  if (m_image) ZT_LOGGED(ZtBase_DestroyImage(m_image));
   delete ui;
 }
 
@@ -24,7 +25,7 @@ void Widget_Imgproc_SideBar::setImage(ZtImage image) {
   // leave a freed image behind.
   ZtImage copy = nullptr;
   if (image && ZtBase_CloneImage(image, 0, 0, &copy) != ZTBASE_ERR_OK) copy = nullptr;
-  if (m_image) ZtBase_DestroyImage(m_image);
+  if (m_image) ZT_LOGGED(ZtBase_DestroyImage(m_image));
   m_image = copy;
   on_pbtn_restoreDefault_clicked();
 }

@@ -20,7 +20,7 @@ constexpr unsigned kTextArea = 512;
 bool cfg_path(bool create, std::string& path) {
   char folder[kPathArea] = {0};
   if (ZtBase_GetConfigPath(folder, sizeof folder) != ZTBASE_ERR_OK) return false;
-  if (create) ZtBase_CreateDir(folder);
+  if (create) ZT_LOGGED(ZtBase_CreateDir(folder));
   path = std::string(folder) + kConfigIni;
   return path.size() < kPathArea;
 }

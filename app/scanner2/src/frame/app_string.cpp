@@ -2,6 +2,7 @@
 #include "frame/app_string.h"
 
 #include <QByteArray>
+#include <QUuid>
 
 #include "ZtUtility.h"
 #include "frame/app_log.h"
@@ -32,3 +33,9 @@ std::string getStdString(const QString& text) {
 }
 
 std::string StdStringToUtf8(const std::string& text) { return text; }
+
+QString newUuidText() {
+  char uuid[256] = {0};
+  if (ZT_LOGGED(ZtBase_GetUuid(uuid, sizeof uuid)) && uuid[0] != '\0') return QString::fromUtf8(uuid);
+  return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}

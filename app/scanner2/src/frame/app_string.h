@@ -20,4 +20,8 @@ std::string getStdString(const QString& text);
 // The program's texts are UTF-8 already: an unchanged copy.
 std::string StdStringToUtf8(const std::string& text);
 
+// A new uuid for the name of a new file or folder: the base library's, or Qt's where that call fails
+// (the failure is logged), so that no two names made with it are alike.
+QString newUuidText();
+
 #endif

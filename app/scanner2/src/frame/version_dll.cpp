@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "ZtUtility.h"
+#include "frame/app_log.h"
 
 namespace {
 // The loading procedure's path work areas.
@@ -65,7 +66,7 @@ int VersionDll::Free() {
 void VersionDll::clear() {
   m_mgr = nullptr;
   for (ZtPointer& proc : m_procs) proc = nullptr;
-  if (m_dll) ZtBase_DestroyDll(m_dll);
+  if (m_dll) ZT_LOGGED(ZtBase_DestroyDll(m_dll));
   m_dll = nullptr;
 }
 

@@ -36,7 +36,6 @@
 namespace {
 // Work areas of the base library's path and uuid calls.
 constexpr unsigned kPathArea = 512;
-constexpr unsigned kUuidArea = 256;
 // Log files this many calendar days old or older are removed at start.
 constexpr int kLogKeepDays = 15;
 
@@ -53,12 +52,10 @@ MainWindow::MainWindow(const QString& language, QWidget* parent)
   mqtt_init();
   mqtt_pulish_online();
 
-  char uuid[kUuidArea] = {0};
-  ZtBase_GetUuid(uuid, sizeof uuid);
-  m_runId = QString::fromUtf8(uuid);
+  m_runId = newUuidText();
 
-  ZtBase_CreateLock(&m_lock);
-  m_aquireIntoSaveParam.startIndex = -1;
+  ZT_LOGGED(ZtBase_CreateLock(&m_scan.m_lock));
+  m_scan.m_aquireIntoSaveParam.startIndex = -1;
   m_versionDll = new VersionDll;
   // Where the base library offers no crash reports (it answers "not supported") the program runs on
   // without them; the crash command itself stays unused.
@@ -112,7 +109,7 @@ MainWindow::MainWindow(const QString& language, QWidget* parent)
   takeStoredPassword();
 
   ui->act_autoSave->setChecked(getCfgValue("save", "autoSave", false));
-  m_autoSave = ui->act_autoSave->isChecked();
+  m_save.m_autoSave = ui->act_autoSave->isChecked();
   ui->act_autoSave->setText(tr("auto save"));
   ui->act_autoSave->setToolTip(tr("when switching pictures, save the edited pictures directly without reminding"));
 
@@ -140,15 +137,15 @@ MainWindow::~MainWindow() {
   delete m_versionDll;
   m_versionDll = nullptr;
   {
-    ZtBase_EnterLock(m_lock);
-    if (m_scanImage) ZtBase_DestroyImage(m_scanImage);
-    m_scanImage = nullptr;
-    if (m_unstoredPage) ZtBase_DestroyImage(m_unstoredPage);
-    m_unstoredPage = nullptr;
-    ZtBase_LeaveLock(m_lock);
+    ZT_LOGGED(ZtBase_EnterLock(m_scan.m_lock));
+    if (m_scan.m_scanImage) ZT_LOGGED(ZtBase_DestroyImage(m_scan.m_scanImage));
+    m_scan.m_scanImage = nullptr;
+    if (m_scan.m_unstoredPage) ZT_LOGGED(ZtBase_DestroyImage(m_scan.m_unstoredPage));
+    m_scan.m_unstoredPage = nullptr;
+    ZT_LOGGED(ZtBase_LeaveLock(m_scan.m_lock));
   }
-  ZtBase_DestroyLock(m_lock);
-  m_lock = nullptr;
+  ZT_LOGGED(ZtBase_DestroyLock(m_scan.m_lock));
+  m_scan.m_lock = nullptr;
   mqtt_pulish_offline();
   mqtt_deinit();
   // The language menu has no parent (it is only a submenu of the Information menu): it goes here.
@@ -311,14 +308,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (m_isScanning) {
+  if (m_scan.m_isScanning) {
     m_askOnClose = true;
     QMessageBox::warning(this, tr("Warning"), tr("Device is Running!\nPlease finish scanning first."), QMessageBox::Ok);
     event->ignore();
     return;
   }
   const QString cache = cacheFolder();
-  bool unsaved = m_isModified || hasCachePages(cache);
+  bool unsaved = m_page.m_isModified || hasCachePages(cache);
   if (m_askOnClose) {
     QMessageBox box(QMessageBox::Question, unsaved ? tr("Question") : tr("tips"),
                     unsaved ? tr("There are pictures that have not been saved.\nAre you sure to close?")
@@ -344,7 +341,7 @@ void MainWindow::deleteOverdueLogFile(const QString& folder, const QDateTime& no
     QDateTime created = entry.birthTime();
     if (!created.isValid()) created = entry.metadataChangeTime();  // file systems without a birth time
     if (created.isValid() && created.daysTo(now) >= kLogKeepDays)
-      ZtBase_DeleteFile(getStdString(entry.absoluteFilePath()).c_str());
+      ZT_LOGGED(ZtBase_DeleteFile(getStdString(entry.absoluteFilePath()).c_str()));
   }
 }
 
@@ -353,6 +350,6 @@ void MainWindow::deleteUpgradePkg(const QString& folder) {
   const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
   for (const QFileInfo& entry : entries) {
     if (entry.isSymLink() || !entry.isFile() || entry.suffix() != "exe") continue;
-    ZtBase_DeleteFile(getStdString(entry.absoluteFilePath()).c_str());
+    ZT_LOGGED(ZtBase_DeleteFile(getStdString(entry.absoluteFilePath()).c_str()));
   }
 }

@@ -48,7 +48,7 @@ class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  // Kinds of scan (m_scanType).
+  // Kinds of scan (m_scan.m_scanType).
   enum ScanType { ScanType_None = 0, ScanType_Acquire = 1, ScanType_AcquireSingle = 2, ScanType_AcquireInto = 3,
                   ScanType_InsertScanInto = 4 };
 
@@ -218,7 +218,8 @@ class MainWindow : public QMainWindow {
   static void CrashFunc(void* crashAddress, void* param);
 
  public:
-  // The window's state (Part of every workflow); public so the workflow sources and tests share it.
+  // The window's state, shared by the workflow sources and the tests: its parts, then four records by
+  // concern (the current page, save settings, the scan run, the OCR worker).
   Ui::MainWindow* ui;
   QString m_runId;
   bool m_canClose = true;
@@ -232,8 +233,6 @@ class MainWindow : public QMainWindow {
   bool m_isAdmin = false;
   ZtImgView* m_imgView = nullptr;
   ZtImgThumb* m_imgThumb = nullptr;
-  QStringList m_scanIntoFiles;
-  QStringList m_insertScanFiles;
   QMenu* m_thumbMenu = nullptr;
   QMenu* m_thumbInsertMenu = nullptr;
   QAction* m_actMoveTo = nullptr;
@@ -247,57 +246,77 @@ class MainWindow : public QMainWindow {
   Widget_Imgproc_SideBar* m_sideBar = nullptr;
   QPropertyAnimation* m_sideBarAnim = nullptr;
   QPropertyAnimation* m_pushBtnAnim = nullptr;
-  bool m_autoSave = false;
   bool m_isSwitchingItem = false;
-  QString m_savePath;
-  int m_saveJpegQuality = 80;
-  int m_saveTiffCompBW = 1;
-  int m_saveTiffCompClr = 1;
-  int m_saveTiffQuality = 80;
-  bool m_saveOcr = false;
-  QString m_currFilePath;
-  int m_currIndex = -1;
-  int m_multiPageCount = 0;
-  int m_multiIndex = -1;
-  bool m_isModified = false;
-  int m_scanType = ScanType_None;
-  int m_scanInsertPos = -1;
-  int m_scanLastIndex = -1;
-  ZtLock__* m_lock = nullptr;
-  ZtImage m_scanImage = nullptr;
-  QString m_scanFileName;
-  ZtImgFmtWriter__* m_scanImgFmtWriter = nullptr;
-  AquireIntoSaveParam m_aquireIntoSaveParam;
-  // Grouping of the pages of a scan to folder (Part of the arriving-page steps).
-  bool m_lastPageBlank = true;
-  int m_batchIndex = 0;
-  int m_arrivedPageCount = 0;
-  int m_writerPageCount = 0;
-  // Cache folder of the running scan, read once when it starts; target folder of a scan to folder.
-  QString m_scanCachePath;
-  QString m_scanIntoPath;
-  // Pages of the running scan that could not be stored (the scan thread counts them).
-  std::atomic<int> m_failedPages{0};
-  // The first page of the running scan that did not fit on its disk, and what the user is told about
-  // it; both guarded by m_lock (the scan thread fills them, the end of the scan shows them).
-  ZtImage m_unstoredPage = nullptr;
-  QString m_diskFullText;
-  // Documents of the running OCR scan written without a text layer (the OCR worker adds them).
-  QMutex m_noTextLock;
-  QStringList m_noTextFiles;
-  bool m_isScanning = false;
   bool m_askOnClose = true;
-  // Pages of this run that reached the page list (GUI thread); the scan thread reads it for its log.
-  std::atomic<int> m_currScanCount{0};
   QString m_oemName;
   bool m_sideBarShown = false;
   bool m_isSideBarWorking = false;
-  ZtMsgPump__* m_ocrMsgPump = nullptr;
-  ZtThread__* m_ocrThread = nullptr;
   ZtLineEdit* m_multiPageLineEdit = nullptr;
   Widget_StatusBar* m_statusBar = nullptr;
   Dialog_FullScreen* m_dlgFullScreen = nullptr;
-  Dialog_WaitingOcr* m_dlgWaitingOcr = nullptr;
+
+  // The page the view shows (GUI thread only).
+  struct CurrentPage {
+    QString m_currFilePath;
+    int m_currIndex = -1;  // in the page list; -1 none
+    int m_multiPageCount = 0;
+    int m_multiIndex = -1;  // page of a multi-page file
+    bool m_isModified = false;
+  } m_page;
+
+  // How Save, Save As and auto-save write (GUI thread only).
+  struct SaveSettings {
+    bool m_autoSave = false;
+    QString m_savePath;
+    int m_saveJpegQuality = 80;
+    int m_saveTiffCompBW = 1;
+    int m_saveTiffCompClr = 1;
+    int m_saveTiffQuality = 80;
+    bool m_saveOcr = false;
+  } m_save;
+
+  // The scan run. The GUI thread sets it up before a scan and reads it after; while the scan runs,
+  // the scan thread (on_newImage) uses the fields below "scan thread", each guarded as it says.
+  struct ScanRun {
+    int m_scanType = ScanType_None;
+    int m_scanInsertPos = -1;
+    int m_scanLastIndex = -1;
+    bool m_isScanning = false;
+    QStringList m_scanIntoFiles;
+    QStringList m_insertScanFiles;
+    // Scan thread, set by the GUI thread only while no scan runs: the scheme, the cache folder (read
+    // once when the scan starts) and the target folder of a scan to folder, the grouping of its pages
+    // (batches by blank pages) and the file being written.
+    AquireIntoSaveParam m_aquireIntoSaveParam;
+    QString m_scanCachePath;
+    QString m_scanIntoPath;
+    bool m_lastPageBlank = true;
+    int m_batchIndex = 0;
+    int m_arrivedPageCount = 0;
+    int m_writerPageCount = 0;
+    QString m_scanFileName;
+    ZtImgFmtWriter__* m_scanImgFmtWriter = nullptr;
+    // Scan thread and GUI thread, guarded by m_lock: the last page (shown while scanning), the first
+    // page that did not fit on its disk and what the user is told about it.
+    ZtLock__* m_lock = nullptr;
+    ZtImage m_scanImage = nullptr;
+    ZtImage m_unstoredPage = nullptr;
+    QString m_diskFullText;
+    // Scan thread and GUI thread, atomic: pages that could not be stored (the scan thread counts
+    // them), pages that reached the page list (the GUI thread counts, the scan thread logs them).
+    std::atomic<int> m_failedPages{0};
+    std::atomic<int> m_currScanCount{0};
+  } m_scan;
+
+  // The OCR worker of a scan to folder: its pump, thread and waiting dialog belong to the GUI thread;
+  // the worker thread adds to m_noTextFiles under m_noTextLock the documents written without text.
+  struct OcrWorker {
+    ZtMsgPump__* m_ocrMsgPump = nullptr;
+    ZtThread__* m_ocrThread = nullptr;
+    Dialog_WaitingOcr* m_dlgWaitingOcr = nullptr;
+    QMutex m_noTextLock;
+    QStringList m_noTextFiles;
+  } m_ocr;
 
  private:
   void buildToolBar();
@@ -318,6 +337,8 @@ class MainWindow : public QMainWindow {
  public:
   // Scan commands' checks and the shared start (mainwindow_scan.cpp).
   bool isLimitAccessFolder(int kind);
+  // The same check of `folder`, named in the message as the cache (kind 1) or target folder.
+  bool isLimitAccessFolder(int kind, const QString& folder);
   bool judgeDiskSpace(const QString& path);
   int startScanMessageBox(QWidget* parent);
   void beginScan(bool single);
@@ -373,7 +394,7 @@ class MainWindow : public QMainWindow {
   void on_reloadAcquireIntoCfg();
   // View helpers (mainwindow_view.cpp).
   void updateStatusBarPixelInfo();
-  // Page m_multiIndex of m_currFilePath as a new image (the caller frees it), or null; its page count.
+  // Page m_page.m_multiIndex of m_page.m_currFilePath as a new image (the caller frees it), or null; its page count.
   ZtImage__* createImage();
   int getMultiPageCount();
   // Page `page` of a file as a new image (the caller frees it), or null; the file's page count, 0 when

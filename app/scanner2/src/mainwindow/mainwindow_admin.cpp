@@ -20,6 +20,7 @@
 #include "admin/upgrade_package.h"
 #include "dialogs/dialog_clrcache.h"
 #include "frame/app_cfg.h"
+#include "frame/app_log.h"
 #include "frame/app_string.h"
 #include "frame/version_dll.h"
 #include "mainwindow/device_user.h"
@@ -106,7 +107,7 @@ void MainWindow::on_act_clrCache_triggered() {
   if (!m_isAdmin) return;
   Dialog_ClrCache dialog(this);
   dialog.setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
-  dialog.setScanRunningProbe([this] { return m_isScanning; });
+  dialog.setScanRunningProbe([this] { return m_scan.m_isScanning; });
   connect(&dialog, &Dialog_ClrCache::clearCache, this, &MainWindow::on_clearCache);
   dialog.exec();
   disconnect(&dialog, &Dialog_ClrCache::clearCache, this, &MainWindow::on_clearCache);
@@ -130,11 +131,15 @@ void MainWindow::upgradeApp(QString pkgPath) {
   char module[256] = {0};
   char folder[256] = {0};
   char tmp[256] = {0};
-  ZtBase_GetModuleName(nullptr, module, sizeof module);
-  ZtBase_GetFilePath(module, folder, sizeof folder);
-  ZtBase_GetTmpPath(tmp, sizeof tmp);
+  // The upgrader lies beside the program and is started from a copy in the temporary folder; a
+  // failed look-up would put either path somewhere else, so it ends the upgrade.
+  const bool located = ZT_LOGGED(ZtBase_GetModuleName(nullptr, module, sizeof module)) &&
+                       ZT_LOGGED(ZtBase_GetFilePath(module, folder, sizeof folder)) &&
+                       ZT_LOGGED(ZtBase_GetTmpPath(tmp, sizeof tmp));
   // A private copy: nobody else can swap the program between the copy and its start.
-  const QString upgrader = UpgradePackage::stageUpgrader(QString::fromUtf8(folder) + "ZtUpgradeApp", QString::fromUtf8(tmp));
+  const QString upgrader =
+      located ? UpgradePackage::stageUpgrader(QString::fromUtf8(folder) + "ZtUpgradeApp", QString::fromUtf8(tmp))
+              : QString();
   const bool started =
       !upgrader.isEmpty() &&
       QProcess::startDetached(upgrader, UpgradePackage::upgraderArguments(m_oemName, pkgPath, m_language));

@@ -7,6 +7,7 @@
 #include <QStorageInfo>
 
 #include "ZtImgView.h"
+#include "frame/app_log.h"
 #include "frame/widget_statusbar.h"
 #include "mainwindow/device_user.h"
 #include "mainwindow/mainwindow.h"
@@ -40,37 +41,37 @@ bool MainWindow::stopScanForFullDisk(const QString& fileName, ZtImage image) {
                                 megabytes(needed));
   ZtImage copy = nullptr;
   if (ZtBase_CloneImage(image, 0, 0, &copy) != ZTBASE_ERR_OK) copy = nullptr;
-  ZtBase_EnterLock(m_lock);
+  ZT_LOGGED(ZtBase_EnterLock(m_scan.m_lock));
   // The first page that did not fit is the one kept; the text follows the latest reading of the disk.
-  if (!m_unstoredPage) std::swap(m_unstoredPage, copy);
-  m_diskFullText = text;
-  ZtBase_LeaveLock(m_lock);
-  if (copy) ZtBase_DestroyImage(copy);
+  if (!m_scan.m_unstoredPage) std::swap(m_scan.m_unstoredPage, copy);
+  m_scan.m_diskFullText = text;
+  ZT_LOGGED(ZtBase_LeaveLock(m_scan.m_lock));
+  if (copy) ZT_LOGGED(ZtBase_DestroyImage(copy));
   if (m_devUser) m_devUser->StopScanAfterThisPage();
   return true;
 }
 
 QString MainWindow::diskFullText() {
-  ZtBase_EnterLock(m_lock);
-  const QString text = m_diskFullText;
-  ZtBase_LeaveLock(m_lock);
+  ZT_LOGGED(ZtBase_EnterLock(m_scan.m_lock));
+  const QString text = m_scan.m_diskFullText;
+  ZT_LOGGED(ZtBase_LeaveLock(m_scan.m_lock));
   return text;
 }
 
 bool MainWindow::showUnstoredPage() {
-  ZtBase_EnterLock(m_lock);
-  ZtImage page = m_unstoredPage;
-  m_unstoredPage = nullptr;
-  const QString text = m_diskFullText;
-  m_diskFullText.clear();
-  ZtBase_LeaveLock(m_lock);
+  ZT_LOGGED(ZtBase_EnterLock(m_scan.m_lock));
+  ZtImage page = m_scan.m_unstoredPage;
+  m_scan.m_unstoredPage = nullptr;
+  const QString text = m_scan.m_diskFullText;
+  m_scan.m_diskFullText.clear();
+  ZT_LOGGED(ZtBase_LeaveLock(m_scan.m_lock));
   if (text.isEmpty() && !page) return false;
   if (page) {
     // No listed file stands behind the shown page: with no current item, Save cannot write it over
     // another page's file, while Save As offers the page a place elsewhere.
     if (m_imgThumb) m_imgThumb->resetCurrItem();
     m_imgView->addImage(page);
-    ZtBase_DestroyImage(page);
+    ZT_LOGGED(ZtBase_DestroyImage(page));
     updateStatusBarPixelInfo();
     updateActionStatus();
   }

@@ -11,6 +11,7 @@
 #include "edit/dialog_imgproc_adjust.h"
 #include "edit/dialog_imgproc_autocrop.h"
 #include "edit/widget_imgproc_sidebar.h"
+#include "frame/app_log.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/mainwindow_thumb.h"
 #include "pages/dialog_multirotate.h"
@@ -131,9 +132,9 @@ void MainWindow::on_dialog_sideBar_applyToImage(ZtImage image, int brightness, i
   if (enhanceText)
     ZtImgProc_ImageBinarization(copy, copy, kEnhanceMethod, kEnhanceThreshold, kEnhanceWindow, kEnhanceFactor);
   m_imgView->addImage(copy);
-  m_sideBar->enableUI(m_multiPageCount == 1);
+  m_sideBar->enableUI(m_page.m_multiPageCount == 1);
   m_isSideBarWorking = true;
-  ZtBase_DestroyImage(copy);
+  ZT_LOGGED(ZtBase_DestroyImage(copy));
   updateActionStatus();
   updateStatusBarPixelInfo();
 }
@@ -142,11 +143,11 @@ void MainWindow::on_dialog_sideBar_finish(bool ok) {
   m_isSideBarWorking = false;
   // Cancel puts the unadjusted page back but keeps an earlier edit's mark, so that edit is still offered
   // for saving.
-  if (ok) m_isModified = true;
+  if (ok) m_page.m_isModified = true;
   updateActionStatus();
   if (ok) {
     m_sideBar->setImage(shownImage(m_imgView));
-    if (m_autoSave) on_act_save_triggered();
+    if (m_save.m_autoSave) on_act_save_triggered();
   }
   m_sideBar->enableUI(false);
   if (m_sideBarShown) on_m_pbtn_push_clicked();
@@ -155,14 +156,14 @@ void MainWindow::on_dialog_sideBar_finish(bool ok) {
 // ---- edits of the shown page ----
 
 void MainWindow::adoptEditedImage(ZtImage result, ZtUInt dpiX, ZtUInt dpiY, bool modified) {
-  ZtBase_SetImageDpi(result, dpiX, dpiY);
+  ZT_LOGGED(ZtBase_SetImageDpi(result, dpiX, dpiY));
   m_imgView->addImage(result);
   sideBarTakeImage(result);
   m_isSideBarWorking = false;
-  if (modified) m_isModified = true;
+  if (modified) m_page.m_isModified = true;
   updateStatusBarPixelInfo();
   updateActionStatus();
-  if (m_autoSave) on_act_save_triggered();
+  if (m_save.m_autoSave) on_act_save_triggered();
 }
 
 bool MainWindow::rotateShownPage(int turn) {
@@ -171,10 +172,10 @@ bool MainWindow::rotateShownPage(int turn) {
   if (result != ZTBASE_ERR_OK) return false;
   sideBarTakeImage(shownImage(m_imgView));
   m_isSideBarWorking = false;
-  m_isModified = true;
+  m_page.m_isModified = true;
   updateStatusBarPixelInfo();
   updateActionStatus();
-  if (m_autoSave) on_act_save_triggered();
+  if (m_save.m_autoSave) on_act_save_triggered();
   return true;
 }
 
@@ -191,7 +192,7 @@ void MainWindow::on_act_adjust_triggered() {
   ZtImage image = shownImage(m_imgView);
   if (!image) return;
   ZtUInt dpiX = 0, dpiY = 0;
-  ZtBase_GetImageDpi(image, &dpiX, &dpiY);
+  ZT_LOGGED(ZtBase_GetImageDpi(image, &dpiX, &dpiY));
   Dialog_ImgProc_Adjust dialog(image, this);
   connect(&dialog, &Dialog_ImgProc_Adjust::applyToImage, this, &MainWindow::on_dialog_adjust_applyToImage);
   const bool accepted = dialog.exec() == QDialog::Accepted;
@@ -205,7 +206,7 @@ void MainWindow::on_act_autoCrop_triggered() {
   ZtImage image = shownImage(m_imgView);
   if (!image) return;
   ZtUInt dpiX = 0, dpiY = 0;
-  ZtBase_GetImageDpi(image, &dpiX, &dpiY);
+  ZT_LOGGED(ZtBase_GetImageDpi(image, &dpiX, &dpiY));
   Dialog_ImgProc_AutoCrop dialog(this);
   if (dialog.exec() != QDialog::Accepted) return;
   if (!dialog.crop && !dialog.deskew && !dialog.fillBlank) return;
@@ -229,7 +230,7 @@ void MainWindow::on_act_autoCrop_triggered() {
   }
   if (!result) return;
   adoptEditedImage(result, dpiX, dpiY, true);
-  ZtBase_DestroyImage(result);
+  ZT_LOGGED(ZtBase_DestroyImage(result));
 }
 
 QImage MainWindow::wrapAsQImage(ZtImage image) {
@@ -259,7 +260,7 @@ void MainWindow::on_act_imageEdit_triggered() {
   ZtImage image = shownImage(m_imgView);
   if (!image) return;
   ZtUInt dpiX = 0, dpiY = 0;
-  ZtBase_GetImageDpi(image, &dpiX, &dpiY);
+  ZT_LOGGED(ZtBase_GetImageDpi(image, &dpiX, &dpiY));
   const QImage page = wrapAsQImage(image);
   if (page.isNull()) return;
   Dialog_ImageEditor dialog(this);
@@ -283,7 +284,7 @@ void MainWindow::on_act_imageEdit_triggered() {
   ZtImage wrapper = nullptr;
   if (ZtBase_CreateImageWithData(exported.bits(), &info, &wrapper) != ZTBASE_ERR_OK || !wrapper) return;
   adoptEditedImage(wrapper, dpiX, dpiY, true);
-  ZtBase_DestroyImage(wrapper);
+  ZT_LOGGED(ZtBase_DestroyImage(wrapper));
 }
 
 // ---- rotation of files on disk ----
@@ -298,7 +299,7 @@ QStringList MainWindow::multiRotateFiles(int pageId, const QStringList& files, i
 void MainWindow::on_dialog_multirotate_refreshImgFile(const QString& file) {
   thumbRefreshItem(m_imgThumb, file);
   // The shown page follows its turned file, unless it holds an edit not saved yet.
-  if (file == m_currFilePath && !m_isModified) showCurrentPage();
+  if (file == m_page.m_currFilePath && !m_page.m_isModified) showCurrentPage();
 }
 
 void MainWindow::on_act_multiRotate_triggered() {
@@ -312,7 +313,7 @@ void MainWindow::on_act_multiRotate_triggered() {
       bool isSelected = false;
       if (m_imgThumb->itemIsSelect(i, &isSelected) == ZTBASE_ERR_OK && isSelected) selected.push_back(i);
     }
-  const QStringList files = multiRotateFiles(choice.m_pageId, all, m_currIndex, selected);
+  const QStringList files = multiRotateFiles(choice.m_pageId, all, m_page.m_currIndex, selected);
   if (files.isEmpty()) return;
   Dialog_MultiRotateImageFile worker(files, choice.m_rotationId, this);
   connect(&worker, &Dialog_MultiRotateImageFile::refreshImageFile, this,

@@ -10,18 +10,16 @@
 #include "ZtUtility.h"
 #include "frame/app_log.h"
 #include "frame/app_string.h"
+#include "frame/widget_statusbar.h"
 #include "mainwindow/dialog_waitingocr.h"
 #include "mainwindow/mainwindow.h"
 
 namespace {
-constexpr unsigned kUuidArea = 256;
 
 // A name beside `file` that no other file has: <folder>/.<uuid>.<suffix>.
 QString temporaryBeside(const QString& file) {
-  char uuid[kUuidArea] = {0};
-  ZtBase_GetUuid(uuid, sizeof uuid);
   const QFileInfo info(file);
-  return info.path() + "/." + QString::fromUtf8(uuid) + "." + info.suffix();
+  return info.path() + "/." + newUuidText() + "." + info.suffix();
 }
 
 // Every page of `file`, in order, handed to `take` (which takes ownership); the number of pages read.
@@ -54,7 +52,7 @@ ZtResult writeImageDocument(const QString& source, const QString& target) {
   const ZtImgFmtSaveInfo options{90, 5, 90};
   const int pages = readPages(source, [&](ZtImage image) {
     if (result == ZTBASE_ERR_OK) result = ZtImgFmt_SaveImageToWriter(writer, image, &options);
-    ZtBase_DestroyImage(image);
+    ZT_LOGGED(ZtBase_DestroyImage(image));
   });
   const ZtResult closed = ZtImgFmt_CloseImageWriter(writer);
   if (result == ZTBASE_ERR_OK) result = closed;
@@ -63,39 +61,51 @@ ZtResult writeImageDocument(const QString& source, const QString& target) {
 }  // namespace
 
 void MainWindow::startOcrWorker(bool ocr) {
-  if (!ocr || (m_scanType != ScanType_AcquireInto && m_scanType != ScanType_InsertScanInto)) return;
+  if (!ocr || (m_scan.m_scanType != ScanType_AcquireInto && m_scan.m_scanType != ScanType_InsertScanInto)) return;
   {
-    QMutexLocker guard(&m_noTextLock);
-    m_noTextFiles.clear();
+    QMutexLocker guard(&m_ocr.m_noTextLock);
+    m_ocr.m_noTextFiles.clear();
   }
-  m_dlgWaitingOcr = new Dialog_WaitingOcr(this);
-  ZtBase_CreateMsgPump(&m_ocrMsgPump);
-  ZtBase_OpenThread(ocrThreadFunc, this, &m_ocrThread);
+  // Without its pump or its thread the worker does not run: the pages are then stored as scanned,
+  // without text, and the user is told so.
+  if (!ZT_LOGGED(ZtBase_CreateMsgPump(&m_ocr.m_ocrMsgPump))) {
+    m_ocr.m_ocrMsgPump = nullptr;
+  } else if (!ZT_LOGGED(ZtBase_OpenThread(ocrThreadFunc, this, &m_ocr.m_ocrThread))) {
+    m_ocr.m_ocrThread = nullptr;
+    ZT_LOGGED(ZtBase_DestroyMsgPump(m_ocr.m_ocrMsgPump));
+    m_ocr.m_ocrMsgPump = nullptr;
+  }
+  if (!m_ocr.m_ocrMsgPump) {
+    if (m_statusBar)
+      m_statusBar->setDeviceStatusInfo(tr("Text recognition could not start: the pages are stored without text."), true);
+    return;
+  }
+  m_ocr.m_dlgWaitingOcr = new Dialog_WaitingOcr(this);
 }
 
 void MainWindow::stopOcrWorker() {
-  if (!m_ocrMsgPump) return;
-  ZtBase_ExitMsgPump(m_ocrMsgPump);  // queued behind every file already posted
-  if (m_dlgWaitingOcr) m_dlgWaitingOcr->exec();
-  if (m_ocrThread) ZtBase_CloseThread(m_ocrThread);
-  m_ocrThread = nullptr;
-  ZtBase_DestroyMsgPump(m_ocrMsgPump);
-  m_ocrMsgPump = nullptr;
-  delete m_dlgWaitingOcr;
-  m_dlgWaitingOcr = nullptr;
+  if (!m_ocr.m_ocrMsgPump) return;
+  // The end is queued behind every file already posted; a pump that refuses it would never end.
+  if (ZT_LOGGED(ZtBase_ExitMsgPump(m_ocr.m_ocrMsgPump)) && m_ocr.m_dlgWaitingOcr) m_ocr.m_dlgWaitingOcr->exec();
+  if (m_ocr.m_ocrThread) ZT_LOGGED(ZtBase_CloseThread(m_ocr.m_ocrThread));
+  m_ocr.m_ocrThread = nullptr;
+  ZT_LOGGED(ZtBase_DestroyMsgPump(m_ocr.m_ocrMsgPump));
+  m_ocr.m_ocrMsgPump = nullptr;
+  delete m_ocr.m_dlgWaitingOcr;
+  m_ocr.m_dlgWaitingOcr = nullptr;
 }
 
 QStringList MainWindow::takeFilesWithoutText() {
-  QMutexLocker guard(&m_noTextLock);
+  QMutexLocker guard(&m_ocr.m_noTextLock);
   QStringList files;
-  files.swap(m_noTextFiles);
+  files.swap(m_ocr.m_noTextFiles);
   return files;
 }
 
 void MainWindow::ocrThreadFunc(ZtThread__* /*thread*/, void* param) {
   auto* window = static_cast<MainWindow*>(param);
-  ZtBase_RunMsgPump(window->m_ocrMsgPump, ocrMsgPumpFunc, window);
-  if (window->m_dlgWaitingOcr) emit window->m_dlgWaitingOcr->ocrFinish();
+  ZT_LOGGED(ZtBase_RunMsgPump(window->m_ocr.m_ocrMsgPump, ocrMsgPumpFunc, window));
+  if (window->m_ocr.m_dlgWaitingOcr) emit window->m_ocr.m_dlgWaitingOcr->ocrFinish();
 }
 
 void MainWindow::ocrMsgPumpFunc(ZtMsgPump__* /*pump*/, const ZtMsg* msg, void* param) {
@@ -103,8 +113,8 @@ void MainWindow::ocrMsgPumpFunc(ZtMsgPump__* /*pump*/, const ZtMsg* msg, void* p
   auto* file = static_cast<QString*>(msg->data);
   auto* window = static_cast<MainWindow*>(param);
   if (!recogniseFile(*file)) {
-    QMutexLocker guard(&window->m_noTextLock);
-    window->m_noTextFiles << *file;
+    QMutexLocker guard(&window->m_ocr.m_noTextLock);
+    window->m_ocr.m_noTextFiles << *file;
   }
   delete file;
 }
@@ -118,7 +128,7 @@ bool MainWindow::recogniseFile(const QString& file) {
   if (ZtImgProc_CreateOCRMgr(0, &manager) == ZTBASE_ERR_OK && manager) {
     const int pages = readPages(file, [manager](ZtImage image) {
       ZtImgProc_AddToImageOCRList(manager, image);
-      ZtBase_DestroyImage(image);
+      ZT_LOGGED(ZtBase_DestroyImage(image));
     });
     // An empty list must not replace the stored pages by an empty document.
     if (pages > 0) result = ZtImgProc_ImageListOCRToFile(manager, 0, temporaryName.c_str(), 0, 0);
@@ -127,11 +137,11 @@ bool MainWindow::recogniseFile(const QString& file) {
   }
   if (!recognised) {
     // Without recognition the pages still become a document of the kind the name says, without text.
-    ZtBase_DeleteFile(temporaryName.c_str());
+    if (QFileInfo::exists(temporary)) ZT_LOGGED(ZtBase_DeleteFile(temporaryName.c_str()));
     result = writeImageDocument(file, temporary);
   }
   if (result == ZTBASE_ERR_OK && rename(temporaryName.c_str(), getStdString(file).c_str()) == 0) return recognised;
   ErrorLog(g_hLog, "OCR document not written: %s (result %u)", getStdString(file).c_str(), static_cast<unsigned>(result));
-  ZtBase_DeleteFile(temporaryName.c_str());
+  if (QFileInfo::exists(temporary)) ZT_LOGGED(ZtBase_DeleteFile(temporaryName.c_str()));
   return false;
 }

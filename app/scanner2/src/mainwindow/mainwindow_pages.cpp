@@ -33,7 +33,7 @@ bool MainWindow::isReadableImageFile(const QString& file) {
   ZtImage page = nullptr;
   const bool readable = ZtImgFmt_GetImagePageCount(reader, &pages) == ZTBASE_ERR_OK && pages >= 1 &&
                         ZtImgFmt_LoadImageFromReader(reader, 0, nullptr, 0, 1, &page) == ZTBASE_ERR_OK && page;
-  if (page) ZtBase_DestroyImage(page);
+  if (page) ZT_LOGGED(ZtBase_DestroyImage(page));
   ZtImgFmt_CloseImageReader(reader);
   return readable;
 }
@@ -69,15 +69,15 @@ void MainWindow::insertFiles(const QStringList& files, int index) {
 }
 
 void MainWindow::on_act_open_triggered() {
-  if (m_isScanning) return;
+  if (m_scan.m_isScanning) return;
   addFiles(QFileDialog::getOpenFileNames(nullptr, tr("Open images"), QString(), kImageFilter));
 }
 
 void MainWindow::on_act_insert_triggered() {
-  if (m_isScanning) return;
+  if (m_scan.m_isScanning) return;
   const QStringList names = QFileDialog::getOpenFileNames(nullptr, tr("Insert images"), QString(), kImageFilter);
-  if (m_currIndex == -1) addFiles(names);
-  else insertFiles(names, m_currIndex);
+  if (m_page.m_currIndex == -1) addFiles(names);
+  else insertFiles(names, m_page.m_currIndex);
 }
 
 void MainWindow::on_viewerDrop(const QObject* source, const QStringList& files) {
@@ -99,14 +99,14 @@ QStringList MainWindow::selectedItemNames(const std::vector<int>& indexes) const
 
 void MainWindow::on_act_moveTo_triggered() {
   const int count = thumbItemCount(m_imgThumb);
-  Dialog_MoveTo dialog(count, m_currIndex == -1 ? 0 : m_currIndex, this);
+  Dialog_MoveTo dialog(count, m_page.m_currIndex == -1 ? 0 : m_page.m_currIndex, this);
   if (dialog.exec() != QDialog::Accepted) return;
   m_imgThumb->moveItemsTo(selectedItemNames(selectedItemIndexes()), dialog.getMoveToIndex());
   updateLocalFileName();
 }
 
 void MainWindow::on_act_sortPages_triggered() {
-  if (m_isScanning) return;
+  if (m_scan.m_isScanning) return;
   m_imgThumb->bookSort();
 }
 
@@ -120,50 +120,50 @@ bool MainWindow::confirmClosingCachePages(const QStringList& names, const QStrin
 }
 
 void MainWindow::forgetScanIntoFiles(const QStringList& names) {
-  for (const QString& name : names) m_scanIntoFiles.removeAll(name);
+  for (const QString& name : names) m_scan.m_scanIntoFiles.removeAll(name);
 }
 
 void MainWindow::on_act_closeFile_triggered() {
-  if (m_isScanning) return;
+  if (m_scan.m_isScanning) return;
   const std::vector<int> indexes = selectedItemIndexes();
   if (indexes.empty()) return;
   const QStringList names = selectedItemNames(indexes);
   if (!confirmClosingCachePages(names, tr("There are pictures that have not been saved.\nAre you sure to close this image?")))
     return;
-  const bool currentGoes = std::find(indexes.begin(), indexes.end(), m_currIndex) != indexes.end();
+  const bool currentGoes = std::find(indexes.begin(), indexes.end(), m_page.m_currIndex) != indexes.end();
   if (currentGoes) {
     // A save that fails keeps the entry and its edit; otherwise the edit leaves with the entry.
     if (!startSaveMessageBox(this)) return;
-    m_isModified = false;
+    m_page.m_isModified = false;
   }
   m_imgThumb->removeItems(indexes, ZtImgThumb::RemoveFromList);
   forgetScanIntoFiles(names);
 }
 
 void MainWindow::on_act_closeAll_triggered() {
-  if (m_isScanning) return;
-  m_savePath.clear();
+  if (m_scan.m_isScanning) return;
+  m_save.m_savePath.clear();
   const QStringList names = thumbFileNames(m_imgThumb);
   if (names.isEmpty()) return;
   if (!confirmClosingCachePages(names, tr("There are pictures that have not been saved.\nAre you sure to close all images?")))
     return;
   if (!startSaveMessageBox(this)) return;
-  m_isModified = false;
+  m_page.m_isModified = false;
   m_imgThumb->removeAllItems(ZtImgThumb::RemoveFromList);
-  m_scanIntoFiles.clear();
+  m_scan.m_scanIntoFiles.clear();
 }
 
 void MainWindow::on_act_deleteFile_triggered() {
-  if (m_isScanning) return;
+  if (m_scan.m_isScanning) return;
   const std::vector<int> indexes = selectedItemIndexes();
   if (indexes.empty()) return;
   const QStringList names = selectedItemNames(indexes);
-  const bool currentGoes = std::find(indexes.begin(), indexes.end(), m_currIndex) != indexes.end();
+  const bool currentGoes = std::find(indexes.begin(), indexes.end(), m_page.m_currIndex) != indexes.end();
   if (currentGoes && !startSaveMessageBox(this)) return;
   QMessageBox box(QMessageBox::Question, tr("tips"), tr("Are you sure to delete selected file?"),
                   QMessageBox::Yes | QMessageBox::No, this);
   if (box.exec() != QMessageBox::Yes) return;
-  if (currentGoes) m_isModified = false;
+  if (currentGoes) m_page.m_isModified = false;
   m_imgThumb->removeItems(indexes, ZtImgThumb::RemoveAndDeleteFile);
   forgetScanIntoFiles(names);
 }
@@ -181,15 +181,15 @@ void MainWindow::on_act_consume_triggered() {}
 void MainWindow::on_act_openPageNum_triggered() {
   const int count = thumbItemCount(m_imgThumb);
   if (count == 0) return;
-  Dialog_OpenImageIndex dialog(count, m_currIndex == -1 ? 0 : m_currIndex, this);
+  Dialog_OpenImageIndex dialog(count, m_page.m_currIndex == -1 ? 0 : m_page.m_currIndex, this);
   if (dialog.exec() == QDialog::Accepted) m_imgThumb->setCurrItem(dialog.getIndex());
 }
 
 void MainWindow::on_act_imageInfo_triggered() {
   ZtImage image = nullptr;
-  if (m_currIndex == -1 || m_imgView->getImage(&image) != ZTBASE_ERR_OK || !image) return;
+  if (m_page.m_currIndex == -1 || m_imgView->getImage(&image) != ZTBASE_ERR_OK || !image) return;
   QStringList fileNames, fileValues, imageNames, imageValues;
-  Dialog_ImageInfo::collectRows(m_currFilePath, image, m_multiIndex, &fileNames, &fileValues, &imageNames, &imageValues);
+  Dialog_ImageInfo::collectRows(m_page.m_currFilePath, image, m_page.m_multiIndex, &fileNames, &fileValues, &imageNames, &imageValues);
   Dialog_ImageInfo dialog(fileNames, fileValues, imageNames, imageValues, this);
   dialog.exec();
 }

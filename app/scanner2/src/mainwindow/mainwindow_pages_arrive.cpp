@@ -15,12 +15,11 @@
 #include "mainwindow/mainwindow_thumb.h"
 
 namespace {
-constexpr unsigned kUuidArea = 256;
 
 class ScopedLock {
  public:
-  explicit ScopedLock(ZtLock__* lock) : lock_(lock) { ZtBase_EnterLock(lock_); }
-  ~ScopedLock() { ZtBase_LeaveLock(lock_); }
+  explicit ScopedLock(ZtLock__* lock) : lock_(lock) { ZT_LOGGED(ZtBase_EnterLock(lock_)); }
+  ~ScopedLock() { ZT_LOGGED(ZtBase_LeaveLock(lock_)); }
   ScopedLock(const ScopedLock&) = delete;
   ScopedLock& operator=(const ScopedLock&) = delete;
 
@@ -30,20 +29,20 @@ class ScopedLock {
 }  // namespace
 
 QString MainWindow::getCacheFileName(ZtImage__* image) {
-  const QString folder = m_scanCachePath + m_runId + "/";
-  ZtBase_CreateDir(getStdString(folder).c_str());
-  char uuid[kUuidArea] = {0};
-  ZtBase_GetUuid(uuid, sizeof uuid);
+  const QString folder = m_scan.m_scanCachePath + m_runId + "/";
+  // No folder, no name: the page is then reported as not stored.
+  if (!ZT_LOGGED(ZtBase_CreateDir(getStdString(folder).c_str()))) return QString();
   ZtImageInfo info{};
-  ZtBase_GetImageInfo(image, &info);
-  return getStdFileName(folder + QString::fromUtf8(uuid) + (info.type == ZTBASE_IMGTYPE_BINARY ? ".bmp" : ".jpg"));
+  // A page whose kind cannot be read is stored as a colour page.
+  ZT_LOGGED(ZtBase_GetImageInfo(image, &info));
+  return getStdFileName(folder + newUuidText() + (info.type == ZTBASE_IMGTYPE_BINARY ? ".bmp" : ".jpg"));
 }
 
 void MainWindow::on_newImage(void* page) {
   auto image = static_cast<ZtImage>(page);
   ZtUInt64 start = 0;
-  ZtBase_GetTickCount(&start);
-  qDebug("on_newImage start, m_currScanCount=%d", m_currScanCount.load());
+  ZT_LOGGED(ZtBase_GetTickCount(&start));
+  qDebug("on_newImage start, m_scan.m_currScanCount=%d", m_scan.m_currScanCount.load());
   {
     // The page is copied before the lock is taken: the GUI thread, which shows the last page under the
     // same lock, never waits for a copy of a whole page. This is the one copy of the page: made top row
@@ -52,44 +51,44 @@ void MainWindow::on_newImage(void* page) {
     if (ZtBase_CloneImage(image, 0, ZTBASE_IMGORIGIN_TOP, &copy) != ZTBASE_ERR_OK) copy = nullptr;
     ZtImage previous = nullptr;
     {
-      ScopedLock guard(m_lock);
-      previous = m_scanImage;
-      m_scanImage = copy;
+      ScopedLock guard(m_scan.m_lock);
+      previous = m_scan.m_scanImage;
+      m_scan.m_scanImage = copy;
     }
-    if (previous) ZtBase_DestroyImage(previous);
+    if (previous) ZT_LOGGED(ZtBase_DestroyImage(previous));
   }
-  if (m_scanType == ScanType_Acquire || m_scanType == ScanType_AcquireSingle) {
+  if (m_scan.m_scanType == ScanType_Acquire || m_scan.m_scanType == ScanType_AcquireSingle) {
     storeCachePage(image);
-  } else if (m_scanType == ScanType_AcquireInto || m_scanType == ScanType_InsertScanInto) {
+  } else if (m_scan.m_scanType == ScanType_AcquireInto || m_scan.m_scanType == ScanType_InsertScanInto) {
     if (!storeSchemePage(image)) return;
   } else {
     return;
   }
   ZtUInt64 end = 0;
   double seconds = 0;
-  ZtBase_GetTickCount(&end);
-  ZtBase_GetIntervalSeconds(start, end, &seconds);
-  qDebug("on_newImage end, m_currScanCount=%d, seconds=%f", m_currScanCount.load(), seconds);
+  ZT_LOGGED(ZtBase_GetTickCount(&end));
+  ZT_LOGGED(ZtBase_GetIntervalSeconds(start, end, &seconds));
+  qDebug("on_newImage end, m_scan.m_currScanCount=%d, seconds=%f", m_scan.m_currScanCount.load(), seconds);
 }
 
 void MainWindow::storeCachePage(ZtImage image) {
-  m_scanFileName = getCacheFileName(image);
+  m_scan.m_scanFileName = getCacheFileName(image);
   const ZtImgFmtSaveInfo options{100, 5, 0};
-  const ZtResult result = m_scanFileName.isEmpty()
+  const ZtResult result = m_scan.m_scanFileName.isEmpty()
                               ? ZTBASE_ERR_FAIL
-                              : ZtImgFmt_SaveImage(image, 0, &options, getStdString(m_scanFileName).c_str());
+                              : ZtImgFmt_SaveImage(image, 0, &options, getStdString(m_scan.m_scanFileName).c_str());
   // The thumbnail is made from the page in memory, not by reading the file just written back.
-  if (result == ZTBASE_ERR_OK) thumbOfferPreview(m_imgThumb, m_scanFileName, image);
-  if (result == ZTBASE_ERR_OK) emit post_new_image(m_scanFileName);
-  else reportFailedPage(m_scanFileName, result, 1, image);
-  m_scanFileName.clear();
+  if (result == ZTBASE_ERR_OK) thumbOfferPreview(m_imgThumb, m_scan.m_scanFileName, image);
+  if (result == ZTBASE_ERR_OK) emit post_new_image(m_scan.m_scanFileName);
+  else reportFailedPage(m_scan.m_scanFileName, result, 1, image);
+  m_scan.m_scanFileName.clear();
 }
 
 void MainWindow::reportFailedPage(const QString& fileName, ZtResult result, int pages, ZtImage image) {
   // Never silent: logged with its name and code, shown in red, and counted for the end of the scan.
   ErrorLog(g_hLog, "page not stored: %s (result %u, %d page(s))", getStdString(fileName).c_str(),
            static_cast<unsigned>(result), pages);
-  m_failedPages.fetch_add(pages);
+  m_scan.m_failedPages.fetch_add(pages);
   if (stopScanForFullDisk(fileName, image)) ErrorLog(g_hLog, "disk full, scan stopped: %s", getStdString(fileName).c_str());
   emit page_store_failed(fileName, result);
 }
@@ -102,32 +101,32 @@ void MainWindow::showFailedPage(QString fileName, unsigned int result) {
 
 void MainWindow::on_post_new_image(QString fileName) {
   ZtUInt64 start = 0;
-  ZtBase_GetTickCount(&start);
-  qDebug("on_post_new_image start, m_currScanCount=%d", m_currScanCount.load());
+  ZT_LOGGED(ZtBase_GetTickCount(&start));
+  qDebug("on_post_new_image start, m_scan.m_currScanCount=%d", m_scan.m_currScanCount.load());
   QString name;
-  if (m_scanInsertPos == -1) {
+  if (m_scan.m_scanInsertPos == -1) {
     thumbAddItem(m_imgThumb, fileName);
     const int count = thumbItemCount(m_imgThumb);
     name = thumbFileName(m_imgThumb, count - 1);
-    m_scanLastIndex = count - 1;
+    m_scan.m_scanLastIndex = count - 1;
   } else {
-    thumbInsertItem(m_imgThumb, fileName, m_scanInsertPos);
-    name = thumbFileName(m_imgThumb, m_scanInsertPos);
-    m_scanLastIndex = m_scanInsertPos;
-    ++m_scanInsertPos;
+    thumbInsertItem(m_imgThumb, fileName, m_scan.m_scanInsertPos);
+    name = thumbFileName(m_imgThumb, m_scan.m_scanInsertPos);
+    m_scan.m_scanLastIndex = m_scan.m_scanInsertPos;
+    ++m_scan.m_scanInsertPos;
   }
   showArrivedPage();
   updateStatusBarPixelInfo();
-  if (m_scanType == ScanType_AcquireInto || (m_scanType == ScanType_InsertScanInto && m_scanInsertPos == -1))
-    m_scanIntoFiles << name;
-  else if (m_scanType == ScanType_InsertScanInto)
-    m_insertScanFiles << name;
+  if (m_scan.m_scanType == ScanType_AcquireInto || (m_scan.m_scanType == ScanType_InsertScanInto && m_scan.m_scanInsertPos == -1))
+    m_scan.m_scanIntoFiles << name;
+  else if (m_scan.m_scanType == ScanType_InsertScanInto)
+    m_scan.m_insertScanFiles << name;
   ZtUInt64 end = 0;
   double seconds = 0;
-  ZtBase_GetTickCount(&end);
-  ZtBase_GetIntervalSeconds(start, end, &seconds);
-  qDebug("on_post_new_image end, m_currScanCount=%d, seconds=%f", m_currScanCount.load(), seconds);
-  ++m_currScanCount;
+  ZT_LOGGED(ZtBase_GetTickCount(&end));
+  ZT_LOGGED(ZtBase_GetIntervalSeconds(start, end, &seconds));
+  qDebug("on_post_new_image end, m_scan.m_currScanCount=%d, seconds=%f", m_scan.m_currScanCount.load(), seconds);
+  ++m_scan.m_currScanCount;
   postToOcrWorker(fileName);
 }
 
@@ -136,9 +135,9 @@ void MainWindow::showArrivedPage() {
   // the lock is held only to take it. A page already taken was shown by an earlier call.
   ZtImage page = nullptr;
   {
-    ScopedLock guard(m_lock);
-    page = m_scanImage;
-    m_scanImage = nullptr;
+    ScopedLock guard(m_scan.m_lock);
+    page = m_scan.m_scanImage;
+    m_scan.m_scanImage = nullptr;
   }
   if (page) m_imgView->takeImage(page);
 }
@@ -153,33 +152,33 @@ void MainWindow::postToOcrWorker(const QString& fileName) {
   ZtMsg message;
   message.id = 1;
   message.data = copy;
-  if (!m_ocrMsgPump || ZtBase_PostPumpMessage(m_ocrMsgPump, &message) != ZTBASE_ERR_OK) delete copy;
+  if (!m_ocr.m_ocrMsgPump || ZtBase_PostPumpMessage(m_ocr.m_ocrMsgPump, &message) != ZTBASE_ERR_OK) delete copy;
 }
 
 void MainWindow::on_scanWorkingEvent() {
   thumbReloadAll(m_imgThumb);
-  m_isScanning = true;
+  m_scan.m_isScanning = true;
   m_imgView->enableHighQuality(false);
   updateActionStatus();
-  startOcrWorker(m_aquireIntoSaveParam.ocr);
+  startOcrWorker(m_scan.m_aquireIntoSaveParam.ocr);
 }
 
 void MainWindow::on_scanFinishEvent() {
   {
-    ScopedLock guard(m_lock);
-    if (m_scanImage) ZtBase_DestroyImage(m_scanImage);
-    m_scanImage = nullptr;
+    ScopedLock guard(m_scan.m_lock);
+    if (m_scan.m_scanImage) ZT_LOGGED(ZtBase_DestroyImage(m_scan.m_scanImage));
+    m_scan.m_scanImage = nullptr;
   }
   m_imgView->enableHighQuality(true);
   closeSchemeWriter();
   stopOcrWorker();
-  if (m_scanLastIndex != -1) thumbSetCurrItem(m_imgThumb, m_scanLastIndex);
-  m_isScanning = false;
+  if (m_scan.m_scanLastIndex != -1) thumbSetCurrItem(m_imgThumb, m_scan.m_scanLastIndex);
+  m_scan.m_isScanning = false;
   updateActionStatus();
   storeSchemeStartIndex();
   // A scan stopped by a full disk is not offered to go on: the same disk would refuse the next page.
   const bool diskFull = showUnstoredPage();
-  const int failed = m_failedPages.exchange(0);
+  const int failed = m_scan.m_failedPages.exchange(0);
   if (failed > 0)
     QMessageBox::warning(this, tr("Warning"), tr("%1 page(s) of this scan could not be saved; see the log.").arg(failed));
   const QStringList withoutText = takeFilesWithoutText();
@@ -190,7 +189,7 @@ void MainWindow::on_scanFinishEvent() {
                   QMessageBox::Yes | QMessageBox::No, this);
   if (!diskFull && box.exec() == QMessageBox::Yes) {
     if (!m_devUser) return;
-    const ZtResult result = m_scanType == ScanType_AcquireSingle ? m_devUser->StartSingleScan() : m_devUser->StartScan();
+    const ZtResult result = m_scan.m_scanType == ScanType_AcquireSingle ? m_devUser->StartSingleScan() : m_devUser->StartScan();
     if (result == ZTBASE_ERR_OK) return;
     if (result == ZTSANE_ERR_DEVICEOFFLINE) {
       QMessageBox::information(this, tr("Prompt"), tr("Device is offline"), QMessageBox::Ok);

@@ -38,7 +38,7 @@ ZtUInt keptTiffCompression(const std::string& file) {
 // One TIFF page with the kept compression, JPEG quality 80, the inch unit and the page's dpi.
 ZtResult writeTiffPage(ZtImage image, ZtUInt compression, const std::string& fileName) {
   ZtUInt dpiX = 96, dpiY = 96;
-  ZtBase_GetImageDpi(image, &dpiX, &dpiY);
+  ZT_LOGGED(ZtBase_GetImageDpi(image, &dpiX, &dpiY));
   const ZtImgFmtTiffOptions options{compression, 80, 2, static_cast<float>(dpiX), static_cast<float>(dpiY)};
   ZtImgFmtTiffWriter__* writer = nullptr;
   ZtResult result = ZtImgFmt_OpenTiffWriter(fileName.c_str(), &writer);
@@ -51,7 +51,7 @@ ZtResult writeTiffPage(ZtImage image, ZtUInt compression, const std::string& fil
 
 unsigned imageTypeOf(ZtImage image) {
   ZtImageInfo info{};
-  ZtBase_GetImageInfo(image, &info);
+  ZT_LOGGED(ZtBase_GetImageInfo(image, &info));
   return info.type;
 }
 
@@ -121,77 +121,77 @@ void MainWindow::on_act_save_triggered() { saveCurrentPage(); }
 
 bool MainWindow::saveCurrentPage() {
   ZtImage image = nullptr;
-  if (m_imgView->getImage(&image) != ZTBASE_ERR_OK || !image || m_currIndex == -1 || m_multiPageCount != 1) return true;
-  Q_ASSERT(!m_currFilePath.isEmpty());
+  if (m_imgView->getImage(&image) != ZTBASE_ERR_OK || !image || m_page.m_currIndex == -1 || m_page.m_multiPageCount != 1) return true;
+  Q_ASSERT(!m_page.m_currFilePath.isEmpty());
   const QString cache = cacheFolder();
-  if (!cache.isEmpty() && m_currFilePath.startsWith(cache, Qt::CaseSensitive)) return saveCachePage(image);
-  const ZtResult result = saveInPlace(image, m_currFilePath);
+  if (!cache.isEmpty() && m_page.m_currFilePath.startsWith(cache, Qt::CaseSensitive)) return saveCachePage(image);
+  const ZtResult result = saveInPlace(image, m_page.m_currFilePath);
   if (result != ZTBASE_ERR_OK) {
     reportSaveFailure(result);
     return false;
   }
-  if (m_autoSave && m_isSwitchingItem) thumbNotifyMouseLeave(m_imgThumb);
-  thumbRefreshItem(m_imgThumb, m_currFilePath);
-  m_isModified = false;
+  if (m_save.m_autoSave && m_isSwitchingItem) thumbNotifyMouseLeave(m_imgThumb);
+  thumbRefreshItem(m_imgThumb, m_page.m_currFilePath);
+  m_page.m_isModified = false;
   updateActionStatus();
-  if (!m_autoSave) reportSaved(m_currFilePath);
+  if (!m_save.m_autoSave) reportSaved(m_page.m_currFilePath);
   return true;
 }
 
 bool MainWindow::saveCachePage(ZtImage image) {
-  if (!m_autoSave) return saveCachePageAs(image);
+  if (!m_save.m_autoSave) return saveCachePageAs(image);
   // Auto-save writes the page back into its cache file, with the options last chosen in the Save form
   // or, before any, the stored ones.
-  if (m_savePath.isEmpty()) {
-    m_saveJpegQuality = getCfgValue("saveParam", "jpegQuality", 80);
-    m_saveTiffCompBW = getCfgValue("saveParam", "tiffCompBW", 1);
-    m_saveTiffCompClr = getCfgValue("saveParam", "tiffCompClr", 1);
-    m_saveTiffQuality = getCfgValue("saveParam", "tiffQuality", 80);
+  if (m_save.m_savePath.isEmpty()) {
+    m_save.m_saveJpegQuality = getCfgValue("saveParam", "jpegQuality", 80);
+    m_save.m_saveTiffCompBW = getCfgValue("saveParam", "tiffCompBW", 1);
+    m_save.m_saveTiffCompClr = getCfgValue("saveParam", "tiffCompClr", 1);
+    m_save.m_saveTiffQuality = getCfgValue("saveParam", "tiffQuality", 80);
   }
   if (m_isSwitchingItem) thumbNotifyMouseLeave(m_imgThumb);
-  const ZtResult result = savePageAs(image, m_saveJpegQuality, m_saveTiffCompBW, m_saveTiffCompClr, m_saveTiffQuality,
-                                     false, m_currFilePath);
+  const ZtResult result = savePageAs(image, m_save.m_saveJpegQuality, m_save.m_saveTiffCompBW, m_save.m_saveTiffCompClr, m_save.m_saveTiffQuality,
+                                     false, m_page.m_currFilePath);
   if (result != ZTBASE_ERR_OK) {
     reportSaveFailure(result);
     return false;
   }
-  thumbRefreshItem(m_imgThumb, m_currFilePath);
+  thumbRefreshItem(m_imgThumb, m_page.m_currFilePath);
   sideBarTakeImage(image);
-  m_isModified = false;
+  m_page.m_isModified = false;
   updateActionStatus();
   return true;
 }
 
 bool MainWindow::saveCachePageAs(ZtImage image) {
   Dialog_SaveAs dialog(false, this);
-  const int slash = m_savePath.lastIndexOf('/');
-  if (!m_savePath.isEmpty() && slash > 0) dialog.set_current_directory(m_savePath.left(slash));
+  const int slash = m_save.m_savePath.lastIndexOf('/');
+  if (!m_save.m_savePath.isEmpty() && slash > 0) dialog.set_current_directory(m_save.m_savePath.left(slash));
   if (dialog.exec() != QDialog::Accepted) return true;  // cancelled: nothing written, the page stays edited
   const QString target = dialog.getSavePath();
-  m_savePath = target;
-  m_saveOcr = dialog.isOcr();
-  m_saveJpegQuality = dialog.getJpegQuality();
-  m_saveTiffQuality = dialog.getTiffQuality();
-  m_saveTiffCompClr = dialog.getTiffCompression();
-  m_saveTiffCompBW = dialog.getTiffCompressionBW();
+  m_save.m_savePath = target;
+  m_save.m_saveOcr = dialog.isOcr();
+  m_save.m_saveJpegQuality = dialog.getJpegQuality();
+  m_save.m_saveTiffQuality = dialog.getTiffQuality();
+  m_save.m_saveTiffCompClr = dialog.getTiffCompression();
+  m_save.m_saveTiffCompBW = dialog.getTiffCompressionBW();
   if (isListedFile(target)) {
     // Writing over a listed page would lose that page: refused, and the edit counts as not saved.
     QMessageBox::information(this, tr("tips"), tr("find savePath in thumbnail"), QMessageBox::Ok);
     return false;
   }
-  const ZtResult result = savePageAs(image, m_saveJpegQuality, m_saveTiffCompBW, m_saveTiffCompClr, m_saveTiffQuality,
-                                     m_saveOcr, target);
+  const ZtResult result = savePageAs(image, m_save.m_saveJpegQuality, m_save.m_saveTiffCompBW, m_save.m_saveTiffCompClr, m_save.m_saveTiffQuality,
+                                     m_save.m_saveOcr, target);
   if (result != ZTBASE_ERR_OK) {
     reportSaveFailure(result);
     return false;
   }
   // The item now stands for the saved file; the cache file stays where it is.
-  thumbUpdateItem(m_imgThumb, m_currFilePath, target);
+  thumbUpdateItem(m_imgThumb, m_page.m_currFilePath, target);
   thumbRefreshItem(m_imgThumb, target);
-  if (thumbFileName(m_imgThumb, m_currIndex) == target) m_currFilePath = target;
+  if (thumbFileName(m_imgThumb, m_page.m_currIndex) == target) m_page.m_currFilePath = target;
   else ErrorLog(g_hLog, "page list kept the cache file after its save to %s", getStdString(target).c_str());
   sideBarTakeImage(image);
-  m_isModified = false;
+  m_page.m_isModified = false;
   updateActionStatus();
   reportSaved(target);
   return true;
@@ -214,19 +214,19 @@ void MainWindow::on_act_saveAs_triggered() {
     return;
   }
   // A copy only: the page list, the current file and the edited state stay as they were.
-  if (!m_autoSave) reportSaved(target);
+  if (!m_save.m_autoSave) reportSaved(target);
 }
 
 void MainWindow::on_act_autoSave_triggered() {
-  m_autoSave = ui->act_autoSave->isChecked();
-  m_statusBar->setDeviceStatusInfo(m_autoSave ? tr("enabling automatic saving") : tr("cancel auto save"), false);
-  saveCfgValue("save", "autoSave", m_autoSave);
+  m_save.m_autoSave = ui->act_autoSave->isChecked();
+  m_statusBar->setDeviceStatusInfo(m_save.m_autoSave ? tr("enabling automatic saving") : tr("cancel auto save"), false);
+  saveCfgValue("save", "autoSave", m_save.m_autoSave);
 }
 
 bool MainWindow::hasEditedPage() {
   ZtImage image = nullptr;
-  return m_imgView->getImage(&image) == ZTBASE_ERR_OK && image && m_isModified && m_currIndex != -1 &&
-         m_multiPageCount == 1;
+  return m_imgView->getImage(&image) == ZTBASE_ERR_OK && image && m_page.m_isModified && m_page.m_currIndex != -1 &&
+         m_page.m_multiPageCount == 1;
 }
 
 bool MainWindow::startSaveMessageBox(QWidget* parent) {
@@ -234,7 +234,7 @@ bool MainWindow::startSaveMessageBox(QWidget* parent) {
   QMessageBox box(QMessageBox::Question, tr("Question"), tr("modified, save it?"), QMessageBox::Yes | QMessageBox::No,
                   parent ? parent : this);
   if (box.exec() == QMessageBox::Yes) return saveCurrentPage();
-  m_isModified = false;  // the edit stays in the view until the page is replaced
+  m_page.m_isModified = false;  // the edit stays in the view until the page is replaced
   updateActionStatus();
   return true;
 }
@@ -244,14 +244,14 @@ bool MainWindow::askSaveEdited() {
   if (question.exec() == 0) return false;
   if (question.m_choice == Dialog_SaveMessageBox::YesToAll) {
     // On for the rest of the run only: checking the action from here stores nothing.
-    m_autoSave = true;
+    m_save.m_autoSave = true;
     ui->act_autoSave->setChecked(true);
   }
   return true;
 }
 
 bool MainWindow::offerSaveBeforeSwitch() {
-  const bool autoSave = m_autoSave;  // "save, do not remind again" turns it on without this message
+  const bool autoSave = m_save.m_autoSave;  // "save, do not remind again" turns it on without this message
   if (!autoSave && !askSaveEdited()) return true;
   if (autoSave)
     m_statusBar->setDeviceStatusInfo(tr("Automatically save the edited the edited iamge when switching pictures. To "
@@ -265,9 +265,9 @@ bool MainWindow::offerSaveBeforeSwitch() {
 
 bool MainWindow::keepCurrentItem() {
   // The list has moved on already; the edited page's item may stand elsewhere after an insertion.
-  const int index = thumbFileNames(m_imgThumb).indexOf(m_currFilePath);
+  const int index = thumbFileNames(m_imgThumb).indexOf(m_page.m_currFilePath);
   if (index < 0) return false;
-  m_currIndex = index;
+  m_page.m_currIndex = index;
   // A click that started the switch must not go on as a drag once the list is set back.
   thumbNotifyMouseLeave(m_imgThumb);
   thumbSetCurrItem(m_imgThumb, index);

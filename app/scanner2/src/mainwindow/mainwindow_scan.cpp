@@ -28,7 +28,6 @@
 
 namespace {
 constexpr qint64 kMinFreeBytes = 1073741824;  // 1 GiB
-constexpr unsigned kUuidArea = 256;
 }  // namespace
 
 void MainWindow::initAcquireIntoComboBox() {
@@ -63,26 +62,27 @@ void MainWindow::fitSchemeBoxWidth() {
 }
 
 void MainWindow::takeSchemeParam(const AquireIntoSaveParam& param) {
-  m_aquireIntoSaveParam = param;
+  m_scan.m_aquireIntoSaveParam = param;
   // A prefix holding a path character would lead names out of the target folder.
-  m_aquireIntoSaveParam.namePrefix = Dialog_AquireInto::usablePrefix(param.namePrefix);
-  m_lastPageBlank = true;
-  m_batchIndex = 0;
-  m_arrivedPageCount = 0;
-  m_writerPageCount = 0;
-  if (m_aquireIntoSaveParam.subFolderByTime)
-    m_aquireIntoSaveParam.aquireIntoPath =
-        getStdFileName(m_aquireIntoSaveParam.aquireIntoPath + QDate::currentDate().toString("yyyy-MM-dd") + "/");
-  m_scanIntoPath = m_aquireIntoSaveParam.aquireIntoPath;
+  m_scan.m_aquireIntoSaveParam.namePrefix = Dialog_AquireInto::usablePrefix(param.namePrefix);
+  m_scan.m_lastPageBlank = true;
+  m_scan.m_batchIndex = 0;
+  m_scan.m_arrivedPageCount = 0;
+  m_scan.m_writerPageCount = 0;
+  if (m_scan.m_aquireIntoSaveParam.subFolderByTime)
+    m_scan.m_aquireIntoSaveParam.aquireIntoPath =
+        getStdFileName(m_scan.m_aquireIntoSaveParam.aquireIntoPath + QDate::currentDate().toString("yyyy-MM-dd") + "/");
+  m_scan.m_scanIntoPath = m_scan.m_aquireIntoSaveParam.aquireIntoPath;
 }
 
 bool MainWindow::isLimitAccessFolder(int kind) {
-  const QString folder = kind == 1 ? m_scanCachePath : m_scanIntoPath;
-  char uuid[kUuidArea] = {0};
-  ZtBase_GetUuid(uuid, sizeof uuid);
-  const std::string probe = getStdString(folder) + uuid;
+  return isLimitAccessFolder(kind, kind == 1 ? m_scan.m_scanCachePath : m_scan.m_scanIntoPath);
+}
+
+bool MainWindow::isLimitAccessFolder(int kind, const QString& folder) {
+  const std::string probe = getStdString(folder + newUuidText());
   if (!folder.isEmpty() && ZtBase_CreateDir(probe.c_str()) == ZTBASE_ERR_OK) {
-    ZtBase_DeleteDir(probe.c_str());
+    ZT_LOGGED(ZtBase_DeleteDir(probe.c_str()));
     return true;
   }
   const QString message = kind == 1 ? tr("cache path folder limit:%1").arg(folder) : tr("aquireinto folder limit:%1").arg(folder);
@@ -112,10 +112,10 @@ int MainWindow::startScanMessageBox(QWidget* parent) {
   box.setEscapeButton(cancel);
   box.exec();
   if (box.clickedButton() == clear) {
-    m_savePath.clear();
+    m_save.m_savePath.clear();
     if (!startSaveMessageBox()) return 0;
     thumbRemoveAll(m_imgThumb);
-    m_scanIntoFiles.clear();
+    m_scan.m_scanIntoFiles.clear();
     return 1;
   }
   if (box.clickedButton() == keep) return 2;
@@ -125,7 +125,7 @@ int MainWindow::startScanMessageBox(QWidget* parent) {
 void MainWindow::beginScan(bool single) {
   if (!startSaveMessageBox()) return;  // a failed save of an edited page keeps the edit; no scan
   if (!m_devUser) return;
-  m_failedPages = 0;
+  m_scan.m_failedPages = 0;
   const ZtResult result = single ? m_devUser->StartSingleScan() : m_devUser->StartScan();
   if (result == ZTBASE_ERR_OK) return;
   if (result == ZTSANE_ERR_DEVICEOFFLINE) {
@@ -136,26 +136,30 @@ void MainWindow::beginScan(bool single) {
   emit m_devUser->scanFinishEvent();
 }
 
+// The scan thread reads the cache folder for every page: a command computes it into a local and takes
+// it over only once no scan runs, so that a command arriving while a scan ends changes nothing under it.
 void MainWindow::on_act_acquire_triggered() {
-  m_scanCachePath = cacheFolder();  // read once for the whole scan
-  if (!isLimitAccessFolder(1)) return;
-  if (!judgeDiskSpace(m_scanCachePath)) return;
-  if (m_isScanning) return;
+  const QString cache = cacheFolder();  // read once for the whole scan
+  if (!isLimitAccessFolder(1, cache)) return;
+  if (!judgeDiskSpace(cache)) return;
+  if (m_scan.m_isScanning) return;
+  m_scan.m_scanCachePath = cache;
   if (thumbItemCount(m_imgThumb) > 0 && startScanMessageBox(this) == 0) return;
-  m_scanInsertPos = -1;
-  m_scanType = ScanType_Acquire;
-  m_scanLastIndex = -1;
+  m_scan.m_scanInsertPos = -1;
+  m_scan.m_scanType = ScanType_Acquire;
+  m_scan.m_scanLastIndex = -1;
   beginScan(false);
 }
 
 void MainWindow::on_act_acquireSingle_triggered() {
-  m_scanCachePath = cacheFolder();
-  if (!isLimitAccessFolder(1)) return;
-  if (m_isScanning) return;
+  const QString cache = cacheFolder();
+  if (!isLimitAccessFolder(1, cache)) return;
+  if (m_scan.m_isScanning) return;
+  m_scan.m_scanCachePath = cache;
   if (thumbItemCount(m_imgThumb) > 0 && startScanMessageBox(this) == 0) return;
-  m_scanInsertPos = -1;
-  m_scanType = ScanType_AcquireSingle;
-  m_scanLastIndex = -1;
+  m_scan.m_scanInsertPos = -1;
+  m_scan.m_scanType = ScanType_AcquireSingle;
+  m_scan.m_scanLastIndex = -1;
   beginScan(true);
 }
 
@@ -248,31 +252,31 @@ void MainWindow::on_abnormalImage(void* image, ZtUInt* result) {
 void MainWindow::on_clearRes() {}
 
 void MainWindow::on_act_acquireInto_triggered() {
-  if (m_isScanning) return;
+  if (m_scan.m_isScanning) return;
   if (thumbItemCount(m_imgThumb) > 0 && startScanMessageBox(this) == 0) return;
-  Dialog_AquireInto dialog(m_aquireIntoSaveParam.startIndex, this);
+  Dialog_AquireInto dialog(m_scan.m_aquireIntoSaveParam.startIndex, this);
   connect(&dialog, &Dialog_AquireInto::reloadAcquireIntoCfg, this, &MainWindow::on_reloadAcquireIntoCfg);
   if (dialog.exec() != QDialog::Accepted) return;
-  m_scanInsertPos = -1;
-  m_scanType = ScanType_AcquireInto;
-  m_scanLastIndex = -1;
+  m_scan.m_scanInsertPos = -1;
+  m_scan.m_scanType = ScanType_AcquireInto;
+  m_scan.m_scanLastIndex = -1;
   takeSchemeParam(dialog.getSaveParam());
   if (!isLimitAccessFolder(2)) return;
   beginScan(false);
 }
 
 void MainWindow::on_AcquireInto2() {
-  if (m_isScanning) return;
+  if (m_scan.m_isScanning) return;
   if (thumbItemCount(m_imgThumb) > 0 && startScanMessageBox(this) == 0) return;
-  m_scanInsertPos = -1;
-  m_scanLastIndex = -1;
-  m_scanType = ScanType_AcquireInto;
+  m_scan.m_scanInsertPos = -1;
+  m_scan.m_scanLastIndex = -1;
+  m_scan.m_scanType = ScanType_AcquireInto;
   {
     Dialog_AquireInto dialog(-1, this);
     takeSchemeParam(dialog.getSaveParam());
   }
   if (!isLimitAccessFolder(2)) return;
-  if (!judgeDiskSpace(m_scanIntoPath)) return;
+  if (!judgeDiskSpace(m_scan.m_scanIntoPath)) return;
   beginScan(false);
 }
 
@@ -286,14 +290,15 @@ int MainWindow::insertScanPosition(int place, int count, int current) {
 }
 
 void MainWindow::on_act_insertFromScanner_triggered() {
-  m_scanCachePath = cacheFolder();
-  if (!isLimitAccessFolder(1)) return;
-  if (m_isScanning) return;
+  const QString cache = cacheFolder();
+  if (!isLimitAccessFolder(1, cache)) return;
+  if (m_scan.m_isScanning) return;
+  m_scan.m_scanCachePath = cache;
   Dialog_InsertIndex place(this);
   if (place.exec() != QDialog::Accepted) return;
-  m_scanType = ScanType_InsertScanInto;
-  m_scanLastIndex = -1;
-  m_scanInsertPos = insertScanPosition(place.m_insertType, thumbItemCount(m_imgThumb), m_currIndex);
+  m_scan.m_scanType = ScanType_InsertScanInto;
+  m_scan.m_scanLastIndex = -1;
+  m_scan.m_scanInsertPos = insertScanPosition(place.m_insertType, thumbItemCount(m_imgThumb), m_page.m_currIndex);
   {
     // The inserted pages are stored as the current scheme prescribes.
     Dialog_AquireInto dialog(-1, this);

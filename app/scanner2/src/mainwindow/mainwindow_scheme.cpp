@@ -12,18 +12,12 @@
 #include "ZtUtility.h"
 #include "dialogs/dialog_aquireinto.h"
 #include "frame/app_cfg.h"
+#include "frame/app_log.h"
 #include "frame/app_string.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/mainwindow_thumb.h"
 
 namespace {
-constexpr unsigned kUuidArea = 256;
-
-QString newUuid() {
-  char uuid[kUuidArea] = {0};
-  ZtBase_GetUuid(uuid, sizeof uuid);
-  return QString::fromUtf8(uuid);
-}
 
 // Folder (up to and with the last '/'), base name and suffix of a file name.
 QString folderOf(const QString& name) { return name.left(name.lastIndexOf('/') + 1); }
@@ -45,10 +39,10 @@ bool Greater(const QString& a, const QString& b) {
 
 QString MainWindow::nextIndexedName(const QString& folder, const QString& suffix) {
   for (;;) {
-    const QString index = QString("%1").arg(m_aquireIntoSaveParam.startIndex, m_aquireIntoSaveParam.digits, 10, QChar('0'));
-    const QString name = folder + m_aquireIntoSaveParam.namePrefix + QString("%1.%2").arg(index, suffix);
+    const QString index = QString("%1").arg(m_scan.m_aquireIntoSaveParam.startIndex, m_scan.m_aquireIntoSaveParam.digits, 10, QChar('0'));
+    const QString name = folder + m_scan.m_aquireIntoSaveParam.namePrefix + QString("%1.%2").arg(index, suffix);
     if (!QFileInfo(name).isFile()) return name;
-    ++m_aquireIntoSaveParam.startIndex;
+    ++m_scan.m_aquireIntoSaveParam.startIndex;
   }
 }
 
@@ -59,18 +53,18 @@ QString MainWindow::colourFolderName(unsigned imageType) {
 }
 
 ZtImgFmtSaveInfo MainWindow::schemeSaveInfo(unsigned imageType) const {
-  const AquireIntoSaveParam& p = m_aquireIntoSaveParam;
+  const AquireIntoSaveParam& p = m_scan.m_aquireIntoSaveParam;
   if (p.ocr) return ZtImgFmtSaveInfo{100, 1, 100};
   return ZtImgFmtSaveInfo{static_cast<ZtUInt>(p.jpegQuality), tiffCompressionFor(imageType, p.tiffCompBW, p.tiffCompClr),
                           static_cast<ZtUInt>(p.tiffQuality)};
 }
 
 bool MainWindow::storeSchemePage(ZtImage image) {
-  AquireIntoSaveParam& p = m_aquireIntoSaveParam;
-  ++m_arrivedPageCount;
-  if ((p.evenOdd == 1 && m_arrivedPageCount % 2 == 0) || (p.evenOdd == 2 && m_arrivedPageCount % 2 == 1)) return false;
+  AquireIntoSaveParam& p = m_scan.m_aquireIntoSaveParam;
+  ++m_scan.m_arrivedPageCount;
+  if ((p.evenOdd == 1 && m_scan.m_arrivedPageCount % 2 == 0) || (p.evenOdd == 2 && m_scan.m_arrivedPageCount % 2 == 1)) return false;
   ZtImageInfo info{};
-  ZtBase_GetImageInfo(image, &info);
+  ZT_LOGGED(ZtBase_GetImageInfo(image, &info));
   const ZtImgFmtSaveInfo options = schemeSaveInfo(info.type);
   if (p.multiFile) {
     storeSchemeMultiPage(image, options);
@@ -81,51 +75,51 @@ bool MainWindow::storeSchemePage(ZtImage image) {
     ZtUInt blank = 0;
     ZtImgProc_ImageBlankCheck(image, nullptr, &blank);
     if (blank) {
-      m_lastPageBlank = true;
+      m_scan.m_lastPageBlank = true;
     } else {
-      if (m_lastPageBlank) ++m_batchIndex;
-      m_lastPageBlank = false;
+      if (m_scan.m_lastPageBlank) ++m_scan.m_batchIndex;
+      m_scan.m_lastPageBlank = false;
     }
-    folder = getStdFileName(folder + QString::asprintf("batch%d", m_batchIndex) + "/");
+    folder = getStdFileName(folder + QString::asprintf("batch%d", m_scan.m_batchIndex) + "/");
   }
   if (p.subFolderByColor) folder = getStdFileName(folder + colourFolderName(info.type) + "/");
-  ZtBase_CreateDir(getStdString(folder).c_str());
-  m_scanFileName = m_scanInsertPos != -1 ? p.aquireIntoPath + newUuid() + "." + p.suffix : nextIndexedName(folder, p.suffix);
+  ZT_LOGGED(ZtBase_CreateDir(getStdString(folder).c_str()));
+  m_scan.m_scanFileName = m_scan.m_scanInsertPos != -1 ? p.aquireIntoPath + newUuidText() + "." + p.suffix : nextIndexedName(folder, p.suffix);
   const ZtResult result = folder.isEmpty() ? ZTBASE_ERR_FAIL
                                            : ZtImgFmt_SaveImage(image, p.ocr ? 4 : 0, &options,
-                                                                getStdString(m_scanFileName).c_str());
+                                                                getStdString(m_scan.m_scanFileName).c_str());
   if (result == ZTBASE_ERR_OK) {
-    emit post_new_image(m_scanFileName);
-    if (m_scanInsertPos == -1) ++p.startIndex;
+    emit post_new_image(m_scan.m_scanFileName);
+    if (m_scan.m_scanInsertPos == -1) ++p.startIndex;
   } else {
-    reportFailedPage(m_scanFileName, result, 1, image);
+    reportFailedPage(m_scan.m_scanFileName, result, 1, image);
   }
-  m_scanFileName.clear();
+  m_scan.m_scanFileName.clear();
   return true;
 }
 
 void MainWindow::storeSchemeMultiPage(ZtImage image, const ZtImgFmtSaveInfo& options) {
-  AquireIntoSaveParam& p = m_aquireIntoSaveParam;
-  if (!m_scanImgFmtWriter) {
-    ZtBase_CreateDir(getStdString(p.aquireIntoPath).c_str());
-    const QString name = m_scanInsertPos != -1 ? p.aquireIntoPath + newUuid() + "." + p.suffix
+  AquireIntoSaveParam& p = m_scan.m_aquireIntoSaveParam;
+  if (!m_scan.m_scanImgFmtWriter) {
+    ZT_LOGGED(ZtBase_CreateDir(getStdString(p.aquireIntoPath).c_str()));
+    const QString name = m_scan.m_scanInsertPos != -1 ? p.aquireIntoPath + newUuidText() + "." + p.suffix
                                                : nextIndexedName(p.aquireIntoPath, p.suffix);
     const ZtResult opened = ZtImgFmt_OpenImageWriter(getStdString(getStdFileName(name)).c_str(), p.ocr ? 4 : 0,
-                                                     &m_scanImgFmtWriter);
-    if (opened != ZTBASE_ERR_OK || !m_scanImgFmtWriter) {
-      m_scanImgFmtWriter = nullptr;
+                                                     &m_scan.m_scanImgFmtWriter);
+    if (opened != ZTBASE_ERR_OK || !m_scan.m_scanImgFmtWriter) {
+      m_scan.m_scanImgFmtWriter = nullptr;
       reportFailedPage(name, opened == ZTBASE_ERR_OK ? ZTBASE_ERR_FAIL : opened, 1, image);
       return;
     }
-    m_scanFileName = name;
+    m_scan.m_scanFileName = name;
   }
-  const ZtResult added = ZtImgFmt_SaveImageToWriter(m_scanImgFmtWriter, image, &options);
+  const ZtResult added = ZtImgFmt_SaveImageToWriter(m_scan.m_scanImgFmtWriter, image, &options);
   if (added != ZTBASE_ERR_OK) {
-    reportFailedPage(m_scanFileName, added, 1, image);
+    reportFailedPage(m_scan.m_scanFileName, added, 1, image);
     return;
   }
-  ++m_writerPageCount;
-  if (p.multiCustom == 1 && m_writerPageCount == p.multiPages) {
+  ++m_scan.m_writerPageCount;
+  if (p.multiCustom == 1 && m_scan.m_writerPageCount == p.multiPages) {
     closeSchemeWriter();
   } else {
     emit preview_image();
@@ -133,24 +127,24 @@ void MainWindow::storeSchemeMultiPage(ZtImage image, const ZtImgFmtSaveInfo& opt
 }
 
 void MainWindow::closeSchemeWriter() {
-  if (!m_scanImgFmtWriter) return;
-  const ZtResult closed = ZtImgFmt_CloseImageWriter(m_scanImgFmtWriter);
-  m_scanImgFmtWriter = nullptr;
+  if (!m_scan.m_scanImgFmtWriter) return;
+  const ZtResult closed = ZtImgFmt_CloseImageWriter(m_scan.m_scanImgFmtWriter);
+  m_scan.m_scanImgFmtWriter = nullptr;
   // A file that cannot be completed loses every page it holds.
-  if (closed != ZTBASE_ERR_OK) reportFailedPage(m_scanFileName, closed, m_writerPageCount);
-  else emit post_new_image(m_scanFileName);
-  m_scanFileName.clear();
-  if (m_scanInsertPos == -1) ++m_aquireIntoSaveParam.startIndex;
-  m_writerPageCount = 0;
+  if (closed != ZTBASE_ERR_OK) reportFailedPage(m_scan.m_scanFileName, closed, m_scan.m_writerPageCount);
+  else emit post_new_image(m_scan.m_scanFileName);
+  m_scan.m_scanFileName.clear();
+  if (m_scan.m_scanInsertPos == -1) ++m_scan.m_aquireIntoSaveParam.startIndex;
+  m_scan.m_writerPageCount = 0;
 }
 
 void MainWindow::storeSchemeStartIndex() {
   if (!m_acquireIntoCfg) return;
-  saveCfgValue(m_acquireIntoCfg->currentText().toLocal8Bit().constData(), "startIndex", m_aquireIntoSaveParam.startIndex);
+  saveCfgValue(m_acquireIntoCfg->currentText().toLocal8Bit().constData(), "startIndex", m_scan.m_aquireIntoSaveParam.startIndex);
 }
 
 QString MainWindow::temporaryNameOf(const QString& name) {
-  return folderOf(name) + newUuid() + "." + suffixOf(name);
+  return folderOf(name) + newUuidText() + "." + suffixOf(name);
 }
 
 void MainWindow::giveNames(const QStringList& pending, QStringList& names) {
@@ -167,40 +161,40 @@ void MainWindow::giveNames(const QStringList& pending, QStringList& names) {
     }
     if (target.isEmpty()) {
       target = nextIndexedName(folder, suffix);
-      ++m_aquireIntoSaveParam.startIndex;
+      ++m_scan.m_aquireIntoSaveParam.startIndex;
     }
     // QFile::rename never overwrites an existing file.
     QFile::rename(t, target);
     thumbUpdateItem(m_imgThumb, t, target);
-    m_scanIntoFiles << target;
+    m_scan.m_scanIntoFiles << target;
   }
 }
 
 void MainWindow::renameInsertedPages() {
-  if (m_insertScanFiles.isEmpty()) return;
+  if (m_scan.m_insertScanFiles.isEmpty()) return;
   QStringList freed;
   const int count = thumbItemCount(m_imgThumb);
-  for (int i = m_scanInsertPos; i >= 0 && i < count; ++i) {
+  for (int i = m_scan.m_scanInsertPos; i >= 0 && i < count; ++i) {
     const QString n = thumbFileName(m_imgThumb, i);
-    if (!m_scanIntoFiles.contains(n)) continue;
+    if (!m_scan.m_scanIntoFiles.contains(n)) continue;
     const QString t = temporaryNameOf(n);
     QFile::rename(n, t);
     thumbUpdateItem(m_imgThumb, n, t);
-    m_scanIntoFiles.removeOne(n);
+    m_scan.m_scanIntoFiles.removeOne(n);
     freed << baseOf(n);
-    m_insertScanFiles << t;
+    m_scan.m_insertScanFiles << t;
   }
-  const QStringList pending = m_insertScanFiles;
+  const QStringList pending = m_scan.m_insertScanFiles;
   giveNames(pending, freed);
-  m_insertScanFiles.clear();
+  m_scan.m_insertScanFiles.clear();
   storeSchemeStartIndex();
 }
 
 void MainWindow::updateLocalFileName() {
-  if (m_isScanning || m_scanIntoFiles.isEmpty()) return;
+  if (m_scan.m_isScanning || m_scan.m_scanIntoFiles.isEmpty()) return;
   QStringList named, bases;
   for (const QString& n : thumbFileNames(m_imgThumb))
-    if (m_scanIntoFiles.contains(n)) {
+    if (m_scan.m_scanIntoFiles.contains(n)) {
       named << n;
       bases << baseOf(n);
     }
@@ -212,7 +206,7 @@ void MainWindow::updateLocalFileName() {
     const QString t = temporaryNameOf(n);
     QFile::rename(n, t);
     thumbUpdateItem(m_imgThumb, n, t);
-    m_scanIntoFiles.removeOne(n);
+    m_scan.m_scanIntoFiles.removeOne(n);
     temporaries << t;
   }
   giveNames(temporaries, sorted);

@@ -20,10 +20,10 @@ void MainWindow::updateActionStatus() {
   const bool shown = m_imgView && m_imgView->getImage(&image) == ZTBASE_ERR_OK && image;
   const int count = thumbItemCount(m_imgThumb);
   const bool selected = thumbHasSelection(m_imgThumb);
-  const bool idle = !m_isScanning;
-  const int index = m_currIndex;
-  const int pages = m_multiPageCount;
-  const int page = m_multiIndex;
+  const bool idle = !m_scan.m_isScanning;
+  const int index = m_page.m_currIndex;
+  const int pages = m_page.m_multiPageCount;
+  const int page = m_page.m_multiIndex;
   const bool admin = m_isAdmin;
   const bool device = m_devUser != nullptr;
 

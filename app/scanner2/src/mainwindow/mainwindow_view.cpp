@@ -10,6 +10,7 @@
 #include "ZtImgFmt.h"
 #include "ZtImgView.h"
 #include "frame/ZtLineEdit.h"
+#include "frame/app_log.h"
 #include "frame/app_string.h"
 #include "frame/widget_statusbar.h"
 #include "mainwindow/mainwindow.h"
@@ -50,21 +51,21 @@ int MainWindow::pageCountOf(const QString& file) {
   return static_cast<int>(count);
 }
 
-ZtImage__* MainWindow::createImage() { return loadPage(m_currFilePath, m_multiIndex); }
+ZtImage__* MainWindow::createImage() { return loadPage(m_page.m_currFilePath, m_page.m_multiIndex); }
 
-int MainWindow::getMultiPageCount() { return pageCountOf(m_currFilePath); }
+int MainWindow::getMultiPageCount() { return pageCountOf(m_page.m_currFilePath); }
 
 void MainWindow::showLoadedImage(ZtImage image) {
   if (image) {
     m_imgView->addImage(image);
     sideBarTakeImage(image);
     m_isSideBarWorking = false;
-    ZtBase_DestroyImage(image);
+    ZT_LOGGED(ZtBase_DestroyImage(image));
   } else {
     m_imgView->clearImage();
     m_statusBar->setMousePosInfo(0, 0);
   }
-  m_isModified = false;
+  m_page.m_isModified = false;
 }
 
 void MainWindow::showCurrentPage() {
@@ -74,30 +75,30 @@ void MainWindow::showCurrentPage() {
 }
 
 bool MainWindow::goToPage(int page) {
-  if (m_currIndex == -1 || m_multiPageCount <= 0 || page < 0 || page >= m_multiPageCount) return false;
-  m_multiIndex = page;
+  if (m_page.m_currIndex == -1 || m_page.m_multiPageCount <= 0 || page < 0 || page >= m_page.m_multiPageCount) return false;
+  m_page.m_multiIndex = page;
   showCurrentPage();
   return true;
 }
 
 void MainWindow::on_act_firstPage_triggered() {
-  if (m_multiIndex != 0) goToPage(0);
+  if (m_page.m_multiIndex != 0) goToPage(0);
 }
 
 void MainWindow::on_act_previousPage_triggered() {
-  if (m_multiIndex > 0) goToPage(m_multiIndex - 1);
+  if (m_page.m_multiIndex > 0) goToPage(m_page.m_multiIndex - 1);
 }
 
 void MainWindow::on_act_nextPage_triggered() {
-  if (m_multiIndex != -1 && m_multiIndex < m_multiPageCount - 1) goToPage(m_multiIndex + 1);
+  if (m_page.m_multiIndex != -1 && m_page.m_multiIndex < m_page.m_multiPageCount - 1) goToPage(m_page.m_multiIndex + 1);
 }
 
 void MainWindow::on_act_lastPage_triggered() {
-  if (m_multiIndex != m_multiPageCount - 1) goToPage(m_multiPageCount - 1);
+  if (m_page.m_multiIndex != m_page.m_multiPageCount - 1) goToPage(m_page.m_multiPageCount - 1);
 }
 
 void MainWindow::on_multiPageLineEditFinished() {
-  if (m_currIndex != -1 && m_multiPageCount >= 1) {
+  if (m_page.m_currIndex != -1 && m_page.m_multiPageCount >= 1) {
     bool number = false;
     const int n = m_multiPageLineEdit->text().toInt(&number, 10) - 1;
     if (number) goToPage(n);
@@ -106,56 +107,56 @@ void MainWindow::on_multiPageLineEditFinished() {
 }
 
 void MainWindow::on_act_first_triggered() {
-  if (thumbItemCount(m_imgThumb) > 0 && m_currIndex != 0) thumbSetCurrItem(m_imgThumb, 0);
+  if (thumbItemCount(m_imgThumb) > 0 && m_page.m_currIndex != 0) thumbSetCurrItem(m_imgThumb, 0);
 }
 
 void MainWindow::on_act_previous_triggered() {
   if (thumbItemCount(m_imgThumb) == 0) return;
-  if (m_currIndex == -1) thumbSetCurrItem(m_imgThumb, 0);
-  else if (m_currIndex >= 1) thumbSetCurrItem(m_imgThumb, m_currIndex - 1);
+  if (m_page.m_currIndex == -1) thumbSetCurrItem(m_imgThumb, 0);
+  else if (m_page.m_currIndex >= 1) thumbSetCurrItem(m_imgThumb, m_page.m_currIndex - 1);
 }
 
 void MainWindow::on_act_next_triggered() {
   const int count = thumbItemCount(m_imgThumb);
   if (count == 0) return;
-  if (m_currIndex == -1) thumbSetCurrItem(m_imgThumb, 0);
-  else if (m_currIndex < count - 1) thumbSetCurrItem(m_imgThumb, m_currIndex + 1);
+  if (m_page.m_currIndex == -1) thumbSetCurrItem(m_imgThumb, 0);
+  else if (m_page.m_currIndex < count - 1) thumbSetCurrItem(m_imgThumb, m_page.m_currIndex + 1);
 }
 
 void MainWindow::on_act_last_triggered() {
   const int count = thumbItemCount(m_imgThumb);
-  if (count > 0 && m_currIndex != count - 1) thumbSetCurrItem(m_imgThumb, count - 1);
+  if (count > 0 && m_page.m_currIndex != count - 1) thumbSetCurrItem(m_imgThumb, count - 1);
 }
 
 void MainWindow::on_currItemChanged(int index) {
   ZtImage shown = nullptr;
   const bool hasImage = m_imgView->getImage(&shown) == ZTBASE_ERR_OK && shown;
-  if (hasImage && m_isModified && m_currIndex != -1 && m_multiPageCount == 1) {
+  if (hasImage && m_page.m_isModified && m_page.m_currIndex != -1 && m_page.m_multiPageCount == 1) {
     const QString next = index == -1 ? QString() : thumbFileName(m_imgThumb, index);
     // A save that fails keeps the edited page: the list goes back to it and nothing is loaded.
-    if (next != m_currFilePath && !offerSaveBeforeSwitch() && keepCurrentItem()) return;
+    if (next != m_page.m_currFilePath && !offerSaveBeforeSwitch() && keepCurrentItem()) return;
   }
   if (index == -1) {
-    m_currFilePath.clear();
-    m_currIndex = -1;
-    m_multiIndex = -1;
-    m_multiPageCount = 0;
+    m_page.m_currFilePath.clear();
+    m_page.m_currIndex = -1;
+    m_page.m_multiIndex = -1;
+    m_page.m_multiPageCount = 0;
     m_imgView->clearImage();
     m_statusBar->setMousePosInfo(0, 0);
-    m_isModified = false;
+    m_page.m_isModified = false;
   } else {
-    const QString old = m_currFilePath;
-    m_currIndex = index;
-    m_currFilePath = thumbFileName(m_imgThumb, index);
-    if (m_currFilePath != old) {
-      m_multiPageCount = getMultiPageCount();
-      m_multiIndex = 0;
+    const QString old = m_page.m_currFilePath;
+    m_page.m_currIndex = index;
+    m_page.m_currFilePath = thumbFileName(m_imgThumb, index);
+    if (m_page.m_currFilePath != old) {
+      m_page.m_multiPageCount = getMultiPageCount();
+      m_page.m_multiIndex = 0;
       ZtImage image = createImage();
       showLoadedImage(image);
-      if (!image && !QFileInfo(m_currFilePath).isFile()) askRemoveLostFile(index);
+      if (!image && !QFileInfo(m_page.m_currFilePath).isFile()) askRemoveLostFile(index);
     }
   }
-  m_statusBar->setPageInfo(thumbItemCount(m_imgThumb), m_currIndex);
+  m_statusBar->setPageInfo(thumbItemCount(m_imgThumb), m_page.m_currIndex);
   updateStatusBarPixelInfo();
   updateActionStatus();
 }
@@ -164,16 +165,16 @@ void MainWindow::askRemoveLostFile(int index) {
   QMessageBox box(QMessageBox::Question, tr("Question"), tr("file lost, remove it?"), QMessageBox::Yes | QMessageBox::No,
                   this);
   if (box.exec() != QMessageBox::Yes) return;
-  const QString lost = m_currFilePath;
+  const QString lost = m_page.m_currFilePath;
   thumbRemoveItem(m_imgThumb, index);
-  m_scanIntoFiles.removeOne(lost);
+  m_scan.m_scanIntoFiles.removeOne(lost);
   // The list leaves no current item when its current one goes: the entry that took its place is shown.
   const int count = thumbItemCount(m_imgThumb);
-  if (m_currIndex == -1 && count > 0) thumbSetCurrItem(m_imgThumb, std::min(index, count - 1));
+  if (m_page.m_currIndex == -1 && count > 0) thumbSetCurrItem(m_imgThumb, std::min(index, count - 1));
 }
 
 void MainWindow::on_itemCountChanged(int count) {
-  m_statusBar->setPageInfo(count, m_currIndex);
+  m_statusBar->setPageInfo(count, m_page.m_currIndex);
   updateActionStatus();
 }
 
@@ -258,8 +259,8 @@ QString MainWindow::printSizeText(int width, int height, unsigned dpiX, unsigned
 
 void MainWindow::on_act_fullscreen_triggered() {
   const QStringList names = thumbFileNames(m_imgThumb);
-  if (names.isEmpty() || m_currIndex == -1 || m_multiIndex == -1 || m_dlgFullScreen) return;
-  m_dlgFullScreen = new Dialog_FullScreen(this, names, m_currIndex, m_multiIndex);
+  if (names.isEmpty() || m_page.m_currIndex == -1 || m_page.m_multiIndex == -1 || m_dlgFullScreen) return;
+  m_dlgFullScreen = new Dialog_FullScreen(this, names, m_page.m_currIndex, m_page.m_multiIndex);
   m_dlgFullScreen->show();
   hide();
 }

@@ -191,8 +191,9 @@ void Dialog_Export::on_dialog_accepted() {
   const QString folder = chosen.left(slash + 1);
   QString name = chosen.mid(slash + 1);
   const QString ext = m_types[m_currentRow].ext;
+  // A name that is only the extension (as the completion makes of an empty name) is taken as it is:
+  // the save name is then empty and the file is named by its extension alone.
   if (name.endsWith(ext, Qt::CaseSensitive)) name = name.left(name.lastIndexOf('.'));
-  if (name.isEmpty()) return;
   m_savePath = getStdFileName(folder);
   m_saveName = name;
   m_saveExt = ext;

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "ZtImgProc.h"
+#include "frame/app_log.h"
 #include "frame/app_string.h"
 #include "mainwindow/mainwindow.h"
 #include "pages/file_replace.h"
@@ -89,7 +90,7 @@ Dialog_ExportImageFile::Dialog_ExportImageFile(const QString& savePath, const QS
 }
 
 Dialog_ExportImageFile::~Dialog_ExportImageFile() {
-  if (m_thread) ZtBase_CloseThread(m_thread);
+  if (m_thread) ZT_LOGGED(ZtBase_CloseThread(m_thread));
   delete ui;
 }
 
@@ -125,7 +126,7 @@ std::string Dialog_ExportImageFile::source(int i) const { return getStdString(m_
 
 ZtImgFmtSaveInfo Dialog_ExportImageFile::saveInfo(ZtImage page) const {
   ZtImageInfo info{};
-  ZtBase_GetImageInfo(page, &info);
+  ZT_LOGGED(ZtBase_GetImageInfo(page, &info));
   return saveInfoOfType(info.type);
 }
 
@@ -185,7 +186,7 @@ ZtResult Dialog_ExportImageFile::walkPages(const std::function<ZtResult(ZtImage 
       return result;
     }
     result = use(page);
-    ZtBase_DestroyImage(page);
+    ZT_LOGGED(ZtBase_DestroyImage(page));
     return result;
   });
 }
@@ -293,7 +294,7 @@ void Dialog_ExportImageFile::on_finish(int ret) {
 
 void Dialog_ExportImageFile::stopWorker() {
   m_stop = true;
-  if (m_thread) ZtBase_CloseThread(m_thread);
+  if (m_thread) ZT_LOGGED(ZtBase_CloseThread(m_thread));
   m_thread = nullptr;
 }
 

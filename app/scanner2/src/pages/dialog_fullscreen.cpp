@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "ZtImgView.h"
+#include "frame/app_log.h"
 #include "mainwindow/mainwindow.h"
 #include "ui_dialog_fullscreen.h"
 
@@ -78,7 +79,7 @@ void Dialog_FullScreen::showImage() {
     ZtImage image = MainWindow::loadPage(m_currFilePath, m_multiIndex);
     if (image) {
       ui->view->addImage(image);
-      ZtBase_DestroyImage(image);
+      ZT_LOGGED(ZtBase_DestroyImage(image));
     } else {
       ui->view->clearImage();
     }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "ZtImgFmt.h"
+#include "frame/app_log.h"
 #include "frame/app_string.h"
 #include "ui_dialog_imageinfo.h"
 
@@ -95,10 +96,10 @@ void Dialog_ImageInfo::collectRows(const QString& fileName, ZtImage image, int f
                             file.lastRead().toString(kTime)};
 
   ZtImageInfo info{};
-  ZtBase_GetImageInfo(image, &info);
+  ZT_LOGGED(ZtBase_GetImageInfo(image, &info));
   ZtUInt xDpi = 0;
   ZtUInt yDpi = 0;
-  ZtBase_GetImageDpi(image, &xDpi, &yDpi);
+  ZT_LOGGED(ZtBase_GetImageDpi(image, &xDpi, &yDpi));
   const int depth = info.type == ZTBASE_IMGTYPE_GRAY                          ? 8
                     : info.type == ZTBASE_IMGTYPE_RGB || info.type == 3        ? 24
                     : info.type == ZTBASE_IMGTYPE_RGBA || info.type == 5       ? 32

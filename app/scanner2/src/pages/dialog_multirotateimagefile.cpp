@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "ZtImgFmt.h"
+#include "frame/app_log.h"
 #include "frame/app_string.h"
 #include "mainwindow/mainwindow.h"
 #include "pages/file_replace.h"
@@ -40,7 +41,7 @@ Dialog_MultiRotateImageFile::Dialog_MultiRotateImageFile(const QStringList& file
 }
 
 Dialog_MultiRotateImageFile::~Dialog_MultiRotateImageFile() {
-  if (m_thread) ZtBase_CloseThread(m_thread);
+  if (m_thread) ZT_LOGGED(ZtBase_CloseThread(m_thread));
   delete ui;
 }
 
@@ -50,19 +51,19 @@ ZtResult Dialog_MultiRotateImageFile::rotatePage(ZtImage source, int rotation, Z
   if (const ZtResult r = ZtBase_GetImageInfo(source, &info)) return r;
   ZtUInt xDpi = 0;
   ZtUInt yDpi = 0;
-  ZtBase_GetImageDpi(source, &xDpi, &yDpi);
+  ZT_LOGGED(ZtBase_GetImageDpi(source, &xDpi, &yDpi));
   const bool quarter = rotation == 0 || rotation == 2;
   ZtImage turned = nullptr;
   if (const ZtResult r = quarter ? ZtBase_CreateImage(info.height, info.width, info.type, info.origin, &turned)
                                  : ZtBase_CloneImage(source, 0, 0, &turned))
     return r;
   // The sides change places with a quarter turn, and so do the resolutions along them.
-  ZtBase_SetImageDpi(turned, quarter ? yDpi : xDpi, quarter ? xDpi : yDpi);
+  ZT_LOGGED(ZtBase_SetImageDpi(turned, quarter ? yDpi : xDpi, quarter ? xDpi : yDpi));
   const ZtResult r = rotation == 0   ? ZtBase_ImageRotateRight(source, turned)
                      : rotation == 2 ? ZtBase_ImageRotateLeft(source, turned)
                                      : ZtBase_ImageRotate180(turned, turned);
   if (r != ZTBASE_ERR_OK) {
-    ZtBase_DestroyImage(turned);
+    ZT_LOGGED(ZtBase_DestroyImage(turned));
     return r;
   }
   *out = turned;
@@ -88,10 +89,10 @@ int Dialog_MultiRotateImageFile::rotateFile(int i, bool* rewritten) {
   if (r != ZTBASE_ERR_OK) return static_cast<int>(r);
   ZtImage turned = nullptr;
   r = rotatePage(image, m_rotation, &turned);
-  ZtBase_DestroyImage(image);
+  ZT_LOGGED(ZtBase_DestroyImage(image));
   if (r != ZTBASE_ERR_OK) return static_cast<int>(r);
   r = writeReplacing(m_files[i], [turned](const std::string& temp) { return s_save(turned, temp.c_str()); });
-  ZtBase_DestroyImage(turned);
+  ZT_LOGGED(ZtBase_DestroyImage(turned));
   if (r != ZTBASE_ERR_OK) return static_cast<int>(r);
   *rewritten = true;
   return 0;
@@ -131,7 +132,7 @@ void Dialog_MultiRotateImageFile::on_finish(int ret) {
 
 void Dialog_MultiRotateImageFile::stopWorker() {
   m_stop = true;
-  if (m_thread) ZtBase_CloseThread(m_thread);
+  if (m_thread) ZT_LOGGED(ZtBase_CloseThread(m_thread));
   m_thread = nullptr;
 }
 

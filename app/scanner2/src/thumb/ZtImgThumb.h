@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <list>
 #include <vector>
@@ -209,6 +210,9 @@ class ZtImgThumb : public QWidget {
 
  private:
   friend struct ZtImgThumbProbe;  // white-box access for the tests
+
+  // Rounding of the layout's double coordinates to pixels: to the nearest integer, halves away from zero.
+  static int Round(double v) { return static_cast<int>(std::lround(v)); }
 
   // A page's reduced copy offered for its file (offerPreview), and the page's own size.
   struct Preview {

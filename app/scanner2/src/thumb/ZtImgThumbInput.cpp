@@ -22,8 +22,6 @@
 
 namespace {
 
-int Round(double v) { return static_cast<int>(std::lround(v)); }
-
 // Exactly one of Ctrl and Shift, or none: any other combination counts as none.
 enum class Modifier { None, Ctrl, Shift };
 
@@ -34,11 +32,6 @@ Modifier ExactModifier(Qt::KeyboardModifiers modifiers) {
 }
 
 Modifier CurrentModifier() { return ExactModifier(QGuiApplication::keyboardModifiers()); }
-
-bool IsArrow(ZtScrollBars::MouseStatus part) {
-  return part == ZtScrollBars::HScrollLeft || part == ZtScrollBars::HScrollRight ||
-         part == ZtScrollBars::VScrollTop || part == ZtScrollBars::VScrollBottom;
-}
 
 }  // namespace
 
@@ -125,7 +118,7 @@ void ZtImgThumb::mouseReleaseEvent(QMouseEvent* event) {
     }
   }
 
-  if (IsArrow(pressed)) {
+  if (ZtScrollBars::isArrow(pressed)) {
     MouseStatus now = ZtScrollBars::None;
     getItemIndex(event->localPos().toPoint(), now);
     if (now == pressed) {

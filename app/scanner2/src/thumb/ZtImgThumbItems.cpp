@@ -10,6 +10,7 @@
 #include "ZtImgFmt.h"
 #include "ZtImgThumb.h"
 #include "ZtImgThumbLock.h"
+#include "frame/app_log.h"
 #include "frame/app_string.h"
 
 namespace {
@@ -29,12 +30,12 @@ bool RemoveFirst(std::list<QString>& queue, const QString& name) {
 }  // namespace
 
 ZtImgThumb::ZtImgThumb(QWidget* parent) : QWidget(parent) {
-  ZtBase_CreateLock(&m_itemsLock);
-  ZtBase_CreateLock(&m_queueLock);
-  ZtBase_CreateLock(&m_sizeLock);
-  ZtBase_CreateEvent(0, 0, &m_loadEvent);
+  ZT_LOGGED(ZtBase_CreateLock(&m_itemsLock));
+  ZT_LOGGED(ZtBase_CreateLock(&m_queueLock));
+  ZT_LOGGED(ZtBase_CreateLock(&m_sizeLock));
+  ZT_LOGGED(ZtBase_CreateEvent(0, 0, &m_loadEvent));
   // Without the locks and the event the loader could not run safely; the list then shows no thumbnails.
-  if (m_itemsLock && m_queueLock && m_sizeLock && m_loadEvent) ZtBase_OpenThread(&ZtImgThumb::ThreadFunc, this, &m_thread);
+  if (m_itemsLock && m_queueLock && m_sizeLock && m_loadEvent) ZT_LOGGED(ZtBase_OpenThread(&ZtImgThumb::ThreadFunc, this, &m_thread));
   setFocusPolicy(Qt::ClickFocus);
   setAttribute(Qt::WA_MouseTracking, true);
   setAcceptDrops(true);
@@ -43,20 +44,20 @@ ZtImgThumb::ZtImgThumb(QWidget* parent) : QWidget(parent) {
 
 ZtImgThumb::~ZtImgThumb() {
   removeAllItems(RemoveFromList);
-  for (Preview& preview : m_previews) ZtBase_DestroyImage(preview.reduced);
+  for (Preview& preview : m_previews) ZT_LOGGED(ZtBase_DestroyImage(preview.reduced));
   m_previews.clear();
   m_stop = true;
   if (m_thread) {
-    ZtBase_SetEvent(m_loadEvent);
-    ZtBase_CloseThread(m_thread);
+    ZT_LOGGED(ZtBase_SetEvent(m_loadEvent));
+    ZT_LOGGED(ZtBase_CloseThread(m_thread));
     m_thread = nullptr;
   }
   delete m_itemImage;
   delete m_defItemImage;
-  if (m_loadEvent) ZtBase_DestroyEvent(m_loadEvent);
-  if (m_sizeLock) ZtBase_DestroyLock(m_sizeLock);
-  if (m_queueLock) ZtBase_DestroyLock(m_queueLock);
-  if (m_itemsLock) ZtBase_DestroyLock(m_itemsLock);
+  if (m_loadEvent) ZT_LOGGED(ZtBase_DestroyEvent(m_loadEvent));
+  if (m_sizeLock) ZT_LOGGED(ZtBase_DestroyLock(m_sizeLock));
+  if (m_queueLock) ZT_LOGGED(ZtBase_DestroyLock(m_queueLock));
+  if (m_itemsLock) ZT_LOGGED(ZtBase_DestroyLock(m_itemsLock));
   qDebug("~ZtImgThumb");
   m_loadQueue.clear();
   m_frontItems.clear();
@@ -243,7 +244,7 @@ void ZtImgThumb::queueFront(const QString& remove, const QString& name) {
     RemoveFirst(m_loadQueue, remove);
     m_loadQueue.push_front(name);
   }
-  ZtBase_SetEvent(m_loadEvent);
+  ZT_LOGGED(ZtBase_SetEvent(m_loadEvent));
 }
 
 void ZtImgThumb::requeueAll() {
@@ -252,7 +253,7 @@ void ZtImgThumb::requeueAll() {
     m_loadQueue.clear();
     for (const ZtImgThumbItem* item : m_frontItems) m_loadQueue.push_back(item->fileName);
   }
-  ZtBase_SetEvent(m_loadEvent);
+  ZT_LOGGED(ZtBase_SetEvent(m_loadEvent));
 }
 
 ZtResult ZtImgThumb::refreshItem(int index) {
@@ -410,7 +411,7 @@ void ZtImgThumb::offerPreview(const QString& fileName, ZtImage page) {
       m_previews.pop_front();
     }
   }
-  if (dropped.reduced) ZtBase_DestroyImage(dropped.reduced);
+  if (dropped.reduced) ZT_LOGGED(ZtBase_DestroyImage(dropped.reduced));
 }
 
 bool ZtImgThumb::takePreview(const QString& fileName, Preview* preview) {
@@ -437,7 +438,7 @@ void ZtImgThumb::loadOne(const QString& fileName) {
   if (takePreview(fileName, &preview)) {
     // The page was in memory when its file was written: its reduced copy is the page's preview.
     thumb = createReducedItemImage(preview.reduced, preview.width, preview.height, size);
-    ZtBase_DestroyImage(preview.reduced);
+    ZT_LOGGED(ZtBase_DestroyImage(preview.reduced));
     if (thumb) {
       storeThumbnail(fileName, thumb, preview.width, preview.height);
       return;
@@ -458,7 +459,7 @@ void ZtImgThumb::loadOne(const QString& fileName) {
     thumb = createReducedItemImage(image, head.width, head.height, size);
   }
   if (reader) ZtImgFmt_CloseImageReader(reader);
-  if (image) ZtBase_DestroyImage(image);
+  if (image) ZT_LOGGED(ZtBase_DestroyImage(image));
   if (thumb)
     storeThumbnail(fileName, thumb, static_cast<int>(std::min<ZtUInt>(head.width, INT_MAX)),
                    static_cast<int>(std::min<ZtUInt>(head.height, INT_MAX)));
@@ -495,6 +496,6 @@ void ZtImgThumb::ThreadFunc(ZtThread__*, ZtPointer param) {
       }
     }
     if (!name.isEmpty()) self->loadOne(name);
-    if (remaining == 0) ZtBase_WaitEvent(self->m_loadEvent);
+    if (remaining == 0) ZT_LOGGED(ZtBase_WaitEvent(self->m_loadEvent));
   }
 }

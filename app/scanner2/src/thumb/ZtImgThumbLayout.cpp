@@ -9,9 +9,6 @@
 
 namespace {
 
-// Rounding to the nearest integer, halves away from zero.
-int Round(double v) { return static_cast<int>(std::lround(v)); }
-
 // Pulls an axis so that its far edge is not before the available length, then its near edge not past 0.
 void ClampAxis(double& nearEdge, double& farEdge, double available) {
   if (farEdge < available) {

@@ -139,7 +139,7 @@ ZtResult ZtImgThumb::insertItems(const QStringList& fileNames, int pos, bool app
         ZtImgThumbLock lock(m_queueLock);
         m_loadQueue.push_back(name);
       }
-      ZtBase_SetEvent(m_loadEvent);
+      ZT_LOGGED(ZtBase_SetEvent(m_loadEvent));
       ++p;
       placed = true;
     } else if (!move) {

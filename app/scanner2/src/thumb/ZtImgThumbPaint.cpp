@@ -9,6 +9,7 @@
 #include "ZtImgThumb.h"
 #include "ZtUtility.h"
 #include "dialogs/dialog_clrcache.h"
+#include "frame/app_log.h"
 #include "frame/app_string.h"
 
 namespace {
@@ -52,7 +53,7 @@ QString NamePart(const QString& path) {
   char buffer[256];
   std::memset(buffer, 0, sizeof buffer);
   const std::string utf8 = getStdString(path);
-  ZtBase_GetFileName(utf8.c_str(), buffer, sizeof buffer);
+  ZT_LOGGED(ZtBase_GetFileName(utf8.c_str(), buffer, sizeof buffer));
   return QString::fromUtf8(buffer);
 }
 
@@ -78,7 +79,7 @@ void ZtImgThumb::paintEvent(QPaintEvent*) {
     const int x = cell.x();
     const int y = cell.y();
     const ZtImgThumbItem* item = m_frontItems[i];
-    ZtBase_EnterLock(m_itemsLock);
+    ZT_LOGGED(ZtBase_EnterLock(m_itemsLock));
     const QImage* picture = nullptr;
     qint64 w = 0;
     qint64 h = 0;
@@ -93,7 +94,7 @@ void ZtImgThumb::paintEvent(QPaintEvent*) {
     }
     if (picture && !picture->isNull())
       painter.drawImage(TargetRect(x, y, s, w, h), *picture, QRectF(0, 0, picture->width(), picture->height()));
-    ZtBase_LeaveLock(m_itemsLock);
+    ZT_LOGGED(ZtBase_LeaveLock(m_itemsLock));
 
     const QRect square(x, y, s, s);
     painter.setFont(numberFont);
@@ -122,8 +123,8 @@ void ZtImgThumb::paintEvent(QPaintEvent*) {
     const QRect outline(cell.x(), cell.y(), s - 1, s + t - 1);
     painter.drawRects(&outline, 1);
   }
-  const int left = static_cast<int>(std::lround(m_showRect.left));
-  const int top = static_cast<int>(std::lround(m_showRect.top));
+  const int left = Round(m_showRect.left);
+  const int top = Round(m_showRect.top);
   if (m_insertValid) {
     painter.setPen(QPen(QBrush(QColor(0, 0, 0, 128), Qt::SolidPattern), 3.0, Qt::SolidLine, Qt::SquareCap,
                         Qt::BevelJoin));

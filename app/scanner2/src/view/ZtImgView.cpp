@@ -14,6 +14,15 @@
 
 namespace {
 
+// A ZtBase_ result that only the log needs to know of: the view library has no log of its own, so a
+// failure goes to Qt's, with the call's text and its result. True when the call succeeded.
+bool LogZtResult(ZtResult result, const char* call) {
+  if (result == ZTBASE_ERR_OK) return true;
+  qWarning("ZtImgView: %s failed with result %u", call, static_cast<unsigned>(result));
+  return false;
+}
+#define ZT_LOGGED(call) LogZtResult((call), #call)
+
 // A page may be shown at most at 20 times its size.
 constexpr float kMaxZoom = 20.0f;
 
@@ -242,7 +251,7 @@ ZtResult ZtImgView::showPage(ZtImage image, bool take) {
   ZtResult result = ZtBase_GetImageInfo(image, &info);
   if (result == ZTBASE_ERR_OK) result = ZtBase_GetImageROI(image, &roi);
   if (result != ZTBASE_ERR_OK) {
-    if (take) ZtBase_DestroyImage(image);
+    if (take) ZT_LOGGED(ZtBase_DestroyImage(image));
     return result;
   }
 
@@ -252,7 +261,7 @@ ZtResult ZtImgView::showPage(ZtImage image, bool take) {
   result = ztimgview::CheckPageSize(roi.right - roi.left, roi.bottom - roi.top, type, &why);
   if (result != ZTBASE_ERR_OK) {
     qWarning("ZtImgView::addImage: %s", why.c_str());
-    if (take) ZtBase_DestroyImage(image);
+    if (take) ZT_LOGGED(ZtBase_DestroyImage(image));
     return result;
   }
 
@@ -264,21 +273,21 @@ ZtResult ZtImgView::showPage(ZtImage image, bool take) {
     copy = image;
   } else {
     result = ZtBase_CloneImage(image, type, ZTBASE_IMGORIGIN_TOP, &copy);
-    if (take) ZtBase_DestroyImage(image);
+    if (take) ZT_LOGGED(ZtBase_DestroyImage(image));
     if (result != ZTBASE_ERR_OK) return result;
   }
   QImage* qImage = createQImage(copy);
   if (!qImage) {
     qWarning("ZtImgView::addImage: no Qt image for a page of %u x %u pixels (type %u)", roi.right - roi.left,
              roi.bottom - roi.top, type);
-    ZtBase_DestroyImage(copy);
+    ZT_LOGGED(ZtBase_DestroyImage(copy));
     return ZTBASE_ERR_OUTOFMEMORY;
   }
 
   endMouseOperations();
   const QSize oldSize = m_qImage ? m_qImage->size() : QSize();
   delete m_qImage;
-  if (m_image) ZtBase_DestroyImage(m_image);
+  if (m_image) ZT_LOGGED(ZtBase_DestroyImage(m_image));
   m_image = copy;
   m_qImage = qImage;
 
@@ -298,7 +307,7 @@ ZtResult ZtImgView::clearImage() {
   endMouseOperations();
   delete m_qImage;
   m_qImage = nullptr;
-  if (m_image) ZtBase_DestroyImage(m_image);
+  if (m_image) ZT_LOGGED(ZtBase_DestroyImage(m_image));
   m_image = nullptr;
   m_showRect = ZtRectF{0, 0, 0, 0};
   m_scroll.m_hScroll = false;
@@ -464,18 +473,18 @@ ZtResult ZtImgView::rotateQuarter(bool left) {
   if (result != ZTBASE_ERR_OK) return result;
   ZtUInt xDpi = 96;
   ZtUInt yDpi = 96;
-  ZtBase_GetImageDpi(m_image, &xDpi, &yDpi);
-  ZtBase_SetImageDpi(turned, yDpi, xDpi);
+  ZT_LOGGED(ZtBase_GetImageDpi(m_image, &xDpi, &yDpi));
+  ZT_LOGGED(ZtBase_SetImageDpi(turned, yDpi, xDpi));
   result = left ? ZtBase_ImageRotateLeft(m_image, turned) : ZtBase_ImageRotateRight(m_image, turned);
   QImage* qImage = result == ZTBASE_ERR_OK ? createQImage(turned) : nullptr;
   if (!qImage) {
     // A failed turn would show unset pixels; keep the page as it was.
-    ZtBase_DestroyImage(turned);
+    ZT_LOGGED(ZtBase_DestroyImage(turned));
     return result != ZTBASE_ERR_OK ? result : ZTBASE_ERR_OUTOFMEMORY;
   }
 
   delete m_qImage;
-  ZtBase_DestroyImage(m_image);
+  ZT_LOGGED(ZtBase_DestroyImage(m_image));
   m_image = turned;
   m_qImage = qImage;
   showMinRect();
@@ -495,7 +504,7 @@ ZtResult ZtImgView::rotate180() {
   if (result != ZTBASE_ERR_OK) return result;
   QImage* qImage = createQImage(m_image);
   if (!qImage) {
-    ZtBase_ImageRotate180(m_image, nullptr);  // back, so that the page and its Qt image agree
+    ZT_LOGGED(ZtBase_ImageRotate180(m_image, nullptr));  // back, so that the page and its Qt image agree
     return ZTBASE_ERR_OUTOFMEMORY;
   }
   delete m_qImage;

@@ -37,11 +37,6 @@ bool PageCoordinate(int widgetPos, float low, float high, int pageSize, int* out
   return TruncToInt(static_cast<float>(offset) * static_cast<float>(pageSize) / shown, out);
 }
 
-bool IsArrow(ZtScrollBars::MouseStatus part) {
-  return part == ZtScrollBars::HScrollLeft || part == ZtScrollBars::HScrollRight || part == ZtScrollBars::VScrollTop ||
-         part == ZtScrollBars::VScrollBottom;
-}
-
 }  // namespace
 
 bool ZtImgView::pagePixelAt(const QPoint& pos, int* x, int* y) const {
@@ -215,7 +210,7 @@ void ZtImgView::mouseReleaseEvent(QMouseEvent* event) {
   m_scroll.m_pressStatus = ZtScrollBars::None;
   m_scroll.m_pressPos = QPoint(-1, -1);
   // One click on an arrow is one step; releasing elsewhere moves nothing.
-  if (IsArrow(released) && getMouseStatus(event->pos()) == released) scrollByTenth(released);
+  if (ZtScrollBars::isArrow(released) && getMouseStatus(event->pos()) == released) scrollByTenth(released);
   updateMoveStatusAndCursor();
   repaint();
 }

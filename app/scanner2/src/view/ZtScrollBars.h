@@ -43,6 +43,11 @@ class ZTIMGVIEW_API ZtScrollBars {
     double bottom;
   };
 
+  // Whether a part is one of the four arrow buttons (they scroll in steps and repeat while held).
+  static bool isArrow(MouseStatus part) {
+    return part == HScrollLeft || part == HScrollRight || part == VScrollTop || part == VScrollBottom;
+  }
+
   // Ranges of the two sizes, in pixels.
   static constexpr int kMinScrollSize = 10;
   static constexpr int kMaxScrollSize = 20;

@@ -8,7 +8,6 @@
 #include "Manager.h"
 #include "ui_test_util.h"
 
-#ifdef TWAINUI_HAS_ABNORMAL_DIALOG
 #include "dialog_abnormal_img_select.h"
 #include "dialog_progress_ui.h"
 
@@ -68,4 +67,3 @@ TEST(AbnormalRequest, APageThatCannotBeWrappedIsDiscardedWithoutAsking) {
 }
 
 }  // namespace
-#endif

@@ -33,7 +33,8 @@ void ReferenceRank(const uint8_t* f, const uint8_t* items, const uint16_t* ids, 
   }
 }
 
-void ReferenceReco(const Mp30Model& m, const uint8_t* f, int n, uint16_t* code, uint16_t* score) {
+// The n nearest templates' distances and classes: the 24 nearest clusters, then their templates.
+void ReferenceCandidates(const Mp30Model& m, const uint8_t* f, int n, int32_t* d, uint16_t* c) {
   int32_t cd[24];
   uint16_t ci[24];
   for (int s = 0; s < 24; ++s) {
@@ -41,8 +42,6 @@ void ReferenceReco(const Mp30Model& m, const uint8_t* f, int n, uint16_t* code, 
     ci[s] = (uint16_t)s;
   }
   ReferenceRank(f, m.firstLevel, nullptr, 0, m.clusterCount, cd, ci, 24);
-  int32_t d[32];
-  uint16_t c[32];
   for (int s = 0; s < n; ++s) {
     d[s] = 100000000 + s;
     c[s] = (uint16_t)s;
@@ -51,6 +50,12 @@ void ReferenceReco(const Mp30Model& m, const uint8_t* f, int n, uint16_t* code, 
     const int b = ci[k] == 0 ? 0 : m.firstLevelMap[ci[k] - 1];
     ReferenceRank(f, m.templates, m.classIndex, b, m.firstLevelMap[ci[k]], d, c, n);
   }
+}
+
+void ReferenceReco(const Mp30Model& m, const uint8_t* f, int n, uint16_t* code, uint16_t* score) {
+  int32_t d[32];
+  uint16_t c[32];
+  ReferenceCandidates(m, f, n, d, c);
   for (int i = 0; i < n; ++i) {
     int64_t v = d[i];
     for (int j = 0; j < i; ++j)
@@ -184,7 +189,16 @@ TEST(Mp30Classifier, WithoutScreenModelPoorMatchesKeepTheirOrder) {
   uint16_t code[10], score[10], raw[10], screenCode[5], screenDist[5];
   EXPECT_EQ(Mp30ScreenClassify(&sm.model, feature.data(), 5, screenCode, screenDist), MP30_ERR_ARGUMENT);
   ASSERT_EQ(Mp30RecoSingleChar(&sm.model, feature.data(), 10, code, score, raw), 0u);
-  for (int s = 1; s < 10; ++s) EXPECT_LE(score[s - 1], score[s]);
+  // Every template lies over 65,535 away, so all ten distances saturate alike; the classes stay in
+  // the order of their true distances, as the plain ranking finds them.
+  int32_t d[10];
+  uint16_t c[10];
+  ReferenceCandidates(sm.model, feature.data(), 10, d, c);
+  for (int s = 0; s < 10; ++s) {
+    ASSERT_GT(d[s], 65535) << "slot " << s << " is no poor match";
+    EXPECT_EQ(raw[s], c[s]) << "slot " << s;
+    EXPECT_EQ(score[s], 65535 / 24) << "slot " << s;
+  }
 }
 
 TEST(Mp30Classifier, RefusesBadArguments) {

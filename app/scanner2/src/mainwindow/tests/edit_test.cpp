@@ -100,10 +100,10 @@ class AppEdit : public ::testing::Test {
     file_ = QString::fromStdString(app_test::freshFolder("edit")) + "page.png";
     page_ = patternPage(61, 37);
     ASSERT_EQ(ZtImgFmt_SaveImage(page_, 0, nullptr, file_.toUtf8().constData()), 0u);
-    window_->m_currIndex = 0;
-    window_->m_currFilePath = file_;
-    window_->m_multiPageCount = 1;
-    window_->m_multiIndex = 0;
+    window_->m_page.m_currIndex = 0;
+    window_->m_page.m_currFilePath = file_;
+    window_->m_page.m_multiPageCount = 1;
+    window_->m_page.m_multiIndex = 0;
     window_->showCurrentPage();
     ASSERT_TRUE(shown());
   }
@@ -137,12 +137,12 @@ TEST_F(AppEdit, FourRightTurnsRestoreThePagePixelForPixel) {
   } cases[] = {{{1, 1, 1, 1}, 61}, {{-1, -1, 1, 1}, 61}, {{2, 2}, 61}, {{1}, 37}, {{-1, 2}, 37}};
   for (const Case& c : cases) {
     window_->showCurrentPage();  // each case starts from the stored page
-    ASSERT_FALSE(window_->m_isModified);
+    ASSERT_FALSE(window_->m_page.m_isModified);
     for (int turn : c.turns) {
       if (turn == -1) window_->on_act_90Left_triggered();
       else if (turn == 1) window_->on_act_90Right_triggered();
       else window_->on_act_180_triggered();
-      EXPECT_TRUE(window_->m_isModified);
+      EXPECT_TRUE(window_->m_page.m_isModified);
     }
     EXPECT_EQ(shownInfo().width, c.width);
     // The side bar works on exactly the page shown.
@@ -168,9 +168,9 @@ TEST_F(AppEdit, QuarterTurnOfAKnownPixel) {
 }
 
 TEST_F(AppEdit, WithAutoSaveEveryRotationSavesTheFile) {
-  window_->m_autoSave = true;
+  window_->m_save.m_autoSave = true;
   window_->on_act_90Right_triggered();
-  EXPECT_FALSE(window_->m_isModified);
+  EXPECT_FALSE(window_->m_page.m_isModified);
   ZtImage stored = nullptr;
   ASSERT_EQ(ZtImgFmt_LoadImage(file_.toUtf8().constData(), 0, nullptr, 0, 1, &stored), 0u);
   ZtImageInfo info{};
@@ -183,7 +183,7 @@ TEST_F(AppEdit, WithAutoSaveEveryRotationSavesTheFile) {
 TEST_F(AppEdit, SideBarPreviewsOnTheRotatedPageAndEndsWithOkOrCancel) {
   window_->on_act_90Right_triggered();
   const std::vector<ZtByte> rotated = pixelsOf(shown());
-  window_->m_isModified = false;
+  window_->m_page.m_isModified = false;
   // Brightness +40 from the side bar, as its controls send it.
   emit window_->m_sideBar->applyToImage(window_->m_sideBar->workingCopy(), 40, 0, 1.0, false);
   EXPECT_TRUE(window_->m_isSideBarWorking);
@@ -196,22 +196,22 @@ TEST_F(AppEdit, SideBarPreviewsOnTheRotatedPageAndEndsWithOkOrCancel) {
   emit window_->m_sideBar->applyToImage(window_->m_sideBar->workingCopy(), 0, 0, 1.0, false);
   emit window_->m_sideBar->finish(false);
   EXPECT_FALSE(window_->m_isSideBarWorking);
-  EXPECT_FALSE(window_->m_isModified);
+  EXPECT_FALSE(window_->m_page.m_isModified);
   EXPECT_EQ(pixelsOf(shown()), rotated);
   // OK: the preview becomes the page and the side bar's new working copy.
   emit window_->m_sideBar->applyToImage(window_->m_sideBar->workingCopy(), 40, 0, 1.0, false);
   const std::vector<ZtByte> preview = pixelsOf(shown());
   emit window_->m_sideBar->finish(true);
-  EXPECT_TRUE(window_->m_isModified);
+  EXPECT_TRUE(window_->m_page.m_isModified);
   EXPECT_FALSE(window_->m_isSideBarWorking);
   EXPECT_EQ(pixelsOf(window_->m_sideBar->workingCopy()), preview);
 }
 
 TEST_F(AppEdit, WithAutoSaveTheSideBarsOkSavesThePage) {
-  window_->m_autoSave = true;
+  window_->m_save.m_autoSave = true;
   emit window_->m_sideBar->applyToImage(window_->m_sideBar->workingCopy(), -80, 0, 1.0, false);
   emit window_->m_sideBar->finish(true);
-  EXPECT_FALSE(window_->m_isModified);  // saved at once
+  EXPECT_FALSE(window_->m_page.m_isModified);  // saved at once
   ZtImage stored = nullptr;
   ASSERT_EQ(ZtImgFmt_LoadImage(file_.toUtf8().constData(), 0, nullptr, 0, 1, &stored), 0u);
   ZtImagePixel before{}, after{};
@@ -261,14 +261,14 @@ TEST_F(AppEdit, AdjustmentCancelledPutsThePageBackAndKeepsTheMark) {
   window_->on_act_adjust_triggered();
   EXPECT_NE(previewed, before);
   EXPECT_EQ(pixelsOf(shown()), before);
-  EXPECT_FALSE(window_->m_isModified);
+  EXPECT_FALSE(window_->m_page.m_isModified);
 
   answerDialog<Dialog_ImgProc_Adjust>([&](Dialog_ImgProc_Adjust* dialog) {
     dialog->controls()->setBrightness(60);
     dialog->accept();
   });
   window_->on_act_adjust_triggered();
-  EXPECT_TRUE(window_->m_isModified);
+  EXPECT_TRUE(window_->m_page.m_isModified);
   EXPECT_NE(pixelsOf(shown()), before);
   ZtUInt x = 0, y = 0;
   ZtBase_GetImageDpi(shown(), &x, &y);
@@ -284,7 +284,7 @@ TEST_F(AppEdit, AutoCropWithNothingChosenChangesNothing) {
   answerDialog<QDialog>(pressOk);
   window_->on_act_autoCrop_triggered();
   EXPECT_EQ(pixelsOf(shown()), before);
-  EXPECT_FALSE(window_->m_isModified);
+  EXPECT_FALSE(window_->m_page.m_isModified);
 }
 
 TEST_F(AppEdit, AutoCropCutsThePageOutOfTheDarkBackground) {
@@ -308,7 +308,7 @@ TEST_F(AppEdit, AutoCropCutsThePageOutOfTheDarkBackground) {
   saveCfgValue("autoCrop", "fillBlank", false);
   answerDialog<QDialog>(pressOk);
   window_->on_act_autoCrop_triggered();
-  EXPECT_TRUE(window_->m_isModified);
+  EXPECT_TRUE(window_->m_page.m_isModified);
   const ZtImageInfo cropped = shownInfo();
   EXPECT_LE(cropped.width, 120u);
   EXPECT_GE(cropped.width, 100u);
@@ -327,7 +327,7 @@ TEST_F(AppEdit, AnnotationOfAGreyPageTakesTheEditorsPage) {
   ZtBase_DestroyImage(grey);
   answerDialog<QDialog>([](QDialog* dialog) { dialog->accept(); });
   window_->on_act_imageEdit_triggered();
-  EXPECT_TRUE(window_->m_isModified);
+  EXPECT_TRUE(window_->m_page.m_isModified);
   const ZtImageInfo info = shownInfo();
   EXPECT_EQ(info.type, unsigned(ZTBASE_IMGTYPE_RGB));  // the editor renders RGB
   EXPECT_EQ(info.width, 61u);
@@ -337,10 +337,10 @@ TEST_F(AppEdit, AnnotationOfAGreyPageTakesTheEditorsPage) {
   EXPECT_EQ(x, 200u);
 
   // Rejected: nothing changes.
-  window_->m_isModified = false;
+  window_->m_page.m_isModified = false;
   answerDialog<QDialog>([](QDialog* dialog) { dialog->reject(); });
   window_->on_act_imageEdit_triggered();
-  EXPECT_FALSE(window_->m_isModified);
+  EXPECT_FALSE(window_->m_page.m_isModified);
 }
 
 TEST(AppEditWrap, OneBitPagesReadZeroBlackAndOneWhite) {

@@ -123,10 +123,10 @@ TEST_F(AppMainWindow, ActionStatesFollowTheWindowsState) {
     ZtImage image = c.image ? mw_test::makeImage(40, 30) : nullptr;
     if (image) window_->imageView()->addImage(image); else window_->imageView()->clearImage();
     if (image) ZtBase_DestroyImage(image);
-    window_->m_currIndex = c.index;
-    window_->m_multiPageCount = c.pages;
-    window_->m_multiIndex = c.page;
-    window_->m_isScanning = c.scanning;
+    window_->m_page.m_currIndex = c.index;
+    window_->m_page.m_multiPageCount = c.pages;
+    window_->m_page.m_multiIndex = c.page;
+    window_->m_scan.m_isScanning = c.scanning;
     window_->m_isAdmin = c.admin;
     window_->m_devUser = c.device ? &stand : nullptr;
     window_->updateActionStatus();
@@ -139,7 +139,7 @@ TEST_F(AppMainWindow, ActionStatesFollowTheWindowsState) {
     EXPECT_EQ(window_->pageBox()->text(), c.pageBoxText) << c.name;
   }
   window_->m_devUser = opened;
-  window_->m_isScanning = false;
+  window_->m_scan.m_isScanning = false;
 }
 
 TEST_F(AppMainWindow, ClosePolicy) {
@@ -151,7 +151,7 @@ TEST_F(AppMainWindow, ClosePolicy) {
     window_->m_canClose = true;
   }
   {
-    window_->m_isScanning = true;
+    window_->m_scan.m_isScanning = true;
     window_->m_askOnClose = false;
     mw_test::BoxAnswerer answerer(QMessageBox::Ok);
     QCloseEvent event;
@@ -159,7 +159,7 @@ TEST_F(AppMainWindow, ClosePolicy) {
     EXPECT_FALSE(event.isAccepted());
     EXPECT_TRUE(window_->m_askOnClose);
     EXPECT_EQ(answerer.texts, QStringList({"Device is Running!\nPlease finish scanning first."}));
-    window_->m_isScanning = false;
+    window_->m_scan.m_isScanning = false;
   }
   {
     mw_test::BoxAnswerer answerer(QMessageBox::No);
@@ -169,7 +169,7 @@ TEST_F(AppMainWindow, ClosePolicy) {
     EXPECT_EQ(answerer.texts, QStringList({"Are you sure to close?"}));
   }
   {
-    window_->m_isModified = true;
+    window_->m_page.m_isModified = true;
     mw_test::BoxAnswerer answerer(QMessageBox::Yes);
     QCloseEvent event;
     QCoreApplication::sendEvent(window_, &event);
@@ -187,7 +187,7 @@ TEST_F(AppMainWindow, EnterOnTheCloseQuestionKeepsUnsavedPictures) {
     bool closes;
   } cases[] = {{true, false}, {false, true}};
   for (const Case& c : cases) {
-    window_->m_isModified = c.modified;
+    window_->m_page.m_isModified = c.modified;
     bool asked = false;
     QTimer enter;
     enter.setInterval(20);
@@ -204,7 +204,7 @@ TEST_F(AppMainWindow, EnterOnTheCloseQuestionKeepsUnsavedPictures) {
     EXPECT_TRUE(asked) << c.modified;
     EXPECT_EQ(event.isAccepted(), c.closes) << c.modified;
   }
-  window_->m_isModified = false;
+  window_->m_page.m_isModified = false;
 }
 
 TEST_F(AppMainWindow, LanguageSwitchStoresTheCodeForTheNextStart) {

@@ -92,10 +92,10 @@ TEST_F(AppMainWindowThumb, AddedFilesAreListedAndTheCurrentItemDrivesTheViewer) 
   int count = 0;
   thumb->getItemCount(&count);
   EXPECT_EQ(count, 2);
-  EXPECT_EQ(window_->m_currIndex, 1);  // the last added file is current
-  EXPECT_EQ(window_->m_currFilePath, b);
-  EXPECT_EQ(window_->m_multiPageCount, 1);
-  EXPECT_EQ(window_->m_multiIndex, 0);
+  EXPECT_EQ(window_->m_page.m_currIndex, 1);  // the last added file is current
+  EXPECT_EQ(window_->m_page.m_currFilePath, b);
+  EXPECT_EQ(window_->m_page.m_multiPageCount, 1);
+  EXPECT_EQ(window_->m_page.m_multiIndex, 0);
   EXPECT_EQ(shownSize(), QSize(30, 90));
   EXPECT_TRUE(window_->ui->act_first->isEnabled());
   EXPECT_FALSE(window_->ui->act_next->isEnabled());
@@ -103,15 +103,15 @@ TEST_F(AppMainWindowThumb, AddedFilesAreListedAndTheCurrentItemDrivesTheViewer) 
   EXPECT_TRUE(window_->ui->act_deleteFile->isEnabled());  // the current item is the selected one
 
   window_->on_act_first_triggered();
-  EXPECT_EQ(window_->m_currIndex, 0);
-  EXPECT_EQ(window_->m_currFilePath, a);
+  EXPECT_EQ(window_->m_page.m_currIndex, 0);
+  EXPECT_EQ(window_->m_page.m_currFilePath, a);
   EXPECT_EQ(shownSize(), QSize(64, 48));
   EXPECT_FALSE(window_->ui->act_first->isEnabled());
   EXPECT_TRUE(window_->ui->act_next->isEnabled());
 
   // Emptying the list empties the viewer.
   thumb->removeAllItems(ZtImgThumb::RemoveFromList);
-  EXPECT_EQ(window_->m_currIndex, -1);
+  EXPECT_EQ(window_->m_page.m_currIndex, -1);
   EXPECT_TRUE(shownSize().isEmpty());
   EXPECT_FALSE(window_->ui->act_closeAll->isEnabled());
   EXPECT_TRUE(QFileInfo::exists(a));  // the files stay
@@ -125,7 +125,7 @@ TEST_F(AppMainWindowThumb, ActionStatesOfSeveralPagesAndAMultiPageFile) {
                             false),
             0u);
   thumb->setCurrItem(1);
-  ASSERT_EQ(window_->m_currIndex, 1);
+  ASSERT_EQ(window_->m_page.m_currIndex, 1);
   struct Row {
     QAction* action;
     bool enabled;
@@ -142,11 +142,11 @@ TEST_F(AppMainWindowThumb, ActionStatesOfSeveralPagesAndAMultiPageFile) {
 
   const QString tiff = writeTiff("three.tif", 3, 50, 40);
   ASSERT_EQ(thumb->addItem(tiff, true), 0u);
-  ASSERT_EQ(window_->m_currFilePath, tiff);
-  EXPECT_EQ(window_->m_multiPageCount, 3);
+  ASSERT_EQ(window_->m_page.m_currFilePath, tiff);
+  EXPECT_EQ(window_->m_page.m_multiPageCount, 3);
   EXPECT_EQ(window_->pageBox()->text(), "1/3");
   window_->on_act_nextPage_triggered();
-  EXPECT_EQ(window_->m_multiIndex, 1);
+  EXPECT_EQ(window_->m_page.m_multiIndex, 1);
   const Row multi[] = {{ui->act_previousPage, true}, {ui->act_nextPage, true}, {ui->act_firstPage, true},
                        {ui->act_lastPage, true},     {ui->act_save, false},    {ui->act_90Left, false},
                        {ui->act_multiRotate, false}, {ui->act_imageEdit, false}, {ui->act_saveAs, true}};
@@ -157,12 +157,12 @@ TEST_F(AppMainWindowThumb, ActionStatesOfSeveralPagesAndAMultiPageFile) {
   EXPECT_TRUE(ui->toolBar->actions()[18]->isVisible());
 
   // During a scan the list takes no drops and the list commands rest.
-  window_->m_isScanning = true;
+  window_->m_scan.m_isScanning = true;
   window_->updateActionStatus();
   EXPECT_FALSE(thumb->acceptDrops());
   EXPECT_FALSE(ui->act_closeAll->isEnabled());
   EXPECT_FALSE(ui->act_nextPage->isEnabled());
-  window_->m_isScanning = false;
+  window_->m_scan.m_isScanning = false;
   window_->updateActionStatus();
   EXPECT_TRUE(thumb->acceptDrops());
 }
@@ -209,7 +209,7 @@ TEST_F(AppMainWindowThumb, ScreenshotWithListedPages) {
   clock.start();
   while (clock.elapsed() < 1500) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   const QImage shot = window_->grab().toImage();
-  EXPECT_EQ(window_->m_currIndex, 7);
+  EXPECT_EQ(window_->m_page.m_currIndex, 7);
   if (const char* dir = getenv("MW_SHOT_DIR")) EXPECT_TRUE(shot.save(QString(dir) + "/mainwindow_pages.png"));
 }
 

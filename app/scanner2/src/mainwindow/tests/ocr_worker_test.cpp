@@ -49,17 +49,17 @@ TEST(AppOcrWorker, PostedFilesAreHandledInOrderAndTheDialogCloses) {
   mw_test::BoxAnswerer answerer;
   MainWindow window("english", nullptr);
   const std::string folder = app_test::freshFolder("ocrscan");
-  window.m_scanType = MainWindow::ScanType_AcquireInto;
+  window.m_scan.m_scanType = MainWindow::ScanType_AcquireInto;
   window.startOcrWorker(true);
-  ASSERT_NE(window.m_ocrMsgPump, nullptr);
+  ASSERT_NE(window.m_ocr.m_ocrMsgPump, nullptr);
   for (int i = 1; i <= 3; ++i) {
     const std::string file = folder + "Scan00" + std::to_string(i) + ".pdf";
     storeTiffPages(file, i);
     window.postToOcrWorker(QString::fromStdString(file));
   }
   window.stopOcrWorker();  // waits in the dialog until the worker ends
-  EXPECT_EQ(window.m_ocrMsgPump, nullptr);
-  EXPECT_EQ(window.m_ocrThread, nullptr);
+  EXPECT_EQ(window.m_ocr.m_ocrMsgPump, nullptr);
+  EXPECT_EQ(window.m_ocr.m_ocrThread, nullptr);
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(mw_test::outsidePageCount(folder + "Scan00" + std::to_string(i) + ".pdf"), i);
   EXPECT_EQ(window.takeFilesWithoutText().size(), 3);
 
@@ -73,9 +73,9 @@ TEST(AppOcrWorker, PostedFilesAreHandledInOrderAndTheDialogCloses) {
   window.stopOcrWorker();
   EXPECT_TRUE(window.takeFilesWithoutText().isEmpty());
 
-  window.m_scanType = MainWindow::ScanType_Acquire;  // no worker for a plain scan; posts are freed
+  window.m_scan.m_scanType = MainWindow::ScanType_Acquire;  // no worker for a plain scan; posts are freed
   window.startOcrWorker(true);
-  EXPECT_EQ(window.m_ocrMsgPump, nullptr);
+  EXPECT_EQ(window.m_ocr.m_ocrMsgPump, nullptr);
   window.postToOcrWorker("x.pdf");
 }
 
@@ -93,11 +93,11 @@ TEST(AppOcrWorker, PagesOfAnOcrScanReachTheWorkerInOrder) {
   p.startIndex = 1;
   p.suffix = "pdf";
   p.ocr = true;
-  window.m_scanType = MainWindow::ScanType_AcquireInto;
-  window.m_scanInsertPos = -1;
+  window.m_scan.m_scanType = MainWindow::ScanType_AcquireInto;
+  window.m_scan.m_scanInsertPos = -1;
   window.takeSchemeParam(p);
   window.on_scanWorkingEvent();
-  ASSERT_NE(window.m_ocrMsgPump, nullptr);
+  ASSERT_NE(window.m_ocr.m_ocrMsgPump, nullptr);
   const int pages = 6;
   QThread* scan = QThread::create([&window] {
     for (int i = 0; i < pages; ++i) {
@@ -115,8 +115,8 @@ TEST(AppOcrWorker, PagesOfAnOcrScanReachTheWorkerInOrder) {
   for (int i = 1; i <= pages; ++i) expected << folder + QString("Scan%1.pdf").arg(i, 3, 10, QChar('0'));
   mw_test::BoxAnswerer answerer(QMessageBox::No);
   window.on_scanFinishEvent();
-  EXPECT_EQ(window.m_ocrMsgPump, nullptr);
-  EXPECT_FALSE(window.m_isScanning);
+  EXPECT_EQ(window.m_ocr.m_ocrMsgPump, nullptr);
+  EXPECT_FALSE(window.m_scan.m_isScanning);
   // Without recognition each document is image-only; the report lists them in the order handled.
   EXPECT_TRUE(answerer.texts.contains("These documents have no text layer:\n" + expected.join("\n")))
       << answerer.texts.join("|").toStdString();

@@ -75,7 +75,7 @@ class AppPageList : public save_test::WindowTest {
   // Replaces the shown page by an edited one (kept by the caller).
   void edit(ZtImage image) {
     window_->imageView()->addImage(image);
-    window_->m_isModified = true;
+    window_->m_page.m_isModified = true;
   }
   ZtImgThumb* thumb_ = nullptr;
 };
@@ -92,7 +92,7 @@ TEST_F(AppPageList, DroppedFilesThatCannotBeReadAreReportedAndLeftOut) {
   ModalDriver driver(QMessageBox::Ok);
   window_->on_viewerDrop(nullptr, {good, garbage, truncated, text, tiff});
   EXPECT_EQ(names(), (QStringList{good, tiff}));
-  EXPECT_EQ(window_->m_currFilePath, tiff);
+  EXPECT_EQ(window_->m_page.m_currFilePath, tiff);
   ASSERT_EQ(driver.texts.size(), 2);
   EXPECT_EQ(driver.texts[0], "These files cannot be read and were not added:\n" + garbage + "\n" + truncated);
   EXPECT_EQ(driver.texts[1], "Drag and drop only supports jpg, bmp, png, pnm, tif/tiff, gif, pdf and ofd format");
@@ -118,9 +118,9 @@ TEST_F(AppPageList, OpenAsksForFilesWithTheImageFilter) {
   });
   window_->on_act_open_triggered();
   EXPECT_EQ(names(), (QStringList{a, b}));
-  EXPECT_EQ(window_->m_currIndex, 1);
+  EXPECT_EQ(window_->m_page.m_currIndex, 1);
   // While a scan runs the command rests.
-  window_->m_isScanning = true;
+  window_->m_scan.m_isScanning = true;
   window_->on_act_open_triggered();
   EXPECT_EQ(driver.dialogs, 1);
 }
@@ -129,10 +129,10 @@ TEST_F(AppPageList, InsertAndDropsOnTheList) {
   const QString a = page("a.png"), b = page("b.png"), c = page("c.png"), d = page("d.png"), e = page("e.png");
   add({a, b, c});
   thumb_->setCurrItem(1);
-  window_->insertFiles({d, e}, window_->m_currIndex);  // before the current item; the last inserted is current
+  window_->insertFiles({d, e}, window_->m_page.m_currIndex);  // before the current item; the last inserted is current
   EXPECT_EQ(names(), (QStringList{a, d, e, b, c}));
-  EXPECT_EQ(window_->m_currIndex, 2);
-  EXPECT_EQ(window_->m_currFilePath, e);
+  EXPECT_EQ(window_->m_page.m_currIndex, 2);
+  EXPECT_EQ(window_->m_page.m_currFilePath, e);
   // A drag inside the list moves; a drop from elsewhere inserts the readable files there.
   window_->on_thumbDrop(thumb_, {a}, 5);
   EXPECT_EQ(names(), (QStringList{d, e, b, c, a}));
@@ -153,7 +153,7 @@ TEST_F(AppPageList, MoveToRenumbersTheSchemeFilesAndBookSortDoesNot) {
   add(files);
   thumb_->setCurrItem(2);
   thumb_->selectItem(4, true);
-  window_->m_scanIntoFiles = files;
+  window_->m_scan.m_scanIntoFiles = files;
   ModalDriver driver(QMessageBox::Ok, [](QDialog* dialog) {
     ASSERT_NE(qobject_cast<Dialog_MoveTo*>(dialog), nullptr);
     EXPECT_EQ(dialog->findChild<QSpinBox*>("spinBox")->value(), 3);  // the current position
@@ -193,9 +193,9 @@ TEST_F(AppPageList, CloseAsksOnceForCachePagesAndKeepsTheFiles) {
   window_->on_act_closeFile_triggered();
   EXPECT_TRUE(names().isEmpty());
   EXPECT_TRUE(QFileInfo::exists(opened));
-  window_->m_savePath = "/somewhere/page.jpg";
+  window_->m_save.m_savePath = "/somewhere/page.jpg";
   window_->on_act_closeAll_triggered();
-  EXPECT_TRUE(window_->m_savePath.isEmpty());
+  EXPECT_TRUE(window_->m_save.m_savePath.isEmpty());
   EXPECT_TRUE(quiet.texts.isEmpty());
   QDir(cache).removeRecursively();
 }
@@ -219,7 +219,7 @@ TEST_F(AppPageList, DeleteAsksToSaveThenToDelete) {
     thumb_->setCurrItem(0);
     thumb_->selectItem(1, true);
     thumb_->selectItem(2, true);
-    window_->m_scanIntoFiles = QStringList{x, a, b, d};
+    window_->m_scan.m_scanIntoFiles = QStringList{x, a, b, d};
     ZtImage edited = save_test::stripedPage(40, 30, ZTBASE_IMGTYPE_GRAY, 2);
     edit(edited);
     ModalDriver driver(c.answer);
@@ -228,7 +228,7 @@ TEST_F(AppPageList, DeleteAsksToSaveThenToDelete) {
     EXPECT_EQ(names(), c.deleted ? QStringList{x} : (QStringList{a, b, d, x}));
     EXPECT_EQ(QFileInfo::exists(a), !c.deleted);
     EXPECT_EQ(QFileInfo::exists(d), !c.deleted);
-    EXPECT_EQ(window_->m_scanIntoFiles, c.deleted ? QStringList{x} : (QStringList{x, a, b, d}));
+    EXPECT_EQ(window_->m_scan.m_scanIntoFiles, c.deleted ? QStringList{x} : (QStringList{x, a, b, d}));
     ModalDriver quiet(QMessageBox::Yes);
     thumb_->removeAllItems(ZtImgThumb::RemoveFromList);
     ZtBase_DestroyImage(edited);
@@ -245,7 +245,7 @@ TEST_F(AppPageList, AFailedSaveStopsThePageChange) {
     const std::string before = app_test::readFile(a.toStdString());
     ZtImage large = save_test::noisePage(1500, 1500);
     edit(large);
-    window_->m_autoSave = autoSave;
+    window_->m_save.m_autoSave = autoSave;
     ModalDriver driver(QMessageBox::Ok, [](QDialog* dialog) {
       ASSERT_NE(qobject_cast<Dialog_SaveMessageBox*>(dialog), nullptr);
       dialog->findChild<QPushButton*>("pbtn_yes")->click();
@@ -260,9 +260,9 @@ TEST_F(AppPageList, AFailedSaveStopsThePageChange) {
     int current = -1;
     thumb_->getCurrItem(&current);
     EXPECT_EQ(current, 0);
-    EXPECT_EQ(window_->m_currIndex, 0);
-    EXPECT_EQ(window_->m_currFilePath, a);
-    EXPECT_TRUE(window_->m_isModified);
+    EXPECT_EQ(window_->m_page.m_currIndex, 0);
+    EXPECT_EQ(window_->m_page.m_currFilePath, a);
+    EXPECT_TRUE(window_->m_page.m_isModified);
     ZtImage shown = nullptr;
     ZtImageInfo info{};
     window_->imageView()->getImage(&shown);
@@ -272,8 +272,8 @@ TEST_F(AppPageList, AFailedSaveStopsThePageChange) {
     // Once the save works, the change goes through.
     ModalDriver again(QMessageBox::Ok, [](QDialog* dialog) { dialog->findChild<QPushButton*>("pbtn_yes")->click(); });
     thumb_->setCurrItem(1);
-    EXPECT_EQ(window_->m_currFilePath, b);
-    EXPECT_FALSE(window_->m_isModified);
+    EXPECT_EQ(window_->m_page.m_currFilePath, b);
+    EXPECT_FALSE(window_->m_page.m_isModified);
     EXPECT_NE(app_test::readFile(a.toStdString()), before);
     thumb_->removeAllItems(ZtImgThumb::RemoveFromList);
     ZtBase_DestroyImage(large);
@@ -309,8 +309,8 @@ TEST_F(AppPageList, SavingAScannedPageOntoAListedFileIsRefused) {
     EXPECT_EQ(driver.texts.last(), "The file is already in the thumbnail list; choose another name.");
   }
   EXPECT_EQ(app_test::readFile(listed.toStdString()), before);
-  EXPECT_EQ(window_->m_savePath, listed);
-  EXPECT_TRUE(window_->m_isModified);
+  EXPECT_EQ(window_->m_save.m_savePath, listed);
+  EXPECT_TRUE(window_->m_page.m_isModified);
   typed = "new.jpg";
   typedFolder = other;
   {
@@ -321,8 +321,8 @@ TEST_F(AppPageList, SavingAScannedPageOntoAListedFileIsRefused) {
   EXPECT_EQ(QDir(shownFolder).absolutePath(), QDir(folder_).absolutePath());  // where the last choice was
   const QString saved = other + "new.jpg";
   EXPECT_EQ(names(), (QStringList{saved, listed}));
-  EXPECT_EQ(window_->m_currFilePath, saved);
-  EXPECT_FALSE(window_->m_isModified);
+  EXPECT_EQ(window_->m_page.m_currFilePath, saved);
+  EXPECT_FALSE(window_->m_page.m_isModified);
   EXPECT_TRUE(QFileInfo::exists(scanned));  // the cache file stays
   // From now on Save writes that file in place, without a form.
   edit(edited);
@@ -347,7 +347,7 @@ TEST_F(AppPageList, JumpToAndImageInformation) {
     });
     window_->on_act_openPageNum_triggered();
   }
-  EXPECT_EQ(window_->m_currFilePath, c);
+  EXPECT_EQ(window_->m_page.m_currFilePath, c);
   QMap<QString, QString> rows;
   ModalDriver info(QMessageBox::Ok, [&rows](QDialog* dialog) {
     ASSERT_NE(qobject_cast<Dialog_ImageInfo*>(dialog), nullptr);
@@ -393,9 +393,9 @@ TEST_F(AppPageList, SaveAsWritesACopyOnly) {
     EXPECT_EQ(QFileInfo::exists(target + c.name), c.written) << c.name;
     EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden).size(), 1) << c.name;  // no temporary left
     EXPECT_EQ(names(), QStringList{a});
-    EXPECT_EQ(window_->m_currFilePath, a);
-    EXPECT_TRUE(window_->m_isModified);
-    EXPECT_TRUE(window_->m_savePath.isEmpty());
+    EXPECT_EQ(window_->m_page.m_currFilePath, a);
+    EXPECT_TRUE(window_->m_page.m_isModified);
+    EXPECT_TRUE(window_->m_save.m_savePath.isEmpty());
   }
   ZtBase_DestroyImage(edited);
 }

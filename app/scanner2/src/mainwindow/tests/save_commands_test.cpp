@@ -37,11 +37,11 @@ class AppSaveCommands : public save_test::WindowTest {
   // Shows `page` (kept by the caller) as the edited one page of `file`.
   void showEdited(const QString& file, ZtImage page) {
     window_->imageView()->addImage(page);
-    window_->m_currIndex = 0;
-    window_->m_currFilePath = file;
-    window_->m_multiPageCount = 1;
-    window_->m_multiIndex = 0;
-    window_->m_isModified = true;
+    window_->m_page.m_currIndex = 0;
+    window_->m_page.m_currFilePath = file;
+    window_->m_page.m_multiPageCount = 1;
+    window_->m_page.m_multiIndex = 0;
+    window_->m_page.m_isModified = true;
   }
 };
 
@@ -55,7 +55,7 @@ TEST_F(AppSaveCommands, SaveInPlaceOfAG4TiffKeepsCompressionInchAndDpi) {
   ModalDriver driver(QMessageBox::Ok);
   window_->on_act_save_triggered();
   EXPECT_EQ(driver.texts, QStringList{"Saved successfully"});
-  EXPECT_FALSE(window_->m_isModified);
+  EXPECT_FALSE(window_->m_page.m_isModified);
   const std::string info = save_test::tiffInfo(file);
   EXPECT_NE(info.find("Compression Scheme: CCITT Group 4"), std::string::npos) << info;
   EXPECT_NE(info.find("Resolution: 300, 200 pixels/inch"), std::string::npos) << info;
@@ -86,7 +86,7 @@ TEST_F(AppSaveCommands, AFailedSaveTellsTheUserAndLeavesTheOriginal) {
     EXPECT_EQ(driver.titles[0], "prompt");
     EXPECT_EQ(window_->statusBarWidget()->deviceStatusText(), driver.texts[0]);
     EXPECT_EQ(app_test::readFile(file.toStdString()), before) << name;
-    EXPECT_TRUE(window_->m_isModified);
+    EXPECT_TRUE(window_->m_page.m_isModified);
     QFile::remove(file);
     EXPECT_TRUE(QDir(folder_).entryList(QDir::Files | QDir::Hidden).isEmpty()) << name;
     ZtBase_DestroyImage(small);
@@ -102,7 +102,7 @@ TEST_F(AppSaveCommands, TheAutoSaveSwitchTellsAndStoresItsState) {
   for (const Case& c : cases) {
     window_->ui->act_autoSave->setChecked(c.on);
     window_->on_act_autoSave_triggered();
-    EXPECT_EQ(window_->m_autoSave, c.on);
+    EXPECT_EQ(window_->m_save.m_autoSave, c.on);
     EXPECT_EQ(window_->statusBarWidget()->deviceStatusText(), c.text);
     EXPECT_EQ(getCfgValue("save", "autoSave", !c.on), c.on);
   }
@@ -118,14 +118,14 @@ TEST_F(AppSaveCommands, AutoSaveWritesAScannedPageIntoItsCacheFileWithoutAsking)
   const std::string before = app_test::readFile(file.toStdString());
   ZtImage edited = save_test::stripedPage(200, 100, ZTBASE_IMGTYPE_GRAY, 20);
   showEdited(file, edited);
-  window_->m_autoSave = true;
+  window_->m_save.m_autoSave = true;
   ModalDriver driver(QMessageBox::Ok);
   window_->on_act_save_triggered();
   EXPECT_TRUE(driver.texts.isEmpty());
   EXPECT_EQ(driver.dialogs, 0);
   EXPECT_NE(app_test::readFile(file.toStdString()), before);
-  EXPECT_FALSE(window_->m_isModified);
-  EXPECT_EQ(window_->m_currFilePath, file);
+  EXPECT_FALSE(window_->m_page.m_isModified);
+  EXPECT_EQ(window_->m_page.m_currFilePath, file);
   QDir(cache).removeRecursively();
   ZtBase_DestroyImage(scanned);
   ZtBase_DestroyImage(edited);
@@ -147,8 +147,8 @@ TEST_F(AppSaveCommands, WithoutAutoSaveAScannedPageAsksWhereAndCancelWritesNothi
   EXPECT_TRUE(window_->saveCurrentPage());  // cancelled is no failure
   EXPECT_EQ(driver.dialogs, 1);
   EXPECT_TRUE(driver.texts.isEmpty());
-  EXPECT_TRUE(window_->m_isModified);
-  EXPECT_TRUE(window_->m_savePath.isEmpty());
+  EXPECT_TRUE(window_->m_page.m_isModified);
+  EXPECT_TRUE(window_->m_save.m_savePath.isEmpty());
   EXPECT_EQ(QDir(cache).entryList(QDir::Files | QDir::Hidden).size(), 1);
   QDir(cache).removeRecursively();
   ZtBase_DestroyImage(page);
@@ -160,7 +160,7 @@ TEST_F(AppSaveCommands, SaveAsOfATypedPathWritesThatFileAndNamesIt) {
   ZtImage page = save_test::stripedPage(64, 64, ZTBASE_IMGTYPE_GRAY, 0);
   window_->imageView()->addImage(page);
   ZtBase_DestroyImage(page);
-  window_->m_autoSave = false;
+  window_->m_save.m_autoSave = false;
   saveCfgValue("saveAs", "subFolderByTime", false);
   const QString shown = folder_;
   const QString elsewhere = QString::fromStdString(app_test::freshFolder("typedtarget"));
@@ -208,14 +208,14 @@ TEST_F(AppSaveCommands, TheQuestionBeforeTheShownPageIsReplaced) {
     ASSERT_FALSE(driver.texts.isEmpty());
     EXPECT_EQ(driver.texts[0], "The image has been modified. Save it?");
     EXPECT_EQ(goesOn, c.goesOn);
-    EXPECT_EQ(window_->m_isModified, c.stillEdited);
+    EXPECT_EQ(window_->m_page.m_isModified, c.stillEdited);
   }
   // Nothing edited, or a page of a multi-page file: no question at all.
-  window_->m_isModified = false;
+  window_->m_page.m_isModified = false;
   ModalDriver quiet(QMessageBox::Yes);
   EXPECT_TRUE(window_->startSaveMessageBox());
-  window_->m_isModified = true;
-  window_->m_multiPageCount = 3;
+  window_->m_page.m_isModified = true;
+  window_->m_page.m_multiPageCount = 3;
   EXPECT_TRUE(window_->startSaveMessageBox());
   EXPECT_TRUE(quiet.texts.isEmpty());
   ZtBase_DestroyImage(small);
@@ -230,7 +230,7 @@ TEST_F(AppSaveCommands, TheThreeButtonQuestionOfAPageChange) {
   } cases[] = {{nullptr, false, false}, {"pbtn_No", false, false}, {"pbtn_yes", true, false},
                {"pbtn_yesToAll", true, true}};
   for (const Case& c : cases) {
-    window_->m_autoSave = false;
+    window_->m_save.m_autoSave = false;
     window_->ui->act_autoSave->setChecked(false);
     ModalDriver driver(QMessageBox::Ok, [&c](QDialog* dialog) {
       ASSERT_NE(qobject_cast<Dialog_SaveMessageBox*>(dialog), nullptr);
@@ -240,7 +240,7 @@ TEST_F(AppSaveCommands, TheThreeButtonQuestionOfAPageChange) {
       else dialog->close();
     });
     EXPECT_EQ(window_->askSaveEdited(), c.save) << (c.button ? c.button : "close");
-    EXPECT_EQ(window_->m_autoSave, c.autoSave);
+    EXPECT_EQ(window_->m_save.m_autoSave, c.autoSave);
     EXPECT_EQ(window_->ui->act_autoSave->isChecked(), c.autoSave);
   }
   // Turned on by the answer, for this run only: config.ini keeps its value.

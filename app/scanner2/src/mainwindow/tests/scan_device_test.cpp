@@ -97,20 +97,20 @@ void scanIntoFault(const FeederFault& fault, const char* said) {
   mw_test::BoxAnswerer answerer(QMessageBox::No);
   MainWindow window("english", nullptr);
   if (!window.deviceUser()) GTEST_SKIP() << "the wexasane backend is not installed";
-  window.m_scanCachePath = QString::fromStdString(app_test::freshFolder("Cache"));
-  window.m_scanType = MainWindow::ScanType_Acquire;
+  window.m_scan.m_scanCachePath = QString::fromStdString(app_test::freshFolder("Cache"));
+  window.m_scan.m_scanType = MainWindow::ScanType_Acquire;
   QSignalSpy posted(&window, &MainWindow::post_new_image);
   QSignalSpy finished(window.deviceUser(), &DeviceUser::scanFinishEvent);
   QString endText;
   window.beginScan(false);
-  EXPECT_TRUE(waitFor([&] { return finished.count() > 0 && !window.m_isScanning && !answerer.texts.isEmpty(); },
+  EXPECT_TRUE(waitFor([&] { return finished.count() > 0 && !window.m_scan.m_isScanning && !answerer.texts.isEmpty(); },
                       60000, &endText))
       << "pages " << posted.count() << " finished " << finished.count();
   EXPECT_EQ(endText.toStdString(), said);
   EXPECT_TRUE(answerer.texts.contains("This scan is complete. Do you want to continue scanning?"));
   EXPECT_EQ(posted.count(), fault.pages);
-  expectReadablePagesIn(window.m_scanCachePath + window.runId() + "/", posted);
-  EXPECT_EQ(window.m_failedPages.load(), 0);
+  expectReadablePagesIn(window.m_scan.m_scanCachePath + window.runId() + "/", posted);
+  EXPECT_EQ(window.m_scan.m_failedPages.load(), 0);
   for (const char* v : variables) unsetenv(v);
   resetSimulatedDriver();
 }
@@ -172,8 +172,8 @@ void scanIntoCheckedDoubleFeed(const char* button, int pages) {
   if (!window.deviceUser()) GTEST_SKIP() << "the wexasane backend is not installed";
   chooseDoubleFeedHandling(window, QString::fromUtf8("上传图像并校验"));
   if (::testing::Test::HasFatalFailure()) return;
-  window.m_scanCachePath = QString::fromStdString(app_test::freshFolder("Cache"));
-  window.m_scanType = MainWindow::ScanType_Acquire;
+  window.m_scan.m_scanCachePath = QString::fromStdString(app_test::freshFolder("Cache"));
+  window.m_scan.m_scanType = MainWindow::ScanType_Acquire;
   QSignalSpy posted(&window, &MainWindow::post_new_image);
   QSignalSpy finished(window.deviceUser(), &DeviceUser::scanFinishEvent);
   int asked = 0;
@@ -190,7 +190,7 @@ void scanIntoCheckedDoubleFeed(const char* button, int pages) {
   });
   answer.start(50);
   window.beginScan(false);
-  EXPECT_TRUE(waitFor([&] { return finished.count() > 0 && !window.m_isScanning && !answerer.texts.isEmpty(); },
+  EXPECT_TRUE(waitFor([&] { return finished.count() > 0 && !window.m_scan.m_isScanning && !answerer.texts.isEmpty(); },
                       60000))
       << "pages " << posted.count() << " finished " << finished.count() << " asked " << asked;
   answer.stop();
@@ -198,8 +198,8 @@ void scanIntoCheckedDoubleFeed(const char* button, int pages) {
   EXPECT_EQ(postedWhenAsked, 2) << "the question comes after the pages of sheet 1";
   EXPECT_TRUE(answerer.texts.contains("This scan is complete. Do you want to continue scanning?"));
   EXPECT_EQ(posted.count(), pages);
-  expectReadablePagesIn(window.m_scanCachePath + window.runId() + "/", posted);
-  EXPECT_EQ(window.m_failedPages.load(), 0);
+  expectReadablePagesIn(window.m_scan.m_scanCachePath + window.runId() + "/", posted);
+  EXPECT_EQ(window.m_scan.m_failedPages.load(), 0);
   unsetenv("WEXA_SIM_DOUBLE_FEED_AT");
   unsetenv("WEXA_SIM_SHEETS");
   resetSimulatedDriver();
@@ -231,9 +231,9 @@ TEST(AppScanDevice, InsertFromScannerRenumbersTheSchemeFiles) {
   // The three scheme files of an earlier scan to folder.
   {
     Dialog_AquireInto stored(-1, &window);
-    window.m_scanType = MainWindow::ScanType_AcquireInto;
-    window.m_scanInsertPos = -1;
-    window.m_scanLastIndex = -1;
+    window.m_scan.m_scanType = MainWindow::ScanType_AcquireInto;
+    window.m_scan.m_scanInsertPos = -1;
+    window.m_scan.m_scanLastIndex = -1;
     window.takeSchemeParam(stored.getSaveParam());
   }
   for (int i = 0; i < 3; ++i) {
@@ -247,7 +247,7 @@ TEST(AppScanDevice, InsertFromScannerRenumbersTheSchemeFiles) {
   }
   ASSERT_EQ(thumbFileNames(window.imageThumb()),
             QStringList({folder + "Scan001.jpg", folder + "Scan002.jpg", folder + "Scan003.jpg"}));
-  ASSERT_EQ(window.m_currIndex, 2);
+  ASSERT_EQ(window.m_page.m_currIndex, 2);
 
   // The place question answered "Before current page".
   QTimer place;
@@ -262,10 +262,10 @@ TEST(AppScanDevice, InsertFromScannerRenumbersTheSchemeFiles) {
   QSignalSpy posted(&window, &MainWindow::post_new_image);
   QSignalSpy finished(window.deviceUser(), &DeviceUser::scanFinishEvent);
   window.form()->act_insertFromScanner->trigger();
-  ASSERT_TRUE(waitFor([&] { return finished.count() > 0 && !window.m_isScanning && !answerer.texts.isEmpty(); }, 60000))
+  ASSERT_TRUE(waitFor([&] { return finished.count() > 0 && !window.m_scan.m_isScanning && !answerer.texts.isEmpty(); }, 60000))
       << "pages " << posted.count();
   place.stop();
-  EXPECT_EQ(window.m_scanType, MainWindow::ScanType_InsertScanInto);
+  EXPECT_EQ(window.m_scan.m_scanType, MainWindow::ScanType_InsertScanInto);
   ASSERT_EQ(posted.count(), 2);
   QStringList expected;
   for (int i = 1; i <= 5; ++i) expected << folder + QString("Scan00%1.jpg").arg(i);
@@ -311,12 +311,12 @@ TEST(AppScanDevice, CancellingTheDeviceChoiceKeepsTheOpenScanner) {
   EXPECT_TRUE(window.ui->act_acquire->isEnabled());
   EXPECT_TRUE(window.ui->act_scannerSettings->isEnabled());
   EXPECT_EQ(window.statusBarWidget()->deviceStatusText(), QString("Device %1 is open").arg(name));
-  window.m_scanCachePath = QString::fromStdString(app_test::freshFolder("Cache"));
-  window.m_scanType = MainWindow::ScanType_Acquire;
+  window.m_scan.m_scanCachePath = QString::fromStdString(app_test::freshFolder("Cache"));
+  window.m_scan.m_scanType = MainWindow::ScanType_Acquire;
   QSignalSpy posted(&window, &MainWindow::post_new_image);
   QSignalSpy finished(window.deviceUser(), &DeviceUser::scanFinishEvent);
   window.beginScan(false);
-  EXPECT_TRUE(waitFor([&] { return finished.count() > 0 && !window.m_isScanning; }, 60000));
+  EXPECT_TRUE(waitFor([&] { return finished.count() > 0 && !window.m_scan.m_isScanning; }, 60000));
   EXPECT_GE(posted.count(), 1);
 }
 
@@ -341,27 +341,27 @@ TEST(AppScanDevice, AScanIntoAFullCacheStopsAtTheFirstPageThatDoesNotFit) {
   window.show();
   QCoreApplication::processEvents();
   const int width = window.width();
-  window.m_scanCachePath = QString::fromStdString(cache.folder);
-  window.m_scanType = MainWindow::ScanType_Acquire;
+  window.m_scan.m_scanCachePath = QString::fromStdString(cache.folder);
+  window.m_scan.m_scanType = MainWindow::ScanType_Acquire;
   QSignalSpy posted(&window, &MainWindow::post_new_image);
   QSignalSpy handed(window.deviceUser(), &DeviceUser::newImage);
   QSignalSpy finished(window.deviceUser(), &DeviceUser::scanFinishEvent);
   window.beginScan(false);
-  ASSERT_TRUE(waitFor([&] { return finished.count() > 0 && !window.m_isScanning && !answerer.texts.isEmpty(); },
+  ASSERT_TRUE(waitFor([&] { return finished.count() > 0 && !window.m_scan.m_isScanning && !answerer.texts.isEmpty(); },
                       120000))
       << "pages " << posted.count() << " finished " << finished.count();
   ASSERT_GT(posted.count(), 0);
   EXPECT_LT(posted.count(), 40);
   EXPECT_EQ(handed.count(), posted.count() + 1) << "pages came after the one that did not fit";
-  EXPECT_TRUE(answerer.texts[0].startsWith(QString("The disk holding %1%2/ is full: ").arg(window.m_scanCachePath, window.runId())))
+  EXPECT_TRUE(answerer.texts[0].startsWith(QString("The disk holding %1%2/ is full: ").arg(window.m_scan.m_scanCachePath, window.runId())))
       << answerer.texts.join("|").toStdString();
   EXPECT_FALSE(answerer.texts.contains("This scan is complete. Do you want to continue scanning?"));
-  EXPECT_EQ(window.m_currIndex, -1);
+  EXPECT_EQ(window.m_page.m_currIndex, -1);
   ZtImage shown = nullptr;
   EXPECT_EQ(window.imageView()->getImage(&shown), ZTBASE_ERR_OK);
   EXPECT_NE(shown, nullptr);
   EXPECT_EQ(window.width(), width);
-  expectReadablePagesIn(window.m_scanCachePath + window.runId() + "/", posted);
+  expectReadablePagesIn(window.m_scan.m_scanCachePath + window.runId() + "/", posted);
   EXPECT_FALSE(mw_test::shoot(window, "scan_full_cache.png").isNull());
   unsetenv("WEXA_SIM_SHEETS");
   resetSimulatedDriver();
@@ -373,17 +373,17 @@ TEST(AppScanDevice, DuplexSheetsGiveTwoPagesEachInTheCache) {
   mw_test::BoxAnswerer answerer(QMessageBox::No);  // "continue scanning?" No
   MainWindow window("english", nullptr);
   if (!window.deviceUser()) GTEST_SKIP() << "the wexasane backend is not installed";
-  window.m_scanCachePath = QString::fromStdString(app_test::freshFolder("Cache"));
-  window.m_scanType = MainWindow::ScanType_Acquire;
+  window.m_scan.m_scanCachePath = QString::fromStdString(app_test::freshFolder("Cache"));
+  window.m_scan.m_scanType = MainWindow::ScanType_Acquire;
   QSignalSpy posted(&window, &MainWindow::post_new_image);
   QSignalSpy finished(window.deviceUser(), &DeviceUser::scanFinishEvent);
   window.beginScan(false);
-  ASSERT_TRUE(waitFor([&] { return finished.count() > 0 && !window.m_isScanning && answerer.texts.size() >= 1; }, 60000))
-      << "pages " << posted.count() << " finished " << finished.count() << " scanning " << window.m_isScanning
+  ASSERT_TRUE(waitFor([&] { return finished.count() > 0 && !window.m_scan.m_isScanning && answerer.texts.size() >= 1; }, 60000))
+      << "pages " << posted.count() << " finished " << finished.count() << " scanning " << window.m_scan.m_isScanning
       << " boxes " << answerer.texts.join("|").toStdString();
   EXPECT_TRUE(answerer.texts.contains("This scan is complete. Do you want to continue scanning?"));
   ASSERT_EQ(posted.count(), 4);
-  const QString folder = window.m_scanCachePath + window.runId() + "/";
+  const QString folder = window.m_scan.m_scanCachePath + window.runId() + "/";
   QStringList names;
   for (const QList<QVariant>& call : posted) {
     const QString file = call[0].toString();
@@ -399,7 +399,7 @@ TEST(AppScanDevice, DuplexSheetsGiveTwoPagesEachInTheCache) {
   names.removeDuplicates();
   EXPECT_EQ(names.size(), 4);
   EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 4);
-  EXPECT_EQ(window.m_failedPages.load(), 0);
+  EXPECT_EQ(window.m_scan.m_failedPages.load(), 0);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ class AppScanFullDisk : public ::testing::Test {
   }
   void expectFailuresVisible(int failed) {
     ASSERT_GT(failed, 0);
-    EXPECT_EQ(window_->m_failedPages.load(), failed);
+    EXPECT_EQ(window_->m_scan.m_failedPages.load(), failed);
     QLabel* label = window_->statusBarWidget()->deviceStatusLabel();
     EXPECT_TRUE(label->text().contains(mount_)) << label->text().toStdString();
     EXPECT_EQ(label->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::red));
@@ -76,7 +76,7 @@ class AppScanFullDisk : public ::testing::Test {
     const QStringList texts = finishScan();
     EXPECT_TRUE(texts.contains(QString("%1 page(s) of this scan could not be saved; see the log.").arg(failed)))
         << texts.join("|").toStdString();
-    EXPECT_EQ(window_->m_failedPages.load(), 0);  // counted afresh by the next scan
+    EXPECT_EQ(window_->m_scan.m_failedPages.load(), 0);  // counted afresh by the next scan
     const std::string log = app_test::readFile(logFolder_ + kAppLogModule + ".log");
     EXPECT_NE(log.find("page not stored: " + mount_.toStdString()), std::string::npos) << log;
   }
@@ -88,8 +88,8 @@ class AppScanFullDisk : public ::testing::Test {
 };
 
 TEST_F(AppScanFullDisk, CachePagesThatDoNotFitAreReportedAndTheOthersKept) {
-  window_->m_scanCachePath = mount_;
-  window_->m_scanType = MainWindow::ScanType_Acquire;
+  window_->m_scan.m_scanCachePath = mount_;
+  window_->m_scan.m_scanType = MainWindow::ScanType_Acquire;
   QSignalSpy posted(window_, &MainWindow::post_new_image);
   const int pages = 20;
   arrive(pages);
@@ -111,8 +111,8 @@ TEST_F(AppScanFullDisk, CachePagesThatDoNotFitAreReportedAndTheOthersKept) {
 // and how much a page needs, the scan is not offered to go on, and the long status text leaves the window
 // as wide as it was.
 TEST_F(AppScanFullDisk, AFullDiskStopsTheScanAndKeepsTheFailedPageInView) {
-  window_->m_scanCachePath = mount_;
-  window_->m_scanType = MainWindow::ScanType_Acquire;
+  window_->m_scan.m_scanCachePath = mount_;
+  window_->m_scan.m_scanType = MainWindow::ScanType_Acquire;
   DeviceUser* opened = window_->m_devUser;
   DeviceUser stand(window_, nullptr, QString());
   QObject::connect(&stand, &DeviceUser::newImage, window_, &MainWindow::on_newImage, Qt::DirectConnection);
@@ -158,7 +158,7 @@ TEST_F(AppScanFullDisk, AFullDiskStopsTheScanAndKeepsTheFailedPageInView) {
   EXPECT_TRUE(texts[0].contains("a page needs up to 0.3 MB")) << texts[0].toStdString();
   EXPECT_TRUE(texts[0].contains("save it elsewhere with Save As")) << texts[0].toStdString();
   EXPECT_FALSE(texts.contains("This scan is complete. Do you want to continue scanning?"));
-  EXPECT_EQ(window_->m_currIndex, -1);
+  EXPECT_EQ(window_->m_page.m_currIndex, -1);
   EXPECT_TRUE(window_->ui->act_saveAs->isEnabled());
   EXPECT_FALSE(window_->ui->act_save->isEnabled());
   // The view holds the very page that failed.
@@ -192,8 +192,8 @@ TEST_F(AppScanFullDisk, MultiPageFilesWrittenBeforeTheDiskFilledStayWhole) {
   p.multiCustom = 1;
   p.multiPages = 2;
   p.tiffCompClr = 0;  // uncompressed: 270 KB a page
-  window_->m_scanType = MainWindow::ScanType_AcquireInto;
-  window_->m_scanInsertPos = -1;
+  window_->m_scan.m_scanType = MainWindow::ScanType_AcquireInto;
+  window_->m_scan.m_scanInsertPos = -1;
   window_->takeSchemeParam(p);
   QSignalSpy posted(window_, &MainWindow::post_new_image);
   const int pages = 12;

@@ -21,7 +21,7 @@ class AppScanPages : public ::testing::Test {
   void SetUp() override {
     mw_test::BoxAnswerer answerer;
     window_ = new MainWindow("english", nullptr);
-    window_->m_scanCachePath = QString::fromStdString(app_test::freshFolder("Cache"));
+    window_->m_scan.m_scanCachePath = QString::fromStdString(app_test::freshFolder("Cache"));
   }
   void TearDown() override { delete window_; }
   MainWindow* window_ = nullptr;
@@ -29,7 +29,7 @@ class AppScanPages : public ::testing::Test {
 
 TEST_F(AppScanPages, PlainScanPagesLandInTheRunsCacheFolder) {
   QSignalSpy posted(window_, &MainWindow::post_new_image);
-  window_->m_scanType = MainWindow::ScanType_Acquire;
+  window_->m_scan.m_scanType = MainWindow::ScanType_Acquire;
   struct Case {
     unsigned type;
     const char* suffix;
@@ -44,7 +44,7 @@ TEST_F(AppScanPages, PlainScanPagesLandInTheRunsCacheFolder) {
     ZtBase_DestroyImage(page);
   }
   ASSERT_EQ(posted.count(), 3);
-  const QString folder = window_->m_scanCachePath + window_->runId() + "/";
+  const QString folder = window_->m_scan.m_scanCachePath + window_->runId() + "/";
   for (int i = 0; i < 3; ++i) {
     const QString file = posted[i][0].toString();
     EXPECT_TRUE(file.startsWith(folder)) << file.toStdString();
@@ -53,13 +53,13 @@ TEST_F(AppScanPages, PlainScanPagesLandInTheRunsCacheFolder) {
     EXPECT_EQ(ZtImgFmt_LoadImage(file.toUtf8().constData(), 0, &info, 0, 0, nullptr), 0u) << file.toStdString();
   }
   EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3);
-  EXPECT_EQ(window_->m_failedPages.load(), 0);
-  EXPECT_TRUE(window_->m_scanFileName.isEmpty());
+  EXPECT_EQ(window_->m_scan.m_failedPages.load(), 0);
+  EXPECT_TRUE(window_->m_scan.m_scanFileName.isEmpty());
 }
 
 TEST_F(AppScanPages, APageThatCannotBeStoredIsCountedAndShownInRed) {
-  window_->m_scanCachePath = "/dev/null/cache/";  // no folder can be made below a device file
-  window_->m_scanType = MainWindow::ScanType_AcquireSingle;
+  window_->m_scan.m_scanCachePath = "/dev/null/cache/";  // no folder can be made below a device file
+  window_->m_scan.m_scanType = MainWindow::ScanType_AcquireSingle;
   QSignalSpy posted(window_, &MainWindow::post_new_image);
   ZtImage page = mw_test::makeImage(32, 32);
   QThread* scan = QThread::create([this, page] { window_->on_newImage(page); });
@@ -69,20 +69,20 @@ TEST_F(AppScanPages, APageThatCannotBeStoredIsCountedAndShownInRed) {
   ZtBase_DestroyImage(page);
   QCoreApplication::processEvents();
   EXPECT_EQ(posted.count(), 0);
-  EXPECT_EQ(window_->m_failedPages.load(), 1);
+  EXPECT_EQ(window_->m_scan.m_failedPages.load(), 1);
   QLabel* label = window_->statusBarWidget()->deviceStatusLabel();
   EXPECT_TRUE(label->text().contains("/dev/null/cache/")) << label->text().toStdString();
   EXPECT_EQ(label->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::red));
 }
 
 TEST_F(AppScanPages, OtherScanKindsStoreNothingButKeepTheLastPage) {
-  window_->m_scanType = MainWindow::ScanType_None;
+  window_->m_scan.m_scanType = MainWindow::ScanType_None;
   QSignalSpy posted(window_, &MainWindow::post_new_image);
   ZtImage page = mw_test::makeImage(10, 10);
   window_->on_newImage(page);
   ZtBase_DestroyImage(page);
   EXPECT_EQ(posted.count(), 0);
-  EXPECT_NE(window_->m_scanImage, nullptr);  // the window's own clone
+  EXPECT_NE(window_->m_scan.m_scanImage, nullptr);  // the window's own clone
 }
 
 TEST(AppScanRules, RollerWarningOnlyForAKnownLife) {
@@ -108,10 +108,10 @@ TEST(AppScanRules, InsertPositionForEachPlace) {
 }
 
 TEST_F(AppScanPages, WritableFolderCheck) {
-  window_->m_scanCachePath = QString::fromStdString(app_test::freshFolder("ok"));
+  window_->m_scan.m_scanCachePath = QString::fromStdString(app_test::freshFolder("ok"));
   EXPECT_TRUE(window_->isLimitAccessFolder(1));
-  EXPECT_TRUE(QDir(window_->m_scanCachePath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
-  window_->m_scanIntoPath = "/dev/null/into/";
+  EXPECT_TRUE(QDir(window_->m_scan.m_scanCachePath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+  window_->m_scan.m_scanIntoPath = "/dev/null/into/";
   mw_test::BoxAnswerer answerer;
   EXPECT_FALSE(window_->isLimitAccessFolder(2));
   ASSERT_EQ(answerer.texts.size(), 1);

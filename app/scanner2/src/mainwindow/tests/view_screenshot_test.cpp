@@ -69,10 +69,10 @@ TEST(AppViewScreenshot, SideBarAndFullScreen) {
     if (window.imageThumb()) {
       thumbSetCurrItem(window.imageThumb(), 0);
     } else {
-      window.m_currIndex = 0;
-      window.m_currFilePath = files[0];
-      window.m_multiPageCount = 1;
-      window.m_multiIndex = 0;
+      window.m_page.m_currIndex = 0;
+      window.m_page.m_currFilePath = files[0];
+      window.m_page.m_multiPageCount = 1;
+      window.m_page.m_multiIndex = 0;
       window.showCurrentPage();
     }
     window.on_act_fitWindowSize_triggered();
@@ -86,7 +86,7 @@ TEST(AppViewScreenshot, SideBarAndFullScreen) {
     EXPECT_EQ(window.m_sideBar->x(), window.width() - window.m_sideBar->width());
     keep(screenOr(window), "sidebar_open.png");
 
-    window.m_isModified = false;
+    window.m_page.m_isModified = false;
     window.m_dlgFullScreen = new Dialog_FullScreen(&window, files, 0, 0);
     window.hide();
     QTest::qWait(300);

@@ -74,6 +74,8 @@ TEST(PagesExportDialog, NamesCompletionAndAcceptance) {
   Invoke(&dialog, "on_dialog_accepted");
   EXPECT_EQ(dialog.result(), 0);
   EXPECT_TRUE(dialog.getSaveName().isEmpty());
+  // The stored row is written by the acceptance only: another value now shows that it is.
+  saveCfgValue("export", "suffix", 0);
 
   auto* nameEdit = chooser->findChild<QLineEdit*>("fileNameEdit");
   ASSERT_NE(nameEdit, nullptr);
@@ -91,12 +93,41 @@ TEST(PagesExportDialog, NamesCompletionAndAcceptance) {
   EXPECT_EQ(getCfgValue("export", "suffix", -1), 7);
 }
 
+TEST(PagesExportDialog, ANameOfOnlyTheExtensionIsAccepted) {
+  const QString folder = Folder("extensiononly");
+  saveCfgValue("export", "suffix", 7);
+  saveCfgValue("export", "exportType", 0);
+  Dialog_Export dialog(3, {2});
+  auto* chooser = dialog.findChild<QFileDialog*>("fileDialog");
+  ASSERT_NE(chooser, nullptr);
+  chooser->setDirectory(folder);
+  auto* nameEdit = chooser->findChild<QLineEdit*>("fileNameEdit");
+  ASSERT_NE(nameEdit, nullptr);
+  // Leaving an empty name completes it to the extension alone.
+  nameEdit->setText("");
+  QMetaObject::invokeMethod(nameEdit, "editingFinished");
+  EXPECT_EQ(nameEdit->text(), ".pdf");
+  saveCfgValue("export", "suffix", 0);
+  chooser->selectFile(".pdf");
+  Invoke(&dialog, "on_dialog_accepted");
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.getSaveName(), "");
+  EXPECT_EQ(dialog.getSaveExt(), ".pdf");
+  EXPECT_EQ(dialog.getSavePath(), folder);
+  std::vector<int> pages;
+  dialog.getSaveIndexs(pages);
+  EXPECT_EQ(pages, std::vector<int>({2}));
+  EXPECT_EQ(getCfgValue("export", "suffix", -1), 7);
+}
+
 TEST(PagesExportDialog, RefusedOverwriteThenTypedList) {
   const QString folder = Folder("overwrite");
   WritePage(folder, "old.png", 10, 10);
   saveCfgValue("export", "suffix", 2);
   saveCfgValue("export", "exportType", 1);
   Dialog_Export dialog(5, {4});
+  // A refusal stores nothing: the row stored now must still be there afterwards.
+  saveCfgValue("export", "suffix", 0);
   auto* chooser = dialog.findChild<QFileDialog*>("fileDialog");
   chooser->setDirectory(folder);
   chooser->selectFile("old.png");
@@ -106,7 +137,8 @@ TEST(PagesExportDialog, RefusedOverwriteThenTypedList) {
     EXPECT_EQ(no.m_texts, QStringList({"The file already exists. Do you want to overwrite it?"}));
   }
   EXPECT_NE(dialog.result(), QDialog::Accepted);
-  EXPECT_EQ(getCfgValue("export", "suffix", -1), 2);
+  EXPECT_EQ(getCfgValue("export", "suffix", -1), 0);
+  EXPECT_EQ(getCfgValue("export", "exportType", -1), 1);
   dialog.findChild<QRadioButton*>("radio_nominatedPages")->setChecked(true);
   dialog.findChild<QLineEdit*>("lineEdit_nominatePages")->setText("2,4");
   BoxAnswerer yes(QMessageBox::Yes);
@@ -116,6 +148,7 @@ TEST(PagesExportDialog, RefusedOverwriteThenTypedList) {
   dialog.getSaveIndexs(pages);
   EXPECT_EQ(pages, std::vector<int>({1, 3}));
   EXPECT_EQ(getCfgValue("export", "exportType", -1), 2);
+  EXPECT_EQ(getCfgValue("export", "suffix", -1), 2);
 }
 
 }  // namespace

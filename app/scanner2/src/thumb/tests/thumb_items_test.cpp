@@ -267,17 +267,32 @@ TEST(ThumbLoader, AnOfferedPageGivesTheFirstThumbnailOfItsFile) {
 // While the test holds the items lock the loader stops at its next store; it may take one more name
 // first, so the test waits until the queue stands still. The queue then stays as the GUI thread leaves
 // it (the queue edits of refreshItem take only the queue lock).
+// Holds the loader at its store by taking the items lock, and waits until its queue stands still.
+// With names left the loader is held there (an empty queue would leave it waiting for names).
+struct HeldLoader {
+  ZtLock__* lock;
+  explicit HeldLoader(const ZtImgThumb& thumb) : lock(ZtImgThumbProbe::itemsLock(thumb)) {
+    ZtBase_EnterLock(lock);
+    for (int still = 0; still < 30;) {
+      const int size = ZtImgThumbProbe::queue(thumb).size();
+      QThread::msleep(10);
+      still = ZtImgThumbProbe::queue(thumb).size() == size ? still + 1 : 0;
+    }
+  }
+  HeldLoader(const HeldLoader&) = delete;
+  HeldLoader& operator=(const HeldLoader&) = delete;
+  ~HeldLoader() { Release(); }
+  void Release() {
+    if (lock) ZtBase_LeaveLock(lock);
+    lock = nullptr;
+  }
+};
+
 TEST(ThumbLoader, RefreshMovesQueuedNameToFrontOnce) {
   ZtImgThumb thumb;
   const QString folder = Folder("refresh");
   ASSERT_EQ(thumb.addItems(WritePages(folder, 6, 800, 600), false), 0u);
-  ZtBase_EnterLock(ZtImgThumbProbe::itemsLock(thumb));
-  for (int still = 0; still < 30;) {
-    const int size = ZtImgThumbProbe::queue(thumb).size();
-    QThread::msleep(10);
-    still = ZtImgThumbProbe::queue(thumb).size() == size ? still + 1 : 0;
-  }
-  // With names left the loader is held at its store (an empty queue would leave it waiting for names).
+  HeldLoader held(thumb);
   ASSERT_GE(ZtImgThumbProbe::queue(thumb).size(), 1) << "the loader ran ahead of the test";
   EXPECT_EQ(thumb.refreshItem(4), 0u);
   QStringList queue = ZtImgThumbProbe::queue(thumb);
@@ -291,7 +306,7 @@ TEST(ThumbLoader, RefreshMovesQueuedNameToFrontOnce) {
   queue = ZtImgThumbProbe::queue(thumb);
   EXPECT_EQ(queue.size(), 6);
   EXPECT_EQ(queue.front(), folder + "p0.png");
-  ZtBase_LeaveLock(ZtImgThumbProbe::itemsLock(thumb));
+  held.Release();
   EXPECT_EQ(thumb.refreshItem(""), 3u);
   EXPECT_EQ(thumb.refreshItem(folder + "none.png"), 3u);
   EXPECT_EQ(thumb.refreshItem(6), 3u);
@@ -300,24 +315,27 @@ TEST(ThumbLoader, RefreshMovesQueuedNameToFrontOnce) {
 TEST(ThumbLoader, UpdateItemEditsTheQueue) {
   ZtImgThumb thumb;
   const QString folder = Folder("queue");
-  ASSERT_EQ(thumb.addItems(WritePages(folder, 5), false), 0u);
   const QString renamed = WritePage(folder, "renamed.png", 10, 10);
   const QString again = WritePage(folder, "again.png", 10, 10);
+  ASSERT_EQ(thumb.addItems(WritePages(folder, 5, 800, 600), false), 0u);
+  HeldLoader held(thumb);
+  QStringList before = ZtImgThumbProbe::queue(thumb);
+  ASSERT_TRUE(before.contains(folder + "p4.png")) << "the loader ran ahead of the test";
   // Without reload a queued old name is replaced in place and nothing else moves.
   ASSERT_EQ(thumb.updateItem(folder + "p4.png", renamed, false), 0u);
-  QStringList queue = ZtImgThumbProbe::queue(thumb);
-  EXPECT_FALSE(queue.contains(folder + "p4.png"));
-  EXPECT_LE(queue.count(renamed), 1);
-  if (queue.contains(renamed)) {
-    EXPECT_EQ(queue.back(), renamed);
-  }
-  // With reload the new name goes to the front (unless the loader took it at once), the old one out.
+  QStringList expected = before;
+  expected.replace(expected.indexOf(folder + "p4.png"), renamed);
+  EXPECT_EQ(ZtImgThumbProbe::queue(thumb), expected);
+  // With reload the new name goes to the front, once, and the old one leaves the queue.
   ASSERT_EQ(thumb.updateItem(4, again, true), 0u);
-  queue = ZtImgThumbProbe::queue(thumb);
+  const QStringList queue = ZtImgThumbProbe::queue(thumb);
   EXPECT_FALSE(queue.contains(renamed));
-  if (queue.contains(again)) {
-    EXPECT_EQ(queue.front(), again);
-  }
+  ASSERT_FALSE(queue.isEmpty());
+  EXPECT_EQ(queue.front(), again);
+  EXPECT_EQ(queue.count(again), 1);
+  expected.removeAll(renamed);
+  EXPECT_EQ(queue.mid(1), expected);
+  held.Release();
   EXPECT_EQ(thumb.findIndex(again), 4);
   ASSERT_TRUE(thumb_test::WaitFor([&] { return !ZtImgThumbProbe::thumbnail(thumb, 4).isNull(); }));
 }
