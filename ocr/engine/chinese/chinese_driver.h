@@ -19,6 +19,10 @@ enum { CN_FIRST_SYMBOL_CLASS = 9578, CN_FLAGGED = 0x8000, CN_SPACE_CODE = 0x8020
 // the caller (FreeIdx). Null when nothing was read, on cancel or when memory ran out.
 BLOCKCHAR* GetIdx(tagocrhandle* engine, uint8_t* page, int width, int height, LABlock* blocks, int noWestern);
 
+// Cuts the chain of one result block into the record's text lines (at most 401 characters a line);
+// false when memory ran out (the record then keeps no lines).
+bool CutLines(const BLOCKCHAR* result, _cinnerblockinfo* record);
+
 // Post-steps over the result list, in the order the driver runs them.
 BLOCKCHAR* AdjustTraditional(BLOCKCHAR* list);
 void AdjustVerIdx(_indexchar** chain);

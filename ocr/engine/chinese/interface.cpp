@@ -53,7 +53,8 @@ TOCRRECT CharBox(const tagINDEX& x, bool vertical) {
   return TOCRRECT{along, across, along + al - 1, across + ae - 1};
 }
 
-// Cuts the chain of one block into lines; false when memory ran out (the block then keeps no lines).
+}  // namespace
+
 bool CutLines(const BLOCKCHAR* r, _cinnerblockinfo* record) {
   const int lines = CountLines(r->chars);
   if (lines == 0) return true;
@@ -98,8 +99,6 @@ bool CutLines(const BLOCKCHAR* r, _cinnerblockinfo* record) {
   }
   return true;
 }
-
-}  // namespace
 
 BLOCKCHAR* GetIdx(tagocrhandle* engine, uint8_t* page, int width, int height, LABlock* blocks, int noWestern) {
   __pGlobal_var* work = (__pGlobal_var*)calloc(1, sizeof(__pGlobal_var));
