@@ -25,17 +25,6 @@ std::vector<std::string> Paragraph(bool traditional, int lines, size_t from) {
   return out;
 }
 
-void* Engine(int language) {
-  void* engine = nullptr;
-  if (MVOCR_InitializeEngine(&engine, nullptr) != OCR_OK) return nullptr;
-  const int languages[] = {language, OCR_LANG_END};
-  if (MVOCR_SetActiveLanguage(engine, languages) != OCR_OK) {
-    MVOCR_ExitEngine(engine);
-    return nullptr;
-  }
-  return engine;
-}
-
 class PageRecognise : public ::testing::TestWithParam<PageCase> {};
 
 TEST_P(PageRecognise, ReadsTheSourceText) {
@@ -54,7 +43,7 @@ TEST_P(PageRecognise, ReadsTheSourceText) {
   const int width = block.width + 240, height = block.height + 240;
   const std::vector<uint8_t> grey = GreyPageWith(block, width, height, 120, 120);
 
-  void* engine = Engine(pc.language);
+  void* engine = OpenEngine(pc.language);
   ASSERT_NE(nullptr, engine);
   const PageReading r = ReadGreyPage(engine, grey, width, height, 0, 0, pc.vertical ? 1 : -1);
   MVOCR_ExitEngine(engine);
