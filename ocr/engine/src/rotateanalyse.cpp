@@ -16,9 +16,6 @@ enum { kReadsWell = 55, kUnreadable = 0x7FFFFFFF };
 bool ChineseActive(const tagocrhandle* e) { return e->nChineseLanguage == 1 || e->nChineseLanguage == 2; }
 bool Stop(const tagocrhandle* e) { return e->pfnCancel && e->pfnCancel(); }
 
-bool Bit(const uint8_t* image, size_t stride, int x, int y) {
-  return (image[(size_t)y * stride + (size_t)x / 8] & (0x80 >> (x & 7))) != 0;
-}
 void SetBit(uint8_t* image, size_t stride, int x, int y) {
   image[(size_t)y * stride + (size_t)x / 8] |= (uint8_t)(0x80 >> (x & 7));
 }
