@@ -149,6 +149,25 @@ TEST(CutLargeCNC, FreeComponentsAreHandedOnInOrderOfTheirTops) {
     EXPECT_LE(((BlockIndex*)run.FreeCNCs.pData[i - 1])->rect.top, ((BlockIndex*)run.FreeCNCs.pData[i])->rect.top);
 }
 
+// A page of 16,000 x 10,000 pixels (wider than any fixed row buffer of the search would hold)
+// with a ruled table 15,000 pixels wide: the search, the tests and the classification stay on
+// their buffers (the sanitizers watch) and find the table.
+TEST(CutLargeCNC, APage16000By10000WithAWideTable) {
+  Page p(16000, 10000);
+  const int left = 400, right = 15400, top = 1000, bottom = 9000;
+  for (int k = 0; k <= 8; k++) p.Fill(left, top + k * 1000, right, top + k * 1000 + 2);
+  for (int k = 0; k <= 6; k++) p.Fill(left + k * 2500, top, left + k * 2500 + 2, bottom);
+  for (int r = 0; r < 8; r++)
+    for (int c = 0; c < 6; c++) Words(p, left + c * 2500 + 200, left + c * 2500 + 600, top + r * 1000 + 400);
+  LargeCNCRun run(p, 300);
+  ASSERT_EQ(0, run.PrepareAsDrawn(kH));
+  ASSERT_EQ(0, run.Cut());
+  ASSERT_EQ(1, run.Tables.nSize);
+  EXPECT_EQ(left, run.Tables.At(0)->rect.left);
+  EXPECT_EQ(right + 2, run.Tables.At(0)->rect.right);
+  EXPECT_EQ(0, run.FreeCNCs.nSize);
+}
+
 // The verdicts as one number: tables, pictures and horizontal rules.
 int Summary(const LargeCNCRun& run) { return run.Tables.nSize * 100 + run.Pictures.nSize * 10 + run.HRules.nSize; }
 
