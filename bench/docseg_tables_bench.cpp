@@ -11,6 +11,7 @@
 
 #include "corpus_pages.h"
 #include "large_cnc_harness.h"
+#include "leptonica_rules.h"
 
 namespace {
 
@@ -66,14 +67,7 @@ PIX* ToPix(const CorpusPage& p) {
 
 void BM_LeptonicaOpenBrickRules(benchmark::State& state) {
   PIX* pix = ToPix(Pages()[state.range(0)]);
-  for (auto _ : state) {
-    PIX* h = pixOpenBrick(nullptr, pix, 50, 1);
-    PIX* v = pixOpenBrick(nullptr, pix, 1, 50);
-    benchmark::DoNotOptimize(h);
-    benchmark::DoNotOptimize(v);
-    pixDestroy(&h);
-    pixDestroy(&v);
-  }
+  TimeLeptonicaOpenBrickRules(state, pix);
   pixDestroy(&pix);
 }
 BENCHMARK(BM_LeptonicaOpenBrickRules)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
