@@ -11,6 +11,7 @@
 #include <string>
 
 #include "formex_util.h"
+#include "leptonica_rules.h"
 #include "tesseract_layout.h"
 
 namespace {
@@ -118,14 +119,7 @@ PIX* ToPix(const FormPage& p) {
 
 void BM_LeptonicaOpenBrickRules(benchmark::State& state) {
   PIX* pix = ToPix(Forms()[state.range(0)]);
-  for (auto _ : state) {
-    PIX* h = pixOpenBrick(nullptr, pix, 50, 1);
-    PIX* v = pixOpenBrick(nullptr, pix, 1, 50);
-    benchmark::DoNotOptimize(h);
-    benchmark::DoNotOptimize(v);
-    pixDestroy(&h);
-    pixDestroy(&v);
-  }
+  TimeLeptonicaOpenBrickRules(state, pix);
   pixDestroy(&pix);
 }
 BENCHMARK(BM_LeptonicaOpenBrickRules)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

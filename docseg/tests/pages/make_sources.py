@@ -171,6 +171,26 @@ def main():
     write("twocol-zhtw", "debian-reference-zh-tw: debian-reference.zh-tw.txt.gz", "10pt,twocolumn", "18mm", cjk_tc,
           "\n\n".join(body))
 
+    # Tables of every kind on one page: ruled tables whose rules are about 1, 2 and 3 pixels thick at
+    # 200 dpi (more at 300), booktabs tables with a middle rule and with top and bottom rules only,
+    # underlined words and plain text blocks between them.
+    rows = [["Package", "Section", "Size"], ["base-files", "admin", "344"], ["coreutils", "utils", "18062"],
+            ["grep", "utils", "1627"], ["sed", "utils", "1038"]]
+    def ruled(name, width):
+        t = table(name, rows, ruled=True).replace(r"\begin{table}[h]\centering", r"\begin{center}")
+        return r"{\setlength{\arrayrulewidth}{%s}%s}" % (width, t.replace(r"\end{table}", r"\end{center}"))
+    def booktabs(name, middle):
+        body = [" & ".join(rows[0]) + r" \\" + (r" \midrule" if middle else "")]
+        body += [" & ".join(r) + r" \\" for r in rows[1:]]
+        return (r"\begin{center}\markbox{table}{%s}{\begin{tabular}{lrr}\toprule %s \bottomrule"
+                r"\end{tabular}}\end{center}" % (name, "\n".join(body)))
+    underlined = " ".join(r"\underline{%s}" % w if i % 3 == 0 else w for i, w in enumerate(gpl[7].split()[:60]))
+    body = [r"\begin{center}\markbox{heading}{title}{\LARGE\bfseries Package Tables}\end{center}",
+            ruled("r1", "0.36pt"), gpl[6], booktabs("b1", True), underlined, ruled("r2", "0.72pt"),
+            booktabs("b2", False), gpl[8], ruled("r3", "1.08pt")]
+    write("tables-en", "base-files: /usr/share/common-licenses/GPL-3", "10pt", "20mm", r"\usepackage{booktabs}",
+          "\n\n".join(body))
+
     for pt in (9, 11, 14):
         sized_text("textsize-en-%dpt" % pt, "base-files: /usr/share/common-licenses/GPL-3", pt, gpl[6:30], "")
     for pt in (10, 14):
