@@ -140,6 +140,32 @@ class Doc {
                      int minSideOverlap, int maxStackGap);
   int PickCNCs(CCNCArray& cncs);
   int PickCNCToRegion(CRegion& r, CNCRec& cnc, int partial, int takeNonText);
+
+  // Tables from ruling lines (the line map pLineMap must exist). GetTable_FromDrawing judges one
+  // component by the rules inside its box and appends its rules near the box, or long ones, to
+  // hRules and vRules; GetTable_FromLine judges a region by the white gaps between its
+  // components. 0 not a table (text-like), 1 a table, 2 not a table (picture-like, or too many
+  // virtual rules), DOCSEG_FAILED when memory ran out.
+  int GetTable_FromDrawing(BlockIndex block, CNCRec& cnc, lineARRAY& hRules, lineARRAY& vRules, int frameOnly);
+  int GetTable_FromLine(CNCRec& cnc, BlockIndex block, int skipTextLimit);
+  // Counts of long lines: wider than 4/5 of map's working rectangle, taller than 4/5 of it, taller
+  // than 8h, and taller than 4/5 of it once the pieces of broken vertical lines are joined.
+  int long_hline(lineARRAY& lines, MAPINFO& map);
+  int long_vline(lineARRAY& lines, MAPINFO& map);
+  int long_vline_font(lineARRAY& lines, MAPINFO& map);
+  int stick_long_vline(lineARRAY& lines, MAPINFO& map);
+  // Merges, in place, the lines that meet once grown by dx and dy; 0, or DOCSEG_FAILED (lines
+  // unchanged) when the marks cannot be had.
+  int CombineBlackLine(lineARRAY& lines, int dx, int dy);
+  // Removes the lines thicker than limit (across the line: vertical 1 measures the width); 0.
+  int kick_bold_line(lineARRAY& lines, int limit, int vertical);
+
+  // Classes every large component of cnc (labelled on CncMap) as a table, picture, drawing, rule or
+  // underline region and hands the components left free to FreeCNCs; the component records of the
+  // rules made from collected lines go to cnc's rule store. 0, or DOCSEG_FAILED (the regions made
+  // so far stay in their arrays).
+  int CutLargeCNC(MAPINFO& CncMap, CNCRec& cnc, CRegionArray& Tables, CRegionArray& Pictures, CCNCArray& FreeCNCs,
+                  CRegionArray& HRules, CRegionArray& VRules, CRegionArray& Drawings);
 };
 
 // Makes an empty page record: both maps, the sizes, gaps, handles and mode zero, BitTab filled.

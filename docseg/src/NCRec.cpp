@@ -157,11 +157,13 @@ void Absorb(BlockIndex& c, const Run& r, int y) {
 }  // namespace
 
 CNCRec::CNCRec()
-    : pImage(nullptr), nWidth(0), nHeight(0), nLineBytes(0), nCNCNum(0), pCNCs(nullptr), nAddNum(0), pAddCNCs(nullptr) {}
+    : pImage(nullptr), nWidth(0), nHeight(0), nLineBytes(0), nCNCNum(0), pCNCs(nullptr), nAddNum(0), pAddCNCs(nullptr), nLineCNCNum(0),
+      pLineCNCs(nullptr) {}
 
 CNCRec::~CNCRec() {
   docseg_free(pImage);
   docseg_free(pAddCNCs);
+  docseg_free(pLineCNCs);
   docseg_free(pCNCs);
 }
 
@@ -312,6 +314,14 @@ int CNCRec::AddCNCs(BlockIndex* pieces, int n) {
     }
   }
   return 0;
+}
+
+BlockIndex* CNCRec::NewLineCNCs(int n) {
+  docseg_free(pLineCNCs);
+  nLineCNCNum = 0;
+  pLineCNCs = (BlockIndex*)docseg_calloc(n > 0 ? (size_t)n : 1, sizeof(BlockIndex));
+  if (pLineCNCs) nLineCNCNum = n > 0 ? n : 0;
+  return pLineCNCs;
 }
 
 int Doc::PickTinyBlocks(CNCRec& cnc) {

@@ -32,6 +32,11 @@ class CNCRec {
   BlockIndex* pCNCs;
   int32_t nAddNum;
   BlockIndex* pAddCNCs;
+  // Component records of the rules made from ruling lines rather than from components: not labelled
+  // ink, so no search of the components visits them; they live as long as the record, since rule
+  // regions point at them.
+  int32_t nLineCNCNum;
+  BlockIndex* pLineCNCs;
 
   CNCRec();
   virtual ~CNCRec();
@@ -47,6 +52,8 @@ class CNCRec {
   int GetRunLength();
   // Adopts n pieces (a block of docseg_malloc), clears their regions and orders them by top.
   int AddCNCs(BlockIndex* pieces, int n);
+  // n zeroed rule records replacing the store (the old block is freed); null when memory ran out.
+  BlockIndex* NewLineCNCs(int n);
 };
 
 // Records of the rectangle lists: the box and three values carried along unread.
