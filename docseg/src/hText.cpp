@@ -122,28 +122,20 @@ int CHTextRegionArray::FillHDArray(CRegionArray& Drawings, CRegionArray& Tables,
         }
       }
       if (!(across && gap < 0) && (long long)rj.bottom - ri.top < (long long)ri.Height() + rj.Height() - 1) {
-        int d = ri.left - rj.right;  // j on the left
-        if (d > 0) {
-          if (R.nLeftLine < 0 || d < R.nLeftGap) {
-            R.nLeftLine = j;
-            R.nLeftGap = d;
+        // A pair side by side, d apart: each becomes the other's nearest line on that side.
+        auto side = [&](STRU_LINEDIST& onRight, int rightLine, STRU_LINEDIST& onLeft, int leftLine, int d) {
+          if (d <= 0) return;
+          if (onRight.nLeftLine < 0 || d < onRight.nLeftGap) {
+            onRight.nLeftLine = leftLine;
+            onRight.nLeftGap = d;
           }
-          if (Rj.nRightLine < 0 || d < Rj.nRightGap) {
-            Rj.nRightLine = i;
-            Rj.nRightGap = d;
+          if (onLeft.nRightLine < 0 || d < onLeft.nRightGap) {
+            onLeft.nRightLine = rightLine;
+            onLeft.nRightGap = d;
           }
-        }
-        d = rj.left - ri.right;  // j on the right
-        if (d > 0) {
-          if (R.nRightLine < 0 || d < R.nRightGap) {
-            R.nRightLine = j;
-            R.nRightGap = d;
-          }
-          if (Rj.nLeftLine < 0 || d < Rj.nLeftGap) {
-            Rj.nLeftLine = i;
-            Rj.nLeftGap = d;
-          }
-        }
+        };
+        side(R, i, Rj, j, ri.left - rj.right);
+        side(Rj, j, R, i, rj.left - ri.right);
       }
     }
     FillOtherHD(i, Tables, Font, io);

@@ -36,57 +36,39 @@ int CHTextRegionArray::CombineSectors(CRegionArray& Drawings, CRegionArray& Tabl
     if (R.nMergedTo >= 0) continue;
     CRegion& a = *At(i);
 
-    // Left piece: joined when lines above and below both see the two as one, or through a line
-    // that spans the gap between them, or when the gap is a word space.
-    const int L = R.nLeftLine;
-    if (L >= 0) {
-      STRU_LINEDIST& RL = D(L);
-      const CRect& l = At(L)->rect;
-      const bool downSpan = R.nDownOutLeft >= 0 && R.nDownOutLeft == RL.nDownOutRight;
-      const bool upSpan = R.nUpOutLeft >= 0 && R.nUpOutLeft == RL.nUpOutRight;
-      const bool below = downSpan || (R.nDownGap > G + Font.nH1_2 && RL.nDownGap > G + Font.nH1_2);
-      const bool above = upSpan || (R.nUpGap > G + Font.nH1_2 && RL.nUpGap > G + Font.nH1_2);
+    // A piece on the left (on the right) is joined when the lines above and below both see the two
+    // as one, or through a line that spans the gap between them, or when the gap is a word space.
+    // The right side asks for wider evidence gaps.
+    auto sector = [&](bool right) -> int {
+      const int o = right ? R.nRightLine : R.nLeftLine;
+      if (o < 0) return 0;
+      STRU_LINEDIST& RO = D(o);
+      const CRect& other = At(o)->rect;
+      const int downOut = right ? R.nDownOutRight : R.nDownOutLeft, upOut = right ? R.nUpOutRight : R.nUpOutLeft;
+      const bool downSpan = downOut >= 0 && downOut == (right ? RO.nDownOutLeft : RO.nDownOutRight);
+      const bool upSpan = upOut >= 0 && upOut == (right ? RO.nUpOutLeft : RO.nUpOutRight);
+      const long long margin = G + (right ? Font.nH1 : Font.nH1_2);
+      const bool below = downSpan || (R.nDownGap > margin && RO.nDownGap > margin);
+      const bool above = upSpan || (R.nUpGap > margin && RO.nUpGap > margin);
+      const int gap = right ? R.nRightGap : R.nLeftGap;
+      const CRect& leftPiece = right ? a.rect : other;
+      const CRect& rightPiece = right ? other : a.rect;
       bool join;
-      if (below && above && R.nLeftGap < Font.nH3) {
+      if (below && above && gap < (right ? Font.nH2 : Font.nH3)) {
         join = true;
       } else {
         int S = -1;
-        if (downSpan && Spans(At(R.nDownOutLeft)->rect, l, a.rect, Font)) S = R.nDownOutLeft;
-        else if (upSpan && Spans(At(R.nUpOutLeft)->rect, l, a.rect, Font)) S = R.nUpOutLeft;
-        if (S >= 0) join = R.nLeftGap < (Unequal(a.rect.Width(), l.Width()) ? Font.nH2 : Font.nH1_2);
-        else join = R.nLeftGap < Font.nH1_2;
+        if (downSpan && Spans(At(downOut)->rect, leftPiece, rightPiece, Font)) S = downOut;
+        else if (upSpan && Spans(At(upOut)->rect, leftPiece, rightPiece, Font)) S = upOut;
+        if (S >= 0) join = gap < (Unequal(a.rect.Width(), other.Width()) ? Font.nH2 : Font.nH1_2);
+        else join = gap < Font.nH1_2;
       }
-      if (join) {
-        r = Merge2Sector(i, L, 0, Font);
-        if (Failed(r)) return r;
-        changed |= r == 1;
-      }
-    }
-
-    // Right piece, the mirror image with wider evidence gaps.
-    const int Q = R.nRightLine;
-    if (Q >= 0) {
-      STRU_LINEDIST& RQ = D(Q);
-      const CRect& q = At(Q)->rect;
-      const bool downSpan = R.nDownOutRight >= 0 && R.nDownOutRight == RQ.nDownOutLeft;
-      const bool upSpan = R.nUpOutRight >= 0 && R.nUpOutRight == RQ.nUpOutLeft;
-      const bool below = downSpan || (R.nDownGap > G + Font.nH1 && RQ.nDownGap > G + Font.nH1);
-      const bool above = upSpan || (R.nUpGap > G + Font.nH1 && RQ.nUpGap > G + Font.nH1);
-      bool join;
-      if (below && above && R.nRightGap < Font.nH2) {
-        join = true;
-      } else {
-        int S = -1;
-        if (downSpan && Spans(At(R.nDownOutRight)->rect, a.rect, q, Font)) S = R.nDownOutRight;
-        else if (upSpan && Spans(At(R.nUpOutRight)->rect, a.rect, q, Font)) S = R.nUpOutRight;
-        if (S >= 0) join = R.nRightGap < (Unequal(a.rect.Width(), q.Width()) ? Font.nH2 : Font.nH1_2);
-        else join = R.nRightGap < Font.nH1_2;
-      }
-      if (join) {
-        r = Merge2Sector(i, Q, 1, Font);
-        if (Failed(r)) return r;
-        changed |= r == 1;
-      }
+      return join ? Merge2Sector(i, o, right ? 1 : 0, Font) : 0;
+    };
+    for (bool right : {false, true}) {
+      r = sector(right);
+      if (Failed(r)) return r;
+      changed |= r == 1;
     }
 
     // Edge straightening: an indented first line widened to the margin of the line below, a short
@@ -288,54 +270,36 @@ int CHTextRegionArray::CombineLines(CRegionArray& Drawings, CRegionArray& Tables
     if (R.nMergedTo >= 0) continue;
     CRegion& a = *At(i);
 
-    // Edge straightening against a line that reaches further out on one side only.
-    if (R.nDownOutLeft >= 0 && (R.nDownOutRight < 0 || R.nDownOutRight == R.nDownOutLeft)) {
-      CRegion& b = *At(R.nDownOutLeft);
-      const int d = a.rect.left - b.rect.left;
-      // A heading at the top of the page is not widened to the margin of a much larger line
-      // standing well to its left.
-      const bool keep = i == 0 && io == 1 && a.nCharHeight > Font.nH1 && b.nCharHeight >= Font.nH2 - 5 &&
-                        b.nCharHeight > a.nCharHeight && a.rect.left - b.rect.CenterPoint().x > 300 &&
-                        a.rect.Width() < b.rect.Width();
-      if (d < (long long)R.nLeftGap - Font.nH1_2 && d < R.nLeftOther && !keep) {
-        a.rect.left = b.rect.left;
-        R.nLeftGap -= d;
-        R.nLeftOther -= d;
-      }
+    // Edge straightening against a line that reaches further out on one side only: the edge moves
+    // out to that line's, and the free room on that side shrinks by as much.
+    auto straighten = [&](int out, int otherSide, bool right, bool keep) {
+      if (out < 0 || (otherSide >= 0 && otherSide != out) || keep) return;
+      const CRect& o = At(out)->rect;
+      const int d = right ? o.right - a.rect.right : a.rect.left - o.left;
+      int32_t& gap = right ? R.nRightGap : R.nLeftGap;
+      int32_t& room = right ? R.nRightOther : R.nLeftOther;
+      if (d <= 0 || !(d < (long long)gap - Font.nH1_2 && d < room)) return;
+      if (right) a.rect.right = o.right;
+      else a.rect.left = o.left;
+      gap -= d;
+      room -= d;
+    };
+    // A heading at the top of the page is not widened to the margin of a much larger line standing
+    // well to its left.
+    bool keep = false;
+    if (R.nDownOutLeft >= 0) {
+      const CRegion& b = *At(R.nDownOutLeft);
+      keep = i == 0 && io == 1 && a.nCharHeight > Font.nH1 && b.nCharHeight >= Font.nH2 - 5 &&
+             b.nCharHeight > a.nCharHeight && a.rect.left - b.rect.CenterPoint().x > 300 &&
+             a.rect.Width() < b.rect.Width();
     }
-    if (R.nUpOutLeft >= 0 && (R.nUpOutRight < 0 || R.nUpOutRight == R.nUpOutLeft)) {
-      const CRect& t = At(R.nUpOutLeft)->rect;
-      const int d = a.rect.left - t.left;
-      if (d < (long long)R.nLeftGap - Font.nH1_2 && d < R.nLeftOther) {
-        a.rect.left = t.left;
-        R.nLeftGap -= d;
-        R.nLeftOther -= d;
-      }
-    }
-    if (R.nDownOutRight >= 0 && (R.nDownOutLeft < 0 || R.nDownOutLeft == R.nDownOutRight)) {
-      const CRect& b = At(R.nDownOutRight)->rect;
-      const int d = b.right - a.rect.right;
-      if (d < (long long)R.nRightGap - Font.nH1_2 && d < R.nRightOther) {
-        a.rect.right = b.right;
-        R.nRightGap -= d;
-        R.nRightOther -= d;
-      }
-    }
-    if (R.nUpOutRight >= 0 && (R.nUpOutLeft < 0 || R.nUpOutLeft == R.nUpOutRight)) {
-      const CRect& t = At(R.nUpOutRight)->rect;
-      const int d = t.right - a.rect.right;
-      if (d < (long long)R.nRightGap - Font.nH1_2 && d < R.nRightOther) {
-        a.rect.right = t.right;
-        R.nRightGap -= d;
-        R.nRightOther -= d;
-      }
-    }
+    straighten(R.nDownOutLeft, R.nDownOutRight, false, keep);
+    straighten(R.nUpOutLeft, R.nUpOutRight, false, false);
+    straighten(R.nDownOutRight, R.nDownOutLeft, true, false);
+    straighten(R.nUpOutRight, R.nUpOutLeft, true, false);
 
     // Joins on the left through a line spanning both pieces, below and then above.
-    auto joinLeft = [&]() {
-      const int m = Merge2Sector(i, R.nLeftLine, 0, Font);
-      return m;
-    };
+    auto joinLeft = [&]() { return Merge2Sector(i, R.nLeftLine, 0, Font); };
     for (int side = 0; side < 2; side++) {
       const int L = R.nLeftLine;
       const int s = side == 0 ? R.nDownOutLeft : R.nUpOutLeft;
