@@ -117,8 +117,10 @@ int FirstBand(const int* pos, int n, int lo) {
   int a = 0, b = n - 2;
   while (a < b) {
     const int mid = (a + b) / 2;
-    if (pos[mid + 1] >= lo) b = mid;
-    else a = mid + 1;
+    if (pos[mid + 1] >= lo)
+      b = mid;
+    else
+      a = mid + 1;
   }
   return a;
 }

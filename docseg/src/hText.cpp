@@ -16,7 +16,7 @@ inline int Abs(int v) { return v < 0 ? -v : v; }
 inline int Max(int a, int b) { return a > b ? a : b; }
 inline int Min(int a, int b) { return a < b ? a : b; }
 
-const STRU_LINEDIST kFresh = {nullptr, nullptr, kNoGap, kNoGap, kNoGap, kNoGap, -1, -1, -1, -1, -1, -1,
+const STRU_LINEDIST kFresh = {nullptr, nullptr, kNoGap, kNoGap, kNoGap, kNoGap, -1, -1, -1, -1,     -1,    -1,
                               -1,      -1,      kNoGap, kNoGap, kNoGap, kNoGap, -1, -1, -1, kNoGap, kNoGap};
 
 // Edges of a and b each less than d apart.

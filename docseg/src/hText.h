@@ -17,27 +17,27 @@ typedef int32_t SORTBY;
 // below i: j.top - i.bottom); kNoGap means no such neighbour, -1 no such line. Indices name places
 // in the array at the time of the fill.
 struct STRU_LINEDIST {
-  CRegion* pDownOther;    // nearest non-text region below
-  CRegion* pUpOther;      // nearest non-text region above
-  int32_t nDownOther;     // gap to pDownOther
-  int32_t nUpOther;       // gap to pUpOther
-  int32_t nLeftOther;     // gap to the nearest non-text region on the left
-  int32_t nRightOther;    // the same on the right
-  int32_t nUpOutLeft;     // first line above reaching more than nH1_2 further left
-  int32_t nUpOutRight;    // ... further right
-  int32_t nDownOutLeft;   // the same below
+  CRegion* pDownOther;   // nearest non-text region below
+  CRegion* pUpOther;     // nearest non-text region above
+  int32_t nDownOther;    // gap to pDownOther
+  int32_t nUpOther;      // gap to pUpOther
+  int32_t nLeftOther;    // gap to the nearest non-text region on the left
+  int32_t nRightOther;   // the same on the right
+  int32_t nUpOutLeft;    // first line above reaching more than nH1_2 further left
+  int32_t nUpOutRight;   // ... further right
+  int32_t nDownOutLeft;  // the same below
   int32_t nDownOutRight;
-  int32_t nLeftLine;      // nearest line on the left, in the same row
-  int32_t nRightLine;     // nearest line on the right
-  int32_t nDownAlign;     // first line below whose edges are each within nH1 of this line's
-  int32_t nUpAlign;       // the same above
-  int32_t nLeftGap;       // gap to nLeftLine
-  int32_t nRightGap;      // gap to nRightLine
-  int32_t nDownGap;       // smallest gap to an overlapping line below
-  int32_t nUpGap;         // smallest gap to an overlapping line above
-  int32_t nMergedTo;      // the line this one was merged into; -1 while it stands
-  int32_t nUpNearest;     // nearest overlapping line above
-  int32_t nDownNearest;   // nearest overlapping line below
+  int32_t nLeftLine;     // nearest line on the left, in the same row
+  int32_t nRightLine;    // nearest line on the right
+  int32_t nDownAlign;    // first line below whose edges are each within nH1 of this line's
+  int32_t nUpAlign;      // the same above
+  int32_t nLeftGap;      // gap to nLeftLine
+  int32_t nRightGap;     // gap to nRightLine
+  int32_t nDownGap;      // smallest gap to an overlapping line below
+  int32_t nUpGap;        // smallest gap to an overlapping line above
+  int32_t nMergedTo;     // the line this one was merged into; -1 while it stands
+  int32_t nUpNearest;    // nearest overlapping line above
+  int32_t nDownNearest;  // nearest overlapping line below
   int32_t nDownNearestGap;
   int32_t nUpNearestGap;
 };

@@ -2,9 +2,8 @@
 // overlapping lines united, fractions joined around their bar, dashes dropped from the rules, table
 // notes marked, lines stacked into paragraphs, and the driver that runs these passes, each a bounded
 // number of times, before the column split.
-#include "hText.h"
-
 #include "alloc.h"
+#include "hText.h"
 
 namespace {
 
@@ -58,10 +57,14 @@ int CHTextRegionArray::CombineSectors(CRegionArray& Drawings, CRegionArray& Tabl
         join = true;
       } else {
         int S = -1;
-        if (downSpan && Spans(At(downOut)->rect, leftPiece, rightPiece, Font)) S = downOut;
-        else if (upSpan && Spans(At(upOut)->rect, leftPiece, rightPiece, Font)) S = upOut;
-        if (S >= 0) join = gap < (Unequal(a.rect.Width(), other.Width()) ? Font.nH2 : Font.nH1_2);
-        else join = gap < Font.nH1_2;
+        if (downSpan && Spans(At(downOut)->rect, leftPiece, rightPiece, Font))
+          S = downOut;
+        else if (upSpan && Spans(At(upOut)->rect, leftPiece, rightPiece, Font))
+          S = upOut;
+        if (S >= 0)
+          join = gap < (Unequal(a.rect.Width(), other.Width()) ? Font.nH2 : Font.nH1_2);
+        else
+          join = gap < Font.nH1_2;
       }
       return join ? Merge2Sector(i, o, right ? 1 : 0, Font) : 0;
     };
@@ -227,8 +230,7 @@ int CHTextRegionArray::FindTableNote(CRegionArray& Drawings, CRegionArray& Table
       const long long apart = Abs(a.rect.top - b.rect.bottom) > Abs(a.rect.bottom - b.rect.top)
                                   ? Abs(a.rect.top - b.rect.bottom)
                                   : Abs(a.rect.bottom - b.rect.top);
-      if (regionBelow(i) == regionBelow(i + 1) &&
-          apart < (long long)a.rect.Height() + b.rect.Height() - Font.nH1_3) {
+      if (regionBelow(i) == regionBelow(i + 1) && apart < (long long)a.rect.Height() + b.rect.Height() - Font.nH1_3) {
         const int m = a.MergeRegion(b);
         if (Failed(m)) return m;
         a.UnionRect();
@@ -279,8 +281,10 @@ int CHTextRegionArray::CombineLines(CRegionArray& Drawings, CRegionArray& Tables
       int32_t& gap = right ? R.nRightGap : R.nLeftGap;
       int32_t& room = right ? R.nRightOther : R.nLeftOther;
       if (d <= 0 || !(d < (long long)gap - Font.nH1_2 && d < room)) return;
-      if (right) a.rect.right = o.right;
-      else a.rect.left = o.left;
+      if (right)
+        a.rect.right = o.right;
+      else
+        a.rect.left = o.left;
       gap -= d;
       room -= d;
     };
@@ -308,11 +312,16 @@ int CHTextRegionArray::CombineLines(CRegionArray& Drawings, CRegionArray& Tables
       CRegion& l = *At(L);
       const CRect& S = At(s)->rect;
       int t;
-      if (At(s)->nLineNum >= 2) t = At(s)->nLineGap;
-      else if (a.nLineNum >= 2 && l.nLineNum >= 2) t = a.nLineGap > l.nLineGap ? a.nLineGap : l.nLineGap;
-      else if (a.nLineNum >= 2) t = a.nLineGap;
-      else if (l.nLineNum >= 2) t = l.nLineGap;
-      else t = Font.nH1;
+      if (At(s)->nLineNum >= 2)
+        t = At(s)->nLineGap;
+      else if (a.nLineNum >= 2 && l.nLineNum >= 2)
+        t = a.nLineGap > l.nLineGap ? a.nLineGap : l.nLineGap;
+      else if (a.nLineNum >= 2)
+        t = a.nLineGap;
+      else if (l.nLineNum >= 2)
+        t = l.nLineGap;
+      else
+        t = Font.nH1;
       const int sRL = side == 0 ? RL.nDownOutRight : RL.nUpOutRight;
       const int g = side == 0 ? R.nDownGap : R.nUpGap, gL = side == 0 ? RL.nDownGap : RL.nUpGap;
       bool joined = false;
@@ -332,7 +341,8 @@ int CHTextRegionArray::CombineLines(CRegionArray& Drawings, CRegionArray& Tables
       const int Q = R.nRightLine;
       const int s = side == 0 ? R.nDownOutRight : R.nUpOutRight;
       if (Q < 0 || s < 0) continue;
-      if (a.IsRegularText(Font, 1) && At(Q)->IsLittleRegion(Font) && At(Q)->rect.right < At(s)->rect.right + Font.nH1_2) {
+      if (a.IsRegularText(Font, 1) && At(Q)->IsLittleRegion(Font) &&
+          At(Q)->rect.right < At(s)->rect.right + Font.nH1_2) {
         r = Merge2Sector(i, Q, 1, Font);
         if (Failed(r)) return r;
       }
@@ -350,13 +360,12 @@ int CHTextRegionArray::CombineLines(CRegionArray& Drawings, CRegionArray& Tables
                         lr.top - Min64(RL.nUpOther, RL.nUpNearestGap) < ar.top &&
                         ar.bottom < lr.bottom + Min64(RL.nDownOther, RL.nDownNearestGap);
       if (band && !(a.IsRegularText(Font, 1) && l.IsRegularText(Font, 1))) {
-        const bool shared =
-            (R.nDownNearest >= 0 && R.nDownNearest == RL.nDownNearest) ||
-            (R.nUpNearest >= 0 && R.nUpNearest == RL.nUpNearest) ||
-            (R.pDownOther && R.pDownOther == RL.pDownOther && R.nDownOther < R.nDownNearestGap &&
-             R.pDownOther->attribute != CRegion::HRULE) ||
-            (R.pUpOther && R.pUpOther == RL.pUpOther && R.nUpOther < R.nUpNearestGap &&
-             R.pUpOther->attribute != CRegion::HRULE);
+        const bool shared = (R.nDownNearest >= 0 && R.nDownNearest == RL.nDownNearest) ||
+                            (R.nUpNearest >= 0 && R.nUpNearest == RL.nUpNearest) ||
+                            (R.pDownOther && R.pDownOther == RL.pDownOther && R.nDownOther < R.nDownNearestGap &&
+                             R.pDownOther->attribute != CRegion::HRULE) ||
+                            (R.pUpOther && R.pUpOther == RL.pUpOther && R.nUpOther < R.nUpNearestGap &&
+                             R.pUpOther->attribute != CRegion::HRULE);
         if (shared) {
           r = joinLeft();
           if (Failed(r)) return r;

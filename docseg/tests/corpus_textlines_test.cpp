@@ -3,7 +3,6 @@
 // boxes, the displayed fractions, the dashes inside lines and the caption right above the ruled
 // table.
 #include <gtest/gtest.h>
-
 #include <stdio.h>
 
 #include <fstream>
@@ -32,8 +31,10 @@ Truth ReadTruth(const std::string& pbmPath) {
     std::string kind, name;
     int l, tp, r, b;
     in >> kind;
-    if (kind == "line" && (in >> l >> tp >> r >> b)) t.lines.push_back(CRect(l, tp, r, b));
-    else if (marks.count(kind) && (in >> name >> l >> tp >> r >> b)) marks[kind]->push_back(CRect(l, tp, r, b));
+    if (kind == "line" && (in >> l >> tp >> r >> b))
+      t.lines.push_back(CRect(l, tp, r, b));
+    else if (marks.count(kind) && (in >> name >> l >> tp >> r >> b))
+      marks[kind]->push_back(CRect(l, tp, r, b));
   }
   return t;
 }
@@ -88,7 +89,8 @@ TEST(CorpusTextLines, TwoColumnPages) {
       pageParagraphs++;
       const double best = Best(p, run.HList);
       pageFound += best >= 0.7;
-      if (best < 0.7) printf("  %s: paragraph %d %d %d %d best IoU %.2f\n", cp.name.c_str(), p.left, p.top, p.right, p.bottom, best);
+      if (best < 0.7)
+        printf("  %s: paragraph %d %d %d %d best IoU %.2f\n", cp.name.c_str(), p.left, p.top, p.right, p.bottom, best);
     }
     printf("%-28s h %2d line gap %2d: paragraphs %d of %d\n", cp.name.c_str(), f.nH1, run.nHLineGap, pageFound,
            pageParagraphs);
@@ -123,9 +125,11 @@ TEST(CorpusTextLines, TwoColumnPages) {
     paragraphsFound += pageFound;
   }
   EXPECT_EQ(4, pages);
-  printf("paragraphs %d of %d (%.1f%%), fractions joined %d of %d, dashes dropped %d of %d, captions kept as notes %d of %d\n",
-         paragraphsFound, paragraphs, 100.0 * paragraphsFound / paragraphs, fractionsJoined, fractions, dashesDropped,
-         dashes, notesKept, notes);
+  printf(
+      "paragraphs %d of %d (%.1f%%), fractions joined %d of %d, dashes dropped %d of %d, captions kept as notes %d of "
+      "%d\n",
+      paragraphsFound, paragraphs, 100.0 * paragraphsFound / paragraphs, fractionsJoined, fractions, dashesDropped,
+      dashes, notesKept, notes);
   EXPECT_GE(paragraphsFound, 0.9 * paragraphs);
   EXPECT_EQ(notes, notesKept);
   // Floors at the present figures. The 9 pt pages reach the clustering as whole lines; on the 12 pt

@@ -55,7 +55,8 @@ struct TextLineRun : LargeCNCRun {
     auto cutAll = [&]() {
       const int n = Regions.nSize;
       for (int i = 0; i < n; i++)
-        if (Regions.At(i)->attribute == CRegion::PLAIN && Regions.At(i)->CutToTextLine(Regions, f) == (int)DOCSEG_FAILED)
+        if (Regions.At(i)->attribute == CRegion::PLAIN &&
+            Regions.At(i)->CutToTextLine(Regions, f) == (int)DOCSEG_FAILED)
           return false;
       return true;
     };

@@ -26,7 +26,8 @@ struct Scene {
                 CRegion::ATTRIBUTE kind = CRegion::HTEXT) {
     CRegion* r = NewRegion(CRect(x, y, x, y), kind);
     for (int k = 0; k < n; k++) {
-      comps.push_back(BlockIndex{CRect(x + k * (cw + space), y, x + k * (cw + space) + cw - 1, y + h - 1), 100, nullptr});
+      comps.push_back(
+          BlockIndex{CRect(x + k * (cw + space), y, x + k * (cw + space) + cw - 1, y + h - 1), 100, nullptr});
       r->AddCnc(&comps.back());
     }
     r->UnionRect();
@@ -134,8 +135,8 @@ TEST(HText, WordSpacesJoinBelowHalfACharacter) {
   } cases[] = {{kFont.nH1_2, 3}, {kFont.nH1_2 - 1, 2}};
   for (const Case& c : cases) {
     Scene s;
-    s.Line(s.text, 0, 0, 11, 20);    // above, x 0..193
-    s.Line(s.text, 0, 30, 11, 20);   // the left piece
+    s.Line(s.text, 0, 0, 11, 20);   // above, x 0..193
+    s.Line(s.text, 0, 30, 11, 20);  // the left piece
     s.Line(s.text, 193 + c.gap, 30, 5, 20);
     CHTextRegionArray h;
     s.Fill(h, kFont);
@@ -153,8 +154,8 @@ TEST(HText, ShortRulesAreNoObstacles) {
     int io;
     int width;
     bool obstacle;
-  } cases[] = {{0, kFont.nH5 - 1, false}, {0, kFont.nH5, true},
-               {1, 2 * kFont.nH10 - 1, false}, {1, 2 * kFont.nH10, true}};
+  } cases[] = {
+      {0, kFont.nH5 - 1, false}, {0, kFont.nH5, true}, {1, 2 * kFont.nH10 - 1, false}, {1, 2 * kFont.nH10, true}};
   for (const Case& c : cases) {
     Scene s;
     s.Line(s.text, 0, 0, 30, 20);
@@ -246,9 +247,9 @@ TEST(HText, RulesInsideALineAreDropped) {
   struct Case {
     CRect rule;
     bool dropped;
-  } cases[] = {{CRect(100, 18, 300, 20), true},   // a dash at mid height
-               {CRect(100, 5, 300, 7), false},    // too near the top
-               {CRect(100, 60, 300, 62), false}}; // below the line
+  } cases[] = {{CRect(100, 18, 300, 20), true},    // a dash at mid height
+               {CRect(100, 5, 300, 7), false},     // too near the top
+               {CRect(100, 60, 300, 62), false}};  // below the line
   for (const Case& c : cases) {
     Scene s;
     s.Line(s.text, 0, 0, 30, 40);
@@ -283,9 +284,9 @@ TEST(HText, AHeadingFarRightOfALargeLineBelowKeepsItsEdge) {
   for (int left : {803, 802}) {
     Scene s;
     CRegion* heading = s.Line(s.text, left, 0, 5, 13, 14, 4);
-    s.Line(s.text, 5, 20, 50, 21, 16, 4);                 // 5..1000, centre 502
-    s.Line(s.text, 0, 500, 10, 10, 14, 4);                // two aligned lines far below: something
-    s.Line(s.text, 0, 515, 10, 10, 14, 4);                // for the pass to stack
+    s.Line(s.text, 5, 20, 50, 21, 16, 4);   // 5..1000, centre 502
+    s.Line(s.text, 0, 500, 10, 10, 14, 4);  // two aligned lines far below: something
+    s.Line(s.text, 0, 515, 10, 10, 14, 4);  // for the pass to stack
     CHTextRegionArray h;
     s.Fill(h, f);
     h.nPageLineGap = 10;

@@ -2,7 +2,6 @@
 // the projection from components, the orientation shortcuts and evidence, the cutting into lines
 // and cells, the little-region test, and the cutting under every allocation failed in turn.
 #include <gtest/gtest.h>
-
 #include <string.h>
 
 #include <string>
@@ -32,7 +31,9 @@ struct Block {
   CRegion* region = nullptr;
   CRegionArray owner;
 
-  void Add(int l, int t, int r, int b, long long px = 100) { comps.push_back(BlockIndex{CRect(l, t, r, b), px, nullptr}); }
+  void Add(int l, int t, int r, int b, long long px = 100) {
+    comps.push_back(BlockIndex{CRect(l, t, r, b), px, nullptr});
+  }
   CRegion& Make(int charHeight) {
     region = NewRegion(comps.empty() ? CRect(0, 0, 0, 0) : comps[0].rect, CRegion::PLAIN);
     for (BlockIndex& c : comps) region->AddCnc(&c);
@@ -79,7 +80,8 @@ TEST(Split, GapScanOfGivenMarks) {
     keep.a.nNum = 1;  // the column array already holds an entry: left alone
     int dir = 1;
     TestDoc d(Page(8, 8));
-    r.ProjectLineByMap(*d.doc, g.a, keep.a, c.minGap, rows.data(), cols.data(), MakeFontType(10), dir, 0, 0, nullptr, 0);
+    r.ProjectLineByMap(*d.doc, g.a, keep.a, c.minGap, rows.data(), cols.data(), MakeFontType(10), dir, 0, 0, nullptr,
+                       0);
     ASSERT_EQ((int)c.want.size(), g.a.nNum) << c.marks;
     for (int i = 0; i < g.a.nNum; i++) {
       EXPECT_EQ(c.want[i][0], g[i].top) << c.marks << " " << i;
@@ -117,7 +119,7 @@ TEST(Split, ProjectionFromThePageMap) {
   p.Fill(5, 5, 30, 9);
   p.Fill(5, 12, 30, 12);  // a thin band: the gaps on either side merge at a gap of 3 (h/4 of 12)
   p.Fill(5, 25, 30, 29);
-  p.Fill(5, 33, 6, 35);   // two pixels a row: not ink
+  p.Fill(5, 33, 6, 35);  // two pixels a row: not ink
   TestDoc d(p);
   Block b;
   b.Add(0, 0, 39, 39);
@@ -205,10 +207,10 @@ TEST(Split, OrientationAndCutting) {
     const char* name;
     void (*draw)(Block&);
     int charHeight;
-    int orientation;       // GetTextOrientation's result
+    int orientation;  // GetTextOrientation's result
     CRegion::ATTRIBUTE attribute;
     int lineGap;
-    int pieces;            // regions made by the cutting, 0 when left whole
+    int pieces;  // regions made by the cutting, 0 when left whole
   } cases[] = {
       {"specks under 5 pixels",
        [](Block& b) {
