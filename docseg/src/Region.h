@@ -59,6 +59,25 @@ class CRegion {
   BOOL IsCornerDust(int direction, CRect& page, STRU_FONTTYPE font);
   BOOL IsLittleNoise(STRU_FONTTYPE font);
   int IsText(Doc* doc, STRU_FONTTYPE font);
+
+  // Text orientation and line cutting (Split.cpp). The gap arrays receive the white gaps of the
+  // projection in page coordinates, the cut position in nCenter; entries are appended after those
+  // already counted and never beyond the array's capacity.
+  // 1, or DOCSEG_FAILED (arrays unchanged) when the mark buffers cannot be had.
+  int ProjectLine(lineARRAY& rows, lineARRAY& cols, int minGap, STRU_FONTTYPE font, BOOL combine,
+                  CRect* filter = nullptr);
+  // The projection of rectangle r (the region's rect when null) of the doc's page map into the
+  // caller's mark buffers (r's rows and columns); an array already holding entries is left alone.
+  void ProjectLineByMap(Doc& doc, lineARRAY& rows, lineARRAY& cols, int minGap, unsigned char* rowMarks,
+                        unsigned char* colMarks, STRU_FONTTYPE font, int& direction, int combine, int mark,
+                        CRect* r, int combineGap);
+  // 1 when either array ends with at least 3 entries, else 0; sets the attribute and nLineGap.
+  // DOCSEG_FAILED as ProjectLine.
+  int GetTextOrientation(lineARRAY& rows, lineARRAY& cols, STRU_FONTTYPE font);
+  // Cuts the region into line regions appended to out (which owns them): 1 when cut, 0 when left
+  // whole, DOCSEG_FAILED when memory ran out (the cells made so far are in out, the rest stays).
+  int CutToTextLine(CRegionArray& out, STRU_FONTTYPE font);
+  BOOL IsLittleRegion(STRU_FONTTYPE font);
 };
 
 // Makes a region on the library's heap; null when memory ran out.

@@ -27,6 +27,8 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DPIS = (200, 300, 600)
+# The two-column pages of one size are read at the resolutions of office scanners only.
+DPIS_OF = {"columns-": (200, 300)}
 PACKAGES = ("texlive-xetex", "texlive-lang-chinese", "poppler-utils", "fonts-noto-cjk", "fonts-lmodern",
             "base-files", "debian-reference-zh-cn", "debian-reference-zh-tw")
 
@@ -91,7 +93,7 @@ def render(name, work, meta):
             k = 72.0 / 72.27 / 65536.0
             x, y, wd, ht, dp = (int(v) * k for v in (x, y, wd, ht, dp))
             marks.append((kind, mark, x, page_h - (y + ht), x + wd, page_h - (y - dp)))
-    for dpi in DPIS:
+    for dpi in next((d for p, d in DPIS_OF.items() if name.startswith(p)), DPIS):
         base = "%s-%ddpi" % (name, dpi)
         # A4 in whole pixels: 2480 x 3508 at 300 dpi.
         size = [str(round(page_w / 72.0 * dpi)), str(round(page_h / 72.0 * dpi))]

@@ -111,6 +111,40 @@ METRICS = (r"\makeatletter\immediate\write\posfile{metric xheight \number\fontdi
            r"\immediate\write\posfile{metric pitch \number\baselineskip}\makeatother")
 
 
+def columns_page(name, pt, paras):
+    """A two-column page of one size for the text-line clustering: paragraphs of different lengths set
+    apart by a blank line's worth of space, long dashes inside lines, displayed fractions whose
+    numerator and denominator are about as wide as their bar, and a ruled table with its caption
+    line right above it."""
+    def dash(n):
+        return r"\markbox{dash}{d%d}{\rule[0.6ex]{2.5cm}{0.5pt}}" % n
+
+    def fraction(n, top, bottom):
+        return equation("e%d" % n, r"\frac{%s}{%s}" % (top, bottom))
+
+    def cut(p, words):
+        return " ".join(p.split()[:words]) + "."
+
+    rows = [["Part", "Lines", "Blocks", "Share"], ["Text", "120", "14", "62\\%"], ["Titles", "8", "4", "9\\%"],
+            ["Tables", "24", "2", "17\\%"], ["Notes", "6", "3", "12\\%"]]
+    caption = (r"\begin{center}\setlength{\parskip}{0pt}\markbox{note}{c1}{\small Table 1: Lines and blocks of one "
+               r"page by kind}\par\nointerlineskip\vspace{3pt}\markbox{table}{t1}{\begin{tabular}{|l|r|r|r|}\hline " +
+               "\n".join(" & ".join(r) + r" \\ \hline" for r in rows) + r"\end{tabular}}\end{center}")
+    # Each paragraph is set in a box of the column's width, so that it never breaks across columns
+    # and its mark is the paragraph's box.
+    texts = [paras[0], cut(paras[1], 40), paras[2].replace(". ", ". " + dash(1) + " ", 1), cut(paras[3], 18),
+             paras[4], cut(paras[5], 60), paras[6].replace(". ", ". " + dash(2) + " ", 1), cut(paras[7], 25),
+             paras[8], cut(paras[9], 50), paras[10], cut(paras[11], 30), paras[12], paras[13]]
+    par = [r"\markbox{paragraph}{p%d}{\parbox[t]{\linewidth}{%s}}" % (i + 1, t) for i, t in enumerate(texts)]
+    body = [r"\fontsize{%s}{%s}\selectfont\setlength{\parskip}{1.1\baselineskip}\setlength{\parindent}{0pt}"
+            % (pt, round(pt * 1.2, 2)),
+            par[0], par[1], par[2], fraction(1, r"a_1 + a_2 + \cdots + a_n", r"b_1 + b_2 + \cdots + b_n"), par[3],
+            caption, par[4], par[5], par[6], fraction(2, r"x_1 y_1 + x_2 y_2 + x_3 y_3", r"u_1 v_1 + u_2 v_2 + u_3 v_3"),
+            par[7], par[8], par[9], par[10], par[11], par[12], par[13]]
+    write(name, "base-files: /usr/share/common-licenses/GPL-3, Apache-2.0 and LGPL-2.1", "10pt,twocolumn", "15mm",
+          "", "\n\n".join(body))
+
+
 def sized_text(name, origin, pt, paras, cjk):
     body = [r"\fontsize{%s}{%s}\selectfont" % (pt, round(pt * 1.25, 2)), METRICS] + paras
     write(name, origin, "10pt", "20mm", cjk, "\n\n".join(body))
@@ -190,6 +224,10 @@ def main():
             booktabs("b2", False), gpl[8], ruled("r3", "1.08pt")]
     write("tables-en", "base-files: /usr/share/common-licenses/GPL-3", "10pt", "20mm", r"\usepackage{booktabs}",
           "\n\n".join(body))
+
+    mixed = [p for pair in zip(gpl[30:], apache[10:], lgpl[2:]) for p in pair][:14]
+    for pt in (9, 12):
+        columns_page("columns-en-%dpt" % pt, pt, mixed)
 
     for pt in (9, 11, 14):
         sized_text("textsize-en-%dpt" % pt, "base-files: /usr/share/common-licenses/GPL-3", pt, gpl[6:30], "")
