@@ -3,7 +3,8 @@
 // pixels, dashed and dotted) for the ruled test and the line search, the booktabs tables of the
 // corpus for the test between two rules, the large components of the text pages and halftoned
 // photographs as the negatives, and a page with a frame, a table, a photograph and underlines
-// through the whole classification.
+// through the whole classification. Two of the tests take 10 to 15 s under AddressSanitizer: they
+// prepare every 300 dpi page of the corpus, or draw and prepare ten grids.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
