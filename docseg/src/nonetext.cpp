@@ -200,7 +200,7 @@ int TablesBetweenRules(Doc* doc, CNCRec& cnc, CRegionArray& Tables, CRegionArray
       if (!TakeRule(*table, ri) || !TakeRule(*table, rj)) return DOCSEG_FAILED;
       for (int k = i + 1; k < j; k++) {
         CRegion& rk = *HRules.At(k);
-        if (Abs(rk.rect.left - ri.rect.left) <= near && Abs(rk.rect.right - ri.rect.right) <= near &&
+        if (Abs(rk.rect.left - ri.rect.left) < near && Abs(rk.rect.right - ri.rect.right) < near &&
             !TakeRule(*table, rk))
           return DOCSEG_FAILED;
       }

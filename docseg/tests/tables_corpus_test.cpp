@@ -3,7 +3,8 @@
 // pixels, dashed and dotted) for the ruled test and the line search, the booktabs tables of the
 // corpus for the test between two rules, the large components of the text pages and halftoned
 // photographs as the negatives, and a page with a frame, a table, a photograph and underlines
-// through the whole classification.
+// through the whole classification. Two of the tests take 10 to 15 s under AddressSanitizer: they
+// prepare every 300 dpi page of the corpus, or draw and prepare ten grids.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -149,6 +150,38 @@ TEST(TablesCorpus, RuledTablesPassTheRuledTestAndBecomeTables) {
       const int r = RuledVerdict(run, t.second);
       ruled += r == 1;
       EXPECT_EQ(1, r) << cp.name << " " << t.first;
+      // The outer rules lie on the table's box: the first and last rules found, searched on the
+      // page itself, within 2 pixels of its edges.
+      {
+        void* map = nullptr;
+        int width = 0;
+        ASSERT_EQ(1, Create_hMem(run.doc->PageMap, map, width));
+        LinePair found;
+        ASSERT_TRUE(found.Init(16));
+        CRect rect(t.second.left - 4, t.second.top - 4, t.second.right + 4, t.second.bottom + 4);
+        ASSERT_EQ(0, LFindLine(rect, found.h, found.v, 100, 20, map, width));
+        delete_hMem(map);
+        run.doc->sort(found.h);
+        run.doc->sort(found.v);
+        ASSERT_GE(found.h.nNum, 2) << cp.name << " " << t.first;
+        ASSERT_GE(found.v.nNum, 2) << cp.name << " " << t.first;
+        // Known positions: the middle of each outer rule's ink, measured from the box's edge
+        // inward 8 pixels from a corner, inside the first cell's padding.
+        const CRect& b = t.second;
+        const int mx = b.left + 8, my = b.top + 8;
+        // (The box of a mark may lie a pixel beyond the ink: blank pixels at the edge are skipped.)
+        auto middle = [&](int x, int y, int dx, int dy) {
+          int s = 0, n = 0;
+          while (s < 4 && !MapPixel(run.doc->PageMap, x + dx * s, y + dy * s)) s++;
+          while (n < 12 && MapPixel(run.doc->PageMap, x + dx * (s + n), y + dy * (s + n))) n++;
+          return dx ? x + dx * (s + (n - 1) / 2) : y + dy * (s + (n - 1) / 2);
+        };
+        const std::string what = cp.name + " " + t.first;
+        EXPECT_NEAR(middle(mx, b.top, 0, 1), found.h.pLine[0].nCenter, 2) << what;
+        EXPECT_NEAR(middle(mx, b.bottom, 0, -1), found.h.pLine[found.h.nNum - 1].nCenter, 2) << what;
+        EXPECT_NEAR(middle(b.left, my, 1, 0), found.v.pLine[0].nCenter, 2) << what;
+        EXPECT_NEAR(middle(b.right, my, -1, 0), found.v.pLine[found.v.nNum - 1].nCenter, 2) << what;
+      }
       ASSERT_EQ(0, run.Cut()) << cp.name;
       classed += HasRegionOver(run.Tables, t.second);
       EXPECT_TRUE(HasRegionOver(run.Tables, t.second)) << cp.name << " " << t.first;

@@ -188,6 +188,24 @@ TEST(Groups, ShortLinesAttachByTheirShareOfAColumnInterval) {
   for (int i = 0; i < hn; i++) slist_delete(h[i]);
 }
 
+TEST(Groups, LinesBeyondTheGroupLimitAreIgnored) {
+  slist* h[kMaxLineGroups] = {};
+  int hn = 0;
+  for (int k = 0; k < kMaxLineGroups; k++) ASSERT_EQ(1, CreateHorTableLine(h, Cand(0, 40 * k, 300, 40 * k), hn));
+  list_line* extra = Cand(0, 40 * kMaxLineGroups, 300, 40 * kMaxLineGroups);
+  EXPECT_EQ(0, CreateHorTableLine(h, extra, hn));
+  EXPECT_EQ(kMaxLineGroups, hn);
+  free_list_line(extra);
+  // A line at an existing position still joins its group.
+  list_line* joining = Cand(250, 40, 500, 40);
+  EXPECT_EQ(1, CreateHorTableLine(h, joining, hn));
+  int rows[kMaxLinePositions], cols[kMaxLinePositions] = {}, rn = 0, cn = 0, vn = 0;
+  slist* v[kMaxLineGroups] = {};
+  GenerateLinesXY(h, v, rows, cols, hn, vn, rn, cn);
+  EXPECT_EQ(kMaxLineGroups, rn);
+  for (int i = 0; i < hn; i++) slist_delete(h[i]);
+}
+
 TEST(Output, LongerLinesFirstAndEqualOnesInReverseInsertionOrder) {
   line_node head = {0, 0, 0, 0, nullptr};
   const int lens[] = {100, 300, 100, 200};

@@ -149,6 +149,55 @@ TEST(CutLargeCNC, FreeComponentsAreHandedOnInOrderOfTheirTops) {
     EXPECT_LE(((BlockIndex*)run.FreeCNCs.pData[i - 1])->rect.top, ((BlockIndex*)run.FreeCNCs.pData[i])->rect.top);
 }
 
+// A table framed by two rules, and across it the top rule of a frame around many words: the
+// frame is text-like (a drawing), its rules are collected, and in mode 1 those meeting the table
+// are dropped.
+TEST(CutLargeCNC, Mode1DropsCollectedRulesThatMeetATable) {
+  Page p(1100, 900);
+  p.Fill(100, 100, 700, 100);
+  p.Fill(100, 300, 700, 300);
+  for (int y : {120, 160, 230, 260})
+    for (int x : {150, 350, 550}) Words(p, x, x + 100, y);
+  Box(p, 50, 200, 1000, 800, 2);
+  for (int y : {420, 500, 580, 660}) Words(p, 70, 980, y);
+  for (int mode : {0, 1}) {
+    LargeCNCRun run(p, 100, mode);
+    ASSERT_EQ(0, run.PrepareAsDrawn(kH));
+    ASSERT_EQ(0, run.Cut());
+    ASSERT_EQ(1, run.Tables.nSize) << mode;
+    EXPECT_EQ(1, run.Drawings.nSize) << mode;
+    EXPECT_EQ(2, run.VRules.nSize) << mode;
+    // The frame's top and bottom and the table's lower rule as the frame's search saw it; in
+    // mode 1 only the bottom, which lies below the table.
+    EXPECT_EQ(mode == 1 ? 1 : 3, run.HRules.nSize) << mode;
+    if (mode == 1 && run.HRules.nSize == 1) EXPECT_GE(run.HRules.At(0)->rect.top, 790);
+  }
+}
+
+// Two rules at the same height far apart across the page, with a word in the gap: in mode 1 they
+// become one rule that takes the word.
+TEST(CutLargeCNC, Mode1JoinsARuleSplitAcrossThePage) {
+  Page p(1200, 600);
+  p.Fill(20, 100, 300, 101);
+  p.Fill(900, 100, 1180, 101);
+  Words(p, 500, 560, 90);
+  for (int mode : {0, 1}) {
+    LargeCNCRun run(p, 100, mode);
+    ASSERT_EQ(0, run.PrepareAsDrawn(kH));
+    ASSERT_EQ(0, run.Cut());
+    if (mode == 0) {
+      EXPECT_EQ(2, run.HRules.nSize);
+      EXPECT_EQ(4, run.FreeCNCs.nSize);
+    } else {
+      ASSERT_EQ(1, run.HRules.nSize);
+      EXPECT_EQ(2 + 4, run.HRules.At(0)->Count());
+      EXPECT_EQ(0, run.FreeCNCs.nSize);
+      EXPECT_EQ(20, run.HRules.At(0)->rect.left);
+      EXPECT_EQ(1180, run.HRules.At(0)->rect.right);
+    }
+  }
+}
+
 // A page of 16,000 x 10,000 pixels (wider than any fixed row buffer of the search would hold)
 // with a ruled table 15,000 pixels wide: the search, the tests and the classification stay on
 // their buffers (the sanitizers watch) and find the table.
