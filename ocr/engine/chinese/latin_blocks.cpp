@@ -311,6 +311,12 @@ bool SetupWalk(Walk* wk, _lineinfocn* line, tagRECT* bands, char* flags, _charpr
   return wk->n > 0;
 }
 
+bool AllDigits(int from, int to, const _charproperty* p) {
+  for (int i = from; i <= to; ++i)
+    if (!IsNumberSn(p[i].code)) return false;
+  return true;
+}
+
 }  // namespace
 
 void StatisticLineHei(int vertical, _lineinfocn* line, int* meanHeight, int* meanWidth, int defaultHeight) {
@@ -580,8 +586,9 @@ int GetEngBlockList(int* wholeLine, _regioninfocn* region, _line** blocks, tagRE
     tagRECT boxes[CN_PASS_CHARS];
     int found = 0;
     auto close = [&](int from, int to) {
-      // A single digit stays with the Chinese reading in a row.
-      if (!vertical && from == to && IsNumberSn(props[from].code)) return;
+      // Digits stay with the Chinese reading in a row: a single one, and a run made only of digits,
+      // which the Chinese recogniser reads nearly without fault at the sizes of print.
+      if (!vertical && AllDigits(from, to, props)) return;
       const tagRECT box = GetMaybeEngRect(from, to, props);
       if (IfTrueEngRect(box, lineBox, vertical, from, to, flags, mix.meanHeight, mix.meanWidth)) boxes[found++] = box;
     };

@@ -311,6 +311,8 @@ TEST(LatinBlocks, DetectionEdgeCases) {
       {"all ASCII classes: one run over the whole line", Row({kA, kB, kA, kB, kA}), 1, 1},
       {"a single digit between Chinese characters", Row({kHan, kHan, kDigit1, kHan, kHan}), 0, 0},
       {"a single letter between Chinese characters", Row({kHan, kHan, kA, kHan, kHan}), 1, 0},
+      {"a run of digits only stays Chinese", Row({kHan, kHan, kDigit1, kDigit2, kDigit1, kHan}), 0, 0},
+      {"digits with a letter go to the Western engine", Row({kHan, kHan, kDigit1, kDigit2, kA, kHan}), 1, 0},
       {"a gap wider than min(2 x line height, 50) splits", gapSplit, 2, 1},
       {"a gap of 50 keeps one run", gapKept, 1, 1},
   };
@@ -335,13 +337,12 @@ TEST(LatinBlocks, DetectionEdgeCases) {
 }
 
 TEST(LatinBlocks, DigitsBeforeADateCharacterKeepItChinese) {
-  // 1, 2, then a doubtful 月 and a doubtful 日: the date rule ends the window at them.
+  // 1, 2, then a doubtful 月: the date rule ends the window at it, and the digits alone stay Chinese.
   std::vector<Ch> chars = Row({kHan, kHan, kDigit1, kDigit2, CN_CLASS_YUE, kHan});
   chars[4].dist = 70;
   const Detection d = Detect(chars, Mix());
-  ASSERT_EQ(d.blocks.size(), 1u);
-  EXPECT_LT(d.blocks[0].right, chars[4].left) << "月 stays out of the digits' block";
-  EXPECT_EQ(d.marks[4], 0);
+  EXPECT_EQ(d.blocks.size(), 0u);
+  EXPECT_EQ(d.marks[4], 0) << "月 is not joined to the digits";
   // With the date rule off (mode constant 66) the doubtful 月 joins the digits.
   tagmixenginfo off = Mix();
   off.modeConstant = 66;

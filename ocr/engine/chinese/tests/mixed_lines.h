@@ -26,11 +26,15 @@ inline std::u32string U32(const std::string& ascii) { return std::u32string(asci
 
 // Sets the pieces side by side on one baseline (the setter puts every face's baseline at the same
 // row): each piece is cut to its text columns and the next follows after the setter's own spacing.
+// words (may be null) receives for every character of the line the number of its word: words change
+// at spaces and between pieces; -1 where the setter dropped characters of a piece.
 inline bool ComposeLine(const TextSetter& chinese, const TextSetter* latin, const std::vector<MixedPiece>& pieces,
-                        int pixels, SetLine* out) {
+                        int pixels, SetLine* out, std::vector<int>* words = nullptr) {
   *out = SetLine();
+  if (words) words->clear();
   const int margin = pixels / 4, gap = pixels / 6;
   std::vector<SetLine> set;
+  int word = 0;
   for (const MixedPiece& p : pieces) {
     const TextSetter& face = p.latin && latin ? *latin : chinese;
     std::u32string kept;
@@ -41,6 +45,13 @@ inline bool ComposeLine(const TextSetter& chinese, const TextSetter* latin, cons
     o.margin = margin;
     SetLine l;
     if (kept.empty() || !face.Set(Utf8(kept), o, &l)) continue;
+    std::vector<int> ids;
+    for (uint32_t u : kept)
+      if (u == ' ') ++word;
+      else ids.push_back(word);
+    ++word;
+    if (ids.size() != l.chars.size()) ids.assign(l.chars.size(), -1);
+    if (words) words->insert(words->end(), ids.begin(), ids.end());
     set.push_back(std::move(l));
   }
   if (set.empty()) return false;
