@@ -4,11 +4,6 @@
 
 #define OCR_WEAK __attribute__((weak))
 
-// Chinese driver: not built into the library yet, so recognition in a Chinese language answers -1007.
-OCR_WEAK int FbsChRecEngine(tagocrhandle*, uint8_t*, int, int, _cinnerblockinfo*, int, int) {
-  return OCR_ERR_NO_DATABASE;
-}
-
 // Orientation analysis: every page and block is taken as upright.
 OCR_WEAK int ImageRotateAnalyse(tagocrhandle*, uint8_t*, TOCRBlockInfo*, int, TOCRProgressFunc,
                                 uint8_t** turnedImage, TOCRBlockInfo** turnedBlocks, int* turnedCount,
