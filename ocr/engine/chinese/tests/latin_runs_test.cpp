@@ -584,3 +584,33 @@ TEST(LatinDriver, RegionsKeepTheirInputAndLowRegionsGetA40RowStrip) {
             nullptr);
   EXPECT_EQ(status, 2);
 }
+
+TEST(LatinDriver, StatusTellsTheRoadTaken) {
+  // A Latin line is read whole (status 0); other lines report their class, also with call kind 2,
+  // which takes no block road.
+  struct Case {
+    const char* name;
+    std::vector<uint16_t> codes;
+    int callKind, status;
+  };
+  std::vector<uint16_t> chinese(16, kHan);
+  chinese[5] = kA;
+  const Case cases[] = {
+      {"Latin line", std::vector<uint16_t>(12, kA), 1, 0},
+      {"mixed line", chinese, 1, 2},
+      {"Latin line, call kind 2", std::vector<uint16_t>(12, kA), 2, 0},
+      {"mixed line, call kind 2", chinese, 2, 2},
+  };
+  const int width = 1024, height = 34;
+  std::vector<uint8_t> image((size_t)width / 8 * height, 0);
+  for (const Case& c : cases) {
+    _regioninfocn* r = Region(Row(c.codes), tagRECT{0, 0, width - 1, height - 1});
+    int status = -1;
+    _regioninfocn* out = RecogHVTypeEng(nullptr, image.data(), width, height, r, nullptr, CN_MIX_MODE, c.callKind,
+                                        nullptr, nullptr, &status);
+    ASSERT_NE(out, nullptr) << c.name;
+    EXPECT_EQ(status, c.status) << c.name;
+    DeleteRgn_Cn(out);
+    DeleteRgn_Cn(r);
+  }
+}
