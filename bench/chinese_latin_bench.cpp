@@ -79,6 +79,7 @@ struct Tally {
   long han = 0, hanInside = 0, dateHan = 0, dateHanInside = 0;
   long numbers = 0, numbersCovered = 0, digits = 0, digitsRight = 0;
   long peerWords = 0, peerRight = 0;
+  long missSegmentation = 0, missThreshold = 0;
   void Add(const Tally& t) {
     for (int k = 0; k < kKinds; ++k)
       for (int c = 0; c < 4; ++c) cls[k][c] += t.cls[k][c];
@@ -86,10 +87,12 @@ struct Tally {
     han += t.han, hanInside += t.hanInside, dateHan += t.dateHan, dateHanInside += t.dateHanInside;
     numbers += t.numbers, numbersCovered += t.numbersCovered, digits += t.digits, digitsRight += t.digitsRight;
     peerWords += t.peerWords, peerRight += t.peerRight;
+    missSegmentation += t.missSegmentation, missThreshold += t.missThreshold;
   }
 };
 
 double Pct(long a, long b) { return b ? 100.0 * a / b : 0; }
+long LatinLines(const Tally& t) { return t.cls[kLatin][0] + t.cls[kLatin][1] + t.cls[kLatin][2] + t.cls[kLatin][3]; }
 
 // The record whose box overlaps the true character most (strip coordinates); -1 for none.
 int BestBox(const PassView& v, int64_t l, int64_t t, int64_t r, int64_t b) {
@@ -159,7 +162,8 @@ int main(int argc, char** argv) {
   double readSec = 0, passSec = 0;
   long passLines = 0, passChars = 0;
   printf("font | Latin face | lines read | Latin words covered (class 1-3 lines) | all Latin words (class 0 lines read whole) |"
-         " Chinese characters inside blocks | date characters inside | numbers covered | digits read right | peer Latin words\n");
+         " Chinese characters inside blocks | date characters inside | numbers sent to the Western engine | digits read right |"
+         " all-Latin lines of class 0 | peer Latin words\n");
   size_t nextWord = 0;
   for (const TestFont& f : HeldOutFonts()) {
     if (access(f.path, R_OK) != 0) continue;
@@ -195,9 +199,15 @@ int main(int argc, char** argv) {
             pieces.push_back({zh.substr(cut), false});
           } else {
             const size_t cut = zh.size() / 3;
+            // The digits of a number or date in the Latin face, its 年, 月 and 日 in the Chinese one.
             const std::u32string n = numbers[i % 8];
             pieces.push_back({zh.substr(0, cut), false});
-            pieces.push_back({n, true});
+            for (size_t a = 0; a < n.size();) {
+              size_t e = a;
+              while (e < n.size() && IsHan(n[e]) == IsHan(n[a])) ++e;
+              pieces.push_back({n.substr(a, e - a), !IsHan(n[a])});
+              a = e;
+            }
             pieces.push_back({zh.substr(cut), false});
           }
           SetLine l;
@@ -239,6 +249,17 @@ int main(int argc, char** argv) {
           }
           const PassView v = ViewPass(p);
           if (v.lineClass >= 0) ++t.cls[tr.kind][v.lineClass];
+          if (tr.kind == kLatin && v.lineClass != 0) {
+            // The cause of a miss: records that are no letter box (segmentation) or letters read as
+            // Chinese classes beyond the tenth that class 0 allows (the thresholds).
+            int letters = 0, chinese = 0;
+            for (const SetChar& c : bl.chars) letters += c.right >= c.left;
+            for (uint16_t code : v.codes) chinese += code < CN_ASCII_FIRST;
+            ++(letters == (int)v.codes.size() ? t.missThreshold : t.missSegmentation);
+            if (getenv("LATIN_BENCH_SHOW"))
+              fprintf(stderr, "latin miss: %s class %d letters %d records %d read as Chinese %d\n", setter->name().c_str(),
+                      v.lineClass, letters, (int)v.codes.size(), chinese);
+          }
           const int64_t dx = p.onPage.left, dy = p.onPage.top;
           // Latin words of two letters or more: covered when the blocks hold 90 % of their width.
           std::map<int, std::pair<int64_t, int64_t>> wordSpan;
@@ -297,11 +318,12 @@ int main(int argc, char** argv) {
         }
       }
       printf("| %s%s | %s | %ld | %.1f %% of %ld | %.1f %% of %ld | %.2f %% of %ld | %.1f %% of %ld | %.1f %% of %ld |"
-             " %.1f %% of %ld | %.1f %% of %ld\n",
+             " %.1f %% of %ld | %.1f %% of %ld | %.1f %% of %ld\n",
              setter->name().c_str(), f.traditional ? " (trad.)" : "", latin ? "DejaVu Sans" : "same font", linesRead,
              Pct(t.covered, t.words), t.words, Pct(t.coveredAll, t.wordsAll), t.wordsAll, Pct(t.hanInside, t.han), t.han,
              Pct(t.dateHanInside, t.dateHan), t.dateHan, Pct(t.numbersCovered, t.numbers), t.numbers,
-             Pct(t.digitsRight, t.digits), t.digits, Pct(t.peerRight, t.peerWords), t.peerWords);
+             Pct(t.digitsRight, t.digits), t.digits, Pct(t.cls[kLatin][0], LatinLines(t)), LatinLines(t),
+             Pct(t.peerRight, t.peerWords), t.peerWords);
       total.Add(t);
     }
   }
@@ -312,6 +334,9 @@ int main(int argc, char** argv) {
     printf("| %s (%ld) | %.1f %% | %.1f %% | %.1f %% | %.1f %% |\n", kKindNames[k], n, Pct(total.cls[k][0], n),
            Pct(total.cls[k][1], n), Pct(total.cls[k][2], n), Pct(total.cls[k][3], n));
   }
+  printf("all-Latin lines not of class 0: %ld with as many records as letters (letters read as Chinese classes, over"
+         " the share the class 0 rules allow), %ld cut into more or fewer records than letters (segmentation)\n",
+         total.missThreshold, total.missSegmentation);
   printf("\nall: Latin words covered %.1f %% of %ld (goal >= 90 %%), with class 0 lines %.1f %% of %ld;"
          " Chinese characters inside blocks %.2f %% of %ld (goal <= 3 %%); digits read right by the Chinese reading"
          " %.1f %% of %ld; peer reads %.1f %% of %ld Latin words exactly\n",

@@ -291,6 +291,31 @@ TEST(LatinStatistics, LineClassesAndMeans) {
     }
     DeleteRgn_Cn(r);
   }
+  // Long lines, and the vertical branches, which the driver's row strips never reach.
+  struct Mixture {
+    const char* name;
+    int latin, chinese;
+    bool vertical;
+    int lineClass;
+  };
+  const Mixture mixtures[] = {
+      {"row of 120: 95 Latin", 95, 25, false, 1},       {"row of 120: 80 Latin", 80, 40, false, 2},
+      {"row of 120: 117 Latin", 117, 3, false, 0},      {"column of 12 Latin", 12, 0, true, 0},
+      {"column of 16 Chinese", 0, 16, true, 2},         {"column of 8: 5 Latin", 5, 3, true, 1},
+      {"column of 120: 95 Latin", 95, 25, true, 1},     {"column of 120: 60 Latin", 60, 60, true, 1},
+      {"column of 120: 50 Latin", 50, 70, true, 2},     {"column of 120: 112 Latin", 112, 8, true, 0},
+      {"column of 40: 35 Latin, 5 Chinese", 35, 5, true, 0},   {"column of 40: 33 Latin, 7 Chinese", 33, 7, true, 1},
+      {"row of 40: 35 Latin, 5 Chinese", 35, 5, false, 1},
+  };
+  for (const Mixture& m : mixtures) {
+    std::vector<uint16_t> codes(m.latin, kA);
+    codes.insert(codes.end(), m.chinese, kHan);
+    _regioninfocn* r = Region(Row(codes, 5, 4), m.vertical ? tagRECT{0, 0, 33, 9999} : tagRECT{0, 0, 9999, 33}, m.vertical);
+    int ref = -1, mh = -1, mw = -1, cls = -1;
+    StatisticRgn(r, &ref, &mh, &mw, &cls, nullptr);
+    EXPECT_EQ(cls, m.lineClass) << m.name;
+    DeleteRgn_Cn(r);
+  }
   // A vertical region with no characters is Latin-rich.
   _regioninfocn* v = Region({}, kLine, true);
   int ref, mh, mw, cls;
