@@ -312,6 +312,15 @@ int main(int argc, char** argv) {
             ++t.wordsAll;
             t.coveredAll += v.lineClass == 0 || cov;
             if (v.lineClass != 0) ++t.words, t.covered += cov;
+            if (v.lineClass != 0 && !cov && getenv("LATIN_BENCH_SHOW")) {
+              fprintf(stderr, "word missed: %s %s columns %ld..%ld covered %d, reading", setter->name().c_str(),
+                      latin ? "DejaVu" : "same", (long)kv.second.first, (long)kv.second.second,
+                      CoveredColumns(v.blocks, kv.second.first, kv.second.second));
+              for (size_t r = 0; r < v.boxes.size(); ++r)
+                if (v.boxes[r].right >= kv.second.first && v.boxes[r].left <= kv.second.second)
+                  fprintf(stderr, " %d/%d", v.codes[r], p.records[r].dist[0]);
+              fprintf(stderr, "\n");
+            }
           }
           if (peer && !latinWords[(size_t)p.trueLine].empty())
             PeerWords(peer, block, p.trueLine, latinWords[(size_t)p.trueLine], &t);

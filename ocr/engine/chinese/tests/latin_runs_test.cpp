@@ -251,6 +251,23 @@ TEST(LatinRecords, ALineBecomesAResultNodeWithItsSpaces) {
   EXPECT_EQ(b->wBlockNo, 0);
   FreeIdx(b);
   DeleteRgn_Cn(r);
+
+  // A column: along is the top, across the right edge, and every node is flagged vertical.
+  _regioninfocn* v = Region({{kHan, 10, 2, 0, 31, 29}, {0x8041, 5, 8, 40, 25, 54}}, tagRECT{0, 0, 33, 999}, true);
+  ASSERT_EQ(TransLineInfo2BChar(v->lines, &b, 1), 0);
+  EXPECT_EQ(b->layout, 1);
+  ASSERT_NE(b->chars, nullptr);
+  ASSERT_NE(b->chars->next, nullptr);
+  const INDEX& second = b->chars->next->idx;
+  EXPECT_EQ(second.wLeft, 40);
+  EXPECT_EQ(second.sWidth, 15);
+  EXPECT_EQ(second.wTop, 25);
+  EXPECT_EQ(second.sHeight, 18);
+  EXPECT_EQ(second.bFlags, CN_FLAG_VERTICAL);
+  EXPECT_EQ(second.wLineTop, 33);
+  EXPECT_EQ(second.wLineHeight, 34);
+  FreeIdx(b);
+  DeleteRgn_Cn(v);
 }
 
 TEST(LatinStatistics, LineClassesAndMeans) {
