@@ -27,8 +27,9 @@ PACKAGES=(
   debian-reference-zh-cn debian-reference-zh-tw
   # OCR layout benchmark peer (tesseract's page segmentation)
   tesseract-ocr tesseract-ocr-eng libtesseract-dev
-  # Chinese line benchmark peer (tesseract reading simplified and traditional lines)
-  tesseract-ocr-chi-sim tesseract-ocr-chi-tra
+  # Chinese line and page benchmark peer (tesseract reading simplified and traditional text), and
+  # the page corpus's text setter and ICU's NFKC folding for its error rates
+  tesseract-ocr-chi-sim tesseract-ocr-chi-tra pango1.0-tools fonts-arphic-uming libicu-dev
   # test peers; GNOME Document Scanner, a SANE front end the backend is looked at with under Xvfb
   netpbm xdg-user-dirs coreutils simple-scan
   # image-file benchmark peers: djpeg and cjpeg (tifftopnm, pngtopnm, pnmtopng: netpbm; tiffcp: libtiff-tools)

@@ -16,6 +16,18 @@
 #include "em_ocrapi.h"
 #include "text_setter.h"
 
+// An engine with one language active; null when it cannot be made (MVOCR_ExitEngine releases it).
+inline void* OpenEngine(int language) {
+  void* engine = nullptr;
+  if (MVOCR_InitializeEngine(&engine, nullptr) != OCR_OK) return nullptr;
+  const int languages[] = {language, OCR_LANG_END};
+  if (MVOCR_SetActiveLanguage(engine, languages) != OCR_OK) {
+    MVOCR_ExitEngine(engine);
+    return nullptr;
+  }
+  return engine;
+}
+
 // A grey page (0 black, 255 paper) of width x height with the block's ink at (x, y).
 inline std::vector<uint8_t> GreyPageWith(const SetBlock& b, int width, int height, int x, int y) {
   std::vector<uint8_t> page((size_t)width * height, 255);

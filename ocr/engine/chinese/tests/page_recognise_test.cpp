@@ -25,17 +25,6 @@ std::vector<std::string> Paragraph(bool traditional, int lines, size_t from) {
   return out;
 }
 
-void* Engine(int language) {
-  void* engine = nullptr;
-  if (MVOCR_InitializeEngine(&engine, nullptr) != OCR_OK) return nullptr;
-  const int languages[] = {language, OCR_LANG_END};
-  if (MVOCR_SetActiveLanguage(engine, languages) != OCR_OK) {
-    MVOCR_ExitEngine(engine);
-    return nullptr;
-  }
-  return engine;
-}
-
 class PageRecognise : public ::testing::TestWithParam<PageCase> {};
 
 TEST_P(PageRecognise, ReadsTheSourceText) {
@@ -54,7 +43,7 @@ TEST_P(PageRecognise, ReadsTheSourceText) {
   const int width = block.width + 240, height = block.height + 240;
   const std::vector<uint8_t> grey = GreyPageWith(block, width, height, 120, 120);
 
-  void* engine = Engine(pc.language);
+  void* engine = OpenEngine(pc.language);
   ASSERT_NE(nullptr, engine);
   const PageReading r = ReadGreyPage(engine, grey, width, height, 0, 0, pc.vertical ? 1 : -1);
   MVOCR_ExitEngine(engine);
@@ -78,5 +67,64 @@ INSTANTIATE_TEST_SUITE_P(HeldOutFonts, PageRecognise,
                                            PageCase{"ukai_traditional", 3, OCR_LANG_CHINESE_TRADITIONAL, "CP950", false, 0.25},
                                            PageCase{"uming_vertical", 1, OCR_LANG_CHINESE_SIMPLIFIED, "GBK", true, 0.25}),
                          [](const ::testing::TestParamInfo<PageCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
+
+namespace {
+
+std::vector<int> g_progress;
+bool g_stopAfterLines = false;
+int RecordProgress(int percent) {
+  g_progress.push_back(percent);
+  return 0;
+}
+int StopAfterLineFinding() { return g_stopAfterLines && !g_progress.empty() && g_progress.back() == 30; }
+
+// A grey block of six lines in a held-out font, or an empty vector.
+std::vector<uint8_t> SixLineBlock(int* width, int* height) {
+  const TestFont& f = HeldOutFonts()[1];
+  std::string error;
+  std::unique_ptr<TextSetter> setter = TextSetter::Open(f.path, f.family, &error);
+  const std::vector<std::string> text = Paragraph(false, 6, 10);
+  if (!setter || text.size() < 6) return {};
+  SetOptions o;
+  o.pixels = 44;
+  SetBlock block;
+  if (!SetBlockText(*setter, text, o, 1.6, &block)) return {};
+  *width = block.width + 40;
+  *height = block.height + 40;
+  return GreyPageWith(block, *width, *height, 20, 20);
+}
+
+TEST(BlockCall, ReportsProgressInOrderAndStopsAfterLineFindingEmpty) {
+  int w = 0, h = 0;
+  const std::vector<uint8_t> grey = SixLineBlock(&w, &h);
+  if (grey.empty()) GTEST_SKIP() << "font or text lists missing";
+  void* engine = nullptr;
+  ASSERT_EQ(OCR_OK, MVOCR_InitializeEngine(&engine, StopAfterLineFinding));
+  const int languages[] = {OCR_LANG_CHINESE_SIMPLIFIED, OCR_LANG_END};
+  ASSERT_EQ(OCR_OK, MVOCR_SetActiveLanguage(engine, languages));
+  const TOCRLayoutBlockInfo block = {{0, 0, w - 1, h - 1}, 0, 0, 0};
+  TOCRTextRgn* region = nullptr;
+  int rotation = -1;
+  g_progress.clear();
+  g_stopAfterLines = false;
+  ASSERT_EQ(OCR_OK, MVOCR_RecognizeBlock(engine, grey.data(), w, h, OCR_COLOR_GRAY, block, 0, &region, &rotation,
+                                         RecordProgress));
+  EXPECT_EQ((std::vector<int>{10, 20, 30, 50, 60, 70, 80, 90, 100}), g_progress);
+  ASSERT_NE(nullptr, region);
+  EXPECT_EQ(6, region->nLineNum);
+  MVOCR_FreeTextRgns(region, 1);
+
+  g_progress.clear();
+  g_stopAfterLines = true;
+  region = (TOCRTextRgn*)1;
+  EXPECT_EQ(OCR_OK, MVOCR_RecognizeBlock(engine, grey.data(), w, h, OCR_COLOR_GRAY, block, 0, &region, &rotation,
+                                         RecordProgress));
+  EXPECT_EQ(nullptr, region);
+  EXPECT_EQ((std::vector<int>{10, 20, 30}), g_progress);
+  g_stopAfterLines = false;
+  MVOCR_ExitEngine(engine);
+}
 
 }  // namespace

@@ -1,0 +1,371 @@
+// Chinese page benchmark: the pages of the corpus that bench/zh_page_corpus.py makes (A4 at 300 dpi,
+// held-out fonts, prose and mixed sets, one and two columns, ImageMagick variants) and vertical pages
+// of the text setter, read by the engine (layout and recognition through the MVOCR_ calls) and by
+// tesseract (chi_sim or chi_tra) on the same images; per font, set and variant the character error
+// rate (Levenshtein over code points after NFKC folding without white space, over the source length),
+// the CPU seconds per page on one core and each side's peak RSS; the orientation found on turned and
+// upright pages; and the traditional pages read with and without the traditional fold.
+// Run: python3 bench/zh_page_corpus.py /tmp/zhcorpus
+//      OMP_THREAD_LIMIT=1 taskset -c 0 build/rel/bench/bin/chinese_page_bench /tmp/zhcorpus [pattern]
+#include <leptonica/allheaders.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <tesseract/baseapi.h>
+#include <time.h>
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "chinese_driver.h"
+#include "cnocr_rowseg.h"
+#include "ocr_handle.h"
+#include "page_reading.h"
+#include "rendered_lines.h"
+
+namespace {
+
+double CpuSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+struct PageEntry {
+  std::string image, truth, lang, font, set, variant;
+  int columns = 1, deskew = 0, turn = 0;
+  bool vertical = false;  // a vertical page of the text setter (no file)
+};
+
+struct Result {
+  std::string text;
+  double seconds = 0;
+  int rotation = 0;
+  bool decodes = true;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// NFKC folding without white space, as code points.
+std::u32string Folded(const std::string& utf8) {
+  UErrorCode e = U_ZERO_ERROR;
+  const icu::Normalizer2* nfkc = icu::Normalizer2::getNFKCInstance(e);
+  std::string norm = utf8;
+  if (U_SUCCESS(e)) {
+    icu::UnicodeString u = nfkc->normalize(icu::UnicodeString::fromUTF8(utf8), e);
+    if (U_SUCCESS(e)) {
+      norm.clear();
+      u.toUTF8String(norm);
+    }
+  }
+  std::u32string out;
+  for (uint32_t c : CodePoints(norm))
+    if (c != ' ' && c != '\n' && c != '\t' && c != '\r' && c != 0x3000 && c != 0xA0) out.push_back(c);
+  return out;
+}
+
+double Cer(const std::string& truth, const std::string& read) {
+  const std::u32string t = Folded(truth), r = Folded(read);
+  return t.empty() ? 0 : (double)EditDistance(t, r) / (double)t.size();
+}
+
+std::vector<PageEntry> ReadManifest(const std::string& dir, const std::string& pattern) {
+  std::vector<PageEntry> out;
+  std::ifstream f(dir + "/manifest.tsv");
+  std::string line;
+  std::getline(f, line);
+  while (std::getline(f, line)) {
+    std::stringstream s(line);
+    PageEntry p;
+    std::string columns, deskew, turn;
+    std::getline(s, p.image, '\t');
+    std::getline(s, p.truth, '\t');
+    std::getline(s, p.lang, '\t');
+    std::getline(s, p.font, '\t');
+    std::getline(s, p.set, '\t');
+    std::getline(s, columns, '\t');
+    std::getline(s, p.variant, '\t');
+    std::getline(s, deskew, '\t');
+    std::getline(s, turn, '\t');
+    p.columns = atoi(columns.c_str());
+    p.deskew = atoi(deskew.c_str());
+    p.turn = atoi(turn.c_str());
+    if (pattern.empty() || p.image.find(pattern) != std::string::npos) out.push_back(p);
+  }
+  return out;
+}
+
+// Vertical pages set by the text setter: columns right to left, written as PNG with their truth.
+void AddVerticalPages(const std::string& dir, int perFont, std::vector<PageEntry>* pages) {
+  for (const TestFont& f : HeldOutFonts()) {
+    std::string error;
+    std::unique_ptr<TextSetter> setter = TextSetter::Open(f.path, f.family, &error);
+    if (!setter) continue;
+    const std::vector<std::u32string> s = ChineseSentences(f.traditional, 200, 14, 20, ChineseLineChar);
+    if (s.size() < 200) continue;
+    for (int p = 0; p < perFont; ++p) {
+      std::vector<std::string> text;
+      std::string truth;
+      for (int i = 0; i < 12; ++i) {
+        text.push_back(Utf8(s[(size_t)(p * 12 + i + 100) % s.size()]));
+        truth += text.back() + "\n";
+      }
+      SetOptions o;
+      o.pixels = 44;
+      o.vertical = true;
+      SetBlock b;
+      if (!SetBlockText(*setter, text, o, 1.6, &b)) continue;
+      const int w = b.width + 400, h = b.height + 400;
+      const std::vector<uint8_t> grey = GreyPageWith(b, w, h, 200, 200);
+      PIX* pix = pixCreate(w, h, 8);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) pixSetPixel(pix, x, y, grey[(size_t)y * w + x]);
+      std::string family = f.family;
+      for (char& c : family)
+        if (c == ' ') c = '_';
+      PageEntry e;
+      e.lang = f.traditional ? "cht" : "chs";
+      e.font = family;
+      e.set = "vertical";
+      e.variant = "clean";
+      e.vertical = true;
+      e.image = e.lang + "-" + family + "-vertical" + std::to_string(p) + ".png";
+      e.truth = e.lang + "-" + family + "-vertical" + std::to_string(p) + ".txt";
+      pixWrite((dir + "/" + e.image).c_str(), pix, IFF_PNG);
+      pixDestroy(&pix);
+      std::ofstream(dir + "/" + e.truth) << truth;
+      pages->push_back(e);
+    }
+  }
+}
+
+// Grey pixels of a page image, rows of width bytes (0 black).
+bool GreyOf(PIX* pix, std::vector<uint8_t>* grey, int* w, int* h) {
+  PIX* g = pixConvertTo8(pix, 0);
+  if (!g) return false;
+  *w = pixGetWidth(g);
+  *h = pixGetHeight(g);
+  grey->resize((size_t)*w * *h);
+  for (int y = 0; y < *h; ++y) {
+    const l_uint32* row = pixGetData(g) + (size_t)y * pixGetWpl(g);
+    for (int x = 0; x < *w; ++x) (*grey)[(size_t)y * *w + x] = (uint8_t)GET_DATA_BYTE(row, x);
+  }
+  pixDestroy(&g);
+  return true;
+}
+
+// The traditional chain without its fold: the driver's steps with AdjustTraditional left out.
+std::string ReadWithoutFold(void* handle, const std::vector<uint8_t>& grey, int w, int h) {
+  tagocrhandle* engine = (tagocrhandle*)handle;
+  unsigned char* bin = nullptr;
+  TOCRBlockInfo* blocks = nullptr;
+  int count = 0;
+  if (MVOCR_LayoutAnalyze(handle, grey.data(), w, h, OCR_COLOR_GRAY, 0, &bin, &blocks, &count) != OCR_OK) return "";
+  const int pw = (bin[0] << 8) | bin[1], ph = (bin[2] << 8) | bin[3];
+  std::vector<_cinnerblockinfo> records((size_t)count);
+  LABlock* list = nullptr;
+  LABlock** tail = &list;
+  for (int i = 0; i < count; ++i) {
+    records[i] = _cinnerblockinfo{nullptr, blocks[i].iRect, 0, blocks[i].nIndex, blocks[i].nLayoutType, 0};
+    LABlock* b = (LABlock*)calloc(1, sizeof(LABlock));
+    *b = LABlock{blocks[i].iRect.left, blocks[i].iRect.top, blocks[i].iRect.right, blocks[i].iRect.bottom,
+                 (int16_t)(blocks[i].nLayoutType == 1), 0, nullptr};
+    *tail = b;
+    tail = &b->next;
+  }
+  BLOCKCHAR* result = GetIdx(engine, bin + 4, pw, ph, list, 1);
+  for (BLOCKCHAR* r = result; r; r = r->next)
+    if (r->layout == 1) AdjustVerIdx(&r->chars);
+  result = AddBlank(VerifySymbol(result));
+  ConvertCode(engine, result);
+  std::string bytes;
+  for (BLOCKCHAR* r = result; r; r = r->next) {
+    _cinnerblockinfo& rec = records[r->wBlockNo];
+    CutLines(r, &rec);
+  }
+  for (_cinnerblockinfo& rec : records) {
+    for (int l = 0; l < rec.nLineNum; ++l) {
+      for (int c = 0; c < rec.pLines[l].nCharNum; ++c) AppendCodeBytes(rec.pLines[l].pCodes[c], &bytes);
+      bytes += "\n";
+    }
+    CInnerBlockInfoFree(&rec);
+  }
+  FreeIdx(result);
+  DelAreaLink(list);
+  MVOCR_FreeBinImage(bin);
+  MVOCR_FreeBlocks(blocks);
+  std::string utf8;
+  DecodeBytes(bytes, "CP950", &utf8);
+  return utf8;
+}
+
+// One side's readings of every page, run in a child process so that its peak RSS is its own. Results
+// go through a file: a record per page of rotation, seconds, decodes flag and text.
+void RunSide(const std::string& dir, const std::vector<PageEntry>& pages, bool peer, const std::string& out) {
+  FILE* f = fopen(out.c_str(), "wb");
+  if (!f) _exit(1);
+  void* engines[3] = {nullptr, OpenEngine(OCR_LANG_CHINESE_SIMPLIFIED), OpenEngine(OCR_LANG_CHINESE_TRADITIONAL)};
+  tesseract::TessBaseAPI sim, tra;
+  const bool haveSim = peer && sim.Init(nullptr, "chi_sim") == 0, haveTra = peer && tra.Init(nullptr, "chi_tra") == 0;
+  for (const PageEntry& p : pages) {
+    const bool traditional = p.lang == "cht";
+    PIX* pix = pixRead((dir + "/" + p.image).c_str());
+    Result r;
+    if (pix && !peer) {
+      std::vector<uint8_t> grey;
+      int w = 0, h = 0;
+      GreyOf(pix, &grey, &w, &h);
+      const double t0 = CpuSeconds();
+      PageReading pr = ReadGreyPage(engines[traditional ? 2 : 1], grey, w, h, p.deskew, 1,
+                                    p.vertical ? 1 : -1);
+      r.seconds = CpuSeconds() - t0;
+      r.rotation = pr.rotation;
+      r.decodes = DecodeBytes(pr.bytes, traditional ? "CP950" : "GBK", &r.text);
+      if (traditional && p.variant == "clean" && p.set == "prose")
+        r.text += std::string("\x1F") + ReadWithoutFold(engines[2], grey, w, h);
+    } else if (pix) {
+      tesseract::TessBaseAPI* api = traditional ? (haveTra ? &tra : nullptr) : (haveSim ? &sim : nullptr);
+      if (api) {
+        api->SetPageSegMode(p.vertical ? tesseract::PSM_SINGLE_BLOCK_VERT_TEXT : tesseract::PSM_AUTO);
+        const double t0 = CpuSeconds();
+        api->SetImage(pix);
+        char* text = api->GetUTF8Text();
+        r.seconds = CpuSeconds() - t0;
+        r.text = text ? text : "";
+        delete[] text;
+      }
+    }
+    pixDestroy(&pix);
+    fprintf(f, "%d %.4f %d %zu\n", r.rotation, r.seconds, r.decodes ? 1 : 0, r.text.size());
+    fwrite(r.text.data(), 1, r.text.size(), f);
+    fputc('\n', f);
+    fflush(f);
+  }
+  fclose(f);
+  MVOCR_ExitEngine(engines[1]);
+  MVOCR_ExitEngine(engines[2]);
+  _exit(0);
+}
+
+std::vector<Result> ReadResults(const std::string& path, size_t n) {
+  std::vector<Result> out;
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return out;
+  for (size_t i = 0; i < n; ++i) {
+    Result r;
+    int decodes = 0;
+    size_t len = 0;
+    if (fscanf(f, "%d %lf %d %zu", &r.rotation, &r.seconds, &decodes, &len) != 4) break;
+    fgetc(f);
+    r.text.resize(len);
+    if (len && fread(&r.text[0], 1, len, f) != len) break;
+    fgetc(f);
+    r.decodes = decodes != 0;
+    out.push_back(r);
+  }
+  fclose(f);
+  return out;
+}
+
+// Runs a side in a child; its peak RSS in MiB.
+double Side(const std::string& dir, const std::vector<PageEntry>& pages, bool peer, const std::string& out) {
+  const pid_t pid = fork();
+  if (pid == 0) RunSide(dir, pages, peer, out);
+  int status = 0;
+  rusage use = {};
+  wait4(pid, &status, 0, &use);
+  return use.ru_maxrss / 1024.0;
+}
+
+struct Sum {
+  double ours = 0, peer = 0, oursSec = 0, peerSec = 0;
+  int n = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    fprintf(stderr, "usage: chinese_page_bench <corpus-dir> [pattern] [vertical pages per font]\n");
+    return 2;
+  }
+  setenv("OMP_THREAD_LIMIT", "1", 1);
+  const std::string dir = argv[1];
+  std::vector<PageEntry> pages = ReadManifest(dir, argc > 2 ? argv[2] : "");
+  AddVerticalPages(dir, argc > 3 ? atoi(argv[3]) : 1, &pages);
+  if (pages.empty()) {
+    fprintf(stderr, "no pages in %s/manifest.tsv\n", dir.c_str());
+    return 1;
+  }
+  const std::string oursFile = dir + "/ours.results", peerFile = dir + "/peer.results";
+  const double oursRss = Side(dir, pages, false, oursFile);
+  const double peerRss = Side(dir, pages, true, peerFile);
+  const std::vector<Result> ours = ReadResults(oursFile, pages.size()), peer = ReadResults(peerFile, pages.size());
+  if (ours.size() != pages.size() || peer.size() != pages.size()) {
+    fprintf(stderr, "a side stopped early (%zu, %zu of %zu pages)\n", ours.size(), peer.size(), pages.size());
+    return 1;
+  }
+  std::map<std::string, Sum> rows;
+  std::map<int, std::pair<int, int>> turns;  // turn: (right rotation, pages)
+  int undecodable = 0;
+  double foldCer = 0, noFoldCer = 0;
+  int foldPages = 0;
+  printf("%-44s %8s %8s %8s %8s %4s\n", "page", "cer", "peer", "sec", "peer sec", "rot");
+  for (size_t i = 0; i < pages.size(); ++i) {
+    const PageEntry& p = pages[i];
+    const std::string truth = ReadFile(dir + "/" + p.truth);
+    std::string text = ours[i].text, noFold;
+    const size_t sep = text.find('\x1F');
+    if (sep != std::string::npos) {
+      noFold = text.substr(sep + 1);
+      text.resize(sep);
+      foldCer += Cer(truth, text);
+      noFoldCer += Cer(truth, noFold);
+      ++foldPages;
+    }
+    const double c = Cer(truth, text), pc = Cer(truth, peer[i].text);
+    undecodable += ours[i].decodes ? 0 : 1;
+    printf("%-44s %8.4f %8.4f %8.3f %8.3f %4d\n", p.image.c_str(), c, pc, ours[i].seconds, peer[i].seconds,
+           ours[i].rotation);
+    const int expected = p.turn == 180 ? OCR_ROTATE_180 : p.turn == 90 ? OCR_ROTATE_90_CCW : p.turn == 270 ? OCR_ROTATE_90_CW : 0;
+    auto& t = turns[p.turn];
+    t.first += ours[i].rotation == expected;
+    t.second += 1;
+    for (const std::string& key : {p.lang + " " + p.font + " " + p.set + " c" + std::to_string(p.columns) + " " + p.variant,
+                                   std::string("all ") + p.lang + " " + p.set + " " + p.variant}) {
+      Sum& s = rows[key];
+      s.ours += c;
+      s.peer += pc;
+      s.oursSec += ours[i].seconds;
+      s.peerSec += peer[i].seconds;
+      s.n++;
+    }
+  }
+  printf("\n%-40s %5s %8s %8s %9s %9s %7s\n", "font set columns variant", "pages", "cer", "peer", "sec/page",
+         "peer sec", "speed");
+  for (const auto& [key, s] : rows)
+    printf("%-40s %5d %8.4f %8.4f %9.3f %9.3f %6.1fx\n", key.c_str(), s.n, s.ours / s.n, s.peer / s.n, s.oursSec / s.n,
+           s.peerSec / s.n, s.oursSec > 0 ? s.peerSec / s.oursSec : 0.0);
+  printf("\norientation (rotation that sets the page upright):\n");
+  for (const auto& [turn, t] : turns) printf("  turned %3d: %d of %d pages right\n", turn, t.first, t.second);
+  if (foldPages)
+    printf("\ntraditional clean prose, %d pages: CER %.4f with the traditional fold, %.4f without\n", foldPages,
+           foldCer / foldPages, noFoldCer / foldPages);
+  printf("\nlines that do not decode: %d pages\npeak RSS: engine %.1f MiB, tesseract %.1f MiB\n", undecodable, oursRss,
+         peerRss);
+  return 0;
+}
