@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "latin_pass.h"
 #include "mixed_lines.h"
-#include "ocr_handle.h"
 
 namespace {
 
@@ -137,25 +137,6 @@ void PeerWords(tesseract::TessBaseAPI* api, const SetBlock& b, int line, const s
       ++t->peerRight;
     }
   }
-}
-
-// Reads a packed page of one block through the Chinese driver, with or without the Latin-run pass;
-// the output lines' codes, a line per text line.
-std::string DriverReading(tagocrhandle* engine, std::vector<uint8_t>& page, int width, int height, bool vertical,
-                          bool pass, double* seconds) {
-  _cinnerblockinfo block = {};
-  block.iRect = {0, 0, width - 1, height - 1};
-  block.nLayoutType = vertical ? 1 : 0;
-  const double t0 = CpuSeconds();
-  FbsChRecEngine(engine, page.data(), width, height, &block, 1, pass ? 0 : 1);
-  *seconds += CpuSeconds() - t0;
-  std::string out;
-  for (int l = 0; l < block.nLineNum; ++l) {
-    for (int c = 0; c < block.pLines[l].nCharNum; ++c) out += std::to_string(block.pLines[l].pCodes[c]) + ",";
-    out += "\n";
-  }
-  CInnerBlockInfoFree(&block);
-  return out;
 }
 
 }  // namespace
@@ -359,8 +340,7 @@ int main(int argc, char** argv) {
   // Whole pages through the Chinese driver, with the pass and without: the readings must not differ
   // while the later steps stand in; the difference in time is the pass's share of a page.
   {
-    int pages = 0, same = 0;
-    double withSec = 0, withoutSec = 0;
+    LatinPassTally pass;
     size_t nextPageWord = 0;
     for (const TestFont& f : HeldOutFonts()) {
       if (access(f.path, R_OK) != 0) continue;
@@ -381,26 +361,14 @@ int main(int argc, char** argv) {
         SetBlock b;
         if (!SetBlockText(*setter, text, o, 1.3, &b)) continue;
         std::vector<uint8_t> page = b.Packed();
-        // Best of three alternating runs each, against the noise of a shared machine.
-        double bestOff = 1e9, bestOn = 1e9;
-        std::string off, on;
-        for (int rep = 0; rep < 3; ++rep) {
-          double a = 0, c = 0;
-          off = DriverReading(engine, page, b.width, b.height, vertical, false, &a);
-          on = DriverReading(engine, page, b.width, b.height, vertical, true, &c);
-          bestOff = std::min(bestOff, a);
-          bestOn = std::min(bestOn, c);
-        }
-        withoutSec += bestOff;
-        withSec += bestOn;
-        ++pages;
-        same += on == off && !off.empty();
+        _cinnerblockinfo block = {};
+        block.iRect = {0, 0, b.width - 1, b.height - 1};
+        block.nLayoutType = vertical;
+        CompareLatinPass(engine, page.data(), b.width, b.height, {block}, &pass);
       }
     }
-    printf("\npages through the Chinese driver (24 mixed lines each, rows and columns): %d of %d read the same with the"
-           " pass on; the pass adds %.2f %% to the page's Chinese reading (%.0f ms against %.0f ms per page; goal < 5 %%)\n",
-           same, pages, withoutSec > 0 ? 100.0 * (withSec - withoutSec) / withoutSec : 0.0,
-           1000.0 * withSec / std::max(1, pages), 1000.0 * withoutSec / std::max(1, pages));
+    printf("\n");
+    PrintLatinPass(pass, "set pages of 24 mixed lines, rows and columns");
   }
   printf("\nline class against the source (all fonts and faces):\n| source | class 0 | class 1 | class 2 | class 3 |\n");
   for (int k = 0; k < kKinds; ++k) {
