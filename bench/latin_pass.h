@@ -42,12 +42,12 @@ struct LatinPassTally {
   double onSeconds = 0, offSeconds = 0;
 };
 
-// Best of three alternating readings each way, against the noise of a shared machine.
+// The best of reps alternating readings each way, against the noise of a shared machine.
 inline void CompareLatinPass(tagocrhandle* engine, uint8_t* page, int width, int height,
-                             const std::vector<_cinnerblockinfo>& blocks, LatinPassTally* t) {
+                             const std::vector<_cinnerblockinfo>& blocks, LatinPassTally* t, int reps = 3) {
   double bestOff = 1e9, bestOn = 1e9;
   std::string off, on;
-  for (int rep = 0; rep < 3; ++rep) {
+  for (int rep = 0; rep < reps; ++rep) {
     double a = 0, b = 0;
     off = DriverReading(engine, page, width, height, blocks, false, &a);
     on = DriverReading(engine, page, width, height, blocks, true, &b);
@@ -60,7 +60,7 @@ inline void CompareLatinPass(tagocrhandle* engine, uint8_t* page, int width, int
   t->onSeconds += bestOn;
 }
 
-// Lays out a grey page through the interface and compares its blocks' readings.
+// Lays out a grey page through the interface and compares its blocks' readings (one reading each way).
 inline void CompareLatinPassOnGrey(void* handle, const std::vector<uint8_t>& grey, int width, int height, int deskew,
                                    bool vertical, LatinPassTally* t) {
   unsigned char* bin = nullptr;
@@ -73,7 +73,7 @@ inline void CompareLatinPassOnGrey(void* handle, const std::vector<uint8_t>& gre
   for (int i = 0; i < count; ++i)
     records.push_back(_cinnerblockinfo{nullptr, blocks[i].iRect, 0, blocks[i].nIndex,
                                        vertical ? 1 : blocks[i].nLayoutType, 0});
-  if (!records.empty()) CompareLatinPass((tagocrhandle*)handle, bin + 4, pw, ph, records, t);
+  if (!records.empty()) CompareLatinPass((tagocrhandle*)handle, bin + 4, pw, ph, records, t, 1);
   MVOCR_FreeBinImage(bin);
   MVOCR_FreeBlocks(blocks);
 }
