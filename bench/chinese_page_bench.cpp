@@ -28,6 +28,7 @@
 
 #include "chinese_driver.h"
 #include "cnocr_rowseg.h"
+#include "latin_pass.h"
 #include "ocr_handle.h"
 #include "page_reading.h"
 #include "rendered_lines.h"
@@ -221,6 +222,7 @@ void RunSide(const std::string& dir, const std::vector<PageEntry>& pages, bool p
   void* engines[3] = {nullptr, OpenEngine(OCR_LANG_CHINESE_SIMPLIFIED), OpenEngine(OCR_LANG_CHINESE_TRADITIONAL)};
   tesseract::TessBaseAPI sim, tra;
   const bool haveSim = peer && sim.Init(nullptr, "chi_sim") == 0, haveTra = peer && tra.Init(nullptr, "chi_tra") == 0;
+  LatinPassTally pass;
   for (const PageEntry& p : pages) {
     const bool traditional = p.lang == "cht";
     PIX* pix = pixRead((dir + "/" + p.image).c_str());
@@ -237,6 +239,7 @@ void RunSide(const std::string& dir, const std::vector<PageEntry>& pages, bool p
       r.decodes = DecodeBytes(pr.bytes, traditional ? "CP950" : "GBK", &r.text);
       if (traditional && p.variant == "clean" && p.set == "prose")
         r.text += std::string("\x1F") + ReadWithoutFold(engines[2], grey, w, h);
+      if (p.turn == 0) CompareLatinPassOnGrey(engines[traditional ? 2 : 1], grey, w, h, p.deskew, p.vertical, &pass);
     } else if (pix) {
       tesseract::TessBaseAPI* api = traditional ? (haveTra ? &tra : nullptr) : (haveSim ? &sim : nullptr);
       if (api) {
@@ -256,6 +259,7 @@ void RunSide(const std::string& dir, const std::vector<PageEntry>& pages, bool p
     fflush(f);
   }
   fclose(f);
+  if (!peer) PrintLatinPass(pass, "the upright corpus pages");
   MVOCR_ExitEngine(engines[1]);
   MVOCR_ExitEngine(engines[2]);
   _exit(0);

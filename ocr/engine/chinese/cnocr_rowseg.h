@@ -178,7 +178,7 @@ _indexchar* GetHorWordIdx(tagocrhandle* engine, uint8_t* page, int width, int he
 _indexchar* GetVerWordIdx(tagocrhandle* engine, uint8_t* page, int width, int height, _line* lines,
                           __pGlobal_var* work, int* status = nullptr);
 void FreeChainIdx(_indexchar* chain);
-// Latin runs of a line through the Western engine (built later; the stand-in changes nothing).
+// Latin runs of a line through the Western engine (mixenglish.h).
 int RecgEngInLine(tagocrhandle* engine, uint8_t* image, int width, int height, tagRECT rect, INDEX* records,
                   int* count, __pGlobal_var* work);
 

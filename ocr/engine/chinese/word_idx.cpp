@@ -7,11 +7,6 @@
 #include "exnewcut.h"
 #include "ocr_handle.h"
 
-// Latin runs are read through the Western engine once that pass is built; until then nothing changes.
-__attribute__((weak)) int RecgEngInLine(tagocrhandle*, uint8_t*, int, int, tagRECT, INDEX*, int*, __pGlobal_var*) {
-  return 0;
-}
-
 void FreeChainIdx(_indexchar* chain) {
   while (chain) {
     _indexchar* n = chain->next;

@@ -1,0 +1,80 @@
+// The Latin-run pass on rendered lines read by the line finder and the word segmentation: the line
+// statistics tell a Latin line from a Chinese one, and the Latin block detection finds an English
+// word set into Chinese text. The benchmark (bench/chinese_latin_bench) measures the same on many lines.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "mixed_lines.h"
+
+namespace {
+
+struct Faces {
+  std::unique_ptr<TextSetter> chinese, latin;
+};
+
+Faces OpenFaces() {
+  Faces f;
+  for (const TestFont& t : HeldOutFonts()) {
+    if (t.traditional || access(t.path, R_OK) != 0) continue;
+    std::string error;
+    f.chinese = TextSetter::Open(t.path, t.family, &error);
+    if (f.chinese) break;
+  }
+  std::string error;
+  if (access(LatinFacePath(), R_OK) == 0) f.latin = TextSetter::Open(LatinFacePath(), "", &error);
+  return f;
+}
+
+}  // namespace
+
+TEST(LatinRunsRendered, StatisticsAndBlocksOnReadLines) {
+  Faces faces = OpenFaces();
+  if (!faces.chinese) GTEST_SKIP() << "no held-out Chinese font installed";
+  const std::vector<std::u32string> s = ChineseSentences(false, 4, 16, 24, ChineseLineChar);
+  if (s.size() < 2) GTEST_SKIP() << "no Chinese texts installed";
+  tagocrhandle* engine = ChineseEngine();
+  ASSERT_NE(engine, nullptr);
+  const int pixels = 44;
+  const std::u32string half1 = s[1].substr(0, 8), half2 = s[1].substr(8);
+  for (const TextSetter* latinFace : {(const TextSetter*)nullptr, (const TextSetter*)faces.latin.get()}) {
+    std::vector<SetLine> lines(3);
+    ASSERT_TRUE(ComposeLine(*faces.chinese, latinFace, {{s[0], false}}, pixels, &lines[0]));
+    ASSERT_TRUE(ComposeLine(*faces.chinese, latinFace, {{U32("free software license"), true}}, pixels, &lines[1]));
+    ASSERT_TRUE(ComposeLine(*faces.chinese, latinFace,
+                            {{half1, false}, {U32("Linux"), true}, {half2, false}}, pixels, &lines[2]));
+    const SetBlock block = StackLines(lines, pixels);
+    std::vector<PassLine> read = ReadBlockLines(engine, block);
+    ASSERT_EQ(read.size(), 3u);
+    std::vector<PassView> views;
+    for (PassLine& p : read) views.push_back(ViewPass(p));
+    const char* face = latinFace ? "Latin face" : "Chinese face";
+    EXPECT_TRUE(views[0].lineClass == 2 || views[0].lineClass == 3) << face << ": " << views[0].lineClass;
+    // The Latin line: class 0 needs 90 % ASCII readings in a line this short, and the Chinese
+    // recogniser reads a few DejaVu letters as Chinese classes ('f', 'n'): Latin-rich at least.
+    if (latinFace) {
+      EXPECT_LE(views[1].lineClass, 1) << face;
+    } else {
+      EXPECT_EQ(views[1].lineClass, 0) << face;
+      EXPECT_EQ(views[1].referenceSize, views[1].meanHeight);
+    }
+    // The English word: blocks cover at least 90 % of its columns, and no Chinese character lies
+    // half inside a block.
+    const SetBlockLine& truth = block.lines[2];
+    const int64_t dx = read[2].onPage.left;
+    int64_t wordL = INT64_MAX, wordR = -1;
+    for (size_t i = half1.size(); i < half1.size() + 5; ++i) {
+      wordL = std::min<int64_t>(wordL, truth.chars[i].left - dx);
+      wordR = std::max<int64_t>(wordR, truth.chars[i].right - dx);
+    }
+    EXPECT_NE(views[2].lineClass, 0) << face;
+    EXPECT_GE(10 * CoveredColumns(views[2].blocks, wordL, wordR), 9 * (wordR - wordL + 1)) << face;
+    int chineseInside = 0;
+    for (size_t i = 0; i < truth.chars.size(); ++i) {
+      const SetChar& c = truth.chars[i];
+      if (c.unicode < 0x3400 || c.right < c.left) continue;
+      chineseInside += 2 * CoveredColumns(views[2].blocks, c.left - dx, c.right - dx) > c.right - c.left + 1;
+    }
+    EXPECT_EQ(chineseInside, 0) << face;
+  }
+  free(engine);
+}
