@@ -18,6 +18,8 @@ struct PageCase {
   double maxCer;
 };
 
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+
 std::vector<std::string> Paragraph(bool traditional, int lines, size_t from) {
   const std::vector<std::u32string> s = ChineseSentences(traditional, from + lines, 14, 20, ChineseLineChar);
   std::vector<std::string> out;
