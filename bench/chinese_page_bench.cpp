@@ -6,7 +6,8 @@
 // the CPU seconds per page on one core and each side's peak RSS; the orientation found on turned and
 // upright pages; and the traditional pages read with and without the traditional fold.
 // Run: python3 bench/zh_page_corpus.py /tmp/zhcorpus
-//      OMP_THREAD_LIMIT=1 taskset -c 0 build/rel/bench/bin/chinese_page_bench /tmp/zhcorpus [pattern]
+//      OMP_THREAD_LIMIT=1 taskset -c 0 build/rel/bin/chinese_page_bench /tmp/zhcorpus [pattern]
+//      build/rel/bin/chinese_page_bench --orientation 100   (engine only: 100 pages per turn)
 #include <leptonica/allheaders.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -295,6 +296,78 @@ double Side(const std::string& dir, const std::vector<PageEntry>& pages, bool pe
   return use.ru_maxrss / 1024.0;
 }
 
+// Orientation on many small pages of the text setter (six lines of a held-out font each), turned
+// every way: the page route (MVOCR_Recognize with nAutoRotate 1) and the block route
+// (MVOCR_RecognizeBlock with nAutoRotate 1) on the same images.
+void OrientationSection(int perTurn) {
+  void* engines[2] = {OpenEngine(OCR_LANG_CHINESE_SIMPLIFIED), OpenEngine(OCR_LANG_CHINESE_TRADITIONAL)};
+  // The page as it lies (ImageRotate's turn of the upright page) and the rotation that undoes it.
+  const int lies[4] = {OCR_ROTATE_NONE, OCR_ROTATE_180, OCR_ROTATE_90_CW, OCR_ROTATE_90_CCW};
+  const int undo[4] = {OCR_ROTATE_NONE, OCR_ROTATE_180, OCR_ROTATE_90_CCW, OCR_ROTATE_90_CW};
+  const char* names[4] = {"upright", "upside down", "turned clockwise", "turned counter-clockwise"};
+  int pageRight[4] = {0, 0, 0, 0}, blockRight[4] = {0, 0, 0, 0}, done[4] = {0, 0, 0, 0};
+  double cerSum[4] = {0, 0, 0, 0}, worstGap[4] = {0, 0, 0, 0};
+  std::vector<std::string> missed[4];
+  std::vector<std::unique_ptr<TextSetter>> setters;
+  std::vector<std::vector<std::u32string>> sentences;
+  for (const TestFont& f : HeldOutFonts()) {
+    std::string error;
+    setters.push_back(TextSetter::Open(f.path, f.family, &error));
+    sentences.push_back(ChineseSentences(f.traditional, 1200, 14, 20, ChineseLineChar));
+  }
+  for (int i = 0; i < perTurn; ++i) {
+    const size_t fi = (size_t)i % HeldOutFonts().size();
+    const TestFont& f = HeldOutFonts()[fi];
+    if (!setters[fi] || sentences[fi].size() < 12) continue;
+    std::vector<std::string> text;
+    std::string truth;
+    for (int k = 0; k < 6; ++k) {
+      text.push_back(Utf8(sentences[fi][(size_t)(i / HeldOutFonts().size() * 6 + k) % sentences[fi].size()]));
+      truth += text.back() + "\n";
+    }
+    SetOptions o;
+    o.pixels = 44;
+    SetBlock b;
+    if (!SetBlockText(*setters[fi], text, o, 1.6, &b)) continue;
+    const int w = b.width + 200, h = b.height + 200;
+    const std::vector<uint8_t> grey = GreyPageWith(b, w, h, 100, 100);
+    void* engine = engines[f.traditional ? 1 : 0];
+    double upright = 0;
+    for (int t = 0; t < 4; ++t) {
+      int tw = w, th = h;
+      const std::vector<uint8_t> page = t == 0 ? grey : TurnGrey(grey, w, h, lies[t], &tw, &th);
+      const PageReading r = ReadGreyPage(engine, page, tw, th, 0, 1);
+      std::string utf8;
+      DecodeBytes(r.bytes, f.traditional ? "CP950" : "GBK", &utf8);
+      const double c = Cer(truth, utf8);
+      if (t == 0) upright = c;
+      cerSum[t] += c;
+      if (c - upright > worstGap[t]) worstGap[t] = c - upright;
+      ++done[t];
+      if (r.rotation == undo[t])
+        ++pageRight[t];
+      else
+        missed[t].push_back(std::string(f.family) + " #" + std::to_string(i) + " -> " + std::to_string(r.rotation));
+      const TOCRLayoutBlockInfo block = {{50, 50, tw - 51, th - 51}, 0, 0, 0};
+      TOCRTextRgn* region = nullptr;
+      int rotation = -1;
+      if (MVOCR_RecognizeBlock(engine, page.data(), tw, th, OCR_COLOR_GRAY, block, 1, &region, &rotation, nullptr) ==
+              OCR_OK &&
+          rotation == undo[t])
+        ++blockRight[t];
+      MVOCR_FreeTextRgns(region, region ? 1 : 0);
+    }
+  }
+  printf("\norientation on text-setter pages (page route, block route, mean CER, worst CER above upright):\n");
+  for (int t = 0; t < 4; ++t) {
+    printf("  %-26s pages %3d/%3d  blocks %3d/%3d  CER %.4f  worst +%.4f\n", names[t], pageRight[t], done[t],
+           blockRight[t], done[t], done[t] ? cerSum[t] / done[t] : 0.0, worstGap[t]);
+    for (size_t k = 0; k < missed[t].size() && k < 10; ++k) printf("    missed: %s\n", missed[t][k].c_str());
+  }
+  MVOCR_ExitEngine(engines[0]);
+  MVOCR_ExitEngine(engines[1]);
+}
+
 struct Sum {
   double ours = 0, peer = 0, oursSec = 0, peerSec = 0;
   int n = 0;
@@ -304,10 +377,16 @@ struct Sum {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    fprintf(stderr, "usage: chinese_page_bench <corpus-dir> [pattern] [vertical pages per font]\n");
+    fprintf(stderr,
+            "usage: chinese_page_bench <corpus-dir> [pattern] [vertical pages per font]\n"
+            "       chinese_page_bench --orientation [pages per turn]\n");
     return 2;
   }
   setenv("OMP_THREAD_LIMIT", "1", 1);
+  if (strcmp(argv[1], "--orientation") == 0) {
+    OrientationSection(argc > 2 ? atoi(argv[2]) : 100);
+    return 0;
+  }
   const std::string dir = argv[1];
   std::vector<PageEntry> pages = ReadManifest(dir, argc > 2 ? argv[2] : "");
   AddVerticalPages(dir, argc > 3 ? atoi(argv[3]) : 1, &pages);

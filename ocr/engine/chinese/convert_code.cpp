@@ -18,7 +18,22 @@ const uint16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026
                                   0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-uint16_t ClassCode(int cls, bool big5) { return big5 ? EOCR_GetBig5Code(cls) : EOCR_GetGBKCode(cls); }
+// Big5 has no simplified-only forms: such a class goes out as the first traditional class that folds
+// to it (wrong where one simplified form stands for several, as 发 for 發 and 髮); 0 when none does.
+uint16_t TraditionalFormCode(int cls) {
+  for (int i = 0; i < MP50_FT2JT_COUNT; ++i)
+    if (FT2JTcontCode[i] == cls && MP50_FT2JT_FIRST + i != cls) {
+      const uint16_t code = EOCR_GetBig5Code(MP50_FT2JT_FIRST + i);
+      if (code != 0) return code;
+    }
+  return 0;
+}
+
+uint16_t ClassCode(int cls, bool big5) {
+  if (!big5) return EOCR_GetGBKCode(cls);
+  const uint16_t code = EOCR_GetBig5Code(cls);
+  return code != 0 ? code : TraditionalFormCode(cls);
+}
 
 // A Unicode character in the output code page, through the class that reads it; 0 when none does.
 uint16_t CodeOfUnicode(uint16_t u, bool big5) {

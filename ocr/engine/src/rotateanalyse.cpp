@@ -1,6 +1,6 @@
-// Orientation analysis: one typical line of one block is read with the Chinese recogniser; when it
-// reads badly it is turned by 180 and 90 degrees either way, and the first turn that reads well is
-// applied to the page (laid out again) or to the block. Also the turning of packed 1-bit images.
+// Orientation analysis: one typical line of one block is read with the Chinese recogniser as it lies
+// and turned by 180 and 90 degrees either way; the turn of the best reading that reads well is applied
+// to the page (laid out again) or to the block. Also the turning of packed 1-bit images.
 #include <stdlib.h>
 #include <string.h>
 
@@ -90,8 +90,8 @@ int ScoreTurned(tagocrhandle* engine, const uint8_t* strip, int w, int h, int ty
   return score;
 }
 
-// The rotation that makes the block's typical line read well: 0 when it reads well upright or no turn
-// helps. Returns 0 or -1004.
+// The rotation that makes the block's typical line read best, among the readings under the bound: 0
+// when the upright one is best or none reads well. Returns 0 or -1004.
 int FindRotation(tagocrhandle* engine, uint8_t* page, int width, int height, const LABlock& block,
                  __pGlobal_var* work, int* rotation) {
   *rotation = OCR_ROTATE_NONE;
@@ -105,10 +105,7 @@ int FindRotation(tagocrhandle* engine, uint8_t* page, int width, int height, con
     return OCR_OK;
   }
   const bool vertical = lines->vertical != 0;
-  if (ScoreLine(engine, page, width, height, line, vertical, work) < kReadsWell) {
-    FreeBLOCKLine(lines);
-    return OCR_OK;
-  }
+  const int upright = ScoreLine(engine, page, width, height, line, vertical, work);
   uint8_t* strip = nullptr;
   tagRECT sr = {0, 0, -1, -1};
   GetImgRowBlock(page, width, height, tagRECT{line->left, line->top, line->right, line->bottom}, line->rects,
@@ -124,14 +121,19 @@ int FindRotation(tagocrhandle* engine, uint8_t* page, int width, int height, con
   const Try horizontalBlock[3] = {{OCR_ROTATE_180, false}, {OCR_ROTATE_90_CW, true}, {OCR_ROTATE_90_CCW, true}};
   const Try verticalBlock[3] = {{OCR_ROTATE_90_CCW, false}, {OCR_ROTATE_90_CW, false}, {OCR_ROTATE_180, true}};
   const Try* tries = vertical ? verticalBlock : horizontalBlock;
-  int rc = OCR_OK;
+  // Every turn is tried and the reading that is best wins, the upright one included, when it reads
+  // well: characters lying on their side can read well enough by themselves (the rows that the layout
+  // finds on a page turned a quarter cut across its columns), so neither the first reading under the
+  // bound nor the first turn under it can be taken as the answer.
+  int rc = OCR_OK, best = upright < kReadsWell ? upright : kReadsWell;
   for (int i = 0; i < 3 && rc == OCR_OK; ++i) {
     const int score = ScoreTurned(engine, strip, w, h, tries[i].type, tries[i].vertical, work, &rc);
-    if (rc == OCR_OK && score < kReadsWell) {
+    if (rc == OCR_OK && score < best) {
+      best = score;
       *rotation = tries[i].type;
-      break;
     }
   }
+  if (rc != OCR_OK) *rotation = OCR_ROTATE_NONE;
   free(strip);
   return rc;
 }

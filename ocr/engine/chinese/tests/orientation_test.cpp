@@ -53,29 +53,6 @@ TEST(GetRowImage, KeepsTheBitsOfTheRectangleInPlace) {
   free(out);
 }
 
-// A grey image turned like ImageRotate turns a packed one.
-std::vector<uint8_t> TurnGrey(const std::vector<uint8_t>& g, int w, int h, int type, int* ow, int* oh) {
-  *ow = type == OCR_ROTATE_180 ? w : h;
-  *oh = type == OCR_ROTATE_180 ? h : w;
-  std::vector<uint8_t> out((size_t)*ow * *oh, 255);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      int X = 0, Y = 0;
-      if (type == OCR_ROTATE_180) {
-        X = w - 1 - x;
-        Y = h - 1 - y;
-      } else if (type == OCR_ROTATE_90_CCW) {
-        X = y;
-        Y = w - 1 - x;
-      } else {
-        X = h - 1 - y;
-        Y = x;
-      }
-      out[(size_t)Y * *ow + X] = g[(size_t)y * w + x];
-    }
-  return out;
-}
-
 struct Page {
   std::vector<uint8_t> grey;
   int width = 0, height = 0;

@@ -38,6 +38,29 @@ inline std::vector<uint8_t> GreyPageWith(const SetBlock& b, int width, int heigh
   return page;
 }
 
+// A grey image turned like ImageRotate turns a packed one.
+inline std::vector<uint8_t> TurnGrey(const std::vector<uint8_t>& g, int w, int h, int type, int* ow, int* oh) {
+  *ow = type == OCR_ROTATE_180 ? w : h;
+  *oh = type == OCR_ROTATE_180 ? h : w;
+  std::vector<uint8_t> out((size_t)*ow * *oh, 255);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      int X = 0, Y = 0;
+      if (type == OCR_ROTATE_180) {
+        X = w - 1 - x;
+        Y = h - 1 - y;
+      } else if (type == OCR_ROTATE_90_CCW) {
+        X = y;
+        Y = w - 1 - x;
+      } else {
+        X = h - 1 - y;
+        Y = x;
+      }
+      out[(size_t)Y * *ow + X] = g[(size_t)y * w + x];
+    }
+  return out;
+}
+
 // The bytes of an output code: a two-byte code has its lead byte in the low byte.
 inline void AppendCodeBytes(unsigned short code, std::string* out) {
   if (code < 0x100) {

@@ -18,6 +18,8 @@ struct PageCase {
   double maxCer;
 };
 
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+
 std::vector<std::string> Paragraph(bool traditional, int lines, size_t from) {
   const std::vector<std::u32string> s = ChineseSentences(traditional, from + lines, 14, 20, ChineseLineChar);
   std::vector<std::string> out;
@@ -125,6 +127,33 @@ TEST(BlockCall, ReportsProgressInOrderAndStopsAfterLineFindingEmpty) {
   EXPECT_EQ((std::vector<int>{10, 20, 30}), g_progress);
   g_stopAfterLines = false;
   MVOCR_ExitEngine(engine);
+}
+
+}  // namespace
+
+namespace {
+
+// Pages of 5,993 pixels and wider are read like any other (the word segmentation's width limit is
+// met line by line).
+TEST(WidePage, IsReadPastTheSegmentationWidth) {
+  int w = 0, h = 0;
+  const std::vector<uint8_t> block = SixLineBlock(&w, &h);
+  if (block.empty()) GTEST_SKIP() << "font or text lists missing";
+  const int width = 6100, height = h + 40;
+  std::vector<uint8_t> grey((size_t)width * height, 255);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) grey[(size_t)(y + 20) * width + 5200 + x] = block[(size_t)y * w + x];
+  void* engine = OpenEngine(OCR_LANG_CHINESE_SIMPLIFIED);
+  ASSERT_NE(nullptr, engine);
+  const PageReading r = ReadGreyPage(engine, grey, width, height);
+  MVOCR_ExitEngine(engine);
+  ASSERT_EQ(OCR_OK, r.recogniseResult);
+  EXPECT_EQ(6, r.lines);
+  std::string utf8;
+  ASSERT_TRUE(DecodeBytes(r.bytes, "GBK", &utf8));
+  std::string truth;
+  for (const std::string& t : Paragraph(false, 6, 10)) truth += t + "\n";
+  EXPECT_LE(CharErrorRate(truth, utf8), 0.2) << utf8;
 }
 
 }  // namespace

@@ -75,9 +75,11 @@ struct CodeCase {
 };
 
 TEST(ConvertCode, TableWithTheCodePageRows) {
-  const int zhong = ClassOf(0x4E2D);
+  const int zhong = ClassOf(0x4E2D), ai = ClassOf(0x7231);
   ASSERT_GE(zhong, 0);
+  ASSERT_GE(ai, 0);
   const std::vector<CodeCase> cases = {
+      {(uint16_t)ai, 2, 0x52B7, "愛"},  // a simplified-only form goes out as its traditional form
       {(uint16_t)zhong, 1, 0xD0D6, "中"},  // GBK D6D0, lead byte low
       {(uint16_t)zhong, 2, 0xA4A4, "中"},  // Big5 A4A4
       {9900, 1, '~', "~"},
@@ -126,6 +128,9 @@ TEST(ConvertCode, HighWesternBytesGoOutInTheCodePageOrAsQuestionMarks) {
   }
 }
 
+// Classes without a Big5 code and without a traditional form that has one, in the built-in tables.
+constexpr int kBig5Missing = 479;
+
 TEST(ConvertCode, EveryClassHasAnOutputCode) {
   for (int language = 1; language <= 2; ++language) {
     tagocrhandle engine = {};
@@ -134,9 +139,10 @@ TEST(ConvertCode, EveryClassHasAnOutputCode) {
     for (int c = 0; c < MP50_CLASS_COUNT; ++c) all.push_back({(uint16_t)c, 0, 0, 10, 0, 10});
     BLOCKCHAR* b = Block(all);
     const int missing = ConvertCodeMissing(&engine, b);
-    // Classes that the code page lacks (Big5 has no simplified-only forms) are written as '?'.
+    // Classes that the code page lacks are written as '?': in Big5 the simplified-only forms that no
+    // traditional class folds to, and some symbols.
     RecordProperty(language == 1 ? "missing_gbk" : "missing_big5", missing);
-    if (language == 1) EXPECT_EQ(0, missing);
+    EXPECT_LE(missing, language == 1 ? 0 : kBig5Missing);
     FreeIdx(b);
   }
 }
