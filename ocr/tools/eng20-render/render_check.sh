@@ -5,7 +5,7 @@ set -e
 render="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-font=/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf
+font=/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
 printf 'The quick brown fox jumps over the lazy dog.\nOffice affairs: 1,250 files.\n' > "$work/text"
 for run in a b; do
   "$render" --font "$font" --text "$work/text" --size 11 --dpi 200 --page 300x200 --margin 20 \
