@@ -300,7 +300,8 @@ void zt_settingdialog::slot_string_list_comboBoxClicked() {
   }
   noteComboChoice(id, name, combo->currentText());
   SANE_Int info = 0;
-  const SetOutcome outcome = afterSet(id, setOption(id, value, &info), info, true);
+  const SANE_Status status = setOption(id, value, &info);
+  const SetOutcome outcome = afterSet(id, status, info, true);
   if (outcome == SetOutcome::Ended) return;
   if (outcome == SetOutcome::Refused) {
     // The combo box shows the device's value again; so does what the dialog noted of it.
@@ -395,7 +396,8 @@ void zt_settingdialog::slot_sliderClicked(int value) {
     return;
   }
   SANE_Int info = 0;
-  const SetOutcome outcome = afterSet(id, setOption(id, &word, &info), info, true);
+  const SANE_Status status = setOption(id, &word, &info);
+  const SetOutcome outcome = afterSet(id, status, info, true);
   if (outcome == SetOutcome::Ended) return;
   // The slider and its spin box show the device's value again.
   if (outcome == SetOutcome::Refused && id == m_resolutionId) m_dpi = deviceWord(id);
@@ -426,7 +428,8 @@ void zt_settingdialog::slot_spinBoxClicked(int value) {
   const int id = optionId(spin);
   SANE_Word word = value;
   SANE_Int info = 0;
-  const SetOutcome outcome = afterSet(id, setOption(id, &word, &info), info, false);
+  const SANE_Status status = setOption(id, &word, &info);
+  const SetOutcome outcome = afterSet(id, status, info, false);
   if (outcome == SetOutcome::Ended) return;
   // The spin box shows what the backend wrote back whenever it differs, INEXACT or not.
   if ((outcome == SetOutcome::Taken || outcome == SetOutcome::Inexact) && word != value) {
@@ -451,7 +454,8 @@ void zt_settingdialog::slot_doubleSpinboxClicked(double value) {
   const int id = optionId(dspin);
   SANE_Word word = toFixed(value);
   SANE_Int info = 0;
-  const SetOutcome outcome = afterSet(id, setOption(id, &word, &info), info, false);
+  const SANE_Status status = setOption(id, &word, &info);
+  const SetOutcome outcome = afterSet(id, status, info, false);
   if (outcome == SetOutcome::Ended) return;
   if (outcome == SetOutcome::Inexact) {
     const QSignalBlocker quiet(dspin);
@@ -472,7 +476,8 @@ void zt_settingdialog::slot_lineEditInput() {
   std::vector<char> buffer(static_cast<size_t>(size) + 2, 0);
   memcpy(buffer.data(), text.data(), keep);
   SANE_Int info = 0;
-  const SetOutcome outcome = afterSet(id, setOption(id, buffer.data(), &info), info, false);
+  const SANE_Status status = setOption(id, buffer.data(), &info);
+  const SetOutcome outcome = afterSet(id, status, info, false);
   if (outcome == SetOutcome::Ended) return;
   if (outcome == SetOutcome::Inexact) {
     buffer.back() = '\0';
@@ -487,7 +492,8 @@ void zt_settingdialog::slot_word_list_comboBoxClicked(int value) {
   const int id = optionId(sender());
   SANE_Word word = value;
   SANE_Int info = 0;
-  const SetOutcome outcome = afterSet(id, setOption(id, &word, &info), info, true);
+  const SANE_Status status = setOption(id, &word, &info);
+  const SetOutcome outcome = afterSet(id, status, info, true);
   if (outcome == SetOutcome::Ended) return;
   if (outcome == SetOutcome::Inexact && combo) {
     const QSignalBlocker quiet(combo);

@@ -30,8 +30,8 @@ class ScopedLock {
 
 QString MainWindow::getCacheFileName(ZtImage__* image) {
   const QString folder = m_scan.m_scanCachePath + m_runId + "/";
-  // No folder, no name: the page is then reported as not stored.
-  if (!ZT_LOGGED(ZtBase_CreateDir(getStdString(folder).c_str()))) return QString();
+  // Without its folder the page's save fails, and is reported with the name it was meant to have.
+  ZT_LOGGED(ZtBase_CreateDir(getStdString(folder).c_str()));
   ZtImageInfo info{};
   // A page whose kind cannot be read is stored as a colour page.
   ZT_LOGGED(ZtBase_GetImageInfo(image, &info));
@@ -42,7 +42,7 @@ void MainWindow::on_newImage(void* page) {
   auto image = static_cast<ZtImage>(page);
   ZtUInt64 start = 0;
   ZT_LOGGED(ZtBase_GetTickCount(&start));
-  qDebug("on_newImage start, m_scan.m_currScanCount=%d", m_scan.m_currScanCount.load());
+  qDebug("on_newImage start, m_currScanCount=%d", m_scan.m_currScanCount.load());
   {
     // The page is copied before the lock is taken: the GUI thread, which shows the last page under the
     // same lock, never waits for a copy of a whole page. This is the one copy of the page: made top row
@@ -68,7 +68,7 @@ void MainWindow::on_newImage(void* page) {
   double seconds = 0;
   ZT_LOGGED(ZtBase_GetTickCount(&end));
   ZT_LOGGED(ZtBase_GetIntervalSeconds(start, end, &seconds));
-  qDebug("on_newImage end, m_scan.m_currScanCount=%d, seconds=%f", m_scan.m_currScanCount.load(), seconds);
+  qDebug("on_newImage end, m_currScanCount=%d, seconds=%f", m_scan.m_currScanCount.load(), seconds);
 }
 
 void MainWindow::storeCachePage(ZtImage image) {
@@ -102,7 +102,7 @@ void MainWindow::showFailedPage(QString fileName, unsigned int result) {
 void MainWindow::on_post_new_image(QString fileName) {
   ZtUInt64 start = 0;
   ZT_LOGGED(ZtBase_GetTickCount(&start));
-  qDebug("on_post_new_image start, m_scan.m_currScanCount=%d", m_scan.m_currScanCount.load());
+  qDebug("on_post_new_image start, m_currScanCount=%d", m_scan.m_currScanCount.load());
   QString name;
   if (m_scan.m_scanInsertPos == -1) {
     thumbAddItem(m_imgThumb, fileName);
@@ -125,7 +125,7 @@ void MainWindow::on_post_new_image(QString fileName) {
   double seconds = 0;
   ZT_LOGGED(ZtBase_GetTickCount(&end));
   ZT_LOGGED(ZtBase_GetIntervalSeconds(start, end, &seconds));
-  qDebug("on_post_new_image end, m_scan.m_currScanCount=%d, seconds=%f", m_scan.m_currScanCount.load(), seconds);
+  qDebug("on_post_new_image end, m_currScanCount=%d, seconds=%f", m_scan.m_currScanCount.load(), seconds);
   ++m_scan.m_currScanCount;
   postToOcrWorker(fileName);
 }

@@ -189,13 +189,18 @@ TEST(Mp30Classifier, WithoutScreenModelPoorMatchesKeepTheirOrder) {
   uint16_t code[10], score[10], raw[10], screenCode[5], screenDist[5];
   EXPECT_EQ(Mp30ScreenClassify(&sm.model, feature.data(), 5, screenCode, screenDist), MP30_ERR_ARGUMENT);
   ASSERT_EQ(Mp30RecoSingleChar(&sm.model, feature.data(), 10, code, score, raw), 0u);
-  // Every template lies over 65,535 away, so all ten distances saturate alike; the classes stay in
-  // the order of their true distances, as the plain ranking finds them.
+  // Every template lies over 65,535 away, so all ten distances saturate alike and the ranked list
+  // goes on in its order: its classes, in the order of their true distances, reach the final sort of
+  // the equal scores, which places them as QuickSort places equal keys.
   int32_t d[10];
-  uint16_t c[10];
+  uint16_t c[10], expectedScore[10];
   ReferenceCandidates(sm.model, feature.data(), 10, d, c);
   for (int s = 0; s < 10; ++s) {
     ASSERT_GT(d[s], 65535) << "slot " << s << " is no poor match";
+    expectedScore[s] = 65535 / 24;
+  }
+  QuickSort(expectedScore, c, 0, 9);
+  for (int s = 0; s < 10; ++s) {
     EXPECT_EQ(raw[s], c[s]) << "slot " << s;
     EXPECT_EQ(score[s], 65535 / 24) << "slot " << s;
   }

@@ -318,24 +318,26 @@ TEST(ThumbLoader, UpdateItemEditsTheQueue) {
   const QString renamed = WritePage(folder, "renamed.png", 10, 10);
   const QString again = WritePage(folder, "again.png", 10, 10);
   ASSERT_EQ(thumb.addItems(WritePages(folder, 5, 800, 600), false), 0u);
-  HeldLoader held(thumb);
-  QStringList before = ZtImgThumbProbe::queue(thumb);
-  ASSERT_TRUE(before.contains(folder + "p4.png")) << "the loader ran ahead of the test";
-  // Without reload a queued old name is replaced in place and nothing else moves.
+  // The loader is held waiting for names: every page is loaded, and names put in the queue without
+  // waking it stay there. (The items lock cannot hold it here: updateItem renames under that lock.)
+  ASSERT_TRUE(thumb_test::WaitFor([&] {
+    for (int i = 0; i < 5; ++i)
+      if (ZtImgThumbProbe::thumbnail(thumb, i).isNull()) return false;
+    return ZtImgThumbProbe::queue(thumb).isEmpty();
+  }));
+  QThread::msleep(200);
+  const QStringList rest = {folder + "p1.png", folder + "p2.png", folder + "p3.png"};
+  ZtImgThumbProbe::setQueue(thumb, rest + QStringList{folder + "p4.png"});
+  // Without reload a queued old name is replaced in place and nothing else moves (nor is woken).
   ASSERT_EQ(thumb.updateItem(folder + "p4.png", renamed, false), 0u);
-  QStringList expected = before;
-  expected.replace(expected.indexOf(folder + "p4.png"), renamed);
-  EXPECT_EQ(ZtImgThumbProbe::queue(thumb), expected);
-  // With reload the new name goes to the front, once, and the old one leaves the queue.
+  EXPECT_EQ(ZtImgThumbProbe::queue(thumb), rest + QStringList{renamed});
+  // With reload the new name goes to the front, once, and the old one leaves the queue. The reload
+  // wakes the loader, which takes names from the front only: what is left is the end of that order.
   ASSERT_EQ(thumb.updateItem(4, again, true), 0u);
+  const QStringList expected = QStringList{again} + rest;
   const QStringList queue = ZtImgThumbProbe::queue(thumb);
-  EXPECT_FALSE(queue.contains(renamed));
-  ASSERT_FALSE(queue.isEmpty());
-  EXPECT_EQ(queue.front(), again);
-  EXPECT_EQ(queue.count(again), 1);
-  expected.removeAll(renamed);
-  EXPECT_EQ(queue.mid(1), expected);
-  held.Release();
+  EXPECT_EQ(queue, expected.mid(expected.size() - queue.size())) << queue.join(", ").toStdString();
+  EXPECT_FALSE(queue.isEmpty()) << "the loader ran ahead of the test";
   EXPECT_EQ(thumb.findIndex(again), 4);
   ASSERT_TRUE(thumb_test::WaitFor([&] { return !ZtImgThumbProbe::thumbnail(thumb, 4).isNull(); }));
 }

@@ -75,6 +75,12 @@ struct ZtImgThumbProbe {
     for (const QString& name : t.m_loadQueue) names.append(name);
     return names;
   }
+  // Puts names in the load queue without waking the loader: a loader that waits for names keeps waiting.
+  static void setQueue(ZtImgThumb& t, const QStringList& names) {
+    ZtImgThumbLock lock(t.m_queueLock);
+    t.m_loadQueue.clear();
+    for (const QString& name : names) t.m_loadQueue.push_back(name);
+  }
   // Holds the queue lock, so that the loader cannot take a name while a test arranges the queue.
   static ZtLock__* queueLock(const ZtImgThumb& t) { return t.m_queueLock; }
   static ZtLock__* itemsLock(const ZtImgThumb& t) { return t.m_itemsLock; }
