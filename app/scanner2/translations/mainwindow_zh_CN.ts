@@ -249,6 +249,10 @@ Do you want to clear?</source>
         <translation>无法打开使用手册，可能没有设置打开 PDF 文件的程序。
 %1</translation>
     </message>
+    <message>
+        <source>Text recognition could not start: the pages are stored without text.</source>
+        <translation>文字识别无法启动：页面将不带文字保存。</translation>
+    </message>
 </context>
 <context>
     <name>DeviceUser</name>

@@ -249,6 +249,10 @@ Do you want to clear?</translation>
         <translation>The manual could not be opened; no program for PDF files may be set up.
 %1</translation>
     </message>
+    <message>
+        <source>Text recognition could not start: the pages are stored without text.</source>
+        <translation>Text recognition could not start: the pages are stored without text.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceUser</name>

@@ -249,6 +249,10 @@ Do you want to clear?</source>
         <translation>無法開啟使用手冊，可能沒有設定開啟 PDF 檔案的程式。
 %1</translation>
     </message>
+    <message>
+        <source>Text recognition could not start: the pages are stored without text.</source>
+        <translation>文字辨識無法啟動：頁面將不帶文字儲存。</translation>
+    </message>
 </context>
 <context>
     <name>DeviceUser</name>

@@ -249,6 +249,10 @@ Bạn có muốn xóa không?</translation>
         <translation>Không mở được sách hướng dẫn; có thể chưa cài đặt chương trình mở tệp PDF.
 %1</translation>
     </message>
+    <message>
+        <source>Text recognition could not start: the pages are stored without text.</source>
+        <translation>Không thể bắt đầu nhận dạng văn bản: các trang được lưu không kèm văn bản.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceUser</name>
