@@ -38,6 +38,8 @@ PACKAGES=(
   # image-file and image-processing libraries, and the outside readers that check their files
   libjpeg-dev libpng-dev libtiff-dev libgif-dev zlib1g-dev libpoppler-glib-dev libleptonica-dev
   imagemagick libtiff-tools qpdf poppler-utils gifsicle
+  # the suite's PDF writer (image-file and image-processing libraries): qpdf's object model and writer
+  libqpdf-dev
   # OFD library: XML, zip and Boost; its test peers (xmllint, unzip, python3's zipfile) and the
   # Chinese locales its conversion tests run under
   libtinyxml2-dev libzip-dev libboost-dev libboost-filesystem-dev libboost-system-dev libboost-date-time-dev
