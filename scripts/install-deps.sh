@@ -66,7 +66,7 @@ CROSS_MIPS64EL_PACKAGES=(g++-mips64el-linux-gnuabi64 qemu-user mmdebstrap file)
 MIPS64EL_PACKAGES=(
   libc6-dev libstdc++-12-dev libgtest-dev libgmock-dev libbenchmark-dev
   uuid-dev libsane-dev libsane1 sane-utils libcjson-dev
-  libjpeg-dev libpng-dev libtiff-dev libgif-dev zlib1g-dev libpoppler-glib-dev libleptonica-dev
+  libjpeg-dev libpng-dev libtiff-dev libgif-dev zlib1g-dev libpoppler-glib-dev libleptonica-dev libqpdf-dev
   qtbase5-dev qttranslations5-l10n
   libtinyxml2-dev libzip-dev libboost-dev libboost-filesystem-dev libboost-system-dev libboost-date-time-dev
   libssl-dev libfreetype-dev
