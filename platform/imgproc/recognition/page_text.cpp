@@ -47,4 +47,27 @@ std::string Utf8Of(const std::u32string& text) {
   return out;
 }
 
+std::u32string Utf32Of(const std::string& text) {
+  std::u32string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    const int extra = b >= 0xF0 && b < 0xF8 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+    char32_t c = extra == 3 ? b & 0x07 : extra == 2 ? b & 0x0F : extra == 1 ? b & 0x1F : b;
+    bool valid = b < 0x80 || extra > 0;
+    for (int k = 1; valid && k <= extra; ++k) {
+      const unsigned char next = i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0;
+      if ((next & 0xC0) != 0x80) valid = false;
+      c = (c << 6) | (next & 0x3F);
+    }
+    if (valid) {
+      out += c;
+      i += 1 + extra;
+    } else {
+      out += static_cast<char32_t>(b);
+      i += 1;
+    }
+  }
+  return out;
+}
+
 }  // namespace imgproc

@@ -38,6 +38,8 @@ struct PageText {
 };
 
 std::string Utf8Of(const std::u32string& text);
+// UTF-8 decoded; a byte that starts no valid sequence stands for itself (as Latin-1).
+std::u32string Utf32Of(const std::string& text);
 
 }  // namespace imgproc
 
