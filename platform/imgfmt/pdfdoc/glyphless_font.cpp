@@ -51,9 +51,9 @@ std::string GlyphlessTrueType() {
   head.U16(kUnitsPerEm);
   for (int i = 0; i < 4; ++i) head.U32(0);  // created, modified
   head.U16(0);                              // xMin
-  head.U16(0);                              // yMin
+  head.U16(0xFF38);                         // yMin -200
   head.U16(kAdvance);                       // xMax
-  head.U16(kUnitsPerEm);                    // yMax
+  head.U16(800);                            // yMax
   head.U16(0);                              // mac style
   head.U16(3);                              // lowest readable size
   head.U16(2);                              // font direction hint
@@ -62,8 +62,8 @@ std::string GlyphlessTrueType() {
 
   Table& hhea = tables["hhea"];
   hhea.U32(0x00010000);
-  hhea.U16(kUnitsPerEm);  // ascender
-  hhea.U16(0);            // descender
+  hhea.U16(800);     // ascender
+  hhea.U16(0xFF38);  // descender -200
   hhea.U16(0);            // line gap
   hhea.U16(kAdvance);     // largest advance
   hhea.U16(0);            // min left side bearing

@@ -33,6 +33,9 @@ namespace {
 constexpr double kGlyphAdvance = 500.0;
 // Highest code the two-byte Identity-H text can carry; characters above it are left out.
 constexpr char32_t kLastCode = 0xFFFF;
+// The font's descent below the baseline, in parts of its size: a word's box runs from its baseline
+// less this to the baseline plus the ascent (0.8), which is how readers size a selection.
+constexpr double kDescent = 0.2;
 // Unicode values a bfchar block of a CMap may hold (the format's limit).
 constexpr std::size_t kCMapBlock = 100;
 
@@ -107,8 +110,8 @@ struct PdfDocument::Impl {
     const std::string ttfSize = std::to_string(GlyphlessTrueType().size());
     program.getDict().replaceKey("/Length1", QPDFObjectHandle::parse(ttfSize));
     QPDFObjectHandle descriptor = pdf.makeIndirectObject(QPDFObjectHandle::parse(
-        "<< /Type /FontDescriptor /FontName /GlyphLessFont /Flags 5 /FontBBox [0 0 500 1000] /ItalicAngle 0 "
-        "/Ascent 1000 /Descent 0 /CapHeight 1000 /StemV 80 >>"));
+        "<< /Type /FontDescriptor /FontName /GlyphLessFont /Flags 5 /FontBBox [0 -200 500 800] /ItalicAngle 0 "
+        "/Ascent 800 /Descent -200 /CapHeight 800 /StemV 80 >>"));
     descriptor.replaceKey("/FontFile2", program);
     // Every code shows glyph 1, which is empty.
     std::string map(2 * (static_cast<std::size_t>(kLastCode) + 1), '\0');
@@ -160,8 +163,10 @@ struct PdfDocument::Impl {
         // Font size from the box's height; the horizontal scale makes n advances span its width.
         const double size = line.vertical ? std::min(word.width, word.height / n) : word.height;
         const double scale = 100.0 * word.width / (n * size * kGlyphAdvance / 1000.0);
+        const double baseline = line.vertical ? word.bottom + (word.height - size) / 2 + kDescent * size
+                                              : word.bottom + kDescent * size;
         body += "/F1 " + PdfDecimal(size) + " Tf " + PdfDecimal(scale) + " Tz 1 0 0 1 " + PdfDecimal(word.left) + " " +
-                PdfDecimal(word.bottom) + " Tm " + hex + " Tj\n";
+                PdfDecimal(baseline) + " Tm " + hex + " Tj\n";
       }
       if (!body.empty()) out += "BT\n3 Tr\n" + body + "ET\n";
     }

@@ -14,6 +14,9 @@
 
 namespace imgproc {
 
+static_assert(kReadOk == OCR_OK && kReadOutOfMemory == OCR_ERR_MEMORY,
+              "the reader's codes are the engine's");
+
 namespace {
 
 // The engine's cancel callback takes no argument: the flag of the read running on this thread.
@@ -27,6 +30,8 @@ constexpr double kLeastSkewDegrees = 0.2;
 constexpr float kLeastSkewConfidence = 3.0f;
 // Grey level under which a pixel is ink for the skew measure.
 constexpr l_int32 kSkewInkLevel = 130;
+// Pixels a side below which a picture holds too few lines for a skew measure.
+constexpr l_int32 kLeastSkewSide = 200;
 
 // Sets and restores the flag that the engine's callback polls.
 struct StopScope {
@@ -63,6 +68,8 @@ struct Straightening {
 
 // The skew of the page's text lines in degrees, 0 when it is too small or not measured surely.
 double SkewDegrees(PIX* grey) {
+  // Too little of a page to measure lines on.
+  if (pixGetWidth(grey) < kLeastSkewSide || pixGetHeight(grey) < kLeastSkewSide) return 0;
   PixHolder binary(pixThresholdToBinary(grey, kSkewInkLevel));
   if (!binary) return 0;
   l_float32 angle = 0, confidence = 0;
@@ -158,6 +165,14 @@ int PageReader::Open(const std::vector<int>& languages, const std::atomic<bool>*
   for (int code : languages)
     if (code == OCR_LANG_CHINESE_SIMPLIFIED || code == OCR_LANG_CHINESE_TRADITIONAL) m_chinese = code;
   return OCR_OK;
+}
+
+int PageReader::OpenReadable(const std::vector<int>& languages, const std::atomic<bool>* stop) {
+  const int result = Open(languages, stop);
+  if (result != OCR_ERR_NO_DATABASE || languages.size() < 2) return result;
+  for (int language : languages)
+    if (Open({language}, stop) == OCR_OK) return OCR_OK;
+  return result;
 }
 
 int PageReader::Read(ZtImage page, PageText* text) {

@@ -22,6 +22,9 @@ class PageReader {
   // stops a running read once it turns true; it is polled on the thread that reads. 0, or the
   // engine's negative code (-1004 out of memory, -1002 a bad list, -1007 a missing database).
   int Open(const std::vector<int>& languages, const std::atomic<bool>* stop);
+  // Open, and when one language's database is missing (-1007) with the other language alone, so
+  // that a missing Western database does not stop Chinese recognition (or the other way round).
+  int OpenReadable(const std::vector<int>& languages, const std::atomic<bool>* stop);
 
   // Reads the page's region of interest (any image type) into *text. 0 with the text;
   // OCR_ERR_NO_BLOCK (-1003) for a page on which layout finds no text; another negative code of
@@ -37,6 +40,10 @@ class PageReader {
 
 // The result of PageReader::Read when its stop flag ended the read.
 constexpr int kReadStopped = 1;
+// Engine results that callers act on, for callers that do not include the engine's header
+// (their values are the engine's OCR_OK and OCR_ERR_MEMORY).
+constexpr int kReadOk = 0;
+constexpr int kReadOutOfMemory = -1004;
 
 }  // namespace imgproc
 

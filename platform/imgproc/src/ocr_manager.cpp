@@ -13,20 +13,6 @@
 
 namespace imgproc {
 
-namespace {
-
-// Starts the reader with the languages; when one language's database is missing (-1007), with the
-// other alone, so that a missing Western database does not stop Chinese recognition.
-int OpenReader(PageReader* reader, const std::vector<int>& languages, const std::atomic<bool>* stop) {
-  const int result = reader->Open(languages, stop);
-  if (result != OCR_ERR_NO_DATABASE || languages.size() < 2) return result;
-  for (int language : languages)
-    if (reader->Open({language}, stop) == OCR_OK) return OCR_OK;
-  return result;
-}
-
-}  // namespace
-
 RecognisedPage::~RecognisedPage() {
   if (image) ZtBase_DestroyImage(image);
 }
@@ -97,7 +83,7 @@ void OcrManager::Work() {
     if (!started) {
       // The engine is made on this thread, which is the one that polls its stop flag.
       try {
-        engineResult = OpenReader(&reader, ConfiguredLanguages(), &m_stop);
+        engineResult = reader.OpenReadable(ConfiguredLanguages(), &m_stop);
       } catch (const std::bad_alloc&) {
         engineResult = OCR_ERR_MEMORY;
       }

@@ -282,9 +282,6 @@ class MainWindow : public QMainWindow {
   // it; both guarded by m_lock (the scan thread fills them, the end of the scan shows them).
   ZtImage m_unstoredPage = nullptr;
   QString m_diskFullText;
-  // Documents of the running OCR scan written without a text layer (the OCR worker adds them).
-  QMutex m_noTextLock;
-  QStringList m_noTextFiles;
   bool m_isScanning = false;
   bool m_askOnClose = true;
   // Pages of this run that reached the page list (GUI thread); the scan thread reads it for its log.
@@ -352,7 +349,6 @@ class MainWindow : public QMainWindow {
   void startOcrWorker(bool ocr);
   // Ends the worker after every posted file (the waiting dialog runs meanwhile); nothing without one.
   void stopOcrWorker();
-  QStringList takeFilesWithoutText();
   static void ocrThreadFunc(ZtThread__* thread, void* param);
   static void ocrMsgPumpFunc(ZtMsgPump__* pump, const ZtMsg* msg, void* param);
   // Rewrites `file` as a document; true when it has a text layer.

@@ -1,7 +1,6 @@
 // The OCR worker of a scan into a folder: a message pump on a thread of its own rewrites each finished file
 // as a document, written beside it under a temporary name and renamed over it only when complete.
 #include <QFileInfo>
-#include <QMutexLocker>
 
 #include "ZtImgFmt.h"
 #include "ZtImgProc.h"
@@ -64,10 +63,6 @@ ZtResult writeImageDocument(const QString& source, const QString& target) {
 
 void MainWindow::startOcrWorker(bool ocr) {
   if (!ocr || (m_scanType != ScanType_AcquireInto && m_scanType != ScanType_InsertScanInto)) return;
-  {
-    QMutexLocker guard(&m_noTextLock);
-    m_noTextFiles.clear();
-  }
   m_dlgWaitingOcr = new Dialog_WaitingOcr(this);
   ZtBase_CreateMsgPump(&m_ocrMsgPump);
   ZtBase_OpenThread(ocrThreadFunc, this, &m_ocrThread);
@@ -85,13 +80,6 @@ void MainWindow::stopOcrWorker() {
   m_dlgWaitingOcr = nullptr;
 }
 
-QStringList MainWindow::takeFilesWithoutText() {
-  QMutexLocker guard(&m_noTextLock);
-  QStringList files;
-  files.swap(m_noTextFiles);
-  return files;
-}
-
 void MainWindow::ocrThreadFunc(ZtThread__* /*thread*/, void* param) {
   auto* window = static_cast<MainWindow*>(param);
   ZtBase_RunMsgPump(window->m_ocrMsgPump, ocrMsgPumpFunc, window);
@@ -101,11 +89,8 @@ void MainWindow::ocrThreadFunc(ZtThread__* /*thread*/, void* param) {
 void MainWindow::ocrMsgPumpFunc(ZtMsgPump__* /*pump*/, const ZtMsg* msg, void* param) {
   if (!msg || msg->id != 1) return;
   auto* file = static_cast<QString*>(msg->data);
-  auto* window = static_cast<MainWindow*>(param);
-  if (!recogniseFile(*file)) {
-    QMutexLocker guard(&window->m_noTextLock);
-    window->m_noTextFiles << *file;
-  }
+  // The worker reports nothing: a file that could not be recognised is logged by recogniseFile.
+  recogniseFile(*file);
   delete file;
 }
 

@@ -79,7 +79,7 @@ public class JniBridgeTest {
     private static final int SDK_BAD_ARGUMENT = -1;
     private static final int SDK_BAD_ENGINE = -2;
     private static final int SDK_UNKNOWN_FORMAT = -4;
-    private static final int SDK_NOT_AVAILABLE = -5;
+    private static final int SDK_CANNOT_READ = -3;
 
     private static void full(Path work, String png) throws Exception {
         long lib = SDKInterface.MVOCR_SDKInitialize();
@@ -99,7 +99,8 @@ public class JniBridgeTest {
         // Destination folder and work folder are made level by level before the SDK is called.
         String dst = work.resolve("out/a/b/result.txt").toString();
         String folder = work.resolve("work/x/y").toString();
-        checkEq(SDK_NOT_AVAILABLE, SDKInterface.MVOCR_RecognizeFile(png, dst, 1, "ignored", folder, engine, lib),
+        // The files here carry only a signature: the SDK cannot decode their pages.
+        checkEq(SDK_CANNOT_READ, SDKInterface.MVOCR_RecognizeFile(png, dst, 1, "ignored", folder, engine, lib),
                 "image recognition passes the SDK's answer through");
         check(new File(work.resolve("out/a/b").toString()).isDirectory(), "destination folder made");
         check(new File(folder).isDirectory(), "work folder made");
@@ -107,14 +108,14 @@ public class JniBridgeTest {
 
         // A destination without a folder part makes no destination folder; the work folder still comes.
         String folder2 = work.resolve("work2").toString();
-        checkEq(SDK_NOT_AVAILABLE, SDKInterface.MVOCR_RecognizeFile(png, "plain.txt", 0, null, folder2, engine, lib),
+        checkEq(SDK_CANNOT_READ, SDKInterface.MVOCR_RecognizeFile(png, "plain.txt", 0, null, folder2, engine, lib),
                 "destination without folder");
         check(new File(folder2).isDirectory(), "work folder made for a bare destination");
 
         Object[][] kinds = {
-            {"RecognizePDF on a PDF", pdf, SDK_NOT_AVAILABLE, 1},
+            {"RecognizePDF on a PDF", pdf, SDK_CANNOT_READ, 1},
             {"RecognizePDF on an image", png, SDK_UNKNOWN_FORMAT, 1},
-            {"RecognizeOFD on an OFD", ofd, SDK_NOT_AVAILABLE, 2},
+            {"RecognizeOFD on an OFD", ofd, SDK_CANNOT_READ, 2},
             {"RecognizeOFD on a PDF", pdf, SDK_UNKNOWN_FORMAT, 2},
             {"RecognizeFile on a PDF", pdf, SDK_UNKNOWN_FORMAT, 0},
         };
@@ -137,7 +138,7 @@ public class JniBridgeTest {
         checkEq(10, SDKInterface.MVOCR_RecognizeFile(png, dst, 0, null, null, engine, lib), "null folder");
         checkEq(10, SDKInterface.MVOCR_RecognizeFile(longName, dst, 0, null, folder, engine, lib), "601-byte source");
         checkEq(10, SDKInterface.MVOCR_RecognizePDF(pdf, dst256, 0, null, folder, engine, lib), "256-byte destination");
-        checkEq(SDK_NOT_AVAILABLE, SDKInterface.MVOCR_RecognizePDF(pdf, dst255, 0, null, folder, engine, lib),
+        checkEq(SDK_CANNOT_READ, SDKInterface.MVOCR_RecognizePDF(pdf, dst255, 0, null, folder, engine, lib),
                 "255-byte destination");
         // Multi-byte characters count in bytes: 171 three-byte characters are 513 bytes.
         checkEq(10, SDKInterface.MVOCR_RecognizeFile(repeat('\u4e2d', 171), dst, 0, null, folder, engine, lib),
@@ -148,8 +149,8 @@ public class JniBridgeTest {
                 "empty batch");
         checkEq(7, SDKInterface.MVOCR_RecognizeFileBatch(new String[] {missing, png}, dst, 0, null, folder, engine,
                                                          lib), "batch with a missing first source");
-        checkEq(SDK_NOT_AVAILABLE, SDKInterface.MVOCR_RecognizeFileBatch(new String[] {png, png}, dst, 0, null,
-                                                                         folder, engine, lib), "batch of images");
+        checkEq(SDK_CANNOT_READ, SDKInterface.MVOCR_RecognizeFileBatch(new String[] {png, png}, dst, 0, null,
+                                                                       folder, engine, lib), "batch of images");
         checkEq(-3, SDKInterface.MVOCR_RecognizeFileBatch(new String[] {png, missing}, dst, 0, null, folder, engine,
                                                           lib), "the SDK checks the later sources");
         checkEq(10, SDKInterface.MVOCR_RecognizeFileBatch(null, dst, 0, null, folder, engine, lib), "null batch");
@@ -173,9 +174,10 @@ public class JniBridgeTest {
         // Image blocks.
         byte[] pixels = new byte[64 * 32];
         String blockOut = work.resolve("blocks/one/out.txt").toString();
-        checkEq(SDK_NOT_AVAILABLE, SDKInterface.MVOCR_RecognizeImgBlock(pixels, 64, 32, block(0, 0, 64, 32), 2,
-                                                                        blockOut, 0, null, engine, lib),
-                "image block: the SDK's answer");
+        // A black block: read through to the end, whatever the engine makes of it.
+        checkEq(0, SDKInterface.MVOCR_RecognizeImgBlock(pixels, 64, 32, block(0, 0, 64, 32), 2, blockOut, 0, null,
+                                                        engine, lib), "image block: the SDK's answer");
+        check(new File(blockOut).isFile(), "the SDK wrote the block's text");
         check(new File(work.resolve("blocks/one").toString()).isDirectory(), "output folder of the block made");
         checkEq(10, SDKInterface.MVOCR_RecognizeImgBlock(null, 64, 32, block(0, 0, 64, 32), 2, blockOut, 0, null,
                                                          engine, lib), "null image");
@@ -304,7 +306,7 @@ public class JniBridgeTest {
                                                         engine, lib), "block class without iRect");
         check(!new File(work.resolve("blocks").toString()).exists(), "nothing made for a refused block");
         // The bridge stays usable after the refused block.
-        checkEq(SDK_NOT_AVAILABLE, SDKInterface.MVOCR_RecognizeFile(png, out, 0, null, work.toString(), engine, lib),
+        checkEq(SDK_CANNOT_READ, SDKInterface.MVOCR_RecognizeFile(png, out, 0, null, work.toString(), engine, lib),
                 "RecognizeFile after a refused block");
         checkEq(0, SDKInterface.MVOCR_OCRExit(engine, lib), "OCRExit");
         SDKInterface.MVOCR_SDKExit(lib);
