@@ -26,6 +26,7 @@
 #include "chrec_ftr.h"
 #include "cnrecog_linerec.h"
 #include "exnewcut.h"
+#include "page_reading.h"
 #include "rendered_lines.h"
 
 namespace {
@@ -40,22 +41,6 @@ int Percentile(std::vector<int> v, int p) {
   if (v.empty()) return -1;
   std::sort(v.begin(), v.end());
   return v[std::min(v.size() - 1, v.size() * (size_t)p / 100)];
-}
-
-// Levenshtein distance of two code point strings.
-size_t EditDistance(const std::u32string& a, const std::u32string& b) {
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diag = row[0];
-    row[0] = i;
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t up = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diag = up;
-    }
-  }
-  return row[b.size()];
 }
 
 std::u32string Decode(const char* s) {

@@ -138,14 +138,24 @@ MVOCR_API int MVOCR_LayoutAnalyze(void* handle, const unsigned char* image, int 
  * whatever its width). A page that deskew would turn into one above that stays as it is. Recognition
  * (MVOCR_Recognize, MVOCR_RecognizeBlock) takes the whole 8..32767. */
 
-/* Recognises the blocks of a page returned by MVOCR_LayoutAnalyze. binImage must hold the 4-byte header
- * followed by at least height * ((width + 7) / 8) bytes: its length is not passed, so the caller vouches
- * for it (pass the image MVOCR_LayoutAnalyze returned). *regions receives *blockCount regions. */
+/* Recognises the blocks of a page returned by MVOCR_LayoutAnalyze. binImage must hold
+ * 4 + H * ((W + 7) / 8) bytes: the 4-byte header with the sides W and H (each 8..32767, else -1001)
+ * followed by the packed rows. Its length is not passed, so the caller vouches for it (pass the image
+ * MVOCR_LayoutAnalyze returned). *regions receives *blockCount regions. With nAutoRotate 1 and a page
+ * found turned, *rotation tells the turn, *blockCount the new count, and the regions refer to the
+ * turned page laid out again.
+ * Codes: simplified Chinese lines hold CP936 (GBK) codes, traditional ones Big5 (CP950) codes, a
+ * two-byte code with its lead byte in the low byte, a one-byte code as it is. Western lines hold code
+ * page 1252 bytes except four Unicode values (0x20AC euro, 0x2030 per mille, 0xFFE5 fullwidth yen,
+ * 0x2116 numero), so a code from 0x82 to 0x9F is a code page 1252 byte that cannot be told from a
+ * Unicode value. */
 MVOCR_API int MVOCR_Recognize(void* handle, unsigned char* binImage, TOCRRecognizeSetting setting,
                               TOCRBlockInfo* blocks, int* blockCount, TOCRTextRgn** regions, int* rotation,
                               TOCRProgressFunc progress);
 
-/* Binarises and recognises one block of a raw image; *region receives one region. */
+/* Binarises and recognises one block of a raw image; *region receives one region. Its line and
+ * character boxes are on the caller's image, also when nAutoRotate 1 found the block turned (*rotation
+ * then tells the turn, nLayoutType the direction of the text as read). */
 MVOCR_API int MVOCR_RecognizeBlock(void* handle, const unsigned char* image, int width, int height,
                                    TColorType colour, TOCRLayoutBlockInfo block, int nAutoRotate,
                                    TOCRTextRgn** region, int* rotation, TOCRProgressFunc progress);

@@ -85,9 +85,33 @@ int FbsEngRecEngine(tagocrhandle* engine, uint8_t* page, int width, int height, 
                     int count, int type);
 int FbsChRecEngine(tagocrhandle* engine, uint8_t* page, int width, int height, _cinnerblockinfo* blocks,
                    int count, int noWestern);
+// One region of a raw image read as a special field (specialType 0, 1, 2) or as ordinary Western text
+// (any other value); engines without a Western language answer -1100. Not exported.
+int MVOCR_RecognizeSpecialRegion(void* handle, const unsigned char* image, int width, int height, TColorType colour,
+                                 TOCRRECT rect, int specialType, TOCRTextRgn** region, TOCRProgressFunc progress);
+// Western result lists under the Latin-run pass's names: Init clears a node's counts, child lists and
+// links; Free releases everything below a node and every node after it, not the node itself.
+void SRGNINFOInit(_regioninfoeng* region);
+void SLINEINFOInit(_lineinfoeng* line);
+void SWORDINFOInit(_wordinfoeng* word);
+void SCHARINFOInit(_charinfoeng* character);
+void SRGNINFOFree(_regioninfoeng* region);
+void SLINEINFOFree(_lineinfoeng* line);
+void SWORDINFOFree(_wordinfoeng* word);
+void SCHARINFOFree(_charinfoeng* character);
 // Removes noise components from a packed block image in place.
 void RemoveNonChar(uint8_t* image, int width, int height);
-// Page and block orientation; *rotation receives the ROTATETYPE.
+// Turns a packed 1-bit image (type: ROTATETYPE); *out (malloc'ed, the caller frees it) is null for
+// type 0 or an unknown type. 0, -1004 or -1005.
+int ImageRotate(const uint8_t* image, int width, int height, uint8_t** out, int* outWidth, int* outHeight, int type);
+// Copies the bytes of a rectangle of a packed image in the image's own bit alignment into rows of
+// (width + 7) / 8 + 1 bytes (not on the engine's path). 0, -1004 or -1005.
+struct tagRECT;
+int GetRowImage(const uint8_t* image, int width, int height, uint8_t** out, int* outWidth, int* outHeight,
+                tagRECT rect);
+// Page and block orientation; *rotation receives the ROTATETYPE. With a rotation the page route's
+// outputs hold the turned page laid out again (free with MVOCR_FreeBinImage and MVOCR_FreeBlocks), the
+// block route's the turned block image (free).
 int ImageRotateAnalyse(tagocrhandle* engine, uint8_t* binImage, TOCRBlockInfo* blocks, int count,
                        TOCRProgressFunc progress, uint8_t** turnedImage, TOCRBlockInfo** turnedBlocks,
                        int* turnedCount, int* rotation);

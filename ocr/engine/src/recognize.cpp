@@ -39,6 +39,49 @@ void ShiftRect(TOCRRECT* r, int dx, int dy) {
   r->bottom += dy;
 }
 
+// A single Western line gets room for its ascenders and descenders.
+void WidenWesternLine(tagRECT* rect, int height) {
+  const int64_t h = rect->bottom - rect->top;
+  const int64_t top = rect->top - h / 3;
+  const int64_t bottom = rect->bottom + (rect->bottom - top) / 3;
+  rect->top = top > 0 ? top : 0;
+  rect->bottom = bottom < height ? bottom : height - 1;
+}
+
+void ShiftLines(TOCRTextRgn* region, int dx, int dy) {
+  for (int i = 0; i < region->nLineNum; ++i) {
+    TOCRTextLine* line = &region->pLines[i];
+    ShiftRect(&line->iRect, dx, dy);
+    for (int c = 0; c < line->nCharNum; ++c) ShiftRect(&line->pCharRects[c], dx, dy);
+  }
+}
+
+// Reports progress 10 and binarises the rectangle. A stop on the cancel callback, during the
+// binarisation or right after a failed one, is an empty success (0 with a null image): a
+// half-binarised block is never read.
+int BinariseRegion(tagocrhandle* engine, const unsigned char* image, int width, int height, TColorType colour,
+                   tagRECT rect, uint8_t** out, uint16_t* bw, uint16_t* bh) {
+  *out = nullptr;
+  OcrReportProgress(engine, 10);
+  const int rc = FbsBtMp2BinFastBlock(engine, image, width, height, colour, rect, OCR_BACKGROUND_AUTO, out, bw, bh);
+  if (rc == OCR_OK) return OCR_OK;
+  free(*out);
+  *out = nullptr;
+  if (rc == OCR_STATUS_CANCELLED || OcrCancelled(engine)) return OCR_OK;
+  return rc;
+}
+
+// A rectangle of the turned block image (ImageRotate of a w x h image by turn) on the unturned one.
+void UnturnRect(TOCRRECT* r, int turn, int w, int h) {
+  const TOCRRECT t = *r;
+  if (turn == OCR_ROTATE_180)
+    *r = TOCRRECT{w - 1 - t.right, h - 1 - t.bottom, w - 1 - t.left, h - 1 - t.top};
+  else if (turn == OCR_ROTATE_90_CCW)  // turned (X, Y) came from (w - 1 - Y, X)
+    *r = TOCRRECT{w - 1 - t.bottom, t.left, w - 1 - t.top, t.right};
+  else if (turn == OCR_ROTATE_90_CW)  // turned (X, Y) came from (Y, h - 1 - X)
+    *r = TOCRRECT{t.top, h - 1 - t.right, t.bottom, h - 1 - t.left};
+}
+
 int RecognizePage(void* handle, unsigned char* binImage, TOCRRecognizeSetting setting, TOCRBlockInfo* blocks,
                   int* blockCount, TOCRTextRgn** regions, int* rotation, TOCRProgressFunc progress) {
   tagocrhandle* engine = (tagocrhandle*)handle;
@@ -134,22 +177,11 @@ int RecognizeOneBlock(void* handle, const unsigned char* image, int width, int h
   if (!SideOk(width) || !SideOk(height)) return OCR_ERR_IMAGE;
 
   tagRECT rect = {block.iRect.left, block.iRect.top, block.iRect.right, block.iRect.bottom};
-  if (!ChineseActive(engine) && block.nTextType == 1) {
-    // A single Western line gets room for its ascenders and descenders.
-    int64_t h = rect.bottom - rect.top;
-    int64_t top = rect.top - h / 3;
-    int64_t bottom = rect.bottom + (rect.bottom - top) / 3;
-    rect.top = top > 0 ? top : 0;
-    rect.bottom = bottom < height ? bottom : height - 1;
-  }
-  OcrReportProgress(engine, 10);
-
+  if (!ChineseActive(engine) && block.nTextType == 1) WidenWesternLine(&rect, height);
   uint8_t* blockImage = nullptr;
   uint16_t bw = 0, bh = 0;
-  int rc = FbsBtMp2BinFastBlock(engine, image, width, height, colour, rect, OCR_BACKGROUND_AUTO, &blockImage,
-                                &bw, &bh);
-  if (rc == OCR_STATUS_CANCELLED) return OCR_OK;
-  if (rc != OCR_OK) return OcrCancelled(engine) ? OCR_OK : rc;
+  int rc = BinariseRegion(engine, image, width, height, colour, rect, &blockImage, &bw, &bh);
+  if (rc != OCR_OK || !blockImage) return rc;
   if (OcrCancelled(engine)) {
     free(blockImage);
     return OCR_OK;
@@ -205,18 +237,69 @@ int RecognizeOneBlock(void* handle, const unsigned char* image, int width, int h
   out->nIndex = 1;
   out->pLines = record.pLines;
   record.pLines = nullptr;
-  const int dx = (int)rect.left, dy = (int)rect.top;
   for (int i = 0; i < out->nLineNum; ++i) {
     TOCRTextLine* line = &out->pLines[i];
-    ShiftRect(&line->iRect, dx, dy);
-    for (int c = 0; c < line->nCharNum; ++c) ShiftRect(&line->pCharRects[c], dx, dy);
+    UnturnRect(&line->iRect, turn, bw, bh);
+    for (int c = 0; c < line->nCharNum; ++c) UnturnRect(&line->pCharRects[c], turn, bw, bh);
   }
+  ShiftLines(out, (int)rect.left, (int)rect.top);
   free(blockImage);
   *region = out;
   return OCR_OK;
 }
 
+int RecognizeSpecial(void* handle, const unsigned char* image, int width, int height, TColorType colour,
+                     TOCRRECT regionRect, int specialType, TOCRTextRgn** region, TOCRProgressFunc progress) {
+  tagocrhandle* engine = (tagocrhandle*)handle;
+  if (!engine || !WesternActive(engine)) return OCR_ERR_HANDLE;
+  if (!image || !region) return OCR_ERR_ARGUMENT;
+  *region = nullptr;
+  engine->pfnProgress = progress;
+  if (!SideOk(width) || !SideOk(height)) return OCR_ERR_IMAGE;
+  tagRECT rect = {regionRect.left, regionRect.top, regionRect.right, regionRect.bottom};
+  WidenWesternLine(&rect, height);
+  uint8_t* blockImage = nullptr;
+  uint16_t bw = 0, bh = 0;
+  int rc = BinariseRegion(engine, image, width, height, colour, rect, &blockImage, &bw, &bh);
+  if (rc != OCR_OK || !blockImage) return rc;
+  _cinnerblockinfo record = {};
+  record.nIndex = 1;
+  record.nTextType = 1;
+  record.iRect = {0, 0, (int)(rect.right - rect.left), (int)(rect.bottom - rect.top)};
+  // The special field types are read by nothing yet: their regions come back without lines.
+  const int type = specialType >= 0 && specialType <= 2 ? specialType + 1 : 0;
+  rc = FbsEngRecEngine(engine, blockImage, bw, bh, &record, 1, type);
+  free(blockImage);
+  if (rc != OCR_OK) {
+    CInnerBlockInfoFree(&record);
+    return rc;
+  }
+  TOCRTextRgn* out = (TOCRTextRgn*)calloc(1, sizeof(TOCRTextRgn));
+  if (!out) {
+    CInnerBlockInfoFree(&record);
+    return OCR_ERR_MEMORY;
+  }
+  out->iRect = regionRect;
+  out->nIndex = 1;
+  out->nLineNum = record.nLineNum;
+  out->pLines = record.pLines;
+  record.pLines = nullptr;
+  ShiftLines(out, (int)rect.left, (int)rect.top);
+  *region = out;
+  return OCR_OK;
+}
+
 }  // namespace
+
+// Special fields (not exported, not reached by the exports): one widened region of a raw image read
+// by the Western driver with the field's recognition type.
+int MVOCR_RecognizeSpecialRegion(void* handle, const unsigned char* image, int width, int height, TColorType colour,
+                                 TOCRRECT rect, int specialType, TOCRTextRgn** region, TOCRProgressFunc progress) {
+  const int rc = OcrGuardedCall(
+      [&] { return RecognizeSpecial(handle, image, width, height, colour, rect, specialType, region, progress); });
+  if (rc != OCR_OK && region) *region = nullptr;
+  return rc;
+}
 
 extern "C" {
 

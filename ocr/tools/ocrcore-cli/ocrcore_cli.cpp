@@ -1,4 +1,5 @@
-// ocrcore-cli: runs the engine's stages on a page image (binarisation, layout, the text lines of blocks).
+// ocrcore-cli: runs the engine's stages on a page image (binarisation, layout, the text lines of blocks,
+// recognition).
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -10,6 +11,7 @@
 #include "em_ocrapi.h"
 #include "imagebin.h"
 #include "page_image.h"
+#include "recognise.h"
 
 namespace {
 
@@ -17,6 +19,7 @@ int Usage() {
   fprintf(stderr,
           "usage: ocrcore-cli binarise <page.png|pnm|tif> <out.pbm>\n"
           "       ocrcore-cli layout [--deskew] [--lines] <page.png|pnm|tif> <out.png>\n"
+          "       ocrcore-cli recognise [--lang chs|cht] [--deskew] [--rotate] <page> [--codes out.bin]\n"
           "  binarise  write the engine's 1-bit page (ink black) as PBM\n"
           "  layout    print the text blocks in reading order and draw them, numbered, on the page\n"
           "  --lines   also find each block's text lines, print them and draw them with their component\n"
@@ -142,6 +145,10 @@ int main(int argc, char** argv) {
         return Usage();
     }
     return Layout(argv[i], argv[i + 1], deskew, lines);
+  }
+  if (argc >= 3 && strcmp(argv[1], "recognise") == 0) {
+    const int rc = Recognise(argc - 2, argv + 2);
+    return rc < 0 ? Usage() : rc;
   }
   return Usage();
 }

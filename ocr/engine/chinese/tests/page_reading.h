@@ -1,0 +1,165 @@
+// Reading whole pages through the interface for the driver's tests and benchmarks: a set block placed
+// on a grey page, layout and recognition through the MVOCR_ calls, the output codes decoded with
+// iconv(3), and the character error rate against the source text.
+#ifndef PAGE_READING_H
+#define PAGE_READING_H
+
+#include <iconv.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "em_ocrapi.h"
+#include "text_setter.h"
+
+// An engine with one language active; null when it cannot be made (MVOCR_ExitEngine releases it).
+inline void* OpenEngine(int language) {
+  void* engine = nullptr;
+  if (MVOCR_InitializeEngine(&engine, nullptr) != OCR_OK) return nullptr;
+  const int languages[] = {language, OCR_LANG_END};
+  if (MVOCR_SetActiveLanguage(engine, languages) != OCR_OK) {
+    MVOCR_ExitEngine(engine);
+    return nullptr;
+  }
+  return engine;
+}
+
+// A grey page (0 black, 255 paper) of width x height with the block's ink at (x, y).
+inline std::vector<uint8_t> GreyPageWith(const SetBlock& b, int width, int height, int x, int y) {
+  std::vector<uint8_t> page((size_t)width * height, 255);
+  for (int r = 0; r < b.height; ++r)
+    for (int c = 0; c < b.width; ++c)
+      if (b.ink[(size_t)r * b.width + c] && r + y < height && c + x < width && r + y >= 0 && c + x >= 0)
+        page[(size_t)(r + y) * width + c + x] = 0;
+  return page;
+}
+
+// The bytes of an output code: a two-byte code has its lead byte in the low byte.
+inline void AppendCodeBytes(unsigned short code, std::string* out) {
+  if (code < 0x100) {
+    out->push_back((char)code);
+  } else {
+    out->push_back((char)(code & 0xFF));
+    out->push_back((char)(code >> 8));
+  }
+}
+
+// Decodes bytes of a code page with iconv; false when a byte sequence is not valid there.
+inline bool DecodeBytes(const std::string& bytes, const char* codePage, std::string* utf8) {
+  utf8->clear();
+  iconv_t cd = iconv_open("UTF-8", codePage);
+  if (cd == (iconv_t)-1) return false;
+  std::vector<char> in(bytes.begin(), bytes.end()), out(bytes.size() * 4 + 16);
+  char* ip = in.data();
+  char* op = out.data();
+  size_t il = in.size(), ol = out.size();
+  const size_t rc = iconv(cd, &ip, &il, &op, &ol);
+  iconv_close(cd);
+  if (rc == (size_t)-1) return false;
+  utf8->assign(out.data(), (size_t)(op - out.data()));
+  return true;
+}
+
+// Recognised page: the raw bytes (a line per text line, a blank line between regions) and the
+// regions' line count.
+struct PageReading {
+  int layoutResult = 0, recogniseResult = 0, rotation = 0;
+  int regions = 0, lines = 0;
+  std::string bytes;
+};
+
+inline PageReading ReadGreyPage(void* engine, const std::vector<uint8_t>& grey, int width, int height,
+                                int deskew = 0, int autoRotate = 0, int forceLayout = -1) {
+  PageReading r;
+  unsigned char* bin = nullptr;
+  TOCRBlockInfo* blocks = nullptr;
+  int count = 0;
+  r.layoutResult = MVOCR_LayoutAnalyze(engine, grey.data(), width, height, OCR_COLOR_GRAY, deskew, &bin, &blocks, &count);
+  if (r.layoutResult != OCR_OK) return r;
+  // A caller that knows the direction of its text may set it on the blocks.
+  if (forceLayout >= 0)
+    for (int i = 0; i < count; ++i) blocks[i].nLayoutType = forceLayout;
+  TOCRRecognizeSetting setting = {autoRotate, 0, 0, 0};
+  TOCRTextRgn* regions = nullptr;
+  r.recogniseResult = MVOCR_Recognize(engine, bin, setting, blocks, &count, &regions, &r.rotation, nullptr);
+  if (r.recogniseResult == OCR_OK && regions) {
+    r.regions = count;
+    for (int i = 0; i < count; ++i) {
+      if (i > 0) r.bytes += "\n";
+      for (int l = 0; l < regions[i].nLineNum; ++l) {
+        ++r.lines;
+        const TOCRTextLine& line = regions[i].pLines[l];
+        for (int c = 0; c < line.nCharNum; ++c) AppendCodeBytes(line.pCodes[c], &r.bytes);
+        r.bytes += "\n";
+      }
+    }
+    MVOCR_FreeTextRgns(regions, count);
+  }
+  MVOCR_FreeBinImage(bin);
+  MVOCR_FreeBlocks(blocks);
+  return r;
+}
+
+// Code points of UTF-8 text.
+inline std::u32string CodePoints(const std::string& s) {
+  std::u32string out;
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = (unsigned char)s[i];
+    uint32_t u = c;
+    int n = 0;
+    if (c >= 0xF0) {
+      u = c & 0x07;
+      n = 3;
+    } else if (c >= 0xE0) {
+      u = c & 0x0F;
+      n = 2;
+    } else if (c >= 0xC0) {
+      u = c & 0x1F;
+      n = 1;
+    }
+    ++i;
+    for (int k = 0; k < n && i < s.size(); ++k, ++i) u = (u << 6) | ((unsigned char)s[i] & 0x3F);
+    out.push_back(u);
+  }
+  return out;
+}
+
+// Levenshtein distance over code points.
+inline size_t EditDistance(const std::u32string& a, const std::u32string& b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diag = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t up = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diag = up;
+    }
+  }
+  return row[b.size()];
+}
+
+// Text without white space, full-width ASCII forms folded to ASCII (the part of NFKC folding that
+// the tests meet).
+inline std::u32string FoldForScore(const std::u32string& s) {
+  std::u32string out;
+  for (uint32_t u : s) {
+    if (u == ' ' || u == '\n' || u == '\t' || u == '\r' || u == 0x3000) continue;
+    if (u >= 0xFF01 && u <= 0xFF5E) u -= 0xFEE0;
+    out.push_back(u);
+  }
+  return out;
+}
+
+inline double CharErrorRate(const std::string& truthUtf8, const std::string& readUtf8) {
+  const std::u32string t = FoldForScore(CodePoints(truthUtf8)), r = FoldForScore(CodePoints(readUtf8));
+  if (t.empty()) return r.empty() ? 0.0 : 1.0;
+  return (double)EditDistance(t, r) / (double)t.size();
+}
+
+#endif

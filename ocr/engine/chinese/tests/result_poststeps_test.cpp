@@ -1,0 +1,371 @@
+// Post-steps of the Chinese result chains and the cutting of output lines, over hand-made chains:
+// output codes, traditional fold, column order, spaces, symbol verification, line cutting.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "chinese_driver.h"
+#include "chrec_cnrecog.h"
+#include "mp50_tables.h"
+#include "ocr_handle.h"
+#include "page_reading.h"
+
+namespace {
+
+constexpr uint16_t F(char c) { return (uint16_t)(0x8000 + (uint8_t)c); }
+
+struct Ch {
+  uint16_t code;
+  int line;
+  int along, alongExt, across, acrossExt;
+  int lineTop = 0, lineHeight = 40, spaceMark = -1;
+};
+
+// A block whose chain holds the characters in order (owned by the returned list, FreeIdx).
+BLOCKCHAR* Block(const std::vector<Ch>& chars, int layout = 0) {
+  BLOCKCHAR* b = (BLOCKCHAR*)calloc(1, sizeof(BLOCKCHAR));
+  b->layout = (int16_t)layout;
+  _indexchar** tail = &b->chars;
+  std::vector<int> perLine(256, 0);
+  for (const Ch& c : chars) perLine[c.line]++;
+  std::vector<int> index(256, 0);
+  for (const Ch& c : chars) {
+    _indexchar* n = (_indexchar*)calloc(1, sizeof(_indexchar));
+    tagINDEX& x = n->idx;
+    for (int i = 0; i < CN_CANDIDATES; ++i) x.code[i] = CN_CODE_END;
+    x.code[0] = c.code;
+    x.dist[0] = 100;
+    x.bLineNo = (uint8_t)c.line;
+    x.bLineChars = (uint8_t)perLine[c.line];
+    x.bIndexInLine = (uint8_t)index[c.line]++;
+    x.wLeft = (uint16_t)c.along;
+    x.sWidth = (int16_t)c.alongExt;
+    x.wTop = (uint16_t)c.across;
+    x.sHeight = (int16_t)c.acrossExt;
+    x.wLineTop = (uint16_t)c.lineTop;
+    x.wLineHeight = (uint16_t)c.lineHeight;
+    x.wLineStart = 0;
+    x.nSpaceMark = c.spaceMark;
+    *tail = n;
+    tail = &n->next;
+  }
+  return b;
+}
+
+std::vector<uint16_t> Codes(const BLOCKCHAR* b) {
+  std::vector<uint16_t> out;
+  for (const _indexchar* c = b->chars; c; c = c->next) out.push_back(c->idx.code[0]);
+  return out;
+}
+
+int ClassOf(uint32_t u) {
+  for (int c = 0; c < MP50_CLASS_COUNT; ++c)
+    if (g_pwmp50ChnUni[c] == u) return c;
+  return -1;
+}
+
+// ---- ConvertCode ---------------------------------------------------------------------------------
+
+struct CodeCase {
+  uint16_t in;
+  int language;
+  uint16_t out;
+  const char* utf8;  // what the output decodes to, null to skip
+};
+
+TEST(ConvertCode, TableWithTheCodePageRows) {
+  const int zhong = ClassOf(0x4E2D);
+  ASSERT_GE(zhong, 0);
+  const std::vector<CodeCase> cases = {
+      {(uint16_t)zhong, 1, 0xD0D6, "中"},  // GBK D6D0, lead byte low
+      {(uint16_t)zhong, 2, 0xA4A4, "中"},  // Big5 A4A4
+      {9900, 1, '~', "~"},
+      {9900, 2, '~', "~"},
+      {F('A'), 1, 'A', "A"},
+      {F(0x80), 1, 0x0080, "€"},
+      {F(0x89), 1, 0xEBA1, "‰"},
+      {F(0x81), 1, 0xA4A3, "￥"},
+      {F(0x8D), 1, 0xEDA1, "№"},
+      {F(0x80), 2, 0xE1A3, "€"},
+      {F(0x89), 2, 0x4DA2, "﹪"},     // Big5 has no per-mille sign: A24D is the small percent sign
+      {F(0x81), 2, 0x44A2, "￥"},
+      {F(0x8D), 2, 0xD2C8, nullptr},  // Big5's numero sign decodes to a private-use character
+      {F(0x90), 1, '?', "?"},         // no character in code page 1252
+      {F(0x9D), 2, '?', "?"},
+  };
+  for (const CodeCase& c : cases) {
+    tagocrhandle engine = {};
+    engine.nChineseLanguage = c.language;
+    BLOCKCHAR* b = Block({{c.in, 0, 0, 10, 0, 10}});
+    ConvertCode(&engine, b);
+    EXPECT_EQ(c.out, b->chars->idx.code[0]) << std::hex << c.in << " language " << c.language;
+    if (c.utf8) {
+      std::string bytes, utf8;
+      AppendCodeBytes(b->chars->idx.code[0], &bytes);
+      ASSERT_TRUE(DecodeBytes(bytes, c.language == 2 ? "CP950" : "GBK", &utf8)) << std::hex << c.in;
+      EXPECT_EQ(c.utf8, utf8) << std::hex << c.in;
+    }
+    FreeIdx(b);
+  }
+}
+
+TEST(ConvertCode, HighWesternBytesGoOutInTheCodePageOrAsQuestionMarks) {
+  // Every flagged byte from 0x80 on comes out as a code that decodes on its own.
+  for (int language = 1; language <= 2; ++language) {
+    tagocrhandle engine = {};
+    engine.nChineseLanguage = language;
+    for (int b = 0x80; b <= 0xFF; ++b) {
+      BLOCKCHAR* r = Block({{F((char)b), 0, 0, 10, 0, 10}});
+      ConvertCode(&engine, r);
+      std::string bytes, utf8;
+      AppendCodeBytes(r->chars->idx.code[0], &bytes);
+      EXPECT_TRUE(DecodeBytes(bytes, language == 2 ? "CP950" : "GBK", &utf8)) << std::hex << b;
+      FreeIdx(r);
+    }
+  }
+}
+
+TEST(ConvertCode, EveryClassHasAnOutputCode) {
+  for (int language = 1; language <= 2; ++language) {
+    tagocrhandle engine = {};
+    engine.nChineseLanguage = language;
+    std::vector<Ch> all;
+    for (int c = 0; c < MP50_CLASS_COUNT; ++c) all.push_back({(uint16_t)c, 0, 0, 10, 0, 10});
+    BLOCKCHAR* b = Block(all);
+    const int missing = ConvertCodeMissing(&engine, b);
+    // Classes that the code page lacks (Big5 has no simplified-only forms) are written as '?'.
+    RecordProperty(language == 1 ? "missing_gbk" : "missing_big5", missing);
+    if (language == 1) EXPECT_EQ(0, missing);
+    FreeIdx(b);
+  }
+}
+
+// ---- AdjustTraditional, AdjustVerIdx ---------------------------------------------------------------
+
+TEST(AdjustTraditional, FoldsOnlyRareTraditionalForms) {
+  const uint16_t traditional = 6722, simplified = FT2JTcontCode[0];
+  struct Case {
+    int simplifiedCount, traditionalCount;
+    bool folded;
+  } cases[] = {{40, 1, true}, {40, 3, false}, {45, 3, true}, {0, 1, true}, {200, 11, false}};
+  for (const Case& c : cases) {
+    std::vector<Ch> chars;
+    for (int i = 0; i < c.simplifiedCount; ++i) chars.push_back({100, 0, i * 40, 40, 0, 40});
+    for (int i = 0; i < c.traditionalCount; ++i) chars.push_back({traditional, 0, 0, 40, 0, 40});
+    BLOCKCHAR* b = Block(chars);
+    AdjustTraditional(b);
+    EXPECT_EQ(c.folded ? simplified : traditional, Codes(b).back()) << c.simplifiedCount << "+" << c.traditionalCount;
+    FreeIdx(b);
+  }
+}
+
+TEST(AdjustVerIdx, ColumnsComeOutRightmostFirst) {
+  BLOCKCHAR* b = Block({{1, 0, 0, 40, 300, 40}, {2, 0, 40, 40, 300, 40}, {3, 1, 0, 40, 250, 40},
+                        {4, 2, 0, 40, 200, 40}, {5, 2, 40, 40, 200, 40}},
+                       1);
+  AdjustVerIdx(&b->chars);
+  EXPECT_EQ((std::vector<uint16_t>{4, 5, 3, 1, 2}), Codes(b));
+  std::vector<int> lines;
+  for (const _indexchar* c = b->chars; c; c = c->next) lines.push_back(c->idx.bLineNo);
+  EXPECT_EQ((std::vector<int>{0, 0, 1, 2, 2}), lines);
+  FreeIdx(b);
+}
+
+TEST(AdjustVerIdx, KeepsEveryColumnOfAWideBlock) {
+  // 300 columns: the 8-bit line numbers wrap, the columns stay whole and reversed.
+  std::vector<Ch> chars;
+  for (int k = 0; k < 300; ++k) chars.push_back({(uint16_t)k, k % 256, 0, 40, 10000 - 30 * k, 30});
+  BLOCKCHAR* b = Block(chars, 1);
+  AdjustVerIdx(&b->chars);
+  std::vector<uint16_t> codes = Codes(b);
+  ASSERT_EQ(300u, codes.size());
+  for (int i = 0; i < 300; ++i) EXPECT_EQ(299 - i, codes[i]);
+  FreeIdx(b);
+}
+
+// ---- AddBlank ------------------------------------------------------------------------------------
+
+int CountSpaces(const BLOCKCHAR* b, std::vector<int>* extents = nullptr) {
+  int n = 0;
+  for (const _indexchar* c = b->chars; c; c = c->next)
+    if (c->idx.code[0] == CN_SPACE_CODE) {
+      ++n;
+      if (extents) extents->push_back(c->idx.sWidth);
+    }
+  return n;
+}
+
+TEST(AddBlank, Cases) {
+  const int zhong = ClassOf(0x4E2D);
+  const uint16_t z = (uint16_t)zhong;
+  struct Case {
+    const char* name;
+    std::vector<Ch> chars;
+    int spaces;
+    std::vector<int> extents;
+  };
+  const std::vector<Case> cases = {
+      {"small text", {{z, 0, 0, 17, 0, 17, 0, 17}, {z, 0, 100, 17, 0, 17, 0, 17}}, 0, {}},
+      // Lines start 3 and 4 line heights right of the block's leftmost character.
+      {"one leading space",
+       {{z, 0, 0, 30, 0, 30, 0, 30}, {z, 1, 90, 30, 40, 30, 40, 30}, {z, 1, 120, 30, 40, 30, 40, 30}},
+       1,
+       {90}},
+      {"eight leading spaces", {{z, 0, 0, 30, 0, 30, 0, 30}, {z, 1, 120, 30, 40, 30, 40, 30}}, 8, {15, 15, 15, 15, 15, 15, 15, 15}},
+      // A positive space mark before an overlapping character: a space two units long.
+      {"overlap", {{z, 0, 0, 30, 0, 30, 0, 30}, {F('a'), 0, 25, 20, 0, 30, 0, 30, 1}}, 1, {2}},
+      // Two Latin words, letters 2 apart and 12 between the words.
+      {"latin words",
+       {{F('a'), 0, 0, 10, 0, 20, 0, 30}, {F('b'), 0, 12, 10, 0, 20, 0, 30}, {F('c'), 0, 34, 10, 0, 20, 0, 30},
+        {F('d'), 0, 46, 10, 0, 20, 0, 30}},
+       1,
+       {12}},
+  };
+  for (const Case& c : cases) {
+    BLOCKCHAR* b = Block(c.chars);
+    AddBlank(b);
+    std::vector<int> extents;
+    EXPECT_EQ(c.spaces, CountSpaces(b, &extents)) << c.name;
+    EXPECT_EQ(c.extents, extents) << c.name;
+    // Lines are renumbered with their new counts.
+    for (const _indexchar* k = b->chars; k; k = k->next) {
+      int count = 0, index = 0, mine = -1;
+      for (const _indexchar* m = b->chars; m; m = m->next)
+        if (m->idx.bLineNo == k->idx.bLineNo) {
+          if (m == k) mine = index;
+          ++index;
+          ++count;
+        }
+      EXPECT_EQ(count, k->idx.bLineChars) << c.name;
+      EXPECT_EQ(mine, k->idx.bIndexInLine) << c.name;
+    }
+    FreeIdx(b);
+  }
+}
+
+// ---- VerifySymbol ------------------------------------------------------------------------------------
+
+TEST(VerifySymbol, Cases) {
+  const uint16_t zhong = (uint16_t)ClassOf(0x4E2D), colon = (uint16_t)ClassOf(0xFF1A),
+                 shi = (uint16_t)ClassOf(0x5341), yue = (uint16_t)ClassOf(0x6708), ri = (uint16_t)ClassOf(0x65E5),
+                 infinity = (uint16_t)ClassOf(0x221E);
+  struct Case {
+    const char* name;
+    std::vector<Ch> chars;
+    std::vector<uint16_t> expected;
+  };
+  const std::vector<Case> cases = {
+      {"small equals", {{F('='), 0, 0, 9, 10, 12}}, {F(':')}},
+      {"wide equals", {{F('='), 0, 0, 10, 10, 12}}, {F('=')}},
+      {"leading o", {{F('o'), 0, 0, 30, 10, 20}, {zhong, 0, 40, 40, 0, 40}}, {F('o'), zhong}},
+      {"WwW", {{F('W'), 0, 0, 30, 0, 30}, {F('w'), 0, 30, 30, 0, 30}, {F('W'), 0, 60, 30, 0, 30}},
+       {F('W'), F('W'), F('W')}},
+      {"Www", {{F('W'), 0, 0, 30, 0, 30}, {F('w'), 0, 30, 30, 0, 30}, {F('w'), 0, 60, 30, 0, 30}},
+       {F('w'), F('w'), F('w')}},
+      {"W w on two lines", {{F('W'), 0, 0, 30, 0, 30}, {F('w'), 0, 30, 30, 0, 30}, {F('W'), 1, 0, 30, 50, 30}},
+       {F('W'), F('w'), F('W')}},
+      {"ten after a space", {{F(' '), 0, 0, 10, 0, 30}, {shi, 0, 20, 30, 0, 30}, {F('5'), 0, 50, 20, 0, 30}},
+       {F(' '), F('+'), F('5')}},
+      {"ten first", {{shi, 0, 20, 30, 0, 30}, {F('5'), 0, 50, 20, 0, 30}}, {shi, F('5')}},
+      {"l O month", {{F('l'), 0, 0, 10, 0, 30}, {F('O'), 0, 10, 20, 0, 30}, {yue, 0, 30, 40, 0, 40}},
+       {F('1'), F('0'), yue}},
+      {"s o day", {{F('s'), 0, 0, 10, 0, 30}, {F('o'), 0, 10, 20, 0, 30}, {ri, 0, 30, 40, 0, 40}},
+       {F('5'), F('0'), ri}},
+      {"digit O with mark 0", {{F('1'), 0, 0, 10, 0, 30}, {F('O'), 0, 10, 20, 0, 30, 0, 40, 0}}, {F('1'), F('0')}},
+      {"digit O with mark -1", {{F('1'), 0, 0, 10, 0, 30}, {F('O'), 0, 10, 20, 0, 30, 0, 40, -1}},
+       {F('1'), F('O')}},
+      {"letter 1 before a dot", {{F('a'), 0, 0, 10, 0, 30}, {F('1'), 0, 10, 10, 0, 30}, {F('.'), 0, 20, 5, 25, 5}},
+       {F('a'), F('1'), F('.')}},
+      {"letter 1 before a letter", {{F('a'), 0, 0, 10, 0, 30}, {F('1'), 0, 10, 10, 0, 30}, {F('b'), 0, 20, 10, 0, 30}},
+       {F('a'), F('l'), F('b')}},
+      {"infinity after a colon", {{colon, 0, 0, 20, 0, 40}, {infinity, 0, 30, 21, 0, 30}},
+       {colon, F('0'), F('0')}},
+  };
+  for (const Case& c : cases) {
+    BLOCKCHAR* b = Block(c.chars);
+    VerifySymbol(b);
+    EXPECT_EQ(c.expected, Codes(b)) << c.name;
+    FreeIdx(b);
+  }
+}
+
+TEST(VerifySymbol, SplitInfinityHalvesAndRenumbers) {
+  const uint16_t colon = (uint16_t)ClassOf(0xFF1A), infinity = (uint16_t)ClassOf(0x221E);
+  BLOCKCHAR* b = Block({{colon, 0, 0, 20, 0, 40}, {infinity, 0, 30, 21, 0, 30}, {colon, 1, 0, 20, 50, 40}});
+  VerifySymbol(b);
+  const _indexchar* first = b->chars->next;
+  const _indexchar* second = first->next;
+  EXPECT_EQ(11, first->idx.sWidth);
+  EXPECT_EQ(10, second->idx.sWidth);
+  EXPECT_EQ(first->idx.wLeft + 10, second->idx.wLeft);
+  int i = 0;
+  for (const _indexchar* c = b->chars; c != second->next; c = c->next, ++i) {
+    EXPECT_EQ(i, c->idx.bIndexInLine);
+    EXPECT_EQ(3, c->idx.bLineChars);
+  }
+  FreeIdx(b);
+}
+
+TEST(VerifySymbol, QuotationMarksPair) {
+  const uint16_t zhong = (uint16_t)ClassOf(0x4E2D), open = (uint16_t)ClassOf(0x201C);
+  // Q ... flagged Q around a Chinese character: the Chinese pair.
+  BLOCKCHAR* b = Block({{F('"'), 0, 0, 10, 0, 10}, {zhong, 0, 10, 40, 0, 40}, {F('"'), 0, 50, 10, 0, 10}});
+  VerifySymbol(b);
+  EXPECT_EQ((std::vector<uint16_t>{9674, zhong, 9675}), Codes(b));
+  FreeIdx(b);
+  // Only Latin letters inside and a flagged character after: unchanged.
+  b = Block({{F('"'), 0, 0, 10, 0, 10}, {F('a'), 0, 10, 10, 0, 20}, {F('"'), 0, 20, 10, 0, 10}, {F('b'), 0, 30, 10, 0, 20}});
+  VerifySymbol(b);
+  EXPECT_EQ((std::vector<uint16_t>{F('"'), F('a'), F('"'), F('b')}), Codes(b));
+  FreeIdx(b);
+  // An opening mark without a closing one within four lines stays.
+  b = Block({{open, 0, 0, 10, 0, 10}, {zhong, 1, 0, 40, 50, 40}, {zhong, 2, 0, 40, 100, 40}});
+  VerifySymbol(b);
+  EXPECT_EQ((std::vector<uint16_t>{open, zhong, zhong}), Codes(b));
+  FreeIdx(b);
+}
+
+// ---- Output lines --------------------------------------------------------------------------------------
+
+TEST(CutLines, LinesCharactersAndBoxes) {
+  BLOCKCHAR* b = Block({{1, 0, 0, 10, 5, 20}, {2, 0, 10, 10, 5, 20}, {3, 1, 0, 10, 40, 20}, {4, 1, 10, 10, 40, 20},
+                        {5, 1, 20, 10, 40, 20}, {CN_CODE_END, 2, 0, 10, 80, 20}});
+  _cinnerblockinfo record = {};
+  ASSERT_TRUE(CutLines(b, &record));
+  ASSERT_EQ(3, record.nLineNum);
+  EXPECT_EQ(2, record.pLines[0].nCharNum);
+  EXPECT_EQ(3, record.pLines[1].nCharNum);
+  EXPECT_EQ(1, record.pLines[2].nCharNum);
+  EXPECT_EQ(0x8020, record.pLines[2].pCodes[0]);  // no candidate
+  EXPECT_EQ(0, record.pLines[2].pDistances[0]);
+  EXPECT_EQ(0, record.pLines[1].pCodes[3]);       // the list ends with 0
+  const TOCRRECT box = record.pLines[1].pCharRects[1];
+  EXPECT_EQ((std::vector<int>{10, 40, 19, 59}), (std::vector<int>{box.left, box.top, box.right, box.bottom}));
+  CInnerBlockInfoFree(&record);
+  FreeIdx(b);
+
+  // A vertical column: boxes from the right edge.
+  b = Block({{1, 0, 100, 30, 500, 40}}, 1);
+  record = {};
+  ASSERT_TRUE(CutLines(b, &record));
+  const TOCRRECT v = record.pLines[0].pCharRects[0];
+  EXPECT_EQ((std::vector<int>{461, 100, 500, 129}), (std::vector<int>{v.left, v.top, v.right, v.bottom}));
+  CInnerBlockInfoFree(&record);
+  FreeIdx(b);
+}
+
+TEST(CutLines, KeepsAtMost401CharactersALine) {
+  std::vector<Ch> chars;
+  for (int i = 0; i < 450; ++i) chars.push_back({(uint16_t)i, 0, i * 10, 10, 0, 20});
+  BLOCKCHAR* b = Block(chars);
+  _cinnerblockinfo record = {};
+  ASSERT_TRUE(CutLines(b, &record));
+  ASSERT_EQ(1, record.nLineNum);
+  EXPECT_EQ(401, record.pLines[0].nCharNum);
+  EXPECT_EQ(400, record.pLines[0].pCodes[400]);
+  CInnerBlockInfoFree(&record);
+  FreeIdx(b);
+}
+
+}  // namespace
