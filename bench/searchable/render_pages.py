@@ -81,17 +81,18 @@ def render(text, face, png):
 
 
 def fill_page(paragraphs, face, png):
-    """As many paragraphs as fit on the page, the last one cut by sentences when it does not."""
-    taken = []
-    for p in paragraphs:
-        if render("\n".join(taken + [p]), face, png):
-            taken.append(p)
-            continue
-        break
-    if not taken:
+    """As many whole paragraphs as fit on the page (found by halving), set on it."""
+    low, high = 0, min(len(paragraphs), 60)
+    while low < high:
+        middle = (low + high + 1) // 2
+        if render("\n".join(paragraphs[:middle]), face, png):
+            low = middle
+        else:
+            high = middle - 1
+    if low == 0:
         raise SystemExit("no paragraph fits: " + png)
-    render("\n".join(taken), face, png)
-    return "\n".join(taken), len(taken)
+    render("\n".join(paragraphs[:low]), face, png)
+    return "\n".join(paragraphs[:low]), low
 
 
 def main():

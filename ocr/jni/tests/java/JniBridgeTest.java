@@ -69,6 +69,7 @@ public class JniBridgeTest {
             case "nosdk": noSdk(work, png); break;
             case "minimal": minimalSdk(work, png); break;
             case "noirect": noRect(work, png); break;
+            case "text": text(work, Arrays.copyOfRange(args, 3, args.length)); break;
             default: throw new IllegalArgumentException("unknown set-up " + mode);
         }
         System.out.println(passed + " passed, " + failed + " failed");
@@ -262,6 +263,35 @@ public class JniBridgeTest {
         long growth = residentKiB() - before;
         System.out.println("resident growth over 1000 rounds: " + growth + " KiB");
         check(growth < 16 * 1024, "resident size stays flat over 1000 rounds (grew " + growth + " KiB)");
+    }
+
+    // Recognised text of real pages (images, PDF and OFD files named on the command line): each file
+    // through the call of its kind into a destination and through RecognizeFile2Str, printed as
+    // "== file", the destination's text and "-- RecognizeFile2Str", that text. Used by the
+    // searchable-document checks, whose pages carry text that the engine reads.
+    private static void text(Path work, String[] files) throws Exception {
+        long lib = SDKInterface.MVOCR_SDKInitialize();
+        long engine = SDKInterface.MVOCR_OCRInitialize(lib);
+        check(lib != 0 && engine != 0, "SDK and engine");
+        String folder = work.resolve("text-work").toString();
+        for (int i = 0; i < files.length; i++) {
+            String file = files[i];
+            String out = work.resolve("text/" + i + ".txt").toString();
+            int rc = file.endsWith(".pdf") ? SDKInterface.MVOCR_RecognizePDF(file, out, 0, null, folder, engine, lib)
+                   : file.endsWith(".ofd") ? SDKInterface.MVOCR_RecognizeOFD(file, out, 0, null, folder, engine, lib)
+                                           : SDKInterface.MVOCR_RecognizeFile(file, out, 0, null, folder, engine, lib);
+            checkEq(0, rc, "recognising " + file);
+            String written = rc == 0 ? new String(Files.readAllBytes(Path.of(out)), Charset.forName("GBK")) : "";
+            check(!written.trim().isEmpty(), "text recognised in " + file);
+            String answer = SDKInterface.MVOCR_RecognizeFile2Str(file, engine, lib);
+            check(answer != null && answer.equals(written), "RecognizeFile2Str gives the same text for " + file);
+            System.out.println("== " + file);
+            System.out.println(written);
+            System.out.println("-- RecognizeFile2Str");
+            System.out.println(answer);
+        }
+        checkEq(0, SDKInterface.MVOCR_OCRExit(engine, lib), "OCRExit");
+        SDKInterface.MVOCR_SDKExit(lib);
     }
 
     private static void noSdk(Path work, String png) throws Exception {
