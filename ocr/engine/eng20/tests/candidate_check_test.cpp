@@ -61,16 +61,9 @@ void Preload(TGlobalData* g, CSegData* s, const std::vector<Candidate>& cands, i
   int ink = 0;
   for (int y = s->inkTop; y < s->inkTop + h; ++y)
     for (int x = 0; x < w; ++x) ink += s->pixels[(size_t)y * w + x] != 0;
-  uint16_t code[10] = {0}, dist[10] = {0};
-  int16_t attr[10] = {0};
-  uint8_t feature[64] = {0};
-  for (size_t i = 0; i < cands.size(); ++i) {
-    code[i] = (uint8_t)cands[i].code;
-    dist[i] = (uint16_t)cands[i].dist;
-    attr[i] = (int16_t)cands[i].attr;
-  }
-  add_hash((int16_t)(s->box.left + g->wordRect[0]), (int16_t)(s->box.top + s->inkTop + g->wordRect[1]), (int16_t)h,
-           (int16_t)w, code, dist, attr, feature, ink, (int)cands.size(), g);
+  std::vector<CachedCandidate> answer;
+  for (const Candidate& c : cands) answer.push_back({(uint8_t)c.code, c.dist, c.attr});
+  PutCachedAnswer(g, s->box.left + g->wordRect[0], s->box.top + s->inkTop + g->wordRect[1], h, w, ink, answer);
 }
 
 int Check(TGlobalData* g, CSegData* s, int lineCheck = 0) {

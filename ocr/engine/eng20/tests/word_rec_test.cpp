@@ -38,15 +38,9 @@ struct Record {
     int ink = 0;
     for (int y = top; y <= bottom; ++y)
       for (int x = left; x <= right; ++x) ink += img.Get(x, y);
-    uint16_t code[10] = {0}, dist[10] = {0};
-    int16_t attr[10] = {0};
-    uint8_t feature[64] = {0};
-    for (size_t i = 0; i < cands.size(); ++i) {
-      code[i] = (uint8_t)cands[i].code;
-      dist[i] = (uint16_t)cands[i].dist;
-    }
-    add_hash((int16_t)left, (int16_t)top, (int16_t)(bottom - top + 1), (int16_t)(right - left + 1), code, dist, attr,
-             feature, ink, (int)cands.size(), g);
+    std::vector<CachedCandidate> answer;
+    for (const Candidate& c : cands) answer.push_back({(uint8_t)c.code, c.dist, 0});
+    PutCachedAnswer(g, left, top, bottom - top + 1, right - left + 1, ink, answer);
   }
 };
 
