@@ -136,3 +136,37 @@ TEST(Eng20PixelTests, EdgeCases) {
   EXPECT_EQ(1, Is_i(&inside, g));
   free(g);
 }
+
+// Marks of one or two rows leave the accent class to the closing rule: a tilde for a circumflex
+// reading whose flat mark holds a gap at least two pixels wide, else undecided.
+TEST(Eng20LookAlike, DecideSylClosingRule) {
+  auto letter = [](const std::vector<std::string>& mark) {
+    std::vector<std::string> rows = mark;
+    rows.push_back("......");
+    for (int k = 0; k < 17; ++k) rows.push_back("######");
+    return rows;
+  };
+  const struct {
+    const char* what;
+    std::vector<std::string> mark;
+    uint8_t code;
+    int answer;
+  } cases[] = {
+      {"gap of two, circumflex reading", {"##..##", "######"}, 226, 5},
+      {"gap of one, circumflex reading", {"##.###", "######"}, 226, 0},
+      {"gap of two, another reading", {"##..##", "######"}, 233, 0},
+      {"mark of one row", {"######"}, 226, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Picture p(letter(c.mark));
+    p.s.code[0] = c.code;
+    p.s.count = 1;
+    EXPECT_EQ(c.answer, Decide_Syl(&p.s));
+  }
+  // A mark whose walk finds no end before 2h/5 rows: the closing rule decides too.
+  Picture solid(Bar(6, 20));
+  solid.s.code[0] = 226;
+  solid.s.count = 1;
+  EXPECT_EQ(0, Decide_Syl(&solid.s));
+}
