@@ -289,3 +289,51 @@ TEST(Eng20ValleyCut, SplitBlock) {
     free(rec.runs);
   }
 }
+
+// A small piece right after an accepted f, at most a column away and high up, is measured with it: an
+// f that still reads well takes the piece in; otherwise the piece is left for the second round.
+TEST(Eng20WordRec, PieceJoinsTheFBeforeIt) {
+  for (bool readsF : {true, false}) {
+    SCOPED_TRACE(readsF ? "joined reads f" : "joined reads x");
+    Record r;
+    BitImage img(12, 20);
+    img.Fill(0, 4, 5, 19);  // the f, its top at row 4
+    img.Fill(6, 0, 8, 2);   // the piece: 3 x 3, starting a column right of the f, above row 4 + 16 / 4
+    r.Answer(img, 0, 4, 5, 19, {{'f', 10}});
+    r.Answer(img, 0, 0, 8, 19, {{readsF ? 'f' : 'x', 10}});
+    std::vector<_charinfo> buffer(ENG20_WORD_CHARS);
+    tagENG20RECT ink;
+    const int n = WordRec(img.bits.data(), 12, 20, (char*)buffer.data(), ink, r.g);
+    if (readsF) {
+      ASSERT_EQ(1, n);
+      EXPECT_EQ('f', buffer[0].code[0]);
+      EXPECT_EQ(8, buffer[0].box.right);
+    } else {
+      EXPECT_EQ("f#", Codes(buffer.data(), n));
+    }
+  }
+}
+
+// The piece rule of the valley cut: a C of measure 80 and first distance 10 stands (its row asks only
+// for the distance); an e with the same values does not (it must be plain: measure below 60).
+TEST(Eng20ValleyCut, PieceRule) {
+  Record r;
+  const struct {
+    uint16_t code;
+    int measure, dist, last;
+    bool accepted;
+  } cases[] = {{'C', 80, 10, 0, true}, {'e', 80, 10, 0, false}, {'e', 40, 10, 0, true},
+               {'L', 10, 10, 0, false}, {'L', 10, 10, 1, true}, {'n', 10, 5, 0, false}, {',', 10, 5, 0, false}};
+  for (const auto& c : cases) {
+    CSegData s;
+    CSegDataInit(&s);
+    s.code[0] = c.code;
+    s.count = 1;
+    s.measure = (int16_t)c.measure;
+    s.dist[0] = (uint16_t)c.dist;
+    OUT_PUT unmarked = s;
+    unmarked.markList = nullptr;
+    EXPECT_EQ(c.accepted ? 1 : 0, ValleyPieceAccepted(&s, unmarked, c.last, r.g)) << (char)c.code << c.measure;
+    CSegDataTerm(&s);
+  }
+}
