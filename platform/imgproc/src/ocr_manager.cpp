@@ -109,20 +109,22 @@ void OcrManager::Work() {
   }
 }
 
-void OcrManager::WaitFor(const std::vector<std::shared_ptr<RecognisedPage>>& pages) {
+int OcrManager::WaitFor(const std::vector<std::shared_ptr<RecognisedPage>>& pages) {
   std::unique_lock<std::mutex> guard(m_lock);
   m_changed.wait(guard, [&] {
     for (const auto& page : pages)
       if (!page->done) return false;
     return true;
   });
+  return m_engineResult;
 }
 
 ZtResult OcrManager::Write(const std::vector<std::shared_ptr<RecognisedPage>>& pages, const char* fileName) {
-  WaitFor(pages);
+  // Pages once read are not touched by the worker again.
+  const int engineResult = WaitFor(pages);
   std::vector<int> statuses;
   for (const auto& page : pages) statuses.push_back(page->status);
-  const ZtResult verdict = ListVerdict(m_engineResult, statuses);
+  const ZtResult verdict = ListVerdict(engineResult, statuses);
   if (verdict != ZTBASE_ERR_OK) return verdict;
   std::vector<DocumentPage> document;
   for (const auto& page : pages)

@@ -43,7 +43,8 @@ class OcrManager {
  private:
   ZtResult Queue(ZtImage image, std::shared_ptr<RecognisedPage>* queued);
   void Work();
-  void WaitFor(const std::vector<std::shared_ptr<RecognisedPage>>& pages);
+  // Waits until the pages are read; the engine's start result then.
+  int WaitFor(const std::vector<std::shared_ptr<RecognisedPage>>& pages);
   ZtResult Write(const std::vector<std::shared_ptr<RecognisedPage>>& pages, const char* fileName);
 
   std::vector<std::shared_ptr<RecognisedPage>> m_list;
