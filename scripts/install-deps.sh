@@ -25,8 +25,9 @@ PACKAGES=(
   # the Chinese texts it sets (manual pages through groff, the Debian reference)
   fonts-arphic-ukai fonts-cwtex-ming fonts-hanazono libfreetype-dev manpages-zh groff-base
   debian-reference-zh-cn debian-reference-zh-tw
-  # OCR layout benchmark peer (tesseract's page segmentation)
-  tesseract-ocr tesseract-ocr-eng libtesseract-dev
+  # OCR layout benchmark peer (tesseract's page segmentation); the Western page evaluation reads
+  # English pages with it too, and checks its error rates against python3-levenshtein
+  tesseract-ocr tesseract-ocr-eng libtesseract-dev python3-levenshtein
   # Chinese line and page benchmark peer (tesseract reading simplified and traditional text), and
   # the page corpus's text setter and ICU's NFKC folding for its error rates
   tesseract-ocr-chi-sim tesseract-ocr-chi-tra pango1.0-tools fonts-arphic-uming libicu-dev
@@ -39,6 +40,8 @@ PACKAGES=(
   # image-file and image-processing libraries, and the outside readers that check their files
   libjpeg-dev libpng-dev libtiff-dev libgif-dev zlib1g-dev libpoppler-glib-dev libleptonica-dev
   imagemagick libtiff-tools qpdf poppler-utils gifsicle
+  # the suite's PDF writer (image-file and image-processing libraries): qpdf's object model and writer
+  libqpdf-dev
   # OFD library: XML, zip and Boost; its test peers (xmllint, unzip, python3's zipfile) and the
   # Chinese locales its conversion tests run under
   libtinyxml2-dev libzip-dev libboost-dev libboost-filesystem-dev libboost-system-dev libboost-date-time-dev
@@ -65,7 +68,7 @@ CROSS_MIPS64EL_PACKAGES=(g++-mips64el-linux-gnuabi64 qemu-user mmdebstrap file)
 MIPS64EL_PACKAGES=(
   libc6-dev libstdc++-12-dev libgtest-dev libgmock-dev libbenchmark-dev
   uuid-dev libsane-dev libsane1 sane-utils libcjson-dev
-  libjpeg-dev libpng-dev libtiff-dev libgif-dev zlib1g-dev libpoppler-glib-dev libleptonica-dev
+  libjpeg-dev libpng-dev libtiff-dev libgif-dev zlib1g-dev libpoppler-glib-dev libleptonica-dev libqpdf-dev
   qtbase5-dev qttranslations5-l10n
   libtinyxml2-dev libzip-dev libboost-dev libboost-filesystem-dev libboost-system-dev libboost-date-time-dev
   libssl-dev libfreetype-dev

@@ -14,6 +14,23 @@ namespace {
 constexpr int32_t kModeImageWithHiddenText = 2;
 // Baseline of a run: 55/64 of its box height below the top.
 constexpr double kBaselineFactor = 0.859375;
+// Fill of a hidden run: black with alpha 0. Viewers that draw text objects regardless of their
+// Visible flag then draw nothing.
+constexpr ColorRGBA kTransparentFill{0, 0, 0, 0};
+
+// Offsets that spread a run's characters evenly over its box, so that a viewer that draws or
+// highlights the hidden text puts each character over the one recognised in the image: one
+// advance of width / characters between every two characters. Empty for a single character.
+std::string SpreadOffsets(const std::wstring& text, double width) {
+  if (text.size() < 2 || !(width > 0)) return {};
+  const std::string advance = FormatDouble(width / static_cast<double>(text.size()));
+  std::string offsets;
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (!offsets.empty()) offsets += ' ';
+    offsets += advance;
+  }
+  return offsets;
+}
 
 }  // namespace
 
@@ -69,6 +86,7 @@ void FillPageData(const std::shared_ptr<Page>& page, long& page_counter, long& i
       text->SetVisible(false);
       text->SetFill(false);
       text->SetStroke(false);
+      text->SetFillColor(CT_Color::Parse(kTransparentFill));
     } else {
       text->SetVisible(true);
       text->SetFillColor(CT_Color::Parse(ColorRGBA{run.color.r, run.color.g, run.color.b, run.color.a}));
@@ -79,6 +97,10 @@ void FillPageData(const std::shared_ptr<Page>& page, long& page_counter, long& i
     code->SetText(run.text);
     code->SetX(0);
     code->SetY(run.rect.height * kBaselineFactor);
+    if (imageMode) {
+      const std::string offsets = SpreadOffsets(code->GetText(), run.rect.width);
+      if (!offsets.empty()) code->SetDeltaX(offsets);
+    }
     body->GetTextObject().push_back(text);
   }
 }

@@ -82,7 +82,11 @@ TEST(Internals, IdentifiersFollowTheOrderOfMaking) {
   EXPECT_EQ("10.000000 20.000000 100.000000 12.000000", text->GetBoundary().ToString());
   EXPECT_EQ(0, text->GetTextCode()[0]->GetX());
   EXPECT_EQ(10.3125, text->GetTextCode()[0]->GetY());
-  EXPECT_TRUE(text->GetTextCode()[0]->GetDeltaX().IsNull());
+  // Viewers that ignore Visible still draw nothing (alpha 0), and the three characters of "run"
+  // are spread over the box's 100 units.
+  ASSERT_TRUE(text->GetFillColor());
+  EXPECT_EQ(0, text->GetFillColor()->GetAlpha());
+  EXPECT_EQ("33.333333 33.333333", text->GetTextCode()[0]->GetDeltaX().GetAllContent());
 }
 
 TEST(Internals, FontsAreSharedByExactName) {

@@ -158,12 +158,6 @@ Do you want to clear?</source>
         <translation>本次扫描已完成，是否继续扫描？</translation>
     </message>
     <message>
-        <source>These documents have no text layer:
-%1</source>
-        <translation>以下文档没有文字层：
-%1</translation>
-    </message>
-    <message>
         <source>statusBar displayed</source>
         <translation>显示状态栏</translation>
     </message>

@@ -158,12 +158,6 @@ Do you want to clear?</translation>
         <translation>This scan is complete. Do you want to continue scanning?</translation>
     </message>
     <message>
-        <source>These documents have no text layer:
-%1</source>
-        <translation>These documents have no text layer:
-%1</translation>
-    </message>
-    <message>
         <source>statusBar displayed</source>
         <translation>Show status bar</translation>
     </message>

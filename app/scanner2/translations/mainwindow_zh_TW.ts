@@ -158,12 +158,6 @@ Do you want to clear?</source>
         <translation>本次掃描已完成，是否繼續掃描？</translation>
     </message>
     <message>
-        <source>These documents have no text layer:
-%1</source>
-        <translation>以下文件沒有文字層：
-%1</translation>
-    </message>
-    <message>
         <source>statusBar displayed</source>
         <translation>顯示狀態列</translation>
     </message>

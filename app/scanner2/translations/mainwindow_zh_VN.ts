@@ -158,12 +158,6 @@ Bạn có muốn xóa không?</translation>
         <translation>Đã quét xong. Bạn có muốn quét tiếp không?</translation>
     </message>
     <message>
-        <source>These documents have no text layer:
-%1</source>
-        <translation>Các tài liệu này không có lớp văn bản:
-%1</translation>
-    </message>
-    <message>
         <source>statusBar displayed</source>
         <translation>Hiện thanh trạng thái</translation>
     </message>

@@ -1,26 +1,16 @@
-// A small PDF writer: one image XObject filling each page, the page sized by the image's resolution.
+// The PDF writer of the library: one image filling each page, the page sized by the image's resolution,
+// written through the suite's PDF document writer (pdfdoc/).
 #include <zlib.h>
 
-#include <cinttypes>
-#include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "codecs.h"
+#include "pdf_document.h"
 
 namespace imgfmt {
 
 namespace {
-
-// A number with four decimals, written with integers so that the C locale of a GUI program
-// (which may use a decimal comma) cannot change the file.
-std::string Decimal(double value) {
-  const long long scaled = std::llround(value * 10000.0);
-  char text[48];
-  std::snprintf(text, sizeof text, "%lld.%04lld", scaled / 10000, scaled % 10000);
-  return text;
-}
 
 // The resolution of a loaded page whose file gives none (the base library's default).
 constexpr ZtUInt kLoadedDefaultDpi = 96;
@@ -124,11 +114,10 @@ class PdfWriter : public PageWriter {
   explicit PdfWriter(ReplacingFile* file) : m_file(file) {}
 
   ZtResult AddPage(const ImageView& image, const PageOptions& options) override {
-    if (m_broken) return ZTIMGFMT_ERR_FAIL;
     EncodedImage e;
     const ZtResult result = EncodeImage(image, options, &e);
-    if (result != ZTBASE_ERR_OK) return result;  // nothing of the page is in the file yet
-    return WritePage(image.width(), image.height(), image.xDpi(), image.yDpi(), e, e.data.data(), e.data.size());
+    if (result != ZTBASE_ERR_OK) return result;  // nothing of the page is in the document yet
+    return AddImagePage(image.width(), image.height(), image.xDpi(), image.yDpi(), e, e.data.data(), e.data.size());
   }
 
   bool TakesCodedJpeg() const override { return true; }
@@ -136,88 +125,45 @@ class PdfWriter : public PageWriter {
   // The file's JPEG data is the image stream as it is: what a reader decodes is the page that
   // loading the file gives, sized by the same resolution.
   ZtResult AddCodedJpeg(const CodedJpeg& coded) override {
-    if (m_broken) return ZTIMGFMT_ERR_FAIL;
     EncodedImage e;
     e.colourSpace = coded.info.type == ZTBASE_IMGTYPE_GRAY ? "DeviceGray" : "DeviceRGB";
     e.filter = "DCTDecode";
     // A loaded page without a stored resolution carries the base library's default.
     const ZtUInt xDpi = coded.info.xDpi && coded.info.yDpi ? coded.info.xDpi : kLoadedDefaultDpi;
     const ZtUInt yDpi = coded.info.xDpi && coded.info.yDpi ? coded.info.yDpi : kLoadedDefaultDpi;
-    return WritePage(coded.info.width, coded.info.height, xDpi, yDpi, e, coded.data, coded.size);
+    return AddImagePage(coded.info.width, coded.info.height, xDpi, yDpi, e, coded.data, coded.size);
   }
 
+  // The document is put together in memory and written whole when the writer closes.
   ZtResult Finish() override {
-    if (m_broken || m_pageObjects.empty()) return ZTIMGFMT_ERR_FAIL;
-    std::string kids;
-    for (std::size_t p : m_pageObjects) kids += std::to_string(p) + " 0 R ";
-    if (!BeginObject(2) ||
-        !Put("<< /Type /Pages /Kids [ " + kids + "] /Count " + std::to_string(m_pageObjects.size()) + " >>\nendobj\n") ||
-        !BeginObject(1) || !Put("<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"))
-      return ZTIMGFMT_ERR_FAIL;
-    const std::uint64_t xref = m_file->Size();
-    std::string table = "xref\n0 " + std::to_string(m_offsets.size()) + "\n0000000000 65535 f \n";
-    char entry[32];
-    for (std::size_t i = 1; i < m_offsets.size(); ++i) {
-      std::snprintf(entry, sizeof entry, "%010" PRIu64 " 00000 n \n", m_offsets[i]);
-      table += entry;
-    }
-    table += "trailer\n<< /Size " + std::to_string(m_offsets.size()) + " /Root 1 0 R >>\nstartxref\n" +
-             std::to_string(xref) + "\n%%EOF\n";
-    return Put(table) ? ZTBASE_ERR_OK : ZTIMGFMT_ERR_FAIL;
+    if (m_document.PageCount() == 0) return ZTIMGFMT_ERR_FAIL;
+    const bool written = m_document.Write(
+        [this](const unsigned char* data, std::size_t size) { return m_file->Write(data, size); });
+    return written ? ZTBASE_ERR_OK : ZTIMGFMT_ERR_FAIL;
   }
 
  private:
-  // One page that the image fills; `e` gives the image's colour space, depth and filter, `data` its stream.
-  ZtResult WritePage(ZtUInt width, ZtUInt height, ZtUInt imageXDpi, ZtUInt imageYDpi, const EncodedImage& e,
-                     const std::uint8_t* data, std::size_t size) {
-    if (m_offsets.empty()) {
-      // Objects 1 and 2 (catalogue and page tree) are written last.
-      m_offsets.assign(3, 0);
-      if (!Put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n")) return Broken();
-    }
+  // One page that the image fills, sized by the image's resolution; `e` gives the image's colour
+  // space, depth and filter, `data` its stream.
+  ZtResult AddImagePage(ZtUInt width, ZtUInt height, ZtUInt imageXDpi, ZtUInt imageYDpi, const EncodedImage& e,
+                        const std::uint8_t* data, std::size_t size) {
     const double xDpi = imageXDpi ? imageXDpi : 72.0, yDpi = imageYDpi ? imageYDpi : 72.0;
-    const std::string w = Decimal(width * 72.0 / xDpi), h = Decimal(height * 72.0 / yDpi);
-    const std::size_t imageObj = m_offsets.size(), contentObj = imageObj + 1, pageObj = imageObj + 2;
-
-    std::string dict = "<< /Type /XObject /Subtype /Image /Width " + std::to_string(width) + " /Height " +
-                       std::to_string(height) + " /ColorSpace /" + e.colourSpace + " /BitsPerComponent " +
-                       std::to_string(e.bits);
-    if (!e.filter.empty()) dict += " /Filter /" + e.filter;
-    if (!e.decodeParms.empty()) dict += " /DecodeParms " + e.decodeParms;
-    dict += " /Length " + std::to_string(size) + " >>\nstream\n";
-    if (!BeginObject(imageObj) || !Put(dict) || !m_file->Write(data, size) ||
-        !Put("\nendstream\nendobj\n"))
-      return Broken();
-
-    const std::string content = "q " + w + " 0 0 " + h + " 0 0 cm /Im0 Do Q\n";
-    if (!BeginObject(contentObj) ||
-        !Put("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream\nendobj\n"))
-      return Broken();
-
-    if (!BeginObject(pageObj) ||
-        !Put("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + w + " " + h + "] /Resources << /XObject << /Im0 " +
-             std::to_string(imageObj) + " 0 R >> >> /Contents " + std::to_string(contentObj) + " 0 R >>\nendobj\n"))
-      return Broken();
-    m_pageObjects.push_back(pageObj);
+    pdfdoc::PdfImage picture;
+    picture.width = width;
+    picture.height = height;
+    picture.colour = e.colourSpace == "DeviceRGB";
+    picture.bits = static_cast<unsigned>(e.bits);
+    picture.filter = e.filter;
+    picture.decodeParms = e.decodeParms;
+    picture.data = data;
+    picture.size = size;
+    if (!m_document.AddPage(width * 72.0 / xDpi, height * 72.0 / yDpi, picture, {})) return ZTBASE_ERR_OUTOFMEMORY;
     ++m_pages;
     return ZTBASE_ERR_OK;
   }
 
-  bool Put(const std::string& text) { return m_file->Write(text.data(), text.size()); }
-  bool BeginObject(std::size_t number) {
-    if (number >= m_offsets.size()) m_offsets.resize(number + 1, 0);
-    m_offsets[number] = m_file->Size();
-    return Put(std::to_string(number) + " 0 obj\n");
-  }
-  ZtResult Broken() {
-    m_broken = true;
-    return ZTIMGFMT_ERR_FAIL;
-  }
-
   ReplacingFile* m_file;
-  std::vector<std::uint64_t> m_offsets;  // byte offset of each object, by number
-  std::vector<std::size_t> m_pageObjects;
-  bool m_broken = false;
+  pdfdoc::PdfDocument m_document;
 };
 
 }  // namespace

@@ -11,13 +11,8 @@
 // Result codes besides those of ZtBaseDef.h (0 done, 2 out of memory, 3 invalid argument,
 // 6 a method or document kind this library does not offer).
 #define ZTIMGPROC_ERR_FAIL 0x3001u     // image processing failed (for a crop: no document found)
-#define ZTIMGPROC_ERR_OCRINIT 0x3002u  // the recognition engine is not available
-#define ZTIMGPROC_ERR_OCR 0x3003u      // recognition failed, or there was no page to recognise
-
-// Recognition comes from the suite's own OCR library, which this one does not link yet: every
-// call that would recognise and write a document (ZtImgProc_ImageOCRToFile,
-// ZtImgProc_ImageListOCRToFile) answers ZTIMGPROC_ERR_OCRINIT and writes nothing. A manager
-// can still be made and filled, so callers' paths are the final ones.
+#define ZTIMGPROC_ERR_OCRINIT 0x3002u  // the recognition engine could not start
+#define ZTIMGPROC_ERR_OCR 0x3003u      // no page could be read, or there was no page to recognise
 
 typedef struct ZtImgProcOCRMgr__ ZtImgProcOCRMgr__;
 
@@ -66,10 +61,21 @@ ZTIMGPROC_API ZtResult ZtImgProc_ImageAutoCrop(ZtImage image, ZtUInt autoCrop, Z
                                                const ZtImgProcAutoCropOptions* options, ZtUInt width, ZtUInt height,
                                                ZtUInt type, ZtUInt origin, ZtImage* result);
 
-// The OCR manager keeps its own copy of every page added; the caller may destroy its image right
-// after ZtImgProc_AddToImageOCRList. `flags` and the reserved words are not used (callers pass 0
-// or 1). Documents are chosen by the file name's extension: .pdf, .ofd or .rtf (others answer 6).
-// A list without pages writes no document and answers ZTIMGPROC_ERR_OCR.
+// The OCR manager recognises pages with the suite's OCR engine (libocrcore), one engine per
+// manager, in the languages of the setting (README). It keeps its own copy of every page added
+// (the caller may destroy its image right after ZtImgProc_AddToImageOCRList) and reads the pages
+// one after the other on a thread of its own as they arrive, so that writing the document waits
+// only for the last page. Documents are chosen by the file name's extension: .pdf (the page
+// images under an invisible text layer), .ofd (the images with hidden text runs) or .rtf (the
+// text); others answer 6. `flags` and the reserved words are not used (callers pass 0 or 1).
+// A document is written whole or not at all, through a new file renamed over the target:
+// - a page on which no text is found goes in as its picture, without text;
+// - a page the engine cannot read goes in as its picture when another page was read; when no
+//   page could be read the answer is ZTIMGPROC_ERR_OCR and nothing is written;
+// - an engine that cannot start answers ZTIMGPROC_ERR_OCRINIT, a failed write 4, and nothing
+//   is written; the file named keeps what it held.
+// A list without pages writes no document and answers ZTIMGPROC_ERR_OCR. Destroying a manager
+// while pages wait gives them up (the page being read is stopped).
 ZTIMGPROC_API ZtResult ZtImgProc_CreateOCRMgr(ZtUInt flags, ZtImgProcOCRMgr__** manager);
 ZTIMGPROC_API ZtResult ZtImgProc_DestroyOCRMgr(ZtImgProcOCRMgr__* manager);
 ZTIMGPROC_API ZtResult ZtImgProc_ImageOCRToFile(ZtImgProcOCRMgr__* manager, ZtImage image, ZtUInt flags,

@@ -1,102 +1,183 @@
-// The OCR manager keeps its own copies of pages, writes nothing while no recognition engine is
-// linked, and never writes a document for an empty list.
+// The OCR manager: pages kept as its own copies and read as they arrive; a page without text goes
+// in as a picture; a document of unreadable pages, a failed write or an empty list leaves the
+// stored file as it was; destroying the manager while pages wait stops it.
 #include <gtest/gtest.h>
 
-#include <ftw.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <signal.h>
+#include <sys/resource.h>
 
-#include <fstream>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "ZtImgProc.h"
+#include "document_peers.h"
 #include "page_drawing.h"
 
 using namespace drawing;
+using peers::Content;
+using peers::Exists;
+using peers::RunCommand;
+using peers::Scratch;
 
 namespace {
 
-// A scratch folder removed with its files when the tests end.
-struct ScratchDir {
-  std::string path;
-  ScratchDir() {
-    char tmpl[] = "/tmp/imgproc-ocrXXXXXX";
-    const char* made = mkdtemp(tmpl);
-    path = made ? made : "";
-  }
-  ~ScratchDir() {
-    if (!path.empty())
-      nftw(
-          path.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return remove(p); }, 8,
-          FTW_DEPTH | FTW_PHYS);
+struct Manager {
+  ZtImgProcOCRMgr__* handle = nullptr;
+  Manager() { EXPECT_EQ(ZTBASE_ERR_OK, ZtImgProc_CreateOCRMgr(0, &handle)); }
+  ~Manager() {
+    if (handle) ZtImgProc_DestroyOCRMgr(handle);
   }
 };
 
-std::string Scratch(const std::string& name) {
-  static ScratchDir dir;
-  return dir.path + "/" + name;
+ImagePtr BlankPage(std::uint32_t type) { return NewPage(620, 877, type, 75, Colour{255, 255, 255}); }
+
+// A page with a few lines of the test font: what recognition makes of it does not matter here.
+ImagePtr LinedPage(std::uint32_t width, std::uint32_t height, std::uint32_t type) {
+  ImagePtr page = NewPage(width, height, type, 300, Colour{255, 255, 255});
+  for (int line = 0; line < 12; ++line)
+    DrawText(page.get(), 200, 200 + line * 160, 8, "THE QUICK BROWN FOX 1234", Colour{0, 0, 0});
+  return page;
 }
 
-std::string Content(const std::string& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-TEST(OcrManager, PagesAreCopiedAndNothingIsWritten) {
-  ZtImgProcOCRMgr__* manager = nullptr;
-  ASSERT_EQ(ZTBASE_ERR_OK, ZtImgProc_CreateOCRMgr(1, &manager));
-  for (int i = 0; i < 3; ++i) {
-    ZtImage page = nullptr;
-    ASSERT_EQ(ZTBASE_ERR_OK, ZtBase_CreateImage(200, 100, ZTBASE_IMGTYPE_GRAY, ZTBASE_IMGORIGIN_TOP, &page));
-    EXPECT_EQ(ZTBASE_ERR_OK, ZtImgProc_AddToImageOCRList(manager, page));
-    ZtBase_DestroyImage(page);  // as the callers do right after the call
+TEST(OcrManager, APageWithoutTextGoesInAsItsPictureInEveryKind) {
+  for (const char* name : {"blank.pdf", "blank.ofd", "blank.rtf"}) {
+    SCOPED_TRACE(name);
+    Manager manager;
+    ImagePtr page = BlankPage(ZTBASE_IMGTYPE_GRAY);
+    const std::string target = Scratch(name);
+    ASSERT_EQ(ZTBASE_ERR_OK, ZtImgProc_ImageOCRToFile(manager.handle, page.get(), 0, target.c_str()));
+    ASSERT_TRUE(Exists(target));
+    int status = -1;
+    const std::string kind = std::string(name).substr(6);
+    if (kind == "pdf") {
+      const std::string check = RunCommand("qpdf --check " + target, &status);
+      EXPECT_EQ(0, status) << check;
+      // No text layer: no font at all, nothing to extract.
+      const std::string fonts = RunCommand("pdffonts " + target + " | tail -n +3", &status);
+      EXPECT_EQ("", fonts);
+      const std::string info = RunCommand("pdfinfo " + target, &status);
+      EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +1\n"))) << info;
+      // 620 × 877 pixels at 75 dpi: 595.2 × 841.92 points.
+      EXPECT_NE(std::string::npos, info.find("595.2 x 841.92 pts")) << info;
+    } else if (kind == "ofd") {
+      const std::string test = RunCommand("unzip -t " + target, &status);
+      EXPECT_EQ(0, status) << test;
+      EXPECT_NE(std::string::npos, test.find("Doc_0/Pages/Page_0/Content.xml")) << test;
+    } else {
+      EXPECT_EQ(0u, Content(target).find("{\\rtf1"));
+    }
   }
-  // The stored file (a page kept as TIFF under the document's name) must stay as it is.
-  const std::string target = Scratch("scan.pdf");
-  std::ofstream(target) << "stored pages";
+}
+
+TEST(OcrManager, UnreadablePagesLeaveTheStoredFileAndGoInAsPicturesBesideReadOnes) {
+  // Sides under 8 pixels are beyond what the engine reads.
+  ImagePtr tiny = NewPage(6, 6, ZTBASE_IMGTYPE_GRAY, 300, Colour{255, 255, 255});
+  const std::string target = Scratch("stored.pdf");
+  {
+    Manager manager;
+    std::ofstream(target) << "stored pages";
+    ASSERT_EQ(ZTBASE_ERR_OK, ZtImgProc_AddToImageOCRList(manager.handle, tiny.get()));
+    ASSERT_EQ(ZTBASE_ERR_OK, ZtImgProc_AddToImageOCRList(manager.handle, tiny.get()));
+    EXPECT_EQ(ZTIMGPROC_ERR_OCR, ZtImgProc_ImageListOCRToFile(manager.handle, 0, target.c_str(), 0, 0));
+    EXPECT_EQ("stored pages", Content(target));
+  }
+  {
+    Manager manager;
+    ImagePtr blank = BlankPage(ZTBASE_IMGTYPE_RGB);
+    ASSERT_EQ(ZTBASE_ERR_OK, ZtImgProc_AddToImageOCRList(manager.handle, tiny.get()));
+    ASSERT_EQ(ZTBASE_ERR_OK, ZtImgProc_AddToImageOCRList(manager.handle, blank.get()));
+    EXPECT_EQ(ZTBASE_ERR_OK, ZtImgProc_ImageListOCRToFile(manager.handle, 0, target.c_str(), 0, 0));
+    int status = -1;
+    const std::string info = RunCommand("pdfinfo " + target, &status);
+    EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +2\n"))) << info;
+  }
+}
+
+TEST(OcrManager, AFailedWriteLeavesTheOldFile) {
+  Manager manager;
+  ImagePtr page = BlankPage(ZTBASE_IMGTYPE_RGB);
+  ASSERT_EQ(ZTBASE_ERR_OK, ZtImgProc_AddToImageOCRList(manager.handle, page.get()));
+  for (const char* name : {"full.pdf", "full.ofd", "full.rtf"}) {
+    SCOPED_TRACE(name);
+    const std::string target = Scratch(name);
+    std::ofstream(target) << "the old document";
+    // A disk that takes no more than 64 bytes of a new file (the write answers EFBIG).
+    struct rlimit before;
+    getrlimit(RLIMIT_FSIZE, &before);
+    struct rlimit small = before;
+    small.rlim_cur = 64;
+    void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+    const ZtResult result = ZtImgProc_ImageListOCRToFile(manager.handle, 0, target.c_str(), 0, 0);
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, previous);
+    EXPECT_NE(ZTBASE_ERR_OK, result);
+    EXPECT_EQ("the old document", Content(target));
+    int status = -1;
+    EXPECT_EQ("", RunCommand("ls -A " + peers::ScratchFolder() + " | grep '^\\.ocr-'", &status)) << "no file left beside";
+  }
+}
+
+TEST(OcrManager, DestroyingTheManagerWhilePagesWaitStopsItAndWritesNothing) {
+  const std::string target = Scratch("cancelled.pdf");
+  {
+    Manager manager;
+    ImagePtr page = LinedPage(2480, 3508, ZTBASE_IMGTYPE_GRAY);
+    for (int i = 0; i < 6; ++i) ASSERT_EQ(ZTBASE_ERR_OK, ZtImgProc_AddToImageOCRList(manager.handle, page.get()));
+  }  // the first page may be in the engine, the others wait: all are given up, nothing leaks
+  EXPECT_FALSE(Exists(target));
+}
+
+TEST(OcrManager, OneBitPagesGoInAsG4Pictures) {
+  Manager manager;
+  ImagePtr page = BlankPage(ZTBASE_IMGTYPE_BINARY);
+  const std::string target = Scratch("binary.pdf");
+  ASSERT_EQ(ZTBASE_ERR_OK, ZtImgProc_AddToImageOCRList(manager.handle, page.get()));
+  ASSERT_EQ(ZTBASE_ERR_OK, ZtImgProc_ImageListOCRToFile(manager.handle, 0, target.c_str(), 0, 0));
+  int status = -1;
+  const std::string check = RunCommand("qpdf --check " + target, &status);
+  EXPECT_EQ(0, status) << check;
+  const std::string images = RunCommand("pdfimages -list " + target, &status);
+  EXPECT_NE(std::string::npos, images.find("ccitt")) << images;
+  // The picture decodes to the page as it is: white paper.
+  const std::string pbm = Scratch("binary-page");
+  RunCommand("pdfimages -f 1 -l 1 " + target + " " + pbm, &status);
+  const std::string mean = RunCommand("pamsumm -mean -brief " + pbm + "-000.pbm", &status);
+  EXPECT_GT(std::stod(mean.empty() ? "0" : mean), 0.99) << "white paper: " << mean;
+}
+
+TEST(OcrManager, PagesAreCopiedAndArgumentsChecked) {
+  Manager manager;
+  for (int i = 0; i < 2; ++i) {
+    ImagePtr page = BlankPage(ZTBASE_IMGTYPE_GRAY);
+    EXPECT_EQ(ZTBASE_ERR_OK, ZtImgProc_AddToImageOCRList(manager.handle, page.get()));
+    page.reset();  // as the callers do right after the call
+  }
   // Reading the copies after the callers' images are gone: AddressSanitizer would catch a borrowed page.
-  EXPECT_EQ(ZTIMGPROC_ERR_OCRINIT, ZtImgProc_ImageListOCRToFile(manager, 0, target.c_str(), 0, 0));
-  EXPECT_EQ("stored pages", Content(target));
-  EXPECT_EQ(ZTBASE_ERR_NOTSUPPORT, ZtImgProc_ImageListOCRToFile(manager, 0, Scratch("scan.txt").c_str(), 0, 0));
-  EXPECT_EQ(ZTBASE_ERR_OK, ZtImgProc_DestroyOCRMgr(manager));
-}
-
-TEST(OcrManager, AnEmptyListWritesNoDocument) {
-  ZtImgProcOCRMgr__* manager = nullptr;
-  ASSERT_EQ(ZTBASE_ERR_OK, ZtImgProc_CreateOCRMgr(0, &manager));
-  const std::string target = Scratch("empty.ofd");
-  std::ofstream(target) << "stored pages";
-  EXPECT_EQ(ZTIMGPROC_ERR_OCR, ZtImgProc_ImageListOCRToFile(manager, 0, target.c_str(), 0, 0));
-  EXPECT_EQ("stored pages", Content(target));
-  const std::string absent = Scratch("absent.pdf");
-  EXPECT_EQ(ZTIMGPROC_ERR_OCR, ZtImgProc_ImageListOCRToFile(manager, 0, absent.c_str(), 0, 0));
-  struct stat st;
-  EXPECT_NE(0, stat(absent.c_str(), &st));
-  ZtImgProc_DestroyOCRMgr(manager);
-}
-
-TEST(OcrManager, SinglePagesAndArguments) {
-  ZtImgProcOCRMgr__* manager = nullptr;
-  ASSERT_EQ(ZTBASE_ERR_OK, ZtImgProc_CreateOCRMgr(0, &manager));
-  ImagePtr page = NewPage(50, 50, ZTBASE_IMGTYPE_RGB, 300, Colour{255, 255, 255});
-  for (const char* name : {"one.pdf", "one.OFD", "one.rtf"}) {
-    const std::string path = Scratch(name);
-    EXPECT_EQ(ZTIMGPROC_ERR_OCRINIT, ZtImgProc_ImageOCRToFile(manager, page.get(), 0, path.c_str())) << name;
-    struct stat st;
-    EXPECT_NE(0, stat(path.c_str(), &st)) << name << " is not written";
-  }
-  EXPECT_EQ(ZTBASE_ERR_NOTSUPPORT, ZtImgProc_ImageOCRToFile(manager, page.get(), 0, Scratch("one.doc").c_str()));
-  EXPECT_EQ(ZTBASE_ERR_INVALIDARG, ZtImgProc_ImageOCRToFile(manager, nullptr, 0, "a.pdf"));
+  EXPECT_EQ(ZTBASE_ERR_NOTSUPPORT, ZtImgProc_ImageListOCRToFile(manager.handle, 0, Scratch("scan.txt").c_str(), 0, 0));
+  EXPECT_EQ(ZTBASE_ERR_OK, ZtImgProc_ImageListOCRToFile(manager.handle, 0, Scratch("copied.pdf").c_str(), 0, 0));
+  ImagePtr page = BlankPage(ZTBASE_IMGTYPE_RGB);
+  EXPECT_EQ(ZTBASE_ERR_NOTSUPPORT, ZtImgProc_ImageOCRToFile(manager.handle, page.get(), 0, Scratch("one.doc").c_str()));
+  EXPECT_EQ(ZTBASE_ERR_INVALIDARG, ZtImgProc_ImageOCRToFile(manager.handle, nullptr, 0, "a.pdf"));
   EXPECT_EQ(ZTBASE_ERR_INVALIDARG, ZtImgProc_ImageOCRToFile(nullptr, page.get(), 0, "a.pdf"));
-  EXPECT_EQ(ZTBASE_ERR_INVALIDARG, ZtImgProc_ImageOCRToFile(manager, page.get(), 0, nullptr));
-  EXPECT_EQ(ZTBASE_ERR_INVALIDARG, ZtImgProc_AddToImageOCRList(manager, nullptr));
+  EXPECT_EQ(ZTBASE_ERR_INVALIDARG, ZtImgProc_ImageOCRToFile(manager.handle, page.get(), 0, nullptr));
+  EXPECT_EQ(ZTBASE_ERR_INVALIDARG, ZtImgProc_AddToImageOCRList(manager.handle, nullptr));
   EXPECT_EQ(ZTBASE_ERR_INVALIDARG, ZtImgProc_AddToImageOCRList(nullptr, page.get()));
   EXPECT_EQ(ZTBASE_ERR_INVALIDARG, ZtImgProc_ImageListOCRToFile(nullptr, 0, "a.pdf", 0, 0));
   EXPECT_EQ(ZTBASE_ERR_INVALIDARG, ZtImgProc_CreateOCRMgr(0, nullptr));
   EXPECT_EQ(ZTBASE_ERR_INVALIDARG, ZtImgProc_DestroyOCRMgr(nullptr));
-  ZtImgProc_DestroyOCRMgr(manager);
+}
+
+TEST(OcrManager, AnEmptyListWritesNoDocument) {
+  Manager manager;
+  const std::string target = Scratch("empty.ofd");
+  std::ofstream(target) << "stored pages";
+  EXPECT_EQ(ZTIMGPROC_ERR_OCR, ZtImgProc_ImageListOCRToFile(manager.handle, 0, target.c_str(), 0, 0));
+  EXPECT_EQ("stored pages", Content(target));
+  const std::string absent = Scratch("absent.pdf");
+  EXPECT_EQ(ZTIMGPROC_ERR_OCR, ZtImgProc_ImageListOCRToFile(manager.handle, 0, absent.c_str(), 0, 0));
+  EXPECT_FALSE(Exists(absent));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Stand-in of the OCR SDK: engine handles, argument and file checks, and the answers it can give
-// without a recognition engine behind it.
+// Stand-in of the OCR SDK: engine handles, argument and file checks, and the calls that recognise
+// files and image blocks with the suite's OCR engine (sdk_recognition.cpp).
 #include "mvocrdetect.h"
 
 #include <atomic>
@@ -12,10 +12,13 @@
 #include <new>
 #include <string>
 
+#include "sdk_recognition.h"
+
 namespace {
 
 struct MvOcrEngineImpl {
-  long recognitions;  // calls that reached a file; kept for a later engine's statistics
+  long recognitions = 0;  // calls that reached a file
+  mvocr::SdkReader reader;
 };
 
 // Live engines by handle. A handle is a number that is never handed out twice, so a stale handle
@@ -73,22 +76,51 @@ int checkFileCall(const char* destination, void* engine, const char* reserved, c
   return MVOCR_SDK_OK;
 }
 
-int recognizeOne(const char* source, FileKind wanted, void* engine) {
+// The text of a file's content (taken to be GBK already), cut at its first NUL.
+int readTextFile(const char* source, std::string* text) {
+  FILE* f = std::fopen(source, "rb");
+  if (f == nullptr) return MVOCR_SDK_CANNOT_READ;
+  std::string content;
+  char chunk[4096];
+  std::size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) content.append(chunk, got);
+  const bool readError = std::ferror(f) != 0;
+  std::fclose(f);
+  if (readError) return MVOCR_SDK_CANNOT_READ;
+  content.resize(std::strlen(content.c_str()));
+  *text += content;
+  return MVOCR_SDK_OK;
+}
+
+// Appends the GBK text of one source of the wanted kind (Unknown: an image or a text file).
+int recognizeOne(const char* source, FileKind wanted, void* engine, const char* folder, std::string* text) {
   if (source == nullptr || source[0] == '\0') return MVOCR_SDK_BAD_ARGUMENT;
   const FileKind kind = classifyFile(source);
   if (kind == FileKind::Missing) return MVOCR_SDK_CANNOT_READ;
   const bool fits = wanted == FileKind::Unknown ? (kind == FileKind::Image || kind == FileKind::Text)
                                                 : kind == wanted;
   if (!fits) return MVOCR_SDK_UNKNOWN_FORMAT;
-  if (MvOcrEngineImpl* impl = liveEngine(engine)) impl->recognitions++;
-  return MVOCR_SDK_NOT_AVAILABLE;
+  MvOcrEngineImpl* impl = liveEngine(engine);
+  if (impl == nullptr) return MVOCR_SDK_BAD_ENGINE;
+  impl->recognitions++;
+  try {
+    if (!text->empty()) *text += '\n';
+    if (kind == FileKind::Text) return readTextFile(source, text);
+    if (kind == FileKind::Ofd) return impl->reader.ReadOfd(source, folder ? folder : "", text);
+    return impl->reader.ReadImageFile(source, text);
+  } catch (const std::bad_alloc&) {
+    return MVOCR_SDK_OUT_OF_MEMORY;
+  }
 }
 
 int recognizeFileOf(FileKind wanted, const char* source, const char* destination, void* engine,
                     const char* reserved, const char* folder) {
   const int rc = checkFileCall(destination, engine, reserved, folder);
   if (rc != MVOCR_SDK_OK) return rc;
-  return recognizeOne(source, wanted, engine);
+  std::string text;
+  const int read = recognizeOne(source, wanted, engine, folder, &text);
+  if (read != MVOCR_SDK_OK) return read;
+  return mvocr::WriteText(destination, text);
 }
 
 }  // namespace
@@ -98,7 +130,7 @@ extern "C" {
 int MVOCR_SDKInitialize(void** engine) {
   if (engine == nullptr) return MVOCR_SDK_BAD_ARGUMENT;
   *engine = nullptr;
-  auto* impl = new (std::nothrow) MvOcrEngineImpl{0};
+  auto* impl = new (std::nothrow) MvOcrEngineImpl;
   if (impl == nullptr) return MVOCR_SDK_OUT_OF_MEMORY;
   std::lock_guard<std::mutex> guard(g_enginesLock);
   try {
@@ -126,7 +158,7 @@ int MVOCR_SDKExit(void* engine) {
   return MVOCR_SDK_OK;
 }
 
-// `format` selects the output kind of a later engine; every value is accepted until then.
+// `format` is accepted whatever its value: the destination is always the recognised text.
 int MVOCR_RecognizeFile(const char* source, const char* destination, int format, void* engine,
                         const char* reserved, const char* folder) {
   return recognizeFileOf(FileKind::Unknown, source, destination, engine, reserved, folder);
@@ -153,12 +185,15 @@ int MVOCR_RecognizeFileBatch(char** sources, const char* destination, int format
     if (kind == FileKind::Missing) return MVOCR_SDK_CANNOT_READ;
     if (kind != FileKind::Image && kind != FileKind::Text) return MVOCR_SDK_UNKNOWN_FORMAT;
   }
-  int result = MVOCR_SDK_OK;
-  for (char** s = sources; *s != nullptr; ++s) result = recognizeOne(*s, FileKind::Unknown, engine);
-  return result;
+  std::string text;
+  for (char** s = sources; *s != nullptr; ++s) {
+    const int read = recognizeOne(*s, FileKind::Unknown, engine, folder, &text);
+    if (read != MVOCR_SDK_OK) return read;
+  }
+  return mvocr::WriteText(destination, text);
 }
 
-// A text file's text is its content (taken to be GBK already); other kinds need the engine.
+// The recognised text of a file (a text file: its content), in GBK.
 int MVOCR_RecognizeFile2Str(const char* source, void* engine, char** text, int* length) {
   if (text == nullptr || length == nullptr) return MVOCR_SDK_BAD_ARGUMENT;
   *text = nullptr;
@@ -167,20 +202,10 @@ int MVOCR_RecognizeFile2Str(const char* source, void* engine, char** text, int* 
   if (source == nullptr || source[0] == '\0') return MVOCR_SDK_BAD_ARGUMENT;
   const FileKind kind = classifyFile(source);
   if (kind == FileKind::Missing) return MVOCR_SDK_CANNOT_READ;
-  if (kind != FileKind::Text) return recognizeOne(source, FileKind::Unknown, engine);
-
-  FILE* f = std::fopen(source, "rb");
-  if (f == nullptr) return MVOCR_SDK_CANNOT_READ;
   std::string content;
-  char chunk[4096];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) content.append(chunk, got);
-  const bool readError = std::ferror(f) != 0;
-  std::fclose(f);
-  if (readError) return MVOCR_SDK_CANNOT_READ;
-  // Text stops at the first NUL, as the caller reads it as a C string.
-  content.resize(std::strlen(content.c_str()));
-  if (MvOcrEngineImpl* impl = liveEngine(engine)) impl->recognitions++;
+  const FileKind wanted = kind == FileKind::Pdf || kind == FileKind::Ofd ? kind : FileKind::Unknown;
+  const int read = recognizeOne(source, wanted, engine, nullptr, &content);
+  if (read != MVOCR_SDK_OK) return read;
   if (content.empty()) return MVOCR_SDK_OK;
   if (content.size() > 0x7fffffffu - 1) return MVOCR_SDK_OUT_OF_MEMORY;
   char* out = static_cast<char*>(std::malloc(content.size() + 1));
@@ -209,8 +234,45 @@ int MVOCR_RecognizeImgBlock(const unsigned char* image, int width, int height, T
   if (block.left < 0 || block.top < 0 || block.left >= block.right || block.top >= block.bottom ||
       block.right > width || block.bottom > height)
     return MVOCR_SDK_BAD_ARGUMENT;
-  if (MvOcrEngineImpl* impl = liveEngine(engine)) impl->recognitions++;
-  return MVOCR_SDK_NOT_AVAILABLE;
+  MvOcrEngineImpl* impl = liveEngine(engine);
+  if (impl == nullptr) return MVOCR_SDK_BAD_ENGINE;
+  impl->recognitions++;
+  try {
+    // The block as a picture of its own: SDK colour types 1..4 are the base library's image types.
+    const int w = block.right - block.left, h = block.bottom - block.top;
+    ZtImage picture = nullptr;
+    if (ZtBase_CreateImage(static_cast<ZtUInt>(w), static_cast<ZtUInt>(h), static_cast<ZtUInt>(colorType),
+                           ZTBASE_IMGORIGIN_TOP, &picture) != ZTBASE_ERR_OK)
+      return MVOCR_SDK_OUT_OF_MEMORY;
+    ZtImageInfo info;
+    ZtByte* pixels = nullptr;
+    ZtBase_GetImageInfo(picture, &info);
+    ZtBase_GetImageData(picture, &pixels);
+    const std::size_t sourceRow = colorType == 1 ? (static_cast<std::size_t>(width) + 7) / 8
+                                                 : static_cast<std::size_t>(width) * (colorType == 2 ? 1 : 3);
+    for (int y = 0; y < h; ++y) {
+      const unsigned char* from = image + static_cast<std::size_t>(block.top + y) * sourceRow;
+      ZtByte* to = pixels + static_cast<std::size_t>(y) * info.widthStep;
+      if (colorType == 1) {
+        for (int x = 0; x < w; ++x) {
+          const int sx = block.left + x;
+          const bool white = (from[sx / 8] >> (7 - sx % 8)) & 1;
+          if (white) to[x / 8] |= static_cast<ZtByte>(0x80 >> (x % 8));
+          else to[x / 8] &= static_cast<ZtByte>(~(0x80 >> (x % 8)));
+        }
+      } else {
+        const std::size_t bytes = colorType == 2 ? 1 : 3;
+        std::memcpy(to, from + block.left * bytes, static_cast<std::size_t>(w) * bytes);
+      }
+    }
+    std::string text;
+    const int read = impl->reader.ReadPicture(picture, &text);
+    ZtBase_DestroyImage(picture);
+    if (read != MVOCR_SDK_OK) return read;
+    return mvocr::WriteText(output, text);
+  } catch (const std::bad_alloc&) {
+    return MVOCR_SDK_OUT_OF_MEMORY;
+  }
 }
 
 int MVOCR_InitPdf(void) {

@@ -49,6 +49,7 @@ void apply_environment(std::vector<DeviceProfile>& devices) {
     if (env_int("WEXA_SIM_PAPER_JAM_AT", n)) d.paper_jam_at = n;
     if (env_int("WEXA_SIM_DOUBLE_FEED_AT", n)) d.double_feed_at = n;
     if (env_int("WEXA_SIM_COVER_OPEN", n)) d.cover_open = n != 0;
+    if (const char* documents = std::getenv("WEXA_SIM_DOCUMENTS"); documents && *documents) d.documents = documents;
   }
 }
 
@@ -97,6 +98,7 @@ bool parse_catalogue(const std::string& text, std::vector<DeviceProfile>& out, s
     read_int(e, "total-count", d.total_count, 0, INT_MAX);
     read_int(e, "roller-count", d.roller_count, 0, INT_MAX);
     read_int(e, "roller-life", d.roller_life, 0, INT_MAX);
+    read_text(e, "documents", d.documents);
     const cJSON* login = cJSON_GetObjectItemCaseSensitive(e, "login");
     if (cJSON_IsObject(login)) {
       d.login_required = true;

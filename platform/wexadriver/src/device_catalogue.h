@@ -28,14 +28,16 @@ struct DeviceProfile {
   int total_count = 0;     // sheets fed over the device's life
   int roller_count = 0;    // sheets fed since the roller was changed
   int roller_life = 200000;
+  std::string documents;  // folder of page images fed instead of the drawn pages; empty: drawn pages
 };
 
 // Reads the catalogue: WEXA_SIM_CATALOGUE names a JSON file {"devices": [{...}, ...]} whose
 // entries use the keys "name", "vendor", "model", "type", "serial", "firmware", "boot-time", "vid",
 // "pid", "sheets", "duplex", "paper-jam-at", "double-feed-at", "cover-open", "empty-feeder",
-// "login": {"user", "password"}, "total-count", "roller-count", "roller-life". Without the variable
-// the built-in device is listed. The environment variables WEXA_SIM_SHEETS,
-// WEXA_SIM_PAPER_JAM_AT, WEXA_SIM_DOUBLE_FEED_AT and WEXA_SIM_COVER_OPEN override every device.
+// "login": {"user", "password"}, "total-count", "roller-count", "roller-life", "documents". Without
+// the variable the built-in device is listed. The environment variables WEXA_SIM_SHEETS,
+// WEXA_SIM_PAPER_JAM_AT, WEXA_SIM_DOUBLE_FEED_AT, WEXA_SIM_COVER_OPEN and WEXA_SIM_DOCUMENTS
+// override every device.
 // An unreadable or malformed file lists no device and `error` tells why.
 std::vector<DeviceProfile> load_catalogue(std::string& error);
 

@@ -371,6 +371,48 @@ bool operator==(const FrameSettings& a, const FrameSettings& b) {
          std::memcmp(a.tone, b.tone, sizeof a.tone) == 0 && a.threshold == b.threshold && a.reverse_bw == b.reverse_bw;
 }
 
+std::vector<FramePart> frame_parts(const FrameSettings& s, const FrameGeometry& g, int side) {
+  if (s.fold == FoldLayout::None) return {{side, 0, 0}};
+  const int first = s.exchange ? 1 : 0;
+  const bool across = s.fold == FoldLayout::SideBySide;
+  return {{first, 0, 0}, {1 - first, across ? g.side_width : 0, across ? 0 : g.side_height}};
+}
+
+void apply_tone(const FrameSettings& s, int channels, std::vector<uint8_t>& pixels) {
+  if (s.tone_identity) return;
+  if (channels == 3) {
+    for (size_t i = 0; i + 2 < pixels.size(); i += 3) {
+      pixels[i] = s.tone[0][pixels[i]];
+      pixels[i + 1] = s.tone[1][pixels[i + 1]];
+      pixels[i + 2] = s.tone[2][pixels[i + 2]];
+    }
+  } else {
+    for (uint8_t& v : pixels) v = s.tone[0][v];
+  }
+}
+
+void pack_lineart_row(const FrameSettings& s, const FrameGeometry& g, const uint8_t* grey, uint8_t* dst) {
+  std::memset(dst, 0, static_cast<size_t>(g.bytes_per_line));
+  for (int x = 0; x < g.pixels_per_line; ++x) {
+    const bool black = (grey[x] < s.threshold) != s.reverse_bw;
+    if (black) dst[x >> 3] |= static_cast<uint8_t>(0x80u >> (x & 7));
+  }
+}
+
+void finish_frame(const FrameSettings& s, const FrameGeometry& g, std::vector<uint8_t>& pixels,
+                  std::vector<uint8_t>& out) {
+  const int channels = s.mode == ColorMode::Color ? 3 : 1;
+  apply_tone(s, channels, pixels);
+  if (s.mode != ColorMode::Lineart) {
+    out.swap(pixels);
+    return;
+  }
+  out.assign(static_cast<size_t>(g.bytes()), 0);
+  for (int y = 0; y < g.lines; ++y)
+    pack_lineart_row(s, g, pixels.data() + static_cast<size_t>(y) * g.pixels_per_line,
+                     out.data() + static_cast<size_t>(y) * g.bytes_per_line);
+}
+
 void FrameRenderer::render(const FrameSettings& s, int sheet, int side, std::vector<uint8_t>& out) {
   const FrameGeometry g = frame_geometry(s);
   const int channels = s.mode == ColorMode::Color ? 3 : 1;
@@ -379,22 +421,10 @@ void FrameRenderer::render(const FrameSettings& s, int sheet, int side, std::vec
   const int ox = s.custom_area ? mm_to_px(s.tl_x, s.dpi) : 0;
   const int oy = s.custom_area ? mm_to_px(s.tl_y, s.dpi) : 0;
 
-  // Which side goes where: one side, or both next to / above each other when folding.
-  struct Part {
-    int side, rx, ry;
-  };
-  std::vector<Part> parts;
-  if (s.fold == FoldLayout::None) {
-    parts.push_back({side, 0, 0});
-  } else {
-    const int first = s.exchange ? 1 : 0;
-    const bool across = s.fold == FoldLayout::SideBySide;
-    parts.push_back({first, 0, 0});
-    parts.push_back({1 - first, across ? g.side_width : 0, across ? 0 : g.side_height});
-  }
+  const std::vector<FramePart> parts = frame_parts(s, g, side);
   auto draw = [&](Canvas& cv, Layer layer) {
     cv.draw_layer(layer);
-    for (const Part& p : parts) {
+    for (const FramePart& p : parts) {
       cv.set_region(p.rx, p.ry, g.side_width, g.side_height, ox, oy, p.side == 1 && s.rotate_back);
       draw_side(cv, s, sheet, p.side);
     }
@@ -432,17 +462,7 @@ void FrameRenderer::render(const FrameSettings& s, int sheet, int side, std::vec
   }
   draw(cv, Layer::Dynamic);
 
-  if (!s.tone_identity) {
-    if (channels == 3) {
-      for (size_t i = 0; i + 2 < pixels.size(); i += 3) {
-        pixels[i] = s.tone[0][pixels[i]];
-        pixels[i + 1] = s.tone[1][pixels[i + 1]];
-        pixels[i + 2] = s.tone[2][pixels[i + 2]];
-      }
-    } else {
-      for (uint8_t& v : pixels) v = s.tone[0][v];
-    }
-  }
+  apply_tone(s, channels, pixels);
 
   if (lineart) {
     // 1 bit per pixel, most significant bit first, 1 = black; bits past the line's end stay 0.
@@ -456,13 +476,8 @@ void FrameRenderer::render(const FrameSettings& s, int sheet, int side, std::vec
     }
     for (int y = 0; y < g.lines; ++y) {
       if (!rows[static_cast<size_t>(y)]) continue;
-      const uint8_t* src = pixels.data() + static_cast<size_t>(y) * g.pixels_per_line;
-      uint8_t* dst = out.data() + static_cast<size_t>(y) * g.bytes_per_line;
-      std::memset(dst, 0, static_cast<size_t>(g.bytes_per_line));
-      for (int x = 0; x < g.pixels_per_line; ++x) {
-        const bool black = (src[x] < s.threshold) != s.reverse_bw;
-        if (black) dst[x >> 3] |= static_cast<uint8_t>(0x80u >> (x & 7));
-      }
+      pack_lineart_row(s, g, pixels.data() + static_cast<size_t>(y) * g.pixels_per_line,
+                       out.data() + static_cast<size_t>(y) * g.bytes_per_line);
     }
   }
   last_out_ = out.data();

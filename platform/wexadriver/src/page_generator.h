@@ -84,6 +84,22 @@ class FrameRenderer {
 // lines are bytes_per_line long with no padding beyond the last whole byte.
 void render_frame(const FrameSettings& s, int sheet, int side, std::vector<uint8_t>& out);
 
+// One side's place in a frame: the side (0 front, 1 back) and its region's top left corner.
+struct FramePart {
+  int side, rx, ry;
+};
+// The sides in a frame of `side`: that side alone, or both next to or above each other when folding.
+std::vector<FramePart> frame_parts(const FrameSettings& s, const FrameGeometry& g, int side);
+
+// The tone tables of `s` applied to drawn pixels of `channels` channels (nothing with identity tone).
+void apply_tone(const FrameSettings& s, int channels, std::vector<uint8_t>& pixels);
+// One grey line packed as a lineart line: 1 bit per pixel, most significant bit first, 1 = black.
+void pack_lineart_row(const FrameSettings& s, const FrameGeometry& g, const uint8_t* grey, uint8_t* dst);
+// Drawn pixels (RGB or grey, pixels_per_line × lines) as the frame's bytes in `out`: tone applied,
+// lineart packed; `pixels` may be taken over.
+void finish_frame(const FrameSettings& s, const FrameGeometry& g, std::vector<uint8_t>& pixels,
+                  std::vector<uint8_t>& out);
+
 // Page number printed on a side: the sheets carry pages 1, 2 on sheet 1, 3, 4 on sheet 2, ...
 inline int page_number(int sheet, int side) { return 2 * (sheet - 1) + side + 1; }
 

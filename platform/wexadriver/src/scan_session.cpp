@@ -142,8 +142,12 @@ uint32_t ScanSession::start(const OptionValues& options, const std::vector<uint8
     end(ZT_SCANNER_COVER_OPEN, ZT_SCANNER_COVER_OPEN);
     return ZT_SCANNER_COVER_OPEN;
   }
+  // With documents the feeder is empty once the next sheet would carry no page.
+  const int pages_per_sheet = sides_per_sheet(options).size() > 1 || sides_per_sheet(options)[0] == 2 ? 2 : 1;
+  const bool documents_out =
+      feeder.documents && (feeder.next_sheet - 1) * pages_per_sheet >= feeder.documents->pages();
   if (!active_) {
-    if (feeder.sheets <= 0) {
+    if (feeder.sheets <= 0 || documents_out) {
       device_log.add("start refused: feeder empty");
       read_status_ = ZT_SCANNER_NO_PAPER;
       return ZT_SCANNER_NO_PAPER;
@@ -155,11 +159,13 @@ uint32_t ScanSession::start(const OptionValues& options, const std::vector<uint8
       end(ZT_SCANNER_DOUBLE_FEED, ZT_SCANNER_DOUBLE_FEED);
       return ZT_SCANNER_DOUBLE_FEED;
     }
-    if ((sheet_limit_ > 0 && sheets_ >= sheet_limit_) || feeder.sheets <= 0) {
+    if ((sheet_limit_ > 0 && sheets_ >= sheet_limit_) || feeder.sheets <= 0 || documents_out) {
       end(0, ZT_SCANNER_NO_PAPER);
       return ZT_SCANNER_NO_PAPER;
     }
     sheet_ = feeder.next_sheet++;
+    documents_ = feeder.documents;
+    first_page_ = (sheet_ - 1) * pages_per_sheet;
     --feeder.sheets;
     ++sheets_;
     ++counters.total;
@@ -200,7 +206,10 @@ uint32_t ScanSession::next_frame(const std::vector<uint8_t>& gamma, const Option
   settings_ = frame_settings(options, gamma);
   geometry_ = frame_geometry(settings_);
   frame_valid_ = false;
-  renderer_.render(settings_, sheet_, side_ == 2 ? 0 : side_, frame_);
+  if (documents_)
+    render_document_frame(settings_, *documents_, first_page_, side_ == 2 ? 0 : side_, frame_);
+  else
+    renderer_.render(settings_, sheet_, side_ == 2 ? 0 : side_, frame_);
   frame_valid_ = true;
   pos_ = 0;
   if (jam_pos_ == 0) jam_pos_ = static_cast<int64_t>(geometry_.lines / 2) * geometry_.bytes_per_line;

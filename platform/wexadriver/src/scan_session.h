@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
+
+#include "document_feeder.h"
 
 #include "option_values.h"
 #include "page_generator.h"
@@ -20,6 +23,9 @@ struct Feeder {
   int jam_at = 0;       // sheet that jams (0 none)
   int double_feed_at = 0;
   bool cover_open = false;
+  // Real documents in place of the drawn pages: sheet k carries their pages from (k - 1) × the
+  // pages a sheet takes (two in duplex), and the feeder is empty after the last page.
+  std::shared_ptr<const DocumentStack> documents;
   void load(int count) {
     sheets = count < 0 ? 0 : count;
     next_sheet = 1;
@@ -85,6 +91,8 @@ class ScanSession {
   FrameGeometry geometry_;
   std::vector<uint8_t> frame_;  // reused from frame to frame, like a scanner's DMA buffer
   FrameRenderer renderer_;
+  std::shared_ptr<const DocumentStack> documents_;  // of the feeder, while a session runs
+  int first_page_ = 0;                               // document page on the current sheet's front
   int64_t pos_ = 0;
   int64_t jam_pos_ = -1;  // where the jam stops the frame, -1 none
   int frame_no_ = 0;

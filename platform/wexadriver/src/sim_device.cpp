@@ -90,6 +90,13 @@ uint32_t SimDevice::open(const char* user, const char* password, char* resource)
   }
   feeder_ = Feeder{};
   feeder_.load(profile_.sheets);
+  if (!profile_.documents.empty()) {
+    std::string error;
+    feeder_.documents = DocumentStack::load(profile_.documents, error);
+    if (!error.empty()) driver_log().add(error);
+    // Every page of the documents is in the feeder, whatever the sheet count says.
+    if (feeder_.documents) feeder_.load(feeder_.documents->pages());
+  }
   feeder_.jam_at = profile_.paper_jam_at;
   feeder_.double_feed_at = profile_.double_feed_at;
   feeder_.cover_open = profile_.cover_open;

@@ -25,7 +25,7 @@ inline JsonPtr parse(const std::string& text) { return JsonPtr(cJSON_Parse(text.
 
 inline void clear_environment() {
   for (const char* v : {"WEXA_SIM_CATALOGUE", "WEXA_SIM_SHEETS", "WEXA_SIM_PAPER_JAM_AT", "WEXA_SIM_DOUBLE_FEED_AT",
-                        "WEXA_SIM_COVER_OPEN"})
+                        "WEXA_SIM_COVER_OPEN", "WEXA_SIM_DOCUMENTS"})
     unsetenv(v);
 }
 

@@ -308,14 +308,11 @@ class MainWindow : public QMainWindow {
     std::atomic<int> m_currScanCount{0};
   } m_scan;
 
-  // The OCR worker of a scan to folder: its pump, thread and waiting dialog belong to the GUI thread;
-  // the worker thread adds to m_noTextFiles under m_noTextLock the documents written without text.
+  // The OCR worker of a scan to folder: its pump, thread and waiting dialog belong to the GUI thread.
   struct OcrWorker {
     ZtMsgPump__* m_ocrMsgPump = nullptr;
     ZtThread__* m_ocrThread = nullptr;
     Dialog_WaitingOcr* m_dlgWaitingOcr = nullptr;
-    QMutex m_noTextLock;
-    QStringList m_noTextFiles;
   } m_ocr;
 
  private:
@@ -373,7 +370,6 @@ class MainWindow : public QMainWindow {
   void startOcrWorker(bool ocr);
   // Ends the worker after every posted file (the waiting dialog runs meanwhile); nothing without one.
   void stopOcrWorker();
-  QStringList takeFilesWithoutText();
   static void ocrThreadFunc(ZtThread__* thread, void* param);
   static void ocrMsgPumpFunc(ZtMsgPump__* pump, const ZtMsg* msg, void* param);
   // Rewrites `file` as a document; true when it has a text layer.

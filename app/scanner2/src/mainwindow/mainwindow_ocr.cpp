@@ -1,7 +1,6 @@
 // The OCR worker of a scan into a folder: a message pump on a thread of its own rewrites each finished file
 // as a document, written beside it under a temporary name and renamed over it only when complete.
 #include <QFileInfo>
-#include <QMutexLocker>
 
 #include "ZtImgFmt.h"
 #include "ZtImgProc.h"
@@ -62,10 +61,6 @@ ZtResult writeImageDocument(const QString& source, const QString& target) {
 
 void MainWindow::startOcrWorker(bool ocr) {
   if (!ocr || (m_scan.m_scanType != ScanType_AcquireInto && m_scan.m_scanType != ScanType_InsertScanInto)) return;
-  {
-    QMutexLocker guard(&m_ocr.m_noTextLock);
-    m_ocr.m_noTextFiles.clear();
-  }
   // Without its pump or its thread the worker does not run: the pages are then stored as scanned,
   // without text, and the user is told so.
   if (!ZT_LOGGED(ZtBase_CreateMsgPump(&m_ocr.m_ocrMsgPump))) {
@@ -95,27 +90,17 @@ void MainWindow::stopOcrWorker() {
   m_ocr.m_dlgWaitingOcr = nullptr;
 }
 
-QStringList MainWindow::takeFilesWithoutText() {
-  QMutexLocker guard(&m_ocr.m_noTextLock);
-  QStringList files;
-  files.swap(m_ocr.m_noTextFiles);
-  return files;
-}
-
 void MainWindow::ocrThreadFunc(ZtThread__* /*thread*/, void* param) {
   auto* window = static_cast<MainWindow*>(param);
   ZT_LOGGED(ZtBase_RunMsgPump(window->m_ocr.m_ocrMsgPump, ocrMsgPumpFunc, window));
   if (window->m_ocr.m_dlgWaitingOcr) emit window->m_ocr.m_dlgWaitingOcr->ocrFinish();
 }
 
-void MainWindow::ocrMsgPumpFunc(ZtMsgPump__* /*pump*/, const ZtMsg* msg, void* param) {
+void MainWindow::ocrMsgPumpFunc(ZtMsgPump__* /*pump*/, const ZtMsg* msg, void* /*param*/) {
   if (!msg || msg->id != 1) return;
   auto* file = static_cast<QString*>(msg->data);
-  auto* window = static_cast<MainWindow*>(param);
-  if (!recogniseFile(*file)) {
-    QMutexLocker guard(&window->m_ocr.m_noTextLock);
-    window->m_ocr.m_noTextFiles << *file;
-  }
+  // The worker reports nothing: a file that could not be recognised is logged by recogniseFile.
+  recogniseFile(*file);
   delete file;
 }
 

@@ -181,9 +181,6 @@ void MainWindow::on_scanFinishEvent() {
   const int failed = m_scan.m_failedPages.exchange(0);
   if (failed > 0)
     QMessageBox::warning(this, tr("Warning"), tr("%1 page(s) of this scan could not be saved; see the log.").arg(failed));
-  const QStringList withoutText = takeFilesWithoutText();
-  if (!withoutText.isEmpty())
-    QMessageBox::information(this, tr("Prompt"), tr("These documents have no text layer:\n%1").arg(withoutText.join("\n")));
 
   QMessageBox box(QMessageBox::Information, tr("Prompt"), tr("This scan is complete. Do you want to continue scanning?"),
                   QMessageBox::Yes | QMessageBox::No, this);

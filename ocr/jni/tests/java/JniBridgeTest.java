@@ -69,6 +69,7 @@ public class JniBridgeTest {
             case "nosdk": noSdk(work, png); break;
             case "minimal": minimalSdk(work, png); break;
             case "noirect": noRect(work, png); break;
+            case "text": text(work, Arrays.copyOfRange(args, 3, args.length)); break;
             default: throw new IllegalArgumentException("unknown set-up " + mode);
         }
         System.out.println(passed + " passed, " + failed + " failed");
@@ -79,7 +80,7 @@ public class JniBridgeTest {
     private static final int SDK_BAD_ARGUMENT = -1;
     private static final int SDK_BAD_ENGINE = -2;
     private static final int SDK_UNKNOWN_FORMAT = -4;
-    private static final int SDK_NOT_AVAILABLE = -5;
+    private static final int SDK_CANNOT_READ = -3;
 
     private static void full(Path work, String png) throws Exception {
         long lib = SDKInterface.MVOCR_SDKInitialize();
@@ -99,7 +100,8 @@ public class JniBridgeTest {
         // Destination folder and work folder are made level by level before the SDK is called.
         String dst = work.resolve("out/a/b/result.txt").toString();
         String folder = work.resolve("work/x/y").toString();
-        checkEq(SDK_NOT_AVAILABLE, SDKInterface.MVOCR_RecognizeFile(png, dst, 1, "ignored", folder, engine, lib),
+        // The files here carry only a signature: the SDK cannot decode their pages.
+        checkEq(SDK_CANNOT_READ, SDKInterface.MVOCR_RecognizeFile(png, dst, 1, "ignored", folder, engine, lib),
                 "image recognition passes the SDK's answer through");
         check(new File(work.resolve("out/a/b").toString()).isDirectory(), "destination folder made");
         check(new File(folder).isDirectory(), "work folder made");
@@ -107,14 +109,14 @@ public class JniBridgeTest {
 
         // A destination without a folder part makes no destination folder; the work folder still comes.
         String folder2 = work.resolve("work2").toString();
-        checkEq(SDK_NOT_AVAILABLE, SDKInterface.MVOCR_RecognizeFile(png, "plain.txt", 0, null, folder2, engine, lib),
+        checkEq(SDK_CANNOT_READ, SDKInterface.MVOCR_RecognizeFile(png, "plain.txt", 0, null, folder2, engine, lib),
                 "destination without folder");
         check(new File(folder2).isDirectory(), "work folder made for a bare destination");
 
         Object[][] kinds = {
-            {"RecognizePDF on a PDF", pdf, SDK_NOT_AVAILABLE, 1},
+            {"RecognizePDF on a PDF", pdf, SDK_CANNOT_READ, 1},
             {"RecognizePDF on an image", png, SDK_UNKNOWN_FORMAT, 1},
-            {"RecognizeOFD on an OFD", ofd, SDK_NOT_AVAILABLE, 2},
+            {"RecognizeOFD on an OFD", ofd, SDK_CANNOT_READ, 2},
             {"RecognizeOFD on a PDF", pdf, SDK_UNKNOWN_FORMAT, 2},
             {"RecognizeFile on a PDF", pdf, SDK_UNKNOWN_FORMAT, 0},
         };
@@ -137,7 +139,7 @@ public class JniBridgeTest {
         checkEq(10, SDKInterface.MVOCR_RecognizeFile(png, dst, 0, null, null, engine, lib), "null folder");
         checkEq(10, SDKInterface.MVOCR_RecognizeFile(longName, dst, 0, null, folder, engine, lib), "601-byte source");
         checkEq(10, SDKInterface.MVOCR_RecognizePDF(pdf, dst256, 0, null, folder, engine, lib), "256-byte destination");
-        checkEq(SDK_NOT_AVAILABLE, SDKInterface.MVOCR_RecognizePDF(pdf, dst255, 0, null, folder, engine, lib),
+        checkEq(SDK_CANNOT_READ, SDKInterface.MVOCR_RecognizePDF(pdf, dst255, 0, null, folder, engine, lib),
                 "255-byte destination");
         // Multi-byte characters count in bytes: 171 three-byte characters are 513 bytes.
         checkEq(10, SDKInterface.MVOCR_RecognizeFile(repeat('\u4e2d', 171), dst, 0, null, folder, engine, lib),
@@ -148,8 +150,8 @@ public class JniBridgeTest {
                 "empty batch");
         checkEq(7, SDKInterface.MVOCR_RecognizeFileBatch(new String[] {missing, png}, dst, 0, null, folder, engine,
                                                          lib), "batch with a missing first source");
-        checkEq(SDK_NOT_AVAILABLE, SDKInterface.MVOCR_RecognizeFileBatch(new String[] {png, png}, dst, 0, null,
-                                                                         folder, engine, lib), "batch of images");
+        checkEq(SDK_CANNOT_READ, SDKInterface.MVOCR_RecognizeFileBatch(new String[] {png, png}, dst, 0, null,
+                                                                       folder, engine, lib), "batch of images");
         checkEq(-3, SDKInterface.MVOCR_RecognizeFileBatch(new String[] {png, missing}, dst, 0, null, folder, engine,
                                                           lib), "the SDK checks the later sources");
         checkEq(10, SDKInterface.MVOCR_RecognizeFileBatch(null, dst, 0, null, folder, engine, lib), "null batch");
@@ -173,9 +175,10 @@ public class JniBridgeTest {
         // Image blocks.
         byte[] pixels = new byte[64 * 32];
         String blockOut = work.resolve("blocks/one/out.txt").toString();
-        checkEq(SDK_NOT_AVAILABLE, SDKInterface.MVOCR_RecognizeImgBlock(pixels, 64, 32, block(0, 0, 64, 32), 2,
-                                                                        blockOut, 0, null, engine, lib),
-                "image block: the SDK's answer");
+        // A black block: read through to the end, whatever the engine makes of it.
+        checkEq(0, SDKInterface.MVOCR_RecognizeImgBlock(pixels, 64, 32, block(0, 0, 64, 32), 2, blockOut, 0, null,
+                                                        engine, lib), "image block: the SDK's answer");
+        check(new File(blockOut).isFile(), "the SDK wrote the block's text");
         check(new File(work.resolve("blocks/one").toString()).isDirectory(), "output folder of the block made");
         checkEq(10, SDKInterface.MVOCR_RecognizeImgBlock(null, 64, 32, block(0, 0, 64, 32), 2, blockOut, 0, null,
                                                          engine, lib), "null image");
@@ -262,6 +265,35 @@ public class JniBridgeTest {
         check(growth < 16 * 1024, "resident size stays flat over 1000 rounds (grew " + growth + " KiB)");
     }
 
+    // Recognised text of real pages (images, PDF and OFD files named on the command line): each file
+    // through the call of its kind into a destination and through RecognizeFile2Str, printed as
+    // "== file", the destination's text and "-- RecognizeFile2Str", that text. Used by the
+    // searchable-document checks, whose pages carry text that the engine reads.
+    private static void text(Path work, String[] files) throws Exception {
+        long lib = SDKInterface.MVOCR_SDKInitialize();
+        long engine = SDKInterface.MVOCR_OCRInitialize(lib);
+        check(lib != 0 && engine != 0, "SDK and engine");
+        String folder = work.resolve("text-work").toString();
+        for (int i = 0; i < files.length; i++) {
+            String file = files[i];
+            String out = work.resolve("text/" + i + ".txt").toString();
+            int rc = file.endsWith(".pdf") ? SDKInterface.MVOCR_RecognizePDF(file, out, 0, null, folder, engine, lib)
+                   : file.endsWith(".ofd") ? SDKInterface.MVOCR_RecognizeOFD(file, out, 0, null, folder, engine, lib)
+                                           : SDKInterface.MVOCR_RecognizeFile(file, out, 0, null, folder, engine, lib);
+            checkEq(0, rc, "recognising " + file);
+            String written = rc == 0 ? new String(Files.readAllBytes(Path.of(out)), Charset.forName("GBK")) : "";
+            check(!written.trim().isEmpty(), "text recognised in " + file);
+            String answer = SDKInterface.MVOCR_RecognizeFile2Str(file, engine, lib);
+            check(answer != null && answer.equals(written), "RecognizeFile2Str gives the same text for " + file);
+            System.out.println("== " + file);
+            System.out.println(written);
+            System.out.println("-- RecognizeFile2Str");
+            System.out.println(answer);
+        }
+        checkEq(0, SDKInterface.MVOCR_OCRExit(engine, lib), "OCRExit");
+        SDKInterface.MVOCR_SDKExit(lib);
+    }
+
     private static void noSdk(Path work, String png) throws Exception {
         long lib = SDKInterface.MVOCR_SDKInitialize();
         checkEq(0, lib, "no SDK in the bridge's folder");
@@ -304,7 +336,7 @@ public class JniBridgeTest {
                                                         engine, lib), "block class without iRect");
         check(!new File(work.resolve("blocks").toString()).exists(), "nothing made for a refused block");
         // The bridge stays usable after the refused block.
-        checkEq(SDK_NOT_AVAILABLE, SDKInterface.MVOCR_RecognizeFile(png, out, 0, null, work.toString(), engine, lib),
+        checkEq(SDK_CANNOT_READ, SDKInterface.MVOCR_RecognizeFile(png, out, 0, null, work.toString(), engine, lib),
                 "RecognizeFile after a refused block");
         checkEq(0, SDKInterface.MVOCR_OCRExit(engine, lib), "OCRExit");
         SDKInterface.MVOCR_SDKExit(lib);

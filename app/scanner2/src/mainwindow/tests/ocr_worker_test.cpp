@@ -1,5 +1,5 @@
 // The OCR worker: files posted in order, each rewritten once as a document of the kind its name says,
-// the waiting dialog closed by the worker's end, and files without a text layer reported.
+// the waiting dialog closed by the worker's end; the worker reports nothing to the user.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -29,10 +29,11 @@ void storeTiffPages(const std::string& name, int pages) {
 }
 
 
-TEST(AppOcrWorker, WithoutRecognitionAFileBecomesAnImageOnlyPdf) {
+TEST(AppOcrWorker, AStoredFileBecomesAPdfOfItsPages) {
   const std::string file = app_test::freshFolder("ocr") + "Scan001.pdf";
   storeTiffPages(file, 2);
-  EXPECT_FALSE(MainWindow::recogniseFile(QString::fromStdString(file)));  // no text layer
+  // Searchable or, where recognition cannot read the pages, image-only: a PDF of both pages either way.
+  MainWindow::recogniseFile(QString::fromStdString(file));
   EXPECT_EQ(mw_test::outsidePageCount(file), 2);
   EXPECT_EQ(app_test::readFile(file).substr(0, 5), "%PDF-");
 }
@@ -61,7 +62,6 @@ TEST(AppOcrWorker, PostedFilesAreHandledInOrderAndTheDialogCloses) {
   EXPECT_EQ(window.m_ocr.m_ocrMsgPump, nullptr);
   EXPECT_EQ(window.m_ocr.m_ocrThread, nullptr);
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(mw_test::outsidePageCount(folder + "Scan00" + std::to_string(i) + ".pdf"), i);
-  EXPECT_EQ(window.takeFilesWithoutText().size(), 3);
 
   {
     Dialog_WaitingOcr waiting(&window);
@@ -71,7 +71,6 @@ TEST(AppOcrWorker, PostedFilesAreHandledInOrderAndTheDialogCloses) {
   }
   window.startOcrWorker(true);  // a scan that brings no page: the dialog opens and closes at once
   window.stopOcrWorker();
-  EXPECT_TRUE(window.takeFilesWithoutText().isEmpty());
 
   window.m_scan.m_scanType = MainWindow::ScanType_Acquire;  // no worker for a plain scan; posts are freed
   window.startOcrWorker(true);
@@ -117,9 +116,8 @@ TEST(AppOcrWorker, PagesOfAnOcrScanReachTheWorkerInOrder) {
   window.on_scanFinishEvent();
   EXPECT_EQ(window.m_ocr.m_ocrMsgPump, nullptr);
   EXPECT_FALSE(window.m_scan.m_isScanning);
-  // Without recognition each document is image-only; the report lists them in the order handled.
-  EXPECT_TRUE(answerer.texts.contains("These documents have no text layer:\n" + expected.join("\n")))
-      << answerer.texts.join("|").toStdString();
+  // The worker tells the user nothing about the documents, whatever recognition made of them.
+  EXPECT_FALSE(answerer.texts.join("|").contains("text layer")) << answerer.texts.join("|").toStdString();
   for (const QString& file : expected) EXPECT_EQ(mw_test::outsidePageCount(file.toStdString()), 1) << file.toStdString();
   EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), pages);  // no temporary left
 }

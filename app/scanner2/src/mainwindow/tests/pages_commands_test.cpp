@@ -365,18 +365,19 @@ TEST_F(AppPageList, JumpToAndImageInformation) {
 }
 
 // Save As writes a copy only: the list, the current file, the edited state and the save target stay.
-// The recognised-text rows need the recognition library, whose absence is told like any failed save.
+// The recognised-text row writes a text document through the image-processing library's OCR manager.
 TEST_F(AppPageList, SaveAsWritesACopyOnly) {
   struct Case {
     int row;
     const char* name;
     bool written;
     const char* text;
-  } cases[] = {{0, "copy.jpg", true, "Saved successfully"}, {12, "text.rtf", false, "Saving the image failed: "}};
+  } cases[] = {{0, "copy.jpg", true, "Saved successfully"}, {12, "text.rtf", true, "Saved successfully"}};
   const QString a = page("a.png");
   add({a});
   const QString target = QString::fromStdString(app_test::freshFolder("pagelist-copies"));
   ZtImage edited = save_test::stripedPage(40, 30, ZTBASE_IMGTYPE_GRAY, 2);
+  int files = 0;
   for (const Case& c : cases) {
     edit(edited);
     saveCfgValue("saveAs", "suffix", c.row);
@@ -391,7 +392,8 @@ TEST_F(AppPageList, SaveAsWritesACopyOnly) {
     ASSERT_EQ(driver.texts.size(), 1) << c.name;
     EXPECT_TRUE(driver.texts[0].startsWith(c.text)) << driver.texts[0].toStdString();
     EXPECT_EQ(QFileInfo::exists(target + c.name), c.written) << c.name;
-    EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden).size(), 1) << c.name;  // no temporary left
+    files += c.written ? 1 : 0;
+    EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden).size(), files) << c.name;  // no temporary left
     EXPECT_EQ(names(), QStringList{a});
     EXPECT_EQ(window_->m_page.m_currFilePath, a);
     EXPECT_TRUE(window_->m_page.m_isModified);

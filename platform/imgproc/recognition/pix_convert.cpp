@@ -27,6 +27,19 @@ struct ImageHolder {
 
 }  // namespace
 
+PIX* DocumentPixOf(ZtImage image, bool* binary) {
+  ZtImageInfo info;
+  if (ZtBase_GetImageInfo(image, &info) != ZTBASE_ERR_OK) return nullptr;
+  *binary = info.type == ZTBASE_IMGTYPE_BINARY;
+  if (!*binary && info.type != ZTBASE_IMGTYPE_GRAY) return ColourPixOf(image);
+  PIX* grey = GreyPixOf(image);
+  if (!grey || !*binary) return grey;
+  // A 1-bit page is pure black and white: any level between the two splits them.
+  PIX* bits = pixThresholdToBinary(grey, 128);
+  pixDestroy(&grey);
+  return bits;
+}
+
 bool RegionSize(ZtImage image, ZtUInt* width, ZtUInt* height) {
   ZtImageRoi roi;
   if (!image || ZtBase_GetImageROI(image, &roi) != ZTBASE_ERR_OK || roi.right <= roi.left || roi.bottom <= roi.top)

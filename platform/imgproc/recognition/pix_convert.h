@@ -29,6 +29,9 @@ struct PixHolder {
 PIX* GreyPixOf(ZtImage image);
 // The region as a 32-bit colour PIX (grey and binary pictures as grey colours), or null.
 PIX* ColourPixOf(ZtImage image);
+// The region as a document holds it: 1 bpp (1 black) for a 1-bit image, else 8-bit grey or
+// 32-bit colour as the image's type is; *binary tells which of the first; null on failure.
+PIX* DocumentPixOf(ZtImage image, bool* binary);
 // A new image of `type` and `origin` from an 8-bit, 32-bit or 1-bit (1 black) PIX; null on failure.
 ZtImage ImageOfPix(PIX* pix, ZtUInt type, ZtUInt origin);
 // Writes a PIX of the destination's region size into that region, converting to its type.

@@ -1,0 +1,135 @@
+// Searchable OFD through libofd's flat interface (mode 2): each page image in the background
+// layer, every recognised word as a hidden text run at its box in millimetres.
+#include <ftw.h>
+#include <leptonica/allheaders.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <mutex>
+
+#include "ZtImgProc.h"
+#include "document_output.h"
+#include "libofd.h"
+#include "pix_convert.h"
+
+namespace imgproc {
+
+namespace {
+
+// JPEG quality of the page pictures (1-bit pages go in as PNG, losslessly).
+constexpr l_int32 kJpegQuality = 85;
+// Mode of LibOfdMakeOfd that puts the page image under the hidden text.
+constexpr int32_t kImageWithHiddenText = 2;
+constexpr double kMillimetresPerInch = 25.4;
+
+// libofd switches the process locale while it builds a document: one document at a time.
+std::mutex g_ofdLock;
+
+// A scratch folder below TMPDIR (or /tmp), removed with its files.
+struct ScratchFolder {
+  std::string path;
+  bool Make() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/wexaocr.XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!mkdtemp(buffer.data())) return false;
+    path = buffer.data();
+    return true;
+  }
+  ~ScratchFolder() {
+    if (!path.empty())
+      nftw(
+          path.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return remove(p); }, 8,
+          FTW_DEPTH | FTW_PHYS);
+  }
+};
+
+// Writes the page's picture into the folder; its path, or empty on failure.
+std::string WritePicture(ZtImage image, const std::string& folder, std::size_t index) {
+  bool binary = false;
+  PixHolder pix(DocumentPixOf(image, &binary));
+  if (!pix) return {};
+  const std::string path = folder + "/page" + std::to_string(index) + (binary ? ".png" : ".jpg");
+  const l_int32 failed = binary ? pixWrite(path.c_str(), pix.get(), IFF_PNG)
+                                : pixWriteJpeg(path.c_str(), pix.get(), kJpegQuality, 0);
+  return failed ? std::string() : path;
+}
+
+std::wstring Wide(const std::u32string& text) { return std::wstring(text.begin(), text.end()); }
+std::wstring Wide(const std::string& utf8) { return Wide(Utf32Of(utf8)); }
+
+// The runs of one page and the texts they point to, kept until the document is written.
+struct PageRuns {
+  std::wstring imagePath;
+  std::vector<std::wstring> texts;
+  std::vector<LibOfdTextData> runs;
+};
+
+}  // namespace
+
+ZtResult WriteSearchableOfd(const std::vector<DocumentPage>& pages, const std::string& fileName) {
+  ScratchFolder scratch;
+  if (!scratch.Make()) return ZTBASE_ERR_OPENFAIL;
+  std::vector<PageRuns> runs(pages.size());
+  std::vector<LibOfdPageData> records(pages.size());
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    const DocumentPage& page = pages[p];
+    const std::string picture = WritePicture(page.image, scratch.path, p);
+    if (picture.empty()) return ZTIMGPROC_ERR_FAIL;
+    ZtImageRoi roi;
+    ZtBase_GetImageROI(page.image, &roi);
+    unsigned xDpi = 0, yDpi = 0;
+    PageDpi(page.image, &xDpi, &yDpi);
+    const double xMm = kMillimetresPerInch / xDpi, yMm = kMillimetresPerInch / yDpi;
+    PageRuns& own = runs[p];
+    own.imagePath = Wide(picture);
+    if (page.text) {
+      for (const TextRegion& region : page.text->regions)
+        for (const TextLine& line : region.lines)
+          for (const TextWord& word : line.words) own.texts.push_back(Wide(word.text));
+      std::size_t k = 0;
+      for (const TextRegion& region : page.text->regions)
+        for (const TextLine& line : region.lines)
+          for (const TextWord& word : line.words) {
+            // Horizontal words take the line's height, so that their baselines agree.
+            const int top = line.vertical ? word.box.top : line.box.top;
+            const int bottom = line.vertical ? word.box.bottom : line.box.bottom;
+            LibOfdTextData run = {};
+            run.text = own.texts[k++].c_str();
+            run.rect = LibOfdNewRect(word.box.left * xMm, top * yMm, word.box.Width() * xMm, (bottom - top + 1) * yMm);
+            run.font_name = nullptr;
+            run.color = LibOfdNewColorRGBA(0, 0, 0, 255);
+            own.runs.push_back(run);
+          }
+    }
+    LibOfdPageData& record = records[p];
+    record.size = LibOfdNewSize((roi.right - roi.left) * xMm, (roi.bottom - roi.top) * yMm);
+    record.image_path = own.imagePath.c_str();
+    record.text_data = own.runs.empty() ? nullptr : own.runs.data();
+    record.text_data_num = static_cast<long>(own.runs.size());
+    record.page_id = -1;
+  }
+  LibOfdMakeOfdOpt option = {kImageWithHiddenText};
+  LibOfdDocInfo docInfo = {};
+  docInfo.creator = L"WexaScan";
+  docInfo.creator_version = L"1.0";
+  LibOfdDocData document = {};
+  document.doc_info = &docInfo;
+  document.page_data = records.data();
+  document.page_data_num = static_cast<long>(records.size());
+  document.opt = &option;
+
+  ReplacingOutput out;
+  const ZtResult opened = out.Open(fileName);
+  if (opened != ZTBASE_ERR_OK) return opened;
+  if (!out.CloseStream()) return ZTBASE_ERR_OPENFAIL;
+  const std::wstring target = Wide(out.Path());
+  {
+    std::lock_guard<std::mutex> guard(g_ofdLock);
+    if (LibOfdMakeOfd(&document, target.c_str()) != 0) return ZTBASE_ERR_OPENFAIL;
+  }
+  return out.Commit();
+}
+
+}  // namespace imgproc

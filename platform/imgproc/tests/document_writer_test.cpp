@@ -1,0 +1,114 @@
+// The document writers on recognised text made up here: the searchable PDF's invisible words
+// where their boxes are (pdftotext, pdffonts, qpdf), the OFD's hidden runs (unzip, xmllint), the
+// RTF's Unicode escapes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "ZtImgProc.h"
+#include "document_output.h"
+#include "document_peers.h"
+#include "page_drawing.h"
+
+using namespace imgproc;
+using drawing::Colour;
+using drawing::ImagePtr;
+using drawing::NewPage;
+using peers::Content;
+using peers::RunCommand;
+using peers::Scratch;
+
+namespace {
+
+TextWord Word(const std::u32string& text, int left, int top, int right, int bottom) {
+  return TextWord{text, PixelBox{left, top, right, bottom}};
+}
+
+// A 300 dpi A5 page: a Chinese line, then an English line of three words, in a second region.
+PageText SamplePage() {
+  PageText page;
+  TextLine chinese;
+  chinese.box = PixelBox{150, 200, 749, 259};
+  chinese.words = {Word(U"扫描文档可以搜索", 150, 200, 749, 259)};
+  TextLine english;
+  english.box = PixelBox{150, 400, 869, 449};
+  english.words = {Word(U"Searchable", 150, 400, 449, 449), Word(U"scanned", 480, 400, 689, 449),
+                   Word(U"pages", 720, 400, 869, 449)};
+  page.regions = {TextRegion{{chinese}}, TextRegion{{english}}};
+  return page;
+}
+
+TEST(DocumentWriters, PdfWordsAreInvisibleAtTheirBoxesInAGlyphlessFont) {
+  ImagePtr image = NewPage(1748, 2480, ZTBASE_IMGTYPE_RGB, 300, Colour{250, 250, 245});
+  const PageText text = SamplePage();
+  const std::string target = Scratch("words.pdf");
+  ASSERT_EQ(ZTBASE_ERR_OK, WriteDocument({DocumentPage{image.get(), &text}, DocumentPage{image.get(), nullptr}}, target));
+  int status = -1;
+  const std::string check = RunCommand("qpdf --check " + target, &status);
+  EXPECT_EQ(0, status) << check;
+  EXPECT_NE(std::string::npos, check.find("No syntax or stream encoding errors found")) << check;
+  EXPECT_EQ("扫描文档可以搜索\nSearchable scanned pages\n\n\f\f", RunCommand("pdftotext " + target + " -", &status));
+  // One font, embedded, without visible glyphs; no other font is needed.
+  const std::string fonts = RunCommand("pdffonts " + target + " | tail -n +3", &status);
+  EXPECT_NE(std::string::npos, fonts.find("GlyphLessFont")) << fonts;
+  EXPECT_NE(std::string::npos, fonts.find("CID TrueType")) << fonts;
+  EXPECT_EQ(1, std::count(fonts.begin(), fonts.end(), '\n')) << fonts;
+  // The word "scanned" covers pixels 480..689 × 400..449 at 300 dpi: 115.2 .. 165.6 × 96 .. 108 points.
+  const std::string boxes = RunCommand("pdftotext -bbox " + target + " - | grep '>scanned<'", &status);
+  double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+  ASSERT_EQ(4, std::sscanf(boxes.c_str(), " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &xMin, &yMin,
+                           &xMax, &yMax))
+      << boxes;
+  EXPECT_NEAR(115.2, xMin, 0.5);
+  EXPECT_NEAR(165.6, xMax, 0.5);
+  EXPECT_NEAR(96, yMin, 0.5);
+  EXPECT_NEAR(108, yMax, 0.5);
+  // The picture is the page: as wide and high as the page at its resolution.
+  const std::string info = RunCommand("pdfinfo " + target, &status);
+  EXPECT_NE(std::string::npos, info.find("419.52 x 595.2 pts")) << info;
+}
+
+TEST(DocumentWriters, OfdRunsAreHiddenTransparentAndSpreadOverTheirBoxes) {
+  ImagePtr image = NewPage(1748, 2480, ZTBASE_IMGTYPE_GRAY, 300, Colour{255, 255, 255});
+  const PageText text = SamplePage();
+  const std::string target = Scratch("words.ofd");
+  ASSERT_EQ(ZTBASE_ERR_OK, WriteDocument({DocumentPage{image.get(), &text}}, target));
+  int status = -1;
+  const std::string test = RunCommand("unzip -t " + target, &status);
+  ASSERT_EQ(0, status) << test;
+  const std::string page = RunCommand("unzip -p " + target + " Doc_0/Pages/Page_0/Content.xml", &status);
+  const std::string lint = RunCommand("unzip -p " + target + " Doc_0/Pages/Page_0/Content.xml | xmllint --noout -", &status);
+  EXPECT_EQ(0, status) << lint;
+  for (const char* word : {">扫描文档可以搜索<", ">Searchable<", ">scanned<", ">pages<"})
+    EXPECT_NE(std::string::npos, page.find(word)) << word << " in " << page;
+  EXPECT_NE(std::string::npos, page.find("Visible=\"false\"")) << page;
+  EXPECT_NE(std::string::npos, page.find("Alpha=\"0\"")) << page;
+  // "scanned": 210 pixels at 300 dpi are 17.78 mm, over 7 characters 2.54 mm apart.
+  EXPECT_NE(std::string::npos, page.find("DeltaX=\"2.540000 2.540000 2.540000 2.540000 2.540000 2.540000\"")) << page;
+}
+
+TEST(DocumentWriters, RtfHoldsLinesRegionsAndPagesWithUnicodeEscapes) {
+  ImagePtr image = NewPage(100, 100, ZTBASE_IMGTYPE_GRAY, 300, Colour{255, 255, 255});
+  PageText text = SamplePage();
+  text.regions[1].lines[0].words.push_back(Word(U"{a\\b}", 900, 400, 1000, 449));
+  const std::string target = Scratch("words.rtf");
+  ASSERT_EQ(ZTBASE_ERR_OK, WriteDocument({DocumentPage{image.get(), &text}, DocumentPage{image.get(), &text}}, target));
+  const std::string rtf = Content(target);
+  EXPECT_EQ(0u, rtf.find("{\\rtf1"));
+  // 扫 is U+626B (25195), 索 U+7D22 (32034).
+  EXPECT_NE(std::string::npos, rtf.find("\\pard\\f0 \\u25195?")) << rtf;
+  EXPECT_NE(std::string::npos, rtf.find("\\u32034?\\par\n\\pard\\par\n\\pard\\f0 Searchable scanned pages \\{a\\\\b\\}\\par"))
+      << rtf;
+  EXPECT_NE(std::string::npos, rtf.find("\\page\n")) << rtf;
+  EXPECT_EQ('}', rtf[rtf.size() - 2]);
+}
+
+TEST(DocumentWriters, AnUnknownKindIsRefused) {
+  ImagePtr image = NewPage(100, 100, ZTBASE_IMGTYPE_GRAY, 300, Colour{255, 255, 255});
+  EXPECT_EQ(ZTBASE_ERR_NOTSUPPORT, WriteDocument({DocumentPage{image.get(), nullptr}}, Scratch("page.docx")));
+  EXPECT_FALSE(peers::Exists(Scratch("page.docx")));
+}
+
+}  // namespace
