@@ -74,6 +74,7 @@ int skew(unsigned char* bits, void* reserved, int width, int height, int dpi, in
   if (rise) *rise = 0;
   if (!bits || width <= 0 || height <= 0 || dpi <= 0 || !run || !rise || !third) return DOCSEG_TOO_LARGE;
   if (width > kMaxWidth || height > kMaxHeight) return DOCSEG_TOO_LARGE;
+  *third = 0;
   Doc doc;
   DocInit(doc);
   doc.nDpi = dpi;
@@ -92,7 +93,6 @@ int skew(unsigned char* bits, void* reserved, int width, int height, int dpi, in
   // The columns past the page's width are not the caller's ink.
   static const uint8_t kLastByte[8] = {0xff, 0x80, 0xc0, 0xe0, 0xf0, 0xf8, 0xfc, 0xfe};
   for (int y = 0; y < height; y++) m.pBits[(size_t)y * m.nLineBytes + m.nLineBytes - 1] &= kLastByte[width % 8];
-  *third = 0;
   int r = doc.Skew(*run, *rise, reserved);
   if (*rise >= 251 || *rise <= -251) *rise = 0;
   // A caller must be able to divide by the run whatever the result.
