@@ -5,6 +5,7 @@
 #include <math.h>
 
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 #include "NCRec.h"
@@ -359,6 +360,33 @@ TEST(TableSkew, LevelTablesFallThroughAndTurnedOnesAreMeasured) {
   TestDoc d(pg, 300);
   int run = 0, rise = 0;
   EXPECT_EQ(1, d->TableSkew(none, d->PageMap, run, rise));
+}
+
+TEST(SkewExport, EightThreadsGiveTheSequentialResults) {
+  // Nothing is shared between calls: pages of different slopes measured at once agree with the
+  // same pages measured one after the other.
+  std::vector<Page> pages;
+  for (int k = 0; k < 8; k++) {
+    pages.emplace_back(480, 320);
+    DrawRows(pages.back(), 40, 440, 40, 5, 20, 44, 24, 8, 0.01 * (k - 4));
+  }
+  struct Out {
+    int r, run, rise;
+  };
+  std::vector<Out> seq(8), par(8);
+  auto one = [&](int k, Out& o) {
+    int third = 0;
+    o.r = skew(pages[k].bits.data(), nullptr, 480, 320, 150, &o.run, &o.rise, &third);
+  };
+  for (int k = 0; k < 8; k++) one(k, seq[k]);
+  std::vector<std::thread> threads;
+  for (int k = 0; k < 8; k++) threads.emplace_back(one, k, std::ref(par[k]));
+  for (std::thread& t : threads) t.join();
+  for (int k = 0; k < 8; k++) {
+    EXPECT_EQ(seq[k].r, par[k].r) << k;
+    EXPECT_EQ(seq[k].run, par[k].run) << k;
+    EXPECT_EQ(seq[k].rise, par[k].rise) << k;
+  }
 }
 
 TEST(SkewExport, EachAllocationFailedInTurn) {
