@@ -77,6 +77,14 @@ DOCSEG_API int GetFormStructure(unsigned char* bits, int w, int h, int x, SForm*
 /* Frees a form of GetFormStructure with every array it holds and sets *form to null; a null form
  * or *form does nothing. Returns 1. */
 DOCSEG_API int FreeFormStructure(SForm** form);
+/* How far a 1-bit page (1 = ink, most significant bit leftmost, rows of (width + 7) / 8 bytes) is
+ * turned: rise / run is the slope of its horizontal lines, positive when the content descends to
+ * the right. 0 found; 1 not found; 0x0FFFFFFE a bad argument (null pointer, a side or dpi <= 0),
+ * a page wider than 16000 or higher than 10000, or no ink; 0x0FFFFFFF out of memory. On any
+ * non-zero result *run is 2000 and *rise 0 (through the pointers that are valid). *third is set to
+ * 0; reserved is not read. */
+DOCSEG_API int skew(unsigned char* bits, void* reserved, int width, int height, int dpi, int* run, int* rise,
+                    int* third);
 
 #ifdef __cplusplus
 }

@@ -43,6 +43,8 @@ STRU_FONTTYPE MakeFontType(int h);
 
 class CNCRec;
 struct rectARRAY;
+struct rect_str;
+struct pointARRAY;
 struct lineARRAY;
 struct cross_TAB;
 struct blockARRAY;
@@ -166,6 +168,32 @@ class Doc {
   // so far stay in their arrays).
   int CutLargeCNC(MAPINFO& CncMap, CNCRec& cnc, CRegionArray& Tables, CRegionArray& Pictures, CCNCArray& FreeCNCs,
                   CRegionArray& HRules, CRegionArray& VRules, CRegionArray& Drawings);
+
+  // Skew of the page (run and rise, rise / run the slope of its horizontal lines, positive when the
+  // content descends to the right): table rules, then word slants, then one long rule. 0 found,
+  // 1 not found, DOCSEG_TOO_LARGE no frame, DOCSEG_FAILED labelling failed. reserved is not read.
+  int Skew(int& run, int& rise, void* reserved);
+  int TextSkew(MAPINFO& map, int& run, int& rise, void* reserved);
+  void GetTableAndLine(MAPINFO map, CNCRec& cnc, rectARRAY& tables, lineARRAY& hlines, lineARRAY& vlines, long);
+  void GetTable(MAPINFO map, CNCRec& cnc, rectARRAY& tables, long size);
+  int is_rate(CNCRec& cnc, int i);
+  int TableSkew(rectARRAY& tables, MAPINFO& map, int& run, int& rise);
+  int is_form(rect_str& r, int& run, int& rise, MAPINFO& map);
+  void PassTrough(unsigned char* out, rect_str& r, MAPINFO& map);
+  int GetLargeRect(CNCRec& cnc, rectARRAY& out, int w, int h);
+  int LineSkew(CNCRec& cnc, long);
+  // Word skew: the slant of text in tiles of map (rise per 2000 in rise); 0 found, 1 not found,
+  // else a tile's failure code.
+  int WordSkew(MAPINFO& map, rectARRAY& large, int font, int& rise, void* reserved, int mode);
+  int Rect_WordSkew(rect_str& tile, rectARRAY& large, int& nRowSlant, int& nColSlant, void* reserved, tagSIZE size);
+  int Word_Dir(unsigned char* bits, int width, int height, int font, int k, int& nSide, int& nStack);
+  int Area_WordSkew(MAPINFO& map);
+  // Skew from the first ink met from the frame's sides (run 2000, rise per 2000).
+  int BorderSkew(MAPINFO& map, int& run, int& rise);
+  int v_Skew(MAPINFO& map, int& rise);
+  int h_Skew(MAPINFO& map, int& rise);
+  double preGetSkew(pointARRAY& points);
+  int edgeSkew(double& slope, int* profile, int from, int to, int none);
 };
 
 // Makes an empty page record: both maps, the sizes, gaps, handles and mode zero, BitTab filled.

@@ -36,7 +36,7 @@ TEST(Exports, OnlyTheEntryPointsBuiltSoFar) {
       ReadWords(std::string("nm -D --defined-only --extern-only '") + DOCSEG_LIBRARY_PATH + "'", 3);
   defined.erase("_init");
   defined.erase("_fini");
-  const std::set<std::string> expected = {"GetFormStructure", "FreeFormStructure"};
+  const std::set<std::string> expected = {"GetFormStructure", "FreeFormStructure", "skew"};
   EXPECT_EQ(expected, defined);
 }
 
