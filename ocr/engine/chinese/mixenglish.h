@@ -243,6 +243,12 @@ void GetBackEng20RefuChar(_regioninfocn* regions);
 void GetRgnEngRecogRes(tagocrhandle* engine, unsigned char* strip, int width, int height, _regioninfocn** region,
                        _regioninfoeng* western, tagmixenginfo mix);
 void TotalPostProcess_NUMENG(_regioninfocn* regions, int meanHeight, int meanWidth, int status);
+// Runs of doubtful half-width pieces of a line (at most n) that are worth reading again as one
+// character: first and last position and the smallest distance of each.
+struct SplitRun {
+  int first, last, minDist;
+};
+int FindSplitRuns(const _charproperty* props, const uint8_t* west, int n, int64_t lineHeight, SplitRun* runs);
 int ReRecgIdx(tagocrhandle* engine, unsigned char* image, int width, int height, tagRECT line, INDEX* records,
               int* count, __pGlobal_var* work);
 

@@ -47,6 +47,32 @@ int CutGlyph(const uint8_t* image, int width, int height, tagRECT win, uint8_t* 
 
 }  // namespace
 
+int FindSplitRuns(const _charproperty* props, const uint8_t* west, int n, int64_t lineHeight, SplitRun* runs) {
+  int found = 0;
+  int s = -1, L = 0, m = 400;
+  bool note = false;
+  for (int i = 0; i <= n; ++i) {
+    if (i < n && IsRunCode(props[i].code)) {
+      if (s < 0) s = i, L = 0, m = 400, note = false;
+      if (props[i].dist >= DOUBT_DIST) ++L;
+      if (west[i]) note = true;
+      if (props[i].dist < m) m = props[i].dist;
+      continue;
+    }
+    if (s < 0) continue;
+    const int first = s, e = i - 1, r = e - s + 1;
+    const bool endsLine = i == n;
+    s = -1;
+    if (r > MAX_RUN || note) continue;
+    if (first > 0 && props[first - 1].dist >= NEIGHBOUR_DIST && !endsLine && props[e + 1].dist >= NEIGHBOUR_DIST)
+      continue;
+    if (!(L >= 1 && (r - L <= 1 || 2 * L >= r))) continue;
+    if (r == 1 && 3 * (props[first].box.right - props[first].box.left + 1) < lineHeight) continue;
+    runs[found++] = {first, e, m};
+  }
+  return found;
+}
+
 int ReRecgIdx(tagocrhandle* engine, unsigned char* image, int width, int height, tagRECT, INDEX* records,
               int* count, __pGlobal_var* work) {
   if (!engine || !image || !records || !count || !work || width < 0 || height < 0) return -1005;
@@ -70,31 +96,15 @@ int ReRecgIdx(tagocrhandle* engine, unsigned char* image, int width, int height,
     west[i] = (c->flags & CN_WESTERN_READ) ? 1 : 0;
   }
   const int n = i;
-  const int64_t H = records[0].wLineHeight;
   MP30_CHAR_RESULT result;
   memset(&result, 0xFF, sizeof(result));
   uint8_t feature[64];
+  SplitRun runs[CN_PASS_CHARS];
+  const int found = FindSplitRuns(props, west, n, records[0].wLineHeight, runs);
   int removed = 0, rc = 0;
-  int s = -1, L = 0, m = 400;
-  bool note = false;
-  for (i = 0; i <= n && rc == 0; ++i) {
-    if (i < n && IsRunCode(props[i].code)) {
-      if (s < 0) s = i, L = 0, m = 400, note = false;
-      if (props[i].dist >= DOUBT_DIST) ++L;
-      if (west[i]) note = true;
-      if (props[i].dist < m) m = props[i].dist;
-      continue;
-    }
-    if (s < 0) continue;
-    const int e = i - 1, r = e - s + 1;
-    const bool endsLine = i == n;
-    const int first = s;
-    s = -1;
-    if (r > MAX_RUN || note) continue;
-    if (first > 0 && props[first - 1].dist >= NEIGHBOUR_DIST && !endsLine && props[e + 1].dist >= NEIGHBOUR_DIST)
-      continue;
-    if (!(L >= 1 && (r - L <= 1 || 2 * L >= r))) continue;
-    if (r == 1 && 3 * (props[first].box.right - props[first].box.left + 1) < H) continue;
+  for (int q = 0; q < found && rc == 0; ++q) {
+    const int first = runs[q].first, e = runs[q].last, r = e - first + 1, m = runs[q].minDist;
+    const bool endsLine = e == n - 1;
     int64_t top = props[first].box.top, bottom = props[first].box.bottom;
     for (int k = first; k <= e; ++k) {
       if (props[k].box.top < top) top = props[k].box.top;
