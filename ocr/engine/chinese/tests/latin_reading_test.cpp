@@ -399,3 +399,32 @@ TEST_F(LatinReading, WesternBoxesOutsideTheStripAreClipped) {
   EXPECT_EQ(b->box.bottom, 33);
   FreeWesternLists(r);
 }
+
+TEST_F(LatinReading, WesternCharactersOverPunctuationAndJoinedCharactersAreWeighed) {
+  struct Case {
+    const char* name;
+    std::vector<W> over;  // Western characters over the marked Chinese character at 40..69
+    uint16_t chineseDist;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"refused", {{'#', 250, 45, 10}}, 20, "abc"},
+      {"doubtful letter over a Chinese class", {{'a', 80, 45, 10}}, 20, "abc"},
+      {"good letter far from other letters", {{'a', 30, 60, 9}}, 20, "abc"},
+      {"good letter close to a letter stays", {{'a', 30, 45, 10}}, 20, "abca"},
+      {"two doubtful letters over a confident character", {{'l', 80, 42, 10}, {'l', 80, 56, 10}}, 20, "abc"},
+      {"two good letters over a doubtful character stay", {{'a', 20, 42, 10}, {'b', 20, 56, 10}}, 50, "abcab"},
+  };
+  for (const Case& c : cases) {
+    _regioninfocn* r = Region({{600, 20, 0, 2, 35, 31}, {100, c.chineseDist, 40, 2, 69, 31}}, kStripLine);
+    r->lines->chars->next->classMark = 1;
+    std::vector<W> w = Word("abc", 20, 0);
+    w.insert(w.end(), c.over.begin(), c.over.end());
+    _indexchar* chain = Chain(w);
+    EXPECT_EQ(CutSuspectChar(&chain, r), 0) << c.name;
+    EXPECT_EQ(Bytes(chain), c.kept) << c.name;
+    FreeIndexchain(chain);
+    DeleteRgn_Cn(r);
+  }
+  EXPECT_EQ(CutSuspectChar(nullptr, nullptr), -1005);
+}
