@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "page_reading.h"
+#include "zh_corpus.h"
 
 namespace {
 
@@ -25,36 +26,6 @@ double CpuSeconds() {
   timespec t;
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return t.tv_sec + t.tv_nsec * 1e-9;
-}
-
-struct Page {
-  std::string image, truth, lang, set, variant;
-  int turn = 0;
-};
-
-std::vector<Page> MixedPages(const std::string& dir, const std::string& pattern) {
-  std::vector<Page> out;
-  std::ifstream f(dir + "/manifest.tsv");
-  std::string line;
-  std::getline(f, line);
-  while (std::getline(f, line)) {
-    std::stringstream s(line);
-    Page p;
-    std::string font, columns, deskew, turn;
-    std::getline(s, p.image, '\t');
-    std::getline(s, p.truth, '\t');
-    std::getline(s, p.lang, '\t');
-    std::getline(s, font, '\t');
-    std::getline(s, p.set, '\t');
-    std::getline(s, columns, '\t');
-    std::getline(s, p.variant, '\t');
-    std::getline(s, deskew, '\t');
-    std::getline(s, turn, '\t');
-    p.turn = atoi(turn.c_str());
-    if (p.turn != 0 || p.variant != "clean") continue;
-    if (pattern.empty() || p.image.find(pattern) != std::string::npos) out.push_back(p);
-  }
-  return out;
 }
 
 bool IsLatinOrDigit(uint32_t u) { return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z'); }
@@ -85,19 +56,6 @@ struct Score {
   double Cer(int k) const { return total[k] ? 100.0 * errors[k] / total[k] : 0; }
 };
 
-bool Grey(PIX* pix, std::vector<uint8_t>* grey, int* w, int* h) {
-  PIX* g = pixConvertTo8(pix, 0);
-  if (!g) return false;
-  *w = pixGetWidth(g);
-  *h = pixGetHeight(g);
-  grey->resize((size_t)*w * *h);
-  for (int y = 0; y < *h; ++y) {
-    const l_uint32* row = pixGetData(g) + (size_t)y * pixGetWpl(g);
-    for (int x = 0; x < *w; ++x) (*grey)[(size_t)y * *w + x] = (uint8_t)GET_DATA_BYTE(row, x);
-  }
-  pixDestroy(&g);
-  return true;
-}
 
 void* OpenWith(int chinese, bool english) {
   void* engine = nullptr;
@@ -123,7 +81,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1];
-  const std::vector<Page> pages = MixedPages(dir, argc > 2 ? argv[2] : "");
+  std::vector<PageEntry> pages;
+  for (const PageEntry& p : ReadManifest(dir, argc > 2 ? argv[2] : ""))
+    if (p.turn == 0 && p.variant == "clean") pages.push_back(p);
   void* on[3] = {nullptr, OpenWith(OCR_LANG_CHINESE_SIMPLIFIED, true), OpenWith(OCR_LANG_CHINESE_TRADITIONAL, true)};
   void* off[3] = {nullptr, OpenWith(OCR_LANG_CHINESE_SIMPLIFIED, false),
                   OpenWith(OCR_LANG_CHINESE_TRADITIONAL, false)};
@@ -134,12 +94,12 @@ int main(int argc, char** argv) {
   tesseract::TessBaseAPI sim, tra;
   const bool haveSim = sim.Init(nullptr, "chi_sim+eng") == 0, haveTra = tra.Init(nullptr, "chi_tra+eng") == 0;
   Score mixedOn, mixedOff, mixedPeer, proseOn, proseOff;
-  for (const Page& p : pages) {
+  for (const PageEntry& p : pages) {
     const bool traditional = p.lang == "cht";
     PIX* pix = pixRead((dir + "/" + p.image).c_str());
     std::vector<uint8_t> grey;
     int w = 0, h = 0;
-    if (!pix || !Grey(pix, &grey, &w, &h)) {
+    if (!pix || !GreyOf(pix, &grey, &w, &h)) {
       pixDestroy(&pix);
       continue;
     }
