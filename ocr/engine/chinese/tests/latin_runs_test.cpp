@@ -1,5 +1,5 @@
 // Latin runs in Chinese lines: the records and conversions of the pass, the line statistics, the
-// Latin block detection and the per-line driver with the later steps still standing in.
+// Latin block detection and the per-line driver when the Western engine gives no reading.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string.h>
@@ -513,7 +513,7 @@ TEST(LatinBlocks, GrowingABlockByInkRows) {
   }
 }
 
-TEST(LatinDriver, StandInsLeaveTheRecordsAsTheChineseReadingMadeThem) {
+TEST(LatinDriver, WithoutAWesternReadingTheRecordsStayAsTheChineseReadingMadeThem) {
   struct Case {
     const char* name;
     std::vector<uint16_t> codes;
