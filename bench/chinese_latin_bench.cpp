@@ -386,7 +386,7 @@ int main(int argc, char** argv) {
          Pct(total.covered, total.words), total.words, Pct(total.coveredAll, total.wordsAll), total.wordsAll,
          Pct(total.hanInside, total.han), total.han, Pct(total.digitsRight, total.digits), total.digits,
          Pct(total.peerRight, total.peerWords), total.peerWords);
-  printf("pass (records to region, statistics, blocks, back; later steps standing in): %.3f ms per line over %ld lines"
+  printf("pass (records to region, statistics, blocks, Western reading and merges, back): %.3f ms per line over %ld lines"
          " (%ld characters), %.2f %% of the Chinese recognition of the same lines (%.1f ms per line; goal < 5 %%)\n",
          1000.0 * passSec / std::max(1L, passLines), passLines, passChars, Pct((long)(passSec * 1e6), (long)(readSec * 1e6)),
          1000.0 * readSec / std::max(1L, passLines));
