@@ -4,8 +4,8 @@
 // every read line: the line class of the statistics against the share of Latin letters in the
 // source, the Latin words (two letters or more) that the blocks cover to 90 % of their width, the
 // Chinese characters that fall inside a block, the digits the Chinese reading gets right, and the
-// time of the pass (records to region, statistics, detection, back to records, with the later steps
-// standing in) beside the Chinese recognition of the same lines. Tesseract (chi_sim / chi_tra with
+// time of the pass (records to region, statistics, detection, the Western reading and the merges, back
+// to records) beside the Chinese recognition of the same lines. Tesseract (chi_sim / chi_tra with
 // eng) reads the same lines as the peer: its share of the Latin words read exactly.
 // Run: OMP_THREAD_LIMIT=1 taskset -c 0 build/rel/bench/bin/chinese_latin_bench [lines per font]
 #include <leptonica/allheaders.h>
@@ -386,7 +386,7 @@ int main(int argc, char** argv) {
          Pct(total.covered, total.words), total.words, Pct(total.coveredAll, total.wordsAll), total.wordsAll,
          Pct(total.hanInside, total.han), total.han, Pct(total.digitsRight, total.digits), total.digits,
          Pct(total.peerRight, total.peerWords), total.peerWords);
-  printf("pass (records to region, statistics, blocks, back; later steps standing in): %.3f ms per line over %ld lines"
+  printf("pass (records to region, statistics, blocks, Western reading and merges, back): %.3f ms per line over %ld lines"
          " (%ld characters), %.2f %% of the Chinese recognition of the same lines (%.1f ms per line; goal < 5 %%)\n",
          1000.0 * passSec / std::max(1L, passLines), passLines, passChars, Pct((long)(passSec * 1e6), (long)(readSec * 1e6)),
          1000.0 * readSec / std::max(1L, passLines));

@@ -30,6 +30,7 @@
 #include "chinese_driver.h"
 #include "cnocr_rowseg.h"
 #include "latin_pass.h"
+#include "zh_corpus.h"
 #include "ocr_handle.h"
 #include "page_reading.h"
 #include "rendered_lines.h"
@@ -41,12 +42,6 @@ double CpuSeconds() {
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return t.tv_sec + t.tv_nsec * 1e-9;
 }
-
-struct PageEntry {
-  std::string image, truth, lang, font, set, variant;
-  int columns = 1, deskew = 0, turn = 0;
-  bool vertical = false;  // a vertical page of the text setter (no file)
-};
 
 struct Result {
   std::string text;
@@ -85,31 +80,6 @@ double Cer(const std::string& truth, const std::string& read) {
   return t.empty() ? 0 : (double)EditDistance(t, r) / (double)t.size();
 }
 
-std::vector<PageEntry> ReadManifest(const std::string& dir, const std::string& pattern) {
-  std::vector<PageEntry> out;
-  std::ifstream f(dir + "/manifest.tsv");
-  std::string line;
-  std::getline(f, line);
-  while (std::getline(f, line)) {
-    std::stringstream s(line);
-    PageEntry p;
-    std::string columns, deskew, turn;
-    std::getline(s, p.image, '\t');
-    std::getline(s, p.truth, '\t');
-    std::getline(s, p.lang, '\t');
-    std::getline(s, p.font, '\t');
-    std::getline(s, p.set, '\t');
-    std::getline(s, columns, '\t');
-    std::getline(s, p.variant, '\t');
-    std::getline(s, deskew, '\t');
-    std::getline(s, turn, '\t');
-    p.columns = atoi(columns.c_str());
-    p.deskew = atoi(deskew.c_str());
-    p.turn = atoi(turn.c_str());
-    if (pattern.empty() || p.image.find(pattern) != std::string::npos) out.push_back(p);
-  }
-  return out;
-}
 
 // Vertical pages set by the text setter: columns right to left, written as PNG with their truth.
 void AddVerticalPages(const std::string& dir, int perFont, std::vector<PageEntry>* pages) {
@@ -155,20 +125,6 @@ void AddVerticalPages(const std::string& dir, int perFont, std::vector<PageEntry
   }
 }
 
-// Grey pixels of a page image, rows of width bytes (0 black).
-bool GreyOf(PIX* pix, std::vector<uint8_t>* grey, int* w, int* h) {
-  PIX* g = pixConvertTo8(pix, 0);
-  if (!g) return false;
-  *w = pixGetWidth(g);
-  *h = pixGetHeight(g);
-  grey->resize((size_t)*w * *h);
-  for (int y = 0; y < *h; ++y) {
-    const l_uint32* row = pixGetData(g) + (size_t)y * pixGetWpl(g);
-    for (int x = 0; x < *w; ++x) (*grey)[(size_t)y * *w + x] = (uint8_t)GET_DATA_BYTE(row, x);
-  }
-  pixDestroy(&g);
-  return true;
-}
 
 // The traditional chain without its fold: the driver's steps with AdjustTraditional left out.
 std::string ReadWithoutFold(void* handle, const std::vector<uint8_t>& grey, int w, int h) {

@@ -42,8 +42,10 @@ int LineClass(bool vertical, int N, int K, int A, int L, int S) {
   return Ap >= N / 2 ? 1 : 2;
 }
 
+}  // namespace
+
 // Moves a block from region to strip coordinates (the strip starts at the region's byte column).
-void BlockToStrip(_line* b, const _regioninfocn* r, bool vertical) {
+void LineBoxToStrip(_line* b, const _regioninfocn* r, bool vertical) {
   if (vertical) {
     const int64_t l = b->left, t = b->top, rt = b->right, bt = b->bottom;
     b->left = l - r->top;
@@ -60,10 +62,8 @@ void BlockToStrip(_line* b, const _regioninfocn* r, bool vertical) {
   if (b->left < 0) b->left = 0;
   if (b->top < 0) b->top = 0;
 }
-
-}  // namespace
-
-void StatisticRgn(_regioninfocn* region, int* referenceSize, int* meanHeight, int* meanWidth, int* lineClass,
+void StatisticRgn(_regioninfocn* region, int* referenceSize
+, int* meanHeight, int* meanWidth, int* lineClass,
                   tagRECT* bands) {
   const bool vertical = (region->vertical & 1) != 0;
   int lines = 0;
@@ -149,7 +149,7 @@ _regioninfocn* RecRgnEng(tagocrhandle* engine, unsigned char* strip, int width, 
     if (GetEngBlockList(&allLatin, r, &blocks, bands, mix)) {
       const int size = mix.referenceSize >= 61 ? 40 : mix.referenceSize;
       for (_line* b = blocks; b; b = b->next) {
-        BlockToStrip(b, r, vertical);
+        LineBoxToStrip(b, r, vertical);
         tagRECT box = {b->left, b->top, b->right, b->bottom};
         ExpandEngBlock(strip, size, width, height, &box);
         b->left = box.left, b->top = box.top, b->right = box.right, b->bottom = box.bottom;

@@ -191,7 +191,48 @@ void CalcuTopBottom(_charproperty* properties, int from, int to, long& top, long
 // The properties and first flags of a line (at most 256 characters; the count made is returned).
 int MakeCharProperties(_lineinfocn* line, int vertical, char* flags, _charproperty* properties);
 
-// ---- Later steps of the pass ---------------------------------------------------------------------------
+// ---- Western reading of the blocks and suspect filtering ---------------------------------------------
+// Back links of a chain (prev of every character).
+void FillIndexBackLinks(_indexchar* chain);
+// Clips every character box of a Western result list to a strip of width x height.
+void ClipWesternBoxes(_regioninfoeng* western, int width, int height);
+// The kept Western lines as a chain (code byte in code[0], refused byte in code[1], distance in
+// dist[0], leading spaces in llReserved); 0, or -1004 with *chain null.
+int TransRgnInfo2Index(_regioninfoeng* western, _indexchar** chain);
+// One chain character as a Latin character; plainBytes writes codes of 128 and above as '~'.
+_charinfocn* IndexToCharInfo(const _indexchar* x, bool plainBytes);
+_charinfocn* TransIndex2CharInfo(_indexchar* chain);
+// Moves characters from strip to region coordinates.
+void MoveCharsToRegion(_charinfocn* chars, const _regioninfocn* region);
+// Moves a block from region to strip coordinates (the strip starts at the region's byte column).
+void LineBoxToStrip(_line* block, const _regioninfocn* region, bool vertical);
+void CutSuspectBlock(_line* blocks, _indexchar** chain, int vertical, int meanHeight, int meanWidth);
+int CutSuspectChar(_indexchar** chain, _regioninfocn* region);
+int CutEngSymbol(_indexchar** chain, _regioninfocn* region);
+void Deal0Too(_indexchar** chain, int meanHeight, int meanWidth);
+void ChineGetBack(_indexchar** chain, int meanHeight, int meanWidth);
+void CutSuspectRtkIdx(_indexchar** chain, int vertical, int meanHeight, int meanWidth);
+int ClearFirstIdx(_indexchar* c, int meanHeight, int meanWidth);
+int ClearEndIdx(_indexchar* c, int meanHeight, int meanWidth);
+int IsFullStop(_indexchar* first, _indexchar* last);
+void StatisticRtkRes(_indexchar* first, _indexchar* last, int* count, int* letters, int* doubtful, int vertical);
+int CutSusIdxCndtn(_indexchar* first, int count, int letters, int doubtful, tagRECT box, int meanHeight,
+                   int meanWidth);
+tagRECT GetNoRcgRect(_indexchar* first, _indexchar* last);
+
+// ---- Merging the Latin results ---------------------------------------------------------------------------
+_charinfocn* GetEngCharLine(_charinfocn** latin, tagRECT line, int vertical, int referenceSize);
+_charinfocn* IntegrateEngCharLine(_lineinfocn* line, _charinfocn* latin, int vertical, int meanHeight, int meanWidth);
+_regioninfocn* TransIndex2RgnInfo(_indexchar* chain, _regioninfocn* model);
+void GetBackFewChin(_indexchar* chain, _regioninfocn* result, _regioninfocn* chinese, int referenceSize,
+                    int meanHeight, int meanWidth);
+int GetBackFewChinbyChinRst(_regioninfocn* result, _regioninfocn* chinese);
+int GetChSymbol(_regioninfocn* result, _regioninfocn* chinese);
+int GetCharInfoPosi(tagRECT box, _regioninfocn* region, _lineinfocn** line, _charinfocn** before,
+                    _charinfocn** first, _charinfocn** last);
+void DelCharInfoNode(_lineinfocn* line, _charinfocn* character);
+
+// ---- Steps of the pass ------------------------------------------------------------------------------------
 // The Western reading of the blocks; *western receives the Western result list (caller frees it).
 _charinfocn* GetEngRecogResult(tagocrhandle* engine, _regioninfoeng** western, unsigned char* strip, int width,
                                int height, _line* blocks, _regioninfocn* region, int meanHeight, int meanWidth);
@@ -202,6 +243,12 @@ void GetBackEng20RefuChar(_regioninfocn* regions);
 void GetRgnEngRecogRes(tagocrhandle* engine, unsigned char* strip, int width, int height, _regioninfocn** region,
                        _regioninfoeng* western, tagmixenginfo mix);
 void TotalPostProcess_NUMENG(_regioninfocn* regions, int meanHeight, int meanWidth, int status);
+// Runs of doubtful half-width pieces of a line (at most n) that are worth reading again as one
+// character: first and last position and the smallest distance of each.
+struct SplitRun {
+  int first, last, minDist;
+};
+int FindSplitRuns(const _charproperty* props, const uint8_t* west, int n, int64_t lineHeight, SplitRun* runs);
 int ReRecgIdx(tagocrhandle* engine, unsigned char* image, int width, int height, tagRECT line, INDEX* records,
               int* count, __pGlobal_var* work);
 

@@ -12,7 +12,8 @@ struct FakeEngine {
 
 Eng20Double& TheEng20Double() { return g_double; }
 void ResetEng20Double() {
-  MV_ENG20_FREERGNINFO_ENGSTR(g_double.nextResult);
+  FreeWesternLists(g_double.nextResult);
+  for (_regioninfo* r : g_double.laterResults) FreeWesternLists(r);
   g_double = Eng20Double();
 }
 
@@ -40,8 +41,17 @@ static _regioninfo* TakeResult(_recblock* blocks, std::vector<int>* calls) {
   int n = 0;
   for (_recblock* b = blocks; b; b = b->next) ++n;
   calls->push_back(n);
-  _regioninfo* r = g_double.nextResult;
-  g_double.nextResult = nullptr;
+  _regioninfo* r = nullptr;
+  if (g_double.makeResult) {
+    r = g_double.makeResult(g_double.makeContext);
+  } else if (g_double.nextResult) {
+    r = g_double.nextResult;
+    g_double.nextResult = nullptr;
+  } else if (!g_double.laterResults.empty()) {
+    r = g_double.laterResults.front();
+    g_double.laterResults.pop_front();
+  }
+  if (r) ++g_double.liveResults;
   return r;
 }
 
@@ -56,6 +66,11 @@ _regioninfo* MV_ENG20_RECOGLINE_ENGSTR(TGlobalData*, uint8_t*, int, int, _recblo
 }
 
 void MV_ENG20_FREERGNINFO_ENGSTR(_regioninfo* regions) {
+  if (regions) --g_double.liveResults;
+  FreeWesternLists(regions);
+}
+
+void FreeWesternLists(_regioninfo* regions) {
   while (regions) {
     for (_lineinfo* l = regions->lines; l;) {
       for (_wordinfo* w = l->words; w;) {

@@ -1,0 +1,601 @@
+// Latin runs in Chinese lines: the Western reading of a region's Latin blocks, its conversion into a
+// character chain and back, and the filters that throw away what the Western engine most likely got
+// wrong, so that the Chinese reading stays there.
+#include <stdlib.h>
+#include <string.h>
+
+#include "mixenglish.h"
+#include "ocr_handle.h"
+
+namespace {
+
+enum { REFUSED_DIST = 200, LOW_DIST = 70, REFUSED_BYTE = '~', COUNT_CAP = 255 };
+
+inline int Byte(const _indexchar* c) { return c->idx.code[0]; }
+inline int Dist(const _indexchar* c) { return c->idx.dist[0]; }
+inline int64_t Right(const _indexchar* c) { return (int64_t)c->idx.wLeft + c->idx.sWidth - 1; }
+inline int64_t End(const _indexchar* c) { return (int64_t)c->idx.wLeft + c->idx.sWidth; }  // left + width
+inline bool IsAlnum(int b) { return IsLetorDig2Bef((uint32_t)b) != 0; }
+inline bool IsLetter(int b) { return IsEngLetA((uint32_t)b) != 0; }
+inline bool IsDigit(int b) { return b >= '0' && b <= '9'; }
+inline bool InSet(int b, const char* set) { return b > 0 && b < 128 && strchr(set, b); }
+inline int Cap(int v) { return v > COUNT_CAP ? COUNT_CAP : v; }
+
+// Unlinks c from the chain (back links filled) and frees it.
+void UnlinkIdx(_indexchar** head, _indexchar* c) {
+  if (c->prev) c->prev->next = c->next;
+  else *head = c->next;
+  if (c->next) c->next->prev = c->prev;
+  free(c);
+}
+
+// Unlinks and frees first..last (inclusive, consecutive).
+void UnlinkRange(_indexchar** head, _indexchar* first, _indexchar* last) {
+  _indexchar* stop = last->next;
+  for (_indexchar* c = first; c != stop;) {
+    _indexchar* n = c->next;
+    UnlinkIdx(head, c);
+    c = n;
+  }
+}
+
+int16_t Clip16(int v, int hi) { return (int16_t)(v < 0 ? 0 : v > hi ? hi : v); }
+
+}  // namespace
+
+void FillIndexBackLinks(_indexchar* chain) {
+  _indexchar* prev = nullptr;
+  for (_indexchar* c = chain; c; c = c->next) {
+    c->prev = prev;
+    prev = c;
+  }
+}
+
+void ClipWesternBoxes(_regioninfoeng* western, int width, int height) {
+  const int w = width > 0 ? (width < 32767 ? width - 1 : 32766) : 0;
+  const int h = height > 0 ? (height < 32767 ? height - 1 : 32766) : 0;
+  auto clip = [&](_engrect& b) {
+    b.left = Clip16(b.left, w);
+    b.right = Clip16(b.right, w);
+    b.top = Clip16(b.top, h);
+    b.bottom = Clip16(b.bottom, h);
+    if (b.right < b.left) b.right = b.left;
+    if (b.bottom < b.top) b.bottom = b.top;
+  };
+  for (_regioninfoeng* r = western; r; r = r->next)
+    for (_lineinfoeng* l = r->lines; l; l = l->next)
+      for (_wordinfoeng* wd = l->words; wd; wd = wd->next)
+        for (_charinfoeng* c = wd->chars; c; c = c->next) clip(c->box);
+}
+
+int TransRgnInfo2Index(_regioninfoeng* western, _indexchar** chain) {
+  *chain = nullptr;
+  _indexchar** tail = chain;
+  int lineNo = 0;
+  bool first = true;
+  for (_regioninfoeng* r = western; r; r = r->next) {
+    for (_lineinfoeng* l = r->lines; l; l = l->next) {
+      int n = 0, low = 0, refused = 0, other = 0;
+      for (_wordinfoeng* w = l->words; w; w = w->next)
+        for (_charinfoeng* c = w->chars; c; c = c->next) {
+          ++n;
+          const int code = c->code[0], d = c->dist[0];
+          if (d >= LOW_DIST) ++low;
+          if (d >= REFUSED_DIST) ++refused;
+          const bool plain = code < 128 && (IsAlnum(code) || code == '-' || code == '.' || code == '/');
+          if (!plain && !((code == '[' || code == ']') && d < 40)) ++other;
+        }
+      if ((n >= 4 && 2 * n < 3 * refused) || (n < 4 && refused > 0) || low == n || (2 * other >= n && n >= 7) ||
+          (n >= 21 && low > 9 * n / 10))
+        continue;
+      int index = 0;
+      for (_wordinfoeng* w = l->words; w; w = w->next) {
+        bool wordFirst = true;
+        for (_charinfoeng* c = w->chars; c; c = c->next) {
+          _indexchar* x = (_indexchar*)calloc(1, sizeof(_indexchar));
+          if (!x) {
+            FreeIndexchain(*chain);
+            *chain = nullptr;
+            return -1004;
+          }
+          const int code = c->code[0], d = c->dist[0];
+          const bool isRefused = d >= REFUSED_DIST;
+          x->idx.code[0] = (uint16_t)(code < 128 && !isRefused ? code : REFUSED_BYTE);
+          x->idx.code[1] = (uint16_t)(isRefused && code < 128 ? code : 0);
+          x->idx.dist[0] = (uint16_t)d;
+          x->idx.wTop = (uint16_t)c->box.top;
+          x->idx.wLeft = (uint16_t)c->box.left;
+          x->idx.sHeight = (int16_t)(c->box.bottom + 1 - c->box.top);
+          x->idx.sWidth = (int16_t)(c->box.right + 1 - c->box.left);
+          x->idx.llReserved = wordFirst ? w->spaceCount : 0;
+          x->idx.nSpaceMark = first ? -1 : (wordFirst ? w->spaceCount : 0);
+          x->idx.bLineNo = (uint8_t)Cap(lineNo);
+          x->idx.bLineChars = (uint8_t)Cap(n);
+          x->idx.bIndexInLine = (uint8_t)Cap(index);
+          ++index;
+          first = false;
+          wordFirst = false;
+          *tail = x;
+          tail = &x->next;
+        }
+      }
+      lineNo = Cap(lineNo + 1);
+    }
+  }
+  return 0;
+}
+
+_charinfocn* IndexToCharInfo(const _indexchar* x, bool plainBytes) {
+  _charinfocn* c = (_charinfocn*)calloc(1, sizeof(_charinfocn));
+  if (!c) return nullptr;
+  c->count = 1;
+  c->flags = CN_WESTERN_READ;
+  c->spaceMark = (uint16_t)x->idx.nSpaceMark;
+  int code = x->idx.code[0];
+  if (plainBytes && code >= 128) code = REFUSED_BYTE;
+  c->code[0] = (uint16_t)code;
+  c->dist[0] = (uint16_t)(x->idx.dist[0] >= 61 ? 70 : x->idx.dist[0]);
+  for (int k = 1; k < CN_CANDIDATES; ++k) c->code[k] = CN_CODE_END;
+  if (code == REFUSED_BYTE && x->idx.code[1] != 0) {
+    c->code[1] = x->idx.code[1];
+    c->count = 2;
+  }
+  c->left = x->idx.wLeft;
+  c->top = x->idx.wTop;
+  c->right = (int64_t)x->idx.wLeft + x->idx.sWidth - 1;
+  c->bottom = (int64_t)x->idx.wTop + x->idx.sHeight - 1;
+  return c;
+}
+
+_charinfocn* TransIndex2CharInfo(_indexchar* chain) {
+  _charinfocn* out = nullptr;
+  _charinfocn** tail = &out;
+  for (_indexchar* x = chain; x; x = x->next) {
+    _charinfocn* c = IndexToCharInfo(x, false);
+    if (!c) break;
+    *tail = c;
+    tail = &c->next;
+  }
+  return out;
+}
+
+tagRECT GetNoRcgRect(_indexchar* first, _indexchar* last) {
+  tagRECT r = {first->idx.wLeft, first->idx.wTop, Right(first), (int64_t)first->idx.wTop + first->idx.sHeight - 1};
+  for (_indexchar* c = first; c; c = c->next) {
+    const tagRECT b = {c->idx.wLeft, c->idx.wTop, Right(c), (int64_t)c->idx.wTop + c->idx.sHeight - 1};
+    r = UnioRect(r, b);
+    if (c == last) break;
+  }
+  return r;
+}
+
+int ClearEndIdx(_indexchar* c, int meanHeight, int meanWidth) {
+  const int b = Byte(c), d = Dist(c);
+  if ((b == '{' || b == '}') && d >= 61) return 1;
+  return b == 'm' && d >= 61 && 6 * c->idx.sHeight > 5 * meanHeight && 6 * c->idx.sWidth > 5 * meanWidth;
+}
+
+int ClearFirstIdx(_indexchar* c, int meanHeight, int meanWidth) {
+  const int b = Byte(c);
+  if (b == ':' || b == ';') return 1;
+  if ((b == '[' || b == ']') && Dist(c) >= 61) return 1;
+  return ClearEndIdx(c, meanHeight, meanWidth);
+}
+
+int IsFullStop(_indexchar* first, _indexchar* last) {
+  int o = 0;
+  for (_indexchar* c = first; c; c = c->next) {
+    o += Byte(c) == 'o';
+    if (c == last) break;
+  }
+  return o == 1;
+}
+
+namespace {
+
+// The drop rules of a group of n characters first..last (W as the group's width, c the mean width).
+bool DropGroup(_indexchar* first, _indexchar* last, int64_t W, bool vertical, int c) {
+  int n = 0, S = 0, L = 0, R = 0;
+  for (_indexchar* x = first;; x = x->next) {
+    ++n;
+    const int b = Byte(x);
+    if (IsLetter(b) || (b >= '!' && b <= '9') || b == '\\') {
+      ++S;
+      if (Dist(x) > 60) ++L;
+    }
+    if (b == REFUSED_BYTE) ++R;
+    if (x == last) break;
+  }
+  if (vertical) {
+    if (n == 1 && (Dist(first) >= 51 || Byte(first) == 'o')) return true;
+  } else if (n == 1 && Byte(first) != '-' && Byte(first) != '\\' && Dist(first) > 40) {
+    return true;
+  }
+  if (R > 0 && W <= c + 2) return true;
+  if (L > 0 && W < (c < 40 ? c : 40) && n > 1) return true;
+  if (n >= 1 && n <= 3 && IsFullStop(first, last) && L >= n - 1) return true;
+  if (n >= 2 && n <= 4 && S < n && (S <= R + L || W <= c + 2)) return true;
+  if (n > 4 && S < n) {
+    if (S == L) return true;
+    if (!(R + L < (n == 5 ? 4 : n - 2) && S >= n / 2 && 10 * (R + L) < 8 * n)) return true;
+  }
+  return false;
+}
+
+// A kept group loses its first character, or else its last, when those look like stray marks.
+void TrimGroup(_indexchar** head, _indexchar* first, _indexchar* last, int b, int c) {
+  if (ClearFirstIdx(first, b, c)) {
+    UnlinkIdx(head, first);
+    return;
+  }
+  const int code = Byte(last);
+  if (code == '{' || code == '}' ||
+      (code == 'm' && Dist(last) > 60 && 6 * last->idx.sHeight > 5 * b && 6 * last->idx.sWidth > 5 * c))
+    UnlinkIdx(head, last);
+}
+
+}  // namespace
+
+void CutSuspectBlock(_line* blocks, _indexchar** chain, int vertical, int meanHeight, int meanWidth) {
+  if (!chain) return;
+  _indexchar* cur = *chain;
+  for (_line* blk = blocks; blk && cur; blk = blk->next) {
+    if (blk->top == blk->bottom) continue;
+    _indexchar* gFirst = nullptr;
+    _indexchar* gLast = nullptr;
+    auto close = [&](int64_t W) {
+      if (!gFirst) return;
+      if (DropGroup(gFirst, gLast, W, vertical != 0, meanWidth)) UnlinkRange(chain, gFirst, gLast);
+      else TrimGroup(chain, gFirst, gLast, meanHeight, meanWidth);
+      gFirst = gLast = nullptr;
+    };
+    while (cur) {
+      const int64_t middle = (int64_t)cur->idx.wTop + cur->idx.sHeight / 2;
+      if (cur->idx.wLeft < blk->left || middle > blk->bottom) {
+        if (!gFirst) {
+          // Nothing open: the character is tested alone and the next block starts after it.
+          _indexchar* next = cur->next;
+          TrimGroup(chain, cur, cur, meanHeight, meanWidth);
+          cur = next;
+        }
+        break;
+      }
+      if (cur->idx.wLeft > blk->right) break;
+      if (!vertical && cur->idx.llReserved > 0 && gFirst) close(End(gLast) - blk->left);
+      if (!gFirst) gFirst = cur;
+      gLast = cur;
+      cur = cur->next;
+    }
+    _indexchar* resume = cur;
+    close(blk->right - blk->left);
+    cur = resume;
+  }
+}
+
+namespace {
+
+struct Span {
+  int64_t left, right;
+  _charinfocn* first;  // first marked Chinese character of the span
+  int count;
+};
+
+bool IsRefusedIdx(const _indexchar* k) { return Byte(k) == REFUSED_BYTE || Dist(k) == 400; }
+
+int64_t Gap(const _indexchar* a, const _indexchar* b) { return (int64_t)b->idx.wLeft - End(a); }
+
+bool NearLetterOrDigit(const _indexchar* k) {
+  if (k->prev && IsAlnum(Byte(k->prev)) && Gap(k->prev, k) < 20) return true;
+  return k->next && IsAlnum(Byte(k->next)) && Gap(k, k->next) < 20;
+}
+
+// The width test of a lone covering character: wider than high by more than 20 (24 for '-'; '_' only
+// when the Chinese character sits low enough).
+bool TooWide(const _indexchar* k, const _charinfocn* x) {
+  const int over = k->idx.sWidth - k->idx.sHeight;
+  const int b = Byte(k);
+  if (b == '-') return over > 24;
+  if (b == '_') return 3 * x->top <= 2 * (x->bottom - x->top) && over > 20;
+  return over > 20;
+}
+
+// Decides whether the n covering characters from k go (1) and leave X its Chinese reading.
+bool RemoveCovering(_indexchar* k, int n, const _charinfocn* x, int64_t xNextGap) {
+  if (n == 0) return false;
+  const bool chineseClass = x->code[0] < CN_ASCII_FIRST;
+  if (n == 1) {
+    const int b = Byte(k), d = Dist(k);
+    if (IsRefusedIdx(k)) return true;
+    if (x->code[0] == CN_CLASS_YI && (b == 'l' || b == 'I' || b == 'i')) {
+      if (k->next && IsLetter(Byte(k->next)) && Gap(k, k->next) < xNextGap) return false;
+      if (k->prev && IsLetter(Byte(k->prev)) && Gap(k->prev, k) + 3 <= xNextGap) return false;
+    }
+    if (d >= LOW_DIST && d < REFUSED_DIST) {
+      if (IsAlnum(b) && chineseClass) return true;
+      if ((b == '+' || b == '-') && chineseClass && !NearLetterOrDigit(k)) return true;
+      if (TooWide(k, x)) return true;
+      if (d <= x->dist[0]) return false;
+      if (b == '%' && x->code[0] == 9582 && k->prev && IsDigit(Byte(k->prev))) return false;
+      return true;
+    }
+    if ((IsLetter(b) || b == '+' || b == '-') && chineseClass && !NearLetterOrDigit(k)) return true;
+    if (b == '+' && !chineseClass && k->idx.sWidth - k->idx.sHeight > 20) return true;
+    return TooWide(k, x);
+  }
+  int R = 0, L = 0, O = 0, V = 0, D = 400;
+  bool J = false;
+  _indexchar* p = nullptr;
+  _indexchar* c = k;
+  for (int i = 0; i < n; ++i, p = c, c = c->next) {
+    const int b = Byte(c), d = Dist(c);
+    if (IsRefusedIdx(c)) ++R;
+    else if (d >= LOW_DIST && d < REFUSED_DIST) ++L;
+    if (!(IsAlnum(b) || InSet(b, "()<>[]."))) ++O;
+    if (b != '-' && b != '.' && d < D) D = d;
+    if (p) {
+      if (c->idx.wLeft < Right(p) - 1) ++V;
+      if (abs(c->idx.sWidth - p->idx.sWidth) > 20 && c->idx.wLeft <= Right(p)) J = true;
+    }
+  }
+  const int M = D > 60 ? D : 60;
+  const int t = n <= 3 ? 1 : n - 2;
+  const int xd = x->dist[0];
+  if (n == 2) {
+    const int b0 = Byte(k), b1 = Byte(k->next);
+    if (b0 == '.' && b1 == '.') return true;
+    if (b0 == '-' && b1 == '.' && xd <= 68) return true;
+    if ((x->code[0] == CN_CLOSE_CORNER || x->code[1] == CN_CLOSE_CORNER || x->code[2] == CN_CLOSE_CORNER) &&
+        (b0 == '-' || b0 == '_') && (b1 == 'l' || b1 == '1'))
+      return true;
+  }
+  if ((t <= L + R || n == L + R) && xd < M) return true;
+  if (n >= 5 && (x->right - x->left) - (x->bottom - x->top) <= 4) return true;
+  if (R > 0 && (xd < M || n == R)) return true;
+  if ((n < 3 ? 0 : n - 2) < L + R && J) return true;
+  if ((n == 2 && O == 2) || (n >= 3 && O >= n - 2)) return xd < M;
+  return V > 0 && xd < M;
+}
+
+}  // namespace
+
+int CutSuspectChar(_indexchar** chain, _regioninfocn* region) {
+  if (!chain || !region) return -1005;
+  if (!*chain || !region->lines) return 0;
+  _lineinfocn* line = region->lines;
+  int n = 0;
+  for (_charinfocn* c = line->chars; c; c = c->next) ++n;
+  Span* spans = (Span*)malloc(sizeof(Span) * (size_t)(n ? n : 1));
+  if (!spans) return -1004;
+  int count = 0;
+  for (_charinfocn* c = line->chars; c; c = c->next) {
+    if (!c->classMark) continue;
+    spans[count] = {c->left, c->right, c, 0};
+    while (c->next && c->next->classMark) {
+      c = c->next;
+      spans[count].right = c->right;
+    }
+    ++count;
+  }
+  _indexchar* pos = *chain;
+  for (int s = 0; s < count && pos; ++s) {
+    const Span& sp = spans[s];
+    _indexchar* start = pos;
+    while (start && !(start->idx.wLeft + start->idx.sWidth / 3 >= sp.left &&
+                      start->idx.wLeft + 2 * start->idx.sWidth / 3 <= sp.right))
+      start = start->next;
+    if (!start) continue;
+    _indexchar* cur = start;
+    for (_charinfocn* x = sp.first; x && x->right <= sp.right && cur; x = x->next) {
+      while (cur && End(cur) < x->left) cur = cur->next;
+      int cover = 0;
+      _indexchar* k = cur;
+      for (_indexchar* c = cur; c && c->idx.wLeft < x->right && End(c) >= x->left; c = c->next) ++cover;
+      const int64_t xGap = x->next ? x->next->left - (x->right + 1) : ((int64_t)1 << 30);
+      _indexchar* after = k;
+      for (int i = 0; i < cover; ++i) after = after->next;
+      if (cover > 0 && RemoveCovering(k, cover, x, xGap)) {
+        for (int i = 0; i < cover; ++i) {
+          _indexchar* nx = k->next;
+          UnlinkIdx(chain, k);
+          k = nx;
+        }
+      }
+      cur = after;
+      if (!x->next || !x->next->classMark) break;
+    }
+    pos = cur;
+  }
+  free(spans);
+  return 0;
+}
+
+int CutEngSymbol(_indexchar** chain, _regioninfocn* region) {
+  if (!chain || !region) return -1005;
+  if (!region->lines) return 0;
+  _indexchar* pos = *chain;
+  for (_charinfocn* x = region->lines->chars; x; x = x->next) {
+    const bool comma = x->code[0] == CN_COMMA_ASCII || x->code[0] == CN_COMMA_IDEO;
+    if (!comma) {
+      for (int k = 1; k < 4 && k < x->count; ++k)
+        if (x->code[k] == CN_COMMA_ASCII || x->code[k] == CN_COMMA_IDEO) {
+          x->code[0] = CN_COMMA_ASCII;
+          break;
+        }
+      continue;
+    }
+    while (pos && pos->idx.wLeft < x->left) pos = pos->next;
+    if (pos && pos->idx.wLeft <= x->right && !IsAlnum(Byte(pos))) {
+      _indexchar* next = pos->next;
+      UnlinkIdx(chain, pos);
+      pos = next;
+    }
+  }
+  return 0;
+}
+
+namespace {
+
+// The last character of the group from first: the next character joins while it stands in the same row
+// (its top at most 4/5 of the current height lower), has no leading space and follows within c + 5.
+_indexchar* GroupLast(_indexchar* first, int meanWidth) {
+  _indexchar* last = first;
+  while (last->next) {
+    _indexchar* n = last->next;
+    if (n->idx.wTop > last->idx.wTop + 4 * last->idx.sHeight / 5 || n->idx.llReserved > 0 ||
+        n->idx.wLeft > Right(last) + meanWidth + 5)
+      break;
+    last = n;
+  }
+  return last;
+}
+
+}  // namespace
+
+void Deal0Too(_indexchar** chain, int, int meanWidth) {
+  if (!chain) return;
+  for (_indexchar* first = *chain; first;) {
+    _indexchar* last = GroupLast(first, meanWidth);
+    int digits = 0, o = 0, letters = 0;
+    for (_indexchar* c = first;; c = c->next) {
+      const int b = Byte(c);
+      digits += IsDigit(b);
+      if (b == 'o') ++o;
+      else letters += IsLetter(b);
+      if (c == last) break;
+    }
+    if (digits && o && !letters)
+      for (_indexchar* c = first;; c = c->next) {
+        if (Byte(c) == 'o') c->idx.code[0] = '0';
+        if (c == last) break;
+      }
+    first = last->next;
+  }
+}
+
+namespace {
+
+// Neighbour a may join the refused character's group seen from b (a before b in the chain).
+bool SameRow(const _indexchar* a, const _indexchar* b, int maxGap) {
+  return b->idx.wTop <= a->idx.wTop + 4 * a->idx.sHeight / 5 && Gap(a, b) <= maxGap;
+}
+bool Joinable(const _indexchar* c) { return !(IsAlnum(Byte(c)) && Dist(c) < 60); }
+
+}  // namespace
+
+void ChineGetBack(_indexchar** chain, int meanHeight, int meanWidth) {
+  if (!chain) return;
+  const int gap = meanHeight / 6;
+  for (_indexchar* x = *chain; x;) {
+    if (Byte(x) != REFUSED_BYTE) {
+      x = x->next;
+      continue;
+    }
+    _indexchar* first = x;
+    for (int i = 0; i < 5 && first->prev && Joinable(first->prev) && SameRow(first->prev, first, gap); ++i)
+      first = first->prev;
+    _indexchar* last = x;
+    for (int i = 0; i < 5 && last->next && Joinable(last->next) && SameRow(last, last->next, gap); ++i)
+      last = last->next;
+    _indexchar* after = last->next;
+    if (!(first == last && x->idx.sWidth < meanWidth - 8)) UnlinkRange(chain, first, last);
+    x = after;
+  }
+}
+
+void StatisticRtkRes(_indexchar* first, _indexchar* last, int* count, int* letters, int* doubtful, int) {
+  *count = *letters = *doubtful = 0;
+  for (_indexchar* c = first; c; c = c->next) {
+    ++*count;
+    if (IsLetorDigVBef((uint32_t)Byte(c))) {
+      ++*letters;
+      if (Dist(c) >= 61) ++*doubtful;
+    }
+    if (c == last) break;
+  }
+}
+
+int CutSusIdxCndtn(_indexchar* first, int count, int letters, int doubtful, tagRECT box, int, int meanWidth) {
+  const int64_t length = box.right - box.left;
+  const int limit = meanWidth < 40 ? meanWidth : 40;
+  const int n = count, L = letters, D = doubtful;
+  if (n == 1) {
+    const int b = Byte(first);
+    if (!InSet(b, "()-/") && ((IsAlnum(b) && Dist(first) >= 61) || b == 'o' || b == 'r')) return 1;
+    return L == 0;
+  }
+  if (n == 2) return L < 2;
+  if (n >= 3 && length < limit) return 1;
+  if (n <= 4 && L < n && D == L) return 1;
+  return (n - L) + D > 2 * n / 3 + 1;
+}
+
+void CutSuspectRtkIdx(_indexchar** chain, int vertical, int meanHeight, int meanWidth) {
+  if (!chain) return;
+  for (_indexchar* first = *chain; first;) {
+    _indexchar* last = GroupLast(first, meanWidth);
+    _indexchar* after = last->next;
+    int n = 0, L = 0, D = 0;
+    StatisticRtkRes(first, last, &n, &L, &D, vertical);
+    if (CutSusIdxCndtn(first, n, L, D, GetNoRcgRect(first, last), meanHeight, meanWidth))
+      UnlinkRange(chain, first, last);
+    first = after;
+  }
+}
+
+void MoveCharsToRegion(_charinfocn* chars, const _regioninfocn* region) {
+  const bool vertical = (region->vertical & 1) != 0;
+  const int64_t shift = region->left >= 0 ? region->left / 8 * 8 : -((-region->left + 7) / 8 * 8);
+  for (_charinfocn* c = chars; c; c = c->next) {
+    if (vertical) {
+      const int64_t l = c->left, t = c->top, r = c->right, b = c->bottom;
+      c->right = region->right - t;
+      c->bottom = r + region->top;
+      c->left = region->right - b;
+      c->top = l + region->top;
+    } else {
+      c->left += shift;
+      c->right += shift;
+      c->top += region->top;
+      c->bottom += region->top;
+    }
+  }
+}
+
+_charinfocn* GetEngRecogResult(tagocrhandle* engine, _regioninfoeng** western, unsigned char* strip, int width,
+                               int height, _line* blocks, _regioninfocn* region, int meanHeight, int meanWidth) {
+  if (western) *western = nullptr;
+  if (!western || !region || !blocks) return nullptr;
+  _recblockeng* list = nullptr;
+  _recblockeng** tail = &list;
+  for (_line* b = blocks; b; b = b->next) {
+    _recblockeng* n = (_recblockeng*)calloc(1, sizeof(_recblockeng));
+    if (!n) {
+      FreeSRECBLOCKENG(list);
+      return nullptr;
+    }
+    n->box = {(int16_t)b->top, (int16_t)b->bottom, (int16_t)b->left, (int16_t)b->right};
+    *tail = n;
+    tail = &n->next;
+  }
+  *western = MV_ENG20_RECOGLINE_ENGSTR(engine ? engine->pWesternEngine : nullptr, strip, width, height, list);
+  FreeSRECBLOCKENG(list);
+  // The Western boxes are outside input: keep them inside the strip before they index anything.
+  ClipWesternBoxes(*western, width, height);
+  _indexchar* chain = nullptr;
+  if (TransRgnInfo2Index(*western, &chain) != 0 || !chain) return nullptr;
+  FillIndexBackLinks(chain);
+  const int vertical = (region->vertical & 1) != 0;
+  CutSuspectBlock(blocks, &chain, vertical, meanHeight, meanWidth);
+  if (vertical) {
+    ChineGetBack(&chain, meanHeight, meanWidth);
+    CutSuspectRtkIdx(&chain, 1, meanHeight, meanWidth);
+  }
+  CutSuspectChar(&chain, region);
+  CutEngSymbol(&chain, region);
+  Deal0Too(&chain, meanHeight, meanWidth);
+  _charinfocn* out = TransIndex2CharInfo(chain);
+  FreeIndexchain(chain);
+  MoveCharsToRegion(out, region);
+  AdjustEngResChar(out);
+  return out;
+}

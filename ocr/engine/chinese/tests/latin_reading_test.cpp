@@ -1,0 +1,430 @@
+// Latin runs in Chinese lines: the Western reading of the blocks and its filters, and the merge of the
+// two readings on both roads, over prepared Western results of the engine double.
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "eng20_double.h"
+#include "latin_test_util.h"
+#include "mixenglish.h"
+
+namespace {
+
+const tagRECT kStripLine = {0, 0, 799, 33};
+
+// One Western character: byte, distance and box (left, width; rows 2..31 unless given).
+struct W {
+  uint16_t code;
+  uint16_t dist;
+  int left, width;
+  int spaces = 0;  // leading spaces: the character opens a new word
+  int top = 2, bottom = 31;
+};
+
+// A Western line of words split where a character carries spaces (or is the first).
+_lineinfo* WesternLine(const std::vector<W>& chars) {
+  _wordinfo* words = nullptr;
+  _wordinfo** wtail = &words;
+  _charinfo** ctail = nullptr;
+  _wordinfo* word = nullptr;
+  for (size_t i = 0; i < chars.size(); ++i) {
+    const W& w = chars[i];
+    if (!word || w.spaces > 0) {
+      word = MakeWord(w.spaces, w.left, w.top, w.left + w.width - 1, w.bottom, nullptr);
+      *wtail = word;
+      wtail = &word->next;
+      ctail = &word->chars;
+    }
+    _charinfo* c = MakeChar(w.code, w.dist, w.left, w.top, w.left + w.width - 1, w.bottom);
+    *ctail = c;
+    ctail = &c->next;
+    ++word->charCount;
+  }
+  return MakeLine(0, 0, 799, 33, words);
+}
+
+// A chain made straight from Western characters (one line, back links filled).
+_indexchar* Chain(const std::vector<W>& chars) {
+  _regioninfo* r = MakeRegion(WesternLine(chars));
+  _indexchar* chain = nullptr;
+  TransRgnInfo2Index(r, &chain);
+  FillIndexBackLinks(chain);
+  FreeWesternLists(r);
+  return chain;
+}
+
+std::string Bytes(const _indexchar* chain) {
+  std::string s;
+  for (; chain; chain = chain->next) s += (char)chain->idx.code[0];
+  return s;
+}
+
+// A run of Western characters of width 10 with a gap of 2 from x0.
+std::vector<W> Word(const char* text, uint16_t dist, int x0 = 10, int width = 10) {
+  std::vector<W> out;
+  for (int i = 0; text[i]; ++i) out.push_back({(uint16_t)(unsigned char)text[i], dist, x0 + i * (width + 2), width});
+  return out;
+}
+
+std::vector<uint16_t> Codes(const _lineinfocn* l) {
+  std::vector<uint16_t> out;
+  for (const _charinfocn* c = l->chars; c; c = c->next) out.push_back(c->code[0]);
+  return out;
+}
+
+const uint16_t SB = CN_SINGLE_BYTE;
+
+class LatinReading : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetEng20Double(); }
+  void TearDown() override {
+    EXPECT_EQ(TheEng20Double().liveResults, 0) << "a Western result list was not freed";
+    ResetEng20Double();
+  }
+};
+
+}  // namespace
+
+TEST_F(LatinReading, WesternLinesAreDroppedWhenTheReadingIsPoor) {
+  struct Case {
+    const char* name;
+    std::vector<W> line;
+    size_t kept;  // characters taken into the chain
+  };
+  auto refused = [](const char* text, int count) {
+    std::vector<W> w = Word(text, 20);
+    for (int i = 0; i < count; ++i) w[(size_t)i].dist = 250;
+    return w;
+  };
+  std::vector<W> symbols = Word("ab#$%&cd", 20);
+  const Case cases[] = {
+      {"plain word", Word("abc", 20), 3},
+      {"five of six refused: more than two thirds", refused("abcdef", 5), 0},
+      {"four of six refused: exactly two thirds", refused("abcdef", 4), 6},
+      {"one refused in a short line", refused("abc", 1), 0},
+      {"every character doubtful", Word("abcd", 75), 0},
+      {"half of a long line other signs", symbols, 0},
+      {"brackets read well are not other signs", Word("[ab]cdef", 20), 8},
+  };
+  for (const Case& c : cases) {
+    _regioninfo* r = MakeRegion(WesternLine(c.line));
+    _indexchar* chain = nullptr;
+    EXPECT_EQ(TransRgnInfo2Index(r, &chain), 0) << c.name;
+    EXPECT_EQ(Bytes(chain).size(), c.kept) << c.name;
+    FreeIndexchain(chain);
+    FreeWesternLists(r);
+  }
+}
+
+TEST_F(LatinReading, ChainRecordsCarryLineNumbersSpacesAndRefusedCodes) {
+  std::vector<W> first = Word("ab", 20);
+  first.push_back({'c', 30, 40, 10, 2});
+  first.push_back({0xE9, 20, 52, 10});  // code page 1252 e acute: no byte of the chain
+  first.push_back({'#', 230, 64, 10});  // refused, its byte kept as the refused code
+  _lineinfo* lines = WesternLine(Word("????????", 20));  // dropped: does not advance the line number
+  lines->next = WesternLine(first);
+  lines->next->next = WesternLine(Word("xy", 20));
+  _regioninfo* r = MakeRegion(lines);
+  _indexchar* chain = nullptr;
+  ASSERT_EQ(TransRgnInfo2Index(r, &chain), 0);
+  FreeWesternLists(r);
+  ASSERT_EQ(Bytes(chain), "abc~~xy");
+  std::vector<int> lineNo, spaces, marks, refusedCodes;
+  for (_indexchar* x = chain; x; x = x->next) {
+    lineNo.push_back(x->idx.bLineNo);
+    spaces.push_back((int)x->idx.llReserved);
+    marks.push_back(x->idx.nSpaceMark);
+    refusedCodes.push_back(x->idx.code[1]);
+  }
+  EXPECT_EQ(lineNo, (std::vector<int>{0, 0, 0, 0, 0, 1, 1}));
+  EXPECT_EQ(spaces, (std::vector<int>{0, 0, 2, 0, 0, 0, 0}));
+  EXPECT_EQ(marks, (std::vector<int>{-1, 0, 2, 0, 0, 0, 0}));
+  EXPECT_EQ(refusedCodes, (std::vector<int>{0, 0, 0, 0, '#', 0, 0}));
+  EXPECT_EQ(chain->idx.bLineChars, 5);
+  _charinfocn* list = TransIndex2CharInfo(chain);
+  ASSERT_EQ(CountCharNum(list), 7);
+  const _charinfocn* hash = list->next->next->next->next;
+  EXPECT_EQ(hash->count, 2);
+  EXPECT_EQ(hash->code[1], '#');
+  EXPECT_EQ(hash->dist[0], 70);  // distances of 61 and more become 70
+  EXPECT_EQ(hash->right - hash->left, 9);
+  EXPECT_EQ(hash->flags, (uint32_t)CN_WESTERN_READ);
+  CHARINFOTerm_Cn(list);
+  FreeIndexchain(chain);
+}
+
+TEST_F(LatinReading, TheLineNumberStopsAt255) {
+  _lineinfo* lines = nullptr;
+  for (int i = 0; i < 300; ++i) {
+    _lineinfo* l = WesternLine(Word("a", 20));
+    l->next = lines;
+    lines = l;
+  }
+  _regioninfo* r = MakeRegion(lines);
+  _indexchar* chain = nullptr;
+  ASSERT_EQ(TransRgnInfo2Index(r, &chain), 0);
+  FreeWesternLists(r);
+  int last = 0, n = 0;
+  for (_indexchar* x = chain; x; x = x->next, ++n) {
+    EXPECT_GE(x->idx.bLineNo, last);
+    last = x->idx.bLineNo;
+  }
+  EXPECT_EQ(n, 300);
+  EXPECT_EQ(last, 255);
+  FreeIndexchain(chain);
+}
+
+TEST_F(LatinReading, SuspectGroupsOfABlockAreDropped) {
+  struct Case {
+    const char* name;
+    std::vector<W> chars;
+    bool vertical;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"lone letter above 40", Word("a", 41), false, ""},
+      {"lone letter at 40", Word("a", 40), false, "a"},
+      {"lone hyphen", Word("-", 65), false, "-"},
+      {"lone backslash", Word("\\", 65), false, "\\"},
+      {"vertical lone letter at 51", Word("a", 51), true, ""},
+      {"vertical lone o", Word("o", 20), true, ""},
+      {"a colon opening a group goes", Word(":ab", 20), false, "ab"},
+      {"a brace closing a group goes", Word("ab}", 20), false, "ab"},
+      {"one o among doubtful letters", Word("ox", 65), false, ""},
+      {"a word read well stays", Word("word", 20), false, "word"},
+  };
+  for (const Case& c : cases) {
+    _indexchar* chain = Chain(c.chars);
+    _line block = {};
+    block.left = 0, block.top = 0, block.right = 200, block.bottom = 33;
+    CutSuspectBlock(&block, &chain, c.vertical, 30, 30);
+    EXPECT_EQ(Bytes(chain), c.kept) << c.name;
+    FreeIndexchain(chain);
+  }
+}
+
+TEST_F(LatinReading, DigitGroupsTurnTheirLetterOIntoZero) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {{"1o5", "105"}, {"too", "too"}, {"o7", "07"}, {"1ox", "1ox"}};
+  for (const Case& c : cases) {
+    _indexchar* chain = Chain(Word(c.in, 20));
+    Deal0Too(&chain, 30, 30);
+    EXPECT_EQ(Bytes(chain), c.out) << c.in;
+    FreeIndexchain(chain);
+  }
+  // A space starts a new group: the o of "o 5" stays.
+  std::vector<W> split = Word("o5", 20);
+  split[1].spaces = 1;
+  _indexchar* chain = Chain(split);
+  Deal0Too(&chain, 30, 30);
+  EXPECT_EQ(Bytes(chain), "o5");
+  FreeIndexchain(chain);
+}
+
+TEST_F(LatinReading, AnIdeographicCommaKeepsItsReadingUnderAWesternComma) {
+  struct Case {
+    const char* name;
+    uint16_t chinese;
+    uint16_t secondCode;
+    uint16_t western;
+    const char* kept;
+    uint16_t chineseAfter;
+  };
+  const Case cases[] = {
+      {"comma under the comma", CN_COMMA_IDEO, CN_CODE_END, ',', "a", CN_COMMA_IDEO},
+      {"letter under the comma stays", CN_COMMA_IDEO, CN_CODE_END, 'x', "ax", CN_COMMA_IDEO},
+      {"comma as second candidate", 500, CN_COMMA_IDEO, ',', "a,", CN_COMMA_ASCII},
+  };
+  for (const Case& c : cases) {
+    _regioninfocn* r = Region({{100, 20, 0, 2, 29, 31}, {c.chinese, 20, 40, 22, 49, 31}}, kStripLine);
+    r->lines->chars->next->code[1] = c.secondCode;
+    r->lines->chars->next->count = 2;
+    std::vector<W> w = {{'a', 20, 5, 10}, {c.western, 20, 42, 6}};
+    _indexchar* chain = Chain(w);
+    EXPECT_EQ(CutEngSymbol(&chain, r), 0);
+    EXPECT_EQ(Bytes(chain), c.kept) << c.name;
+    EXPECT_EQ(r->lines->chars->next->code[0], c.chineseAfter) << c.name;
+    EXPECT_EQ(CutEngSymbol(nullptr, r), -1005);
+    FreeIndexchain(chain);
+    DeleteRgn_Cn(r);
+  }
+}
+
+TEST_F(LatinReading, LatinCharactersReplaceTheChineseOnesTheyCover) {
+  struct Case {
+    const char* name;
+    std::vector<Ch> chinese;
+    std::vector<Ch> latin;
+    std::vector<uint16_t> merged;
+  };
+  const uint16_t a = SB + 'a';
+  const Case cases[] = {
+      {"between two Chinese characters", {{100, 20, 0, 2, 29, 31}, {101, 20, 60, 2, 89, 31}},
+       {{a, 20, 35, 2, 50, 31}}, {100, a, 101}},
+      {"starting 4 pixels inside a wide Chinese character", {{100, 20, 0, 2, 29, 31}},
+       {{a, 20, 25, 2, 40, 31}}, {100, a}},
+      {"starting 6 pixels inside it covers it", {{100, 20, 0, 2, 29, 31}}, {{a, 20, 23, 2, 40, 31}}, {a}},
+      {"over a Chinese character", {{100, 20, 0, 2, 29, 31}, {9610, 90, 35, 2, 50, 31}},
+       {{a, 20, 35, 2, 50, 31}}, {100, a}},
+      {"a speck goes", {{100, 20, 0, 2, 29, 31}, {101, 20, 60, 2, 89, 31}}, {{a, 20, 40, 10, 41, 11}}, {100, 101}},
+      {"Latin after the line's end follows", {{100, 20, 0, 2, 29, 31}}, {{a, 20, 40, 2, 50, 31}}, {100, a}},
+  };
+  for (const Case& c : cases) {
+    _regioninfocn* r = Region(c.chinese, kStripLine);
+    _regioninfocn* l = Region(c.latin, kStripLine);
+    for (_charinfocn* x = l->lines->chars; x; x = x->next) x->flags = CN_WESTERN_READ;
+    _charinfocn* latin = l->lines->chars;
+    l->lines->chars = nullptr;
+    IntegrateEngBlock(r, &latin, 30, 30, 30);
+    EXPECT_EQ(Codes(r->lines), c.merged) << c.name;
+    EXPECT_EQ(r->lines->count, (int)c.merged.size()) << c.name;
+    DeleteRgn_Cn(l);
+    DeleteRgn_Cn(r);
+  }
+}
+
+TEST_F(LatinReading, RefusedWesternCharactersTakeTheirSecondCandidate) {
+  _regioninfocn* r = Region({{SB + '~', 70, 0, 2, 9, 31}, {SB + '~', 70, 12, 2, 21, 31}, {SB + '~', 70, 24, 2, 33, 31}},
+                            kStripLine);
+  _charinfocn* c = r->lines->chars;
+  c->count = 2, c->code[1] = '#';
+  c->flags = c->next->flags = CN_WESTERN_READ;  // the second has no second candidate; the third is Chinese
+  c->next->next->count = 2, c->next->next->code[1] = '#';
+  GetBackEng20RefuChar(r);
+  EXPECT_EQ(Codes(r->lines), (std::vector<uint16_t>{SB + '#', SB + '~', SB + '~'}));
+  EXPECT_EQ(c->count, 1);
+  DeleteRgn_Cn(r);
+}
+
+TEST_F(LatinReading, TheWholeLineRoadBringsChineseCharactersBack) {
+  // Chinese reading: 中 at 50..79 under a refused Western stretch; a confident narrow Chinese
+  // character under an f-i ligature; a wide one under two doubtful letters.
+  struct Case {
+    const char* name;
+    std::vector<W> western;
+    std::vector<Ch> chinese;
+    std::vector<uint16_t> merged;
+  };
+  const Case cases[] = {
+      {"refused stretch 30 wide, apart from its neighbours",
+       {{'a', 20, 0, 12}, {'b', 20, 16, 12}, {'#', 250, 50, 30, 1}, {'c', 20, 100, 12, 1}, {'d', 20, 116, 12}},
+       {{600, 90, 0, 2, 27, 31}, {100, 80, 50, 2, 79, 31}, {601, 90, 100, 2, 127, 31}},
+       {SB + 'a', SB + 'b', 100, SB + 'c', SB + 'd'}},
+      {"refused stretch too narrow: its second candidate",
+       {{'a', 20, 0, 12}, {'b', 20, 16, 12}, {'#', 250, 50, 10, 1}, {'c', 20, 100, 12, 1}, {'d', 20, 116, 12}},
+       {{600, 90, 0, 2, 27, 31}, {100, 80, 50, 2, 59, 31}, {601, 90, 100, 2, 127, 31}},
+       {SB + 'a', SB + 'b', SB + '#', SB + 'c', SB + 'd'}},
+      {"f-i ligature over a narrow Chinese character stays Latin",
+       {{'a', 20, 0, 12}, {'f', 80, 40, 10}, {'i', 80, 51, 10}, {'b', 20, 100, 12}},
+       {{600, 90, 0, 2, 11, 31}, {100, 20, 40, 2, 60, 31}, {601, 90, 100, 2, 111, 31}},
+       {SB + 'a', SB + 'f', SB + 'i', SB + 'b'}},
+      {"two doubtful letters over a wide confident Chinese character",
+       {{'a', 20, 0, 12}, {'r', 80, 40, 14}, {'n', 80, 55, 14}, {'b', 20, 100, 12}},
+       {{600, 90, 0, 2, 11, 31}, {100, 20, 40, 2, 68, 31}, {601, 90, 100, 2, 111, 31}},
+       {SB + 'a', 100, SB + 'b'}},
+      {"a Chinese character left uncovered at the line's end comes back",
+       {{'a', 20, 0, 12}, {'b', 20, 16, 12}},
+       {{600, 90, 0, 2, 11, 31}, {601, 90, 16, 2, 27, 31}, {100, 20, 60, 2, 89, 31}},
+       {SB + 'a', SB + 'b', 100}},
+  };
+  for (const Case& c : cases) {
+    ResetEng20Double();
+    _regioninfocn* r = Region(c.chinese, kStripLine);
+    TheEng20Double().nextResult = MakeRegion(WesternLine(c.western));
+    tagmixenginfo mix = {CN_MIX_MODE, 1, 30, 30, 30, 0, 0};
+    GetRgnEngRecogRes(nullptr, nullptr, 800, 34, &r, nullptr, mix);
+    ASSERT_NE(r, nullptr);
+    ASSERT_NE(r->lines, nullptr) << c.name;
+    EXPECT_EQ(Codes(r->lines), c.merged) << c.name;
+    EXPECT_EQ(r->lines->count, (int)c.merged.size()) << c.name;
+    EXPECT_EQ(TheEng20Double().liveResults, 0) << c.name;
+    DeleteRgn_Cn(r);
+  }
+}
+
+TEST_F(LatinReading, TheWholeLineRoadKeepsTheChineseReadingWithoutAWesternOne) {
+  for (int kind : {1, 2}) {
+    ResetEng20Double();
+    _regioninfocn* r = Region({{100, 20, 0, 2, 29, 31}}, kStripLine);
+    TheEng20Double().nextResult = MakeRegion(WesternLine(Word("a", 250)));  // the line is dropped
+    tagmixenginfo mix = {CN_MIX_MODE, kind, 30, 30, 30, 0, 0};
+    GetRgnEngRecogRes(nullptr, nullptr, 800, 34, &r, nullptr, mix);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->lines != nullptr, kind == 1) << kind;
+    EXPECT_EQ(TheEng20Double().liveResults, 0);
+    ASSERT_EQ(TheEng20Double().lineCalls.size(), 1u);
+    DeleteRgn_Cn(r);
+  }
+}
+
+TEST_F(LatinReading, TheBlockRoadReadsFiltersAndMovesTheCharactersIntoTheRegion) {
+  // A region at (100, 20) of the line image; its strip starts at byte column 96.
+  _regioninfocn* r = Region({{100, 20, 100, 22, 129, 51}, {9610, 90, 135, 22, 150, 51}, {101, 20, 160, 22, 189, 51}},
+                            {100, 20, 899, 53});
+  std::vector<W> w = {{'x', 20, 39, 16}};
+  TheEng20Double().nextResult = MakeRegion(WesternLine(w));
+  _line* block = (_line*)calloc(1, sizeof(_line));
+  block->left = 38, block->top = 0, block->right = 56, block->bottom = 33;
+  _regioninfoeng* western = nullptr;
+  _charinfocn* latin = GetEngRecogResult(nullptr, &western, nullptr, 800, 34, block, r, 30, 30);
+  ASSERT_NE(western, nullptr);
+  EXPECT_EQ(TheEng20Double().lineCalls, (std::vector<int>{1}));
+  ASSERT_NE(latin, nullptr);
+  EXPECT_EQ(latin->code[0], SB + 'x');
+  EXPECT_EQ(latin->left, 135);
+  EXPECT_EQ(latin->top, 22);
+  IntegrateEngBlock(r, &latin, 30, 30, 30);
+  EXPECT_EQ(Codes(r->lines), (std::vector<uint16_t>{100, SB + 'x', 101}));
+  MV_ENG20_FREERGNINFO_ENGSTR(western);
+  FreeLine(block);
+  DeleteRgn_Cn(r);
+}
+
+TEST_F(LatinReading, WesternBoxesOutsideTheStripAreClipped) {
+  std::vector<W> w = {{'a', 20, -50, 30}, {'b', 20, 30000, 40, 0, -20, 9000}};
+  _regioninfo* r = MakeRegion(WesternLine(w));
+  ClipWesternBoxes(r, 800, 34);
+  const _charinfo* a = r->lines->words->chars;
+  const _charinfo* b = a->next;
+  EXPECT_EQ(a->box.left, 0);
+  EXPECT_EQ(a->box.right, 0);
+  EXPECT_EQ(b->box.left, 799);
+  EXPECT_EQ(b->box.right, 799);
+  EXPECT_EQ(b->box.top, 0);
+  EXPECT_EQ(b->box.bottom, 33);
+  FreeWesternLists(r);
+}
+
+TEST_F(LatinReading, WesternCharactersOverPunctuationAndJoinedCharactersAreWeighed) {
+  struct Case {
+    const char* name;
+    std::vector<W> over;  // Western characters over the marked Chinese character at 40..69
+    uint16_t chineseDist;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"refused", {{'#', 250, 45, 10}}, 20, "abc"},
+      {"doubtful letter over a Chinese class", {{'a', 80, 45, 10}}, 20, "abc"},
+      {"good letter far from other letters", {{'a', 30, 60, 9}}, 20, "abc"},
+      {"good letter close to a letter stays", {{'a', 30, 45, 10}}, 20, "abca"},
+      {"two doubtful letters over a confident character", {{'l', 80, 42, 10}, {'l', 80, 56, 10}}, 20, "abc"},
+      {"two good letters over a doubtful character stay", {{'a', 20, 42, 10}, {'b', 20, 56, 10}}, 50, "abcab"},
+  };
+  for (const Case& c : cases) {
+    _regioninfocn* r = Region({{600, 20, 0, 2, 35, 31}, {100, c.chineseDist, 40, 2, 69, 31}}, kStripLine);
+    r->lines->chars->next->classMark = 1;
+    std::vector<W> w = Word("abc", 20, 0);
+    w.insert(w.end(), c.over.begin(), c.over.end());
+    _indexchar* chain = Chain(w);
+    EXPECT_EQ(CutSuspectChar(&chain, r), 0) << c.name;
+    EXPECT_EQ(Bytes(chain), c.kept) << c.name;
+    FreeIndexchain(chain);
+    DeleteRgn_Cn(r);
+  }
+  EXPECT_EQ(CutSuspectChar(nullptr, nullptr), -1005);
+}
