@@ -1,0 +1,439 @@
+// The vertical text-line array: order and insertion of columns, their neighbour records (the shared
+// fill in the turned frame), the stacking of a column onto the one on its right, the paragraph pass,
+// the row split of column blocks, the clustering driver and the joining of large single characters.
+#include "vText.h"
+
+#include "alloc.h"
+#include "contract.h"
+
+namespace {
+
+const char kSource[] = "docseg/vText";
+const char kSplit[] = "int CVTextRegionArray::SplitRegion(CRegionArray&, STRU_FONTTYPE)";
+
+inline int Max(int a, int b) { return a > b ? a : b; }
+inline int Min(int a, int b) { return a < b ? a : b; }
+inline long long Min64(long long a, long long b) { return a < b ? a : b; }
+inline int Abs(int v) { return v < 0 ? -v : v; }
+inline bool Failed(int r) { return r == (int)DOCSEG_FAILED; }
+
+// Lets go of every component of a region that still names it, and empties its array.
+void Release(CRegion& r) {
+  for (int k = 0; k < r.Count(); k++)
+    if (r.Cnc(k)->pRegion == &r) r.Cnc(k)->pRegion = nullptr;
+  r.CNCNoArray.RemoveAll();
+}
+
+inline bool Room(_Array& a) { return a.nSize < a.nMaxSize || a.Increase(0); }
+
+// Character heights within a factor 2 of each other.
+inline bool Within2(int a, int b) { return a < 2 * b && b / 2 < a; }
+
+}  // namespace
+
+int CVTextRegionArray::Sort(SORTBY by) {
+  if (by == 3) SortAlong();
+  return 0;
+}
+
+int CVTextRegionArray::AddRegion(CRegion& r, SORTBY by) {
+  nDArraySize = -1;
+  if (by == 0 || nSize == 0) return Add(&r) < 0 ? (int)DOCSEG_FAILED : 1;
+  if (by != 3) return 0;
+  return AddAlong(r);
+}
+
+void CVTextRegionArray::SwapGaps() {
+  for (int i = 0; i < nDArraySize; i++) {
+    STRU_LINEDIST& R = pDArray[i];
+    const int32_t t = R.nUpGap;
+    R.nUpGap = R.nDownGap;
+    R.nDownGap = t;
+  }
+}
+
+void CVTextRegionArray::SwapNearestGaps() {
+  for (int i = 0; i < nDArraySize; i++) {
+    STRU_LINEDIST& R = pDArray[i];
+    const int32_t t = R.nUpNearestGap;
+    R.nUpNearestGap = R.nDownNearestGap;
+    R.nDownNearestGap = t;
+  }
+}
+
+int CVTextRegionArray::FillVDArray(CRegionArray& Drawings, CRegionArray& Tables, CRegionArray& Pictures,
+                                   CRegionArray& HRules, CRegionArray& VRules, STRU_FONTTYPE Font, BOOL bNearest) {
+  (void)Drawings;  // handed on by every caller, never an obstacle
+  // Every region counts as an obstacle: no rule is a stroke of a column.
+  const int r = FillRecords(Tables, Pictures, HRules, VRules, Font, 0, 0);
+  if (Failed(r)) return r;
+  SwapGaps();
+  if (bNearest == 1) FindNearest();
+  return 0;
+}
+
+int CVTextRegionArray::FillOtherHD(int i, CRegionArray& Other) {
+  FillOther(i, Other, 0);
+  return 0;
+}
+
+int CVTextRegionArray::FindNearest() {
+  if (!pDArray || nDArraySize != nSize) return 0;
+  SwapNearestGaps();
+  CTextLineArray::FindNearest();
+  SwapNearestGaps();
+  return 0;
+}
+
+int CVTextRegionArray::Merge2Lines(int i, int j, STRU_FONTTYPE Font, BOOL bCheck) {
+  if (!pDArray || i < 0 || j < 0 || i >= nDArraySize || j >= nDArraySize || i == j) return 0;
+  // The aligned columns on the left of j follow it one after the other, each without the factor-2
+  // check; the first refusal ends the block.
+  int result = 0;
+  for (int step = 0; j >= 0 && j < nDArraySize && j != i; step++) {
+    STRU_LINEDIST& Ri = pDArray[i];
+    STRU_LINEDIST& Rj = pDArray[j];
+    CRegion& a = *At(i);
+    CRegion& b = *At(j);
+    if (Rj.nMergedTo >= 0) break;
+    const int hi = a.nCharHeight, hj = b.nCharHeight, ni = a.nLineNum, nj = b.nLineNum;
+    const int gi = a.nLineGap, gj = b.nLineGap, G = nPageLineGap;
+    const long long gap = Ri.nUpGap;
+    if (bCheck == 1 && step == 0 && HeightsApart(hi, hj, 2, Font)) break;
+    const int t = (2 * hj < hi || hi < hj / 2) ? 3 : 6;
+    if (ni >= 2 && gap >= (long long)t * gi / 2 && gi > G / 2) break;
+    if (nj >= 2 && gap >= (long long)t * gj / 2 && gj > G / 2) break;
+    if (ni == 1 && nj == 1) {
+      if (gap > 2LL * G && !(2 * hj / 3 < hi && hi < 3 * hj / 2)) break;
+      if (gap > 3LL * G) break;
+    }
+    if ((long long)b.rect.Width() + gap >= Ri.nDownOther) break;
+
+    const int merged = a.MergeRegion(b);
+    if (Failed(merged)) return merged;
+    if (merged != 1) break;
+    if (b.attribute == CRegion::VTEXT && a.attribute != CRegion::VTEXT) a.attribute = CRegion::VTEXT;
+    long long g = ((long long)(ni - 1) * gi + (long long)(nj - 1) * gj + gap) / Max(ni + nj - 1, 1);
+    if (g > kNoGap) g = kNoGap;
+    a.nLineGap = (int)g;
+    DOCSEG_CHECK(a.nLineGap >= 0, "GetAt(i)->nLineGap >= 0", kSource,
+                 "BOOL CVTextRegionArray::Merge2Lines(int, int, STRU_FONTTYPE, BOOL)");
+    Ri.nUpGap = Rj.nUpGap;
+    Ri.nDownOther = Rj.nDownOther;
+    a.nLineNum = ni + nj;
+    Rj.nMergedTo = i;
+    if (step == 0) result = 1;
+    if (Rj.nDownAlign <= j) break;  // records name columns further left only
+    j = Rj.nDownAlign;
+  }
+  return result;
+}
+
+int CVTextRegionArray::CombineSectors(CRegionArray& Drawings, CRegionArray& Tables, CRegionArray& Pictures,
+                                      CRegionArray& HRules, CRegionArray& VRules, STRU_FONTTYPE Font) {
+  const int r = FillVDArray(Drawings, Tables, Pictures, HRules, VRules, Font, 0);
+  return Failed(r) ? r : SectorPass(Font);
+}
+
+int CVTextRegionArray::CombineLines(CRegionArray& Drawings, CRegionArray& Tables, CRegionArray& Pictures,
+                                    CRegionArray& VRules, CRegionArray& HRules, STRU_FONTTYPE Font) {
+  Sort(3);
+  int r = FillVDArray(Drawings, Tables, Pictures, VRules, HRules, Font, 0);
+  if (Failed(r)) return r;
+  for (int i = 0; i < nSize; i++) At(i)->SetRegionFont(Font);
+  bool stacked = false;
+  for (int i = 0; i < nSize; i++) {
+    if (D(i).nMergedTo >= 0) continue;
+    if (D(i).nDownAlign >= 0) {
+      r = Merge2Lines(i, D(i).nDownAlign, Font, 0);
+      if (Failed(r)) return r;
+      stacked |= r == 1;
+    }
+    At(i)->SetRegionFont(Font);
+  }
+  if (!stacked) return 0;
+
+  PickRegions(0);
+  Sort(3);
+  r = FillVDArray(Drawings, Tables, Pictures, VRules, HRules, Font, 1);
+  if (Failed(r)) return r;
+  for (int i = 0; i < nSize; i++) {
+    STRU_LINEDIST& R = D(i);
+    if (R.nMergedTo >= 0) continue;
+    CRegion& a = *At(i);
+    // A block of regular columns keeps its own top and bottom.
+    if (!(a.IsRegularText(Font, 2) && !a.IsSingleLine(2, Font))) {
+      Straighten(i, R.nDownOutLeft, R.nDownOutRight, false, Font);
+      Straighten(i, R.nUpOutLeft, R.nUpOutRight, false, Font);
+      Straighten(i, R.nDownOutRight, R.nDownOutLeft, true, Font);
+      Straighten(i, R.nUpOutRight, R.nUpOutLeft, true, Font);
+    }
+
+    // The piece above joins through a column on either side that spans both.
+    for (int side = 0; side < 2; side++) {
+      const int L = R.nLeftLine;
+      if (L < 0) break;
+      const int s = side == 0 ? R.nDownOutLeft : R.nUpOutLeft;
+      if (s < 0) continue;
+      STRU_LINEDIST& RL = D(L);
+      CRegion& l = *At(L);
+      int t;
+      if (At(s)->nLineNum >= 2)
+        t = At(s)->nLineGap;
+      else if (a.nLineNum >= 2 && l.nLineNum >= 2)
+        t = Max(a.nLineGap, l.nLineGap);
+      else if (a.nLineNum >= 2)
+        t = a.nLineGap;
+      else if (l.nLineNum >= 2)
+        t = l.nLineGap;
+      else
+        t = Font.nH1;
+      const int sRL = side == 0 ? RL.nDownOutRight : RL.nUpOutRight;
+      const int g = side == 0 ? R.nUpGap : R.nDownGap, gL = side == 0 ? RL.nUpGap : RL.nDownGap;
+      if (sRL != s || !(g < 1.5 * t && gL < 1.5 * t)) continue;
+      // Not when a column nearer on that side stands between the two pieces' reach.
+      bool blocked;
+      if (side == 0)
+        blocked = (R.nUpNearest >= 0 && At(R.nUpNearest)->rect.left < l.rect.right) ||
+                  (RL.nUpNearest >= 0 && At(RL.nUpNearest)->rect.left < a.rect.right);
+      else
+        blocked = (R.nDownNearest >= 0 && At(R.nDownNearest)->rect.right > l.rect.left) ||
+                  (RL.nDownNearest >= 0 && At(RL.nDownNearest)->rect.right > a.rect.left);
+      if (blocked) continue;
+      r = Merge2Sector(i, L, 0, Font);
+      if (Failed(r)) return r;
+    }
+
+    // The piece above joins by position.
+    const int L = R.nLeftLine;
+    if (L >= 0 && R.nLeftGap < Font.nH3 && Within2(a.nCharHeight, At(L)->nCharHeight)) {
+      STRU_LINEDIST& RL = D(L);
+      CRegion& l = *At(L);
+      const CRect& ar = a.rect;
+      const CRect& lr = l.rect;
+      const bool band = ar.left - Min64(R.nDownOther, R.nUpNearestGap) < lr.left &&
+                        lr.right < ar.right + Min64(R.nUpOther, R.nDownNearestGap) &&
+                        lr.left - Min64(RL.nDownOther, RL.nUpNearestGap) < ar.left &&
+                        ar.right < lr.right + Min64(RL.nUpOther, RL.nDownNearestGap);
+      if (band && !(a.IsRegularText(Font, 2) && l.IsRegularText(Font, 2))) {
+        const bool shared = R.nUpNearest == RL.nUpNearest || R.nDownNearest == RL.nDownNearest ||
+                            (R.pUpOther && R.pUpOther == RL.pUpOther && R.nUpOther < R.nDownNearestGap &&
+                             R.pUpOther->attribute != CRegion::VRULE) ||
+                            (R.pDownOther && R.pDownOther == RL.pDownOther && R.nDownOther < R.nUpNearestGap &&
+                             R.pDownOther->attribute != CRegion::VRULE);
+        if (shared) {
+          r = Merge2Sector(i, L, 0, Font);
+          if (Failed(r)) return r;
+        }
+      }
+    }
+  }
+
+  PickRegions(0);
+  for (int k = 0; k < 12; k++) {
+    r = CombineInterLines();
+    if (Failed(r)) return r;
+    if (r != 1) break;
+  }
+  PickRegions(1);
+  return 1;
+}
+
+int CVTextRegionArray::SplitRegion(CRegionArray& Out, STRU_FONTTYPE Font) {
+  const int columns = nSize;
+  for (int ci = columns - 1; ci >= 0; ci--) {
+    CRegion& col = *At(ci);
+    if (col.Count() == 0) continue;
+    const int hL = col.nCharHeight, m = Max(hL, Font.nH1);
+    const CRect box = col.rect;
+    const int H = box.Height() + 1;
+    if (H <= 0) continue;
+
+    // Row occupancy of the components at least 5 pixels high, with the cuts of the gaps.
+    void* block = docseg_calloc((size_t)H, sizeof(int) + 1);
+    if (!block) return DOCSEG_FAILED;
+    int* cuts = (int*)block;
+    unsigned char* npHDot = (unsigned char*)(cuts + H);
+    for (int k = 0; k < col.Count(); k++) {
+      const CRect& c = col.Cnc(k)->rect;
+      if (c.Height() < 5 || c.top < box.top) continue;
+      // A component reaching below the column's box (a box moved by the straightening) is clipped
+      // to the table.
+      const int from = c.top - box.top, to = Min(c.top - box.top + c.Height(), H - 1);
+      if (from > to) continue;
+      DOCSEG_CHECK(to + 1 <= H, "Block.rect.top - rect.top+Block.rect.Height()+1 <= npHDot", kSource, kSplit);
+      for (int y = from; y <= to; y++) npHDot[y] = 1;
+    }
+    int lead = 0, trail = 0;
+    while (lead < H && !npHDot[lead]) lead++;
+    if (lead == H) {
+      docseg_free(block);
+      continue;
+    }
+    while (!npHDot[H - 1 - trail]) trail++;
+    const int last = H - 1 - trail;
+
+    // Gaps taller than three quarters of a character cut at their middle, a piece at least three
+    // characters high before each cut.
+    int nCuts = 0, previous = lead;
+    for (int y = lead; y <= last;) {
+      if (npHDot[y]) {
+        y++;
+        continue;
+      }
+      const int first = y;
+      while (y <= last && !npHDot[y]) y++;
+      const int w = y - 1 - first, cut = first + w / 2;
+      if (w > 3 * m / 4 && cut > previous + 3 * m) {
+        cuts[nCuts++] = cut;
+        previous = cut;
+      }
+    }
+    if (nCuts + 1 >= 3 && last - cuts[nCuts - 1] < 3 * m) nCuts--;  // a short last piece joins the one before
+    col.rect.top = box.top + lead;
+    col.rect.bottom = box.bottom - trail;
+    const int pieces = nCuts + 1;
+    if (pieces < 2 || pieces > 3 || col.nLineNum < 2) {
+      docseg_free(block);
+      continue;
+    }
+
+    CRegion* own = nullptr;  // the last piece that became a column of its own
+    int start = lead;
+    for (int p = 0; p < pieces; p++) {
+      const int end = p == pieces - 1 ? last : cuts[p];
+      CRegion* piece = nullptr;
+      if (!Room(Out) || !Room(*this) || !(piece = NewRegion(CRect(0, 0, 0, 0), CRegion::PLAIN))) {
+        docseg_free(block);
+        return DOCSEG_FAILED;
+      }
+      CRect take(box.left, box.top + start, box.right, box.top + end + 1);
+      if (col.SubtractToOther(*piece, take, 1) == DOCSEG_FAILED) {
+        docseg_delete(piece);
+        docseg_free(block);
+        return DOCSEG_FAILED;
+      }
+      const int next = end;
+      if (piece->Count() == 0) {
+        DestroyRegion(piece);
+        start = next;
+        continue;
+      }
+      piece->ReadAttr(col);
+      const int wP = piece->rect.Width(), pitch = hL + piece->nLineGap;
+      bool alone = false;
+      if (pitch > 0 && wP > 3 * hL / 2 + piece->nLineGap) alone = piece->Count() > 4 * (wP / pitch) / 5;
+      if (alone) {
+        Add(piece);
+        Out.Add(piece);
+        own = piece;
+        start = next;
+        continue;
+      }
+      if (!own && p == pieces - 1) {
+        Out.Add(piece);
+        continue;
+      }
+      CRegion& into = own ? *own : col;
+      if (into.MergeRegion(*piece) == DOCSEG_FAILED) {
+        Out.Add(piece);
+        docseg_free(block);
+        return DOCSEG_FAILED;
+      }
+      DestroyRegion(piece);
+      if (own) start = next;
+    }
+    Release(col);
+    docseg_free(block);
+  }
+  return 0;
+}
+
+int CVTextRegionArray::ClusterTextLines(int nVLineGap, CRegionArray& Drawings, CRegionArray& Tables,
+                                        CRegionArray& Pictures, CRegionArray& HRules, CRegionArray& VRules,
+                                        CRegionArray& VList, STRU_FONTTYPE Font, CRegionArray* pOther) {
+  nPageLineGap = nVLineGap;
+  pOtherText = pOther;
+  for (int pass = 0; pass < 101; pass++) {
+    const int r = CombineSectors(Drawings, Tables, Pictures, HRules, VRules, Font);
+    if (Failed(r)) return r;
+    PickRegions(0);
+    for (int k = 0; k < 32; k++) {
+      const int c = CombineInterLines();
+      if (Failed(c)) return c;
+      if (c != 1) break;
+    }
+    PickRegions(1);
+    Sort(3);
+    if (r != 1) break;
+  }
+  for (int pass = 0; pass < 31; pass++) {
+    const int r = CombineLines(Drawings, Tables, Pictures, VRules, HRules, Font);
+    if (Failed(r)) return r;
+    if (r != 1) break;
+  }
+  const int r = SplitRegion(VList, Font);
+  if (Failed(r)) return r;
+  PickRegions(1);
+  return 0;
+}
+
+int CVTextRegionArray::CombineDiscrete(int nHLineGap, CRegionArray& Drawings, CRegionArray& Tables,
+                                       CRegionArray& Pictures, CRegionArray& HRules, CRegionArray& VRules,
+                                       CRegionArray& VList, CRegionArray& HList, STRU_FONTTYPE Font) {
+  (void)VList;  // the array's columns are its regions
+  nPageLineGap = nHLineGap;
+  pOtherText = &HList;
+  int r = FillVDArray(Drawings, Tables, Pictures, HRules, VRules, Font, 1);
+  if (Failed(r)) return r;
+  int result = 0;
+  bool stacked = false;
+  for (int i = 0; i < nSize; i++) {
+    if (D(i).nMergedTo != -1 || D(i).nDownAlign < 0) continue;
+    r = Merge2Lines(i, D(i).nDownAlign, Font, 1);
+    if (Failed(r)) return r;
+    if (r == 1) {
+      At(i)->SetRegionFont(Font);
+      stacked = true;
+    }
+  }
+  if (stacked) {
+    PickRegions(0);
+    result = 1;
+  }
+  for (int pass = 0; pass < 30; pass++) {
+    Sort(3);
+    r = FillVDArray(Drawings, Tables, Pictures, HRules, VRules, Font, 1);
+    if (Failed(r)) return r;
+    bool joined = false;
+    for (int i = 0; i < nSize; i++) {
+      STRU_LINEDIST& R = D(i);
+      const int L = R.nLeftLine;
+      if (R.nMergedTo >= 0 || L < 0) continue;
+      STRU_LINEDIST& RL = D(L);
+      CRegion& a = *At(i);
+      CRegion& l = *At(L);
+      const CRect& ar = a.rect;
+      const CRect& lr = l.rect;
+      const bool band = ar.left - (long long)R.nUpNearestGap < lr.left &&
+                        lr.right < ar.right + (long long)R.nDownNearestGap &&
+                        lr.left - (long long)RL.nUpNearestGap < ar.left &&
+                        ar.right < lr.right + (long long)RL.nDownNearestGap;
+      // Two large single characters of one column, edge on edge.
+      if (!band || a.nLineNum >= 2 || l.nLineNum >= 2 || ar.Width() < Font.nH3_2 || a.nCharHeight <= Font.nH2 ||
+          l.nCharHeight <= Font.nH2 || Abs(ar.left - lr.left) >= Font.nH1_2 || Abs(ar.right - lr.right) >= Font.nH1_2)
+        continue;
+      r = Merge2Sector(i, L, 0, Font);
+      if (Failed(r)) return r;
+      if (r == 1) {
+        a.SetRegionFont(Font);
+        if (Failed(a.GetLineNum(Font))) return DOCSEG_FAILED;
+        joined = true;
+        result = 1;
+      }
+    }
+    PickRegions(0);
+    if (!joined) break;
+  }
+  return result;
+}
