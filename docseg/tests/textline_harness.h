@@ -16,6 +16,16 @@
 
 int MVMP30_Exit(void** handle);
 
+// Intersection over union of two inclusive boxes: how the corpus tests match regions to truth.
+inline double IoU(const CRect& a, const CRect& b) {
+  const double w = (a.right < b.right ? a.right : b.right) - (a.left > b.left ? a.left : b.left) + 1;
+  const double h = (a.bottom < b.bottom ? a.bottom : b.bottom) - (a.top > b.top ? a.top : b.top) + 1;
+  if (w <= 0 || h <= 0) return 0;
+  const double inter = w * h;
+  const double ua = (a.Width() + 1.0) * (a.Height() + 1.0), ub = (b.Width() + 1.0) * (b.Height() + 1.0);
+  return inter / (ua + ub - inter);
+}
+
 struct TextLineRun : LargeCNCRun {
   CRegionArray Regions, HList, VList;
   CHTextRegionArray HLines;
