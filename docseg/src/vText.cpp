@@ -170,9 +170,10 @@ int CVTextRegionArray::CombineLines(CRegionArray& Drawings, CRegionArray& Tables
     }
 
     // The piece above joins through a column on either side that spans both.
-    for (int side = 0; side < 2; side++) {
-      const int L = R.nLeftLine;
-      if (L < 0) break;
+    // Once joined, the piece above is gone: the later joins are for a piece not yet joined.
+    const int L = R.nLeftLine;
+    bool joinedL = false;
+    for (int side = 0; side < 2 && L >= 0 && !joinedL; side++) {
       const int s = side == 0 ? R.nDownOutLeft : R.nUpOutLeft;
       if (s < 0) continue;
       STRU_LINEDIST& RL = D(L);
@@ -202,11 +203,11 @@ int CVTextRegionArray::CombineLines(CRegionArray& Drawings, CRegionArray& Tables
       if (blocked) continue;
       r = Merge2Sector(i, L, 0, Font);
       if (Failed(r)) return r;
+      joinedL = r == 1;
     }
 
     // The piece above joins by position.
-    const int L = R.nLeftLine;
-    if (L >= 0 && R.nLeftGap < Font.nH3 && Within2(a.nCharHeight, At(L)->nCharHeight)) {
+    if (L >= 0 && !joinedL && R.nLeftGap < Font.nH3 && Within2(a.nCharHeight, At(L)->nCharHeight)) {
       STRU_LINEDIST& RL = D(L);
       CRegion& l = *At(L);
       const CRect& ar = a.rect;
