@@ -10,6 +10,7 @@
 #include "Region.h"
 #include "Title.h"
 #include "alloc.h"
+#include "cluster_table.h"
 #include "page_util.h"
 
 namespace {
@@ -255,45 +256,6 @@ TEST(Title, PickComponentCutsLargeTypeAndLeavesBodyText) {
   EXPECT_GE(t.GetSize(), 3);  // cut at the line gap and the word space
 }
 
-// The cluster table the slot lists stand for: n + 1 rows of n flags, row n the slots in use.
-std::vector<int> TableClusters(int n, const std::vector<unsigned char>& active,
-                               const std::vector<std::vector<bool>>& link) {
-  std::vector<std::vector<int>> table(n + 1, std::vector<int>(n, 0));
-  for (int i = 0; i < n; i++) {
-    if (!active[i]) continue;
-    int joined = -1;
-    for (int s = 0; s < n; s++) {
-      if (!table[n][s]) continue;
-      for (int j = 0; j < n; j++) {
-        if (!table[s][j] || !link[i][j]) continue;
-        if (joined < 0) {
-          joined = s;
-          table[s][i] = 1;
-        } else {
-          for (int k = 0; k < n; k++)
-            if (table[s][k]) table[joined][k] = 1;
-          table[s].assign(n, 0);
-          table[n][s] = 0;
-        }
-        break;
-      }
-    }
-    if (joined < 0) {
-      int s = 0;
-      while (table[n][s]) s++;
-      table[s].assign(n, 0);
-      table[s][i] = 1;
-      table[n][s] = 1;
-    }
-  }
-  std::vector<int> slotOf(n, -1);
-  for (int s = 0; s < n; s++)
-    if (table[n][s])
-      for (int k = 0; k < n; k++)
-        if (table[s][k]) slotOf[k] = s;
-  return slotOf;
-}
-
 TEST(Title, SlotListsClusterAsTheTable) {
   std::mt19937 rng(65);
   for (int round = 0; round < 300; round++) {
@@ -309,7 +271,7 @@ TEST(Title, SlotListsClusterAsTheTable) {
     std::vector<unsigned char> inUse(n), linked(n);
     ClusterSlots(n, active.data(), [&](int i, int j) { return (bool)link[i][j]; }, slotOf.data(), inUse.data(),
                  linked.data());
-    EXPECT_EQ(TableClusters(n, active, link), slotOf) << "round " << round;
+    EXPECT_EQ(TableClusters(n, active, [&](int i, int j) { return (bool)link[i][j]; }), slotOf) << "round " << round;
   }
 }
 
