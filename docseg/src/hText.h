@@ -97,6 +97,13 @@ class CTextLineArray : public _Array {
   int JoinSector(int i, int j, int nSide, STRU_FONTTYPE Font, int apartGap, bool eitherSide,
                  CRegion::ATTRIBUTE kind, bool carryFlag);
 
+  // The cuts of a split along the occupancy dots (n entries, 1 = ink): in the middle of every gap
+  // wider than 3m/4 that lies more than minPiece after the previous cut, the last cut dropped when
+  // it leaves a piece shorter than minPiece after it (with 3 pieces or more). Fills cuts (and the
+  // gap widths when widths is not null), lead and last with the first and the last inked entry;
+  // the number of cuts, or -1 when nothing is inked.
+  static int LineCuts(const unsigned char* dots, int n, int m, int minPiece, int* cuts, int* widths, int& lead,
+                      int& last);
   // Joins line j beside line i as the array's orientation does (Merge2Sector of either array).
   int SideJoin(int i, int j, int nSide, STRU_FONTTYPE Font) {
     return bTurned ? JoinSector(i, j, nSide, Font, Font.nH1, true, CRegion::VTEXT, false)

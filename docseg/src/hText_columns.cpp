@@ -25,6 +25,35 @@ inline bool Room(_Array& a) { return a.nSize < a.nMaxSize || a.Increase(0); }
 
 }  // namespace
 
+int CTextLineArray::LineCuts(const unsigned char* dots, int n, int m, int minPiece, int* cuts, int* widths,
+                             int& lead, int& last) {
+  lead = 0;
+  while (lead < n && !dots[lead]) lead++;
+  if (lead == n) return -1;
+  last = n - 1;
+  while (!dots[last]) last--;
+  int nCuts = 0, previous = lead;
+  for (int x = lead; x <= last;) {
+    DOCSEG_CHECK(x < n && x >= 0, "i < npVDot && i>=0", kSource,
+                 "int CTextLineArray::LineCuts(const unsigned char*, int, int, int, int*, int*, int&, int&)");
+    if (dots[x]) {
+      x++;
+      continue;
+    }
+    const int first = x;
+    while (x <= last && !dots[x]) x++;
+    const int w = x - 1 - first, cut = first + w / 2;
+    if (w > 3 * m / 4 && cut > previous + minPiece) {
+      cuts[nCuts] = cut;
+      if (widths) widths[nCuts] = w;
+      nCuts++;
+      previous = cut;
+    }
+  }
+  if (nCuts + 1 >= 3 && last - cuts[nCuts - 1] < minPiece) nCuts--;  // a short last piece joins the one before
+  return nCuts;
+}
+
 int CHTextRegionArray::SplitRegion(CRegionArray& Out, STRU_FONTTYPE Font) {
   const int lines = nSize;
   for (int li = lines - 1; li >= 0; li--) {
@@ -54,35 +83,16 @@ int CHTextRegionArray::SplitRegion(CRegionArray& Out, STRU_FONTTYPE Font) {
       DOCSEG_CHECK(to + 1 <= W, "Block.rect.left-rect.left+Block.rect.Width()+1<=npVDot", kSource, kFunction);
       for (int x = from; x <= to; x++) npVDot[x] = 1;
     }
-    int lead = 0, trail = 0;
-    while (lead < W && !npVDot[lead]) lead++;
-    if (lead == W) {
+    int lead = 0, last = 0;
+    // Gaps wider than three quarters of a character cut at their middle, a piece at least two
+    // characters wide before each cut and after the last.
+    const int nCuts = LineCuts(npVDot, W, m, 2 * m, cuts, widths, lead, last);
+    if (nCuts < 0) {
       Release(line);
       docseg_free(block);
       continue;
     }
-    while (!npVDot[W - 1 - trail]) trail++;
-    const int last = W - 1 - trail;
-
-    // Gaps wider than three quarters of a character cut at their middle, a piece at least two
-    // characters wide before each cut.
-    int nCuts = 0, previous = lead;
-    for (int x = lead; x <= last;) {
-      DOCSEG_CHECK(x < W && x >= 0, "i < npVDot && i>=0", kSource, kFunction);
-      if (npVDot[x]) {
-        x++;
-        continue;
-      }
-      const int first = x;
-      while (x <= last && !npVDot[x]) x++;
-      const int w = x - 1 - first, cut = first + w / 2;
-      if (w > 3 * m / 4 && cut > previous + 2 * m) {
-        cuts[nCuts] = cut;
-        widths[nCuts++] = w;
-        previous = cut;
-      }
-    }
-    if (nCuts + 1 >= 3 && last - cuts[nCuts - 1] < 2 * m) nCuts--;  // a narrow last piece joins the one before
+    const int trail = W - 1 - last;
     line.rect.left = box.left + lead;
     line.rect.right = box.right - trail;
     const int pieces = nCuts + 1;

@@ -265,32 +265,15 @@ int CVTextRegionArray::SplitRegion(CRegionArray& Out, STRU_FONTTYPE Font) {
       DOCSEG_CHECK(to + 1 <= H, "Block.rect.top - rect.top+Block.rect.Height()+1 <= npHDot", kSource, kSplit);
       for (int y = from; y <= to; y++) npHDot[y] = 1;
     }
-    int lead = 0, trail = 0;
-    while (lead < H && !npHDot[lead]) lead++;
-    if (lead == H) {
+    // Gaps taller than three quarters of a character cut at their middle, a piece at least three
+    // characters high before each cut and after the last.
+    int lead = 0, last = 0;
+    const int nCuts = LineCuts(npHDot, H, m, 3 * m, cuts, nullptr, lead, last);
+    if (nCuts < 0) {
       docseg_free(block);
       continue;
     }
-    while (!npHDot[H - 1 - trail]) trail++;
-    const int last = H - 1 - trail;
-
-    // Gaps taller than three quarters of a character cut at their middle, a piece at least three
-    // characters high before each cut.
-    int nCuts = 0, previous = lead;
-    for (int y = lead; y <= last;) {
-      if (npHDot[y]) {
-        y++;
-        continue;
-      }
-      const int first = y;
-      while (y <= last && !npHDot[y]) y++;
-      const int w = y - 1 - first, cut = first + w / 2;
-      if (w > 3 * m / 4 && cut > previous + 3 * m) {
-        cuts[nCuts++] = cut;
-        previous = cut;
-      }
-    }
-    if (nCuts + 1 >= 3 && last - cuts[nCuts - 1] < 3 * m) nCuts--;  // a short last piece joins the one before
+    const int trail = H - 1 - last;
     col.rect.top = box.top + lead;
     col.rect.bottom = box.bottom - trail;
     const int pieces = nCuts + 1;
