@@ -61,7 +61,7 @@ class CTextLineArray : public _Array {
 
   explicit CTextLineArray(bool turned)
       : _Array(16, 16), pOtherText(nullptr), pDArray(nullptr), nPageLineGap(0), nDArraySize(0), bTurned(turned) {}
-  ~CTextLineArray();
+  virtual ~CTextLineArray();
   CTextLineArray(const CTextLineArray&) = delete;
   CTextLineArray& operator=(const CTextLineArray&) = delete;
 
@@ -104,6 +104,15 @@ class CTextLineArray : public _Array {
   // the number of cuts, or -1 when nothing is inked.
   static int LineCuts(const unsigned char* dots, int n, int m, int minPiece, int* cuts, int* widths, int& lead,
                       int& last);
+  // Cuts line (its box as it was before the trim) into the pieces between the cuts: a piece of its
+  // own (PieceKind 1) becomes a line of this array and of Out, a dropped one (-1) is destroyed, the
+  // others go into the last piece of its own, back into the line before the first one, or (the
+  // last piece with none of its own before it) into Out. 0, or DOCSEG_FAILED.
+  int SplitPieces(CRegion& line, const CRect& box, const int* cuts, const int* widths, int pieces, int lead, int last,
+                  CRegionArray& Out, STRU_FONTTYPE Font);
+  // A piece of a split: -1 dropped, 1 a line of its own, 0 not; takes the line's attribute group.
+  // gapAfter is the gap after the piece (0 for the last).
+  virtual int PieceKind(CRegion& piece, CRegion& line, int gapAfter, STRU_FONTTYPE Font) = 0;
   // Joins line j beside line i as the array's orientation does (Merge2Sector of either array).
   int SideJoin(int i, int j, int nSide, STRU_FONTTYPE Font) {
     return bTurned ? JoinSector(i, j, nSide, Font, Font.nH1, true, CRegion::VTEXT, false)
@@ -172,6 +181,9 @@ class CHTextRegionArray : public CTextLineArray {
                     CRegionArray& VRules, STRU_FONTTYPE Font, int& io);
   int CombineLines(CRegionArray& Drawings, CRegionArray& Tables, CRegionArray& Pictures, CRegionArray& VRules,
                    CRegionArray& HRules, STRU_FONTTYPE Font, int& io);
+
+ protected:
+  int PieceKind(CRegion& piece, CRegion& line, int gapAfter, STRU_FONTTYPE Font) override;
 };
 
 // Overlap of two rectangles across (columns) and down (rows): the spans share more than one pixel.

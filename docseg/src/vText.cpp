@@ -24,8 +24,6 @@ void Release(CRegion& r) {
   r.CNCNoArray.RemoveAll();
 }
 
-inline bool Room(_Array& a) { return a.nSize < a.nMaxSize || a.Increase(0); }
-
 // Character heights within a factor 2 of each other.
 inline bool Within2(int a, int b) { return a < 2 * b && b / 2 < a; }
 
@@ -240,6 +238,16 @@ int CVTextRegionArray::CombineLines(CRegionArray& Drawings, CRegionArray& Tables
   return 1;
 }
 
+int CVTextRegionArray::PieceKind(CRegion& piece, CRegion& col, int gapAfter, STRU_FONTTYPE Font) {
+  (void)gapAfter;
+  (void)Font;
+  if (piece.Count() == 0) return -1;
+  // The character height as copied: no SetRegionFont on a piece of a column.
+  piece.ReadAttr(col);
+  const int hL = piece.nCharHeight, wP = piece.rect.Width(), pitch = hL + piece.nLineGap;
+  return pitch > 0 && wP > 3 * hL / 2 + piece.nLineGap && piece.Count() > 4 * (wP / pitch) / 5 ? 1 : 0;
+}
+
 int CVTextRegionArray::SplitRegion(CRegionArray& Out, STRU_FONTTYPE Font) {
   const int columns = nSize;
   for (int ci = columns - 1; ci >= 0; ci--) {
@@ -282,50 +290,10 @@ int CVTextRegionArray::SplitRegion(CRegionArray& Out, STRU_FONTTYPE Font) {
       continue;
     }
 
-    CRegion* own = nullptr;  // the last piece that became a column of its own
-    int start = lead;
-    for (int p = 0; p < pieces; p++) {
-      const int end = p == pieces - 1 ? last : cuts[p];
-      CRegion* piece = nullptr;
-      if (!Room(Out) || !Room(*this) || !(piece = NewRegion(CRect(0, 0, 0, 0), CRegion::PLAIN))) {
-        docseg_free(block);
-        return DOCSEG_FAILED;
-      }
-      CRect take(box.left, box.top + start, box.right, box.top + end + 1);
-      if (col.SubtractToOther(*piece, take, 1) == DOCSEG_FAILED) {
-        docseg_delete(piece);
-        docseg_free(block);
-        return DOCSEG_FAILED;
-      }
-      const int next = end;
-      if (piece->Count() == 0) {
-        DestroyRegion(piece);
-        start = next;
-        continue;
-      }
-      piece->ReadAttr(col);
-      const int wP = piece->rect.Width(), pitch = hL + piece->nLineGap;
-      bool alone = false;
-      if (pitch > 0 && wP > 3 * hL / 2 + piece->nLineGap) alone = piece->Count() > 4 * (wP / pitch) / 5;
-      if (alone) {
-        Add(piece);
-        Out.Add(piece);
-        own = piece;
-        start = next;
-        continue;
-      }
-      if (!own && p == pieces - 1) {
-        Out.Add(piece);
-        continue;
-      }
-      CRegion& into = own ? *own : col;
-      if (into.MergeRegion(*piece) == DOCSEG_FAILED) {
-        Out.Add(piece);
-        docseg_free(block);
-        return DOCSEG_FAILED;
-      }
-      DestroyRegion(piece);
-      if (own) start = next;
+    const int r = SplitPieces(col, box, cuts, nullptr, pieces, lead, last, Out, Font);
+    if (Failed(r)) {
+      docseg_free(block);
+      return r;
     }
     Release(col);
     docseg_free(block);

@@ -50,6 +50,9 @@ class CVTextRegionArray : public CTextLineArray {
   int CombineLines(CRegionArray& Drawings, CRegionArray& Tables, CRegionArray& Pictures, CRegionArray& VRules,
                    CRegionArray& HRules, STRU_FONTTYPE Font);
 
+ protected:
+  int PieceKind(CRegion& piece, CRegion& col, int gapAfter, STRU_FONTTYPE Font) override;
+
  private:
   // The shared fill names the gaps of the turned frame; the vertical records keep them swapped.
   void SwapGaps();

@@ -56,7 +56,9 @@ TEST(Discrete, UpwardJoinLimitAndAdmission) {
     int io = c.io;
     EXPECT_EQ(c.joined, Discrete(s, h, io)) << c.name;
     EXPECT_EQ(c.joined ? 2 * c.glyphs : c.glyphs, below->Count()) << c.name;
-    if (c.joined) EXPECT_EQ(2, below->nLineNum) << c.name;
+    if (c.joined) {
+      EXPECT_EQ(2, below->nLineNum) << c.name;
+    }
   }
 }
 

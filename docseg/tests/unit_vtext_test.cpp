@@ -99,7 +99,9 @@ TEST(VText, StackingLimits) {
     ASSERT_EQ(c.gap, v.D(0).nUpGap);
     EXPECT_EQ(c.merged, v.Merge2Lines(0, 1, kFont, c.check)) << c.gap << " " << c.hi << " " << c.check;
     EXPECT_EQ(c.merged ? 0 : 8, b->Count());
-    if (c.merged) EXPECT_EQ(2 * c.lines, a->nLineNum);
+    if (c.merged) {
+      EXPECT_EQ(2 * c.lines, a->nLineNum);
+    }
   }
 }
 
