@@ -224,6 +224,37 @@ int CTextLineArray::FindNearest() {
 }
 
 int CHTextRegionArray::Merge2Lines(int i, int j, STRU_FONTTYPE Font, BOOL bCheck) {
+  return StackChain(i, j, Font, bCheck);
+}
+
+bool CHTextRegionArray::RefuseStack(int i, int j, int step, STRU_FONTTYPE Font, BOOL bCheck) {
+  STRU_LINEDIST& Ri = pDArray[i];
+  STRU_LINEDIST& Rj = pDArray[j];
+  CRegion& a = *At(i);
+  CRegion& b = *At(j);
+  const int hi = a.nCharHeight, hj = b.nCharHeight, ni = a.nLineNum, nj = b.nLineNum;
+  const int gi = a.nLineGap, gj = b.nLineGap, G = nPageLineGap;
+  const bool bothBlocks = ni >= 2 && nj >= 2;
+  if (bCheck == 1 && step == 0 && HeightsApart(hi, hj, 2, Font) && !bothBlocks) return true;
+  if (HeightsApart(hi, hj, 3, Font) && !bothBlocks) return true;
+  const int k = Rj.nDownAlign;
+  if (k >= 0 && k < nDArraySize && Rj.nDownGap < Ri.nDownGap / 2) {
+    const int hk = At(k)->nCharHeight;
+    if (Abs(hj - hk) < Abs(hi - hj)) return true;  // j goes better with the line below it
+  }
+  const int t = (hj * 1.5 < hi || hi < hj / 1.5) ? 3 : 5;
+  if (ni >= 2 && Ri.nDownGap >= (long long)t * gi / 2 && gi > G / 2) return true;
+  if (nj >= 2 && Ri.nDownGap >= (long long)t * gj / 2 && gj > G / 2) return true;
+  if (ni == 1 && nj == 1) {
+    if (Ri.nDownGap > 2LL * G && !(2 * hj / 3 < hi && hi < 3 * hj / 2)) return true;
+    if (Ri.nDownGap > Font.nH3_2) return true;
+  }
+  if (a.nFlag == 0 && b.nFlag != 0) return true;  // a table note is never stacked under ordinary text
+  if ((long long)b.rect.Height() + Ri.nDownGap >= Ri.nDownOther) return true;
+  return false;
+}
+
+int CTextLineArray::StackChain(int i, int j, STRU_FONTTYPE Font, BOOL bCheck) {
   if (!pDArray || i < 0 || j < 0 || i >= nDArraySize || j >= nDArraySize || i == j) return 0;
   // The aligned lines below j follow it one after the other, each tested as j was without the
   // factor-2 check; the first refusal ends the column.
@@ -233,40 +264,24 @@ int CHTextRegionArray::Merge2Lines(int i, int j, STRU_FONTTYPE Font, BOOL bCheck
     STRU_LINEDIST& Rj = pDArray[j];
     CRegion& a = *At(i);
     CRegion& b = *At(j);
-    if (Rj.nMergedTo >= 0) break;
-    const int hi = a.nCharHeight, hj = b.nCharHeight, ni = a.nLineNum, nj = b.nLineNum;
-    const int gi = a.nLineGap, gj = b.nLineGap, G = nPageLineGap;
-    const bool bothBlocks = ni >= 2 && nj >= 2;
-    if (bCheck == 1 && step == 0 && HeightsApart(hi, hj, 2, Font) && !bothBlocks) break;
-    if (HeightsApart(hi, hj, 3, Font) && !bothBlocks) break;
-    const int k = Rj.nDownAlign;
-    if (k >= 0 && k < nDArraySize && Rj.nDownGap < Ri.nDownGap / 2) {
-      const int hk = At(k)->nCharHeight;
-      if (Abs(hj - hk) < Abs(hi - hj)) break;  // j goes better with the line below it
-    }
-    const int t = (hj * 1.5 < hi || hi < hj / 1.5) ? 3 : 5;
-    if (ni >= 2 && Ri.nDownGap >= (long long)t * gi / 2 && gi > G / 2) break;
-    if (nj >= 2 && Ri.nDownGap >= (long long)t * gj / 2 && gj > G / 2) break;
-    if (ni == 1 && nj == 1) {
-      if (Ri.nDownGap > 2LL * G && !(2 * hj / 3 < hi && hi < 3 * hj / 2)) break;
-      if (Ri.nDownGap > Font.nH3_2) break;
-    }
-    if (a.nFlag == 0 && b.nFlag != 0) break;  // a table note is never stacked under ordinary text
-    if ((long long)b.rect.Height() + Ri.nDownGap >= Ri.nDownOther) break;
-
+    if (Rj.nMergedTo >= 0 || RefuseStack(i, j, step, Font, bCheck)) break;
+    const int ni = a.nLineNum, nj = b.nLineNum, gi = a.nLineGap, gj = b.nLineGap;
+    const long long gap = GapBelow(Ri);
     const int merged = a.MergeRegion(b);
     if (merged == DOCSEG_FAILED) return merged;
     if (merged != 1) break;
-    if (b.attribute == CRegion::HTEXT && a.attribute != CRegion::HTEXT) a.attribute = CRegion::HTEXT;
-    long long gap = ((long long)(ni - 1) * gi + (long long)(nj - 1) * gj + Ri.nDownGap) / Max(ni + nj - 1, 1);
-    if (gap > kNoGap) gap = kNoGap;
-    a.nLineGap = (int)gap;
-    DOCSEG_CHECK(a.nLineGap >= 0, "GetAt(i)->nLineGap >= 0", kSource,
-                 "BOOL CHTextRegionArray::Merge2Lines(int, int, STRU_FONTTYPE, BOOL)");
-    Ri.nDownGap = Rj.nDownGap;
+    const CRegion::ATTRIBUTE kind = bTurned ? CRegion::VTEXT : CRegion::HTEXT;
+    if (b.attribute == kind && a.attribute != kind) a.attribute = kind;
+    long long g = ((long long)(ni - 1) * gi + (long long)(nj - 1) * gj + gap) / Max(ni + nj - 1, 1);
+    if (g > kNoGap) g = kNoGap;
+    a.nLineGap = (int)g;
+    DOCSEG_CHECK(a.nLineGap >= 0, "GetAt(i)->nLineGap >= 0", bTurned ? "docseg/vText" : kSource,
+                 bTurned ? "BOOL CVTextRegionArray::Merge2Lines(int, int, STRU_FONTTYPE, BOOL)"
+                         : "BOOL CHTextRegionArray::Merge2Lines(int, int, STRU_FONTTYPE, BOOL)");
+    GapBelow(Ri) = GapBelow(Rj);
     Ri.nDownOther = Rj.nDownOther;
     a.nLineNum = ni + nj;
-    a.SetRegionFont(Font);
+    if (!bTurned) a.SetRegionFont(Font);  // a column keeps its height until its pass sets it
     Rj.nMergedTo = i;
     if (step == 0) result = 1;
     if (Rj.nDownAlign <= j) break;  // records name lines below only; anything else ends the column

@@ -104,6 +104,11 @@ class CTextLineArray : public _Array {
   // the number of cuts, or -1 when nothing is inked.
   static int LineCuts(const unsigned char* dots, int n, int m, int minPiece, int* cuts, int* widths, int& lead,
                       int& last);
+  // Stacks line j (below in the frame) into line i, and then the aligned lines below j in turn,
+  // until RefuseStack refuses one: 1 when j was stacked, 0 when refused, DOCSEG_FAILED.
+  int StackChain(int i, int j, STRU_FONTTYPE Font, BOOL bCheck);
+  // The orientation's tests of Merge2Lines; step 0 for j itself, 1 and on for the lines after it.
+  virtual bool RefuseStack(int i, int j, int step, STRU_FONTTYPE Font, BOOL bCheck) = 0;
   // Cuts line (its box as it was before the trim) into the pieces between the cuts: a piece of its
   // own (PieceKind 1) becomes a line of this array and of Out, a dropped one (-1) is destroyed, the
   // others go into the last piece of its own, back into the line before the first one, or (the
@@ -183,6 +188,7 @@ class CHTextRegionArray : public CTextLineArray {
                    CRegionArray& HRules, STRU_FONTTYPE Font, int& io);
 
  protected:
+  bool RefuseStack(int i, int j, int step, STRU_FONTTYPE Font, BOOL bCheck) override;
   int PieceKind(CRegion& piece, CRegion& line, int gapAfter, STRU_FONTTYPE Font) override;
 };
 

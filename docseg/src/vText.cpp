@@ -84,47 +84,26 @@ int CVTextRegionArray::FindNearest() {
 }
 
 int CVTextRegionArray::Merge2Lines(int i, int j, STRU_FONTTYPE Font, BOOL bCheck) {
-  if (!pDArray || i < 0 || j < 0 || i >= nDArraySize || j >= nDArraySize || i == j) return 0;
-  // The aligned columns on the left of j follow it one after the other, each without the factor-2
-  // check; the first refusal ends the block.
-  int result = 0;
-  for (int step = 0; j >= 0 && j < nDArraySize && j != i; step++) {
-    STRU_LINEDIST& Ri = pDArray[i];
-    STRU_LINEDIST& Rj = pDArray[j];
-    CRegion& a = *At(i);
-    CRegion& b = *At(j);
-    if (Rj.nMergedTo >= 0) break;
-    const int hi = a.nCharHeight, hj = b.nCharHeight, ni = a.nLineNum, nj = b.nLineNum;
-    const int gi = a.nLineGap, gj = b.nLineGap, G = nPageLineGap;
-    const long long gap = Ri.nUpGap;
-    if (bCheck == 1 && step == 0 && HeightsApart(hi, hj, 2, Font)) break;
-    const int t = (2 * hj < hi || hi < hj / 2) ? 3 : 6;
-    if (ni >= 2 && gap >= (long long)t * gi / 2 && gi > G / 2) break;
-    if (nj >= 2 && gap >= (long long)t * gj / 2 && gj > G / 2) break;
-    if (ni == 1 && nj == 1) {
-      if (gap > 2LL * G && !(2 * hj / 3 < hi && hi < 3 * hj / 2)) break;
-      if (gap > 3LL * G) break;
-    }
-    if ((long long)b.rect.Width() + gap >= Ri.nDownOther) break;
+  return StackChain(i, j, Font, bCheck);
+}
 
-    const int merged = a.MergeRegion(b);
-    if (Failed(merged)) return merged;
-    if (merged != 1) break;
-    if (b.attribute == CRegion::VTEXT && a.attribute != CRegion::VTEXT) a.attribute = CRegion::VTEXT;
-    long long g = ((long long)(ni - 1) * gi + (long long)(nj - 1) * gj + gap) / Max(ni + nj - 1, 1);
-    if (g > kNoGap) g = kNoGap;
-    a.nLineGap = (int)g;
-    DOCSEG_CHECK(a.nLineGap >= 0, "GetAt(i)->nLineGap >= 0", kSource,
-                 "BOOL CVTextRegionArray::Merge2Lines(int, int, STRU_FONTTYPE, BOOL)");
-    Ri.nUpGap = Rj.nUpGap;
-    Ri.nDownOther = Rj.nDownOther;
-    a.nLineNum = ni + nj;
-    Rj.nMergedTo = i;
-    if (step == 0) result = 1;
-    if (Rj.nDownAlign <= j) break;  // records name columns further left only
-    j = Rj.nDownAlign;
+bool CVTextRegionArray::RefuseStack(int i, int j, int step, STRU_FONTTYPE Font, BOOL bCheck) {
+  STRU_LINEDIST& Ri = pDArray[i];
+  CRegion& a = *At(i);
+  CRegion& b = *At(j);
+  const int hi = a.nCharHeight, hj = b.nCharHeight, ni = a.nLineNum, nj = b.nLineNum;
+  const int gi = a.nLineGap, gj = b.nLineGap, G = nPageLineGap;
+  const long long gap = Ri.nUpGap;
+  if (bCheck == 1 && step == 0 && HeightsApart(hi, hj, 2, Font)) return true;
+  const int t = (2 * hj < hi || hi < hj / 2) ? 3 : 6;
+  if (ni >= 2 && gap >= (long long)t * gi / 2 && gi > G / 2) return true;
+  if (nj >= 2 && gap >= (long long)t * gj / 2 && gj > G / 2) return true;
+  if (ni == 1 && nj == 1) {
+    if (gap > 2LL * G && !(2 * hj / 3 < hi && hi < 3 * hj / 2)) return true;
+    if (gap > 3LL * G) return true;
   }
-  return result;
+  if ((long long)b.rect.Width() + gap >= Ri.nDownOther) return true;
+  return false;
 }
 
 int CVTextRegionArray::CombineSectors(CRegionArray& Drawings, CRegionArray& Tables, CRegionArray& Pictures,

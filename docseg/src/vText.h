@@ -51,6 +51,7 @@ class CVTextRegionArray : public CTextLineArray {
                    CRegionArray& HRules, STRU_FONTTYPE Font);
 
  protected:
+  bool RefuseStack(int i, int j, int step, STRU_FONTTYPE Font, BOOL bCheck) override;
   int PieceKind(CRegion& piece, CRegion& col, int gapAfter, STRU_FONTTYPE Font) override;
 
  private:
