@@ -109,6 +109,10 @@ class CTextLineArray : public _Array {
   int StackChain(int i, int j, STRU_FONTTYPE Font, BOOL bCheck);
   // The orientation's tests of Merge2Lines; step 0 for j itself, 1 and on for the lines after it.
   virtual bool RefuseStack(int i, int j, int step, STRU_FONTTYPE Font, BOOL bCheck) = 0;
+  // The stacking of a paragraph pass on records just filled: the character heights set, every line
+  // with an aligned line below it stacked without the factor-2 check. 1 when any was, 0 when none,
+  // DOCSEG_FAILED.
+  int StackParagraphs(STRU_FONTTYPE Font);
   // Cuts line (its box as it was before the trim) into the pieces between the cuts: a piece of its
   // own (PieceKind 1) becomes a line of this array and of Out, a dropped one (-1) is destroyed, the
   // others go into the last piece of its own, back into the line before the first one, or (the

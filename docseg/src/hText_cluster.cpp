@@ -113,6 +113,22 @@ int CTextLineArray::SectorPass(STRU_FONTTYPE Font) {
   return changed;
 }
 
+int CTextLineArray::StackParagraphs(STRU_FONTTYPE Font) {
+  for (int i = 0; i < nSize; i++) At(i)->SetRegionFont(Font);
+  // Every aligned run of lines under a line joins it.
+  bool stacked = false;
+  for (int i = 0; i < nSize; i++) {
+    if (D(i).nMergedTo >= 0) continue;
+    if (D(i).nDownAlign >= 0) {
+      const int r = StackChain(i, D(i).nDownAlign, Font, 0);
+      if (Failed(r)) return r;
+      stacked |= r == 1;
+    }
+    At(i)->SetRegionFont(Font);
+  }
+  return stacked ? 1 : 0;
+}
+
 void CTextLineArray::Straighten(int i, int out, int otherSide, bool right, STRU_FONTTYPE Font) {
   if (out < 0 || (otherSide >= 0 && otherSide != out)) return;
   STRU_LINEDIST& R = D(i);
@@ -269,20 +285,8 @@ int CHTextRegionArray::CombineLines(CRegionArray& Drawings, CRegionArray& Tables
   Sort(2);
   int r = FillHDArray(Drawings, Tables, Pictures, VRules, HRules, Font, io, 0);
   if (Failed(r)) return r;
-  for (int i = 0; i < nSize; i++) At(i)->SetRegionFont(Font);
-
-  // Stacking: every aligned column of lines under a line joins it.
-  bool stacked = false;
-  for (int i = 0; i < nSize; i++) {
-    if (D(i).nMergedTo >= 0) continue;
-    if (D(i).nDownAlign >= 0) {
-      r = Merge2Lines(i, D(i).nDownAlign, Font, 0);
-      if (Failed(r)) return r;
-      stacked |= r == 1;
-    }
-    At(i)->SetRegionFont(Font);
-  }
-  if (!stacked) return 0;
+  r = StackParagraphs(Font);
+  if (r != 1) return r;
 
   PickRegions(0);
   Sort(2);

@@ -117,18 +117,8 @@ int CVTextRegionArray::CombineLines(CRegionArray& Drawings, CRegionArray& Tables
   Sort(3);
   int r = FillVDArray(Drawings, Tables, Pictures, VRules, HRules, Font, 0);
   if (Failed(r)) return r;
-  for (int i = 0; i < nSize; i++) At(i)->SetRegionFont(Font);
-  bool stacked = false;
-  for (int i = 0; i < nSize; i++) {
-    if (D(i).nMergedTo >= 0) continue;
-    if (D(i).nDownAlign >= 0) {
-      r = Merge2Lines(i, D(i).nDownAlign, Font, 0);
-      if (Failed(r)) return r;
-      stacked |= r == 1;
-    }
-    At(i)->SetRegionFont(Font);
-  }
-  if (!stacked) return 0;
+  r = StackParagraphs(Font);
+  if (r != 1) return r;
 
   PickRegions(0);
   Sort(3);
