@@ -109,6 +109,9 @@ class CTextLineArray : public _Array {
   int StackChain(int i, int j, STRU_FONTTYPE Font, BOOL bCheck);
   // The orientation's tests of Merge2Lines; step 0 for j itself, 1 and on for the lines after it.
   virtual bool RefuseStack(int i, int j, int step, STRU_FONTTYPE Font, BOOL bCheck) = 0;
+  // The merged lines dropped, overlapping lines united (at most times passes), the emptied lines
+  // dropped: 0, or DOCSEG_FAILED.
+  int UniteOverlaps(int times);
   // The stacking of a paragraph pass on records just filled: the character heights set, every line
   // with an aligned line below it stacked without the factor-2 check. 1 when any was, 0 when none,
   // DOCSEG_FAILED.

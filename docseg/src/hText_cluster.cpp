@@ -113,6 +113,17 @@ int CTextLineArray::SectorPass(STRU_FONTTYPE Font) {
   return changed;
 }
 
+int CTextLineArray::UniteOverlaps(int times) {
+  PickRegions(0);
+  for (int k = 0; k < times; k++) {
+    const int r = CombineInterLines();
+    if (Failed(r)) return r;
+    if (r != 1) break;
+  }
+  PickRegions(1);
+  return 0;
+}
+
 int CTextLineArray::StackParagraphs(STRU_FONTTYPE Font) {
   for (int i = 0; i < nSize; i++) At(i)->SetRegionFont(Font);
   // Every aligned run of lines under a line joins it.
@@ -393,13 +404,8 @@ int CHTextRegionArray::CombineLines(CRegionArray& Drawings, CRegionArray& Tables
     a.SetRegionFont(Font);
   }
 
-  PickRegions(0);
-  for (int k = 0; k < 12; k++) {
-    r = CombineInterLines();
-    if (Failed(r)) return r;
-    if (r != 1) break;
-  }
-  PickRegions(1);
+  r = UniteOverlaps(12);
+  if (Failed(r)) return r;
   return 1;
 }
 
@@ -411,13 +417,8 @@ int CHTextRegionArray::ClusterTextLines(int nHLineGap, CRegionArray& Drawings, C
   for (int pass = 0; pass < 101; pass++) {
     const int r = CombineSectors(Drawings, Tables, Pictures, HRules, VRules, Font, io);
     if (Failed(r)) return r;
-    PickRegions(0);
-    for (int k = 0; k < 32; k++) {
-      const int c = CombineInterLines();
-      if (Failed(c)) return c;
-      if (c != 1) break;
-    }
-    PickRegions(1);
+    const int c = UniteOverlaps(32);
+    if (Failed(c)) return c;
     Sort(2);
     if (r != 1) break;
   }

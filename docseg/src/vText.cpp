@@ -197,13 +197,8 @@ int CVTextRegionArray::CombineLines(CRegionArray& Drawings, CRegionArray& Tables
     }
   }
 
-  PickRegions(0);
-  for (int k = 0; k < 12; k++) {
-    r = CombineInterLines();
-    if (Failed(r)) return r;
-    if (r != 1) break;
-  }
-  PickRegions(1);
+  r = UniteOverlaps(12);
+  if (Failed(r)) return r;
   return 1;
 }
 
@@ -278,13 +273,8 @@ int CVTextRegionArray::ClusterTextLines(int nVLineGap, CRegionArray& Drawings, C
   for (int pass = 0; pass < 101; pass++) {
     const int r = CombineSectors(Drawings, Tables, Pictures, HRules, VRules, Font);
     if (Failed(r)) return r;
-    PickRegions(0);
-    for (int k = 0; k < 32; k++) {
-      const int c = CombineInterLines();
-      if (Failed(c)) return c;
-      if (c != 1) break;
-    }
-    PickRegions(1);
+    const int c = UniteOverlaps(32);
+    if (Failed(c)) return c;
     Sort(3);
     if (r != 1) break;
   }
