@@ -1,8 +1,10 @@
-// Feeds the text orientation, the line cutting and the clustering of horizontal lines random
-// component sets over random pages: components of random boxes grouped into plain regions and
-// non-text regions (tables, pictures, rules), a random character height, line gap and direction.
-// The plain regions are cut into lines, the lines clustered, and a projection from the page map
-// scans a random rectangle into small gap arrays. Checks that no component is lost or named by a
+// Feeds the text orientation, the line cutting, the clustering of horizontal and vertical lines,
+// the titles and the discrete passes random component sets over random pages: components of random
+// boxes grouped into plain regions and non-text regions (tables, pictures, rules), a random
+// character height, line gap, direction and resolution. The plain regions are cut into lines, the
+// lines and columns clustered, the titles gathered from what is left and handed back, the discrete
+// passes run on arrays refilled from the lists, and a projection from the page map scans a random
+// rectangle into small gap arrays. Checks that no component is lost or named by a
 // region that does not hold it, then fails each allocation of the run in turn: every such run must
 // report failure or its normal result and leak nothing.
 #include <stddef.h>
@@ -15,10 +17,16 @@
 #include "NCRec.h"
 #include "Region.h"
 #include "alloc.h"
+#include "Title.h"
 #include "hText.h"
+#include "inimp30.h"
+#include "vText.h"
 #include "linecross.h"
 
 namespace {
+
+// The character check of the title pass asks the recogniser; one serves every run.
+void* recogniser = nullptr;
 
 void Check(bool ok) {
   if (!ok) __builtin_trap();
@@ -35,7 +43,8 @@ struct Input {
 // One run from the same bytes: the page, its regions, the cutting and the clustering.
 struct Run {
   std::vector<BlockIndex> comps;
-  CRegionArray plain, tables, pictures, hrules, vrules, drawings, hlist;
+  CRegionArray plain, tables, pictures, hrules, vrules, drawings, hlist, vlist;
+  CTitleArray titles;
   Doc* doc = nullptr;
   STRU_FONTTYPE font{};
   int io = 0, lineGap = 0;
@@ -89,6 +98,8 @@ struct Run {
     Check(bits != nullptr);
     for (int i = 0; i < lb * ph; i++) bits[i] = (uint8_t)in.Byte();
     doc->PageMap = MAPINFO{pw, ph, lb, 0, pw - 1, 0, ph - 1, bits, lb * ph};
+    doc->nDpi = 50 + in.Byte() * 2;
+    doc->hMP30 = recogniser;
     const int sl = in.Byte() % 140 - 10, st = in.Byte() % 140 - 10;
     scan = CRect(sl, st, sl + in.Byte() % 80, st + in.Byte() % 80);
     scanRows = scan.Height() + 1;
@@ -110,7 +121,7 @@ struct Run {
       for (int k = 0; k < c.pRegion->Count(); k++) in = in || c.pRegion->Cnc(k) == &c;
       Check(in);
     }
-    for (CRegionArray* a : {&plain, &tables, &pictures, &hrules, &vrules, &hlist})
+    for (CRegionArray* a : {&plain, &tables, &pictures, &hrules, &vrules, &hlist, &vlist, (CRegionArray*)&titles})
       for (int i = 0; i < a->nSize; i++)
         for (int k = 0; k < a->At(i)->Count(); k++) Check(a->At(i)->Cnc(k)->pRegion != nullptr);
   }
@@ -136,10 +147,50 @@ struct Run {
     for (int i = 0; i < n; i++)
       if (plain.At(i)->attribute == CRegion::PLAIN && plain.At(i)->CutToTextLine(plain, font) == (int)DOCSEG_FAILED)
         return DOCSEG_FAILED;
-    CHTextRegionArray lines;
-    for (int i = plain.nSize - 1; i >= 0; i--)
-      if (plain.At(i)->Count() > 0 && lines.AddRegion(*plain.At(i), 2) == (int)DOCSEG_FAILED) return DOCSEG_FAILED;
-    return lines.ClusterTextLines(lineGap, drawings, tables, pictures, hrules, vrules, hlist, font, io, nullptr);
+    {
+      // Columns into the vertical array, everything else into the horizontal one.
+      CHTextRegionArray lines;
+      CVTextRegionArray columns;
+      for (int i = plain.nSize - 1; i >= 0; i--) {
+        CRegion& r = *plain.At(i);
+        if (r.Count() == 0) continue;
+        const int added = r.attribute == CRegion::VTEXT ? columns.AddRegion(r, 3) : lines.AddRegion(r, 2);
+        if (added == (int)DOCSEG_FAILED) return DOCSEG_FAILED;
+      }
+      int r = lines.ClusterTextLines(lineGap, drawings, tables, pictures, hrules, vrules, hlist, font, io, nullptr);
+      if (r != 0) return r;
+      r = columns.ClusterTextLines(lineGap, drawings, tables, pictures, hrules, vrules, vlist, font, &hlist);
+      if (r != 0) return r;
+    }
+    plain.PickRegions();
+    // Titles gathered from what is left, clustered against the rules and handed back.
+    titles.nDpi = doc->nDpi;
+    if (titles.PickComponent(plain, font, io) == (int)DOCSEG_FAILED) return DOCSEG_FAILED;
+    if (titles.PickComponent(pictures, font, io) == (int)DOCSEG_FAILED) return DOCSEG_FAILED;
+    if (titles.Cluster(doc, hrules, vrules, font, io) == (int)DOCSEG_FAILED) return DOCSEG_FAILED;
+    if (titles.PickTitle(hlist, vlist, pictures, font) == (int)DOCSEG_FAILED) return DOCSEG_FAILED;
+    // The discrete passes on arrays refilled from the lists.
+    {
+      CHTextRegionArray lines;
+      for (int i = 0; i < hlist.nSize; i++)
+        if (hlist.At(i)->Count() > 0 && lines.AddRegion(*hlist.At(i), 2) == (int)DOCSEG_FAILED) return DOCSEG_FAILED;
+      if (lines.CombineDiscrete(lineGap, drawings, tables, pictures, hrules, vrules, hlist, vlist, io & 1, font, io) ==
+          (int)DOCSEG_FAILED)
+        return DOCSEG_FAILED;
+    }
+    hlist.PickRegions();
+    {
+      CVTextRegionArray columns;
+      for (int i = 0; i < vlist.nSize; i++)
+        if (vlist.At(i)->Count() > 0 && columns.AddRegion(*vlist.At(i), 3) == (int)DOCSEG_FAILED) return DOCSEG_FAILED;
+      if (columns.CombineDiscrete(lineGap, drawings, tables, pictures, hrules, vrules, vlist, hlist, font) ==
+          (int)DOCSEG_FAILED)
+        return DOCSEG_FAILED;
+    }
+    vlist.PickRegions();
+    for (int i = 0; i < hlist.nSize; i++)
+      if (hlist.At(i)->GetLineNum(font) == (int)DOCSEG_FAILED) return DOCSEG_FAILED;
+    return 0;
   }
 };
 
@@ -147,6 +198,7 @@ struct Run {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 8) return 0;
+  if (!recogniser) Check(InitializeMP30Path(&recogniser) == 1);
   long calls = 0;
   {
     Run run(data, size);

@@ -78,6 +78,15 @@ class CRegion {
   // whole, DOCSEG_FAILED when memory ran out (the cells made so far are in out, the rest stays).
   int CutToTextLine(CRegionArray& out, STRU_FONTTYPE font);
   BOOL IsLittleRegion(STRU_FONTTYPE font);
+
+  // Titles (Title.cpp). The orientation of a title region from the page map: attribute 0 (too
+  // small to tell), 1, 2 or 3 (picture-like) with the line count, nLineGap and nCrossGap of that
+  // reading. 1, or DOCSEG_FAILED (nothing changed but the character height) when the working
+  // buffers cannot be had.
+  int GetTitleOrientationByMap(Doc* doc, STRU_FONTTYPE font, int& direction);
+  // The line count and nLineGap of a horizontal or vertical region from the projection of its
+  // components; other attributes are left alone. 1, or DOCSEG_FAILED (nothing changed).
+  int GetLineNum(STRU_FONTTYPE font);
 };
 
 // Makes a region on the library's heap; null when memory ran out.

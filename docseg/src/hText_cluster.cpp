@@ -26,10 +26,13 @@ inline bool Unequal(int wa, int wb) { return wa > 1.5 * wb || wa < wb / 1.5; }
 
 int CHTextRegionArray::CombineSectors(CRegionArray& Drawings, CRegionArray& Tables, CRegionArray& Pictures,
                                       CRegionArray& HRules, CRegionArray& VRules, STRU_FONTTYPE Font, int& io) {
-  int r = FillHDArray(Drawings, Tables, Pictures, HRules, VRules, Font, io, 0);
-  if (Failed(r)) return r;
+  const int r = FillHDArray(Drawings, Tables, Pictures, HRules, VRules, Font, io, 0);
+  return Failed(r) ? r : SectorPass(Font);
+}
+
+int CTextLineArray::SectorPass(STRU_FONTTYPE Font) {
   const long long G = nPageLineGap;
-  int changed = 0;
+  int changed = 0, r = 0;
   for (int i = 0; i < nSize; i++) {
     STRU_LINEDIST& R = D(i);
     if (R.nMergedTo >= 0) continue;
@@ -37,36 +40,38 @@ int CHTextRegionArray::CombineSectors(CRegionArray& Drawings, CRegionArray& Tabl
 
     // A piece on the left (on the right) is joined when the lines above and below both see the two
     // as one, or through a line that spans the gap between them, or when the gap is a word space.
-    // The right side asks for wider evidence gaps.
+    // The right side asks for wider evidence gaps. A column's piece above may lie further off
+    // after a spanning column than a line's piece on the left.
     auto sector = [&](bool right) -> int {
       const int o = right ? R.nRightLine : R.nLeftLine;
       if (o < 0) return 0;
       STRU_LINEDIST& RO = D(o);
-      const CRect& other = At(o)->rect;
+      const CRect other = Box(o), self = Box(i);
       const int downOut = right ? R.nDownOutRight : R.nDownOutLeft, upOut = right ? R.nUpOutRight : R.nUpOutLeft;
       const bool downSpan = downOut >= 0 && downOut == (right ? RO.nDownOutLeft : RO.nDownOutRight);
       const bool upSpan = upOut >= 0 && upOut == (right ? RO.nUpOutLeft : RO.nUpOutRight);
       const long long margin = G + (right ? Font.nH1 : Font.nH1_2);
-      const bool below = downSpan || (R.nDownGap > margin && RO.nDownGap > margin);
-      const bool above = upSpan || (R.nUpGap > margin && RO.nUpGap > margin);
+      const bool below = downSpan || (GapBelow(R) > margin && GapBelow(RO) > margin);
+      const bool above = upSpan || (GapAbove(R) > margin && GapAbove(RO) > margin);
       const int gap = right ? R.nRightGap : R.nLeftGap;
-      const CRect& leftPiece = right ? a.rect : other;
-      const CRect& rightPiece = right ? other : a.rect;
+      const CRect& leftPiece = right ? self : other;
+      const CRect& rightPiece = right ? other : self;
       bool join;
       if (below && above && gap < (right ? Font.nH2 : Font.nH3)) {
         join = true;
       } else {
         int S = -1;
-        if (downSpan && Spans(At(downOut)->rect, leftPiece, rightPiece, Font))
+        if (downSpan && Spans(Box(downOut), leftPiece, rightPiece, Font))
           S = downOut;
-        else if (upSpan && Spans(At(upOut)->rect, leftPiece, rightPiece, Font))
+        else if (upSpan && Spans(Box(upOut), leftPiece, rightPiece, Font))
           S = upOut;
+        const int unequalLimit = !right && bTurned ? Font.nH3 : Font.nH2;
         if (S >= 0)
-          join = gap < (Unequal(a.rect.Width(), other.Width()) ? Font.nH2 : Font.nH1_2);
+          join = gap < (Unequal(self.Width(), other.Width()) ? unequalLimit : Font.nH1_2);
         else
           join = gap < Font.nH1_2;
       }
-      return join ? Merge2Sector(i, o, right ? 1 : 0, Font) : 0;
+      return join ? SideJoin(i, o, right ? 1 : 0, Font) : 0;
     };
     for (bool right : {false, true}) {
       r = sector(right);
@@ -76,28 +81,31 @@ int CHTextRegionArray::CombineSectors(CRegionArray& Drawings, CRegionArray& Tabl
 
     // Edge straightening: an indented first line widened to the margin of the line below, a short
     // last line to the right edge of the line above (or below).
+    const CRect self = Box(i);
     if (R.nDownOutLeft >= 0) {
-      const CRect& b = At(R.nDownOutLeft)->rect;
-      const int d = a.rect.left - b.left;
-      if (Abs(b.right - a.rect.right) < Font.nH1 && d > 0 && d < Font.nH4 && (long long)Font.nH1 + d < R.nLeftGap &&
+      const CRect b = Box(R.nDownOutLeft);
+      const int d = self.left - b.left;
+      if (Abs(b.right - self.right) < Font.nH1 && d > 0 && d < Font.nH4 && (long long)Font.nH1 + d < R.nLeftGap &&
           d < R.nLeftOther) {
-        a.rect.left = b.left;
+        SetFrameEdge(a, false, b.left);
         changed = 1;
       }
     }
     if (R.nUpOutRight >= 0) {
-      const CRect& t = At(R.nUpOutRight)->rect;
-      const int d = t.right - a.rect.right;
-      if (Abs(t.left - a.rect.left) < Font.nH1 && d > 0 && (long long)Font.nH1 + d < R.nRightGap && d < R.nRightOther) {
-        a.rect.right = t.right;
+      const CRect t = Box(R.nUpOutRight);
+      const CRect now = Box(i);
+      const int d = t.right - now.right;
+      if (Abs(t.left - now.left) < Font.nH1 && d > 0 && (long long)Font.nH1 + d < R.nRightGap && d < R.nRightOther) {
+        SetFrameEdge(a, true, t.right);
         changed = 1;
       }
     }
-    if (R.nDownOutRight >= 0 && 1.5 * R.nDownGap < R.nUpGap) {
-      const CRect& b = At(R.nDownOutRight)->rect;
-      const int d = b.right - a.rect.right;
-      if (Abs(b.left - a.rect.left) < Font.nH1 && d > 0 && (long long)Font.nH1 + d < R.nRightGap && d < R.nRightOther) {
-        a.rect.right = b.right;
+    if (R.nDownOutRight >= 0 && 1.5 * GapBelow(R) < GapAbove(R)) {
+      const CRect b = Box(R.nDownOutRight);
+      const CRect now = Box(i);
+      const int d = b.right - now.right;
+      if (Abs(b.left - now.left) < Font.nH1 && d > 0 && (long long)Font.nH1 + d < R.nRightGap && d < R.nRightOther) {
+        SetFrameEdge(a, true, b.right);
         changed = 1;
       }
     }
@@ -105,18 +113,58 @@ int CHTextRegionArray::CombineSectors(CRegionArray& Drawings, CRegionArray& Tabl
   return changed;
 }
 
-int CHTextRegionArray::CombineInterLines() {
+int CTextLineArray::UniteOverlaps(int times) {
+  PickRegions(0);
+  for (int k = 0; k < times; k++) {
+    const int r = CombineInterLines();
+    if (Failed(r)) return r;
+    if (r != 1) break;
+  }
+  PickRegions(1);
+  return 0;
+}
+
+int CTextLineArray::StackParagraphs(STRU_FONTTYPE Font) {
+  for (int i = 0; i < nSize; i++) At(i)->SetRegionFont(Font);
+  // Every aligned run of lines under a line joins it.
+  bool stacked = false;
+  for (int i = 0; i < nSize; i++) {
+    if (D(i).nMergedTo >= 0) continue;
+    if (D(i).nDownAlign >= 0) {
+      const int r = StackChain(i, D(i).nDownAlign, Font, 0);
+      if (Failed(r)) return r;
+      stacked |= r == 1;
+    }
+    At(i)->SetRegionFont(Font);
+  }
+  return stacked ? 1 : 0;
+}
+
+void CTextLineArray::Straighten(int i, int out, int otherSide, bool right, STRU_FONTTYPE Font) {
+  if (out < 0 || (otherSide >= 0 && otherSide != out)) return;
+  STRU_LINEDIST& R = D(i);
+  const CRect o = Box(out), a = Box(i);
+  const int d = right ? o.right - a.right : a.left - o.left;
+  int32_t& gap = right ? R.nRightGap : R.nLeftGap;
+  int32_t& room = right ? R.nRightOther : R.nLeftOther;
+  if (d <= 0 || !(d < (long long)gap - Font.nH1_2 && d < room)) return;
+  SetFrameEdge(*At(i), right, right ? o.right : o.left);
+  gap -= d;
+  room -= d;
+}
+
+int CTextLineArray::CombineInterLines() {
   // In top order (the usual case) no line below the first one starting under a line's bottom can
   // meet it, since that line only grows by lines it meets.
   bool sorted = true;
-  for (int i = 1; i < nSize && sorted; i++) sorted = At(i - 1)->rect.top <= At(i)->rect.top;
+  for (int i = 1; i < nSize && sorted; i++) sorted = Box(i - 1).top <= Box(i).top;
   int any = 0;
   for (int i = 0; i < nSize; i++) {
     CRegion& a = *At(i);
     if (a.Count() == 0) continue;
     for (int j = i + 1; j < nSize; j++) {
       CRegion& b = *At(j);
-      if (sorted && b.rect.top > a.rect.bottom) break;
+      if (sorted && Box(j).top > Box(i).bottom) break;
       if (b.Count() == 0 || !IntersectRect(a.rect, b.rect)) continue;
       const int r = a.MergeRegion(b);
       if (Failed(r)) return r;
@@ -248,20 +296,8 @@ int CHTextRegionArray::CombineLines(CRegionArray& Drawings, CRegionArray& Tables
   Sort(2);
   int r = FillHDArray(Drawings, Tables, Pictures, VRules, HRules, Font, io, 0);
   if (Failed(r)) return r;
-  for (int i = 0; i < nSize; i++) At(i)->SetRegionFont(Font);
-
-  // Stacking: every aligned column of lines under a line joins it.
-  bool stacked = false;
-  for (int i = 0; i < nSize; i++) {
-    if (D(i).nMergedTo >= 0) continue;
-    if (D(i).nDownAlign >= 0) {
-      r = Merge2Lines(i, D(i).nDownAlign, Font, 0);
-      if (Failed(r)) return r;
-      stacked |= r == 1;
-    }
-    At(i)->SetRegionFont(Font);
-  }
-  if (!stacked) return 0;
+  r = StackParagraphs(Font);
+  if (r != 1) return r;
 
   PickRegions(0);
   Sort(2);
@@ -272,22 +308,6 @@ int CHTextRegionArray::CombineLines(CRegionArray& Drawings, CRegionArray& Tables
     if (R.nMergedTo >= 0) continue;
     CRegion& a = *At(i);
 
-    // Edge straightening against a line that reaches further out on one side only: the edge moves
-    // out to that line's, and the free room on that side shrinks by as much.
-    auto straighten = [&](int out, int otherSide, bool right, bool keep) {
-      if (out < 0 || (otherSide >= 0 && otherSide != out) || keep) return;
-      const CRect& o = At(out)->rect;
-      const int d = right ? o.right - a.rect.right : a.rect.left - o.left;
-      int32_t& gap = right ? R.nRightGap : R.nLeftGap;
-      int32_t& room = right ? R.nRightOther : R.nLeftOther;
-      if (d <= 0 || !(d < (long long)gap - Font.nH1_2 && d < room)) return;
-      if (right)
-        a.rect.right = o.right;
-      else
-        a.rect.left = o.left;
-      gap -= d;
-      room -= d;
-    };
     // A heading at the top of the page is not widened to the margin of a much larger line standing
     // well to its left.
     bool keep = false;
@@ -297,10 +317,10 @@ int CHTextRegionArray::CombineLines(CRegionArray& Drawings, CRegionArray& Tables
              b.nCharHeight > a.nCharHeight && a.rect.left - b.rect.CenterPoint().x > 300 &&
              a.rect.Width() < b.rect.Width();
     }
-    straighten(R.nDownOutLeft, R.nDownOutRight, false, keep);
-    straighten(R.nUpOutLeft, R.nUpOutRight, false, false);
-    straighten(R.nDownOutRight, R.nDownOutLeft, true, false);
-    straighten(R.nUpOutRight, R.nUpOutLeft, true, false);
+    if (!keep) Straighten(i, R.nDownOutLeft, R.nDownOutRight, false, Font);
+    Straighten(i, R.nUpOutLeft, R.nUpOutRight, false, Font);
+    Straighten(i, R.nDownOutRight, R.nDownOutLeft, true, Font);
+    Straighten(i, R.nUpOutRight, R.nUpOutLeft, true, Font);
 
     // Joins on the left through a line spanning both pieces, below and then above.
     auto joinLeft = [&]() { return Merge2Sector(i, R.nLeftLine, 0, Font); };
@@ -384,13 +404,8 @@ int CHTextRegionArray::CombineLines(CRegionArray& Drawings, CRegionArray& Tables
     a.SetRegionFont(Font);
   }
 
-  PickRegions(0);
-  for (int k = 0; k < 12; k++) {
-    r = CombineInterLines();
-    if (Failed(r)) return r;
-    if (r != 1) break;
-  }
-  PickRegions(1);
+  r = UniteOverlaps(12);
+  if (Failed(r)) return r;
   return 1;
 }
 
@@ -402,13 +417,8 @@ int CHTextRegionArray::ClusterTextLines(int nHLineGap, CRegionArray& Drawings, C
   for (int pass = 0; pass < 101; pass++) {
     const int r = CombineSectors(Drawings, Tables, Pictures, HRules, VRules, Font, io);
     if (Failed(r)) return r;
-    PickRegions(0);
-    for (int k = 0; k < 32; k++) {
-      const int c = CombineInterLines();
-      if (Failed(c)) return c;
-      if (c != 1) break;
-    }
-    PickRegions(1);
+    const int c = UniteOverlaps(32);
+    if (Failed(c)) return c;
     Sort(2);
     if (r != 1) break;
   }

@@ -39,15 +39,6 @@ Truth ReadTruth(const std::string& pbmPath) {
   return t;
 }
 
-double IoU(const CRect& a, const CRect& b) {
-  const double w = std::min(a.right, b.right) - std::max(a.left, b.left) + 1;
-  const double h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top) + 1;
-  if (w <= 0 || h <= 0) return 0;
-  const double inter = w * h;
-  const double ua = (a.Width() + 1.0) * (a.Height() + 1.0), ub = (b.Width() + 1.0) * (b.Height() + 1.0);
-  return inter / (ua + ub - inter);
-}
-
 double Best(const CRect& want, const CRegionArray& got) {
   double best = 0;
   for (int i = 0; i < got.nSize; i++)
