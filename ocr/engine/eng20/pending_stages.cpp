@@ -2,7 +2,6 @@
 // page and line drivers read nothing, so every recognition call answers null, and the candidate
 // clean-up changes nothing. Each is replaced by its stage's file.
 #include "eng20_engine.h"
-#include "segment_cut.h"
 
 _regioninfo* RecogImage(_regionstyle** styles, uint8_t*, int16_t, int16_t, _recblock*, TGlobalData*) {
   if (styles) *styles = nullptr;
@@ -15,6 +14,3 @@ void PostProc_DelTmpInf(_regioninfo*) {}
 
 // Candidate clean-up of post-processing: leaves the words and the counters alone for now.
 void PostProc_CandiInChar(_lineinfo*, int*, int*) {}
-
-// Cut-line search on traced outlines: proposes no line yet, so segments are cut by valleys only.
-void SearchSplitLine(CSegData*, TGlobalData*, int) {}
