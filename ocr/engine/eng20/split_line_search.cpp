@@ -256,6 +256,7 @@ int ProposeLine(SplitSearch& s, int l, int u, uint32_t flags, bool mark) {
     return -1;
   }
   ++s.stats.kept;
+  ++s.stats.keptByPass[s.pass];
   if (mark) MarkTried(s, u, l);
   return 1;
 }
@@ -605,16 +606,28 @@ void SearchSplitLineWith(CSegData* seg, TGlobalData* g, int scale, const SplitSe
   s.h2 = s.h / 2;
   s.hh3 = s.h * s.h / 3;
 
+  s.stats.partnerWidth = s.q;
+
   // A failure ends only the pass it happened in.
+  s.pass = 1;
   Pass1(s);
+  s.pass = 2;
   Pass2(s);
+  s.pass = 3;
   Pass3(s);
+  s.pass = 4;
   if (s.nUp - 1 >= 2) DoublingBack(s, s.wordH / 6 > 4 ? s.wordH / 6 : 4, true);
+  s.pass = 5;
   DoublingBack(s, s.wordH / 5, false);
+  s.pass = 6;
   Pass6(s);
+  s.pass = 7;
   SplitPass7(s);
+  s.pass = 8;
   SplitPass8(s);
+  s.pass = 9;
   SplitPass9(s);
+  s.pass = 10;
   SplitPass10(s);
 
   free(s.tried);

@@ -22,6 +22,8 @@ struct SplitSearchStats {
   long pairMatrixBytes;  // size of the tried-pair matrix
   int proposed;          // lines handed to the path search
   int kept;              // lines inserted into splitLines
+  int keptByPass[11];    // of those, by the pass (1..10) that proposed them
+  int partnerWidth;      // q of the search
 };
 
 struct SplitSearch {
@@ -41,6 +43,7 @@ struct SplitSearch {
   int wordH;  // wordBottom - wordTop
   int h;     // segment rows
   int h3, h12, h2, hh3;
+  int pass;  // the pass running, for the figures
   SplitSearchStats stats;
 };
 
