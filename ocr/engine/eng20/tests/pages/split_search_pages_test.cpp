@@ -27,7 +27,7 @@ struct Tally {
 
 struct SetResult {
   std::map<std::string, Tally> byFace, byPair;
-  Tally all;
+  Tally all, named;  // named: the pairs of the set's first line (rn mm oo ri ct cl ll tt ff fi)
   long maxMatrixBytes = 0;
   int segments = 0, lines = 0;
 };
@@ -79,6 +79,11 @@ SetResult RunTouchingSet(const std::vector<TouchingSeg>& set, const SplitSearchO
         ++tl->pairs;
         tl->found += hit[q];
       }
+    for (size_t q = 0; q < ts.boundaries.size(); ++q)
+      if (std::string(" rn mm oo ri ct cl ll tt ff fi ").find(" " + ts.names[q] + " ") != std::string::npos) {
+        ++res.named.pairs;
+        res.named.found += hit[q];
+      }
   }
   free(g);
   return res;
@@ -88,6 +93,8 @@ void Print(const char* title, const SetResult& r) {
   printf("%s: %d of %d touching pairs found (%.1f%%), %d segments, %d lines, largest tried-pair matrix %ld bytes\n",
          title, r.all.found, r.all.pairs, r.all.pairs ? 100.0 * r.all.found / r.all.pairs : 0.0, r.segments, r.lines,
          r.maxMatrixBytes);
+  printf("  the set's named pairs: %d of %d (%.1f%%)\n", r.named.found, r.named.pairs,
+         r.named.pairs ? 100.0 * r.named.found / r.named.pairs : 0.0);
   for (auto& f : r.byFace) printf("  %-22s %4d / %4d  %5.1f%%\n", f.first.c_str(), f.second.found, f.second.pairs,
                                   100.0 * f.second.found / f.second.pairs);
   for (auto& p : r.byPair)
