@@ -1,0 +1,6 @@
+# The Western engine's page evaluation beside tesseract (bench/eng20_eval).
+pkg_check_modules(TESSERACT_EVAL IMPORTED_TARGET tesseract)
+if(TESSERACT_EVAL_FOUND AND TARGET eng20_test_pages)
+  add_executable(eng20_eval eng20_eval/eng20_eval.cpp)
+  target_link_libraries(eng20_eval PRIVATE ocrcore_static eng20_test_pages PkgConfig::TESSERACT_EVAL)
+endif()
