@@ -2,7 +2,6 @@
 // cutting runs it (outlines traced, lines searched, outlines dropped): segments per second, lines per
 // segment and the peak heap above the start of one preparation, for the tried-pair matrix as one bit
 // per pair (the engine's) and as one byte per pair. The heap is counted by wrapping the C allocator.
-#include <malloc.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -13,54 +12,10 @@
 #include <vector>
 
 #include "eng20_engine.h"
+#include "heap_count.h"
 #include "segment_cut.h"
 #include "split_line_search.h"
 #include "touching_set.h"
-
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void __libc_free(void*);
-}
-
-namespace {
-
-size_t g_live = 0, g_peak = 0;
-
-void Took(void* p) {
-  if (!p) return;
-  g_live += malloc_usable_size(p);
-  if (g_live > g_peak) g_peak = g_live;
-}
-
-void Gave(void* p) {
-  if (p) g_live -= std::min(g_live, malloc_usable_size(p));
-}
-
-}  // namespace
-
-extern "C" void* malloc(size_t n) {
-  void* p = __libc_malloc(n);
-  Took(p);
-  return p;
-}
-extern "C" void* calloc(size_t n, size_t s) {
-  void* p = __libc_calloc(n, s);
-  Took(p);
-  return p;
-}
-extern "C" void* realloc(void* q, size_t n) {
-  Gave(q);
-  void* p = __libc_realloc(q, n);
-  Took(p);
-  if (!p && n && q) g_live += malloc_usable_size(q);  // the old block stays
-  return p;
-}
-extern "C" void free(void* p) {
-  Gave(p);
-  __libc_free(p);
-}
 
 namespace {
 
@@ -102,8 +57,7 @@ Figures Run(const std::vector<eng20pages::TouchingSeg>& set, const SplitSearchOp
       seg.charPoint[4] = {(int16_t)l, (int16_t)lb};
       seg.charPoint[6] = {(int16_t)r, (int16_t)rb};
       seg.charSetCount = 1;
-      const size_t base = g_live;
-      g_peak = g_live;
+      const size_t base = heapcount::Start();
       CContourPointArray* arrays[4];
       bool ok = GetLeftRightSide(&seg) != 0;
       for (int k = 0; k < 4; ++k) {
@@ -117,7 +71,7 @@ Figures Run(const std::vector<eng20pages::TouchingSeg>& set, const SplitSearchOp
       seg.splitLines = NewSplitLineArray();
       if (ok && seg.splitLines && GetContour(&seg)) SearchSplitLineWith(&seg, g, 1, options, nullptr);
       if (seg.splitLines) f.lines += seg.splitLines->nSize;
-      f.peak = std::max(f.peak, g_peak - base);
+      f.peak = std::max(f.peak, heapcount::PeakSince(base));
       CSegDataTerm(&seg);
     }
   f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

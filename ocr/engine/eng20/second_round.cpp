@@ -265,6 +265,10 @@ int WordRecSecRoundWith(int index, _engrect box, char* out, _engrect wordBox, TG
     }
   }
   JudgeMarks(&w.result, H, wordBox.top, wordBox.bottom, g);
+  // A piece that nothing reads stands as '~': a character without candidates would be taken for a
+  // stretch still waiting for this round.
+  for (int i = 0; i < w.result.nSize; ++i)
+    if (((CSegData*)w.result.pData[i])->count < 1) Unreadable((CSegData*)w.result.pData[i]);
   if (ArrayAdd(&w.groups, &w.result) < 0) return done(0);
   return done(GetResult(&w.groups, (_charinfo*)out, g));
 }
