@@ -187,9 +187,21 @@ int main(int argc, char** argv) {
     sum += t.cer / t.pages;
     ++n;
   }
-  char line[128];
+  char line[160];
   snprintf(line, sizeof line, "# mean ENG20 CER %.2f %%\n", n ? 100 * sum / n : 0.0);
   table += line;
+  // The pages the corpus test holds to this table: ENG20's CER per page.
+  if (!o.validation)
+    for (const CorpusPage& c : CorpusPages()) {
+      TestPage page;
+      std::string error;
+      if (!RenderCorpusPage(c, &page, &error)) continue;
+      std::vector<uint8_t> bits = page.bits;
+      const std::string read = ReadBlock(engine, bits.data(), page.width, page.height, page.block.top,
+                                         page.block.bottom, page.block.left, page.block.right);
+      snprintf(line, sizeof line, "corpus %s %.2f\n", c.Name().c_str(), 100 * CharErrorRate(PlainText(page), read));
+      table += line;
+    }
   printf("%s", table.c_str());
   if (!o.table.empty()) {
     FILE* f = fopen(o.table.c_str(), "w");

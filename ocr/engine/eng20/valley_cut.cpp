@@ -33,8 +33,9 @@ int ClipRuns(const ENG20BlockIndex* parent, int left, int right, RL* store, ENG2
 
 bool Narrow(const CSegData* p) { return p->box.right - p->box.left + 2 < p->inkBottom - p->inkTop; }
 
-// Whether a piece of a valley cut reads well enough to stand as a character of its own.
-bool PieceAccepted(const CSegData* p, const OUT_PUT& unmarked, bool last, TGlobalData* g) {
+}  // namespace
+
+int ValleyPieceAccepted(const CSegData* p, const OUT_PUT& unmarked, int last, TGlobalData* g) {
   const int c = p->code[0], m = p->measure, d = p->dist[0];
   const int cc = c & 0xFF;
   const uint8_t r = g->representativeChar[cc];
@@ -50,6 +51,8 @@ bool PieceAccepted(const CSegData* p, const OUT_PUT& unmarked, bool last, TGloba
     return false;
   return m < 60 && d < 100;
 }
+
+namespace {
 
 CSegData* PieceAt(ENG20Array* a, int i) { return (CSegData*)a->pData[i]; }
 
@@ -167,7 +170,7 @@ int ProjectSeg(ENG20BlockIndex* component, CSegData* seg, ENG20Array* out, TGlob
     }
     if (piece->markMerged) SettleMergedMarks(piece, &work, unmarked, g, buffer);
     BlockIndexTerm(&work);
-    if (PieceAccepted(piece, unmarked, k == n, g) && OwnSegPixels(piece)) {
+    if (ValleyPieceAccepted(piece, unmarked, k == n, g) && OwnSegPixels(piece)) {
       piece->dist[0] = 0;
       DelDot(piece, g);
       if (k > 0) piece->attr[0] = (int16_t)(piece->attr[0] | ENG20_ATTR_TOUCH_LEFT);

@@ -69,6 +69,9 @@ int ProjectSeg(ENG20BlockIndex* component, CSegData* seg, ENG20Array* out, TGlob
 int GetMinContour(uint8_t* image, int width, int height, int* cuts, int maximum);
 int SplitBlock(ENG20Array* groups, ENG20CNCRec* rec, char* states, int index, CSegData* seg, ENG20Array* pieces);
 int GetMaxProject(int16_t* values, int from, int to);
+// 1 when a piece of a valley cut reads well enough to stand as a character of its own (last: it is the
+// component's last piece; unmarked: its result before marks were merged).
+int ValleyPieceAccepted(const CSegData* piece, const OUT_PUT& unmarked, int last, TGlobalData* g);
 
 // ---- Page and line drivers (recog_drivers.cpp) ----
 int RgnCharSeg(_regioninfo* regions, const uint8_t* image, int width, int height, _recblock* blocks,

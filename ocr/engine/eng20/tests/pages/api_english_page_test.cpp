@@ -68,6 +68,22 @@ TEST(EnglishPage, LaidOutAndRecognisedThroughTheInterface) {
   const double cer = eng20pages::CharErrorRate(eng20pages::PlainText(page), read);
   printf("CER %.2f %%\n%s\n", 100 * cer, read.c_str());
   EXPECT_LT(cer, 0.25) << read;
+  // ocrcore-cli eng20 --layout reads the same grey page to the same lines.
+  const std::string pgm = testing::TempDir() + "english_page.pgm";
+  FILE* f = fopen(pgm.c_str(), "wb");
+  ASSERT_NE(nullptr, f);
+  fprintf(f, "P5\n%d %d\n255\n", page.width, page.height);
+  fwrite(grey.data(), 1, grey.size(), f);
+  fclose(f);
+  FILE* cli = popen((std::string(OCRCORE_CLI) + " eng20 --layout " + pgm).c_str(), "r");
+  ASSERT_NE(nullptr, cli);
+  std::string printed;
+  char line[4096];
+  while (fgets(line, sizeof line, cli)) printed += line;
+  EXPECT_EQ(0, pclose(cli));
+  if (!printed.empty() && printed.back() == '\n') printed.pop_back();
+  EXPECT_EQ(read, printed);
+  remove(pgm.c_str());
   MVOCR_FreeTextRgns(regions, regionCount);
   MVOCR_FreeBlocks(blocks);
   MVOCR_FreeBinImage(bin);

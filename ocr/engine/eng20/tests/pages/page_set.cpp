@@ -86,4 +86,25 @@ bool RenderSetPage(const std::string& text, const Face& face, double pointSize, 
   return RenderTestPage(text, o, page, error);
 }
 
+std::string CorpusPage::Name() const { return text + "/" + face + "/" + std::to_string((int)size); }
+
+std::vector<CorpusPage> CorpusPages() {
+  return {{"GPL-3", "Carlito", 10}, {"Apache-2.0", "Caladea", 12}, {"MPL-2.0", "Libertine", 10},
+          {"LGPL-2.1", "Carlito-Italic", 12}};
+}
+
+bool RenderCorpusPage(const CorpusPage& corpus, TestPage* page, std::string* error) {
+  for (const Face& f : TestFaces())
+    if (f.name == corpus.face) {
+      const std::string text = LicenseText(corpus.text);
+      if (text.empty()) {
+        *error = "no text " + corpus.text;
+        return false;
+      }
+      return RenderSetPage(TextSlice(text, 0, 4000), f, corpus.size, 1, page, error);
+    }
+  *error = "no face " + corpus.face;
+  return false;
+}
+
 }  // namespace eng20pages

@@ -37,6 +37,17 @@ std::string TextSlice(const std::string& text, int index, int chars);
 bool RenderSetPage(const std::string& text, const Face& face, double pointSize, uint32_t seed, TestPage* page,
                    std::string* error);
 
+// The handful of pages the corpus test reads against the recorded baseline (and the page-rate
+// benchmark times): a text, a test face and a size each.
+struct CorpusPage {
+  std::string text;  // license name
+  std::string face;  // name of a test face
+  double size = 10;
+  std::string Name() const;  // "GPL-3/Carlito/10"
+};
+std::vector<CorpusPage> CorpusPages();
+bool RenderCorpusPage(const CorpusPage& corpus, TestPage* page, std::string* error);
+
 }  // namespace eng20pages
 
 #endif
