@@ -173,7 +173,11 @@ int main(int argc, char** argv) {
         }
       }
     }
-  std::string table = "# face               pt pages  ENG20 CER %  WER %  '~' %   tesseract CER %  WER %\n";
+  std::string table =
+      "# Western engine page baseline: English license texts (/usr/share/common-licenses) on A4 at 300 dpi in\n"
+      "# the held-out test faces, read by ENG20 and by tesseract 5 (libtesseract, --oem 1 --psm 6, one thread) on\n"
+      "# the same truth block. Made by: eng20_eval --sizes 10,12 --table bench/eng20_eval/baseline.txt\n"
+      "# face               pt pages  ENG20 CER %  WER %  '~' %   tesseract CER %  WER %\n";
   double sum = 0;
   int n = 0;
   for (const std::string& key : order) {
