@@ -2,7 +2,7 @@
 // validation faces), each page read by ENG20 and by tesseract 5 on the same truth block, and the
 // character and word error rates and the share of unread characters ('~') tabulated per face and size.
 //
-//   eng20_eval [--validation] [--faces NAME,...] [--sizes 10,12] [--pages N] [--no-tesseract]
+//   eng20_eval [--validation] [--faces NAME,...] [--sizes 10,12] [--pages N] [--texts N] [--no-tesseract]
 //              [--table FILE] [--dump DIR]
 #include <errno.h>
 #include <iconv.h>
@@ -32,6 +32,7 @@ struct Options {
   std::vector<std::string> faces;
   std::vector<double> sizes{10, 12};
   int pages = 1;  // pages per license text
+  int texts = 5;  // license texts, from the first
   std::string table, dump;
 };
 
@@ -87,11 +88,12 @@ int main(int argc, char** argv) {
       o.sizes.clear();
       for (const std::string& s : Split(value())) o.sizes.push_back(atof(s.c_str()));
     } else if (a == "--pages") o.pages = atoi(value().c_str());
+    else if (a == "--texts") o.texts = atoi(value().c_str());
     else if (a == "--table") o.table = value();
     else if (a == "--dump") o.dump = value();
     else {
       fprintf(stderr, "usage: eng20_eval [--validation] [--faces NAME,...] [--sizes 10,12] [--pages N] "
-                      "[--no-tesseract] [--table FILE] [--dump DIR]\n");
+                      "[--texts N] [--no-tesseract] [--table FILE] [--dump DIR]\n");
       return 2;
     }
   }
@@ -127,7 +129,9 @@ int main(int argc, char** argv) {
       snprintf(key, sizeof key, "%-18s %4.0f", face.name.c_str(), size);
       order.push_back(key);
       Tally& t = rows[key];
-      for (const std::string& name : LicenseNames()) {
+      const std::vector<std::string> names = LicenseNames();
+      for (int ti = 0; ti < o.texts && ti < (int)names.size(); ++ti) {
+        const std::string& name = names[(size_t)ti];
         const std::string text = LicenseText(name);
         for (int p = 0; p < o.pages && !text.empty(); ++p) {
           TestPage page;
@@ -141,6 +145,7 @@ int main(int argc, char** argv) {
           const std::string read = ReadBlock(engine, bits.data(), page.width, page.height, page.block.top,
                                              page.block.bottom, page.block.left, page.block.right);
           ++t.pages;
+          fprintf(stderr, "%s %s %.0f pt\n", name.c_str(), face.name.c_str(), size);
           t.cer += CharErrorRate(truth, read);
           t.wer += WordErrorRate(truth, read);
           for (char c : read)
@@ -173,7 +178,11 @@ int main(int argc, char** argv) {
         }
       }
     }
-  std::string table = "# face               pt pages  ENG20 CER %  WER %  '~' %   tesseract CER %  WER %\n";
+  std::string table =
+      "# Western engine page baseline: English license texts (/usr/share/common-licenses) on A4 at 300 dpi in\n"
+      "# the held-out test faces, read by ENG20 and by tesseract 5 (libtesseract, --oem 1 --psm 6, one thread) on\n"
+      "# the same truth block. Made by: eng20_eval --sizes 10,12 --table bench/eng20_eval/baseline.txt\n"
+      "# face               pt pages  ENG20 CER %  WER %  '~' %   tesseract CER %  WER %\n";
   double sum = 0;
   int n = 0;
   for (const std::string& key : order) {

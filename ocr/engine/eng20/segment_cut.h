@@ -63,6 +63,9 @@ int GetScaleSegData(CSegData* copy, CSegData* source, unsigned char* pixels, int
 int GetRealSplitPoint(CSegData* full, CSegData* scaled, int scale);
 // The search that proposes cut lines on traced outlines.
 void SearchSplitLine(CSegData* seg, TGlobalData* g, int scale);
+// ORs the kind bits of a proposed line into its flags and, in the third round, bit 2 when its ends lie
+// outside the line metrics.
+void GetSplitLineStatus(CSegData* seg, CSplitLine* line, int scale, TGlobalData* g);
 
 // The piece right of line `from` (none when negative) and left of line `to` (none at or past the line
 // count), edges in columns from the segment's left column; null when it has no columns or no ink rows.

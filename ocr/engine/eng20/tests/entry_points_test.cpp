@@ -79,6 +79,7 @@ TEST(Eng20EntryPoints, NothingRecognisedGivesNull) {
 TEST(Eng20EntryPoints, TestDriverOnTwoBlocks) {
   Page p;
   ASSERT_EQ(0, p.engine.rc);
+  g_progressCalls = 0;  // earlier page calls of the suite report progress
   _regioninfo* r = MV_ENG20_RECOGIMG_TEST(p.engine.g, p.image.bits.data(), 64, 40, &p.first, Progress, Cancel);
   ASSERT_NE(nullptr, r);
   const _recblock* blocks[] = {&p.first, &p.second};

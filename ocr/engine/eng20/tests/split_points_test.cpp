@@ -186,10 +186,11 @@ TEST(SplitPoints, ScaledCopy) {
 }
 
 TEST(SplitPoints, PreparationWithoutLinesLeavesNone) {
+  // The search would cut this U at its bottom bar; without the search no line is proposed.
   DrawnSeg d({"..##..##..", "..##..##..", "..######.."}, 40, 3);
   d.SetPointsFromInk();
   Engine e;
-  ASSERT_EQ(GetSplitPoint(&d.seg, 0, 1, e.g), 1);
+  ASSERT_EQ(GetSplitPoint(&d.seg, 0, 0, e.g), 1);
   EXPECT_EQ(d.seg.splitLines, nullptr);
   EXPECT_EQ(d.seg.upperContour, nullptr);
   EXPECT_EQ(d.seg.leftProfile[0], 42);

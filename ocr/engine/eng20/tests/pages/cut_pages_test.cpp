@@ -40,35 +40,12 @@ bool Render(const std::string& text, const char* font, double size, int dpi, dou
 // The segment of a page box holding only its 8-connected ink components of at least keepShare of the
 // largest one's pixels (0: only the largest).
 void LargestComponent(const TestPage& page, const Box& b, DrawnSeg& d, double keepShare = 0) {
-  const int w = b.right - b.left + 1, h = b.bottom - b.top + 1;
-  std::vector<int> label(w * h, 0);
-  int best = 0, bestSize = 0, next = 0;
-  std::vector<int> sizes(1, 0);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      if (label[y * w + x] || !page.Ink(b.left + x, b.top + y)) continue;
-      ++next;
-      int size = 0;
-      std::vector<int> stack{y * w + x};
-      label[y * w + x] = next;
-      while (!stack.empty()) {
-        int p = stack.back();
-        stack.pop_back();
-        ++size;
-        int px = p % w, py = p / w;
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx) {
-            int qx = px + dx, qy = py + dy;
-            if (qx < 0 || qy < 0 || qx >= w || qy >= h || label[qy * w + qx]) continue;
-            if (!page.Ink(b.left + qx, b.top + qy)) continue;
-            label[qy * w + qx] = next;
-            stack.push_back(qy * w + qx);
-          }
-      }
-      sizes.push_back(size);
-      if (size > bestSize) bestSize = size, best = next;
-    }
-  for (int i = 0; i < w * h; ++i) {
+  std::vector<int> sizes;
+  std::vector<int> label = eng20pages::LabelInk(page, b, &sizes);
+  int best = 0, bestSize = 0;
+  for (int id = 1; id < (int)sizes.size(); ++id)
+    if (sizes[id] > bestSize) bestSize = sizes[id], best = id;
+  for (size_t i = 0; i < label.size(); ++i) {
     bool keep = label[i] && (label[i] == best || (keepShare > 0 && sizes[label[i]] >= keepShare * bestSize));
     d.seg.pixels[i] = keep ? 255 : 0;
   }

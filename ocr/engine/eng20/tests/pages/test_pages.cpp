@@ -453,6 +453,35 @@ bool TestPage::WriteTruth(const std::string& path) const {
   return fclose(f) == 0 && ok;
 }
 
+std::vector<int> LabelInk(const TestPage& page, const Box& b, std::vector<int>* sizes) {
+  const int w = b.right - b.left + 1, h = b.bottom - b.top + 1;
+  std::vector<int> label(w > 0 && h > 0 ? (size_t)w * h : 0, 0);
+  sizes->assign(1, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (label[y * w + x] || !page.Ink(b.left + x, b.top + y)) continue;
+      int id = (int)sizes->size(), size = 0;
+      std::vector<int> stack{y * w + x};
+      label[y * w + x] = id;
+      while (!stack.empty()) {
+        int p = stack.back();
+        stack.pop_back();
+        ++size;
+        int px = p % w, py = p / w;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            int qx = px + dx, qy = py + dy;
+            if (qx < 0 || qy < 0 || qx >= w || qy >= h || label[qy * w + qx] || !page.Ink(b.left + qx, b.top + qy))
+              continue;
+            label[qy * w + qx] = id;
+            stack.push_back(qy * w + qx);
+          }
+      }
+      sizes->push_back(size);
+    }
+  return label;
+}
+
 std::string SampleText(int paragraphs) {
   static const char* kParagraphs[] = {
       "The scanner feeds each sheet past the sensor, and the driver hands every page to the program as soon as it "

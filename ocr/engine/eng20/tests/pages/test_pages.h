@@ -76,6 +76,10 @@ struct TestPage {
 // false with a message when the font cannot be opened, the text is not UTF-8 or nothing is drawn.
 bool RenderTestPage(const std::string& utf8, const RenderOptions& options, TestPage* page, std::string* error);
 
+// 8-connected ink components of a page box: each pixel's label (rows of the box's width, 0 for paper)
+// and, in sizes, the pixel count of each label (sizes[0] = 0).
+std::vector<int> LabelInk(const TestPage& page, const Box& box, std::vector<int>* sizes);
+
 // A few paragraphs of English running text for the page tests and the benchmark.
 std::string SampleText(int paragraphs);
 
