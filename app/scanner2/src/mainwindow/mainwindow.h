@@ -350,6 +350,8 @@ class MainWindow : public QMainWindow {
   // Arriving pages (mainwindow_pages_arrive.cpp); the first two run on the scan thread.
   QString getCacheFileName(ZtImage__* image);
   void storeCachePage(ZtImage image);
+  // The copy of an arriving page that the view takes (showArrivedPage); any thread.
+  void publishScanCopy(ZtImage image);
   // Shows the last arrived page, handing the scan thread's copy to the view.
   void showArrivedPage();
   bool storeSchemePage(ZtImage image);

@@ -1,6 +1,8 @@
 // Arriving pages: stored on the scan thread into this run's cache folder, then listed and shown on the GUI
 // thread; the start and end of a scan.
 #include <QMessageBox>
+#include <exception>
+#include <thread>
 
 #include "ZtImgFmt.h"
 #include "ZtImgView.h"
@@ -43,25 +45,13 @@ void MainWindow::on_newImage(void* page) {
   ZtUInt64 start = 0;
   ZT_LOGGED(ZtBase_GetTickCount(&start));
   qDebug("on_newImage start, m_currScanCount=%d", m_scan.m_currScanCount.load());
-  {
-    // The page is copied before the lock is taken: the GUI thread, which shows the last page under the
-    // same lock, never waits for a copy of a whole page. This is the one copy of the page: made top row
-    // first as the view keeps it, it is handed to the view as it is.
-    ZtImage copy = nullptr;
-    if (ZtBase_CloneImage(image, 0, ZTBASE_IMGORIGIN_TOP, &copy) != ZTBASE_ERR_OK) copy = nullptr;
-    ZtImage previous = nullptr;
-    {
-      ScopedLock guard(m_scan.m_lock);
-      previous = m_scan.m_scanImage;
-      m_scan.m_scanImage = copy;
-    }
-    if (previous) ZT_LOGGED(ZtBase_DestroyImage(previous));
-  }
   if (m_scan.m_scanType == ScanType_Acquire || m_scan.m_scanType == ScanType_AcquireSingle) {
     storeCachePage(image);
   } else if (m_scan.m_scanType == ScanType_AcquireInto || m_scan.m_scanType == ScanType_InsertScanInto) {
+    publishScanCopy(image);
     if (!storeSchemePage(image)) return;
   } else {
+    publishScanCopy(image);
     return;
   }
   ZtUInt64 end = 0;
@@ -71,16 +61,45 @@ void MainWindow::on_newImage(void* page) {
   qDebug("on_newImage end, m_currScanCount=%d, seconds=%f", m_scan.m_currScanCount.load(), seconds);
 }
 
+void MainWindow::publishScanCopy(ZtImage image) {
+  // The page is copied before the lock is taken: the GUI thread, which shows the last page under the
+  // same lock, never waits for a copy of a whole page. This is the one copy of the page: made top row
+  // first as the view keeps it, it is handed to the view as it is.
+  ZtImage copy = nullptr;
+  if (ZtBase_CloneImage(image, 0, ZTBASE_IMGORIGIN_TOP, &copy) != ZTBASE_ERR_OK) copy = nullptr;
+  ZtImage previous = nullptr;
+  {
+    ScopedLock guard(m_scan.m_lock);
+    previous = m_scan.m_scanImage;
+    m_scan.m_scanImage = copy;
+  }
+  if (previous) ZT_LOGGED(ZtBase_DestroyImage(previous));
+}
+
 void MainWindow::storeCachePage(ZtImage image) {
   m_scan.m_scanFileName = getCacheFileName(image);
+  const QString fileName = m_scan.m_scanFileName;
+  // Writing the cache file is mostly the encoder and the wait for the disk; the view's copy and the
+  // thumbnail's reduced copy (made from the page in memory, not by reading the file back) only read the
+  // page, so a second thread makes them meanwhile. Both are done before the page is announced or given
+  // back to the backend: the view finds its copy, the loader its preview, and a page that did not fit
+  // on the disk still stops the scan at that page (its unused preview goes with the oldest ones).
+  auto copies = [this, image, fileName] {
+    publishScanCopy(image);
+    if (!fileName.isEmpty()) thumbOfferPreview(m_imgThumb, fileName, image);
+  };
+  std::thread helper;
+  try {
+    helper = std::thread(copies);
+  } catch (const std::exception&) {
+    copies();  // no thread to be had: the same work, one after the other
+  }
   const ZtImgFmtSaveInfo options{100, 5, 0};
-  const ZtResult result = m_scan.m_scanFileName.isEmpty()
-                              ? ZTBASE_ERR_FAIL
-                              : ZtImgFmt_SaveImage(image, 0, &options, getStdString(m_scan.m_scanFileName).c_str());
-  // The thumbnail is made from the page in memory, not by reading the file just written back.
-  if (result == ZTBASE_ERR_OK) thumbOfferPreview(m_imgThumb, m_scan.m_scanFileName, image);
-  if (result == ZTBASE_ERR_OK) emit post_new_image(m_scan.m_scanFileName);
-  else reportFailedPage(m_scan.m_scanFileName, result, 1, image);
+  const ZtResult result = fileName.isEmpty() ? ZTBASE_ERR_FAIL
+                                             : ZtImgFmt_SaveImage(image, 0, &options, getStdString(fileName).c_str());
+  if (helper.joinable()) helper.join();
+  if (result == ZTBASE_ERR_OK) emit post_new_image(fileName);
+  else reportFailedPage(fileName, result, 1, image);
   m_scan.m_scanFileName.clear();
 }
 
