@@ -98,40 +98,6 @@ TEST(Eng20DictCorrection, HyphenJoin) {
   }
 }
 
-// One region of lines, each a list of words set side by side.
-struct Page {
-  std::vector<std::vector<TableWord*>> words;
-  std::vector<_lineinfo> lines;
-  _regioninfo region{};
-  explicit Page(const std::vector<std::vector<std::vector<CharRow>>>& text) {
-    lines.resize(text.size());
-    for (size_t l = 0; l < text.size(); ++l) {
-      words.emplace_back();
-      for (auto& rows : text[l]) words[l].push_back(new TableWord(rows));
-      for (size_t i = 0; i < words[l].size(); ++i)
-        words[l][i]->word.next = i + 1 < words[l].size() ? &words[l][i + 1]->word : nullptr;
-      lines[l] = {};
-      lines[l].wordCount = (int16_t)words[l].size();
-      lines[l].words = &words[l][0]->word;
-      lines[l].next = l + 1 < text.size() ? &lines[l + 1] : nullptr;
-    }
-    region.lines = &lines[0];
-    region.lineCount = (int16_t)lines.size();
-  }
-  ~Page() {
-    for (auto& l : words)
-      for (TableWord* w : l) delete w;
-  }
-  std::string Text() {
-    std::string out;
-    for (auto& l : words) {
-      for (TableWord* w : l) out += w->Codes() + " ";
-      out += "|";
-    }
-    return out;
-  }
-};
-
 TEST(Eng20DictCorrection, RegionPass) {
   const std::vector<CharRow> tbe = {Ch(0, "t"), Ch(1, "bh", {50, 60}), Ch(2, "e")};
   const std::vector<CharRow> leam = {Ch(0, "L"), Ch(1, "e"), Ch(2, "a"), Ch(3, "m")};
@@ -151,17 +117,17 @@ TEST(Eng20DictCorrection, RegionPass) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     ListEngine e;
-    Page p(c.text);
+    TableRegion p(c.text);
     EXPECT_EQ(0, EngDicPostProcessRGN(&p.region, e.g));
     EXPECT_EQ(c.result, p.Text());
     for (auto& l : p.words)
       for (TableWord* w : l) EXPECT_EQ((int)w->Codes().size(), w->word.charCount);
   }
   ListEngine e;
-  Page learn({{Plain("We"), leam, Plain("now")}});
+  TableRegion learn({{Plain("We"), leam, Plain("now")}});
   EngDicPostProcessRGN(&learn.region, e.g);
   EXPECT_EQ(1, learn.words[0][1]->At(4)->count);  // the marker is dropped once the split stands
-  Page hyphen({{Plain("A"), Plain("hou-")}, {Plain("se"), Plain("here")}});
+  TableRegion hyphen({{Plain("A"), Plain("hou-")}, {Plain("se"), Plain("here")}});
   EngDicPostProcessRGN(&hyphen.region, e.g);
   EXPECT_EQ(kWordDictSettled, hyphen.words[0][1]->word.flags);
   EXPECT_EQ(kWordDictSettled, hyphen.words[1][0]->word.flags);
