@@ -27,8 +27,9 @@ PACKAGES=(
   # the Chinese texts it sets (manual pages through groff, the Debian reference)
   fonts-arphic-ukai fonts-cwtex-ming fonts-hanazono libfreetype-dev manpages-zh groff-base
   debian-reference-zh-cn debian-reference-zh-tw
-  # OCR layout benchmark peer (tesseract's page segmentation)
-  tesseract-ocr tesseract-ocr-eng libtesseract-dev
+  # OCR layout benchmark peer (tesseract's page segmentation); the Western page evaluation reads
+  # English pages with it too, and checks its error rates against python3-levenshtein
+  tesseract-ocr tesseract-ocr-eng libtesseract-dev python3-levenshtein
   # Chinese line and page benchmark peer (tesseract reading simplified and traditional text), and
   # the page corpus's text setter and ICU's NFKC folding for its error rates
   tesseract-ocr-chi-sim tesseract-ocr-chi-tra pango1.0-tools fonts-arphic-uming libicu-dev

@@ -138,3 +138,13 @@ void PointAssign(tagENG20POINT& point, int x, int y) {
 
 int max(int a, int b) { return a > b ? a : b; }
 int min(int a, int b) { return a < b ? a : b; }
+
+ENG20Array* NewENG20Array() {
+  ENG20Array* a = (ENG20Array*)malloc(sizeof(ENG20Array));
+  if (!a) return nullptr;
+  if (!ArrayInit(a, 50, 50)) {
+    free(a);
+    return nullptr;
+  }
+  return a;
+}

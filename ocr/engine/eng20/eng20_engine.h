@@ -136,17 +136,13 @@ struct TGlobalData {
 
 // Names of the databases by language code - 99 (entries 0 and 1 are not Western databases).
 extern const char g_pDictName[15][64];
-// The built-in template databases and their table by language code - 101.
-extern const uint8_t g_pMvEng20db[], g_pMvFinn20db[], g_pMvFrn20db[], g_pMvGrn20db[], g_pMvEsp20db[],
-    g_pMvIta20db[], g_pMvSwe20db[], g_pMvDan20db[], g_pMvNor20db[], g_pMvDut20db[], g_pMvPor20db[],
-    g_pMvPinyindb[], g_pMvSymboldb[];
-extern const ENG20Database g_Eng20Databases[ENG20_LANG_COUNT];
 
 void InitGlobalData(TGlobalData* g);
 // Binds the database of one code from a table indexed by code - 101: 0, -1007 for a code outside
 // 101..113, a name length outside 1..119 or a database that does not hold its sections, -1100 for a
 // name that differs from g_pDictName (the slot is left untouched on every failure).
 int InitDict(SEEDDICT* slot, int code, const ENG20Database* databases);
+// Binds from the built-in trained tables.
 int InitDict(SEEDDICT* slot, int code);
 void FreeMemory(SEEDDICT* slot);
 // Creates an engine record over a database table and a word-list image (the built-in ones for

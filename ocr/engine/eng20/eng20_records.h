@@ -91,6 +91,8 @@ void ArrayMerge(ENG20Array* dst, ENG20Array* src);
 int ArrayRemoveAt(ENG20Array* array, int index);
 int ArrayInsertAt(ENG20Array* array, int index, void* item);
 void* ArrayGetAt(ENG20Array* array, int index);
+// A new array record of capacity 50 growing by 50; null when memory runs out.
+ENG20Array* NewENG20Array();
 
 // Rectangles (inclusive) and points.
 void UnionRect(tagENG20RECT* a, tagENG20RECT* b);

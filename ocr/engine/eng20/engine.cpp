@@ -5,6 +5,7 @@
 
 #include "eng20_engine.h"
 #include "eng20_features.h"
+#include "eng20_trained.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ int InitDict(SEEDDICT* slot, int code, const ENG20Database* databases) {
   return OCR_OK;
 }
 
-int InitDict(SEEDDICT* slot, int code) { return InitDict(slot, code, g_Eng20Databases); }
+int InitDict(SEEDDICT* slot, int code) { return InitDict(slot, code, g_Eng20TrainedDatabases); }
 
 int Eng20Create(TGlobalData** out, ENG20LangList request, const ENG20Database* databases, const uint8_t* wordList,
                 size_t wordListSize) {
@@ -200,7 +201,12 @@ _regioninfo* Eng20RecogPage(TGlobalData* g, uint8_t* image, int width, int heigh
 _regioninfo* Eng20RecogLines(TGlobalData* g, uint8_t* image, int width, int height, _recblock* blocks,
                              int fieldKind) {
   if (!Eng20PageUsable(g, image, width, height)) return nullptr;
-  g->pageImage = image;
+  // Line finding erases characters taller than their line: as on the page path, it works on a copy.
+  size_t bytes = ((size_t)width + 7) / 8 * (size_t)height;
+  uint8_t* page = (uint8_t*)malloc(bytes);
+  if (!page) return nullptr;
+  memcpy(page, image, bytes);
+  g->pageImage = page;
   g->pageWidth = (int16_t)width;
   g->pageHeight = (int16_t)height;
   g->cancel = nullptr;
@@ -208,5 +214,8 @@ _regioninfo* Eng20RecogLines(TGlobalData* g, uint8_t* image, int width, int heig
   g->recogMode = fieldKind;
   g->noiseCount = 0;
   g->lineMode = 1;
-  return RecogLine(image, (int16_t)width, (int16_t)height, blocks, g);
+  _regioninfo* regions = RecogLine(page, (int16_t)width, (int16_t)height, blocks, g);
+  g->pageImage = nullptr;
+  free(page);
+  return regions;
 }

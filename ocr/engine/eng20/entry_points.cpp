@@ -2,9 +2,13 @@
 // else, so a caller's test that links its own stand-ins beside the static library never pulls in a
 // second definition of them.
 #include "eng20_engine.h"
+#include "eng20_trained.h"
 
 int MV_ENG20_Init(TGlobalData** engine, ENG20LangList request) {
-  return Eng20Create(engine, request, g_Eng20Databases, g_pENWListdb, g_nENWListdbSize);
+  const int rc = Eng20Create(engine, request, g_Eng20TrainedDatabases, g_pENWListdb, g_nENWListdbSize);
+  // The templates are features of the matrix they were trained with.
+  if (rc == 0) (*engine)->klMatrix = pKlTrArrayTrained;
+  return rc;
 }
 
 void MV_ENG20_Term(TGlobalData* engine) { Eng20Release(engine); }

@@ -33,15 +33,7 @@ CSplitLine* NewLine(int rows) {
 
 }  // namespace
 
-ENG20Array* NewSplitLineArray() {
-  ENG20Array* a = (ENG20Array*)malloc(sizeof(ENG20Array));
-  if (!a) return nullptr;
-  if (!ArrayInit(a, 50, 50)) {
-    free(a);
-    return nullptr;
-  }
-  return a;
-}
+ENG20Array* NewSplitLineArray() { return NewENG20Array(); }
 
 int CSplitLineArrayAddSort(ENG20Array* lines, CSplitLine* line) {
   int n = lines->nSize;

@@ -1,4 +1,4 @@
-// The shared library as a caller sees it: exactly nine exports, languages without built-in databases,
+// The shared library as a caller sees it: exactly nine exports, the languages it accepts,
 // argument checks and page sides at the interface.
 #include <gtest/gtest.h>
 #include <stdio.h>
@@ -41,18 +41,16 @@ class Engine : public ::testing::Test {
   void* handle_ = nullptr;
 };
 
-TEST_F(Engine, LanguagesWithoutBuiltInDatabasesAreRefused) {
-  // The Western databases are not compiled in yet; the Chinese models are.
-  const std::vector<std::vector<int>> refused = {{101, -1}, {103, -1}, {1, 101, -1}};
-  for (const auto& l : refused) EXPECT_EQ(-1007, MVOCR_SetActiveLanguage(handle_, l.data()));
-  // The refused Chinese + English list left no language: recognition still has none.
+TEST_F(Engine, WesternAndChineseLanguagesAreAccepted) {
+  // A fresh engine has no language: recognising a block needs one.
   std::vector<uint8_t> grey(16 * 16, 255);
   TOCRLayoutBlockInfo lb = {{0, 0, 15, 15}, 0, 0, 0};
   TOCRTextRgn* region = nullptr;
   int rotation = 0;
   EXPECT_EQ(-1100, MVOCR_RecognizeBlock(handle_, grey.data(), 16, 16, 1, lb, 0, &region, &rotation, nullptr));
-  const std::vector<std::vector<int>> chinese = {{1, -1}, {2, -1}};
-  for (const auto& l : chinese) EXPECT_EQ(0, MVOCR_SetActiveLanguage(handle_, l.data()));
+  // Every language has its built-in databases and models.
+  const std::vector<std::vector<int>> accepted = {{101, -1}, {103, -1}, {112, -1}, {1, 101, -1}, {1, -1}, {2, -1}};
+  for (const auto& l : accepted) EXPECT_EQ(0, MVOCR_SetActiveLanguage(handle_, l.data()));
   const int none[] = {-1};
   EXPECT_EQ(0, MVOCR_SetActiveLanguage(handle_, none));
   const int bad[] = {1, 5, -1};

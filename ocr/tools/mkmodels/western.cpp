@@ -31,6 +31,10 @@ namespace {
 
 const uint64_t kSeed = 0x57455354454e3230ull;  // "WESTEN20"
 const int kRounds = 20;
+// Feature spread: the 99.9th percentile of the projections is mapped onto this many output units. It
+// sets the engine's distance scale, which its fixed acceptance bounds (first distance below 100, a
+// measure below 60) were made for; tuned by page CER on validation pages.
+const double kFeatureSpread = 15.0;
 
 #define TT "/usr/share/fonts/truetype/"
 // Training faces with their style class (1 italic, 2 bold, 4 fixed pitch) and their package.
@@ -239,7 +243,7 @@ std::vector<int16_t> Matrix(const LdaResult& lda, const Samples& s, int* clamped
     }
   std::sort(magnitudes.begin(), magnitudes.end());
   const double p999 = magnitudes[(size_t)((magnitudes.size() - 1) * 0.999)];
-  double scale = 120.0 * 131072.0 / p999;
+  double scale = kFeatureSpread * 131072.0 / p999;
   double largest = 0, rowSum = 0;
   for (int k = 0; k < ENG20_FEATURE; ++k) {
     double sum = 0;

@@ -1,6 +1,8 @@
 // Fixtures of the engine's tests.
 #include "eng20_fixtures.h"
 
+#include "eng20_classifier.h"
+
 #include <string.h>
 
 #include <map>
@@ -143,4 +145,18 @@ std::vector<uint8_t> LayTrie(const std::vector<std::string>& words) {
 
 FixtureEngine::FixtureEngine(ENG20LangList request, FixtureDatabases& dbs, const std::vector<uint8_t>& trie) {
   rc = Eng20Create(&g, request, dbs.Table(), trie.data(), trie.size());
+}
+
+void PutCachedAnswer(TGlobalData* g, int x, int y, int height, int width, int ink,
+                     const std::vector<CachedCandidate>& candidates) {
+  uint16_t code[10] = {0}, dist[10] = {0};
+  int16_t attr[10] = {0};
+  uint8_t feature[64] = {0};
+  for (size_t i = 0; i < candidates.size() && i < 10; ++i) {
+    code[i] = (uint16_t)candidates[i].code;
+    dist[i] = (uint16_t)candidates[i].dist;
+    attr[i] = (int16_t)candidates[i].attr;
+  }
+  add_hash((int16_t)x, (int16_t)y, (int16_t)height, (int16_t)width, code, dist, attr, feature, ink,
+           (int)candidates.size(), g);
 }

@@ -58,4 +58,14 @@ struct FixtureEngine {
   ~FixtureEngine() { Eng20Release(g); }
 };
 
+// Stores a classifier answer in the record's result cache under the key the candidate check looks a
+// glyph up with: its place, converted size and ink pixel count.
+struct CachedCandidate {
+  int code;
+  int dist;
+  int attr;
+};
+void PutCachedAnswer(TGlobalData* g, int x, int y, int height, int width, int ink,
+                     const std::vector<CachedCandidate>& candidates);
+
 #endif

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "eng20_fixtures.h"
+#include "eng20_trained.h"
 
 namespace {
 
@@ -162,11 +163,14 @@ TEST(Eng20Init, TruncatedDatabaseRefused) {
   }
 }
 
-TEST(Eng20Init, BuiltInLibraryRefusesEveryLanguageUntilTrained) {
+TEST(Eng20Init, BuiltInLibraryBindsTheTrainedTables) {
   for (int count = 0; count <= 1; ++count) {
-    TGlobalData* g = (TGlobalData*)1;
-    EXPECT_EQ(-1007, MV_ENG20_Init(&g, Request({104}, count)));
-    EXPECT_EQ(nullptr, g);
+    TGlobalData* g = nullptr;
+    ASSERT_EQ(0, MV_ENG20_Init(&g, Request({104}, count)));
+    EXPECT_EQ(1 + count, g->seedDictCount);
+    EXPECT_GT(g->seedDict[0].nTemplate, 0);
+    EXPECT_EQ(pKlTrArrayTrained, g->klMatrix);
+    MV_ENG20_Term(g);
   }
   // The built-in word list opens without the engine, and holds English words.
   void* list = nullptr;

@@ -1,4 +1,4 @@
-// The recognition entry points: what they refuse, what a call that recognises nothing leaves, and the
+// The recognition entry points: what they refuse, what a call on a blank page leaves, and the
 // test driver's result lists.
 #include <gtest/gtest.h>
 
@@ -50,20 +50,22 @@ TEST(Eng20EntryPoints, RefusedPagesAllocateNothing) {
   }
 }
 
-// Line finding does not find lines yet, so every call recognises nothing: null, nothing kept, and no
+// A page without ink holds nothing to recognise: every call answers null, nothing is kept, and no
 // callback outlives its call.
 TEST(Eng20EntryPoints, NothingRecognisedGivesNull) {
   Page p;
   ASSERT_EQ(0, p.engine.rc);
   TGlobalData* g = p.engine.g;
-  uint8_t* img = p.image.bits.data();
+  BitImage blank(64, 40);
+  uint8_t* img = blank.bits.data();
   EXPECT_EQ(nullptr, MV_ENG20_RECOGIMG_ENGSTR(g, img, 64, 40, &p.first, Progress, Cancel));
   EXPECT_EQ(nullptr, g->progress);
   EXPECT_EQ(nullptr, g->cancel);
   EXPECT_EQ(nullptr, MV_ENG20_RECOGSPECIAL_ENGSTR(g, img, 64, 40, &p.first, 2));
   EXPECT_EQ(2, g->recogMode);
   EXPECT_EQ(1, g->lineMode);
-  EXPECT_EQ(img, g->pageImage);
+  // The line call read a copy of the page of its own, released with it.
+  EXPECT_EQ(nullptr, g->pageImage);
   EXPECT_EQ(64, g->pageWidth);
   EXPECT_EQ(nullptr, MV_ENG20_RECOGLINE_ENGSTR(g, img, 64, 40, &p.first));
   EXPECT_EQ(0, g->recogMode);

@@ -1,0 +1,223 @@
+// The Western engine's page evaluation: the English page set rendered in held-out faces (or the
+// validation faces), each page read by ENG20 and by tesseract 5 on the same truth block, and the
+// character and word error rates and the share of unread characters ('~') tabulated per face and size.
+//
+//   eng20_eval [--validation] [--faces NAME,...] [--sizes 10,12] [--pages N] [--texts N] [--no-tesseract]
+//              [--table FILE] [--dump DIR]
+#include <errno.h>
+#include <iconv.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <tesseract/baseapi.h>
+
+#include "eng20_engine.h"
+#include "page_score.h"
+#include "page_set.h"
+#include "region_text.h"
+
+using namespace eng20pages;
+
+namespace {
+
+struct Options {
+  bool validation = false, tesseract = true;
+  std::vector<std::string> faces;
+  std::vector<double> sizes{10, 12};
+  int pages = 1;  // pages per license text
+  int texts = 5;  // license texts, from the first
+  std::string table, dump;
+};
+
+std::vector<std::string> Split(const std::string& s) {
+  std::vector<std::string> out;
+  std::stringstream ss(s);
+  std::string item;
+  while (std::getline(ss, item, ',')) out.push_back(item);
+  return out;
+}
+
+// UTF-8 as code page 1252 (typographic quotes and dashes to their ASCII forms, ligatures spelled out).
+std::string To1252(const std::string& utf8) {
+  iconv_t cd = iconv_open("CP1252//TRANSLIT", "UTF-8");
+  if (cd == (iconv_t)-1) return utf8;
+  std::string out;
+  std::vector<char> in(utf8.begin(), utf8.end());
+  char* src = in.data();
+  size_t left = in.size();
+  char buf[4096];
+  while (left > 0) {
+    char* dst = buf;
+    size_t room = sizeof buf;
+    size_t rc = iconv(cd, &src, &left, &dst, &room);
+    out.append(buf, (size_t)(dst - buf));
+    if (rc == (size_t)-1 && errno != E2BIG) {
+      ++src;
+      --left;
+      out += '?';
+    }
+  }
+  iconv_close(cd);
+  return out;
+}
+
+struct Tally {
+  int pages = 0;
+  double cer = 0, wer = 0, tcer = 0, twer = 0;
+  long chars = 0, tildes = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+    if (a == "--validation") o.validation = true;
+    else if (a == "--no-tesseract") o.tesseract = false;
+    else if (a == "--faces") o.faces = Split(value());
+    else if (a == "--sizes") {
+      o.sizes.clear();
+      for (const std::string& s : Split(value())) o.sizes.push_back(atof(s.c_str()));
+    } else if (a == "--pages") o.pages = atoi(value().c_str());
+    else if (a == "--texts") o.texts = atoi(value().c_str());
+    else if (a == "--table") o.table = value();
+    else if (a == "--dump") o.dump = value();
+    else {
+      fprintf(stderr, "usage: eng20_eval [--validation] [--faces NAME,...] [--sizes 10,12] [--pages N] "
+                      "[--texts N] [--no-tesseract] [--table FILE] [--dump DIR]\n");
+      return 2;
+    }
+  }
+  std::vector<Face> faces = o.validation ? ValidationFaces() : TestFaces();
+  if (!o.faces.empty()) {
+    std::vector<Face> chosen;
+    for (const Face& f : faces)
+      for (const std::string& n : o.faces)
+        if (f.name == n) chosen.push_back(f);
+    faces = chosen;
+  }
+  TGlobalData* engine = nullptr;
+  ENG20LangList english = {{0, 0, 0}, 0};
+  if (MV_ENG20_Init(&engine, english) != 0) {
+    fprintf(stderr, "eng20_eval: the Western engine did not start\n");
+    return 1;
+  }
+  std::unique_ptr<tesseract::TessBaseAPI> tess;
+  if (o.tesseract) {
+    setenv("OMP_THREAD_LIMIT", "1", 1);
+    tess.reset(new tesseract::TessBaseAPI);
+    if (tess->Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0) {
+      fprintf(stderr, "eng20_eval: tesseract has no eng data\n");
+      return 1;
+    }
+    tess->SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
+  }
+  std::map<std::string, Tally> rows;
+  std::vector<std::string> order;
+  for (const Face& face : faces)
+    for (double size : o.sizes) {
+      char key[128];
+      snprintf(key, sizeof key, "%-18s %4.0f", face.name.c_str(), size);
+      order.push_back(key);
+      Tally& t = rows[key];
+      const std::vector<std::string> names = LicenseNames();
+      for (int ti = 0; ti < o.texts && ti < (int)names.size(); ++ti) {
+        const std::string& name = names[(size_t)ti];
+        const std::string text = LicenseText(name);
+        for (int p = 0; p < o.pages && !text.empty(); ++p) {
+          TestPage page;
+          std::string error;
+          if (!RenderSetPage(TextSlice(text, p, 4000), face, size, 1 + p, &page, &error)) {
+            fprintf(stderr, "eng20_eval: %s %s: %s\n", face.name.c_str(), name.c_str(), error.c_str());
+            continue;
+          }
+          const std::string truth = PlainText(page);
+          std::vector<uint8_t> bits = page.bits;
+          const std::string read = ReadBlock(engine, bits.data(), page.width, page.height, page.block.top,
+                                             page.block.bottom, page.block.left, page.block.right);
+          ++t.pages;
+          fprintf(stderr, "%s %s %.0f pt\n", name.c_str(), face.name.c_str(), size);
+          t.cer += CharErrorRate(truth, read);
+          t.wer += WordErrorRate(truth, read);
+          for (char c : read)
+            if (c != ' ' && c != '\n') {
+              ++t.chars;
+              t.tildes += c == '~';
+            }
+          if (!o.dump.empty()) {
+            FILE* f = fopen((o.dump + "/" + face.name + "-" + std::to_string((int)size) + "-" + name + ".txt").c_str(), "w");
+            if (f) {
+              fprintf(f, "%s\n", read.c_str());
+              fclose(f);
+            }
+          }
+          if (tess) {
+            std::vector<uint8_t> grey((size_t)page.width * page.height, 255);
+            for (int y = 0; y < page.height; ++y)
+              for (int x = 0; x < page.width; ++x)
+                if (page.Ink(x, y)) grey[(size_t)y * page.width + x] = 0;
+            tess->SetImage(grey.data(), page.width, page.height, 1, page.width);
+            tess->SetSourceResolution(300);
+            tess->SetRectangle(page.block.left, page.block.top, page.block.right - page.block.left + 1,
+                               page.block.bottom - page.block.top + 1);
+            char* out = tess->GetUTF8Text();
+            const std::string tread = To1252(out ? out : "");
+            delete[] out;
+            t.tcer += CharErrorRate(truth, tread);
+            t.twer += WordErrorRate(truth, tread);
+          }
+        }
+      }
+    }
+  std::string table =
+      "# Western engine page baseline: English license texts (/usr/share/common-licenses) on A4 at 300 dpi in\n"
+      "# the held-out test faces, read by ENG20 and by tesseract 5 (libtesseract, --oem 1 --psm 6, one thread) on\n"
+      "# the same truth block. Made by: eng20_eval --sizes 10,12 --table bench/eng20_eval/baseline.txt\n"
+      "# face               pt pages  ENG20 CER %  WER %  '~' %   tesseract CER %  WER %\n";
+  double sum = 0;
+  int n = 0;
+  for (const std::string& key : order) {
+    const Tally& t = rows[key];
+    if (!t.pages) continue;
+    char line[256];
+    snprintf(line, sizeof line, "%s %5d  %11.2f %6.2f %6.2f   %15.2f %6.2f\n", key.c_str(), t.pages, 100 * t.cer / t.pages,
+             100 * t.wer / t.pages, t.chars ? 100.0 * t.tildes / t.chars : 0.0, o.tesseract ? 100 * t.tcer / t.pages : -1.0,
+             o.tesseract ? 100 * t.twer / t.pages : -1.0);
+    table += line;
+    sum += t.cer / t.pages;
+    ++n;
+  }
+  char line[160];
+  snprintf(line, sizeof line, "# mean ENG20 CER %.2f %%\n", n ? 100 * sum / n : 0.0);
+  table += line;
+  // The pages the corpus test holds to this table: ENG20's CER per page.
+  if (!o.validation)
+    for (const CorpusPage& c : CorpusPages()) {
+      TestPage page;
+      std::string error;
+      if (!RenderCorpusPage(c, &page, &error)) continue;
+      std::vector<uint8_t> bits = page.bits;
+      const std::string read = ReadBlock(engine, bits.data(), page.width, page.height, page.block.top,
+                                         page.block.bottom, page.block.left, page.block.right);
+      snprintf(line, sizeof line, "corpus %s %.2f\n", c.Name().c_str(), 100 * CharErrorRate(PlainText(page), read));
+      table += line;
+    }
+  printf("%s", table.c_str());
+  if (!o.table.empty()) {
+    FILE* f = fopen(o.table.c_str(), "w");
+    if (!f || fputs(table.c_str(), f) < 0) return 1;
+    fclose(f);
+  }
+  if (tess) tess->End();
+  MV_ENG20_Term(engine);
+  return 0;
+}

@@ -1,0 +1,25 @@
+// Scoring of recognised text against a rendered page's truth, as users measure it: the edit distance
+// over code-page 1252 characters (and over words) after runs of blanks are collapsed, divided by the
+// truth's length.
+#ifndef ENG20_PAGE_SCORE_H
+#define ENG20_PAGE_SCORE_H
+
+#include <string>
+
+#include "test_pages.h"
+
+namespace eng20pages {
+
+// The page's text: its words joined by single blanks, its lines by newlines (code page 1252 bytes).
+std::string PlainText(const TestPage& page);
+// Runs of blanks (spaces, tabs, newlines) become one space; leading and trailing blanks go.
+std::string CollapseBlanks(const std::string& text);
+// Levenshtein distance over bytes.
+int EditDistance(const std::string& a, const std::string& b);
+// Character and word error rates of `read` against `truth` (both collapsed first); 0 for two empty texts.
+double CharErrorRate(const std::string& truth, const std::string& read);
+double WordErrorRate(const std::string& truth, const std::string& read);
+
+}  // namespace eng20pages
+
+#endif

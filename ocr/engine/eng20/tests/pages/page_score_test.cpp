@@ -1,0 +1,69 @@
+// The page scores against Debian's python3-levenshtein: the character error rate of a few read pages
+// and the word error rate of a few texts, computed by both.
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+#include <string>
+#include <vector>
+
+#include "eng20_engine.h"
+#include "page_score.h"
+#include "region_text.h"
+#include "test_pages.h"
+
+namespace {
+
+bool WriteFile(const std::string& path, const std::string& text) {
+  FILE* f = fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = fwrite(text.data(), 1, text.size(), f) == text.size();
+  return fclose(f) == 0 && ok;
+}
+
+// Levenshtein.distance over the collapsed texts (code page 1252), divided by the truth's length; the
+// system's python, where Debian's module lives.
+double PythonCer(const std::string& truth, const std::string& read) {
+  const std::string dir = testing::TempDir();
+  if (!WriteFile(dir + "truth.txt", truth) || !WriteFile(dir + "read.txt", read)) return -1;
+  const std::string cmd =
+      "/usr/bin/python3 -c \"import Levenshtein,re,sys\n"
+      "t=re.sub(r'\\s+',' ',open(sys.argv[1],encoding='cp1252').read()).strip()\n"
+      "r=re.sub(r'\\s+',' ',open(sys.argv[2],encoding='cp1252').read()).strip()\n"
+      "print(Levenshtein.distance(t,r)/len(t))\" " + dir + "truth.txt " + dir + "read.txt";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  double cer = -1;
+  if (fscanf(p, "%lf", &cer) != 1) cer = -1;
+  pclose(p);
+  return cer;
+}
+
+}  // namespace
+
+TEST(Eng20PageScore, CerAgreesWithPythonLevenshtein) {
+  TGlobalData* engine = nullptr;
+  ENG20LangList english = {{0, 0, 0}, 0};
+  ASSERT_EQ(0, MV_ENG20_Init(&engine, english));
+  const char* fonts[] = {"/usr/share/fonts/truetype/crosextra/Caladea-Regular.ttf",
+                         "/usr/share/fonts/opentype/linux-libertine/LinLibertine_RI.otf"};
+  for (const char* font : fonts) {
+    eng20pages::RenderOptions o;
+    o.fontFile = font;
+    o.pageWidthPt = 420;
+    o.pageHeightPt = 200;
+    o.marginPt = 24;
+    eng20pages::TestPage page;
+    std::string error;
+    ASSERT_TRUE(eng20pages::RenderTestPage(eng20pages::SampleText(1), o, &page, &error)) << error;
+    const std::string read = eng20pages::ReadBlock(engine, page.bits.data(), page.width, page.height, page.block.top,
+                                                   page.block.bottom, page.block.left, page.block.right);
+    const std::string truth = eng20pages::PlainText(page);
+    const double ours = eng20pages::CharErrorRate(truth, read), theirs = PythonCer(truth, read);
+    ASSERT_GE(theirs, 0) << "python3-levenshtein";
+    EXPECT_NEAR(theirs, ours, 1e-9) << font;
+  }
+  MV_ENG20_Term(engine);
+  // Word error rates on texts of known distance: one word replaced, one dropped, in five.
+  EXPECT_DOUBLE_EQ(0.4, eng20pages::WordErrorRate("the quick  brown fox jumps", "the quack brown\nfox"));
+  EXPECT_DOUBLE_EQ(0.0, eng20pages::CharErrorRate(" a  b\n", "a b"));
+}

@@ -1,0 +1,223 @@
+// English pages read end to end by the Western engine: rendered in faces no model was trained on,
+// read through the page entry point and compared with their truth.
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "eng20_engine.h"
+#include "page_score.h"
+#include "word_recognition.h"
+#include "region_text.h"
+#include "test_pages.h"
+
+using eng20pages::RenderOptions;
+using eng20pages::TestPage;
+
+namespace {
+
+const char* kCarlito = "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf";
+
+TestPage RenderText(const std::string& text, const char* font = kCarlito, double size = 12, double heightPt = 300) {
+  RenderOptions o;
+  o.fontFile = font;
+  o.pointSize = size;
+  o.dpi = 300;
+  o.pageWidthPt = 420;
+  o.pageHeightPt = heightPt;
+  o.marginPt = 24;
+  TestPage page;
+  std::string error;
+  EXPECT_TRUE(eng20pages::RenderTestPage(text, o, &page, &error)) << error;
+  return page;
+}
+
+TestPage Render(const char* font, double size, int paragraphs) {
+  return RenderText(eng20pages::SampleText(paragraphs), font, size);
+}
+
+// Progress values and cancel answers of one call; the callbacks take no context, so they live here.
+std::vector<int> g_progress;
+int g_cancelCalls = 0, g_cancelFrom = 1 << 30;
+int RecordProgress(int percent) {
+  g_progress.push_back(percent);
+  return 0;
+}
+int CancelLater() { return ++g_cancelCalls >= g_cancelFrom ? 1 : 0; }
+void ResetCallbacks(int cancelFrom) {
+  g_progress.clear();
+  g_cancelCalls = 0;
+  g_cancelFrom = cancelFrom;
+}
+
+int CountLines(const _regioninfo* r) {
+  int n = 0;
+  for (; r; r = r->next)
+    for (const _lineinfo* l = r->lines; l; l = l->next) ++n;
+  return n;
+}
+
+_recblock BlockOf(const TestPage& page) {
+  _recblock b;
+  b.box = {(int16_t)page.block.top, (int16_t)page.block.bottom, (int16_t)page.block.left, (int16_t)page.block.right};
+  b.next = nullptr;
+  return b;
+}
+
+struct Engine {
+  TGlobalData* g = nullptr;
+  Engine() {
+    ENG20LangList english = {{0, 0, 0}, 0};
+    EXPECT_EQ(0, MV_ENG20_Init(&g, english));
+  }
+  ~Engine() { MV_ENG20_Term(g); }
+};
+
+}  // namespace
+
+TEST(Eng20Recognition, RenderedEnglishPageReadsAsItsText) {
+  const char* fonts[] = {"/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf",
+                         "/usr/share/fonts/opentype/linux-libertine/LinLibertine_R.otf"};
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (const char* font : fonts) {
+    TestPage page = Render(font, 12, 2);
+    _recblock block = BlockOf(page);
+    _regioninfo* regions = MV_ENG20_RECOGIMG_ENGSTR(e.g, page.bits.data(), page.width, page.height, &block, nullptr,
+                                                    nullptr);
+    ASSERT_NE(nullptr, regions) << font;
+    const std::string read = eng20pages::RegionsText(regions);
+    const std::string truth = eng20pages::PlainText(page);
+    const double cer = eng20pages::CharErrorRate(truth, read);
+    printf("%s: CER %.2f %%\n%s\n", font, 100 * cer, read.c_str());
+    EXPECT_LT(cer, 0.25) << read;
+    MV_ENG20_FREERGNINFO_ENGSTR(regions);
+  }
+}
+
+// The page driver's cases: nothing to read, cancel after the first line, and the progress reported for
+// short and long pages (each run is checked for leaks by the sanitizer build).
+TEST(Eng20Drivers, PageCases) {
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  {
+    TestPage page = RenderText("blank");
+    std::fill(page.bits.begin(), page.bits.end(), 0);
+    _recblock block = BlockOf(page);
+    EXPECT_EQ(nullptr, MV_ENG20_RECOGIMG_ENGSTR(e.g, page.bits.data(), page.width, page.height, &block,
+                                                RecordProgress, CancelLater));
+  }
+  const struct {
+    const char* what;
+    std::string text;
+    int cancelFrom;  // the cancel call that answers non-zero (the first comes before the lines)
+    bool result;
+    std::vector<int> progress;
+  } cases[] = {
+      {"cancel after the first line", "The scanner feeds\nEach sheet past\nThe sensor here", 2, false, {20}},
+      {"three lines", "The scanner feeds\nEach sheet past\nThe sensor here", 1 << 30, true, {20, 40, 60, 90}},
+      {"eight lines", "one\ntwo\nthree\nfour\nfive\nsix\nseven\neight", 1 << 30, true,
+       {20, 30, 40, 50, 60, 70, 80, 90}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestPage page = RenderText(c.text);
+    _recblock block = BlockOf(page);
+    ResetCallbacks(c.cancelFrom);
+    _regioninfo* r = MV_ENG20_RECOGIMG_ENGSTR(e.g, page.bits.data(), page.width, page.height, &block, RecordProgress,
+                                              CancelLater);
+    EXPECT_EQ(c.result, r != nullptr);
+    if (r) EXPECT_EQ((int)page.lines.size(), CountLines(r));
+    EXPECT_EQ(c.progress, g_progress);
+    EXPECT_EQ(nullptr, e.g->progress);
+    EXPECT_EQ(nullptr, e.g->cancel);
+    EXPECT_EQ(nullptr, e.g->suspectImages);
+    MV_ENG20_FREERGNINFO_ENGSTR(r);
+  }
+}
+
+// The line path reads one line a block: of three lines the tallest stays.
+TEST(Eng20Drivers, LinePathKeepsTheTallestLine) {
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  TestPage page = RenderText("ones ours\nJumpy Type\nsaw our sun");
+  ASSERT_EQ(3u, page.lines.size());
+  _recblock block = BlockOf(page);
+  _regioninfo* r = MV_ENG20_RECOGLINE_ENGSTR(e.g, page.bits.data(), page.width, page.height, &block);
+  ASSERT_NE(nullptr, r);
+  EXPECT_EQ(nullptr, r->next);
+  ASSERT_EQ(1, r->lineCount);
+  ASSERT_NE(nullptr, r->lines);
+  EXPECT_EQ(nullptr, r->lines->next);
+  const eng20pages::Box& tall = page.lines[1].box;
+  EXPECT_LE(r->lines->box.top, tall.top + 2);
+  EXPECT_GE(r->lines->box.bottom, tall.bottom - 2);
+  MV_ENG20_FREERGNINFO_ENGSTR(r);
+}
+
+// A drop capital taller than its lines is erased by line finding from the engine's own copy of the
+// page: the caller's image comes back as it was handed in.
+TEST(Eng20Drivers, DropCapitalLeavesTheCallersPageAlone) {
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  TestPage page = RenderText(eng20pages::SampleText(1));
+  TestPage capital = RenderText("W", kCarlito, 60, 200);
+  // The capital's ink goes into the left margin beside the first lines.
+  const int dx = page.block.left - capital.block.right - 8 - 0, dy = page.block.top - capital.block.top;
+  for (int y = capital.block.top; y <= capital.block.bottom; ++y)
+    for (int x = capital.block.left; x <= capital.block.right; ++x)
+      if (capital.Ink(x, y) && x + dx >= 0 && y + dy < page.height)
+        page.bits[(size_t)(y + dy) * ((page.width + 7) / 8) + (x + dx) / 8] |= (uint8_t)(0x80 >> ((x + dx) & 7));
+  _recblock block = BlockOf(page);
+  block.box.left = (int16_t)std::max(0, capital.block.left + dx);
+  const std::vector<uint8_t> before = page.bits;
+  _regioninfo* r = MV_ENG20_RECOGIMG_ENGSTR(e.g, page.bits.data(), page.width, page.height, &block, nullptr, nullptr);
+  EXPECT_NE(nullptr, r);
+  EXPECT_EQ(before, page.bits);
+  MV_ENG20_FREERGNINFO_ENGSTR(r);
+  r = MV_ENG20_RECOGLINE_ENGSTR(e.g, page.bits.data(), page.width, page.height, &block);
+  EXPECT_EQ(before, page.bits);
+  MV_ENG20_FREERGNINFO_ENGSTR(r);
+}
+
+// A word that gives no character (here one of more than 100 components) is neither added to the
+// line nor counted.
+TEST(Eng20Drivers, WordWithoutCharactersIsNotAdded) {
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  TestPage page = RenderText("Text");
+  const int rowBytes = (page.width + 7) / 8;
+  // A comb of 120 strokes, each 1 pixel wide and as tall as the text, right of the word.
+  const int top = page.lines[0].box.top, bottom = page.lines[0].box.bottom;
+  const int left = page.lines[0].box.right + 60;
+  ASSERT_LT(left + 240, page.width);
+  for (int k = 0; k < 120; ++k)
+    for (int y = top; y <= bottom; ++y) page.bits[(size_t)y * rowBytes + (left + 2 * k) / 8] |= (uint8_t)(0x80 >> ((left + 2 * k) & 7));
+  _regioninfo* regions = nullptr;
+  _recblock block = BlockOf(page);
+  block.box.right = (int16_t)(left + 240);
+  regions = ENG20_LineSeg(page.bits.data(), (int16_t)page.width, (int16_t)page.height, &block, e.g);
+  ASSERT_NE(nullptr, regions);
+  ASSERT_NE(nullptr, regions->lines);
+  e.g->pageImage = page.bits.data();
+  e.g->pageWidth = (int16_t)page.width;
+  e.g->pageHeight = (int16_t)page.height;
+  e.g->suspectImages = NewENG20Array();
+  ASSERT_NE(nullptr, e.g->suspectImages);
+  Change2Strict_Sector(e.g);
+  _lineinfo* line = regions->lines;
+  const int n = LineCharRec(page.bits.data(), page.width, page.height, line, nullptr, block.box, e.g);
+  int chars = 0, words = 0;
+  for (_wordinfo* w = line->words; w; w = w->next, ++words) chars += w->charCount;
+  EXPECT_EQ(n, chars);
+  EXPECT_EQ(1, words);
+  EXPECT_EQ(words, line->wordCount);
+  EXPECT_GE(n, 3);
+  DeleteCSuspectImgArray(e.g->suspectImages);
+  e.g->suspectImages = nullptr;
+  e.g->pageImage = nullptr;
+  DeleteRgn(regions);
+}
