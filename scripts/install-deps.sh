@@ -18,6 +18,8 @@ PACKAGES=(
   # fonts-noto-cjk below), components checked against leptonica (libleptonica-dev below)
   # Western engine tests: the stemmer is compared with Debian's stemwords over an English word list
   wamerican libstemmer-tools
+  # Western engine word list: the sizes the built-in list was chosen from (mkmodels wordlist)
+  wamerican-small wamerican-large
   # Western engine tests: test pages shaped with HarfBuzz and set in these faces
   libharfbuzz-dev fonts-texgyre fonts-linuxlibertine fonts-crosextra-carlito fonts-crosextra-caladea
   fonts-lmodern fonts-liberation2 fonts-croscore

@@ -1,5 +1,5 @@
 // The passes over a finished region list: the temporary flags are stripped before a result leaves the
-// engine. Post-processing, the word-list correction and the third round are stand-ins until they are
+// engine. Post-processing and the third round are stand-ins until they are
 // built: they leave the regions as they are (post-processing hands back one zeroed style record per
 // region, which is what the later passes take).
 #include <stdlib.h>
@@ -20,8 +20,6 @@ _regionstyle* ENG20_PostProcess(_regioninfo* regions, TGlobalData*) {
   }
   return head;
 }
-
-int EngDicPostProcessRGN(_regioninfo*, TGlobalData*) { return 0; }
 
 void RgnRecThirdRound(_regioninfo*, _regionstyle*, unsigned char*, int, int, TGlobalData*) {}
 

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "trie_build.h"
 #include "word_list.h"
 
 namespace {
@@ -54,18 +55,20 @@ int InitTrieDictCreator(TrieDictCreator* dict) {
 
 int DeleteTrieDictCreator(TrieDictCreator* dict) {
   if (!dict) return -1;
-  free(dict->stateSets);
-  free(dict->storeOffsets);
+  ReleaseStateSets(dict);
+  ReleaseKeyWordIndex(dict);
   free(dict->store);
   free(dict->storeFileName);
   free(dict->dictFileName);
-  free(dict->keywordIndex);
+  free(dict->ownAlphabet);
+  free(dict->ownStates);
   if (dict->explain) DeleteTrieDictCreator(dict->explain);
   free(dict);
   return 0;
 }
 
 int OpenTrieCreator(TrieDictCreator* dict, char* image, int size, int mode) {
+  if (dict && image && mode == 1 && size >= 0) return OpenDictionaryImage(dict, (const uint8_t*)image, (size_t)size);
   if (!dict || !image || mode != 0 || size < kAlphabetBytes + 4 || ((uintptr_t)image & 3) != 0) return -1;
   int32_t count;
   memcpy(&count, image + kAlphabetBytes, 4);

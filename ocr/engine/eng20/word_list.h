@@ -33,6 +33,9 @@ struct TrieDictCreator {
   char* storeFileName;
   char* dictFileName;
   const uint8_t* image;
+  // Buffers the record owns when it was built or read from a file rather than bound to an image.
+  int32_t* ownAlphabet;
+  TrieItem* ownStates;
 };
 
 // The published reentrant form of the Porter stemmer: word buffer, end index, working index.
@@ -49,7 +52,7 @@ int InCode(const char* text, int len, int* pos);
 
 int InitTrieDictCreator(TrieDictCreator* dict);
 int DeleteTrieDictCreator(TrieDictCreator* dict);
-// Binds a trie image (mode 0). The image must be 4-byte aligned and hold its whole table of states;
+// Binds a trie image (mode 0) or copies a checked dictionary-file image (mode 1, trie_build.h).
 // 0, or -1 for a short, misaligned or unknown image.
 int OpenTrieCreator(TrieDictCreator* dict, char* image, int size, int mode);
 int IsWordTrieCreator(TrieDictCreator* dict, const char* text, int len, TrieItem** item);

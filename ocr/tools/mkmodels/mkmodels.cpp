@@ -17,6 +17,7 @@
 #include "code_tables.h"
 #include "table_source.h"
 #include "text_data.h"
+#include "word_list_builder.h"
 #include "word_pairs.h"
 #ifdef MKMODELS_TRAIN
 #include "train.h"
@@ -49,6 +50,17 @@ bool WriteFile(const char* path, const std::string& text) {
     return false;
   }
   return true;
+}
+
+bool ReadFile(const char* path, std::string* text) {
+  FILE* in = fopen(path, "rb");
+  if (!in) return false;
+  char buffer[65536];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof(buffer), in)) > 0) text->append(buffer, n);
+  bool ok = !ferror(in);
+  fclose(in);
+  return ok;
 }
 
 int ClassList(const char* path) {
@@ -100,6 +112,50 @@ int WordPairsCommand(const char* path) {
   return WriteFile(path, std::string(bytes.begin(), bytes.end())) ? 0 : 1;
 }
 
+// The Debian word lists the English word list can be built from, and the files they install.
+const struct {
+  const char* package;
+  const char* path;
+} kWordLists[] = {
+    {"wamerican", "/usr/share/dict/american-english"},
+    {"wamerican-small", "/usr/share/dict/american-english-small"},
+    {"wamerican-large", "/usr/share/dict/american-english-large"},
+};
+
+int WordListCommand(const char* path, const char* package, int maxLength) {
+  const char* list = nullptr;
+  for (auto& w : kWordLists)
+    if (strcmp(package, w.package) == 0) list = w.path;
+  if (!list || maxLength < 1 || maxLength > 20) {
+    fprintf(stderr, "mkmodels: wordlist takes wamerican, wamerican-small or wamerican-large and a length of 1 to 20\n");
+    return 2;
+  }
+  std::string text;
+  if (!ReadFile(list, &text)) {
+    fprintf(stderr, "mkmodels: cannot read %s (package %s)\n", list, package);
+    return 1;
+  }
+  // The version goes into the report lines, so a rebuild on another release shows in the diff.
+  std::string command = std::string("dpkg-query -W -f='${Version}' ") + package;
+  std::string version;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buffer[128];
+    while (fgets(buffer, sizeof(buffer), p)) version += buffer;
+    pclose(p);
+  }
+  mkmodels::WordListReport report;
+  report.package = std::string(package) + " " + (version.empty() ? "(version unknown)" : version);
+  if (maxLength != 20) report.package += ", words of at most " + std::to_string(maxLength) + " letters";
+  std::vector<uint8_t> image;
+  if (!mkmodels::BuildWordListImage(mkmodels::KeepWords(text, maxLength), &image, &report)) {
+    fprintf(stderr, "mkmodels: the trie builder failed\n");
+    return 1;
+  }
+  printf("word list: %d words, %d states, %d final states, %d leaves, %.2f %% of random strings accepted\n",
+         report.words, report.states, report.finals, report.leaves, 100.0 * report.randomRate);
+  return WriteFile(path, mkmodels::WordListSource(image, report)) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,6 +168,9 @@ int main(int argc, char** argv) {
 #endif
   if (argc == 3 && strcmp(argv[1], "code-tables") == 0) return CodeTablesCommand(argv[2]);
   if (argc == 3 && strcmp(argv[1], "word-pairs") == 0) return WordPairsCommand(argv[2]);
-  fprintf(stderr, "usage: mkmodels class-list|code-tables|word-pairs <output file>\n");
+  if (argc >= 3 && argc <= 5 && strcmp(argv[1], "wordlist") == 0)
+    return WordListCommand(argv[2], argc >= 4 ? argv[3] : "wamerican", argc == 5 ? atoi(argv[4]) : 20);
+  fprintf(stderr, "usage: mkmodels class-list|code-tables|word-pairs <output file>\n"
+                  "       mkmodels wordlist <output file> [wamerican|wamerican-small|wamerican-large [max length]]\n");
   return 2;
 }

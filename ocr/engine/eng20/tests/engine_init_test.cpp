@@ -172,11 +172,12 @@ TEST(Eng20Init, BuiltInLibraryBindsTheTrainedTables) {
     EXPECT_EQ(pKlTrArrayTrained, g->klMatrix);
     MV_ENG20_Term(g);
   }
-  // The built-in word list is the empty trie: it opens, and no text is a word.
+  // The built-in word list opens without the engine, and holds English words.
   void* list = nullptr;
   ASSERT_EQ(0, LoadENGDict(&list));
-  char word[] = "a";
-  EXPECT_EQ(-1, FindWordENGDict(list, word, 1));
+  char word[] = "a", other[] = "qzx";
+  EXPECT_EQ(1, FindWordENGDict(list, word, 1));
+  EXPECT_EQ(-1, FindWordENGDict(list, other, 3));
   EXPECT_EQ(0, ReleaseENGDict(&list));
   EXPECT_EQ(-1, ReleaseENGDict(&list));
 }

@@ -56,6 +56,36 @@ std::string TableWord::Codes() {
   return s;
 }
 
+TableRegion::TableRegion(const std::vector<std::vector<std::vector<CharRow>>>& text) {
+  lines.resize(text.size());
+  for (size_t l = 0; l < text.size(); ++l) {
+    words.emplace_back();
+    for (auto& rows : text[l]) words[l].push_back(new TableWord(rows));
+    for (size_t i = 0; i < words[l].size(); ++i)
+      words[l][i]->word.next = i + 1 < words[l].size() ? &words[l][i + 1]->word : nullptr;
+    lines[l] = {};
+    lines[l].wordCount = (int16_t)words[l].size();
+    lines[l].words = words[l].empty() ? nullptr : &words[l][0]->word;
+    lines[l].next = l + 1 < text.size() ? &lines[l + 1] : nullptr;
+  }
+  region.lines = lines.empty() ? nullptr : &lines[0];
+  region.lineCount = (int16_t)lines.size();
+}
+
+TableRegion::~TableRegion() {
+  for (auto& l : words)
+    for (TableWord* w : l) delete w;
+}
+
+std::string TableRegion::Text() {
+  std::string out;
+  for (auto& l : words) {
+    for (TableWord* w : l) out += w->Codes() + " ";
+    out += "|";
+  }
+  return out;
+}
+
 TableEngine::TableEngine() : g((TGlobalData*)calloc(1, sizeof(TGlobalData))) {
   if (g) FillChar_Sector(g);
 }

@@ -30,6 +30,18 @@ struct TableWord {
   std::string Codes();  // first codes, in order
 };
 
+// One region of lines, each line a list of table words, linked as the engine links them.
+struct TableRegion {
+  std::vector<std::vector<TableWord*>> words;
+  std::vector<_lineinfo> lines;
+  _regioninfo region{};
+  explicit TableRegion(const std::vector<std::vector<std::vector<CharRow>>>& text);
+  ~TableRegion();
+  TableRegion(const TableRegion&) = delete;
+  TableRegion& operator=(const TableRegion&) = delete;
+  std::string Text();  // words by first codes, each followed by a space, each line by '|'
+};
+
 // An engine record with the class tables filled and nothing else loaded.
 struct TableEngine {
   TGlobalData* g;

@@ -1,0 +1,17 @@
+// Line rules of post-processing: digit fields, capitals in context, sentence-initial capitals,
+// apostrophe pairs, letters among digits and bracket pairs. All rewrite first codes in place.
+#ifndef ENG20_LINE_RULES_H
+#define ENG20_LINE_RULES_H
+
+#include "eng20_engine.h"
+
+// Reads the line as a number: a label before a clear colon goes, letters of digit height become the
+// digits they resemble, and a line without any digit loses its words.
+void PostProc_DigitalField(_lineinfo* line);
+void PostProc_FirstCapInWord(_lineinfo* line, TGlobalData* g);
+void PostProc_CapInLine(_lineinfo* line, TGlobalData* g);
+void PostProc_CompondSymbol(_lineinfo* line, TGlobalData* g);
+void PostProc_Lett2Digital(_wordinfo* w);
+void PostProc_CheckParenthesis(_wordinfo* w);
+
+#endif

@@ -1,0 +1,144 @@
+// Line rules of post-processing, walked as tables of lines.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "line_rules.h"
+#include "word_tables.h"
+
+namespace {
+
+// A character of a 20-row digit face at column x.
+CharRow At(const char* codes, int x, int top = 0, int bottom = 19, int width = 9, uint32_t flags = 0) {
+  return {codes, {50, 60}, x, top, x + width, bottom, flags};
+}
+
+// Characters of one word, one per 12 columns from x.
+std::vector<CharRow> Chars(const char* text, int x) {
+  std::vector<CharRow> rows;
+  for (int i = 0; text[i]; ++i) {
+    char c = text[i];
+    bool small = c == '-' || c == ':' || c == '.';
+    rows.push_back(At(std::string(1, c).c_str(), x + 12 * i, small ? 8 : 0, small ? 11 : 19, small ? 5 : 9));
+  }
+  return rows;
+}
+
+struct LineCase {
+  const char* name;
+  std::vector<std::vector<CharRow>> words;
+  std::string text;
+};
+
+void RunLines(const std::vector<LineCase>& cases, const std::function<void(_lineinfo*, TGlobalData*)>& rule) {
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TableEngine e;
+    TableRegion r({c.words});
+    rule(&r.lines[0], e.g);
+    EXPECT_EQ(c.text, r.Text());
+    for (TableWord* w : r.words[0]) EXPECT_EQ((int)w->Codes().size(), w->word.charCount);
+  }
+}
+
+TEST(Eng20LineRules, DigitField) {
+  std::vector<CharRow> colon = {At(":", 40, 6, 15, 2)};
+  RunLines(
+      {
+          {"label, clear colon and four digits", {Chars("Tel", 0), colon, Chars("0123", 50)}, "  0123 |"},
+          {"colon touching the label", {Chars("Tel", 0), {At(":", 34, 6, 15, 2)}, Chars("0123", 50)}, "  0123 |"},
+          {"three '-' from the third position shrink to one", {Chars("12---34", 0)}, "12-34 |"},
+          {"letters of digit height read as digits", {Chars("4O5l", 0)}, "4051 |"},
+          {"letters before the number go; o reads 0", {Chars("No", 0), Chars("12", 40)}, "0 12 |"},
+          {"a label without a colon", {Chars("Nr", 0), Chars("12", 40)}, " 12 |"},
+      },
+      [](_lineinfo* l, TGlobalData*) { PostProc_DigitalField(l); });
+  // A digit field without any digit loses its words.
+  _lineinfo line{};
+  _wordinfo** tail = &line.words;
+  for (const char* text : {"abc", "de"}) {
+    _wordinfo* w = (_wordinfo*)calloc(1, sizeof(_wordinfo));
+    _charinfo** chars = &w->chars;
+    for (int i = 0; text[i]; ++i) {
+      _charinfo* c = (_charinfo*)calloc(1, sizeof(_charinfo));
+      c->count = 1;
+      c->code[0] = (uint16_t)text[i];
+      c->box = {0, 19, (int16_t)(12 * i), (int16_t)(12 * i + 9)};
+      *chars = c;
+      chars = &c->next;
+      w->charCount++;
+    }
+    *tail = w;
+    tail = &w->next;
+    line.wordCount++;
+  }
+  PostProc_DigitalField(&line);
+  EXPECT_EQ(nullptr, line.words);
+  EXPECT_EQ(0, line.wordCount);
+}
+
+TEST(Eng20LineRules, DigitFieldBlankCells) {
+  TableEngine e;
+  TableRegion r({{Chars("12", 0), Chars("34", 100)}});
+  PostProc_DigitalField(&r.lines[0]);
+  EXPECT_EQ(3, r.words[0][1]->word.spaceCount);  // a gap of 79 columns over digits 20 rows high
+}
+
+TEST(Eng20LineRules, Capitals) {
+  std::vector<CharRow> lI = {At("lI", 40), At("t", 52)};
+  std::vector<CharRow> lOnly = {At("l", 40), At("t", 52)};
+  RunLines(
+      {
+          {"l after a full stop, I a candidate", {Chars("end.", 0), lI}, "end. It |"},
+          {"l after a full stop, no I", {Chars("end.", 0), lOnly}, "end. lt |"},
+          {"l after a word without a stop", {Chars("end", 0), lI}, "end lt |"},
+      },
+      [](_lineinfo* l, TGlobalData* g) { PostProc_CapInLine(l, g); });
+  RunLines(
+      {
+          {"every word starts with a capital, digit or l", {Chars("lN", 0), Chars("AB", 40), Chars("4x", 80)}, "IN AB 4x |"},
+          {"a small first letter", {Chars("lN", 0), Chars("ab", 40)}, "lN ab |"},
+          {"an address", {Chars("lN", 0), Chars("A@", 40)}, "lN A@ |"},
+          {"a single word", {Chars("lN", 0)}, "lN |"},
+      },
+      [](_lineinfo* l, TGlobalData* g) { PostProc_FirstCapInWord(l, g); });
+}
+
+TEST(Eng20LineRules, Apostrophes) {
+  RunLines(
+      {
+          {"two become a double quote", {Chars("''a", 0)}, "\"a |"},
+          {"three stay three", {Chars("'''a", 0)}, "'''a |"},
+          {"two pairs apart", {Chars("''a''", 0)}, "\"a\" |"},
+      },
+      [](_lineinfo* l, TGlobalData* g) { PostProc_CompondSymbol(l, g); });
+}
+
+TEST(Eng20WordRules, LettersAmongDigitsAndBrackets) {
+  const struct {
+    const char* name;
+    std::vector<CharRow> rows;
+    std::function<void(_wordinfo*)> rule;
+    std::string codes;
+  } cases[] = {
+      {"a between digits becomes 8", Chars("1a3", 0), PostProc_Lett2Digital, "183"},
+      {"S with a digit candidate", {At("1", 0), At("S5", 12)}, PostProc_Lett2Digital, "15"},
+      {"a of another height", {At("1", 0), At("a", 12, 8)}, PostProc_Lett2Digital, "1a"},
+      {"l before a", Chars("la", 0), PostProc_Lett2Digital, "18"},
+      {"pair of other kinds", Chars("(ab]", 0), PostProc_CheckParenthesis, "(ab)"},
+      {"widths too different", {At("(", 0), At("a", 12), At("]", 24, 0, 19, 2)}, PostProc_CheckParenthesis, "(a]"},
+      {"opener from a candidate", {At("c(", 0), At("a", 12), At(")", 24)}, PostProc_CheckParenthesis, "(a)"},
+      {"closer from a candidate", {At("(", 0), At("a", 12), At("l)", 24), At("b", 36)}, PostProc_CheckParenthesis, "(a)b"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TableWord w(c.rows);
+    c.rule(&w.word);
+    EXPECT_EQ(c.codes, w.Codes());
+  }
+}
+
+}  // namespace
