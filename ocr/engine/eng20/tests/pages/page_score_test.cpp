@@ -20,15 +20,16 @@ bool WriteFile(const std::string& path, const std::string& text) {
   return fclose(f) == 0 && ok;
 }
 
-// Levenshtein.distance over the collapsed texts (code page 1252), divided by the truth's length; the
-// system's python, where Debian's module lives.
+// Levenshtein.distance over the collapsed texts, divided by the truth's length; the system's python,
+// where Debian's module lives. The bytes are read as Latin-1, one character a byte as the engine's own
+// count takes them: the engine's codes 0x80 to 0x9F include some that code page 1252 leaves undefined.
 double PythonCer(const std::string& truth, const std::string& read) {
   const std::string dir = testing::TempDir();
   if (!WriteFile(dir + "truth.txt", truth) || !WriteFile(dir + "read.txt", read)) return -1;
   const std::string cmd =
       "/usr/bin/python3 -c \"import Levenshtein,re,sys\n"
-      "t=re.sub(r'\\s+',' ',open(sys.argv[1],encoding='cp1252').read()).strip()\n"
-      "r=re.sub(r'\\s+',' ',open(sys.argv[2],encoding='cp1252').read()).strip()\n"
+      "t=re.sub(r'[ \\t\\n\\r]+',' ',open(sys.argv[1],encoding='latin-1').read()).strip(' ')\n"
+      "r=re.sub(r'[ \\t\\n\\r]+',' ',open(sys.argv[2],encoding='latin-1').read()).strip(' ')\n"
       "print(Levenshtein.distance(t,r)/len(t))\" " + dir + "truth.txt " + dir + "read.txt";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return -1;
