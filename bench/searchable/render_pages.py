@@ -98,21 +98,16 @@ def fill_page(paragraphs, face, png):
 def main():
     out, chinese, english = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
     os.makedirs(out, exist_ok=True)
-    number = 1
     zh = [p for name in CHINESE_MANS for p in man_prose(name)]
     en = [p for name in ENGLISH_LICENCES for p in licence_prose(name)]
-    for i in range(chinese):
-        png = os.path.join(out, "%02d-zh.png" % number)
-        text, used = fill_page(zh, CHINESE_FACES[i % len(CHINESE_FACES)], png)
-        zh = zh[used:]
-        open(png[:-4] + ".txt", "w", encoding="utf-8").write(text + "\n")
-        number += 1
-    for i in range(english):
-        png = os.path.join(out, "%02d-en.png" % number)
-        text, used = fill_page(en, ENGLISH_FACES[i % len(ENGLISH_FACES)], png)
-        en = en[used:]
-        open(png[:-4] + ".txt", "w", encoding="utf-8").write(text + "\n")
-        number += 1
+    number = 1
+    for prose, faces, count, tag in ((zh, CHINESE_FACES, chinese, "zh"), (en, ENGLISH_FACES, english, "en")):
+        for i in range(count):
+            png = os.path.join(out, "%02d-%s.png" % (number, tag))
+            text, used = fill_page(prose, faces[i % len(faces)], png)
+            prose = prose[used:]
+            open(png[:-4] + ".txt", "w", encoding="utf-8").write(text + "\n")
+            number += 1
 
 
 if __name__ == "__main__":

@@ -117,11 +117,7 @@ void FreeWork(RoundWork& w, TGlobalData* g) {
   ArrayTerm(&w.result);
   ArrayTerm(&w.groups);
   FreeCNCRec(&w.rec);
-  free(g->wordPixels);
-  free(g->convertBuffer);
-  g->wordPixels = nullptr;
-  g->convertBuffer = nullptr;
-  g->wordComponents = nullptr;
+  FreeWordBuffers(g);
 }
 
 }  // namespace

@@ -255,12 +255,7 @@ struct WordWork {
     free(shared);
     free(states);
     free(narrow);
-    free(g->wordPixels);
-    free(g->convertBuffer);
-    // The word's memory is gone: nothing may read it through the record afterwards.
-    g->wordPixels = nullptr;
-    g->convertBuffer = nullptr;
-    g->wordComponents = nullptr;
+    FreeWordBuffers(g);
   }
 };
 
@@ -338,6 +333,14 @@ void CheckDotChar(CSegData* seg, OUT_PUT alternative) {
   }
 }
 
+void FreeWordBuffers(TGlobalData* g) {
+  free(g->wordPixels);
+  free(g->convertBuffer);
+  g->wordPixels = nullptr;
+  g->convertBuffer = nullptr;
+  g->wordComponents = nullptr;
+}
+
 int WordRec(uint8_t* image, int width, int height, char* buffer, tagENG20RECT& inkBox, TGlobalData* g) {
   if (!image || !buffer || !g || width <= 0 || height <= 0 || width > 32767 || height > 32767) return 0;
   const int rowBytes = (width + 7) / 8;
@@ -366,10 +369,7 @@ int WordRec(uint8_t* image, int width, int height, char* buffer, tagENG20RECT& i
   if (inkBottom - inkTop > ENG20_WORD_MAX_ROWS - 1) return 0;
 
   // The word's memory lives in the holder; any allocation that fails ends the word with nothing.
-  free(g->wordPixels);
-  free(g->convertBuffer);
-  g->wordPixels = nullptr;
-  g->convertBuffer = nullptr;
+  FreeWordBuffers(g);
   WordWork work(g);
   ENG20CNCRec& rec = work.rec;
   if (!ArrayInit(&rec.components, 50, 50) || !ArrayInit(&rec.marks, 50, 50) || !ArrayInit(&rec.spare, 50, 50))

@@ -50,6 +50,9 @@ const int ENG20_WORD_MAX_ROWS = 251;
 // Writes the word's characters into buffer (ENG20_WORD_CHARS records) and its ink box; returns their
 // number (0 for a word without ink, taller than 251 ink rows or without usable components).
 int WordRec(uint8_t* image, int width, int height, char* buffer, tagENG20RECT& inkBox, TGlobalData* g);
+// Frees the word's pixel and conversion buffers held in the record and nulls them with the component
+// list that points into the word's work, so nothing reads a finished word's memory.
+void FreeWordBuffers(TGlobalData* g);
 void CheckDotChar(CSegData* seg, OUT_PUT alternative);
 void RearrangeWord(_wordinfo* word);
 void DeletUnderLine(_wordinfo* word);
