@@ -12,14 +12,13 @@
 #include "Region.h"
 #include "alloc.h"
 #include "hText.h"
+#include "textline_scene.h"
 
 namespace {
 
-// Components and regions of one test: the components stay in place (a deque), the regions belong
-// to the arrays they are made in.
-struct Scene {
-  std::deque<BlockIndex> comps;
-  CRegionArray text, drawings, tables, pictures, hrules, vrules, hlist;
+// Components and regions of one test (the components, arrays and consistency check of the line
+// scenes), with lines of components of area 100.
+struct Scene : LineScene {
 
   // A region of n characters h high, cw wide at pitch cw + space, from (x, y).
   CRegion* Line(CRegionArray& into, int x, int y, int n, int h, int cw = 14, int space = 4,
@@ -55,16 +54,6 @@ struct Scene {
     int n = 0;
     for (int i = 0; i < h.GetSize(); i++) n += h.At(i)->Count() > 0;
     return n;
-  }
-  // Every component held by a region names it, and every component naming a region is in it.
-  bool Consistent() {
-    for (BlockIndex& c : comps) {
-      if (!c.pRegion) continue;
-      bool in = false;
-      for (int k = 0; k < c.pRegion->Count(); k++) in = in || c.pRegion->Cnc(k) == &c;
-      if (!in) return false;
-    }
-    return true;
   }
 };
 
