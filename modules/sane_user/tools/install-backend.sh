@@ -69,6 +69,13 @@ while [[ ${#queue[@]} -gt 0 ]]; do
   done
 done
 
+# The image-file library reads PDF pages through a helper program that it starts from its own
+# folder, so the helper goes where the library goes.
+if [[ -n ${seen[libWexaImgFmt.so.1]:-} && -x $lib/wexa-pdf-pages ]]; then
+  put "$lib/wexa-pdf-pages" "$deps_dir/wexa-pdf-pages"
+  chmod 0755 "$deps_dir/wexa-pdf-pages"
+fi
+
 put "$backend" "$sane_dir/libsane-wexasane.so.1"
 write wexasane /etc/sane.d/dll.d/wexasane
 write "$deps_dir" /etc/ld.so.conf.d/wexasane.conf
