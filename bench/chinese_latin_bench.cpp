@@ -5,8 +5,9 @@
 // source, the Latin words (two letters or more) that the blocks cover to 90 % of their width, the
 // Chinese characters that fall inside a block, the digits the Chinese reading gets right, and the
 // time of the pass (records to region, statistics, detection, the Western reading and the merges, back
-// to records) beside the Chinese recognition of the same lines. Tesseract (chi_sim / chi_tra with
-// eng) reads the same lines as the peer: its share of the Latin words read exactly.
+// to records) beside the Chinese recognition of the same lines, and the digits right after the pass.
+// Tesseract (chi_sim / chi_tra with eng) reads the same lines as the peer: its share of the Latin words
+// read exactly.
 // Run: OMP_THREAD_LIMIT=1 taskset -c 0 build/rel/bench/bin/chinese_latin_bench [lines per font]
 #include <leptonica/allheaders.h>
 #include <stdio.h>
@@ -78,7 +79,7 @@ struct Tally {
   long cls[kKinds][4] = {};
   long words = 0, covered = 0, wordsAll = 0, coveredAll = 0;
   long han = 0, hanInside = 0, dateHan = 0, dateHanInside = 0;
-  long numbers = 0, numbersCovered = 0, digits = 0, digitsRight = 0;
+  long numbers = 0, numbersCovered = 0, digits = 0, digitsRight = 0, digitsRightPass = 0;
   long peerWords = 0, peerRight = 0;
   long missSegmentation = 0, missThreshold = 0;
   void Add(const Tally& t) {
@@ -87,6 +88,7 @@ struct Tally {
     words += t.words, covered += t.covered, wordsAll += t.wordsAll, coveredAll += t.coveredAll;
     han += t.han, hanInside += t.hanInside, dateHan += t.dateHan, dateHanInside += t.dateHanInside;
     numbers += t.numbers, numbersCovered += t.numbersCovered, digits += t.digits, digitsRight += t.digitsRight;
+    digitsRightPass += t.digitsRightPass;
     peerWords += t.peerWords, peerRight += t.peerRight;
     missSegmentation += t.missSegmentation, missThreshold += t.missThreshold;
   }
@@ -146,6 +148,13 @@ int main(int argc, char** argv) {
   setenv("OMP_THREAD_LIMIT", "1", 1);
   tagocrhandle* engine = ChineseEngine();
   if (!engine) return 1;
+  // The pass reads its blocks with the Western engine (English), as the interface starts it.
+  if (MV_ENG20_Init(&engine->pWesternEngine, ENG20LangList{{0, 0, 0}, 0}) != 0) {
+    printf("the Western engine does not start\n");
+    free(engine);
+    return 1;
+  }
+  engine->nWesternLanguage = OCR_LANG_ENGLISH;
   const std::vector<std::string> english = EnglishWords();
   if (english.empty()) {
     printf("no English text (/usr/share/common-licenses/GPL-3)\n");
@@ -234,7 +243,8 @@ int main(int argc, char** argv) {
           ++linesRead;
           const Truth& tr = truths[(size_t)p.trueLine];
           const SetBlockLine& bl = block.lines[(size_t)p.trueLine];
-          // The pass itself on a copy of the records, timed.
+          // The pass itself on a copy of the records, timed; its result as a view for the digit count.
+          PassView after;
           {
             __pGlobal_var* work = (__pGlobal_var*)calloc(1, sizeof(__pGlobal_var));
             work->nMode = CN_MODE_HORIZONTAL;
@@ -246,6 +256,11 @@ int main(int argc, char** argv) {
             passSec += CpuSeconds() - t0;
             ++passLines;
             passChars += count;
+            for (int i = 0; i < count; ++i) {
+              const INDEX& x = work->chars[i];
+              after.codes.push_back(x.code[0]);
+              after.boxes.push_back(tagRECT{x.wLeft, x.wTop, x.wLeft + x.sWidth - 1, x.wTop + x.sHeight - 1});
+            }
             free(work);
           }
           const PassView v = ViewPass(p);
@@ -282,6 +297,9 @@ int main(int argc, char** argv) {
               const int b = BestBox(v, c.left - dx, c.top - dy, c.right - dx, c.bottom - dy);
               const uint16_t code = b >= 0 ? v.codes[(size_t)b] : 0;
               t.digitsRight += code == 9593 + (c.unicode - '0') || code == 0x8000 + c.unicode;
+              const int a = BestBox(after, c.left - dx, c.top - dy, c.right - dx, c.bottom - dy);
+              const uint16_t passed = a >= 0 ? after.codes[(size_t)a] : 0;
+              t.digitsRightPass += passed == 9593 + (c.unicode - '0') || passed == 0x8000 + c.unicode;
             }
             if (IsHan(c.unicode) && v.lineClass != 0) {
               const bool inside = 2 * CoveredColumns(v.blocks, c.left - dx, c.right - dx) > c.right - c.left + 1;
@@ -382,14 +400,15 @@ int main(int argc, char** argv) {
          total.missThreshold, total.missSegmentation);
   printf("\nall: Latin words covered %.1f %% of %ld (goal >= 90 %%), with class 0 lines %.1f %% of %ld;"
          " Chinese characters inside blocks %.2f %% of %ld (goal <= 3 %%); digits read right by the Chinese reading"
-         " %.1f %% of %ld; peer reads %.1f %% of %ld Latin words exactly\n",
+         " %.1f %% of %ld, after the pass %.1f %%; peer reads %.1f %% of %ld Latin words exactly\n",
          Pct(total.covered, total.words), total.words, Pct(total.coveredAll, total.wordsAll), total.wordsAll,
          Pct(total.hanInside, total.han), total.han, Pct(total.digitsRight, total.digits), total.digits,
-         Pct(total.peerRight, total.peerWords), total.peerWords);
+         Pct(total.digitsRightPass, total.digits), Pct(total.peerRight, total.peerWords), total.peerWords);
   printf("pass (records to region, statistics, blocks, Western reading and merges, back): %.3f ms per line over %ld lines"
          " (%ld characters), %.2f %% of the Chinese recognition of the same lines (%.1f ms per line; goal < 5 %%)\n",
          1000.0 * passSec / std::max(1L, passLines), passLines, passChars, Pct((long)(passSec * 1e6), (long)(readSec * 1e6)),
          1000.0 * readSec / std::max(1L, passLines));
+  MV_ENG20_Term(engine->pWesternEngine);
   free(engine);
   return 0;
 }
