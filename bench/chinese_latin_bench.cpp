@@ -7,7 +7,8 @@
 // time of the pass (records to region, statistics, detection, the Western reading and the merges, back
 // to records) beside the Chinese recognition of the same lines, and the digits right after the pass.
 // Tesseract (chi_sim / chi_tra with eng) reads the same lines as the peer: its share of the Latin words
-// read exactly.
+// read exactly. Last, Chinese lines set with wide letter spacing: the pieces the re-reading of split
+// characters joins and the CER with and without it.
 // Run: OMP_THREAD_LIMIT=1 taskset -c 0 build/rel/bench/bin/chinese_latin_bench [lines per font]
 #include <leptonica/allheaders.h>
 #include <stdio.h>
@@ -139,6 +140,76 @@ void PeerWords(tesseract::TessBaseAPI* api, const SetBlock& b, int line, const s
       ++t->peerRight;
     }
   }
+}
+
+// The class a record's code stands for: a single-byte Western code as its ASCII class.
+int RecordClass(uint16_t code) {
+  if (code >= CN_SINGLE_BYTE + 33 && code <= CN_SINGLE_BYTE + 126) return CN_ASCII_FIRST + (code - CN_SINGLE_BYTE - 33);
+  return code;
+}
+
+std::vector<int> RecordClasses(const INDEX* records, int count) {
+  std::vector<int> out;
+  for (int i = 0; i < count; ++i) out.push_back(RecordClass(records[i].code[0]));
+  return out;
+}
+
+// Chinese lines set with wide letter spacing (+30 % of the em), where the segmentation cuts
+// left-right characters into half-width pieces: the pieces the re-reading joins back, and the CER of
+// the lines as the Chinese recogniser reads them, after the re-reading alone and after the whole pass.
+void WideSpacing(tagocrhandle* engine, int perFont) {
+  long chars = 0, editsRead = 0, editsReread = 0, editsPass = 0, joined = 0, lines = 0;
+  for (const TestFont& f : HeldOutFonts()) {
+    if (access(f.path, R_OK) != 0) continue;
+    std::string error;
+    std::unique_ptr<TextSetter> setter = TextSetter::Open(f.path, f.family, &error);
+    if (!setter) continue;
+    const std::vector<std::u32string> s = ChineseSentences(f.traditional, (size_t)perFont, 12, 24, ChineseLineChar);
+    if (s.empty()) continue;
+    std::vector<std::string> texts;
+    for (const std::u32string& t : s) texts.push_back(Utf8(t));
+    SetOptions o;
+    o.pixels = 44;
+    o.spacing = 30 * o.pixels / 100;
+    SetBlock block;
+    if (!SetBlockText(*setter, texts, o, 1.5, &block)) continue;
+    std::vector<PassLine> read = ReadBlockLines(engine, block);
+    std::vector<bool> seen(s.size(), false);
+    for (PassLine& p : read) {
+      if (p.trueLine < 0 || p.trueLine >= (int)s.size() || seen[(size_t)p.trueLine]) continue;
+      seen[(size_t)p.trueLine] = true;
+      std::vector<int> truth;
+      for (char32_t u : s[(size_t)p.trueLine]) {
+        auto it = ClassOfUnicode().find(u);
+        truth.push_back(it == ClassOfUnicode().end() ? -1 : it->second);
+      }
+      __pGlobal_var* work = (__pGlobal_var*)calloc(1, sizeof(__pGlobal_var));
+      if (!work) return;
+      work->nMode = CN_MODE_HORIZONTAL;
+      const int n = (int)p.records.size();
+      const tagRECT all = {0, 0, p.width - 1, p.height - 1};
+      // The re-reading alone, on the Chinese reading.
+      std::copy(p.records.begin(), p.records.end(), work->chars);
+      int count = n;
+      ReRecgIdx(engine, p.strip.data(), p.width, p.height, all, work->chars, &count, work);
+      const std::vector<int> reread = RecordClasses(work->chars, count);
+      joined += n - count;
+      // The whole pass, which re-reads after the Latin runs are merged.
+      std::copy(p.records.begin(), p.records.end(), work->chars);
+      count = n;
+      RecgEngInLine(engine, p.strip.data(), p.width, p.height, all, work->chars, &count, work);
+      const std::vector<int> passed = RecordClasses(work->chars, count);
+      free(work);
+      chars += (long)truth.size();
+      editsRead += ReadingEditDistance(RecordClasses(p.records.data(), n), truth);
+      editsReread += ReadingEditDistance(reread, truth);
+      editsPass += ReadingEditDistance(passed, truth);
+      ++lines;
+    }
+  }
+  printf("\nwide letter spacing (+30 %%, 10.5 pt at 300 dpi): %ld lines, %ld characters; pieces joined by the"
+         " re-reading %ld; CER Chinese reading %.2f %%, after the re-reading alone %.2f %%, after the whole pass %.2f %%\n",
+         lines, chars, joined, Pct(editsRead, chars), Pct(editsReread, chars), Pct(editsPass, chars));
 }
 
 }  // namespace
@@ -408,6 +479,7 @@ int main(int argc, char** argv) {
          " (%ld characters), %.2f %% of the Chinese recognition of the same lines (%.1f ms per line; goal < 5 %%)\n",
          1000.0 * passSec / std::max(1L, passLines), passLines, passChars, Pct((long)(passSec * 1e6), (long)(readSec * 1e6)),
          1000.0 * readSec / std::max(1L, passLines));
+  WideSpacing(engine, perFont);
   MV_ENG20_Term(engine->pWesternEngine);
   free(engine);
   return 0;
