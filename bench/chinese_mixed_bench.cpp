@@ -3,7 +3,8 @@
 // Chinese (the pass on) and with Chinese alone (the pass off), and by tesseract (chi_sim+eng or
 // chi_tra+eng) on the same images. Per side: the character error rate over the whole text, over Latin
 // letters and digits only, and over Chinese characters only (each the edit distance of the texts
-// reduced to that class, over the source's count), and the CPU seconds per page on one core.
+// reduced to that class, over the source's count), the Chinese characters of the source that the
+// reading misses (not counting Latin read as Chinese), and the CPU seconds per page on one core.
 // English pages (bench/searchable/render_pages.py, NN-en.png beside NN-en.txt) are read as the default
 // languages read them, Chinese with English, beside English alone and tesseract eng.
 // Run: python3 bench/zh_page_corpus.py /tmp/zhcorpus
@@ -18,6 +19,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -44,8 +46,24 @@ std::u32string Only(const std::u32string& s, bool (*keep)(uint32_t)) {
   return out;
 }
 
+// Characters of a that b does not hold in order: a's length less the longest common subsequence. Unlike
+// the edit distance it does not count what b reads in excess (Latin letters read as Chinese classes).
+size_t Missed(const std::u32string& a, const std::u32string& b) {
+  std::vector<size_t> row(b.size() + 1, 0);
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diag = 0;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t up = row[j];
+      row[j] = a[i - 1] == b[j - 1] ? diag + 1 : std::max(row[j], row[j - 1]);
+      diag = up;
+    }
+  }
+  return a.size() - row[b.size()];
+}
+
 struct Score {
   size_t errors[3] = {0, 0, 0}, total[3] = {0, 0, 0};
+  size_t hanMissed = 0;
   double seconds = 0;
   int pages = 0;
   void Add(const std::string& truth, const std::string& read, double s) {
@@ -56,10 +74,12 @@ struct Score {
       errors[k] += EditDistance(parts[k][0], parts[k][1]);
       total[k] += parts[k][0].size();
     }
+    hanMissed += Missed(parts[2][0], parts[2][1]);
     seconds += s;
     ++pages;
   }
   double Cer(int k) const { return total[k] ? 100.0 * errors[k] / total[k] : 0; }
+  double HanMissed() const { return total[2] ? 100.0 * hanMissed / total[2] : 0; }
 };
 
 
@@ -75,8 +95,8 @@ void* OpenWith(int chinese, bool english) {
 }
 
 void Print(const char* side, const Score& s) {
-  printf("%-28s pages %3d  CER %6.2f %%  Latin+digits %6.2f %%  Chinese %6.2f %%  %7.3f s/page\n", side, s.pages,
-         s.Cer(0), s.Cer(1), s.Cer(2), s.pages ? s.seconds / s.pages : 0);
+  printf("%-28s pages %3d  CER %6.2f %%  Latin+digits %6.2f %%  Chinese %6.2f %% (missed %6.2f %%)  %7.3f s/page\n",
+         side, s.pages, s.Cer(0), s.Cer(1), s.Cer(2), s.HanMissed(), s.pages ? s.seconds / s.pages : 0);
 }
 
 std::string ReadFile(const std::string& path) {
