@@ -5,8 +5,10 @@
 // source, the Latin words (two letters or more) that the blocks cover to 90 % of their width, the
 // Chinese characters that fall inside a block, the digits the Chinese reading gets right, and the
 // time of the pass (records to region, statistics, detection, the Western reading and the merges, back
-// to records) beside the Chinese recognition of the same lines. Tesseract (chi_sim / chi_tra with
-// eng) reads the same lines as the peer: its share of the Latin words read exactly.
+// to records) beside the Chinese recognition of the same lines, and the digits right after the pass.
+// Tesseract (chi_sim / chi_tra with eng) reads the same lines as the peer: its share of the Latin words
+// read exactly. Last, Chinese lines set with wide letter spacing: the pieces the re-reading of split
+// characters joins and the CER with and without it.
 // Run: OMP_THREAD_LIMIT=1 taskset -c 0 build/rel/bench/bin/chinese_latin_bench [lines per font]
 #include <leptonica/allheaders.h>
 #include <stdio.h>
@@ -78,7 +80,7 @@ struct Tally {
   long cls[kKinds][4] = {};
   long words = 0, covered = 0, wordsAll = 0, coveredAll = 0;
   long han = 0, hanInside = 0, dateHan = 0, dateHanInside = 0;
-  long numbers = 0, numbersCovered = 0, digits = 0, digitsRight = 0;
+  long numbers = 0, numbersCovered = 0, digits = 0, digitsRight = 0, digitsRightPass = 0;
   long peerWords = 0, peerRight = 0;
   long missSegmentation = 0, missThreshold = 0;
   void Add(const Tally& t) {
@@ -87,6 +89,7 @@ struct Tally {
     words += t.words, covered += t.covered, wordsAll += t.wordsAll, coveredAll += t.coveredAll;
     han += t.han, hanInside += t.hanInside, dateHan += t.dateHan, dateHanInside += t.dateHanInside;
     numbers += t.numbers, numbersCovered += t.numbersCovered, digits += t.digits, digitsRight += t.digitsRight;
+    digitsRightPass += t.digitsRightPass;
     peerWords += t.peerWords, peerRight += t.peerRight;
     missSegmentation += t.missSegmentation, missThreshold += t.missThreshold;
   }
@@ -139,6 +142,76 @@ void PeerWords(tesseract::TessBaseAPI* api, const SetBlock& b, int line, const s
   }
 }
 
+// The class a record's code stands for: a single-byte Western code as its ASCII class.
+int RecordClass(uint16_t code) {
+  if (code >= CN_SINGLE_BYTE + 33 && code <= CN_SINGLE_BYTE + 126) return CN_ASCII_FIRST + (code - CN_SINGLE_BYTE - 33);
+  return code;
+}
+
+std::vector<int> RecordClasses(const INDEX* records, int count) {
+  std::vector<int> out;
+  for (int i = 0; i < count; ++i) out.push_back(RecordClass(records[i].code[0]));
+  return out;
+}
+
+// Chinese lines set with wide letter spacing (+30 % of the em), where the segmentation cuts
+// left-right characters into half-width pieces: the pieces the re-reading joins back, and the CER of
+// the lines as the Chinese recogniser reads them, after the re-reading alone and after the whole pass.
+void WideSpacing(tagocrhandle* engine, int perFont) {
+  long chars = 0, editsRead = 0, editsReread = 0, editsPass = 0, joined = 0, lines = 0;
+  for (const TestFont& f : HeldOutFonts()) {
+    if (access(f.path, R_OK) != 0) continue;
+    std::string error;
+    std::unique_ptr<TextSetter> setter = TextSetter::Open(f.path, f.family, &error);
+    if (!setter) continue;
+    const std::vector<std::u32string> s = ChineseSentences(f.traditional, (size_t)perFont, 12, 24, ChineseLineChar);
+    if (s.empty()) continue;
+    std::vector<std::string> texts;
+    for (const std::u32string& t : s) texts.push_back(Utf8(t));
+    SetOptions o;
+    o.pixels = 44;
+    o.spacing = 30 * o.pixels / 100;
+    SetBlock block;
+    if (!SetBlockText(*setter, texts, o, 1.5, &block)) continue;
+    std::vector<PassLine> read = ReadBlockLines(engine, block);
+    std::vector<bool> seen(s.size(), false);
+    for (PassLine& p : read) {
+      if (p.trueLine < 0 || p.trueLine >= (int)s.size() || seen[(size_t)p.trueLine]) continue;
+      seen[(size_t)p.trueLine] = true;
+      std::vector<int> truth;
+      for (char32_t u : s[(size_t)p.trueLine]) {
+        auto it = ClassOfUnicode().find(u);
+        truth.push_back(it == ClassOfUnicode().end() ? -1 : it->second);
+      }
+      __pGlobal_var* work = (__pGlobal_var*)calloc(1, sizeof(__pGlobal_var));
+      if (!work) return;
+      work->nMode = CN_MODE_HORIZONTAL;
+      const int n = (int)p.records.size();
+      const tagRECT all = {0, 0, p.width - 1, p.height - 1};
+      // The re-reading alone, on the Chinese reading.
+      std::copy(p.records.begin(), p.records.end(), work->chars);
+      int count = n;
+      ReRecgIdx(engine, p.strip.data(), p.width, p.height, all, work->chars, &count, work);
+      const std::vector<int> reread = RecordClasses(work->chars, count);
+      joined += n - count;
+      // The whole pass, which re-reads after the Latin runs are merged.
+      std::copy(p.records.begin(), p.records.end(), work->chars);
+      count = n;
+      RecgEngInLine(engine, p.strip.data(), p.width, p.height, all, work->chars, &count, work);
+      const std::vector<int> passed = RecordClasses(work->chars, count);
+      free(work);
+      chars += (long)truth.size();
+      editsRead += ReadingEditDistance(RecordClasses(p.records.data(), n), truth);
+      editsReread += ReadingEditDistance(reread, truth);
+      editsPass += ReadingEditDistance(passed, truth);
+      ++lines;
+    }
+  }
+  printf("\nwide letter spacing (+30 %%, 10.5 pt at 300 dpi): %ld lines, %ld characters; pieces joined by the"
+         " re-reading %ld; CER Chinese reading %.2f %%, after the re-reading alone %.2f %%, after the whole pass %.2f %%\n",
+         lines, chars, joined, Pct(editsRead, chars), Pct(editsReread, chars), Pct(editsPass, chars));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,6 +219,13 @@ int main(int argc, char** argv) {
   setenv("OMP_THREAD_LIMIT", "1", 1);
   tagocrhandle* engine = ChineseEngine();
   if (!engine) return 1;
+  // The pass reads its blocks with the Western engine (English), as the interface starts it.
+  if (MV_ENG20_Init(&engine->pWesternEngine, ENG20LangList{{0, 0, 0}, 0}) != 0) {
+    printf("the Western engine does not start\n");
+    free(engine);
+    return 1;
+  }
+  engine->nWesternLanguage = OCR_LANG_ENGLISH;
   const std::vector<std::string> english = EnglishWords();
   if (english.empty()) {
     printf("no English text (/usr/share/common-licenses/GPL-3)\n");
@@ -234,7 +314,8 @@ int main(int argc, char** argv) {
           ++linesRead;
           const Truth& tr = truths[(size_t)p.trueLine];
           const SetBlockLine& bl = block.lines[(size_t)p.trueLine];
-          // The pass itself on a copy of the records, timed.
+          // The pass itself on a copy of the records, timed; its result as a view for the digit count.
+          PassView after;
           {
             __pGlobal_var* work = (__pGlobal_var*)calloc(1, sizeof(__pGlobal_var));
             work->nMode = CN_MODE_HORIZONTAL;
@@ -246,6 +327,11 @@ int main(int argc, char** argv) {
             passSec += CpuSeconds() - t0;
             ++passLines;
             passChars += count;
+            for (int i = 0; i < count; ++i) {
+              const INDEX& x = work->chars[i];
+              after.codes.push_back(x.code[0]);
+              after.boxes.push_back(tagRECT{x.wLeft, x.wTop, x.wLeft + x.sWidth - 1, x.wTop + x.sHeight - 1});
+            }
             free(work);
           }
           const PassView v = ViewPass(p);
@@ -282,6 +368,9 @@ int main(int argc, char** argv) {
               const int b = BestBox(v, c.left - dx, c.top - dy, c.right - dx, c.bottom - dy);
               const uint16_t code = b >= 0 ? v.codes[(size_t)b] : 0;
               t.digitsRight += code == 9593 + (c.unicode - '0') || code == 0x8000 + c.unicode;
+              const int a = BestBox(after, c.left - dx, c.top - dy, c.right - dx, c.bottom - dy);
+              const uint16_t passed = a >= 0 ? after.codes[(size_t)a] : 0;
+              t.digitsRightPass += passed == 9593 + (c.unicode - '0') || passed == 0x8000 + c.unicode;
             }
             if (IsHan(c.unicode) && v.lineClass != 0) {
               const bool inside = 2 * CoveredColumns(v.blocks, c.left - dx, c.right - dx) > c.right - c.left + 1;
@@ -382,14 +471,16 @@ int main(int argc, char** argv) {
          total.missThreshold, total.missSegmentation);
   printf("\nall: Latin words covered %.1f %% of %ld (goal >= 90 %%), with class 0 lines %.1f %% of %ld;"
          " Chinese characters inside blocks %.2f %% of %ld (goal <= 3 %%); digits read right by the Chinese reading"
-         " %.1f %% of %ld; peer reads %.1f %% of %ld Latin words exactly\n",
+         " %.1f %% of %ld, after the pass %.1f %%; peer reads %.1f %% of %ld Latin words exactly\n",
          Pct(total.covered, total.words), total.words, Pct(total.coveredAll, total.wordsAll), total.wordsAll,
          Pct(total.hanInside, total.han), total.han, Pct(total.digitsRight, total.digits), total.digits,
-         Pct(total.peerRight, total.peerWords), total.peerWords);
+         Pct(total.digitsRightPass, total.digits), Pct(total.peerRight, total.peerWords), total.peerWords);
   printf("pass (records to region, statistics, blocks, Western reading and merges, back): %.3f ms per line over %ld lines"
          " (%ld characters), %.2f %% of the Chinese recognition of the same lines (%.1f ms per line; goal < 5 %%)\n",
          1000.0 * passSec / std::max(1L, passLines), passLines, passChars, Pct((long)(passSec * 1e6), (long)(readSec * 1e6)),
          1000.0 * readSec / std::max(1L, passLines));
+  WideSpacing(engine, perFont);
+  MV_ENG20_Term(engine->pWesternEngine);
   free(engine);
   return 0;
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-enum { REFUSED_DIST = 200, LOW_DIST = 70, REFUSED_BYTE = '~', COUNT_CAP = 255 };
+enum { REFUSED_DIST = 200, LOW_DIST = 70, UNREAD_DIST = 400, REFUSED_BYTE = '~', COUNT_CAP = 255 };
 
 inline int Byte(const _indexchar* c) { return c->idx.code[0]; }
 inline int Dist(const _indexchar* c) { return c->idx.dist[0]; }
@@ -40,6 +40,29 @@ void UnlinkRange(_indexchar** head, _indexchar* first, _indexchar* last) {
 }
 
 int16_t Clip16(int v, int hi) { return (int16_t)(v < 0 ? 0 : v > hi ? hi : v); }
+
+// A Western character without candidates (count 0) was not recognised: its code and distance slots
+// hold nothing, so it is taken as refused rather than as a confident byte 0.
+int WesternCode(const _charinfoeng* c) { return c->count > 0 ? (int)c->code[0] : (int)REFUSED_BYTE; }
+int WesternDist(const _charinfoeng* c) { return c->count > 0 ? (int)c->dist[0] : (int)UNREAD_DIST; }
+
+bool SameBox(const _engrect& a, const _engrect& b) {
+  return a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom;
+}
+
+// The Western engine writes the letters of a ligature (fi, ffl, ...) each with the ligature's whole box.
+// The merges compare boxes along the line and take overlapping letters for a failed segmentation, so
+// each letter gets its own slice of the box, in order.
+_engrect ShareOfBox(_engrect box, int place, int sharing) {
+  if (sharing < 2) return box;
+  const int width = box.right - box.left + 1;
+  const int left = box.left + width * place / sharing;
+  int right = box.left + width * (place + 1) / sharing - 1;
+  if (right < left) right = left;
+  box.left = (int16_t)left;
+  box.right = (int16_t)right;
+  return box;
+}
 
 }  // namespace
 
@@ -79,7 +102,7 @@ int TransRgnInfo2Index(_regioninfoeng* western, _indexchar** chain) {
       for (_wordinfoeng* w = l->words; w; w = w->next)
         for (_charinfoeng* c = w->chars; c; c = c->next) {
           ++n;
-          const int code = c->code[0], d = c->dist[0];
+          const int code = WesternCode(c), d = WesternDist(c);
           if (d >= LOW_DIST) ++low;
           if (d >= REFUSED_DIST) ++refused;
           const bool plain = code < 128 && (IsAlnum(code) || code == '-' || code == '.' || code == '/');
@@ -91,22 +114,33 @@ int TransRgnInfo2Index(_regioninfoeng* western, _indexchar** chain) {
       int index = 0;
       for (_wordinfoeng* w = l->words; w; w = w->next) {
         bool wordFirst = true;
+        const _charinfoeng* shared = nullptr;  // first of the characters that share its box
+        int sharing = 1, place = 0;
         for (_charinfoeng* c = w->chars; c; c = c->next) {
+          if (shared && SameBox(shared->box, c->box)) {
+            ++place;
+          } else {
+            shared = c;
+            place = 0;
+            sharing = 1;
+            for (const _charinfoeng* m = c->next; m && SameBox(m->box, c->box); m = m->next) ++sharing;
+          }
           _indexchar* x = (_indexchar*)calloc(1, sizeof(_indexchar));
           if (!x) {
             FreeIndexchain(*chain);
             *chain = nullptr;
             return -1004;
           }
-          const int code = c->code[0], d = c->dist[0];
+          const int code = WesternCode(c), d = WesternDist(c);
           const bool isRefused = d >= REFUSED_DIST;
           x->idx.code[0] = (uint16_t)(code < 128 && !isRefused ? code : REFUSED_BYTE);
-          x->idx.code[1] = (uint16_t)(isRefused && code < 128 ? code : 0);
+          x->idx.code[1] = (uint16_t)(isRefused && code < 128 && c->count > 0 ? code : 0);
           x->idx.dist[0] = (uint16_t)d;
-          x->idx.wTop = (uint16_t)c->box.top;
-          x->idx.wLeft = (uint16_t)c->box.left;
-          x->idx.sHeight = (int16_t)(c->box.bottom + 1 - c->box.top);
-          x->idx.sWidth = (int16_t)(c->box.right + 1 - c->box.left);
+          const _engrect box = ShareOfBox(c->box, place, sharing);
+          x->idx.wTop = (uint16_t)box.top;
+          x->idx.wLeft = (uint16_t)box.left;
+          x->idx.sHeight = (int16_t)(box.bottom + 1 - box.top);
+          x->idx.sWidth = (int16_t)(box.right + 1 - box.left);
           x->idx.llReserved = wordFirst ? w->spaceCount : 0;
           x->idx.nSpaceMark = first ? -1 : (wordFirst ? w->spaceCount : 0);
           x->idx.bLineNo = (uint8_t)Cap(lineNo);

@@ -155,6 +155,57 @@ TEST_F(LatinReading, ChainRecordsCarryLineNumbersSpacesAndRefusedCodes) {
   FreeIndexchain(chain);
 }
 
+TEST_F(LatinReading, AWesternCharacterWithoutCandidatesIsRefused) {
+  // Count 0 is the engine's "not recognised"; its code and distance slots are empty (0).
+  struct Case {
+    const char* name;
+    const char* text;
+    int unread;  // position of the character without candidates
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {"in a longer line: a refused character", "abcdef", 2, "ab~def"},
+      {"in a short line: the line brings nothing", "abc", 1, ""},
+  };
+  for (const Case& c : cases) {
+    _lineinfo* line = WesternLine(Word(c.text, 20));
+    _charinfo* x = line->words->chars;
+    for (int i = 0; i < c.unread; ++i) x = x->next;
+    x->count = 0;
+    x->code[0] = 0;
+    x->dist[0] = 0;
+    _regioninfo* r = MakeRegion(line);
+    _indexchar* chain = nullptr;
+    ASSERT_EQ(TransRgnInfo2Index(r, &chain), 0) << c.name;
+    FreeWesternLists(r);
+    EXPECT_EQ(Bytes(chain), c.bytes) << c.name;
+    _indexchar* u = chain;
+    for (int i = 0; u && i < c.unread; ++i) u = u->next;
+    if (u) {
+      EXPECT_EQ(u->idx.code[1], 0) << c.name;  // no Western guess to give back later
+      EXPECT_GE(u->idx.dist[0], 200) << c.name;
+    }
+    FreeIndexchain(chain);
+  }
+}
+
+TEST_F(LatinReading, TheLettersOfALigatureShareItsBoxInOrder) {
+  // "ffl" as the Western engine writes a ligature: three letters on the box 30..59, then 'x' alone.
+  _regioninfo* r = MakeRegion(WesternLine({{'f', 20, 30, 30}, {'f', 20, 30, 30}, {'l', 20, 30, 30}, {'x', 20, 62, 10}}));
+  _indexchar* chain = nullptr;
+  ASSERT_EQ(TransRgnInfo2Index(r, &chain), 0);
+  FreeWesternLists(r);
+  std::vector<int> lefts, widths;
+  for (_indexchar* x = chain; x; x = x->next) {
+    lefts.push_back(x->idx.wLeft);
+    widths.push_back(x->idx.sWidth);
+    EXPECT_EQ(x->idx.sHeight, 30);
+  }
+  EXPECT_EQ(lefts, (std::vector<int>{30, 40, 50, 62}));
+  EXPECT_EQ(widths, (std::vector<int>{10, 10, 10, 10}));
+  FreeIndexchain(chain);
+}
+
 TEST_F(LatinReading, TheLineNumberStopsAt255) {
   _lineinfo* lines = nullptr;
   for (int i = 0; i < 300; ++i) {
@@ -321,6 +372,10 @@ TEST_F(LatinReading, TheWholeLineRoadBringsChineseCharactersBack) {
        {SB + 'a', SB + 'b', SB + '#', SB + 'c', SB + 'd'}},
       {"f-i ligature over a narrow Chinese character stays Latin",
        {{'a', 20, 0, 12}, {'f', 80, 40, 10}, {'i', 80, 51, 10}, {'b', 20, 100, 12}},
+       {{600, 90, 0, 2, 11, 31}, {100, 20, 40, 2, 60, 31}, {601, 90, 100, 2, 111, 31}},
+       {SB + 'a', SB + 'f', SB + 'i', SB + 'b'}},
+      {"the same ligature as the Western engine writes it, both letters on its whole box",
+       {{'a', 20, 0, 12}, {'f', 80, 40, 21}, {'i', 80, 40, 21}, {'b', 20, 100, 12}},
        {{600, 90, 0, 2, 11, 31}, {100, 20, 40, 2, 60, 31}, {601, 90, 100, 2, 111, 31}},
        {SB + 'a', SB + 'f', SB + 'i', SB + 'b'}},
       {"two doubtful letters over a wide confident Chinese character",
