@@ -10,6 +10,7 @@
 
 #include "eng20_engine.h"
 #include "page_set.h"
+#include "region_text.h"
 #include "test_pages.h"
 
 using eng20pages::Face;
@@ -101,14 +102,7 @@ double ExactShare(TGlobalData* g, const FieldLine (&lines)[N], int kind) {
   return total ? (double)exact / total : 0;
 }
 
-struct Engine {
-  TGlobalData* g = nullptr;
-  Engine() {
-    ENG20LangList english = {{0, 0, 0}, 0};
-    EXPECT_EQ(0, MV_ENG20_Init(&g, english));
-  }
-  ~Engine() { MV_ENG20_Term(g); }
-};
+using Engine = eng20pages::EnglishEngine;
 
 }  // namespace
 
