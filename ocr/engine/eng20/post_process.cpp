@@ -204,6 +204,7 @@ _regionstyle* ENG20_PostProcess(_regioninfo* regions, TGlobalData* g) {
       for (_wordinfo* w = l->words; w;) {
         _wordinfo* handled = MeasureWords(w, prev, &buf, &capacity, g);
         if (!handled) {
+          g->currentLine = nullptr;
           free(buf);
           return head;
         }
@@ -215,6 +216,8 @@ _regionstyle* ENG20_PostProcess(_regioninfo* regions, TGlobalData* g) {
     }
     if (words < 4 * marked) style->flags |= 4;
   }
+  // The overlap pass may free the last line: no later pass may find it through the record.
+  g->currentLine = nullptr;
   PostProc_CheckOverlapLine(regions);
   LeadingSpaces(regions, g);
   free(buf);
@@ -224,11 +227,15 @@ _regionstyle* ENG20_PostProcess(_regioninfo* regions, TGlobalData* g) {
 void PostProc_Line(_lineinfo* line, _charPosinfo** buffer, int run, int* capacity, TGlobalData* g) {
   if (!line || !g || !buffer || !capacity) return;
   if (run) {
+    // The word chain measures marks against the line it runs on.
+    _lineinfo* const outer = g->currentLine;
+    g->currentLine = line;
     for (_wordinfo* w = line->words; w; w = w->next)
       if (w->flags & kThirdRound) PostProc_Word(w, *buffer, *buffer ? *capacity : 0, g);
     LineRules(line, buffer, capacity, g);
     int words = 0, marked = 0;
     PostProc_CandiInChar(line, &words, &marked);
+    g->currentLine = outer;
   }
   for (const _wordinfo* w = line->words; w; w = w->next) {
     if (w->box.top < line->box.top) line->box.top = w->box.top;

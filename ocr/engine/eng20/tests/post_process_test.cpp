@@ -288,13 +288,24 @@ TEST(Eng20PostProcess, ThirdRoundLinePassChangesOnlyItsWords) {
   // Two apostrophes become a double quote only in the word the third round changed.
   TableRegion r({{{{"'", {50}, 0, 0, 2, 4}, {"'", {50}, 4, 0, 6, 4}}, {{"'", {50}, 20, 0, 22, 4}, {"'", {50}, 24, 0, 26, 4}}}});
   r.words[0][1]->word.flags = 0x400;
-  r.lines[0].box = {2, 3, 0, 26};
+  r.lines[0].box = {2, 30, 0, 26};  // a line of letters around the marks; its top widens to them
   int capacity = 128;
   _charPosinfo* buf = (_charPosinfo*)calloc(128, sizeof(_charPosinfo));
   e.g->thirdRoundMode = 1;
   PostProc_Line(&r.lines[0], &buf, 1, &capacity, e.g);
   EXPECT_EQ("'' \" |", r.Text());
   EXPECT_EQ(0, r.lines[0].box.top);
-  EXPECT_EQ(4, r.lines[0].box.bottom);
+  EXPECT_EQ(30, r.lines[0].box.bottom);
   free(buf);
+}
+
+TEST(Eng20PostProcess, NoLineIsLeftInTheRecordAfterThePass) {
+  // The second line lies inside the first and goes; the record must not keep pointing at it.
+  TableEngine e;
+  _regioninfo* r = NewRegion({{{{"W", {50}, 0, 0, 40, 40}}}, {{{"x", {50}, 10, 20, 19, 29}}}});
+  _regionstyle* st = ENG20_PostProcess(r, e.g);
+  EXPECT_EQ(1, r->lineCount);
+  EXPECT_EQ(nullptr, e.g->currentLine);
+  DeleteRGNSTYLE(st);
+  DeleteRgn(r);
 }
