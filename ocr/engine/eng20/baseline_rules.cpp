@@ -549,6 +549,27 @@ void DigitA(_charPosinfo& r, const _baseline* groups, int count, const TGlobalDa
   }
 }
 
+// A 'v' of unsettled position that ends on the descender line is a 'y'. Only the tall and the
+// descender lines decide: a group of the mean and base lines alone cannot tell a 'v' from a 'y' whose
+// tail was cut away, so it is not asked.
+void DescendingV(_charPosinfo& r, const _baseline* groups, int count) {
+  _charinfo* c = r.character;
+  if (Code(c) != 'v' || __builtin_popcount(r.classes) < 2) return;
+  const int bottom = r.bottom, H = r.bottom - r.top;
+  for (int k = 0; k < count; ++k) {
+    const int* l = groups[k].line;
+    const uint8_t ev = groups[k].evidence;
+    if (ev & 1) {
+      if (Abs(bottom - l[2]) <= 2 && H < l[2] - l[0] - 2) return Final(c, 'v');
+      if (bottom > l[2] + 2 && H >= l[2] - l[0] - 1) return Final(c, 'y');
+    }
+    if (ev & 4) {
+      if (l[3] > bottom + 2) return;
+      if (Abs(bottom - l[3]) <= 2 && H >= l[3] - l[1] - 1) return Final(c, 'y');
+    }
+  }
+}
+
 // The tolerance of the half-tall test of one group.
 int HalfTallTolerance(const int* l) {
   if (l[2] == -2) return l[1] != -2 && l[3] != -2 ? Max(2, (l[3] - l[1]) / 10) : 2;
@@ -794,6 +815,7 @@ void PostProc_WordBaseLine(_wordinfo* word, _charPosinfo* records, int n, _basel
     CheckT0B2_T1B3(&r, 'P', 'p', groups, count, prev);
     CheckT0B2_T1B3(&r, 'Y', 'y', groups, count, prev);
     if (Code(c) == 'J') CheckT0B2_T1B3(&r, 'J', 'j', groups, count, prev);
+    DescendingV(r, groups, count);
     HalfTallT(r, groups, count, g);
     MarksByLines(r, groups, count);
     CaseTwins(word, r, groups, count, g);

@@ -230,3 +230,15 @@ TEST(Eng20BaselineRules, HalfTallTAndHighQuotes) {
       {"a short word without a next word", {unread("~", 0, 0, 3), G("b", 5, 9, 0, 19)}, true, nullptr, "~b"},
   });
 }
+
+TEST(Eng20BaselineRules, DescendingV) {
+  const auto unsettled = [](TGlobalData*, std::vector<_charPosinfo>& rec) {
+    rec.back().classes = ENG20_POS_XHEIGHT | ENG20_POS_DESCEND;
+  };
+  RunLineCases({
+      {"a v reaching below the base line", {G("a", 0, 9, 6, 19), G("v", 10, 9, 6, 26)}, true, unsettled, "ay", 1},
+      {"a v on the base line", {G("a", 0, 9, 6, 19), G("v", 10, 9, 6, 19)}, true, unsettled, "av", 1},
+      {"a v of settled position", {G("a", 0, 9, 6, 19), G("v", 10, 9, 6, 26)}, true,
+       [](TGlobalData*, std::vector<_charPosinfo>& rec) { rec.back().classes = ENG20_POS_XHEIGHT; }, "av"},
+  });
+}
