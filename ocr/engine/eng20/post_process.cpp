@@ -115,6 +115,7 @@ _wordinfo* MeasureWords(_wordinfo* w, Previous& prev, _charPosinfo** buf, int* c
   PostProc_GetCharPos(*buf, count, g);
   PostProc_GetWordBaseLine(w, *buf, count, groups, nBase, second, g);
   SmoothCase(w, prev, g);
+  const uint8_t measured = g->wordCaseClass;
   if (nBase == 0 && prev.count == 1) {
     groups[0] = prev.record;
     nBase = 1;
@@ -128,7 +129,7 @@ _wordinfo* MeasureWords(_wordinfo* w, Previous& prev, _charPosinfo** buf, int* c
   }
   PostProc_WordRules(w, *buf, ownRecords, groups, nBase, second, g);
   if (joined) PostProc_WordRules(n, *buf + ownRecords, count - ownRecords, groups, nBase, second, g);
-  prev.caseClass = g->wordCaseClass;
+  prev.caseClass = measured;
   prev.record = groups[0];
   prev.count = nBase;
   return joined ? n : w;
