@@ -3,6 +3,7 @@
 // 'w' split into '\' and 'v'.
 #include <stdlib.h>
 
+#include "word_recognition.h"
 #include "word_rules.h"
 
 namespace {
@@ -216,9 +217,10 @@ int TwinTolerance(const int* l) {
   return u;
 }
 
-// An 'i' made from a capital look-alike may be an 'r' (ink touching on the right) or a 't'.
-int SmallI(const _charinfo* c, bool hasT, int bottom, int H, const _baseline* groups, int count) {
-  if (c->flags & 0x20) return 'r';
+// An 'i' made from a capital look-alike may be an 'r' (ink touching on the right, or the shape of
+// one on the page) or a 't'.
+int SmallI(_charinfo* c, bool hasT, int bottom, int H, const _baseline* groups, int count, TGlobalData* g) {
+  if ((c->flags & 0x20) || Is_r(c, g)) return 'r';
   if (!hasT && !(c->flags & 1)) return 'i';
   for (int k = 0; k < count; ++k) {
     const int* l = groups[k].line;
@@ -323,7 +325,7 @@ void MakeCapital(_charinfo* c, int twin) {
 }
 
 // Capital or small form of a look-alike letter by its height against the lines.
-void CaseTwins(_wordinfo* word, _charPosinfo& r, const _baseline* groups, int count, const TGlobalData* g) {
+void CaseTwins(_wordinfo* word, _charPosinfo& r, const _baseline* groups, int count, TGlobalData* g) {
   _charinfo* c = r.character;
   const int cc = Code(c), H = r.bottom - r.top;
   const bool oldStyle = g->wordPosScratch == 1;
@@ -339,12 +341,12 @@ void CaseTwins(_wordinfo* word, _charPosinfo& r, const _baseline* groups, int co
       }
       c->code[1] = (uint16_t)cc;
       if (c->count < 2) c->count = 2;
-      c->code[0] = (uint16_t)(twin == 'i' ? SmallI(c, hasT, r.bottom, H, groups, count) : twin);
+      c->code[0] = (uint16_t)(twin == 'i' ? SmallI(c, hasT, r.bottom, H, groups, count, g) : twin);
       return;
     }
     if (r.classes == ENG20_POS_TALL) return;
     if (StandsSmall(word, r.top, r.bottom, groups, count))
-      Final(c, twin == 'i' ? SmallI(c, hasT, r.bottom, H, groups, count) : twin);
+      Final(c, twin == 'i' ? SmallI(c, hasT, r.bottom, H, groups, count, g) : twin);
     return;
   }
   if (!g->upperTwin[cc]) return;
@@ -547,6 +549,91 @@ void DigitA(_charPosinfo& r, const _baseline* groups, int count, const TGlobalDa
   }
 }
 
+// A 'v' of unsettled position that ends on the descender line is a 'y'. Only the tall and the
+// descender lines decide: a group of the mean and base lines alone cannot tell a 'v' from a 'y' whose
+// tail was cut away, so it is not asked.
+void DescendingV(_charPosinfo& r, const _baseline* groups, int count) {
+  _charinfo* c = r.character;
+  if (Code(c) != 'v' || __builtin_popcount(r.classes) < 2) return;
+  const int bottom = r.bottom, H = r.bottom - r.top;
+  for (int k = 0; k < count; ++k) {
+    const int* l = groups[k].line;
+    const uint8_t ev = groups[k].evidence;
+    if (ev & 1) {
+      if (Abs(bottom - l[2]) <= 2 && H < l[2] - l[0] - 2) return Final(c, 'v');
+      if (bottom > l[2] + 2 && H >= l[2] - l[0] - 1) return Final(c, 'y');
+    }
+    if (ev & 4) {
+      if (l[3] > bottom + 2) return;
+      if (Abs(bottom - l[3]) <= 2 && H >= l[3] - l[1] - 1) return Final(c, 'y');
+    }
+  }
+}
+
+// The tolerance of the half-tall test of one group.
+int HalfTallTolerance(const int* l) {
+  if (l[2] == -2) return l[1] != -2 && l[3] != -2 ? Max(2, (l[3] - l[1]) / 10) : 2;
+  if (l[0] == -2) return l[1] != -2 ? Max(2, (l[2] - l[1]) / 6) : 2;
+  int u = Max(2, (l[2] - l[0]) / 10);
+  if (l[1] != -2) u = Max(u, (l[1] - l[0]) / 3);
+  return u;
+}
+
+// A narrow 'L', 'C' or 'c' with a 't' reading that stands half tall against the lines is a 't'.
+void HalfTallT(_charPosinfo& r, const _baseline* groups, int count, const TGlobalData* g) {
+  _charinfo* c = r.character;
+  const int cc = Code(c);
+  if ((cc != 'L' && cc != 'C' && cc != 'c') || g->wordCaseClass == 32) return;
+  const int width = c->box.right - c->box.left;
+  if (3 * width >= 2 * (BoxH(c) + 1) || !Candidate(c, 't')) return;
+  const int top = r.top, bottom = r.bottom, H = bottom - top;
+  auto xTest = [&](const int* l, int u) { return H - l[2] + l[1] < u || width < 2 * u; };
+  for (int k = 0; k < count; ++k) {
+    const int* l = groups[k].line;
+    const uint8_t ev = groups[k].evidence;
+    const int u = HalfTallTolerance(l);
+    const bool onBase = Abs(bottom - l[2]) <= 2;
+    if (ev & 1) {
+      if (onBase) {
+        if (H + u <= l[2] - l[0] || ((ev & 2) && xTest(l, u))) return Final(c, 't');
+      } else if (bottom > l[2] + 2 && l[2] - l[0] < H + u) {
+        return;
+      }
+    } else if ((ev & 2) && onBase && xTest(l, u)) {
+      return Final(c, 't');
+    }
+  }
+  for (int k = 0; k < count; ++k) {
+    const int* l = groups[k].line;
+    const uint8_t ev = groups[k].evidence;
+    const int u = HalfTallTolerance(l);
+    if (width - 1 >= 3 * u) continue;
+    if (ev & 1) {
+      if (u + H < l[2] - l[0]) {
+        if (bottom > (l[2] + l[0]) / 2) return Final(c, 't');
+        continue;
+      }
+      if (H > l[2] - l[0] - Max(3, (l[2] - l[0]) / 8)) return;
+    }
+    if (ev & 4) {
+      const int D = l[3] - l[1], w = Max(3, D / 8);
+      if (H + 1 < D - w && bottom > (D / 2 + l[1]) / 2) return Final(c, 't');
+    }
+  }
+}
+
+// An unreadable glyph (or a doubtful 'c', '{', '(') high in its box is an apostrophe; a 'u' or 'n'
+// read so in its own word is a double quote. Short words are measured against the next word.
+void HighQuote(_wordinfo* word, _charinfo* c) {
+  const int cc = Code(c);
+  if (!((c->dist[0] == 400 && cc != '"') || ((cc == 'c' || cc == '{' || cc == '(') && c->dist[0] > 100))) return;
+  const bool own = word->charCount >= 3;
+  if (!own && !word->next) return;
+  const _engrect& box = own ? word->box : word->next->box;
+  if (box.bottom - box.top > 2 * BoxH(c) && c->box.bottom < (box.top + box.bottom) / 2)
+    Final(c, own && (cc == 'u' || cc == 'n') ? '"' : '\'');
+}
+
 // A doubtful glyph beside an apostrophe of its height is the other half of a double quote.
 void ApostrophePairs(_wordinfo* word) {
   _charinfo* p = nullptr;
@@ -576,6 +663,8 @@ void WithoutGroups(_wordinfo* word, _charPosinfo* records, int n, int tHeight, T
       }
     } else if (cc == '^' && wordH < 2 * h) {
       Final(c, 'A');
+    } else if (cc == 'j' && c->count >= 2 && c->code[1] == 'i') {
+      if (Is_i(c, g)) Final(c, 'i');
     } else if (cc == ',' && mid < middle) {
       Final(c, '\'');
     } else if (cc == '\'' && mid > middle) {
@@ -592,9 +681,8 @@ void WithoutGroups(_wordinfo* word, _charPosinfo* records, int n, int tHeight, T
       } else if (g->upperTwin[cc]) {
         if (H >= tHeight) c->code[0] = g->upperTwin[cc];
       } else if (g->lowerTwin[cc] && H + 1 < tHeight) {
-        // Without the pixel test of 'r', only touching ink on the right tells an 'r' from an 'i'.
         const int twin = g->lowerTwin[cc];
-        Final(c, twin == 'i' && (c->flags & 0x20) ? 'r' : twin);
+        Final(c, twin == 'i' && ((c->flags & 0x20) || Is_r(c, g)) ? 'r' : twin);
       }
     }
   }
@@ -702,6 +790,7 @@ void PostProc_WordBaseLine(_wordinfo* word, _charPosinfo* records, int n, _basel
       shortSum += r.bottom - r.top + 1;
     }
     DropMarkReadings(c, g);
+    HighQuote(word, c);
     cc = Code(c);
     if (g->wordCaseClass == 32 && (cc == '1' || cc == 'i' || cc == 'l')) c->code[0] = 'I';
     if (g->seedDictCount >= 2 && i >= 1 && count == 0 && (cc == 'O' || cc == 'o' || cc == 'a'))
@@ -726,6 +815,8 @@ void PostProc_WordBaseLine(_wordinfo* word, _charPosinfo* records, int n, _basel
     CheckT0B2_T1B3(&r, 'P', 'p', groups, count, prev);
     CheckT0B2_T1B3(&r, 'Y', 'y', groups, count, prev);
     if (Code(c) == 'J') CheckT0B2_T1B3(&r, 'J', 'j', groups, count, prev);
+    DescendingV(r, groups, count);
+    HalfTallT(r, groups, count, g);
     MarksByLines(r, groups, count);
     CaseTwins(word, r, groups, count, g);
     UnknownAndCaret(c, groups, count);

@@ -164,7 +164,10 @@ _regioninfo* Eng20RecogLines(TGlobalData* g, uint8_t* image, int width, int heig
 _regioninfo* RecogImage(_regionstyle** styles, uint8_t* image, int16_t width, int16_t height, _recblock* blocks,
                         TGlobalData* g);
 _regioninfo* RecogLine(const uint8_t* image, int16_t width, int16_t height, _recblock* blocks, TGlobalData* g);
-void PostProc_DelTmpInf(_regioninfo* regions);
+// Strips the working flags (words keep 1 and 2, characters 1, 2 and 4) and the internal codes below 31
+// from every candidate list (Pinyin classes stay while g has Pinyin loaded); a character left with
+// no candidate reads '~'.
+void PostProc_DelTmpInf(_regioninfo* regions, const TGlobalData* g = nullptr);
 // The test driver behind MV_ENG20_RECOGIMG_TEST.
 _regioninfo* RecogImageTest(TGlobalData* g, uint8_t* image, int width, int height, _recblock* blocks);
 // The classifier behind the test driver.

@@ -193,7 +193,7 @@ _regioninfo* Eng20RecogPage(TGlobalData* g, uint8_t* image, int width, int heigh
   g->cancel = nullptr;
   g->pageImage = nullptr;
   free(page);
-  if (regions) PostProc_DelTmpInf(regions);
+  if (regions) PostProc_DelTmpInf(regions, g);
   DeleteRGNSTYLE(styles);
   return regions;
 }

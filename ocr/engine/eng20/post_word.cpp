@@ -1,8 +1,27 @@
 // The rule chain of one word: measuring (positions and reference lines), the rules by the lines, then
-// the word rules from codes and boxes. The region driver calls it for every word.
+// the word rules from codes and boxes. The driver runs the measuring itself (with pairing and
+// inherited lines) and the rules through PostProc_WordRules; the third round runs the whole chain.
 #include <stdlib.h>
 
+#include "line_rules.h"
 #include "word_rules.h"
+
+void PostProc_WordRules(_wordinfo* w, _charPosinfo* records, int n, _baseline* groups, int count, int tHeight,
+                        TGlobalData* g) {
+  if (!w || !g || (w->flags & 0x1000)) return;
+  PostProc_WordBaseLine(w, records, n, groups, count, tHeight, g);
+  PostProc_DigtalWord(w, g);
+  PostProc_DigLett(w, g);
+  if (g->extraWordRules) {
+    PostProc_DigLett(w, g);
+    PostProc_Lett2Digital(w);
+  }
+  PostProc_CheckParenthesis(w);
+  PostProc_Accidence(w, g);
+  if (g->recogMode != 0) PostProc_FiltChinese(w);
+  PostProc_Syl(w, groups, count, g);
+  PostProc_Percent(w, g);
+}
 
 void PostProc_Word(_wordinfo* w, _charPosinfo* buf, int capacity, TGlobalData* g) {
   if (!w || !g) return;
@@ -23,12 +42,6 @@ void PostProc_Word(_wordinfo* w, _charPosinfo* buf, int capacity, TGlobalData* g
   const int used = PostProc_InitCharPos(records, w, g);
   PostProc_GetCharPos(records, used, g);
   PostProc_GetWordBaseLine(w, records, used, groups, count, tHeight, g);
-  PostProc_WordBaseLine(w, records, used, groups, count, tHeight, g);
+  PostProc_WordRules(w, records, used, groups, count, tHeight, g);
   free(own);
-  PostProc_DigtalWord(w, g);
-  PostProc_DigLett(w, g);
-  PostProc_Accidence(w, g);
-  if (g->recogMode != 0) PostProc_FiltChinese(w);
-  PostProc_Syl(w, groups, count, g);
-  PostProc_Percent(w, g);
 }

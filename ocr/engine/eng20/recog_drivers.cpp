@@ -142,7 +142,7 @@ _regioninfo* RecogLine(const uint8_t* image, int16_t width, int16_t height, _rec
   EngDicPostProcessRGN(regions, g);
   RgnRecThirdRound(regions, st, (unsigned char*)image, width, height, g);
   DeleteRGNSTYLE(st);
-  PostProc_DelTmpInf(regions);
+  PostProc_DelTmpInf(regions, g);
   return regions;
 }
 

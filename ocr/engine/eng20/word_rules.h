@@ -30,6 +30,10 @@ void CheckSimilar_1252(_charinfo* c, uint8_t up, uint8_t low, _baseline* groups,
 // A 'u'-class letter standing between x-height and full height is a 'ü' (languages with umlauts).
 void CheckSimilar_1252_u(_charinfo* c, _baseline* groups, int count, TGlobalData* g);
 
+// The rules of the chain after the measuring, on a word measured into records and groups; a word
+// flagged 0x1000 is left alone.
+void PostProc_WordRules(_wordinfo* w, _charPosinfo* records, int n, _baseline* groups, int count, int tHeight,
+                        TGlobalData* g);
 // The rule chain of one word. buf holds `capacity` records lent by the caller; a longer word gets a
 // buffer of its own for the call (without memory the word is left as it was).
 void PostProc_Word(_wordinfo* w, _charPosinfo* buf, int capacity, TGlobalData* g);

@@ -213,3 +213,32 @@ TEST(Eng20BaselineRules, DigitReadOfA) {
 }
 
 }  // namespace
+
+TEST(Eng20BaselineRules, HalfTallTAndHighQuotes) {
+  auto unread = [](const char* codes, int left, int top, int bottom) { return CharRow{codes, {400}, left, top, left + 3, bottom}; };
+  RunLineCases({
+      {"a narrow half-tall c with a t reading", {G("a", 0, 9, 6, 19), G("ct", 10, 6, 3, 19)}, true, nullptr, "at", 1},
+      {"a narrow c of full height", {G("a", 0, 9, 6, 19), G("ct", 10, 6, 0, 19)}, true, nullptr, "aC"},
+      {"a narrow half-tall c without a t reading: the case twins decide", {G("a", 0, 9, 6, 19), G("co", 10, 6, 3, 19)}, true,
+       nullptr, "aC"},
+      {"an unread glyph high in its word", {G("a", 0, 9, 6, 19), unread("~", 10, 0, 3), G("b", 15, 9, 0, 19)}, true,
+       nullptr, "a'b", 1},
+      {"an unread u high in its word", {G("a", 0, 9, 6, 19), unread("u", 10, 0, 3), G("b", 15, 9, 0, 19)}, true,
+       nullptr, "a\"b", 1},
+      {"an unread glyph low in its word", {G("a", 0, 9, 6, 19), unread("~", 10, 12, 15), G("b", 15, 9, 0, 19)}, true,
+       nullptr, "a~b"},
+      {"a short word without a next word", {unread("~", 0, 0, 3), G("b", 5, 9, 0, 19)}, true, nullptr, "~b"},
+  });
+}
+
+TEST(Eng20BaselineRules, DescendingV) {
+  const auto unsettled = [](TGlobalData*, std::vector<_charPosinfo>& rec) {
+    rec.back().classes = ENG20_POS_XHEIGHT | ENG20_POS_DESCEND;
+  };
+  RunLineCases({
+      {"a v reaching below the base line", {G("a", 0, 9, 6, 19), G("v", 10, 9, 6, 26)}, true, unsettled, "ay", 1},
+      {"a v on the base line", {G("a", 0, 9, 6, 19), G("v", 10, 9, 6, 19)}, true, unsettled, "av", 1},
+      {"a v of settled position", {G("a", 0, 9, 6, 19), G("v", 10, 9, 6, 26)}, true,
+       [](TGlobalData*, std::vector<_charPosinfo>& rec) { rec.back().classes = ENG20_POS_XHEIGHT; }, "av"},
+  });
+}

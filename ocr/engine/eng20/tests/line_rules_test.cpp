@@ -142,3 +142,66 @@ TEST(Eng20WordRules, LettersAmongDigitsAndBrackets) {
 }
 
 }  // namespace
+
+namespace {
+
+// A character with two candidates (the rules that measure neighbours only trust such ones).
+CharRow Two(const char* codes, int x, int top, int bottom, int width = 9) { return {codes, {50, 60}, x, top, x + width, bottom}; }
+
+struct FlaggedLine {
+  const char* name;
+  std::vector<std::vector<CharRow>> words;
+  std::vector<uint32_t> flags;
+  std::string text;
+};
+
+}  // namespace
+
+TEST(Eng20LineRules, CaseAndDigitsBetweenWords) {
+  const std::vector<FlaggedLine> cases = {
+      {"strokes and rounds before a number", {Chars("lOo", 0), Chars("12", 50)}, {}, "100 12 |"},
+      {"strokes and rounds after a number", {Chars("12", 0), Chars("lOo", 50)}, {}, "12 100 |"},
+      {"strokes and rounds among letters", {Chars("lOo", 0), Chars("ab", 50)}, {}, "lOo ab |"},
+      {"a one-character word with a stroke candidate", {{At("'l", 0)}, Chars("12", 20)}, {}, "1 12 |"},
+      {"a one-character word taller than the digit", {{At("'l", 0, 0, 21)}, Chars("12", 20)}, {}, "' 12 |"},
+      {"capitals before a word of capitals", {Chars("Tow", 0), Chars("TEN", 50)}, {0x40, 0x20}, "TOW TEN |"},
+      {"a lone mark low beside the next word", {{At(",", 0, 15, 22, 3)}, Chars("ab", 20)}, {}, ", ab |"},
+      {"a lone mark high beside the next word", {{At(",", 0, 0, 5, 3)}, Chars("ab", 20)}, {}, "' ab |"},
+      {"case by the neighbours' heights", {Chars("cow", 0), {Two("ab", 50, 10, 19), Two("Tl", 62, 0, 19)}}, {}, "COW aT |"},
+      {"case kept in a word with its own lines", {Chars("cow", 0), {Two("ab", 50, 10, 19), Two("Tl", 62, 0, 19)}},
+       {0x80, 0x80}, "cow aT |"},
+  };
+  for (const FlaggedLine& c : cases) {
+    SCOPED_TRACE(c.name);
+    TableEngine e;
+    TableRegion r({c.words});
+    for (size_t i = 0; i < c.flags.size(); ++i) r.words[0][i]->word.flags = c.flags[i];
+    PostProc_WordsInLine(&r.lines[0], e.g);
+    EXPECT_EQ(c.text, r.Text());
+  }
+}
+
+TEST(Eng20LineRules, PunctuationInsideWords) {
+  // x-height letters of 22 rows (u = 6) on the base row 21.
+  auto x = [](int left) { return CharRow{"x", {50}, left, 0, left + 9, 21}; };
+  auto mark = [](const char* code, int left, int top, int bottom, int width = 4) {
+    return CharRow{code, {50}, left, top, left + width - 1, bottom};
+  };
+  RunLines(
+      {
+          {"a comma lower than the line's periods reads '.'",
+           {{x(0), x(12), mark(".", 24, 19, 21)}, {x(50), x(62), mark(",", 74, 19, 22)}}, "xx. xx. |"},
+          {"a comma as tall as u stays", {{x(0), x(12), mark(".", 24, 19, 21)}, {x(50), x(62), mark(",", 74, 17, 25)}}, "xx. xx, |"},
+          {"a hyphen over a letter goes", {{mark("-", 0, 2, 4, 9), CharRow{"x", {50}, 0, 10, 9, 31}, x(12)}}, "xx |"},
+          {"a speck between close letters goes", {{x(0), mark(".", 11, 2, 4, 2), x(14)}}, "xx |"},
+          {"a raised mark between letters standing apart reads '-'", {{x(0), mark(".", 14, 8, 10, 8), x(30)}}, "x-x |"},
+          {"a period on the base line stays", {{x(0), mark(".", 12, 19, 21), x(30)}}, "x.x |"},
+      },
+      [](_lineinfo* l, TGlobalData* g) {
+        int capacity = 1;  // grows as the marks are listed
+        _charPosinfo* buf = (_charPosinfo*)calloc(1, sizeof(_charPosinfo));
+        PostProc_CheckSymbol(l, &buf, &capacity, g);
+        EXPECT_GE(capacity, 1);
+        free(buf);
+      });
+}

@@ -86,6 +86,60 @@ std::string TableRegion::Text() {
   return out;
 }
 
+namespace {
+
+void Widen(_engrect& box, const _engrect& by, bool first) {
+  if (first) {
+    box = by;
+    return;
+  }
+  if (by.top < box.top) box.top = by.top;
+  if (by.bottom > box.bottom) box.bottom = by.bottom;
+  if (by.left < box.left) box.left = by.left;
+  if (by.right > box.right) box.right = by.right;
+}
+
+}  // namespace
+
+_regioninfo* NewRegion(const std::vector<std::vector<std::vector<CharRow>>>& text, int regionLeft) {
+  _regioninfo* r = (_regioninfo*)calloc(1, sizeof(_regioninfo));
+  _lineinfo** lineTail = &r->lines;
+  for (const auto& lineRows : text) {
+    _lineinfo* l = (_lineinfo*)calloc(1, sizeof(_lineinfo));
+    _wordinfo** wordTail = &l->words;
+    for (const auto& rows : lineRows) {
+      TableWord table(rows);
+      _wordinfo* w = (_wordinfo*)calloc(1, sizeof(_wordinfo));
+      *w = table.word;
+      w->next = nullptr;
+      table.word.chars = nullptr;  // the characters move to the new word
+      Widen(l->box, w->box, l->wordCount == 0);
+      *wordTail = w;
+      wordTail = &w->next;
+      l->wordCount++;
+    }
+    Widen(r->box, l->box, r->lineCount == 0);
+    *lineTail = l;
+    lineTail = &l->next;
+    r->lineCount++;
+  }
+  r->box.left = (int16_t)regionLeft;
+  return r;
+}
+
+std::string RegionText(const _regioninfo* regions) {
+  std::string out;
+  for (const _regioninfo* r = regions; r; r = r->next)
+    for (const _lineinfo* l = r->lines; l; l = l->next) {
+      for (const _wordinfo* w = l->words; w; w = w->next) {
+        for (const _charinfo* c = w->chars; c; c = c->next) out += c->count > 0 ? (char)c->code[0] : '?';
+        out += " ";
+      }
+      out += "|";
+    }
+  return out;
+}
+
 TableEngine::TableEngine() : g((TGlobalData*)calloc(1, sizeof(TGlobalData))) {
   if (g) FillChar_Sector(g);
 }

@@ -42,6 +42,13 @@ struct TableRegion {
   std::string Text();  // words by first codes, each followed by a space, each line by '|'
 };
 
+// The same text as a region list of malloc'd records, for passes that free what they delete; the
+// caller frees it with DeleteRgn. Word and line boxes cover their characters; the region box starts
+// at column regionLeft.
+_regioninfo* NewRegion(const std::vector<std::vector<std::vector<CharRow>>>& text, int regionLeft = 0);
+// Words by first codes, each followed by a space, each line by '|', regions one after another.
+std::string RegionText(const _regioninfo* regions);
+
 // An engine record with the class tables filled and nothing else loaded.
 struct TableEngine {
   TGlobalData* g;

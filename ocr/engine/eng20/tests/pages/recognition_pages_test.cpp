@@ -67,14 +67,7 @@ _recblock BlockOf(const TestPage& page) {
   return b;
 }
 
-struct Engine {
-  TGlobalData* g = nullptr;
-  Engine() {
-    ENG20LangList english = {{0, 0, 0}, 0};
-    EXPECT_EQ(0, MV_ENG20_Init(&g, english));
-  }
-  ~Engine() { MV_ENG20_Term(g); }
-};
+using Engine = eng20pages::EnglishEngine;
 
 }  // namespace
 

@@ -38,6 +38,19 @@ inline std::string ReadBlock(TGlobalData* engine, uint8_t* bits, int width, int 
   return text;
 }
 
+// An English engine record for one test, released at its end; g is null when it cannot be made.
+struct EnglishEngine {
+  TGlobalData* g = nullptr;
+  int rc = 0;
+  EnglishEngine() {
+    ENG20LangList english = {{0, 0, 0}, 0};
+    rc = MV_ENG20_Init(&g, english);
+  }
+  ~EnglishEngine() { MV_ENG20_Term(g); }
+  EnglishEngine(const EnglishEngine&) = delete;
+  EnglishEngine& operator=(const EnglishEngine&) = delete;
+};
+
 }  // namespace eng20pages
 
 #endif

@@ -1,0 +1,28 @@
+// The post-processing driver and its line passes: confidence and suspect marks, the region quality
+// counts, the candidate clean-up, characters of overlapping lines and the flags stripped at the end.
+#ifndef ENG20_POST_PROCESS_H
+#define ENG20_POST_PROCESS_H
+
+#include "char_positions.h"
+
+// The third round's line pass. With run non-zero: the word chain on every word flagged 0x400, then
+// the line rules in the driver's order (no quality counting). Always widens the line's top and
+// bottom over its words. *buffer (of *capacity records) may be handed back larger.
+void PostProc_Line(_lineinfo* line, _charPosinfo** buffer, int run, int* capacity, TGlobalData* g);
+
+// Weak narrow strokes gain confidence, weak marks are trusted, weak readings get the suspect marks
+// 0x300 (left alone while the third round runs).
+void PostProc_AdjustCharValInLine(_lineinfo* line, TGlobalData* g);
+// Adds the line's characters to the region's counters; each counter stops at 65,535.
+void PostProc_ComputeQuality(_regionstyle* style, _lineinfo* line, TGlobalData* g);
+// Deletes the characters that lie inside a character of an overlapping neighbour line, rebuilds the
+// word and line boxes and frees the words and lines left empty.
+void PostProc_CheckOverlapLine(_regioninfo* regions);
+
+// Helpers kept for callers outside the engine's road.
+int HasCandi_Dig(_charinfo* c);
+int GetFirstDigCandi(_charinfo* c);
+uint16_t ConvertShort2Tall(_charinfo* c, TGlobalData* g);
+int PostProc_Word_CandiInChar(_wordinfo* w, TGlobalData* g);
+
+#endif
