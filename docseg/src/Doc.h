@@ -72,6 +72,9 @@ class Doc {
   int32_t nVLineGap;
   int32_t nHLineGap;
   int32_t nMode;
+  // DOCSEG_FAILED once a step whose answer cannot carry a failure ran out of memory (the character
+  // check keeps its rectangle then); the segmentation fails the call on it.
+  int32_t nOutOfMemory;
   uint8_t BitTab[256][8];       // [v][k]: bit k of v, from the most significant bit
 
   ~Doc();

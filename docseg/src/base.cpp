@@ -51,6 +51,7 @@ void DocInit(Doc& doc) {
   doc.nVLineGap = 0;
   doc.nHLineGap = 0;
   doc.nMode = 0;
+  doc.nOutOfMemory = 0;
   doc.FillTab();
 }
 

@@ -590,6 +590,7 @@ int SegPipeline::Run(int& io, CArea*& list) {
   if (r == 0) r = SettleLists();
   if (r == 0) r = Discrete(io);
   if (r == 0) r = Finish();
+  if (r == 0 && d.nOutOfMemory) r = d.nOutOfMemory;
   if (r == 0) r = Output(list);
   return r;
 }
