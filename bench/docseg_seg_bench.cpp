@@ -47,6 +47,7 @@ std::vector<BenchPage>& Pages() {
       p.dpi = DpiOf(p.page.name);
       const std::string base = file.substr(0, file.size() - 7);
       if (!segeval::ReadTruth(base + ".truth", p.dpi, &p.truth)) continue;
+      segeval::KeepRuledTables(&p.truth, p.page.bits.data(), p.page.lineBytes, p.page.width, p.page.height);
       out.push_back(std::move(p));
     }
     // Vertical Chinese pages of one to three column blocks, at 10, 12 and 14 points.

@@ -32,6 +32,7 @@ TEST(CorpusSeg, PagesWithHeadingsFiguresAndTables) {
     ASSERT_TRUE(ReadCorpusPage(kPages + "/" + name + ".pbm.gz", &p)) << name;
     segeval::Truth t;
     ASSERT_TRUE(segeval::ReadTruth(kPages + "/" + name + ".truth", 300, &t)) << name;
+    segeval::KeepRuledTables(&t, p.bits.data(), p.lineBytes, p.width, p.height);
     const std::vector<segeval::Area> areas = Segment(p, 300, 0);
     for (const segeval::Area& a : areas) {
       EXPECT_TRUE(a.box.left >= 0 && a.box.top >= 0 && a.box.right < p.width && a.box.bottom < p.height &&

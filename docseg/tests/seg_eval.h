@@ -28,7 +28,7 @@ struct Truth {
   std::vector<CRect> text;      // horizontal text blocks in reading order, headings apart
   std::vector<CRect> headings;
   std::vector<CRect> pictures;
-  std::vector<CRect> ruledTables;
+  std::vector<CRect> ruledTables;  // with rules on all four sides (see KeepRuledTables)
   std::vector<CRect> tables;    // ruled and unruled
   std::vector<CRect> vertical;  // vertical text blocks in reading order
 };
@@ -70,7 +70,8 @@ inline bool ReadTruth(const std::string& path, int dpi, Truth* t) {
     if (!strcmp(kind, "figure")) t->pictures.push_back(box);
     if (!strcmp(kind, "table")) {
       t->tables.push_back(box);
-      // Booktabs tables (b1, b2) have only their three horizontal rules.
+      // Booktabs tables (b1, b2) have only their three horizontal rules; KeepRuledTables checks the
+      // others against the page.
       if (named && name[0] != 'b') t->ruledTables.push_back(box);
     }
     if (!strcmp(kind, "figure") || !strcmp(kind, "table") || !strcmp(kind, "equation")) floats.push_back(box);
@@ -83,6 +84,37 @@ inline bool ReadTruth(const std::string& path, int dpi, Truth* t) {
     if (keep) t->text.push_back(b);
   }
   return true;
+}
+
+// The longest run of ink along a row (horizontal) or a column of the page within [from, to].
+inline int LongestRun(const uint8_t* bits, int lineBytes, int w, int h, bool horizontal, int at, int from, int to) {
+  int best = 0, run = 0;
+  for (int k = from; k <= to; k++) {
+    const int x = horizontal ? k : at, y = horizontal ? at : k;
+    const bool ink = x >= 0 && y >= 0 && x < w && y < h && ((bits[(size_t)y * lineBytes + x / 8] >> (7 - x % 8)) & 1);
+    run = ink ? run + 1 : 0;
+    if (run > best) best = run;
+  }
+  return best;
+}
+
+// Keeps as ruled only the tables framed by rules on all four sides: a rule along most of the top,
+// the bottom, the left and the right edge (within 3 pixels) of the truth box.
+inline void KeepRuledTables(Truth* t, const uint8_t* bits, int lineBytes, int w, int h) {
+  std::vector<CRect> ruled;
+  for (const CRect& b : t->ruledTables) {
+    auto edge = [&](bool horizontal, int at) {
+      int best = 0;
+      for (int d = -3; d <= 3; d++) {
+        const int r = horizontal ? LongestRun(bits, lineBytes, w, h, true, at + d, b.left - 3, b.right + 3)
+                                 : LongestRun(bits, lineBytes, w, h, false, at + d, b.top - 3, b.bottom + 3);
+        if (r > best) best = r;
+      }
+      return best * 5 >= (horizontal ? b.Width() : b.Height()) * 4;
+    };
+    if (edge(true, b.top) && edge(true, b.bottom) && edge(false, b.left) && edge(false, b.right)) ruled.push_back(b);
+  }
+  t->ruledTables = ruled;
 }
 
 struct KindScore {
