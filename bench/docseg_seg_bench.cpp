@@ -63,7 +63,9 @@ std::vector<BenchPage>& Pages() {
       p.page = cp.page;
       p.page.name = "vertical-zhcn-" + std::to_string(n) + "blocks-300dpi";
       p.dpi = 300;
-      p.truth.vertical = cp.blocks;
+      // The heading column, right of the first block, is read first.
+      p.truth.vertical.push_back(cp.heading);
+      p.truth.vertical.insert(p.truth.vertical.end(), cp.blocks.begin(), cp.blocks.end());
       out.push_back(std::move(p));
     }
     return out;

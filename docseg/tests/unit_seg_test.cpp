@@ -100,7 +100,9 @@ TEST(SegEntry, ArgumentsAndSizes) {
     int io = -1;
     CArea* list = seg(c.bits, c.w, c.h, c.dpi, 4, io);
     EXPECT_EQ(c.some, list != nullptr) << c.what;
-    if (list) EXPECT_EQ(0, list->type) << c.what;
+    if (list) {
+      EXPECT_EQ(0, list->type) << c.what;
+    }
     DelLink(list);
   }
 }
