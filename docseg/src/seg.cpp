@@ -189,7 +189,8 @@ int SegPipeline::Settle() {
   int visits = 0;
   bool merged = false;
   do {
-    for (int p = 0; p < Pictures.nSize && visits < 10; p++, visits++) {
+    // A sweep visits every picture; the count of visits bounds only the further sweeps.
+    for (int p = 0; p < Pictures.nSize; p++, visits++) {
       CRegion& picture = *Pictures.At(p);
       int r = Repeat(10, false, [&]() {
         int any = 0;
@@ -361,7 +362,7 @@ int SegPipeline::OrientTitles(int& io) {
     else if (r.attribute == CRegion::HTEXT)
       to = &HList;
     else if (w < 3 * h / 2 && w > 2 * h / 3 && r.nLineNum == 1 && r.attribute == CRegion::VTEXT &&
-             (long long)h * 300 < (long long)d.nDpi * 400 && h > f.nH2 && r.Count() < 6)
+             h < (long long)d.nDpi * 400 / 300 && h > f.nH2 && r.Count() < 6)
       to = &Titles;
     if (to && !Move(VList, i, *to)) return kFailed;
   }
