@@ -86,6 +86,44 @@ DOCSEG_API int FreeFormStructure(SForm** form);
 DOCSEG_API int skew(unsigned char* bits, void* reserved, int width, int height, int dpi, int* run, int* rise,
                     int* third);
 
+/* The mode and text direction argument of the segmentation: an int passed by address, a
+ * reference for C++ callers and a pointer for C callers (the same calling convention). It must
+ * point to an int; its value on entry is not read. */
+#ifdef __cplusplus
+#define DOCSEG_IO int&
+#else
+#define DOCSEG_IO int*
+#endif
+
+/* Page segmentation of a packed 1-bit page into its text, picture and table areas.
+ *
+ * bits: rows of (width + 7) / 8 bytes, height of them, first row on top, most significant bit
+ * leftmost, 1 = ink. (The suite's own 1-bit image type stores 1 = white: such a caller inverts
+ * the bits first.) The bits past the last column of a row are ignored, and the buffer is only
+ * read.
+ * dpi: the page's resolution, above 0. mode: 0 plain; 1 book pages (side shadows removed, wide
+ * rules kept as pictures, rules near the bottom and pictures near the edges dropped); 2 no
+ * vertical text (everything read as horizontal lines, pictures near the edges dropped); 4 the
+ * page frame only, as one area of type 0; any other value runs as 0.
+ * io: set to the mode, then to the text direction the text steps settle on.
+ *
+ * The result is the first area in reading order (horizontal text, its pictures and tables, then
+ * the vertical text, its pictures and tables), every area inside the working rectangle. It is
+ * null on failure and when nothing was found: a null bits, a zero width or height or a dpi of 0 or
+ * less; a page wider than 16000 or higher than 10000; a segRect rectangle with nothing inside the
+ * page; or out of memory. A page under 200 rows is not segmented: it gives one area of type 2
+ * covering the whole page, whatever the rectangle. The list is the caller's until it hands it to
+ * DelLink. Calls on different pages may run at the same time. */
+DOCSEG_API CArea* seg(unsigned char* bits, unsigned int width, unsigned int height, int dpi, int mode, DOCSEG_IO io);
+/* As seg, within rect (inclusive; clipped to the page). */
+DOCSEG_API CArea* segRect(unsigned char* bits, unsigned int width, unsigned int height, int dpi, int mode,
+                          tagRECT rect, DOCSEG_IO io);
+/* As seg; path is never read and may be null. */
+DOCSEG_API CArea* segPath(unsigned char* bits, unsigned int width, unsigned int height, int dpi, int mode,
+                          char* path, DOCSEG_IO io);
+/* Frees every node of a list from seg, segRect or segPath; null does nothing. */
+DOCSEG_API void DelLink(CArea* list);
+
 #ifdef __cplusplus
 }
 #endif

@@ -72,9 +72,18 @@ class Doc {
   int32_t nVLineGap;
   int32_t nHLineGap;
   int32_t nMode;
+  // DOCSEG_FAILED once a step whose answer cannot carry a failure ran out of memory (the character
+  // check keeps its rectangle then); the segmentation fails the call on it.
+  int32_t nOutOfMemory;
   uint8_t BitTab[256][8];       // [v][k]: bit k of v, from the most significant bit
 
   ~Doc();
+
+  // The page segmentation of PageMap in mode nMode: 0 with list set to the areas in reading order
+  // (null when none survive; not written otherwise), DOCSEG_TOO_LARGE when a map is narrower or
+  // lower than 3 pixels, DOCSEG_FAILED when a working step failed (the recogniser included).
+  // io is set to nMode and left as the text steps leave it.
+  int Seg(CArea*& list, int& io);
 
   void FillTab();
   // Fills Font from h and sets nFontHeight = h and nSmallFontHeight = h / 4.
@@ -198,6 +207,10 @@ class Doc {
 
 // Makes an empty page record: both maps, the sizes, gaps, handles and mode zero, BitTab filled.
 void DocInit(Doc& doc);
+// Copies a caller's page (rows of (width + 7) / 8 bytes, sides within the entry points' limits)
+// into PageMap with the whole page as working rectangle and the pad bits cleared; 0 when the copy
+// cannot be had.
+BOOL DocCopyPage(Doc& doc, const unsigned char* bits, int width, int height);
 
 // Byte-per-pixel morphology over width x height images of 0 and 1.
 void erode(unsigned char* src, int width, int height, unsigned char* dst);

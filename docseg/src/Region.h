@@ -87,6 +87,17 @@ class CRegion {
   // The line count and nLineGap of a horizontal or vertical region from the projection of its
   // components; other attributes are left alone. 1, or DOCSEG_FAILED (nothing changed).
   int GetLineNum(STRU_FONTTYPE font);
+
+  // Text against pictures and tables (nonetext_overlap.cpp). Each answers 1 when the two regions
+  // overlapped (or lay near) and were settled, 0 when they were left alone, DOCSEG_FAILED when a
+  // move could not be had (the components are then each in exactly one of the regions).
+  // Hands the components under other to it, or the whole region when other sits inside a line.
+  int SubtractInterNoneText(CRegion& other);
+  // Cuts the band of a text line over picture into a new region of out, settled against the
+  // picture, and splits what is left of the line again into out.
+  int IntersectPicture(CRegion& picture, CRegionArray& out, STRU_FONTTYPE font);
+  // A little plain region within h/2 of other joins it.
+  int PickNearToNoneText(CRegion& other, STRU_FONTTYPE font);
 };
 
 // Makes a region on the library's heap; null when memory ran out.
@@ -116,6 +127,9 @@ class CRegionArray : public _Array {
   // Puts the regions into reading order: mode 1 horizontal text, 2 vertical text. 0, or
   // DOCSEG_FAILED (order unchanged) when the working memory cannot be had.
   int RectOrder(int mode);
+  // CRegion::IntersectPicture on every region from the last to the first (the regions it adds are
+  // not visited): 1 when some region was cut, 0 when none, DOCSEG_FAILED.
+  int IntersectPicture(CRegion& picture, STRU_FONTTYPE font);
 };
 
 #endif

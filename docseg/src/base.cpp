@@ -1,4 +1,5 @@
-// The page record's basics: the empty record, its bit table, its destructor and the font statistics.
+// The page record's basics: the empty record, the caller's page copied in, its bit table, its
+// destructor and the font statistics.
 #include <string.h>
 
 #include "Doc.h"
@@ -50,7 +51,27 @@ void DocInit(Doc& doc) {
   doc.nVLineGap = 0;
   doc.nHLineGap = 0;
   doc.nMode = 0;
+  doc.nOutOfMemory = 0;
   doc.FillTab();
+}
+
+BOOL DocCopyPage(Doc& doc, const unsigned char* bits, int width, int height) {
+  MAPINFO& m = doc.PageMap;
+  m.nWidth = width;
+  m.nHeight = height;
+  m.nLineBytes = (width + 7) / 8;
+  m.nBitsSize = height * m.nLineBytes;
+  m.nLeft = 0;
+  m.nTop = 0;
+  m.nRight = width - 1;
+  m.nBottom = height - 1;
+  m.pBits = (uint8_t*)docseg_malloc((size_t)m.nBitsSize);
+  if (!m.pBits) return 0;
+  memcpy(m.pBits, bits, (size_t)m.nBitsSize);
+  // The columns past the page's width are not the caller's ink.
+  static const uint8_t kLastByte[8] = {0xff, 0x80, 0xc0, 0xe0, 0xf0, 0xf8, 0xfc, 0xfe};
+  for (int y = 0; y < height; y++) m.pBits[(size_t)y * m.nLineBytes + m.nLineBytes - 1] &= kLastByte[width % 8];
+  return 1;
 }
 
 void Doc::FillTab() {

@@ -33,7 +33,11 @@ int Doc::CheckIfChar(CRect r) {
   const int w = r.Width() + 1, h = r.Height() + 1, lb = (w + 7) / 8;
   unsigned char* img = (unsigned char*)docseg_calloc((size_t)lb * h, 1);
   // Without its copy the rectangle is kept as a character: lack of memory must not delete content.
-  if (!img) return 1;
+  // The page record remembers it, so that the segmentation does not pass the result as complete.
+  if (!img) {
+    nOutOfMemory = DOCSEG_FAILED;
+    return 1;
+  }
   for (int y = r.top; y <= r.bottom; y++) {
     const uint8_t* src = PageMap.pBits + (size_t)y * PageMap.nLineBytes;
     unsigned char* dst = img + (size_t)(y - r.top) * lb;

@@ -78,21 +78,7 @@ int skew(unsigned char* bits, void* reserved, int width, int height, int dpi, in
   Doc doc;
   DocInit(doc);
   doc.nDpi = dpi;
-  MAPINFO& m = doc.PageMap;
-  m.nWidth = width;
-  m.nHeight = height;
-  m.nLineBytes = (width + 7) / 8;
-  m.nBitsSize = height * m.nLineBytes;
-  m.nLeft = 0;
-  m.nTop = 0;
-  m.nRight = width - 1;
-  m.nBottom = height - 1;
-  m.pBits = (uint8_t*)docseg_malloc((size_t)m.nBitsSize);
-  if (!m.pBits) return DOCSEG_FAILED;
-  memcpy(m.pBits, bits, (size_t)m.nBitsSize);
-  // The columns past the page's width are not the caller's ink.
-  static const uint8_t kLastByte[8] = {0xff, 0x80, 0xc0, 0xe0, 0xf0, 0xf8, 0xfc, 0xfe};
-  for (int y = 0; y < height; y++) m.pBits[(size_t)y * m.nLineBytes + m.nLineBytes - 1] &= kLastByte[width % 8];
+  if (!DocCopyPage(doc, bits, width, height)) return DOCSEG_FAILED;
   int r = doc.Skew(*run, *rise, reserved);
   if (*rise >= 251 || *rise <= -251) *rise = 0;
   // A caller must be able to divide by the run whatever the result.

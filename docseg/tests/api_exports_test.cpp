@@ -1,4 +1,4 @@
-// The shared library as a caller sees it: only the entry points built so far leave it, and it
+// The shared library as a caller sees it: only its entry points leave it, and it
 // needs nothing at run time beyond the C and C++ runtime and the mathematics library.
 #include <gtest/gtest.h>
 #include <stdio.h>
@@ -30,13 +30,13 @@ std::set<std::string> ReadWords(const std::string& cmd, int field) {
   return out;
 }
 
-TEST(Exports, OnlyTheEntryPointsBuiltSoFar) {
+TEST(Exports, OnlyTheEntryPoints) {
   // Global symbols only: MIPS keeps local symbols in the dynamic table too.
   std::set<std::string> defined =
       ReadWords(std::string("nm -D --defined-only --extern-only '") + DOCSEG_LIBRARY_PATH + "'", 3);
   defined.erase("_init");
   defined.erase("_fini");
-  const std::set<std::string> expected = {"GetFormStructure", "FreeFormStructure", "skew"};
+  const std::set<std::string> expected = {"GetFormStructure", "FreeFormStructure", "skew", "seg", "segRect", "segPath", "DelLink"};
   EXPECT_EQ(expected, defined);
 }
 

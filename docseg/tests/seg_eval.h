@@ -1,0 +1,235 @@
+// Scoring of page segmentations against the corpus truth: recall and precision per kind of area
+// at IoU >= 0.5, and Kendall's tau between the truth's reading order of the text blocks and the
+// order in which the segmentation gave them. Shared by the corpus test and the benchmark, which
+// scores the peer's blocks the same way.
+#ifndef DOCSEG_TESTS_SEG_EVAL_H
+#define DOCSEG_TESTS_SEG_EVAL_H
+
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "docseg.h"
+#include "rect.h"
+
+namespace segeval {
+
+// Output kinds, as CArea types.
+enum Kind { kPicture = 1, kText = 2, kVertical = 3, kTable = 4 };
+
+struct Area {
+  CRect box;
+  int kind;
+};
+
+struct Truth {
+  std::vector<CRect> text;      // horizontal text blocks in reading order, headings apart
+  std::vector<CRect> headings;
+  std::vector<CRect> pictures;
+  std::vector<CRect> ruledTables;  // with rules on all four sides (see KeepRuledTables)
+  std::vector<CRect> tables;    // ruled and unruled
+  std::vector<CRect> vertical;  // vertical text blocks in reading order
+};
+
+inline double IoU(const CRect& a, const CRect& b) {
+  const double w = (a.right < b.right ? a.right : b.right) - (a.left > b.left ? a.left : b.left) + 1;
+  const double h = (a.bottom < b.bottom ? a.bottom : b.bottom) - (a.top > b.top ? a.top : b.top) + 1;
+  if (w <= 0 || h <= 0) return 0;
+  const double inter = w * h;
+  const double ua = (a.Width() + 1.0) * (a.Height() + 1.0), ub = (b.Width() + 1.0) * (b.Height() + 1.0);
+  return inter / (ua + ub - inter);
+}
+
+// The share of a's pixels that lie inside b.
+inline double Inside(const CRect& a, const CRect& b) {
+  const double w = (a.right < b.right ? a.right : b.right) - (a.left > b.left ? a.left : b.left) + 1;
+  const double h = (a.bottom < b.bottom ? a.bottom : b.bottom) - (a.top > b.top ? a.top : b.top) + 1;
+  if (w <= 0 || h <= 0) return 0;
+  return w * h / ((a.Width() + 1.0) * (a.Height() + 1.0));
+}
+
+// The truth of a corpus page (NAME.truth). Text blocks are pdftotext's blocks outside figures,
+// tables and equations that are not a heading; marks smaller than a sixth of an inch each way
+// (footnote marks set apart) are no block of their own.
+inline bool ReadTruth(const std::string& path, int dpi, Truth* t) {
+  FILE* f = fopen(path.c_str(), "r");
+  if (!f) return false;
+  std::vector<CRect> blocks, floats;
+  char line[512];
+  while (fgets(line, sizeof line, f)) {
+    char kind[64], name[64];
+    int l, tp, r, b;
+    if (line[0] == '#') continue;
+    const bool named = sscanf(line, "%63s %63s %d %d %d %d", kind, name, &l, &tp, &r, &b) == 6;
+    if (!named && sscanf(line, "%63s %d %d %d %d", kind, &l, &tp, &r, &b) != 5) continue;
+    const CRect box(l, tp, r, b);
+    if (!strcmp(kind, "block")) blocks.push_back(box);
+    if (!strcmp(kind, "heading")) t->headings.push_back(box);
+    if (!strcmp(kind, "figure")) t->pictures.push_back(box);
+    if (!strcmp(kind, "table")) {
+      t->tables.push_back(box);
+      // Booktabs tables (b1, b2) have only their three horizontal rules; KeepRuledTables checks the
+      // others against the page.
+      if (named && name[0] != 'b') t->ruledTables.push_back(box);
+    }
+    if (!strcmp(kind, "figure") || !strcmp(kind, "table") || !strcmp(kind, "equation")) floats.push_back(box);
+  }
+  fclose(f);
+  for (const CRect& b : blocks) {
+    bool keep = !(b.Width() < dpi / 6 && b.Height() < dpi / 6);
+    for (const CRect& x : floats) keep = keep && Inside(b, x) < 0.5;
+    for (const CRect& h : t->headings) keep = keep && IoU(b, h) < 0.5;
+    if (keep) t->text.push_back(b);
+  }
+  return true;
+}
+
+// The longest run of ink along a row (horizontal) or a column of the page within [from, to].
+inline int LongestRun(const uint8_t* bits, int lineBytes, int w, int h, bool horizontal, int at, int from, int to) {
+  int best = 0, run = 0;
+  for (int k = from; k <= to; k++) {
+    const int x = horizontal ? k : at, y = horizontal ? at : k;
+    const bool ink = x >= 0 && y >= 0 && x < w && y < h && ((bits[(size_t)y * lineBytes + x / 8] >> (7 - x % 8)) & 1);
+    run = ink ? run + 1 : 0;
+    if (run > best) best = run;
+  }
+  return best;
+}
+
+// Keeps as ruled only the tables framed by rules on all four sides: a rule along most of the top,
+// the bottom, the left and the right edge (within 3 pixels) of the truth box.
+inline void KeepRuledTables(Truth* t, const uint8_t* bits, int lineBytes, int w, int h) {
+  std::vector<CRect> ruled;
+  for (const CRect& b : t->ruledTables) {
+    auto edge = [&](bool horizontal, int at) {
+      int best = 0;
+      for (int d = -3; d <= 3; d++) {
+        const int r = horizontal ? LongestRun(bits, lineBytes, w, h, true, at + d, b.left - 3, b.right + 3)
+                                 : LongestRun(bits, lineBytes, w, h, false, at + d, b.top - 3, b.bottom + 3);
+        if (r > best) best = r;
+      }
+      return best * 5 >= (horizontal ? b.Width() : b.Height()) * 4;
+    };
+    if (edge(true, b.top) && edge(true, b.bottom) && edge(false, b.left) && edge(false, b.right)) ruled.push_back(b);
+  }
+  t->ruledTables = ruled;
+}
+
+struct KindScore {
+  int truth = 0, recalled = 0, outputs = 0, precise = 0;
+  void Add(const KindScore& o) {
+    truth += o.truth;
+    recalled += o.recalled;
+    outputs += o.outputs;
+    precise += o.precise;
+  }
+  double Recall() const { return truth ? 100.0 * recalled / truth : 100.0; }
+  double Precision() const { return outputs ? 100.0 * precise / outputs : 100.0; }
+};
+
+struct Score {
+  KindScore text, heading, picture, table, vertical;
+  long long concordant = 0, discordant = 0;  // pairs of matched text blocks, in and out of order
+  void Add(const Score& o) {
+    text.Add(o.text);
+    heading.Add(o.heading);
+    picture.Add(o.picture);
+    table.Add(o.table);
+    vertical.Add(o.vertical);
+    concordant += o.concordant;
+    discordant += o.discordant;
+  }
+  double Tau() const {
+    const long long n = concordant + discordant;
+    return n ? (double)(concordant - discordant) / n : 1.0;
+  }
+};
+
+// The index of the best area of kind at IoU >= 0.5, or -1.
+inline int Best(const CRect& truth, const std::vector<Area>& areas, int kind) {
+  int best = -1;
+  double bestIoU = 0.5;
+  for (size_t i = 0; i < areas.size(); i++) {
+    if (areas[i].kind != kind) continue;
+    const double v = IoU(truth, areas[i].box);
+    if (v >= bestIoU) {
+      best = (int)i;
+      bestIoU = v;
+    }
+  }
+  return best;
+}
+
+inline bool MatchesAny(const CRect& box, const std::vector<CRect>& truth) {
+  for (const CRect& t : truth)
+    if (IoU(box, t) >= 0.5) return true;
+  return false;
+}
+
+// Recall over the truth boxes, precision over the areas of kind against the truth lists given.
+inline KindScore ScoreKind(const std::vector<CRect>& truth, const std::vector<Area>& areas, int kind,
+                           std::vector<const std::vector<CRect>*> precisionTruth, std::vector<int>* matched = nullptr) {
+  KindScore s;
+  for (const CRect& t : truth) {
+    const int m = Best(t, areas, kind);
+    s.truth++;
+    s.recalled += m >= 0;
+    if (matched) matched->push_back(m);
+  }
+  for (const Area& a : areas) {
+    if (a.kind != kind) continue;
+    s.outputs++;
+    bool hit = false;
+    for (const std::vector<CRect>* list : precisionTruth) hit = hit || MatchesAny(a.box, *list);
+    s.precise += hit;
+  }
+  return s;
+}
+
+inline void Order(const std::vector<int>& matched, Score* s) {
+  for (size_t i = 0; i < matched.size(); i++)
+    for (size_t j = i + 1; j < matched.size(); j++) {
+      if (matched[i] < 0 || matched[j] < 0 || matched[i] == matched[j]) continue;
+      (matched[i] < matched[j] ? s->concordant : s->discordant)++;
+    }
+}
+
+inline Score ScorePage(const Truth& t, const std::vector<Area>& areas) {
+  Score s;
+  std::vector<int> textOrder, verticalOrder;
+  s.text = ScoreKind(t.text, areas, kText, {&t.text, &t.headings}, &textOrder);
+  s.heading = ScoreKind(t.headings, areas, kText, {&t.headings});
+  s.heading.outputs = s.heading.precise = 0;  // headings are text areas: their precision is the text's
+  s.picture = ScoreKind(t.pictures, areas, kPicture, {&t.pictures});
+  s.table = ScoreKind(t.ruledTables, areas, kTable, {&t.tables});
+  s.vertical = ScoreKind(t.vertical, areas, kVertical, {&t.vertical}, &verticalOrder);
+  Order(textOrder, &s);
+  Order(verticalOrder, &s);
+  return s;
+}
+
+inline std::vector<Area> AreasOf(const CArea* list) {
+  std::vector<Area> out;
+  for (const CArea* a = list; a; a = a->next) out.push_back(Area{CRect(a->left, a->top, a->right, a->bottom), a->type});
+  return out;
+}
+
+inline void Print(const char* who, const Score& s) {
+  auto k = [](const char* name, const KindScore& x) {
+    printf("  %-9s recall %5.1f %% (%d/%d)  precision %5.1f %% (%d/%d)\n", name, x.Recall(), x.recalled, x.truth,
+           x.Precision(), x.precise, x.outputs);
+  };
+  printf("%s\n", who);
+  k("text", s.text);
+  k("heading", s.heading);
+  k("picture", s.picture);
+  k("table", s.table);
+  k("vertical", s.vertical);
+  printf("  reading order: Kendall tau %.3f over %lld pairs\n", s.Tau(), s.concordant + s.discordant);
+}
+
+}  // namespace segeval
+
+#endif
