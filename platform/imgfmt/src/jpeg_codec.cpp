@@ -1,13 +1,7 @@
 // JPEG files through libjpeg-turbo: reading (grey, colour and Adobe CMYK) and writing with JFIF density.
 #include <csetjmp>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
-#include <memory>
-#include <new>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -309,10 +303,7 @@ struct EncodeState {
   SinkDestination* dest;
 };
 
-// Encodes rows [firstRow, firstRow + rows) of the view as one picture. With `restartEachRow` the
-// entropy coder restarts after every row of MCUs, which lets strips coded apart join into one file.
-bool RunEncode(EncodeState* s, const ImageView* view, int quality, ZtUInt firstRow, ZtUInt rows,
-               bool restartEachRow) {
+bool RunEncode(EncodeState* s, const ImageView* view, int quality) {
   s->cinfo.err = &s->err.mgr;
   InitError(&s->err);
   if (setjmp(s->err.jump)) {
@@ -325,7 +316,7 @@ bool RunEncode(EncodeState* s, const ImageView* view, int quality, ZtUInt firstR
   s->dest->mgr.term_destination = DestTerm;
   s->cinfo.dest = &s->dest->mgr;
   s->cinfo.image_width = view->width();
-  s->cinfo.image_height = rows;
+  s->cinfo.image_height = view->height();
   switch (view->type()) {
     case ZTBASE_IMGTYPE_GRAY:
       s->cinfo.input_components = 1;
@@ -350,7 +341,6 @@ bool RunEncode(EncodeState* s, const ImageView* view, int quality, ZtUInt firstR
   }
   jpeg_set_defaults(&s->cinfo);
   jpeg_set_quality(&s->cinfo, quality, TRUE);
-  if (restartEachRow) s->cinfo.restart_in_rows = 1;
   if (view->xDpi() > 0 && view->yDpi() > 0 && view->xDpi() <= 65535 && view->yDpi() <= 65535) {
     s->cinfo.density_unit = 1;
     s->cinfo.X_density = static_cast<UINT16>(view->xDpi());
@@ -358,113 +348,12 @@ bool RunEncode(EncodeState* s, const ImageView* view, int quality, ZtUInt firstR
   }
   jpeg_start_compress(&s->cinfo, TRUE);
   while (s->cinfo.next_scanline < s->cinfo.image_height) {
-    JSAMPROW row[1] = {const_cast<JSAMPROW>(view->Row(firstRow + s->cinfo.next_scanline))};
-    jpeg_write_scanlines(&s->cinfo, row, 1);
+    JSAMPROW rows[1] = {const_cast<JSAMPROW>(view->Row(s->cinfo.next_scanline))};
+    jpeg_write_scanlines(&s->cinfo, rows, 1);
   }
   jpeg_finish_compress(&s->cinfo);
   jpeg_destroy_compress(&s->cinfo);
   return true;
-}
-
-ZtResult EncodeRows(const ImageView* view, int quality, ZtUInt firstRow, ZtUInt rows, bool restartEachRow,
-                    ByteSink* sink) {
-  std::unique_ptr<SinkDestination> dest(new (std::nothrow) SinkDestination);
-  if (!dest) return ZTBASE_ERR_OUTOFMEMORY;
-  dest->sink = sink;
-  dest->failed = false;
-  EncodeState s;
-  std::memset(&s, 0, sizeof s);
-  s.dest = dest.get();
-  return RunEncode(&s, view, quality, firstRow, rows, restartEachRow) ? ZTBASE_ERR_OK : ZTIMGFMT_ERR_FAIL;
-}
-
-// Large pages are coded in horizontal strips on several threads. jpeg_set_defaults samples colour
-// 2 × 2, so an MCU row is 16 pixel rows (8 for grey); strips are whole MCU rows, each coded with a
-// restart after every MCU row. The strips' coded rows then follow one another in one baseline file
-// with restart markers numbered through, which decodes to exactly the pixels of a single-pass
-// encode: every block is quantised alike, only the DC predictions restart.
-constexpr ZtUInt kMinStripMcuRows = 24;
-constexpr unsigned kMaxStrips = 4;
-
-unsigned StripCount(const ImageView& view) {
-  const ZtUInt mcuRows = (view.height() + 15) / 16;
-  const unsigned cores = std::thread::hardware_concurrency();
-  unsigned n = std::min<unsigned>(cores == 0 ? 1 : cores, kMaxStrips);
-  while (n > 1 && mcuRows / n < kMinStripMcuRows) --n;
-  return n;
-}
-
-// Offsets of a coded strip: where its entropy-coded data starts and ends (before EOI), and where the
-// frame header keeps the picture's height. Null when the bytes are not a strip this encoder made.
-struct StripLayout {
-  std::size_t dataBegin = 0, dataEnd = 0, heightAt = 0;
-};
-
-bool ReadStripLayout(const std::vector<std::uint8_t>& b, StripLayout* layout) {
-  if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8 || b[b.size() - 2] != 0xFF || b[b.size() - 1] != 0xD9)
-    return false;
-  std::size_t at = 2;
-  while (at + 4 <= b.size()) {
-    if (b[at] != 0xFF) return false;
-    const std::uint8_t marker = b[at + 1];
-    const std::size_t length = (std::size_t{b[at + 2]} << 8) | b[at + 3];
-    if (length < 2 || at + 2 + length > b.size()) return false;
-    if (marker == 0xC0 || marker == 0xC1) {
-      if (length < 7) return false;
-      layout->heightAt = at + 5;
-    }
-    if (marker == 0xDA) {
-      layout->dataBegin = at + 2 + length;
-      layout->dataEnd = b.size() - 2;
-      return layout->heightAt != 0 && layout->dataBegin <= layout->dataEnd;
-    }
-    at += 2 + length;
-  }
-  return false;
-}
-
-ZtResult EncodeJpegInStrips(const ImageView& view, int quality, unsigned strips, ByteSink* sink) {
-  const ZtUInt rowsPerMcu = 16;
-  const ZtUInt mcuRows = (view.height() + rowsPerMcu - 1) / rowsPerMcu;
-  std::vector<MemorySink> coded(strips);
-  std::vector<ZtResult> done(strips, ZTIMGFMT_ERR_FAIL);
-  auto encode = [&](unsigned k) {
-    const ZtUInt first = mcuRows * k / strips * rowsPerMcu;
-    const ZtUInt last = k + 1 == strips ? view.height() : mcuRows * (k + 1) / strips * rowsPerMcu;
-    done[k] = EncodeRows(&view, quality, first, last - first, true, &coded[k]);
-  };
-  std::vector<std::thread> workers;
-  workers.reserve(strips - 1);
-  for (unsigned k = 1; k < strips; ++k) {
-    try {
-      workers.emplace_back(encode, k);
-    } catch (const std::system_error&) {
-      encode(k);  // no thread to be had: this strip on the calling thread
-    }
-  }
-  encode(0);
-  for (std::thread& w : workers) w.join();
-  std::vector<StripLayout> layouts(strips);
-  for (unsigned k = 0; k < strips; ++k) {
-    if (done[k] != ZTBASE_ERR_OK) return done[k];
-    if (!ReadStripLayout(coded[k].bytes(), &layouts[k])) return ZTIMGFMT_ERR_FAIL;
-  }
-
-  std::vector<std::uint8_t>& head = coded[0].bytes();
-  head[layouts[0].heightAt] = static_cast<std::uint8_t>(view.height() >> 8);
-  head[layouts[0].heightAt + 1] = static_cast<std::uint8_t>(view.height() & 0xFF);
-  if (!sink->Write(head.data(), layouts[0].dataBegin)) return ZTIMGFMT_ERR_FAIL;
-  unsigned restart = 0;
-  for (unsigned k = 0; k < strips; ++k) {
-    std::vector<std::uint8_t>& b = coded[k].bytes();
-    // Coded data stuffs every 0xFF byte with 0x00, so 0xFF 0xD0..0xD7 is always a restart marker.
-    for (std::size_t i = layouts[k].dataBegin; i + 1 < layouts[k].dataEnd; ++i)
-      if (b[i] == 0xFF && b[i + 1] >= 0xD0 && b[i + 1] <= 0xD7) b[++i] = static_cast<std::uint8_t>(0xD0 + (restart++ & 7));
-    if (!sink->Write(b.data() + layouts[k].dataBegin, layouts[k].dataEnd - layouts[k].dataBegin)) return ZTIMGFMT_ERR_FAIL;
-    const std::uint8_t marker[2] = {0xFF, static_cast<std::uint8_t>(k + 1 == strips ? 0xD9 : 0xD0 + (restart++ & 7))};
-    if (!sink->Write(marker, sizeof marker)) return ZTIMGFMT_ERR_FAIL;
-  }
-  return ZTBASE_ERR_OK;
 }
 
 }  // namespace
@@ -487,15 +376,14 @@ ZtResult EncodeJpeg(const ImageView& image, int quality, ByteSink* sink) {
     if (result != ZTBASE_ERR_OK) return result;
     view = &grey;
   }
-  const unsigned strips = StripCount(*view);
-  if (strips > 1) {
-    try {
-      return EncodeJpegInStrips(*view, quality, strips, sink);
-    } catch (const std::bad_alloc&) {
-      return ZTBASE_ERR_OUTOFMEMORY;
-    }
-  }
-  return EncodeRows(view, quality, 0, view->height(), false, sink);
+  std::unique_ptr<SinkDestination> dest(new (std::nothrow) SinkDestination);
+  if (!dest) return ZTBASE_ERR_OUTOFMEMORY;
+  dest->sink = sink;
+  dest->failed = false;
+  EncodeState s;
+  std::memset(&s, 0, sizeof s);
+  s.dest = dest.get();
+  return RunEncode(&s, view, quality) ? ZTBASE_ERR_OK : ZTIMGFMT_ERR_FAIL;
 }
 
 }  // namespace imgfmt
