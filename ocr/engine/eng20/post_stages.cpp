@@ -21,8 +21,6 @@ _regionstyle* ENG20_PostProcess(_regioninfo* regions, TGlobalData*) {
   return head;
 }
 
-void RgnRecThirdRound(_regioninfo*, _regionstyle*, unsigned char*, int, int, TGlobalData*) {}
-
 void PostProc_DelTmpInf(_regioninfo* regions) {
   for (_regioninfo* r = regions; r; r = r->next)
     for (_lineinfo* l = r->lines; l; l = l->next)
