@@ -2,7 +2,8 @@
 // boundaries inside the re-cut stretch have a line of the block within 2 columns; on serif pages
 // (TeX Gyre Termes, Linux Libertine, Latin Modern Roman), how many of the cuts that the serif-pair drop
 // removes lie inside one letter (per-glyph boxes), with the dropped and kept counts per font; and the
-// share of a page call the round takes when post-processing marks every weak character suspect.
+// share of a page call the round takes when post-processing marks every weak character suspect, with
+// the pages whose text the round changed (none while the choice among the cuts finds no characters).
 //
 //   eng20_third_round_eval [--touching] [--serif] [--time]   (all three without arguments)
 #include <stdio.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "eng20_engine.h"
+#include "region_text.h"
 #include "test_pages.h"
 #include "third_round.h"
 #include "touching_set.h"
@@ -256,7 +258,7 @@ void PageShare(TGlobalData* g) {
       "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
   };
   double page = 0, round = 0;
-  long words = 0, marked = 0;
+  long words = 0, marked = 0, pages = 0, changed = 0;
   for (const std::string& font : fonts)
     for (double size : {10.0, 12.0}) {
       RenderOptions o;
@@ -279,14 +281,17 @@ void PageShare(TGlobalData* g) {
             for (_charinfo* c = w->chars; c; c = c->next)
               if (c->count > 0 && c->dist[0] >= 101) c->flags |= kCharSuspect, ++marked;
           }
+      const std::string before = RegionsText(regions);
       t0 = std::chrono::steady_clock::now();
       RgnRecThirdRound(regions, nullptr, bits.data(), p.width, p.height, g);
       round += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      ++pages;
+      changed += RegionsText(regions) != before;
       MV_ENG20_FREERGNINFO_ENGSTR(regions);
     }
-  printf("page share: %ld words, %ld weak characters marked; page calls %.3f s, the round on their results %.3f s "
-         "(%.1f%% of page time)\n",
-         words, marked, page, round, Pct((long)(round * 1e6), (long)((page + round) * 1e6)));
+  printf("page share: %ld pages, %ld words, %ld weak characters marked; page calls %.3f s, the round on their results "
+         "%.3f s (%.1f%% of page time); text changed by the round on %ld pages\n",
+         pages, words, marked, page, round, Pct((long)(round * 1e6), (long)((page + round) * 1e6)), changed);
 }
 
 }  // namespace
