@@ -458,7 +458,7 @@ void CheckSusChar_ForRound3(CSegData* segment, ENG20SplitReading* elements, int 
       if ((c == '-' || c == '_') && !(o.attr[0] & 4) && wj < h / 2) {
         const int dt = abs((ej.box.top + oj.inkTop) - (e.box.top + o.inkTop));
         const int db = abs((ej.box.top + oj.inkBottom) - (e.box.top + o.inkBottom));
-        if (8 * dt < h || 8 * db < h) continue;
+        if (dt < h / 8 || db < h / 8) continue;
       }
       const bool lLike = c < 256 && g->representativeChar[c] == 'l';
       bool straight = false;

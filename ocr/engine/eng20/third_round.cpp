@@ -69,14 +69,6 @@ void LinePass(_lineinfo* line, _charPosinfo** buf, int run, int* capacity, TGlob
   }
 }
 
-void ClearCounters(_regionstyle* s) {
-  if (!s) return;
-  memset(s->cutCount, 0, sizeof(s->cutCount));
-  memset(s->touchCount, 0, sizeof(s->touchCount));
-  memset(s->codeCount, 0, sizeof(s->codeCount));
-  memset(s->weakTallCount, 0, sizeof(s->weakTallCount));
-}
-
 _charinfo* CopyChar(const _charinfo* c) {
   _charinfo* n = (_charinfo*)malloc(sizeof(_charinfo));
   if (!n) return nullptr;
@@ -98,8 +90,9 @@ void RgnRecThirdRound(_regioninfo* regions, _regionstyle* styles, unsigned char*
   int seen = 0, poor = 0;
   _regionstyle* style = styles;
   for (_regioninfo* r = buf ? regions : nullptr; r; r = r->next, style = style ? style->next : nullptr) {
+    // The region's quality counters stay as post-processing counted them: this tree has no line count
+    // to redo them with, and a word the round leaves as it was counts the same.
     g->regionStyleFlags = style ? (int32_t)style->flags : -2;
-    ClearCounters(style);
     int run = 0;
     for (_lineinfo* l = r->lines; l; l = l->next) {
       _wordinfo* previous = nullptr;

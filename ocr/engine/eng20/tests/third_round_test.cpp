@@ -277,6 +277,29 @@ TEST(Eng20ThirdRoundCuts, CutLineCleanUp) {
     EXPECT_EQ(s.Dropped(0), 0u) << "an empty narrow piece: the longer cut goes";
     EXPECT_EQ(s.Dropped(1), 2u);
   }
+  struct Metric {
+    const char* name;
+    int top, mean, base;
+    uint32_t dropped;
+  };
+  // A cut of 10 rows against the x-height; without a mean line two thirds of the tall height stand in.
+  const std::vector<Metric> metrics = {
+      {"x-height 9", -2, 10, 18, 2},
+      {"x-height 10", -2, 10, 19, 0},
+      {"no mean line, tall height 14", 5, -2, 18, 2},
+      {"no mean line, tall height 15", 4, -2, 18, 0},
+      {"only the base line", -2, -2, 18, 0},
+  };
+  for (const Metric& m : metrics) {
+    CutSeg s;
+    s.g->lineMetrics[0] = m.top;
+    s.g->lineMetrics[1] = m.mean;
+    s.g->lineMetrics[2] = m.base;
+    s.Add(2, 0, 9)->pathMax = 10;
+    s.Add(15, 0, 9);
+    PostProcSplitLine(&s.d.seg, nullptr, 1, s.g);
+    EXPECT_EQ(s.Dropped(0), m.dropped) << m.name;
+  }
   {
     CutSeg s;
     s.Add(8, 0, 19);
