@@ -257,7 +257,7 @@ void PageShare(TGlobalData* g) {
       "/usr/share/fonts/opentype/linux-libertine/LinLibertine_R.otf",
       "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
   };
-  double page = 0, round = 0;
+  double page = 0, round = 0, unmarkedRound = 0;
   long words = 0, marked = 0, pages = 0, changed = 0;
   for (const std::string& font : fonts)
     for (double size : {10.0, 12.0}) {
@@ -271,9 +271,15 @@ void PageShare(TGlobalData* g) {
       block.box = {(int16_t)p.block.top, (int16_t)p.block.bottom, (int16_t)p.block.left, (int16_t)p.block.right};
       block.next = nullptr;
       std::vector<uint8_t> bits = p.bits;
+      // As the engine's post-processing leaves the result today (no character marked suspect).
       auto t0 = std::chrono::steady_clock::now();
       _regioninfo* regions = MV_ENG20_RECOGIMG_ENGSTR(g, bits.data(), p.width, p.height, &block, nullptr, nullptr);
       page += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      t0 = std::chrono::steady_clock::now();
+      RgnRecThirdRound(regions, nullptr, bits.data(), p.width, p.height, g);
+      unmarkedRound += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      MV_ENG20_FREERGNINFO_ENGSTR(regions);
+      regions = MV_ENG20_RECOGIMG_ENGSTR(g, bits.data(), p.width, p.height, &block, nullptr, nullptr);
       for (_regioninfo* r = regions; r; r = r->next)
         for (_lineinfo* l = r->lines; l; l = l->next)
           for (_wordinfo* w = l->words; w; w = w->next) {
@@ -289,9 +295,11 @@ void PageShare(TGlobalData* g) {
       changed += RegionsText(regions) != before;
       MV_ENG20_FREERGNINFO_ENGSTR(regions);
     }
-  printf("page share: %ld pages, %ld words, %ld weak characters marked; page calls %.3f s, the round on their results "
-         "%.3f s (%.1f%% of page time); text changed by the round on %ld pages\n",
-         pages, words, marked, page, round, Pct((long)(round * 1e6), (long)((page + round) * 1e6)), changed);
+  printf("page share: %ld pages, %ld words; page calls %.3f s; the round again on their results as they are %.4f s "
+         "(%.2f%% of page time), with the %ld weak characters marked suspect %.3f s (%.1f%%); text changed by the "
+         "round on %ld pages\n",
+         pages, words, page, unmarkedRound, Pct((long)(unmarkedRound * 1e6), (long)(page * 1e6)), marked, round,
+         Pct((long)(round * 1e6), (long)(page * 1e6)), changed);
 }
 
 }  // namespace
