@@ -94,10 +94,11 @@ bool TopDipsBetween(CSegData* seg, int a, int b, int m) {
   for (int i = ia; i <= ib; ++i) {
     const CContourPoint& p = up->points[i];
     const int prev = i > 0 ? up->points[i - 1].y : p.y, next = i + 1 < up->count ? up->points[i + 1].y : p.y;
-    if (met && p.x > a + 1 && p.x < b - 1 && p.y > largest) largest = p.y;
     if (p.y <= prev && next <= p.y) {
       if (p.y < smallest) smallest = p.y;
       met = true;
+    } else if (met && p.x > a + 1 && p.x < b - 1 && p.y > largest) {
+      largest = p.y;
     }
   }
   return met && largest >= 0 && largest - smallest > m / 2;
