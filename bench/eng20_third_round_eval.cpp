@@ -20,6 +20,7 @@
 #include "region_text.h"
 #include "test_pages.h"
 #include "third_round.h"
+#include "third_round_recut.h"
 #include "touching_set.h"
 #include "word_recognition.h"
 
@@ -46,16 +47,6 @@ bool InitRec(ENG20CNCRec* rec) {
   return ArrayInit(&rec->components, 50, 50) && ArrayInit(&rec->marks, 50, 50) && ArrayInit(&rec->spare, 50, 50);
 }
 
-// A line comes within 2 columns of the boundary columns [a, b] at both ends of its cut.
-bool NearBoundary(const CSplitLine* l, int a, int b) {
-  for (int row : {(int)l->upperY, (int)l->lowerY}) {
-    if (row < 0) return false;
-    const int lo = std::min(l->leftEdge[row], l->rightEdge[row]), hi = std::max(l->leftEdge[row], l->rightEdge[row]);
-    if (hi < a - 2 || lo > b + 2) return false;
-  }
-  return true;
-}
-
 // Every touching segment as one suspect character of a word of its own, re-cut as the round does.
 void TouchingSet(TGlobalData* g) {
   std::string error;
@@ -69,47 +60,12 @@ void TouchingSet(TGlobalData* g) {
   long blocks = 0, lines = 0;
   double seconds = 0;
   for (const TouchingSeg& ts : set) {
-    const int W = ts.width, H = ts.height, rowBytes = (W + 7) / 8;
-    std::vector<uint8_t> packed((size_t)rowBytes * H, 0);
-    for (int y = 0; y < H; ++y)
-      for (int x = 0; x < W; ++x)
-        if (ts.pixels[(size_t)y * W + x]) packed[(size_t)y * rowBytes + x / 8] |= (uint8_t)(0x80 >> (x & 7));
-    ResetWord(g);
-    ENG20CNCRec rec;
-    if (!InitRec(&rec) || !GetBlocks(&rec, packed.data(), W, H, H / 4 + 1, g, 0) || rec.components.nSize < 1) {
-      FreeCNCRec(&rec);
-      continue;
-    }
-    std::vector<uint8_t> pixels(ts.pixels);
-    g->wordPixels = pixels.data();
-    g->wordPixelsWidth = W;
-    g->wordPixelsHeight = H;
-    g->wordTop = 0;
-    g->wordBottom = ts.wordHeight;
-    g->wordComponents = &rec.marks;
-    _charinfo ch;
-    memset(&ch, 0, sizeof(ch));
-    ch.count = 1;
-    ch.code[0] = '~';
-    ch.dist[0] = 200;
-    ch.box = _engrect{(int16_t)rec.box.top, (int16_t)rec.box.bottom, (int16_t)rec.box.left, (int16_t)rec.box.right};
-    ch.flags = kCharSuspect;
-    _wordinfo word;
-    WORDINFOInit(&word);
-    word.chars = &ch;
-    word.charCount = 1;
-    word.box = _engrect{0, (int16_t)(H - 1), 0, (int16_t)(W - 1)};
-    _charPosinfo recs[2];
-    WordRec3_InitCharPos(recs, &word, g);
-    std::vector<uint8_t> scratch((size_t)W * H, 0);
     const auto t0 = std::chrono::steady_clock::now();
-    CSegData* block = WordRec3_SearchSplitPaths(&rec, &word, recs, scratch.data(), g);
+    CSegData* block = RecutAsSuspect(g, ts.pixels, ts.width, ts.height, ts.wordHeight);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     Tally& face = byFace[ts.face];
     for (const auto& bd : ts.boundaries) {
-      bool hit = false;
-      for (int k = 0; block && block->splitLines && k < block->splitLines->nSize && !hit; ++k)
-        hit = NearBoundary(GetSplitLine(block, k), bd.first, bd.second);
+      const bool hit = BlockNearBoundary(block, bd.first, bd.second);
       face.found += hit;
       all.found += hit;
       ++face.all;
@@ -120,9 +76,6 @@ void TouchingSet(TGlobalData* g) {
       lines += block->splitLines ? block->splitLines->nSize : 0;
     }
     DeleteCSegData(block);
-    g->wordPixels = nullptr;
-    g->wordComponents = nullptr;
-    FreeCNCRec(&rec);
   }
   printf("touching set: %zu segments, %ld blocks, %.2f lines per block, %.0f re-cuts/s\n", set.size(), blocks,
          blocks ? (double)lines / blocks : 0.0, seconds > 0 ? set.size() / seconds : 0.0);

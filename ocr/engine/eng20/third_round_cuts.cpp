@@ -94,6 +94,8 @@ bool TopDipsBetween(CSegData* seg, int a, int b, int m) {
   for (int i = ia; i <= ib; ++i) {
     const CContourPoint& p = up->points[i];
     const int prev = i > 0 ? up->points[i - 1].y : p.y, next = i + 1 < up->count ? up->points[i + 1].y : p.y;
+    // Rising points set the stem tops; only the points that do not rise can be the dip between them
+    // (taking every point abandons the pairs inside a Latin Modern n).
     if (p.y <= prev && next <= p.y) {
       if (p.y < smallest) smallest = p.y;
       met = true;
