@@ -82,6 +82,35 @@ TEST(Eng20ThirdRound, StopsOnAPageOfMostlyPoorWords) {
   }
 }
 
+TEST(Eng20ThirdRound, ReferenceLinesOfAWord) {
+  struct Case {
+    const char* name;
+    std::vector<CharRow> word;
+    std::vector<int> lines;  // top, mean, base, descender
+    uint32_t refFlag;
+  };
+  const std::vector<Case> cases = {
+      {"a tall and an x-height letter", {{"h", {50}, 0, 0, 9, 19, 0}, {"x", {50}, 12, 10, 21, 19, 0}}, {0, 10, 19, -2},
+       kWordRefLines},
+      {"x-height letters: the top completed above the mean line", {{"x", {50}, 0, 10, 9, 19, 0}, {"o", {50}, 12, 10, 21, 19, 0}},
+       {6, 10, 19, -2}, kWordRefLines},
+      {"weak letters take no part", {{"h", {150}, 0, 0, 9, 19, 0}, {"x", {150}, 12, 10, 21, 19, 0}}, {-2, -2, -2, -2}, 0},
+  };
+  for (const Case& c : cases) {
+    TableEngine e;
+    TableWord w(c.word);
+    std::vector<_charPosinfo> recs(ENG20_POS_STEP);
+    _baseline groups[10];
+    int count = -1, spare = 0;
+    WordRec3_GetWordBaseLine(&w.word, recs.data(), groups, count, spare, e.g);
+    EXPECT_EQ(spare, -1) << c.name;
+    EXPECT_EQ(count > 0, c.refFlag != 0) << c.name;
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(e.g->lineMetrics[k], c.lines[k]) << c.name << " line " << k;
+    EXPECT_EQ(w.word.flags & kWordRefLines, c.refFlag) << c.name;
+    EXPECT_EQ(e.g->wordCaseClass, 16) << c.name;
+  }
+}
+
 TEST(Eng20ThirdRound, SuspectMarksSpreadToNeighbours) {
   struct Case {
     const char* name;
