@@ -18,6 +18,8 @@ void DeleteCSegDataArray(ENG20Array* segs);
 void CSegCandiArrayFreeItem(ENG20Array* candis);
 void CNCArrayFreeItem(ENG20Array* comps);
 CSplitLine* GetSplitLine(CSegData* seg, int i);
+// A zeroed cut line with edges for rows rows; null without memory.
+CSplitLine* NewCSplitLine(int rows);
 void AddSplitLineArray(CSegData* dst, CSegData* src, TGlobalData* g);
 int ContourPointArrayAdd(CContourPointArray* arr, tagENG20POINT& p, int direction);
 void ContourPointInit(CContourPoint& point);
@@ -59,6 +61,15 @@ int GetStroke(CSegData* seg, CContourPoint* p, CContourPoint* q);
 int CheckSplitLine(CSegData* seg, CSplitLine& line, TGlobalData* g);
 int SearchSplitPath(CSegData* seg, CSplitLine& line, int scale, TGlobalData* g, int check);
 int GetSplitPoint(CSegData* seg, int unused, int search, TGlobalData* g);
+// The four empty outline arrays (room for min(width x height, 7000) points each) and a new split-line
+// array of a segment; 0, with none of them kept, when memory runs out.
+int NewCutWork(CSegData* seg);
+void DropOutlines(CSegData* seg);
+// Sets a line's extents (smallest right edge, largest left edge) over rows rows.
+void SetLineExtents(CSplitLine* line, int rows);
+// Moves the segment's cut lines and side profiles from its own columns to word columns; a segment
+// without lines loses its empty array.
+void ShiftCutsToWord(CSegData* seg);
 int GetScaleSegData(CSegData* copy, CSegData* source, unsigned char* pixels, int scale);
 int GetRealSplitPoint(CSegData* full, CSegData* scaled, int scale);
 // The search that proposes cut lines on traced outlines.

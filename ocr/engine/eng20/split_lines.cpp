@@ -20,7 +20,9 @@ int PlaceAt(ENG20Array* lines, int index, CSplitLine* line) {
   return ArrayInsertAt(lines, index, line) ? index : -1;
 }
 
-CSplitLine* NewLine(int rows) {
+}  // namespace
+
+CSplitLine* NewCSplitLine(int rows) {
   CSplitLine* line = (CSplitLine*)malloc(sizeof(CSplitLine));
   if (!line) return nullptr;
   memset(line, 0, sizeof(*line));
@@ -30,8 +32,6 @@ CSplitLine* NewLine(int rows) {
   }
   return line;
 }
-
-}  // namespace
 
 ENG20Array* NewSplitLineArray() { return NewENG20Array(); }
 
@@ -141,7 +141,7 @@ void AddSplitLineArray(CSegData* dst, CSegData* src, TGlobalData* g) {
         }
       }
     }
-    CSplitLine* b = NewLine(Hd);
+    CSplitLine* b = NewCSplitLine(Hd);
     if (!b) return;
     b->leftPartRight = -1;
     b->rightPartLeft = (int16_t)(dst->box.right + 1 - dl);

@@ -35,6 +35,8 @@ CContourPointArray* NewOutline(int capacity) {
   return a;
 }
 
+}  // namespace
+
 void DropOutlines(CSegData* seg) {
   CContourPointArray** arrays[4] = {&seg->lowerContour, &seg->upperContour, &seg->lowerInner, &seg->upperInner};
   for (CContourPointArray** a : arrays) {
@@ -43,8 +45,7 @@ void DropOutlines(CSegData* seg) {
   }
 }
 
-// Sets the two extents of a line from its edges over rows rows.
-void LineExtents(CSplitLine* line, int rows) {
+void SetLineExtents(CSplitLine* line, int rows) {
   int lo = 20000, hi = -1;
   for (int r = 0; r < rows; ++r) {
     if (line->rightEdge[r] < lo) lo = line->rightEdge[r];
@@ -53,8 +54,6 @@ void LineExtents(CSplitLine* line, int rows) {
   line->rightPartLeft = (int16_t)lo;
   line->leftPartRight = (int16_t)hi;
 }
-
-}  // namespace
 
 int SearchLowerSplitPoint(CSegData* seg, int upperIndex, int range) {
   const CContourPointArray* up = seg->upperContour;
@@ -295,8 +294,7 @@ int CheckSplitLine(CSegData* seg, CSplitLine& line, TGlobalData* g) {
   return rows < limit ? 1 : 0;
 }
 
-int GetSplitPoint(CSegData* seg, int, int search, TGlobalData* g) {
-  if (!GetLeftRightSide(seg)) return 0;
+int NewCutWork(CSegData* seg) {
   const int w = seg->box.right - seg->box.left + 1, h = BoxH(seg);
   long long area = (long long)(w > 0 ? w : 0) * (h > 0 ? h : 0);
   int capacity = area < 7000 ? (int)area : 7000;
@@ -314,26 +312,37 @@ int GetSplitPoint(CSegData* seg, int, int search, TGlobalData* g) {
     seg->splitLines = nullptr;
     return 0;
   }
-  if (GetContour(seg) && search) SearchSplitLine(seg, g, 1);
-  DropOutlines(seg);
-  if (seg->splitLines->nSize == 0) {
+  return 1;
+}
+
+void ShiftCutsToWord(CSegData* seg) {
+  const int h = BoxH(seg);
+  if (seg->splitLines && seg->splitLines->nSize == 0) {
     DeleteCSplitLineArray(seg->splitLines);
     seg->splitLines = nullptr;
-  } else {
+  } else if (seg->splitLines) {
     for (int i = 0; i < seg->splitLines->nSize; ++i) {
       CSplitLine* line = GetSplitLine(seg, i);
       for (int r = 0; r < h; ++r) {
         line->leftEdge[r] = (int16_t)(line->leftEdge[r] + seg->box.left);
         line->rightEdge[r] = (int16_t)(line->rightEdge[r] + seg->box.left);
       }
-      LineExtents(line, h);
+      SetLineExtents(line, h);
     }
   }
   for (int r = 0; r < h; ++r) {
     seg->leftProfile[r] = (uint16_t)(seg->leftProfile[r] + seg->box.left);
     seg->rightProfile[r] = (int16_t)(seg->rightProfile[r] + seg->box.left);
   }
-  if (h < 1) {
+}
+
+int GetSplitPoint(CSegData* seg, int, int search, TGlobalData* g) {
+  if (!GetLeftRightSide(seg)) return 0;
+  if (!NewCutWork(seg)) return 0;
+  if (GetContour(seg) && search) SearchSplitLine(seg, g, 1);
+  DropOutlines(seg);
+  ShiftCutsToWord(seg);
+  if (BoxH(seg) < 1) {
     seg->box.left = 20000;
     seg->box.right = -1;
   }
@@ -402,7 +411,7 @@ int GetRealSplitPoint(CSegData* full, CSegData* scaled, int scale) {
       line->leftEdge[r] = (int16_t)left;
       line->rightEdge[r] = (int16_t)right;
     }
-    LineExtents(line, H);
+    SetLineExtents(line, H);
     if (ArrayAdd(full->splitLines, line) < 0) {
       DeleteCSplitLine(line);
       break;

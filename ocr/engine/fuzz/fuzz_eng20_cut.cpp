@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "eng20_engine.h"
+#include "fuzz_eng20_segments.h"
 #include "segment_cut.h"
 
 namespace {
@@ -18,26 +19,6 @@ CContourPointArray* NewOutline(int n) {
     a = nullptr;
   }
   return a;
-}
-
-void InkPoints(CSegData* seg, int w, int h) {
-  int left = w, right = -1;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      if (seg->pixels[y * w + x]) {
-        left = x < left ? x : left;
-        right = x > right ? x : right;
-      }
-  if (right < 0) return;
-  int lt = h, lb = -1, rt = h, rb = -1;
-  for (int y = 0; y < h; ++y) {
-    if (seg->pixels[y * w + left]) lt = y < lt ? y : lt, lb = y;
-    if (seg->pixels[y * w + right]) rt = y < rt ? y : rt, rb = y;
-  }
-  seg->charPoint[0] = {(int16_t)left, (int16_t)lt};
-  seg->charPoint[2] = {(int16_t)right, (int16_t)rt};
-  seg->charPoint[4] = {(int16_t)left, (int16_t)lb};
-  seg->charPoint[6] = {(int16_t)right, (int16_t)rb};
 }
 
 }  // namespace

@@ -94,4 +94,10 @@ inline CSplitLine* HandLine(int rows, int upper, int lower, int left = 0) {
   return l;
 }
 
+// Two arches joined by a bar low between them (8 rows of 20 columns).
+inline std::vector<std::string> TwoArchesJoinedLow() {
+  return {"....................", ".#######....#######.", ".##...##....##...##.", ".##...##....##...##.",
+          ".##...##....##...##.", ".##...########...##.", ".##...##....##...##.", ".##...##....##...##."};
+}
+
 #endif

@@ -68,8 +68,7 @@ std::vector<Pt> Row(int from, int to, int y) {
 
 TEST(SplitSearch, WithoutMarksOnlyTheOutlineShapePassesPropose) {
   // Two arches traced but never marked (the third round brings its own marks).
-  DrawnSeg d({"....................", ".#######....#######.", ".##...##....##...##.", ".##...##....##...##.",
-              ".##...##....##...##.", ".##...########...##.", ".##...##....##...##.", ".##...##....##...##."});
+  DrawnSeg d(TwoArchesJoinedLow());
   d.SetPointsFromInk();
   d.AllocOutlines(500);
   ASSERT_EQ(GetContour(&d.seg), 1);
