@@ -1,0 +1,84 @@
+// The services of the right-to-left splitting of touching Latin letters: the measure of a trial piece
+// with its dots and small pieces, the geometric piece tests and strip boxes, the dot and reject passes
+// over the finished pieces, and the reliability and rn tests.
+#ifndef ENG20_SPLITSEG_H
+#define ENG20_SPLITSEG_H
+
+#include "segment_cut.h"
+
+// Split indexes: a segment with n cut lines names its left edge -1, its lines 0 .. n-1 and its right edge
+// n; a piece (L, R) is made of the strips L+1 .. R. Piece boxes are in word-image coordinates, ink rows
+// relative to the box top (a piece cut by SplitToChar keeps its segment's box rows, so the ink rows of a
+// piece and of its segment compare directly); strip boxes and cut-line columns count from the segment's
+// left column.
+
+// The inkless strip box.
+const int16_t ENG20_EMPTY_STRIP_LEFT = -31072;
+
+// ---- Segment measure with dots and small pieces (splitseg_measure.cpp) ----
+
+// The recogniser as the splitting calls it: CheckMeasure, or the engine record's scripted stand-in.
+int SplitMeasure(CSegData* piece, TGlobalData* g, int lineCheck, int fullHeight);
+// 1 when index k names an existing cut line that runs through ink (lacks the gap flag 0x40).
+int IsConnectedSegPoint(CSegData* seg, int k);
+// The end rows of line k; k must name an existing line.
+int GetSplitUpperY(CSegData* seg, int k);
+int GetSplitLowerY(CSegData* seg, int k);
+// Recognises and measures the piece (L, R): 0 go on with the letter rules, 1 the piece stands as it is
+// (punctuation), 4 it is no character of its own.
+int MeasureSeg(CSegData* seg, CSegData* piece, int L, int R, tagENG20RECT* boxes, TGlobalData* g);
+// Reading of a dot-sized piece: 0, 1 or 4 as MeasureSeg.
+int HandleSmallSeg(CSegData* seg, CSegData* piece, int L, int R, TGlobalData* g);
+// Join the word's marks to the piece where its reading calls for them, and keep the joined reading only
+// when it measures well enough. The piece's reading on entry is returned; the returned record owns no
+// mark list (the caller may keep it as an alternative and never frees anything of it).
+OUT_PUT CombineDot(CSegData* seg, CSegData* piece, int L, int R, TGlobalData* g);
+OUT_PUT Other_CombineDot(CSegData* seg, CSegData* piece, int L, int R, TGlobalData* g);
+// An i-grave or i-acute whose left cut ends high above the piece's foot reads 'i'.
+void Europe_CandiCheck(CSegData* seg, CSegData* piece, int L, int R);
+// 1 when the piece is small enough to be a mark.
+int IsSmallDot(CSegData* piece, TGlobalData* g);
+// ORs the touch bits 0x10 (left through ink), 0x20 (right) and 0x40 (separate parts) into the first
+// attribute word; clears none.
+void SetTouchFlag(CSegData* seg, CSegData* piece, int L, int R, TGlobalData* g);
+// 1 when a '-' piece stands free of both neighbours below the top third of the segment.
+int IsHyphen(CSegData* seg, CSegData* piece, int L, int R);
+// 1 when the piece is a meaningless speck cut off a neighbour high in the segment.
+int IsMeanlessSeg(CSegData* seg, CSegData* piece, int L, int R);
+// Orders the candidates a and o by the cut at index k, only while the engine's a/o decision is on.
+void Dist_a_o(CSegData* seg, CSegData* piece, int k, TGlobalData* g);
+
+// ---- Piece tests, dot checks and reject retry (splitseg_pieces.cpp) ----
+
+// Fills the n + 1 strip boxes; nothing is done when boxes is null.
+void GetBlockRect(CSegData* seg, tagENG20RECT* boxes);
+// 1 for a small piece cut off through ink on both sides at the foot of the segment.
+int IsSmallStickedSeg(CSegData* seg, CSegData* piece, int L, int R);
+// 1 when the first strip of (L, R) and the next strip with ink lie more than two columns apart.
+int IsDisConnected(tagENG20RECT* boxes, int L, int R);
+// 1 when that gap, behind a clean index L + 1, is wide for the word.
+int IsBigDisConnected(CSegData* seg, tagENG20RECT* boxes, int L, int R, TGlobalData* g);
+// Marks in dotFlags (one int per small component) the unused components that should stand as pieces.
+// pieces run left to right; lefts and rights hold the accepted indexes in acceptance order (right to
+// left).
+void CheckDot(int* dotFlags, CSegData* seg, ENG20Array& pieces, int* lefts, int* rights, uint8_t* buffer,
+              TGlobalData* g);
+// Inserts the flagged components as '.' or ',' pieces (owned by the array's owner).
+void CheckInsertDot(int* dotFlags, ENG20Array& pieces, uint8_t* buffer, TGlobalData* g);
+// Re-reads every run of rejected pieces (measure 100), with a touching punctuation neighbour, as one
+// piece; lefts stays aligned with the array.
+void TryRecogRejectSeg(CSegData* seg, ENG20Array& pieces, int* lefts, uint8_t* buffer, TGlobalData* g);
+
+// ---- Reliability and rn tests (splitseg_reliable.cpp) ----
+
+// 1 when the piece's reading can be trusted enough for the scan over wider pieces to stop soon.
+int IsReliableSeg(CSegData* seg, CSegData* piece, int L, TGlobalData* g);
+// 1 when candidate b (reading 'm', right index R) is 'r' followed by 'n'.
+int Is_rn(CSegData* seg, int R, OUT_PUT* cands, int b, int* lefts, uint8_t* buffer, TGlobalData* g);
+// The two hole seeds among the white runs of row[x0 .. x1]: the first two runs, then the two widest in
+// row order; seeds holds (start, end) of each. Returns how many were found (at most 2).
+int FindHoleSeeds(const uint8_t* row, int x0, int x1, int seeds[4]);
+// Traces the white hole through the run x0 .. x1 of row y of the segment: its box and area.
+void GetHoleInfo(tagENG20RECT* box, int* area, CSegData* seg, int x0, int x1, int y);
+
+#endif
