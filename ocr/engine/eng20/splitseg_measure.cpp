@@ -348,11 +348,11 @@ int IsMeanlessSeg(CSegData* seg, CSegData* piece, int L, int R) {
 
 void Dist_a_o(CSegData* seg, CSegData* piece, int k, TGlobalData* g) {
   if (!g->aoDecision || ClassOf(g, BestCode(piece)) != 'o') return;
-  bool oFirst = true;
-  if (IsConnectedSegPoint(seg, k) && GetSplitLowerY(seg, k) - GetSplitUpperY(seg, k) > RealHeight(piece) / 2)
-    oFirst = true;
-  else if (Is_a(piece))
-    oFirst = false;
+  // A cut through ink over more than half the piece's height keeps o first; otherwise the shape test
+  // for a decides.
+  const bool deepCut =
+      IsConnectedSegPoint(seg, k) && GetSplitLowerY(seg, k) - GetSplitUpperY(seg, k) > RealHeight(piece) / 2;
+  const bool oFirst = deepCut || !Is_a(piece);
   piece->code[0] = oFirst ? 'o' : 'a';
   piece->code[1] = oFirst ? 'a' : 'o';
   piece->count = 2;

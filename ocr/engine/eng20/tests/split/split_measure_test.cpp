@@ -180,4 +180,23 @@ TEST(Dots, FinnishOTakesItsDotsButNotOneNarrowDot) {
   }
 }
 
+TEST(Dots, AOrderStaysOffUnlessTheSwitchIsOn) {
+  for (int on : {0, 1}) {
+    SplitEngine e;
+    e.g->aoDecision = on;
+    CutSeg s(Blocks(30, {{0, 0, 29, 23}}), {9}, {0}, {20});  // a cut through ink over 21 rows
+    CSegData p;
+    CSegDataInit(&p);
+    p.box = tagENG20RECT{10, 0, 20, 23};
+    p.inkTop = 4;
+    p.inkBottom = 21;
+    p.code[0] = 'o';
+    p.count = 1;
+    Dist_a_o(s.seg(), &p, 0, e.g);
+    EXPECT_EQ(p.count, on ? 2 : 1);
+    EXPECT_EQ(p.code[0], 'o');
+    if (on) EXPECT_EQ(p.code[1], 'a');
+  }
+}
+
 }  // namespace
