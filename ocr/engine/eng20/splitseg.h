@@ -81,4 +81,29 @@ int FindHoleSeeds(const uint8_t* row, int x0, int x1, int seeds[4]);
 // Traces the white hole through the run x0 .. x1 of row y of the segment: its box and area.
 void GetHoleInfo(tagENG20RECT* box, int* area, CSegData* seg, int x0, int x1, int y);
 
+// ---- Letter rules for lower-case readings (splitseg_rules_lower.cpp) ----
+// Each rule tests its own guard on the piece's best code and measure and returns at once when it does
+// not hold. Refusing a reading sets its measure to ENG20_REFUSED; no rule changes a count or a left index.
+const int16_t ENG20_REFUSED = 200;
+
+// 'n' (class 'n', measure < 80): sets *widePiece for a wide, well-read piece, and weighs the narrower
+// 'z'-class, 'L', 't', 'a' and 'i' candidates against it.
+void PermuteSeg_n(CSegData* seg, CSegData* piece, OUT_PUT* cands, int count, int* lefts, int* widePiece,
+                  TGlobalData* g);
+// Class 'o': a ')' cut off through ink is refused.
+void PermuteSeg_o(CSegData* seg, CSegData* piece, OUT_PUT* cands, int count, int* lefts, TGlobalData* g);
+// 'p': a ')' cut off through ink is refused; an 'o'-class candidate behind a clean cut refuses the piece.
+void PermuteSeg_p(CSegData* seg, CSegData* piece, int L, OUT_PUT* cands, int count, int* lefts, TGlobalData* g);
+// 'r' or 'f': a '.'-class candidate cut off through ink high on the piece is refused.
+void PermuteSeg_rf(CSegData* seg, CSegData* piece, OUT_PUT* cands, int count, int* lefts, TGlobalData* g);
+// 'l' touching on the right: refused when that cut begins between a tenth and half of its height.
+void PermuteSeg_l(CSegData* seg, CSegData* piece, int L, int R);
+// 'g' (measure 21 .. 79): a 'J' centred left of the right column of its strip is refused.
+void PermuteSeg_g(CSegData* piece, tagENG20RECT* boxes, OUT_PUT* cands, int count, int* lefts);
+// Class 'x' (measure < 50, upright): a full-height 'r' refuses the piece.
+void PermuteSeg_x(CSegData* piece, OUT_PUT* cands, int count, TGlobalData* g);
+// 'K' or 'k': an 'e'-class or 't' candidate behind a clean cut refuses the piece; 'z'/'e' candidates of an
+// italic piece and '<' or '(' cut through ink beside a clean left are refused.
+void PermuteSeg_k(CSegData* seg, CSegData* piece, int L, OUT_PUT* cands, int count, int* lefts, TGlobalData* g);
+
 #endif
