@@ -105,5 +105,17 @@ void PermuteSeg_x(CSegData* piece, OUT_PUT* cands, int count, TGlobalData* g);
 // 'K' or 'k': an 'e'-class or 't' candidate behind a clean cut refuses the piece; 'z'/'e' candidates of an
 // italic piece and '<' or '(' cut through ink beside a clean left are refused.
 void PermuteSeg_k(CSegData* seg, CSegData* piece, int L, OUT_PUT* cands, int count, int* lefts, TGlobalData* g);
+// 'i': judged by the cut on its left (a stem continuing a cut letter gives way to the narrower 'i'), or
+// against the narrower 'i' and '.' candidates.
+void PermuteSeg_i(CSegData* seg, CSegData* piece, int L, int R, OUT_PUT* cands, int count, int* lefts,
+                  TGlobalData* g);
+// 'h': an 'n', 'i', 'j' or 'a' split off low refuses it, as does a low inner cut between tall strips.
+void PermuteSeg_h(CSegData* seg, CSegData* piece, int L, int R, tagENG20RECT* boxes, OUT_PUT* cands, int count,
+                  int* lefts, TGlobalData* g);
+// Class 'b' or 'k' over a gap, and 'b' against an 'o'-class, 'a' or 'i' candidate.
+void PermuteSeg_b_k(CSegData* seg, CSegData* piece, int L, int R, OUT_PUT* cands, int count, int* lefts,
+                    TGlobalData* g);
+// Class 'y': its '.'-class, 'J', 't' and 'r' candidates (a 'v' with a comma reads as 'y').
+void PermuteSeg_y(CSegData* seg, CSegData* piece, OUT_PUT* cands, int count, int* lefts, TGlobalData* g);
 
 #endif

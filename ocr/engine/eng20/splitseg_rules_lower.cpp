@@ -1,5 +1,7 @@
 // Letter rules of the right-to-left splitting for lower-case readings: the rule for 'n' and the short
 // rules that refuse a trial piece or its narrower candidates by the shapes of look-alike pairs.
+#include <stdlib.h>
+
 #include "eng20_engine.h"
 #include "splitseg.h"
 #include "splitseg_common.h"
@@ -124,5 +126,143 @@ void PermuteSeg_k(CSegData* seg, CSegData* piece, int L, OUT_PUT* cands, int cou
     }
     if ((kc == 'z' || kc == 'e') && c.measure + 19 >= piece->measure && Italic(*piece)) Refuse(c);
     if ((cc == '<' || cc == '(') && connected && leftClean) Refuse(c);
+  }
+}
+
+namespace {
+
+// 1 when every index strictly between L and R cuts through ink (also when there is none).
+bool InnerConnected(CSegData* seg, int L, int R) {
+  for (int i = L + 1; i < R; ++i)
+    if (!IsConnectedSegPoint(seg, i)) return false;
+  return true;
+}
+
+}  // namespace
+
+void PermuteSeg_i(CSegData* seg, CSegData* piece, int L, int R, OUT_PUT* cands, int count, int* lefts,
+                  TGlobalData* g) {
+  if (BestCode(piece) != 'i' || piece->measure >= 100) return;
+  const int middle = (piece->inkTop + piece->inkBottom) / 2;
+  if (IsConnectedSegPoint(seg, L)) {
+    const int u = GetSplitUpperY(seg, L) - 1;
+    const bool dotted = piece->markMerged != 0;
+    if (middle >= u && (dotted || piece->inkTop < u)) {
+      // The stem continues a letter cut on the left: the narrower 'i' takes its place.
+      for (int k = 0; k < count; ++k)
+        if (BestCode(&cands[k]) == 'i') {
+          if (piece->measure < cands[k].measure) cands[k].measure = piece->measure;
+          Refuse(*piece);
+          break;
+        }
+      return;
+    }
+    if (!dotted && piece->inkTop >= u) {
+      if (R == L + 1 || InnerConnected(seg, L, R)) Refuse(*piece);
+      return;
+    }
+  }
+  for (int k = 0; k < count; ++k) {
+    OUT_PUT& c = cands[k];
+    const bool isI = BestCode(&c) == 'i';
+    if (!Italic(*piece)) {
+      if (isI && !(c.measure > piece->measure + 19)) {
+        Refuse(*piece);
+        return;
+      }
+      continue;
+    }
+    if (isI && Italic(c) && !(c.measure + 19 < piece->measure)) Refuse(c);
+    else if (ClassOf(g, BestCode(&c)) == '.' && !IsConnectedSegPoint(seg, lefts[k]) && c.inkTop == piece->inkTop)
+      Refuse(c);
+  }
+}
+
+void PermuteSeg_h(CSegData* seg, CSegData* piece, int L, int R, tagENG20RECT* boxes, OUT_PUT* cands, int count,
+                  int* lefts, TGlobalData* g) {
+  if (BestCode(piece) != 'h' || piece->measure >= 100) return;
+  const int h = RealHeight(piece);
+  // A cut left of the candidate that is clean, or begins in the piece's bottom quarter, parts an 'l' from
+  // an 'n' (or a dotless stem from its neighbour).
+  auto splitsLow = [&](int s) { return !IsConnectedSegPoint(seg, s) || 4 * (piece->inkBottom - GetSplitUpperY(seg, s)) < h; };
+  for (int k = 0; k < count; ++k) {
+    OUT_PUT& c = cands[k];
+    const int s = lefts[k], cc = BestCode(&c);
+    if (cc == 'n' || ((cc == 'i' || cc == 'j') && c.dist[0] != 200)) {
+      if (splitsLow(s)) {
+        Refuse(*piece);
+        if (cc != 'n') c.code[0] = 'i';
+        return;
+      }
+    } else if (cc == 'a') {
+      if (!IsConnectedSegPoint(seg, s)) {
+        Refuse(*piece);
+        return;
+      }
+    } else if (ClassOf(g, cc) == 'l' && IsConnectedSegPoint(seg, s)) {
+      if (abs(GetSplitUpperY(seg, s) - c.inkTop) <= (piece->box.bottom - piece->box.top + 1) / 8) Refuse(c);
+    } else if (Italic(*piece) && ClassOf(g, cc) == 'z') {
+      Refuse(c);
+    }
+  }
+  for (int i = L + 1; i < R; ++i) {
+    if (!IsConnectedSegPoint(seg, i) || !(GetSplitUpperY(seg, i) > piece->inkBottom - h / 4)) continue;
+    bool tallLeft = false, tallRight = false;
+    for (int b = L + 1; b <= i; ++b) tallLeft = tallLeft || boxes[b].bottom - boxes[b].top > h / 2;
+    for (int b = i + 1; b <= R; ++b) tallRight = tallRight || boxes[b].bottom - boxes[b].top > h / 3;
+    if (tallLeft && tallRight) {
+      Refuse(*piece);
+      return;
+    }
+  }
+}
+
+void PermuteSeg_b_k(CSegData* seg, CSegData* piece, int L, int R, OUT_PUT* cands, int count, int* lefts,
+                    TGlobalData* g) {
+  const int code = BestCode(piece);
+  if ((ClassOf(g, code) == 'b' || code == 'k') && piece->measure < 50 && R - L >= 2 && IsConnectedSegPoint(seg, R) &&
+      !InnerConnected(seg, L, R)) {
+    Refuse(*piece);
+    return;
+  }
+  if (code != 'b' || piece->measure >= 100) return;
+  const int h = RealHeight(piece);
+  for (int k = 0; k < count; ++k) {
+    OUT_PUT& c = cands[k];
+    const int s = lefts[k], cc = BestCode(&c);
+    if (ClassOf(g, cc) == 'o' || cc == 'a') {
+      const bool close = c.measure <= piece->measure + 19 && piece->dist[0] < 80;
+      const bool connected = IsConnectedSegPoint(seg, s) != 0;
+      if (close || !connected || 3 * (piece->inkBottom - GetSplitUpperY(seg, s)) < h) {
+        Refuse(*piece);
+        c.measure = (int16_t)(c.measure / 2);
+        return;
+      }
+    } else if (cc == 'i' && c.measure <= piece->measure + 39) {
+      Refuse(*piece);
+      return;
+    }
+  }
+}
+
+void PermuteSeg_y(CSegData* seg, CSegData* piece, OUT_PUT* cands, int count, int* lefts, TGlobalData* g) {
+  if (ClassOf(g, BestCode(piece)) != 'y' || piece->measure >= 100) return;
+  const int top = piece->inkTop, span = piece->inkBottom - piece->inkTop;
+  const int middle = (piece->inkTop + piece->inkBottom) / 2, centre = (piece->box.left + piece->box.right) / 2;
+  for (int k = 0; k < count; ++k) {
+    OUT_PUT& c = cands[k];
+    const int s = lefts[k], cc = BestCode(&c), kc = ClassOf(g, cc);
+    if (kc == '.') {
+      if (top + 1 >= c.inkTop) Refuse(c);
+      else if (c.inkTop > top + span / 3) Refuse(*piece);
+      else if (!IsConnectedSegPoint(seg, s) && c.inkBottom > middle && c.box.left > centre)
+        piece->measure = (int16_t)(piece->measure + max(0, (piece->dist[0] - 50) / 2));
+    } else if (kc == 'J' && Italic(*piece)) {
+      Refuse(c);
+    } else if (cc == 't' && Italic(c)) {
+      Refuse(c);
+    } else if (cc == 'r' && IsConnectedSegPoint(seg, s) && (c.inkBottom - c.inkTop) / 2 < GetSplitUpperY(seg, s)) {
+      Refuse(c);
+    }
   }
 }

@@ -131,11 +131,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (AddLines(seg, in, w, h, n)) {
       const int lines = seg.splitLines->nSize;
       GetBlockRect(&seg, boxes);
-      // Every trial piece, as the scan would meet it; the readings ending at the right edge are kept
-      // for the rn test.
+      // Every trial piece, as the scan would meet it, weighed by the letter rules against the narrower
+      // readings of the same right index; those ending at the right edge are kept for the rn test.
       OUT_PUT cands[9];
       int candLefts[9], candCount = 0;
-      for (int R = lines; R >= 0; --R)
+      for (int R = lines; R >= 0; --R) {
+        for (int k = 0; k < candCount; ++k) free(cands[k].markList);
+        candCount = 0;
         for (int L = R - 1; L >= -1; --L) {
           CSegData* piece = SplitToChar(&seg, buffer, L, R, g, 1);
           if (!piece) continue;
@@ -143,15 +145,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           IsDisConnected(boxes, L, R);
           IsBigDisConnected(&seg, boxes, L, R, g);
           MeasureSeg(&seg, piece, L, R, boxes, g);
+          int wide = 0;
+          PermuteSeg_n(&seg, piece, cands, candCount, candLefts, &wide, g);
+          PermuteSeg_i(&seg, piece, L, R, cands, candCount, candLefts, g);
+          PermuteSeg_k(&seg, piece, L, cands, candCount, candLefts, g);
+          PermuteSeg_b_k(&seg, piece, L, R, cands, candCount, candLefts, g);
+          PermuteSeg_o(&seg, piece, cands, candCount, candLefts, g);
+          PermuteSeg_p(&seg, piece, L, cands, candCount, candLefts, g);
+          PermuteSeg_h(&seg, piece, L, R, boxes, cands, candCount, candLefts, g);
+          PermuteSeg_rf(&seg, piece, cands, candCount, candLefts, g);
+          PermuteSeg_y(&seg, piece, cands, candCount, candLefts, g);
+          PermuteSeg_x(piece, cands, candCount, g);
+          PermuteSeg_g(piece, boxes, cands, candCount, candLefts);
+          PermuteSeg_l(&seg, piece, L, R);
           IsReliableSeg(&seg, piece, L, g);
-          if (R == lines) {
-            OUT_PUTInit(&cands[candCount]);
-            OUT_PUTAssign(&cands[candCount], *piece);
-            candLefts[candCount++] = L;
-          }
+          OUT_PUTInit(&cands[candCount]);
+          OUT_PUTAssign(&cands[candCount], *piece);
+          candLefts[candCount++] = L;
           DeleteCSegData(piece);
         }
-      for (int b = 0; b < candCount; ++b) Is_rn(&seg, lines, cands, b, candLefts, buffer, g);
+        if (R == lines)
+          for (int b = 0; b < candCount; ++b) Is_rn(&seg, lines, cands, b, candLefts, buffer, g);
+      }
       for (int k = 0; k < candCount; ++k) free(cands[k].markList);
       // One piece a strip, left to right, some of them rejected; the index lists in acceptance order.
       int lefts[10], rights[10], dotFlags[6];

@@ -155,4 +155,113 @@ TEST(LetterRules, StemTouchingOnTheRightAndTheJUnderG) {
   EXPECT_EQ(g.cand.measure, 30);
 }
 
+// One candidate case of the rules below: the candidate's reading and place, and what the rule leaves.
+struct CandCase {
+  const char* name;
+  uint16_t candCode;
+  int16_t candMeasure;
+  int s;
+  int upper;  // upper row of line 0
+  int16_t candTop, candBottom;
+  int16_t pieceAfter, candAfter;
+  int pieceItalic = 0, candItalic = 0, dotted = 0, L = 0, R = 1;
+  int16_t candLeft = 6;
+};
+
+template <typename Rule>
+void RunCandCases(uint16_t code, int16_t dist, const std::vector<CandCase>& cases, Rule rule) {
+  for (const CandCase& c : cases) {
+    SplitEngine e;
+    RuleCase r(code, 30);
+    r.piece.dist[0] = (uint16_t)dist;
+    r.piece.attr[0] = (int16_t)c.pieceItalic;
+    r.piece.markMerged = (uint8_t)c.dotted;
+    GetSplitLine(r.s.seg(), 0)->upperY = (int16_t)c.upper;
+    r.Cand(c.candCode, c.candMeasure);
+    r.cand.attr[0] = (int16_t)c.candItalic;
+    r.cand.inkTop = c.candTop;
+    r.cand.inkBottom = c.candBottom;
+    r.cand.box.left = c.candLeft;
+    int lefts[1] = {c.s};
+    rule(r, e.g, c, lefts);
+    EXPECT_EQ(r.piece.measure, c.pieceAfter) << c.name;
+    EXPECT_EQ(r.cand.measure, c.candAfter) << c.name;
+  }
+}
+
+TEST(LetterRules, RuleForI) {
+  RunCandCases('i', 30,
+               {
+                   {"dotted, its middle below the left cut's top", 'i', 50, 0, 5, 4, 21, 200, 30, 0, 0, 1},
+                   {"undotted, reaching above the left cut's top", 'i', 50, 0, 8, 4, 21, 200, 30},
+                   {"undotted below the cut's top, one strip", 'i', 50, 0, 3, 4, 21, 200, 50},
+                   {"undotted below the cut's top, over a gap", 'i', 50, 0, 3, 4, 21, 30, 50, 0, 0, 0, 0, 2},
+                   {"middle above the cut's top: i within 19", 'i', 49, 0, 20, 4, 21, 200, 49},
+                   {"left clean: i 20 worse", 'i', 50, 1, 0, 4, 21, 30, 50, 0, 0, 0, 1, 2},
+                   {"italic: italic i not better by 20", 'i', 20, 1, 0, 4, 21, 30, 200, 1, 1, 0, 1, 2},
+                   {"italic: '.' behind a gap at the same top", '.', 20, 1, 0, 4, 6, 30, 200, 1, 0, 0, 1, 2},
+               },
+               [](RuleCase& r, TGlobalData* g, const CandCase& c, int* lefts) {
+                 PermuteSeg_i(r.s.seg(), &r.piece, c.L, c.R, &r.cand, 1, lefts, g);
+               });
+}
+
+TEST(LetterRules, RuleForH) {
+  tagENG20RECT boxes[4] = {{0, 4, 5, 21}, {6, 8, 9, 21}, {10, 4, 22, 21}, {23, 4, 29, 21}};
+  RunCandCases('h', 30,
+               {
+                   {"n behind a gap", 'n', 30, 1, 0, 4, 21, 200, 30},
+                   {"n cut off in the bottom quarter", 'n', 30, 0, 18, 4, 21, 200, 30},
+                   {"n cut off high", 'n', 30, 0, 10, 4, 21, 30, 30},
+                   {"j behind a gap", 'j', 30, 1, 0, 4, 21, 200, 30},
+                   {"a through ink", 'a', 30, 0, 10, 4, 21, 30, 30},
+                   {"a behind a gap", 'a', 30, 1, 10, 4, 21, 200, 30},
+                   {"l whose cut begins at its top", 'l', 30, 0, 4, 4, 21, 30, 200},
+                   {"z of an italic h", 'z', 30, 1, 0, 4, 21, 30, 200, 1},
+               },
+               [&](RuleCase& r, TGlobalData* g, const CandCase&, int* lefts) {
+                 PermuteSeg_h(r.s.seg(), &r.piece, 0, 1, boxes, &r.cand, 1, lefts, g);
+               });
+  // A low inner cut between tall strips: strip 0 18 rows, strip 1 14 rows.
+  for (int upper : {18, 17}) {
+    SplitEngine e;
+    RuleCase r('h', 30);
+    GetSplitLine(r.s.seg(), 0)->upperY = (int16_t)upper;
+    int lefts[1] = {0};
+    PermuteSeg_h(r.s.seg(), &r.piece, -1, 1, boxes, &r.cand, 0, lefts, e.g);
+    EXPECT_EQ(r.piece.measure, upper == 18 ? 200 : 30) << upper;
+  }
+}
+
+TEST(LetterRules, RuleForBAndK) {
+  RunCandCases('b', 30,
+               {
+                   {"over a gap, touching on the right", 'x', 30, 0, 0, 4, 21, 200, 30, 0, 0, 0, 0, 2},
+                   {"o within 19", 'o', 45, 0, 10, 4, 21, 200, 22},
+                   {"o 30 worse, cut high", 'o', 60, 0, 10, 4, 21, 30, 60},
+                   {"o behind a gap", 'o', 60, 1, 10, 4, 21, 200, 30},
+                   {"i within 39", 'i', 69, 0, 10, 4, 21, 200, 69},
+                   {"i 40 worse", 'i', 70, 0, 10, 4, 21, 30, 70},
+               },
+               [](RuleCase& r, TGlobalData* g, const CandCase& c, int* lefts) {
+                 PermuteSeg_b_k(r.s.seg(), &r.piece, c.L, c.R, &r.cand, 1, lefts, g);
+               });
+}
+
+TEST(LetterRules, RuleForY) {
+  // The piece: ink rows 4..21 (a third of its span below the top: row 9), middle row 12, centre column 15.
+  RunCandCases('y', 70,
+               {
+                   {"comma level with its top", ',', 30, 1, 0, 5, 8, 30, 200},
+                   {"comma starting low", ',', 30, 1, 0, 10, 14, 200, 30},
+                   {"comma right and low behind a gap", ',', 30, 1, 0, 8, 14, 40, 30, 0, 0, 0, 0, 1, 16},
+                   {"J of an italic y", 'J', 30, 1, 0, 4, 21, 30, 200, 1},
+                   {"italic t", 't', 30, 1, 0, 4, 21, 30, 200, 0, 1},
+                   {"r through ink", 'r', 30, 0, 10, 4, 21, 30, 200},
+               },
+               [](RuleCase& r, TGlobalData* g, const CandCase&, int* lefts) {
+                 PermuteSeg_y(r.s.seg(), &r.piece, &r.cand, 1, lefts, g);
+               });
+}
+
 }  // namespace
