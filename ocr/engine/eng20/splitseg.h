@@ -117,5 +117,22 @@ void PermuteSeg_b_k(CSegData* seg, CSegData* piece, int L, int R, OUT_PUT* cands
                     TGlobalData* g);
 // Class 'y': its '.'-class, 'J', 't' and 'r' candidates (a 'v' with a comma reads as 'y').
 void PermuteSeg_y(CSegData* seg, CSegData* piece, OUT_PUT* cands, int count, int* lefts, TGlobalData* g);
+// Class 'v': 'r' and '.'-class candidates of a sure 'v', a 'v' split off low, and strokes ('/', italic
+// 'l') of a split 'v'.
+void PermuteSeg_v(CSegData* seg, CSegData* piece, int L, int R, OUT_PUT* cands, int count, int* lefts,
+                  TGlobalData* g);
+// 'a': an 'r' split off it (behind a gap, low, or with a well-read left part) refuses it; its 'l', 'z',
+// 'L' and 'd' candidates.
+void PermuteSeg_a(CSegData* seg, CSegData* piece, int L, OUT_PUT* cands, int count, int* lefts, uint8_t* buffer,
+                  TGlobalData* g);
+// 't': a 't' through ink on both sides refuses it; its ':', '.' and ',' candidates.
+void PermuteSeg_t(CSegData* seg, CSegData* piece, OUT_PUT* cands, int count, int L, int* lefts, uint8_t* buffer,
+                  TGlobalData* g);
+// Class u-umlaut (German): an 'i' candidate whose left part has no dot above refuses it.
+void PermuteSeg_U2dot(CSegData* seg, CSegData* piece, int L, int R, OUT_PUT* cands, int count, int* lefts,
+                      uint8_t* buffer, TGlobalData* g);
+// The oe ligature (French): an 'e' cut deep through ink beside an 'o' or 'c' as tall is refused.
+void PermuteSeg_0x9C(CSegData* seg, CSegData* piece, int L, int R, tagENG20RECT* boxes, OUT_PUT* cands, int count,
+                     int* lefts, uint8_t* buffer, TGlobalData* g);
 
 #endif

@@ -266,3 +266,163 @@ void PermuteSeg_y(CSegData* seg, CSegData* piece, OUT_PUT* cands, int count, int
     }
   }
 }
+
+namespace {
+
+// A candidate that also reads as a slash or an italic 'l' (a stroke of a 'v' split off).
+bool ReadsAsStroke(const OUT_PUT& c) {
+  for (int j = 0; j < c.count && j < 10; ++j)
+    if (c.code[j] == '/' || (c.code[j] == 'l' && (c.attr[j] & 1))) return true;
+  return false;
+}
+
+// The sub-piece left of a candidate with left index s, recognised; null when it cannot be cut.
+CSegData* RecognisedPart(CSegData* seg, uint8_t* buffer, int L, int s, TGlobalData* g) {
+  CSegData* part = SplitToChar(seg, buffer, L, s, g, 1);
+  if (!part) return nullptr;
+  SplitMeasure(part, g, 1, 1);
+  SetTouchFlag(seg, part, L, s, g);
+  return part;
+}
+
+}  // namespace
+
+void PermuteSeg_v(CSegData* seg, CSegData* piece, int L, int R, OUT_PUT* cands, int count, int* lefts,
+                  TGlobalData* g) {
+  if (ClassOf(g, BestCode(piece)) != 'v') return;
+  const int h = RealHeight(piece);
+  const bool leftConnected = IsConnectedSegPoint(seg, L) != 0, rightConnected = IsConnectedSegPoint(seg, R) != 0;
+  for (int k = 0; k < count; ++k) {
+    OUT_PUT& c = cands[k];
+    const int cc = BestCode(&c), kc = ClassOf(g, cc);
+    bool refused = false;
+    if (piece->measure < 50) {
+      if (cc == 'r' && (c.inkBottom - c.inkTop < h - 2 || !leftConnected)) refused = true;
+      else if (kc == '.' && c.inkTop - piece->inkTop < 2) refused = true;
+    }
+    if (refused) {
+      Refuse(c);
+      break;
+    }
+    if (kc == 'v' && c.measure < 50 && !IsConnectedSegPoint(seg, lefts[k]) && c.inkTop > piece->inkTop + h / 4)
+      Refuse(*piece);
+  }
+  for (int k = 0; k < count; ++k) {
+    OUT_PUT& c = cands[k];
+    if (!ReadsAsStroke(c)) continue;
+    const bool connected = IsConnectedSegPoint(seg, lefts[k]) != 0;
+    if (abs(c.inkBottom - piece->inkBottom) <= 1 && !connected) {
+      Refuse(*piece);
+      return;
+    }
+    if (connected && !leftConnected && !rightConnected) Refuse(c);
+  }
+}
+
+void PermuteSeg_a(CSegData* seg, CSegData* piece, int L, OUT_PUT* cands, int count, int* lefts, uint8_t* buffer,
+                  TGlobalData* g) {
+  if (BestCode(piece) != 'a' || piece->measure >= 100) return;
+  const int h = RealHeight(piece);
+  for (int k = 0; k < count; ++k) {
+    OUT_PUT& c = cands[k];
+    const int s = lefts[k], cc = BestCode(&c);
+    const bool connected = IsConnectedSegPoint(seg, s) != 0;
+    if (cc == 'r' && c.measure < 100) {
+      if (!connected || 2 * (piece->inkBottom - GetSplitUpperY(seg, s)) < h) {
+        Refuse(*piece);
+        break;
+      }
+      if (Italic(*piece)) continue;
+      CSegData* part = RecognisedPart(seg, buffer, L, s, g);
+      if (!part) break;
+      const int m = part->measure;
+      DeleteCSegData(part);
+      if (m <= 39) {
+        Refuse(*piece);
+        break;
+      }
+    } else if (cc == 'l' && Italic(*piece) && connected && GetSplitUpperY(seg, s) <= piece->inkTop + 2) {
+      Refuse(c);
+      break;
+    }
+  }
+  for (int k = 0; k < count; ++k) {
+    OUT_PUT& c = cands[k];
+    const int s = lefts[k];
+    if (BestCode(&c) == 'z' && c.dist[0] > 80 && IsConnectedSegPoint(seg, s) &&
+        abs(piece->inkTop - GetSplitUpperY(seg, s)) < 3) {
+      Refuse(c);
+      break;
+    }
+  }
+  for (int k = 0; k < count; ++k) {
+    OUT_PUT& c = cands[k];
+    if (BestCode(&c) == 'L' && piece->measure <= c.measure + 19) Refuse(c);
+    else if (BestCode(&c) == 'd' && (c.box.left + c.box.right) / 2 < piece->box.right) Refuse(c);
+  }
+}
+
+void PermuteSeg_t(CSegData* seg, CSegData* piece, OUT_PUT* cands, int count, int L, int* lefts, uint8_t* buffer,
+                  TGlobalData* g) {
+  if (BestCode(piece) != 't') return;
+  const bool leftConnected = IsConnectedSegPoint(seg, L) != 0;
+  for (int k = 0; k < count; ++k) {
+    OUT_PUT& c = cands[k];
+    const int s = lefts[k], cc = BestCode(&c);
+    const bool connected = IsConnectedSegPoint(seg, s) != 0;
+    if (cc == 't' && c.measure <= piece->measure + 29 && connected && leftConnected) {
+      Refuse(*piece);
+      return;
+    }
+    if (cc == ':' && connected) {
+      Refuse(c);
+    } else if (cc == '.' && piece->measure < 50 && RealLine(seg, s)) {
+      // A full stop whose left part reaches as low as it does is the foot of the t's stem.
+      CSegData* part = SplitToChar(seg, buffer, L, s, g, 1);
+      if (!part) return;
+      const int reach = part->inkBottom;
+      DeleteCSegData(part);
+      if (reach >= c.inkBottom && reach >= GetSplitLowerY(seg, s)) Refuse(c);
+    } else if (cc == ',' && connected && piece->measure < 50 && (c.box.left + c.box.right) / 2 < piece->box.right) {
+      Refuse(c);
+    }
+  }
+}
+
+void PermuteSeg_U2dot(CSegData* seg, CSegData* piece, int L, int, OUT_PUT* cands, int count, int* lefts,
+                      uint8_t* buffer, TGlobalData* g) {
+  if (ClassOf(g, BestCode(piece)) != 252 || piece->measure >= 100) return;
+  for (int k = 0; k < count; ++k) {
+    OUT_PUT& c = cands[k];
+    if (BestCode(&c) != 'i') continue;
+    CSegData* part = SplitToChar(seg, buffer, L, lefts[k], g, 1);
+    if (!part) return;
+    const int dotted = HasDotInTop(part, g);
+    DeleteCSegData(part);
+    // Without a dot over the part left of the 'i', the two dots belong to the 'i' and its neighbour.
+    if (!dotted) {
+      Refuse(*piece);
+      return;
+    }
+    c.measure = (int16_t)(IsConnectedSegPoint(seg, lefts[k]) ? 2 * c.measure : c.measure / 2);
+  }
+}
+
+void PermuteSeg_0x9C(CSegData* seg, CSegData* piece, int L, int, tagENG20RECT*, OUT_PUT* cands, int count,
+                     int* lefts, uint8_t* buffer, TGlobalData* g) {
+  if (BestCode(piece) != 156 || piece->measure >= 100) return;
+  const int h = RealHeight(piece);
+  for (int k = 0; k < count; ++k) {
+    OUT_PUT& c = cands[k];
+    const int s = lefts[k];
+    if (BestCode(&c) != 'e' || !IsConnectedSegPoint(seg, s) || GetSplitLowerY(seg, s) - GetSplitUpperY(seg, s) <= h / 2)
+      continue;
+    CSegData* part = RecognisedPart(seg, buffer, L, s, g);
+    if (!part) return;
+    const int ph = RealHeight(part), ch = InkHeight(c), pc = BestCode(part);
+    const bool round = pc == 'C' || pc == 'O' || pc == 'c' || pc == 'o';
+    // An 'o' or 'c' as tall as the 'e' beside it makes the pair an oe ligature, not a letter and an 'e'.
+    if (part->count > 0 && 4 * ch < 5 * ph && 5 * ch > 4 * ph && round) Refuse(c);
+    DeleteCSegData(part);
+  }
+}

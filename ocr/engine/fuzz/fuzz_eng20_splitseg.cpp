@@ -158,6 +158,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           PermuteSeg_x(piece, cands, candCount, g);
           PermuteSeg_g(piece, boxes, cands, candCount, candLefts);
           PermuteSeg_l(&seg, piece, L, R);
+          PermuteSeg_v(&seg, piece, L, R, cands, candCount, candLefts, g);
+          PermuteSeg_a(&seg, piece, L, cands, candCount, candLefts, buffer, g);
+          PermuteSeg_t(&seg, piece, cands, candCount, L, candLefts, buffer, g);
+          PermuteSeg_U2dot(&seg, piece, L, R, cands, candCount, candLefts, buffer, g);
+          PermuteSeg_0x9C(&seg, piece, L, R, boxes, cands, candCount, candLefts, buffer, g);
           IsReliableSeg(&seg, piece, L, g);
           OUT_PUTInit(&cands[candCount]);
           OUT_PUTAssign(&cands[candCount], *piece);

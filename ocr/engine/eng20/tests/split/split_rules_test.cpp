@@ -169,9 +169,11 @@ struct CandCase {
 };
 
 template <typename Rule>
-void RunCandCases(uint16_t code, int16_t dist, const std::vector<CandCase>& cases, Rule rule) {
+void RunCandCases(uint16_t code, int16_t dist, const std::vector<CandCase>& cases, Rule rule,
+                  const std::vector<ScriptRow>& script = {}) {
   for (const CandCase& c : cases) {
     SplitEngine e;
+    e.script = script;
     RuleCase r(code, 30);
     r.piece.dist[0] = (uint16_t)dist;
     r.piece.attr[0] = (int16_t)c.pieceItalic;
@@ -183,7 +185,7 @@ void RunCandCases(uint16_t code, int16_t dist, const std::vector<CandCase>& case
     r.cand.inkBottom = c.candBottom;
     r.cand.box.left = c.candLeft;
     int lefts[1] = {c.s};
-    rule(r, e.g, c, lefts);
+    rule(r, e, c, lefts);
     EXPECT_EQ(r.piece.measure, c.pieceAfter) << c.name;
     EXPECT_EQ(r.cand.measure, c.candAfter) << c.name;
   }
@@ -201,8 +203,8 @@ TEST(LetterRules, RuleForI) {
                    {"italic: italic i not better by 20", 'i', 20, 1, 0, 4, 21, 30, 200, 1, 1, 0, 1, 2},
                    {"italic: '.' behind a gap at the same top", '.', 20, 1, 0, 4, 6, 30, 200, 1, 0, 0, 1, 2},
                },
-               [](RuleCase& r, TGlobalData* g, const CandCase& c, int* lefts) {
-                 PermuteSeg_i(r.s.seg(), &r.piece, c.L, c.R, &r.cand, 1, lefts, g);
+               [](RuleCase& r, SplitEngine& e, const CandCase& c, int* lefts) {
+                 PermuteSeg_i(r.s.seg(), &r.piece, c.L, c.R, &r.cand, 1, lefts, e.g);
                });
 }
 
@@ -219,8 +221,8 @@ TEST(LetterRules, RuleForH) {
                    {"l whose cut begins at its top", 'l', 30, 0, 4, 4, 21, 30, 200},
                    {"z of an italic h", 'z', 30, 1, 0, 4, 21, 30, 200, 1},
                },
-               [&](RuleCase& r, TGlobalData* g, const CandCase&, int* lefts) {
-                 PermuteSeg_h(r.s.seg(), &r.piece, 0, 1, boxes, &r.cand, 1, lefts, g);
+               [&](RuleCase& r, SplitEngine& e, const CandCase&, int* lefts) {
+                 PermuteSeg_h(r.s.seg(), &r.piece, 0, 1, boxes, &r.cand, 1, lefts, e.g);
                });
   // A low inner cut between tall strips: strip 0 18 rows, strip 1 14 rows.
   for (int upper : {18, 17}) {
@@ -243,8 +245,8 @@ TEST(LetterRules, RuleForBAndK) {
                    {"i within 39", 'i', 69, 0, 10, 4, 21, 200, 69},
                    {"i 40 worse", 'i', 70, 0, 10, 4, 21, 30, 70},
                },
-               [](RuleCase& r, TGlobalData* g, const CandCase& c, int* lefts) {
-                 PermuteSeg_b_k(r.s.seg(), &r.piece, c.L, c.R, &r.cand, 1, lefts, g);
+               [](RuleCase& r, SplitEngine& e, const CandCase& c, int* lefts) {
+                 PermuteSeg_b_k(r.s.seg(), &r.piece, c.L, c.R, &r.cand, 1, lefts, e.g);
                });
 }
 
@@ -259,9 +261,78 @@ TEST(LetterRules, RuleForY) {
                    {"italic t", 't', 30, 1, 0, 4, 21, 30, 200, 0, 1},
                    {"r through ink", 'r', 30, 0, 10, 4, 21, 30, 200},
                },
-               [](RuleCase& r, TGlobalData* g, const CandCase&, int* lefts) {
-                 PermuteSeg_y(r.s.seg(), &r.piece, &r.cand, 1, lefts, g);
+               [](RuleCase& r, SplitEngine& e, const CandCase&, int* lefts) {
+                 PermuteSeg_y(r.s.seg(), &r.piece, &r.cand, 1, lefts, e.g);
                });
+}
+
+TEST(LetterRules, RuleForV) {
+  RunCandCases('v', 30,
+               {
+                   {"short r", 'r', 30, 0, 0, 4, 15, 30, 200},
+                   {"'.' level with its top", '.', 30, 0, 0, 5, 8, 30, 200},
+                   {"v split off low behind a gap", 'v', 40, 1, 0, 10, 21, 200, 40},
+                   {"a stroke down to its foot behind a gap", '/', 30, 1, 0, 4, 21, 200, 30},
+                   {"a stroke through ink between clean sides", '/', 30, 0, 0, 4, 15, 30, 200, 0, 0, 0, -1, 1},
+               },
+               [](RuleCase& r, SplitEngine& e, const CandCase& c, int* lefts) {
+                 PermuteSeg_v(r.s.seg(), &r.piece, c.L, c.R, &r.cand, 1, lefts, e.g);
+               });
+}
+
+TEST(LetterRules, RuleForA) {
+  auto rule = [](RuleCase& r, SplitEngine& e, const CandCase& c, int* lefts) {
+    PermuteSeg_a(r.s.seg(), &r.piece, c.L, &r.cand, 1, lefts, e.buffer, e.g);
+  };
+  RunCandCases('a', 30,
+               {
+                   {"r behind a gap", 'r', 50, 1, 0, 4, 21, 200, 50},
+                   {"r cut off low", 'r', 50, 0, 15, 4, 21, 200, 50},
+                   {"L within 19", 'L', 20, 1, 0, 4, 21, 30, 200},
+                   {"d centred left of its right column", 'd', 20, 1, 0, 4, 21, 30, 200},
+               },
+               rule);
+  for (int16_t partMeasure : {30, 60}) {
+    RunCandCases('a', 30, {{"r cut high, its left part read", 'r', 50, 0, 2, 4, 21, (int16_t)(partMeasure == 30 ? 200 : 30), 50, 0, 0, 0, -1, 1}},
+                 [](RuleCase& r, SplitEngine& e, const CandCase& c, int* lefts) {
+                   e.Buffer(30, 24);
+                   PermuteSeg_a(r.s.seg(), &r.piece, c.L, &r.cand, 1, lefts, e.buffer, e.g);
+                 },
+                 {{0, 5, -1, 'c', partMeasure, partMeasure}});
+  }
+}
+
+TEST(LetterRules, RuleForT) {
+  RunCandCases('t', 30,
+               {
+                   {"t through ink on both sides", 't', 59, 2, 0, 4, 21, 200, 59},
+                   {"':' through ink", ':', 30, 0, 0, 4, 21, 30, 200},
+                   {"'.' as low as its left part", '.', 30, 1, 0, 18, 21, 30, 200, 0, 0, 0, -1, 1},
+                   {"',' through ink, left of its right column", ',', 30, 0, 0, 18, 21, 30, 200},
+               },
+               [](RuleCase& r, SplitEngine& e, const CandCase& c, int* lefts) {
+                 e.Buffer(30, 24);
+                 PermuteSeg_t(r.s.seg(), &r.piece, &r.cand, 1, c.L, lefts, e.buffer, e.g);
+               });
+}
+
+TEST(LetterRules, UmlautAndOeLigature) {
+  for (bool dot : {true, false}) {
+    RunCandCases(252, 30, {{"i of an u-umlaut", 'i', 30, 0, 0, 4, 21, (int16_t)(dot ? 30 : 200), (int16_t)(dot ? 60 : 30), 0, 0, 0, -1, 1}},
+                 [dot](RuleCase& r, SplitEngine& e, const CandCase& c, int* lefts) {
+                   if (dot) e.AddMark(1, 0, 3, 1);
+                   e.Buffer(30, 24);
+                   PermuteSeg_U2dot(r.s.seg(), &r.piece, c.L, c.R, &r.cand, 1, lefts, e.buffer, e.g);
+                 });
+  }
+  for (uint16_t left : {(uint16_t)'o', (uint16_t)'x'}) {
+    RunCandCases(156, 30, {{"e beside a round letter as tall", 'e', 30, 0, 0, 4, 24, 30, (int16_t)(left == 'o' ? 200 : 30), 0, 0, 0, -1, 1}},
+                 [](RuleCase& r, SplitEngine& e, const CandCase& c, int* lefts) {
+                   e.Buffer(30, 24);
+                   PermuteSeg_0x9C(r.s.seg(), &r.piece, c.L, c.R, nullptr, &r.cand, 1, lefts, e.buffer, e.g);
+                 },
+                 {{0, 5, -1, left, 30, 30}});
+  }
 }
 
 }  // namespace
