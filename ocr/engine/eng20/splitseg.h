@@ -134,5 +134,11 @@ void PermuteSeg_U2dot(CSegData* seg, CSegData* piece, int L, int R, OUT_PUT* can
 // The oe ligature (French): an 'e' cut deep through ink beside an 'o' or 'c' as tall is refused.
 void PermuteSeg_0x9C(CSegData* seg, CSegData* piece, int L, int R, tagENG20RECT* boxes, OUT_PUT* cands, int count,
                      int* lefts, uint8_t* buffer, TGlobalData* g);
+// Writes the piece's reading into the alternative (its mark list moves there) with left index `index`.
+void WriteAlternative(OUT_PUT* alt, int* altIndex, CSegData* piece, int index);
+// 'u' and class 'u': 3 when a narrower 'r', dotted 'i' or 'j', 'x'-class or 't' candidate refuses the
+// piece (drop it), else 0; a 'J' that beats it makes its reading the alternative.
+int PermuteSeg_u(CSegData* seg, CSegData* piece, int L, OUT_PUT* cands, int count, int* lefts, OUT_PUT* alt,
+                 int* altIndex, TGlobalData* g);
 
 #endif

@@ -426,3 +426,49 @@ void PermuteSeg_0x9C(CSegData* seg, CSegData* piece, int L, int, tagENG20RECT*, 
     DeleteCSegData(part);
   }
 }
+
+void WriteAlternative(OUT_PUT* alt, int* altIndex, CSegData* piece, int index) {
+  free(alt->markList);
+  alt->markList = nullptr;
+  OUT_PUTAssign(alt, *piece);
+  *altIndex = index;
+}
+
+int PermuteSeg_u(CSegData* seg, CSegData* piece, int L, OUT_PUT* cands, int count, int* lefts, OUT_PUT* alt,
+                 int* altIndex, TGlobalData* g) {
+  const int code = BestCode(piece), h = RealHeight(piece);
+  if (code == 'u' && !Italic(*piece) && piece->measure >= 51 && IsConnectedSegPoint(seg, L) &&
+      4 * (piece->inkBottom - GetSplitUpperY(seg, L)) < h)
+    Refuse(*piece);
+  if (code == 'u' && Italic(*piece) && piece->measure < 100)
+    for (int k = 0; k < count; ++k)
+      if (ClassOf(g, BestCode(&cands[k])) == '.' && IsConnectedSegPoint(seg, lefts[k])) Refuse(cands[k]);
+  if (ClassOf(g, code) != 'u' || piece->measure >= 100) return 0;
+  const bool leftConnected = IsConnectedSegPoint(seg, L) != 0;
+  for (int k = 0; k < count; ++k) {
+    OUT_PUT& c = cands[k];
+    const int s = lefts[k], cc = BestCode(&c);
+    const bool connected = IsConnectedSegPoint(seg, s) != 0;
+    bool refuse = false;
+    if (cc == 'r') {
+      refuse = (piece->measure >= 21 && c.measure < 50) ||
+               (connected && 2 * (GetSplitUpperY(seg, s) - piece->inkTop) < h && piece->dist[0] >= 91);
+    } else if (cc == 'i' && c.markMerged) {
+      refuse = c.measure < 80 || (!connected && leftConnected);
+    } else if (ClassOf(g, cc) == 'x') {
+      refuse = c.measure < 50 && piece->measure >= 21;
+    } else if (cc == 'j' && c.markMerged) {
+      refuse = c.measure < 80 || !connected;
+    } else if (cc == 'J' && c.measure < piece->measure) {
+      WriteAlternative(alt, altIndex, piece, L);
+    } else if (cc == 't' && c.measure <= piece->measure + 19 && connected) {
+      const int top = GetSplitUpperY(seg, s);
+      refuse = piece->inkTop + 2 < top && top < piece->inkBottom - h / 3;
+    }
+    if (refuse) {
+      Refuse(*piece);
+      return 3;
+    }
+  }
+  return 0;
+}

@@ -159,6 +159,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           PermuteSeg_g(piece, boxes, cands, candCount, candLefts);
           PermuteSeg_l(&seg, piece, L, R);
           PermuteSeg_v(&seg, piece, L, R, cands, candCount, candLefts, g);
+          OUT_PUT alt;
+          OUT_PUTInit(&alt);
+          int altIndex = -2;
+          PermuteSeg_u(&seg, piece, L, cands, candCount, candLefts, &alt, &altIndex, g);
+          free(alt.markList);
           PermuteSeg_a(&seg, piece, L, cands, candCount, candLefts, buffer, g);
           PermuteSeg_t(&seg, piece, cands, candCount, L, candLefts, buffer, g);
           PermuteSeg_U2dot(&seg, piece, L, R, cands, candCount, candLefts, buffer, g);

@@ -335,4 +335,47 @@ TEST(LetterRules, UmlautAndOeLigature) {
   }
 }
 
+TEST(LetterRules, RuleForU) {
+  struct Case {
+    const char* name;
+    uint16_t cand;
+    int16_t candMeasure;
+    int s, dotted;
+    int result;
+    int16_t pieceAfter;
+    int altIndex;
+  } cases[] = {
+      {"r read well", 'r', 40, 1, 0, 3, 200, -2},
+      {"r read poorly", 'r', 60, 1, 0, 0, 30, -2},
+      {"dotted i", 'i', 70, 0, 1, 3, 200, -2},
+      {"undotted i", 'i', 70, 0, 0, 0, 30, -2},
+      {"dotted j behind a gap", 'j', 90, 1, 1, 3, 200, -2},
+      {"x read well", 'x', 40, 1, 0, 3, 200, -2},
+      {"J that beats it", 'J', 20, 1, 0, 0, 30, 0},
+  };
+  for (const Case& c : cases) {
+    SplitEngine e;
+    RuleCase r('u', 30);
+    r.Cand(c.cand, c.candMeasure);
+    r.cand.markMerged = (uint8_t)c.dotted;
+    OUT_PUT alt;
+    OUT_PUTInit(&alt);
+    int altIndex = -2, lefts[1] = {c.s};
+    EXPECT_EQ(PermuteSeg_u(r.s.seg(), &r.piece, 0, &r.cand, 1, lefts, &alt, &altIndex, e.g), c.result) << c.name;
+    EXPECT_EQ(r.piece.measure, c.pieceAfter) << c.name;
+    EXPECT_EQ(altIndex, c.altIndex) << c.name;
+    if (c.altIndex == 0) EXPECT_EQ(alt.code[0], 'u') << c.name;
+    free(alt.markList);
+  }
+  // A poorly read upright 'u' whose left cut begins in its bottom quarter is refused, and reports 0.
+  SplitEngine e;
+  RuleCase r('u', 60);
+  GetSplitLine(r.s.seg(), 0)->upperY = 18;
+  OUT_PUT alt;
+  OUT_PUTInit(&alt);
+  int altIndex = -2, lefts[1] = {1};
+  EXPECT_EQ(PermuteSeg_u(r.s.seg(), &r.piece, 0, &r.cand, 0, lefts, &alt, &altIndex, e.g), 0);
+  EXPECT_EQ(r.piece.measure, 200);
+}
+
 }  // namespace
