@@ -140,5 +140,10 @@ void WriteAlternative(OUT_PUT* alt, int* altIndex, CSegData* piece, int index);
 // piece (drop it), else 0; a 'J' that beats it makes its reading the alternative.
 int PermuteSeg_u(CSegData* seg, CSegData* piece, int L, OUT_PUT* cands, int count, int* lefts, OUT_PUT* alt,
                  int* altIndex, TGlobalData* g);
+// 'd' over at least two strips: refused when it holds a gap beside a touching cut, or when the part left of
+// a narrower stem candidate reads as a letter of its own; 2 when the piece (measure 1) is to be recorded
+// and the scan ended, else 0.
+int PermuteSeg_d(CSegData* seg, CSegData* piece, int L, int R, OUT_PUT* cands, int count, int* lefts,
+                 uint8_t* buffer, TGlobalData* g);
 
 #endif

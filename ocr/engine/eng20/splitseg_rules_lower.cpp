@@ -5,6 +5,7 @@
 #include "eng20_engine.h"
 #include "splitseg.h"
 #include "splitseg_common.h"
+#include "word_recognition.h"
 
 namespace {
 
@@ -471,4 +472,66 @@ int PermuteSeg_u(CSegData* seg, CSegData* piece, int L, OUT_PUT* cands, int coun
     }
   }
   return 0;
+}
+
+int PermuteSeg_d(CSegData* seg, CSegData* piece, int L, int R, OUT_PUT* cands, int count, int* lefts,
+                 uint8_t* buffer, TGlobalData* g) {
+  if (BestCode(piece) != 'd' || piece->measure >= 100 || R - L < 2) return 0;
+  const int h = RealHeight(piece), foot = piece->inkBottom;
+  const bool leftConnected = IsConnectedSegPoint(seg, L) != 0, rightConnected = IsConnectedSegPoint(seg, R) != 0;
+  // A 'd' touching a neighbour cannot hold a gap of its own.
+  if ((leftConnected || rightConnected) && !InnerConnected(seg, L, R)) {
+    Refuse(*piece);
+    return 0;
+  }
+  auto result = [&]() { return piece->measure == 1 ? 2 : 0; };
+  const int mean = g->lineMetrics[1], base = g->lineMetrics[2];
+  for (int k = 0; k < count; ++k) {
+    OUT_PUT& c = cands[k];
+    const int s = lefts[k], cc = BestCode(&c), kc = ClassOf(g, cc);
+    const bool connected = IsConnectedSegPoint(seg, s) != 0;
+    const int below = connected ? foot - GetSplitUpperY(seg, s) : 0;
+    const bool stem = kc == 'l' || kc == 't' || cc == 'i';
+    if (L >= 0 && (kc == 'l' || cc == 'i') && connected && leftConnected && 3 * below < h && !Italic(*piece)) {
+      Refuse(*piece);
+      return 0;
+    }
+    if (cc == 'i' && c.markMerged) {
+      Refuse(*piece);
+      return 0;
+    }
+    const bool undottedJ = cc == 'j' && !c.markMerged && connected;
+    if (undottedJ) Refuse(c);
+    if (!undottedJ && (piece->measure >= 41 || (stem && (!connected || c.measure < piece->measure)))) {
+      // The part left of the stem: a 'c' there makes the pair 'c' + 'l'.
+      CSegData* part = RecognisedPart(seg, buffer, L, s, g);
+      if (!part) break;
+      OUT_PUT saved = SaveReading(part);
+      const int pc0 = BestCode(part), pk0 = ClassOf(g, pc0);
+      if (pk0 == 'J' || pk0 == '[' || pk0 == ']' || pk0 == 'l' || pk0 == 'z' || pc0 == 'i' || pc0 == 'j' ||
+          part->measure > 50)
+        if (JoinMarks(seg, part, L, s, g, 1, 1) > 0) CheckDotChar(part, saved);
+      DropSaved(part, saved);
+      const int pc = BestCode(part);
+      const bool isC = pc == 'C' || pc == 'c';
+      bool refusePiece = false;
+      if (isC && connected && 4 * below > h) {
+        if (3 * below > h && cc != 't') Refuse(c);
+      } else {
+        const int xh = base - mean;
+        refusePiece = (!connected && part->measure < 50 && part->dist[0] < 100) ||
+                      (part->markMerged && part->measure <= piece->measure + 35) ||
+                      (isC && connected && GetSplitLine(seg, s)->pathCount < 3 &&
+                       4 * h < 5 * (piece->box.right - piece->box.left + 1) && 6 * below < h) ||
+                      (pc == 't' && base != 0 && base != -2 && mean != -2 && RealHeight(part) - xh >= (xh + 1) / 8);
+      }
+      DeleteCSegData(part);
+      if (refusePiece) {
+        Refuse(*piece);
+        return 0;
+      }
+    }
+    if (!leftConnected && !rightConnected && stem && connected && piece->measure <= c.measure) Refuse(c);
+  }
+  return result();
 }

@@ -378,4 +378,40 @@ TEST(LetterRules, RuleForU) {
   EXPECT_EQ(r.piece.measure, 200);
 }
 
+TEST(LetterRules, RuleForD) {
+  struct Case {
+    const char* name;
+    int L, R;
+    uint16_t cand;  // 0: no candidate
+    int16_t candMeasure;
+    int s, dotted;
+    uint16_t partCode;
+    int16_t pieceMeasure;
+    int result;
+    int16_t pieceAfter, candAfter;
+  } cases[] = {
+      {"gap inside, left cut through ink", 0, 2, 0, 0, 0, 0, 0, 30, 0, 200, 0},
+      {"gap inside, right cut through ink", -1, 2, 0, 0, 0, 0, 0, 30, 0, 200, 0},
+      {"gap inside, clean on both sides", -1, 3, 0, 0, 0, 0, 0, 30, 0, 30, 0},
+      {"too wide, nothing narrower", -1, 3, 0, 0, 0, 0, 0, 1, 2, 1, 0},
+      {"dotted i", -1, 3, 'i', 30, 0, 1, 'x', 30, 0, 200, 30},
+      {"c left of an l: the l is refused", -1, 3, 'l', 20, 0, 0, 'c', 30, 0, 30, 200},
+      {"o behind a gap left of an l", -1, 3, 'l', 20, 1, 0, 'o', 30, 0, 200, 20},
+      {"undotted j through ink", -1, 3, 'j', 20, 0, 0, 'x', 30, 0, 30, 200},
+  };
+  for (const Case& c : cases) {
+    SplitEngine e;
+    RuleCase r('d', c.pieceMeasure);
+    e.script = {{0, 5, -1, c.partCode, 30, 30}, {0, 9, -1, c.partCode, 30, 30}};
+    e.Buffer(30, 24);
+    r.Cand(c.cand, c.candMeasure);
+    r.cand.markMerged = (uint8_t)c.dotted;
+    int lefts[1] = {c.s};
+    const int n = c.cand ? 1 : 0;
+    EXPECT_EQ(PermuteSeg_d(r.s.seg(), &r.piece, c.L, c.R, &r.cand, n, lefts, e.buffer, e.g), c.result) << c.name;
+    EXPECT_EQ(r.piece.measure, c.pieceAfter) << c.name;
+    if (n) EXPECT_EQ(r.cand.measure, c.candAfter) << c.name;
+  }
+}
+
 }  // namespace
