@@ -145,5 +145,8 @@ int PermuteSeg_u(CSegData* seg, CSegData* piece, int L, OUT_PUT* cands, int coun
 // and the scan ended, else 0.
 int PermuteSeg_d(CSegData* seg, CSegData* piece, int L, int R, OUT_PUT* cands, int count, int* lefts,
                  uint8_t* buffer, TGlobalData* g);
+// Class 'w': its marks, 'v' and 'y' candidates (a 'w' may be 'v' + 'v'), 'r', 'l' and 'N' candidates.
+void PermuteSeg_w(CSegData* seg, CSegData* piece, int L, int R, OUT_PUT* cands, int count, int* lefts,
+                  uint8_t* buffer, TGlobalData* g);
 
 #endif

@@ -535,3 +535,78 @@ int PermuteSeg_d(CSegData* seg, CSegData* piece, int L, int R, OUT_PUT* cands, i
   }
   return result();
 }
+
+void PermuteSeg_w(CSegData* seg, CSegData* piece, int L, int R, OUT_PUT* cands, int count, int* lefts,
+                  uint8_t* buffer, TGlobalData* g) {
+  if (ClassOf(g, BestCode(piece)) != 'w') return;
+  auto connected = [&](int k) { return IsConnectedSegPoint(seg, lefts[k]) != 0; };
+  // Marks cut off through ink: one sitting above the part left of it, or reaching below it, is no mark.
+  if (piece->measure < 100)
+    for (int k = 0; k < count; ++k) {
+      OUT_PUT& c = cands[k];
+      const int cc = BestCode(&c);
+      if (ClassOf(g, cc) != '.' || !connected(k)) continue;
+      CSegData* part = SplitToChar(seg, buffer, L, lefts[k], g, 1);
+      if (!part) break;
+      const int level = cc < 256 ? g->markLevel[cc] : 0;
+      if ((level == 2 && part->inkTop + 1 >= c.inkTop) || (level == 1 && part->inkBottom + 2 < c.inkBottom)) Refuse(c);
+      DeleteCSegData(part);
+    }
+  if (IsConnectedSegPoint(seg, L)) {
+    bool chain = true;
+    for (int k = 0; k < count; ++k) {
+      OUT_PUT& c = cands[k];
+      const int cc = BestCode(&c), kc = ClassOf(g, cc);
+      if (kc == 'v' && chain && !connected(k)) Refuse(*piece);
+      if (!connected(k)) chain = false;
+      if (cc == 'r' && piece->measure - c.measure < 20 && connected(k) &&
+          (c.inkBottom - c.inkTop) / 4 < c.inkBottom - GetSplitUpperY(seg, lefts[k]))
+        c.measure = (int16_t)(piece->measure + 1);
+      if (kc == 'y') {
+        Refuse(*piece);
+        break;
+      }
+    }
+  } else {
+    bool allConnected = true;
+    for (int k = 0; k < count; ++k) allConnected = allConnected && connected(k);
+    if (allConnected) {
+      for (int k = 0; k < count; ++k) {
+        OUT_PUT& c = cands[k];
+        const int kc = ClassOf(g, BestCode(&c));
+        if (!(kc == 'v' || (Italic(*piece) && kc == 'u'))) continue;
+        CSegData* part = RecognisedPart(seg, buffer, L, lefts[k], g);
+        if (!part) break;
+        const int pk = ClassOf(g, BestCode(part));
+        // Two v's side by side: the narrower one reads as well as the whole w.
+        if (part->measure < 80 && (pk == 'v' || (Italic(*piece) && (pk == 'z' || BestCode(part) == 'r'))))
+          c.measure = (int16_t)(piece->measure + 1);
+        DeleteCSegData(part);
+      }
+    } else {
+      for (int k = 0; k < count; ++k) {
+        OUT_PUT& c = cands[k];
+        const int kc = ClassOf(g, BestCode(&c));
+        if (kc != 'v' && kc != 'y') continue;
+        if (connected(k) || c.measure > piece->measure + 19) {
+          if (c.measure + 9 >= piece->measure) Refuse(c);
+        } else if (InnerConnected(seg, lefts[k], R)) {
+          Refuse(*piece);
+        } else if (c.measure + 39 >= piece->measure) {
+          Refuse(c);
+        }
+      }
+    }
+  }
+  if (ClassOf(g, BestCode(piece)) != 'w' || piece->measure >= 100) return;
+  for (int k = 0; k < count; ++k) {
+    OUT_PUT& c = cands[k];
+    const int cc = BestCode(&c), kc = ClassOf(g, cc);
+    if (kc == 'l' && cc != '/' && !Italic(c) && c.measure < 50 && c.measure <= piece->measure + 19)
+      Refuse(*piece);
+    else if (kc == 'N' && Italic(c) && connected(k) && c.measure + 19 >= piece->measure)
+      c.measure = (int16_t)(piece->measure + 1);
+    else if (kc == 'y' && !(c.measure > piece->measure + 19 && connected(k)))
+      Refuse(*piece);
+  }
+}

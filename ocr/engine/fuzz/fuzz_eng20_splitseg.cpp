@@ -165,6 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           PermuteSeg_u(&seg, piece, L, cands, candCount, candLefts, &alt, &altIndex, g);
           free(alt.markList);
           PermuteSeg_d(&seg, piece, L, R, cands, candCount, candLefts, buffer, g);
+          PermuteSeg_w(&seg, piece, L, R, cands, candCount, candLefts, buffer, g);
           PermuteSeg_a(&seg, piece, L, cands, candCount, candLefts, buffer, g);
           PermuteSeg_t(&seg, piece, cands, candCount, L, candLefts, buffer, g);
           PermuteSeg_U2dot(&seg, piece, L, R, cands, candCount, candLefts, buffer, g);

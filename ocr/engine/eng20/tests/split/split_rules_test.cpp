@@ -414,4 +414,34 @@ TEST(LetterRules, RuleForD) {
   }
 }
 
+TEST(LetterRules, RuleForW) {
+  struct Case {
+    const char* name;
+    int L;
+    uint16_t cand;
+    int16_t candMeasure;
+    int s;
+    uint16_t partCode;
+    int16_t pieceAfter, candAfter;
+  } cases[] = {
+      {"y within 19, through ink", -1, 'y', 40, 0, 'x', 200, 40},
+      {"y 20 worse, through ink", -1, 'y', 50, 0, 'x', 30, 50},
+      {"y 20 worse, behind a gap", -1, 'y', 50, 1, 'x', 200, 200},
+      {"y beside a left cut through ink", 0, 'y', 50, 2, 'x', 200, 50},
+      {"v whose left part reads v", -1, 'v', 50, 0, 'v', 30, 31},
+      {"v whose left part reads o", -1, 'v', 50, 0, 'o', 30, 50},
+  };
+  for (const Case& c : cases) {
+    SplitEngine e;
+    RuleCase r('w', 30);
+    e.script = {{0, 5, -1, c.partCode, 30, 30}};
+    e.Buffer(30, 24);
+    r.Cand(c.cand, c.candMeasure);
+    int lefts[1] = {c.s};
+    PermuteSeg_w(r.s.seg(), &r.piece, c.L, 3, &r.cand, 1, lefts, e.buffer, e.g);
+    EXPECT_EQ(r.piece.measure, c.pieceAfter) << c.name;
+    EXPECT_EQ(r.cand.measure, c.candAfter) << c.name;
+  }
+}
+
 }  // namespace
