@@ -148,5 +148,9 @@ int PermuteSeg_d(CSegData* seg, CSegData* piece, int L, int R, OUT_PUT* cands, i
 // Class 'w': its marks, 'v' and 'y' candidates (a 'w' may be 'v' + 'v'), 'r', 'l' and 'N' candidates.
 void PermuteSeg_w(CSegData* seg, CSegData* piece, int L, int R, OUT_PUT* cands, int count, int* lefts,
                   uint8_t* buffer, TGlobalData* g);
+// 'm' (measure < 100): 'r' + 'n', 'n' + a stem, 'i' + 'n' and the like; 3 when the piece is refused
+// (drop it), else 0. It may write the piece's or an 'n' candidate's reading into the alternative.
+int PermuteSeg_m(CSegData* seg, CSegData* piece, int L, int R, tagENG20RECT* boxes, OUT_PUT* cands, int count,
+                 int* lefts, OUT_PUT* alt, int* altIndex, uint8_t* buffer, TGlobalData* g);
 
 #endif

@@ -610,3 +610,167 @@ void PermuteSeg_w(CSegData* seg, CSegData* piece, int L, int R, OUT_PUT* cands, 
       Refuse(*piece);
   }
 }
+
+namespace {
+
+// The candidate's reading into the alternative; the candidate keeps no mark list.
+void WriteAlternativeFrom(OUT_PUT* alt, int* altIndex, OUT_PUT& c, int index) {
+  free(alt->markList);
+  *alt = c;
+  c.markList = nullptr;
+  *altIndex = index;
+}
+
+bool AnyTallStrip(tagENG20RECT* boxes, int from, int to, int height) {
+  for (int b = from; b <= to; ++b)
+    if (boxes[b].top != -1 && boxes[b].bottom - boxes[b].top >= height) return true;
+  return false;
+}
+
+}  // namespace
+
+int PermuteSeg_m(CSegData* seg, CSegData* piece, int L, int R, tagENG20RECT* boxes, OUT_PUT* cands, int count,
+                 int* lefts, OUT_PUT* alt, int* altIndex, uint8_t* buffer, TGlobalData* g) {
+  if (BestCode(piece) != 'm' || piece->measure >= 100) return 0;
+  uint16_t* scratch = (uint16_t*)calloc((size_t)(seg->box.right - seg->box.left + 1), sizeof(uint16_t));
+  if (!scratch) return 0;
+  auto end = [&]() {
+    free(scratch);
+    return 3;
+  };
+  const int h = RealHeight(piece), upperThird = piece->inkTop + h / 3;
+  const bool leftConnected = IsConnectedSegPoint(seg, L) != 0;
+  // Two full-height strokes on both sides of an inner cut that begins low: two letters, not an m.
+  if (piece->measure < ENG20_REFUSED && !Italic(*piece) && L + 1 < R)
+    for (int i = L + 2; i < R; ++i) {
+      if (!IsConnectedSegPoint(seg, i) || GetSplitUpperY(seg, i) <= upperThird) continue;
+      const int tall = piece->inkBottom - piece->inkTop - 1;
+      if (AnyTallStrip(boxes, L + 1, i - 1, tall) && AnyTallStrip(boxes, i + 1, R, tall)) {
+        Refuse(*piece);
+        break;
+      }
+    }
+  const int topOffset = leftConnected ? GetSplitUpperY(seg, L) + 1 - piece->inkTop : -2;
+  const int bottomOffset = leftConnected ? piece->inkBottom + 1 - GetSplitLowerY(seg, L) : -2;
+  auto markTest = [&]() {
+    const int lo = max(1, h / 8), hi = 3 * h / 4;
+    if (!leftConnected || L < 0 || topOffset < lo || topOffset > hi || bottomOffset < lo || bottomOffset > hi) return;
+    CSegData* strip = SplitToChar(seg, buffer, L - 1, L, g, 1);
+    if (!strip) return;
+    if (2 * (strip->box.right - strip->box.left + 1) < piece->box.right - piece->box.left + 1 &&
+        RealHeight(strip) > 1.5 * h)
+      piece->attr[0] = (int16_t)(piece->attr[0] | 0x300);
+    DeleteCSegData(strip);
+  };
+  for (int k = 0; k < count; ++k) {
+    OUT_PUT& c = cands[k];
+    const int s = lefts[k], cc = BestCode(&c), kc = ClassOf(g, cc);
+    const bool connected = IsConnectedSegPoint(seg, s) != 0;
+    if (cc == 'n' && c.measure < 100) {
+      if (!connected && boxes[s].right + 2 < boxes[s + 1].left) {
+        WriteAlternative(alt, altIndex, piece, L);
+        Refuse(*piece);
+        return end();
+      }
+      if (connected && !Italic(*piece) && GetSplitUpperY(seg, s) > upperThird) {
+        Refuse(*piece);
+        return end();
+      }
+      const bool allConnected = InnerConnected(seg, s, R);
+      if (allConnected && !connected && leftConnected) {
+        Refuse(*piece);
+        return end();
+      }
+      CSegData* part = leftConnected ? SplitToChar(seg, buffer, L, s, g, 1) : RecognisedPart(seg, buffer, L, s, g);
+      if (!part) break;
+      if (leftConnected) {
+        JoinMarks(seg, part, L, s, g, 1, 1);
+      } else {
+        OUT_PUT saved = SaveReading(part);
+        const int pc = BestCode(part), pk = ClassOf(g, pc);
+        if (pk == 'l' || pk == '!' || pk == '.' || pk == 'J' || pk == '[' || pk == ']' || pk == 'z' || pc == 'i' ||
+            pc == 'j' || part->measure > 50)
+          if (JoinMarks(seg, part, L, s, g, 1, 1) > 0) CheckDotChar(part, saved);
+        DropSaved(part, saved);
+      }
+      // The part left of the 'n' is a dotted i: "in", not "m".
+      const bool dottedI = (leftConnected ? part->markMerged != 0 : true) && BestCode(part) == 'i' && part->measure < 50;
+      DeleteCSegData(part);
+      if (dottedI) {
+        Refuse(*piece);
+        return end();
+      }
+      if (!leftConnected) {
+        if (allConnected && !connected) {
+          WriteAlternative(alt, altIndex, piece, L);
+          Refuse(*piece);
+        } else if (!(c.measure + 19 < piece->measure)) {
+          Refuse(c);
+        }
+      }
+    }
+    if (cc == 'n') {
+      if (piece->measure < c.measure) {
+        WriteAlternativeFrom(alt, altIndex, c, s);
+        Refuse(c);
+      } else if (c.measure + 20 < piece->measure) {
+        if (*altIndex == -2) {
+          WriteAlternative(alt, altIndex, piece, L);
+          Refuse(*piece);
+        } else if (BestCode(alt) != 'm' && piece->measure < 40) {
+          if (BestCode(alt) == 'n') WriteAlternativeFrom(alt, altIndex, c, s);
+          Refuse(c);
+          markTest();
+        }
+      } else if (piece->measure < 40) {
+        if (*altIndex == -2 || BestCode(alt) == 'n') WriteAlternativeFrom(alt, altIndex, c, s);
+        Refuse(c);
+        markTest();
+      }
+    }
+    if (kc == 't' && c.measure <= piece->measure + 19) {
+      if (!connected) Refuse(*piece);
+      else
+        for (int b = L + 1; b <= s; ++b)
+          if (boxes[b].top != -1 && boxes[b].top > c.inkTop + 2) {
+            Refuse(*piece);
+            break;
+          }
+    } else if (kc == 'o' && c.dist[0] < piece->dist[0]) {
+      Refuse(*piece);
+      return end();
+    } else if (cc == 'a' && (c.measure <= piece->measure + 19 || (Italic(c) && c.measure <= piece->measure + 39))) {
+      Refuse(*piece);
+      return end();
+    } else if (kc == 'u' && c.measure < 50) {
+      if (InnerConnected(seg, s, R)) {
+        Refuse(*piece);
+        return end();
+      }
+      break;
+    } else if (cc == 'i') {
+      if (c.markMerged && (c.measure < 50 || !connected)) {
+        Refuse(*piece);
+        return end();
+      }
+      if (c.dist[0] < 200) {
+        CSegData* part = RecognisedPart(seg, buffer, L, s, g);
+        if (!part) break;
+        if (part->measure < 50 && BestCode(part) != 'n') Refuse(*piece);
+        DeleteCSegData(part);
+      }
+    } else if (kc == 'l' && c.measure < piece->measure) {
+      if ((connected && GetSplitUpperY(seg, s) > upperThird) || piece->markMerged) {
+        Refuse(*piece);
+        return end();
+      }
+    } else if (cc == 'm' && c.measure < piece->measure && connected && GetSplitUpperY(seg, s) < upperThird &&
+               leftConnected) {
+      Refuse(*piece);
+      return end();
+    }
+  }
+  if (alt->measure == ENG20_REFUSED) *altIndex = -2;
+  free(scratch);
+  return piece->measure == ENG20_REFUSED ? 3 : 0;
+}

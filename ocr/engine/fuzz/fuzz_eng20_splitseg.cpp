@@ -163,6 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           OUT_PUTInit(&alt);
           int altIndex = -2;
           PermuteSeg_u(&seg, piece, L, cands, candCount, candLefts, &alt, &altIndex, g);
+          PermuteSeg_m(&seg, piece, L, R, boxes, cands, candCount, candLefts, &alt, &altIndex, buffer, g);
           free(alt.markList);
           PermuteSeg_d(&seg, piece, L, R, cands, candCount, candLefts, buffer, g);
           PermuteSeg_w(&seg, piece, L, R, cands, candCount, candLefts, buffer, g);

@@ -444,4 +444,47 @@ TEST(LetterRules, RuleForW) {
   }
 }
 
+TEST(LetterRules, RuleForM) {
+  struct Case {
+    const char* name;
+    int L, R;
+    uint16_t cand;  // 0: none
+    int16_t candMeasure;
+    uint16_t candDist;
+    int s, dotted;
+    int upper;  // upper row of the candidate's left cut (lines 0 and 2)
+    int result, altIndex;
+  } cases[] = {
+      {"n behind a wide gap", -1, 3, 'n', 40, 40, 1, 0, 0, 3, -1},
+      {"n whose cut begins low", -1, 3, 'n', 40, 40, 0, 0, 15, 3, -2},
+      {"o-class candidate read closer", -1, 3, 'o', 60, 20, 0, 0, 0, 3, -2},
+      {"a within 19", -1, 3, 'a', 45, 60, 0, 0, 0, 3, -2},
+      {"dotted i", -1, 3, 'i', 40, 40, 0, 1, 0, 3, -2},
+      {"two full strokes beside a low inner cut", -1, 3, 0, 0, 0, 0, 0, 15, 3, -2},
+      {"x: nothing to weigh", -1, 3, 'x', 40, 40, 0, 0, 0, 0, -2},
+  };
+  // Strip 1 ends at column 7, three columns before strip 2: a wide gap at line 1.
+  tagENG20RECT boxes[4] = {{0, 4, 5, 21}, {7, 4, 7, 21}, {10, 4, 22, 21}, {23, 4, 29, 21}};
+  for (const Case& c : cases) {
+    SplitEngine e;
+    RuleCase r('m', 30);
+    e.script = {{0, 5, -1, 'x', 30, 30}, {0, 9, -1, 'x', 30, 30}};
+    e.Buffer(30, 24);
+    GetSplitLine(r.s.seg(), 0)->upperY = (int16_t)c.upper;
+    GetSplitLine(r.s.seg(), 2)->upperY = (int16_t)c.upper;
+    r.Cand(c.cand, c.candMeasure, c.candDist);
+    r.cand.markMerged = (uint8_t)c.dotted;
+    OUT_PUT alt;
+    OUT_PUTInit(&alt);
+    int altIndex = -2, lefts[1] = {c.s};
+    const int n = c.cand ? 1 : 0;
+    EXPECT_EQ(PermuteSeg_m(r.s.seg(), &r.piece, c.L, c.R, boxes, &r.cand, n, lefts, &alt, &altIndex, e.buffer, e.g),
+              c.result)
+        << c.name;
+    EXPECT_EQ(altIndex, c.altIndex) << c.name;
+    if (c.result == 3) EXPECT_EQ(r.piece.measure, 200) << c.name;
+    free(alt.markList);
+  }
+}
+
 }  // namespace
