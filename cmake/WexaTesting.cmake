@@ -5,20 +5,24 @@ if(WEXA_TESTS OR WEXA_FUZZ)
   find_package(GTest REQUIRED)
 endif()
 
-# wexa_add_gtest(<name> <sources...> [LIBS <libs...>] [LABELS <labels...>])
+# wexa_add_gtest(<name> <sources...> [LIBS <libs...>] [LABELS <labels...>] [PREFIX <prefix>])
 # One GoogleTest executable; every test in it is discovered into CTest with the labels
-# (default "unit").
+# (default "unit"), its name after the prefix when one is given.
 function(wexa_add_gtest name)
   if(NOT WEXA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PREFIX" "LIBS;LABELS" ${ARGN})
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  if(ARG_PREFIX)
+    gtest_discover_tests(${name} TEST_PREFIX ${ARG_PREFIX} DISCOVERY_TIMEOUT 60)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  endif()
   # The discovery passes its properties through a command line that splits a list of labels, so the
   # labels are set by a file of their own that CTest reads after the discovered tests (their names
   # are in <name>_TESTS there).

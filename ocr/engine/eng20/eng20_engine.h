@@ -132,6 +132,11 @@ struct TGlobalData {
   int32_t polyMeanFactor;
   int32_t regionStyleFlags;
   int32_t thirdRoundMode;
+  // The a/o decision of the letter splitting (Dist_a_o); nothing sets it, so the decision stays off.
+  int32_t aoDecision;
+  // Tests only, never set by the library: stands in for CheckMeasure in the letter splitting (a scripted
+  // recogniser); null = CheckMeasure.
+  int (*splitMeasure)(CSegData* piece, TGlobalData* g, int lineCheck, int fullHeight);
 };
 
 // Names of the databases by language code - 99 (entries 0 and 1 are not Western databases).

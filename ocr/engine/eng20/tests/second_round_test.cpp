@@ -386,13 +386,13 @@ TEST(LetterSplitServices, SmallPiecesAndMarks) {
   EXPECT_EQ(p.count, 1);
   CSegDataTerm(&p);
   CSegDataInit(&p);
-  p.box = tagENG20RECT{5, 0, 12, 19};  // 8 wide, 2 high: a hyphen
+  p.box = tagENG20RECT{5, 0, 12, 19};  // 8 wide, 2 high: a hyphen, but cut through ink on both sides
   p.inkTop = 9;
   p.inkBottom = 10;
   InitMem(&p, nullptr);
-  EXPECT_EQ(HandleSmallSeg(&b.d.seg, &p, 0, 1, g), 1);
+  EXPECT_EQ(HandleSmallSeg(&b.d.seg, &p, 0, 1, g), 0);
   EXPECT_EQ(p.code[0], '-');
-  // The mark merging of the interim split returns the reading as it was and attaches nothing.
+  // With no mark in the word the mark merging returns the reading as it was and attaches nothing.
   p.markList = (uint16_t*)calloc(4, sizeof(uint16_t));
   OUT_PUT alt = CombineDot(&b.d.seg, &p, 0, 1, g);
   EXPECT_EQ(alt.code[0], '-');

@@ -1,0 +1,27 @@
+// Small helpers the letter-splitting sources share: the best code and its class, punctuation readings,
+// the saved copy of a reading and the join of the word's marks.
+#ifndef ENG20_SPLITSEG_COMMON_H
+#define ENG20_SPLITSEG_COMMON_H
+
+#include "segdata.h"
+
+struct TGlobalData;
+
+int SplitLineCount(CSegData* seg);
+// The first candidate's code, 0 when the reading has no candidate.
+int BestCode(const OUT_PUT* r);
+int ClassOf(TGlobalData* g, int code);
+int TakesMarkAbove(TGlobalData* g, int code);
+// Best code `code` with measure 1, first distance 2 and one candidate.
+void SetPunctuation(OUT_PUT* r, int code);
+// A copy of the piece's reading; the piece's mark list moves into it.
+OUT_PUT SaveReading(CSegData* piece);
+// The saved reading (and its mark list) back into the piece, dot flag cleared.
+void RestoreReading(CSegData* piece, OUT_PUT& saved);
+// Ends a saved copy: its mark list returns to the piece when the piece has none, else is freed.
+void DropSaved(CSegData* piece, OUT_PUT& saved);
+// AddDot and, when something was joined, the dot flag, the measure and the touch bits: the number of
+// components joined, 0 for none.
+int JoinMarks(CSegData* seg, CSegData* piece, int L, int R, TGlobalData* g, int lineCheck, int fullHeight);
+
+#endif
