@@ -13,19 +13,13 @@
 #include "hText.h"
 #include "inimp30.h"
 #include "large_cnc_harness.h"
+#include "seg_eval.h"
 #include "vText.h"
 
-int MVMP30_Exit(void** handle);
+// How the corpus tests match regions to truth: intersection over union of two inclusive boxes.
+using segeval::IoU;
 
-// Intersection over union of two inclusive boxes: how the corpus tests match regions to truth.
-inline double IoU(const CRect& a, const CRect& b) {
-  const double w = (a.right < b.right ? a.right : b.right) - (a.left > b.left ? a.left : b.left) + 1;
-  const double h = (a.bottom < b.bottom ? a.bottom : b.bottom) - (a.top > b.top ? a.top : b.top) + 1;
-  if (w <= 0 || h <= 0) return 0;
-  const double inter = w * h;
-  const double ua = (a.Width() + 1.0) * (a.Height() + 1.0), ub = (b.Width() + 1.0) * (b.Height() + 1.0);
-  return inter / (ua + ub - inter);
-}
+int MVMP30_Exit(void** handle);
 
 struct TextLineRun : LargeCNCRun {
   CRegionArray &Regions, &HList, &VList;
