@@ -3,7 +3,7 @@
 // character and word error rates and the share of unread characters ('~') tabulated per face and size.
 //
 //   eng20_eval [--validation] [--faces NAME,...] [--sizes 10,12] [--pages N] [--texts N] [--no-tesseract]
-//              [--table FILE] [--dump DIR]
+//              [--table FILE] [--dump DIR] [--font NAME=FILE]...
 #include <errno.h>
 #include <iconv.h>
 #include <stdio.h>
@@ -30,6 +30,7 @@ namespace {
 struct Options {
   bool validation = false, tesseract = true;
   std::vector<std::string> faces;
+  std::vector<Face> fontFiles;  // --font NAME=FILE: faces outside the set, read the same way
   std::vector<double> sizes{10, 12};
   int pages = 1;  // pages per license text
   int texts = 5;  // license texts, from the first
@@ -91,9 +92,17 @@ int main(int argc, char** argv) {
     else if (a == "--texts") o.texts = atoi(value().c_str());
     else if (a == "--table") o.table = value();
     else if (a == "--dump") o.dump = value();
+    else if (a == "--font") {
+      const std::string v = value();
+      const size_t eq = v.find('=');
+      Face f;
+      f.name = v.substr(0, eq);
+      f.file = eq == std::string::npos ? v : v.substr(eq + 1);
+      o.fontFiles.push_back(f);
+    }
     else {
       fprintf(stderr, "usage: eng20_eval [--validation] [--faces NAME,...] [--sizes 10,12] [--pages N] "
-                      "[--texts N] [--no-tesseract] [--table FILE] [--dump DIR]\n");
+                      "[--texts N] [--no-tesseract] [--table FILE] [--dump DIR] [--font NAME=FILE]...\n");
       return 2;
     }
   }
@@ -105,6 +114,7 @@ int main(int argc, char** argv) {
         if (f.name == n) chosen.push_back(f);
     faces = chosen;
   }
+  if (!o.fontFiles.empty()) faces = o.fontFiles;
   TGlobalData* engine = nullptr;
   ENG20LangList english = {{0, 0, 0}, 0};
   if (MV_ENG20_Init(&engine, english) != 0) {
@@ -158,6 +168,11 @@ int main(int argc, char** argv) {
             if (f) {
               fprintf(f, "%s\n", read.c_str());
               fclose(f);
+            }
+            FILE* tf = fopen((o.dump + "/" + face.name + "-" + std::to_string((int)size) + "-" + name + ".truth").c_str(), "w");
+            if (tf) {
+              fprintf(tf, "%s\n", truth.c_str());
+              fclose(tf);
             }
           }
           if (tess) {
