@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "language_passes.h"
 #include "second_round.h"
 #include "word_recognition.h"
 
@@ -44,6 +45,11 @@ void KeepTallestLine(_regioninfo* region) {
   best->next = nullptr;
   region->lines = best;
   region->lineCount = 1;
+}
+
+// With Pinyin loaded the tone classes are written out as letter and mark, so no internal code leaves.
+void HandOutPinyin(_regioninfo* regions, TGlobalData* g) {
+  if (g->languageLoaded[ENG20_LANG_PINYIN]) Pinyin_Process(regions, g);
 }
 
 }  // namespace
@@ -95,6 +101,7 @@ _regioninfo* RecogImage(_regionstyle** styles, uint8_t* image, int16_t width, in
   EngDicPostProcessRGN(regions, g);
   RgnRecThirdRound(regions, st, image, width, height, g);
   PostWordReSeg(image, width, height, regions);
+  HandOutPinyin(regions, g);
   if (styles) *styles = st;
   else DeleteRGNSTYLE(st);
   return regions;
@@ -143,6 +150,7 @@ _regioninfo* RecogLine(const uint8_t* image, int16_t width, int16_t height, _rec
   RgnRecThirdRound(regions, st, (unsigned char*)image, width, height, g);
   DeleteRGNSTYLE(st);
   PostProc_DelTmpInf(regions);
+  HandOutPinyin(regions, g);
   return regions;
 }
 
