@@ -114,15 +114,18 @@ void WordRec3_ComputeVal(_dynrecogrst* dyn, int i, int j, int& cost, int& count,
     if (joined >= 0) {
       int64_t sum = 0;
       int pieces = 0;
-      for (int e = at; e < joined; ++e)
-        if (dyn->count[lines[e]][lines[e + 1]] > 0) {
-          sum += dyn->value[lines[e]][lines[e + 1]];
-          ++pieces;
+      for (int e = at; e < joined; ++e) {
+        if (dyn->count[lines[e]][lines[e + 1]] < 1) {
+          // The path still hands out every piece it runs through, so an invalid one spoils it here too.
+          cost = 0;
+          count = 0;
+          return;
         }
-      if (pieces > 0) {
-        cost += (int)((sum + pieces - 1) / pieces);
-        ++count;
+        sum += dyn->value[lines[e]][lines[e + 1]];
+        ++pieces;
       }
+      cost += (int)((sum + pieces - 1) / pieces);
+      ++count;
       at = joined;
       continue;
     }
