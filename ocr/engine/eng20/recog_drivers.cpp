@@ -54,10 +54,7 @@ void HandOutPinyin(_regioninfo* regions, TGlobalData* g) {
 
 }  // namespace
 
-_regioninfo* RecogImage(_regionstyle** styles, uint8_t* image, int16_t width, int16_t height, _recblock* blocks,
-                        TGlobalData* g) {
-  if (styles) *styles = nullptr;
-  if (!g) return nullptr;
+void BeginPagePass(TGlobalData* g, const uint8_t* image, int16_t width, int16_t height) {
   g->pageImage = image;
   g->pageWidth = width;
   g->pageHeight = height;
@@ -65,6 +62,13 @@ _regioninfo* RecogImage(_regionstyle** styles, uint8_t* image, int16_t width, in
   g->recogMode = 0;
   g->noiseCount = 0;
   ClearLearned(g);
+}
+
+_regioninfo* RecogImage(_regionstyle** styles, uint8_t* image, int16_t width, int16_t height, _recblock* blocks,
+                        TGlobalData* g) {
+  if (styles) *styles = nullptr;
+  if (!g) return nullptr;
+  BeginPagePass(g, image, width, height);
   g->suspectImages = NewENG20Array();
   if (!g->suspectImages) return nullptr;
   _regioninfo* regions = ENG20_LineSeg(image, width, height, blocks, g);
