@@ -2,10 +2,11 @@
 // validation faces), each page read by ENG20 and by tesseract 5 on the same truth block, and the
 // character and word error rates and the share of unread characters ('~') tabulated per face and size.
 // --degraded sets the pages with a lower ink threshold, blur, speckle and up to 1 degree of skew;
-// --reread reads each page again with the re-reading of poor regions merged in (not done by the engine).
+// --reread reads each page again with the re-reading of poor regions merged in (not done by the engine);
+// --pinyin loads Pinyin beside English and counts the output codes below 32.
 //
 //   eng20_eval [--validation] [--faces NAME,...] [--sizes 10,12] [--pages N] [--texts N] [--no-tesseract]
-//              [--table FILE] [--dump DIR] [--degraded] [--reread]
+//              [--table FILE] [--dump DIR] [--degraded] [--reread] [--pinyin]
 #include <errno.h>
 #include <iconv.h>
 #include <stdio.h>
@@ -37,7 +38,7 @@ struct Options {
   int pages = 1;  // pages per license text
   int texts = 5;  // license texts, from the first
   std::string table, dump;
-  bool degraded = false, reread = false;
+  bool degraded = false, reread = false, pinyin = false;
 };
 
 // The page of the set with the degradations of a poor scan, all from the page's seed.
@@ -116,7 +117,7 @@ std::string To1252(const std::string& utf8) {
 struct Tally {
   int pages = 0;
   double cer = 0, wer = 0, tcer = 0, twer = 0;
-  long chars = 0, tildes = 0;
+  long chars = 0, tildes = 0, low = 0;  // low: codes below 32 in the output
 };
 
 }  // namespace
@@ -138,9 +139,10 @@ int main(int argc, char** argv) {
     else if (a == "--dump") o.dump = value();
     else if (a == "--degraded") o.degraded = true;
     else if (a == "--reread") o.reread = true;
+    else if (a == "--pinyin") o.pinyin = true;
     else {
       fprintf(stderr, "usage: eng20_eval [--validation] [--faces NAME,...] [--sizes 10,12] [--pages N] "
-                      "[--texts N] [--no-tesseract] [--table FILE] [--dump DIR] [--degraded] [--reread]\n");
+                      "[--texts N] [--no-tesseract] [--table FILE] [--dump DIR] [--degraded] [--reread] [--pinyin]\n");
       return 2;
     }
   }
@@ -154,6 +156,7 @@ int main(int argc, char** argv) {
   }
   TGlobalData* engine = nullptr;
   ENG20LangList english = {{0, 0, 0}, 0};
+  if (o.pinyin) english = {{ENG20_LANG_PINYIN, 0, 0}, 1};
   if (MV_ENG20_Init(&engine, english) != 0) {
     fprintf(stderr, "eng20_eval: the Western engine did not start\n");
     return 1;
@@ -203,6 +206,7 @@ int main(int argc, char** argv) {
             if (c != ' ' && c != '\n') {
               ++t.chars;
               t.tildes += c == '~';
+              t.low += (unsigned char)c < 32;
             }
           if (!o.dump.empty()) {
             FILE* f = fopen((o.dump + "/" + face.name + "-" + std::to_string((int)size) + "-" + name + ".txt").c_str(), "w");
@@ -250,6 +254,9 @@ int main(int argc, char** argv) {
   char line[160];
   snprintf(line, sizeof line, "# mean ENG20 CER %.2f %%\n", n ? 100 * sum / n : 0.0);
   table += line;
+  long low = 0;
+  for (auto& row : rows) low += row.second.low;
+  if (o.pinyin) fprintf(stderr, "codes below 32 in the output with Pinyin loaded: %ld\n", low);
   // The pages the corpus test holds to this table: ENG20's CER per page.
   if (!o.validation)
     for (const CorpusPage& c : CorpusPages()) {
