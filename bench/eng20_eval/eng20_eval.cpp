@@ -25,6 +25,7 @@
 #include "page_score.h"
 #include "page_set.h"
 #include "re_recognition.h"
+#include "second_round.h"
 #include "region_text.h"
 
 using namespace eng20pages;
@@ -69,6 +70,10 @@ std::string ReadBlockReRead(TGlobalData* g, const uint8_t* bits, int width, int 
   _regioninfo* regions = RecogImage(&styles, page.data(), (int16_t)width, (int16_t)height, &block, g);
   _regioninfo* fresh = nullptr;
   _regionstyle* freshStyles = nullptr;
+  // The page call leaves the region qualities unset; the pass selects regions by them.
+  unsigned char* cleaned = nullptr;
+  if (regions) CheckRgnQuality(&cleaned, regions, styles, page.data(), (short)width, (short)height, g);
+  free(cleaned);
   if (regions && ReRecogImage(&fresh, &freshStyles, regions, styles, page.data(), (short)width, (short)height, g) == 0 &&
       fresh)
     MergeReRecRst(regions, fresh, styles, g);
