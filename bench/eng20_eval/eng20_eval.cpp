@@ -1,9 +1,12 @@
 // The Western engine's page evaluation: the English page set rendered in held-out faces (or the
 // validation faces), each page read by ENG20 and by tesseract 5 on the same truth block, and the
 // character and word error rates and the share of unread characters ('~') tabulated per face and size.
+// --degraded sets the pages with a lower ink threshold, blur, speckle and up to 1 degree of skew;
+// --reread reads each page again with the re-reading of poor regions merged in (not done by the engine);
+// --pinyin loads Pinyin beside English and counts the output codes below 32.
 //
 //   eng20_eval [--validation] [--faces NAME,...] [--sizes 10,12] [--pages N] [--texts N] [--no-tesseract]
-//              [--table FILE] [--dump DIR] [--font NAME=FILE]...
+//              [--table FILE] [--dump DIR] [--font NAME=FILE]... [--degraded] [--reread] [--pinyin]
 #include <errno.h>
 #include <iconv.h>
 #include <stdio.h>
@@ -21,6 +24,8 @@
 #include "eng20_engine.h"
 #include "page_score.h"
 #include "page_set.h"
+#include "re_recognition.h"
+#include "second_round.h"
 #include "region_text.h"
 
 using namespace eng20pages;
@@ -35,7 +40,53 @@ struct Options {
   int pages = 1;  // pages per license text
   int texts = 5;  // license texts, from the first
   std::string table, dump;
+  bool degraded = false, reread = false, pinyin = false;
 };
+
+// The page of the set with the degradations of a poor scan, all from the page's seed.
+bool RenderDegradedPage(const std::string& text, const Face& face, double size, uint32_t seed, TestPage* page,
+                        std::string* error) {
+  RenderOptions r;
+  r.fontFile = face.file;
+  r.faceIndex = face.index;
+  r.pointSize = size;
+  r.seed = seed;
+  r.threshold = 96 + (int)(seed % 3) * 16;
+  r.blur = 0.6;
+  r.speckle = 0.0015;
+  r.rotation = ((int)(seed * 37 % 21) - 10) / 10.0;
+  return RenderTestPage(text, r, page, error);
+}
+
+// The page call as the engine makes it, with the poor regions read again and merged before hand-out.
+std::string ReadBlockReRead(TGlobalData* g, const uint8_t* bits, int width, int height, const Box& box) {
+  _recblock block;
+  block.box = {(int16_t)box.top, (int16_t)box.bottom, (int16_t)box.left, (int16_t)box.right};
+  block.next = nullptr;
+  std::vector<uint8_t> page(bits, bits + (size_t)(width + 7) / 8 * height);
+  g->pageImage = page.data();
+  g->pageWidth = (int16_t)width;
+  g->pageHeight = (int16_t)height;
+  _regionstyle* styles = nullptr;
+  _regioninfo* regions = RecogImage(&styles, page.data(), (int16_t)width, (int16_t)height, &block, g);
+  _regioninfo* fresh = nullptr;
+  _regionstyle* freshStyles = nullptr;
+  // The page call leaves the region qualities unset; the pass selects regions by them.
+  unsigned char* cleaned = nullptr;
+  if (regions) CheckRgnQuality(&cleaned, regions, styles, page.data(), (short)width, (short)height, g);
+  free(cleaned);
+  if (regions && ReRecogImage(&fresh, &freshStyles, regions, styles, page.data(), (short)width, (short)height, g) == 0 &&
+      fresh)
+    MergeReRecRst(regions, fresh, styles, g);
+  DeleteRgn(fresh);
+  DeleteRGNSTYLE(freshStyles);
+  DeleteRGNSTYLE(styles);
+  g->pageImage = nullptr;
+  if (regions) PostProc_DelTmpInf(regions);
+  std::string text = RegionsText(regions);
+  DeleteRgn(regions);
+  return text;
+}
 
 std::vector<std::string> Split(const std::string& s) {
   std::vector<std::string> out;
@@ -72,7 +123,7 @@ std::string To1252(const std::string& utf8) {
 struct Tally {
   int pages = 0;
   double cer = 0, wer = 0, tcer = 0, twer = 0;
-  long chars = 0, tildes = 0;
+  long chars = 0, tildes = 0, low = 0;  // low: codes below 32 in the output
 };
 
 }  // namespace
@@ -100,9 +151,13 @@ int main(int argc, char** argv) {
       f.file = eq == std::string::npos ? v : v.substr(eq + 1);
       o.fontFiles.push_back(f);
     }
+    else if (a == "--degraded") o.degraded = true;
+    else if (a == "--reread") o.reread = true;
+    else if (a == "--pinyin") o.pinyin = true;
     else {
       fprintf(stderr, "usage: eng20_eval [--validation] [--faces NAME,...] [--sizes 10,12] [--pages N] "
-                      "[--texts N] [--no-tesseract] [--table FILE] [--dump DIR] [--font NAME=FILE]...\n");
+                      "[--texts N] [--no-tesseract] [--table FILE] [--dump DIR] [--font NAME=FILE]... "
+                      "[--degraded] [--reread] [--pinyin]\n");
       return 2;
     }
   }
@@ -117,6 +172,7 @@ int main(int argc, char** argv) {
   if (!o.fontFiles.empty()) faces = o.fontFiles;
   TGlobalData* engine = nullptr;
   ENG20LangList english = {{0, 0, 0}, 0};
+  if (o.pinyin) english = {{ENG20_LANG_PINYIN, 0, 0}, 1};
   if (MV_ENG20_Init(&engine, english) != 0) {
     fprintf(stderr, "eng20_eval: the Western engine did not start\n");
     return 1;
@@ -146,14 +202,18 @@ int main(int argc, char** argv) {
         for (int p = 0; p < o.pages && !text.empty(); ++p) {
           TestPage page;
           std::string error;
-          if (!RenderSetPage(TextSlice(text, p, 4000), face, size, 1 + p, &page, &error)) {
+          const bool rendered = o.degraded ? RenderDegradedPage(TextSlice(text, p, 4000), face, size, 1 + p + 7 * ti, &page, &error)
+                                           : RenderSetPage(TextSlice(text, p, 4000), face, size, 1 + p, &page, &error);
+          if (!rendered) {
             fprintf(stderr, "eng20_eval: %s %s: %s\n", face.name.c_str(), name.c_str(), error.c_str());
             continue;
           }
           const std::string truth = PlainText(page);
           std::vector<uint8_t> bits = page.bits;
-          const std::string read = ReadBlock(engine, bits.data(), page.width, page.height, page.block.top,
-                                             page.block.bottom, page.block.left, page.block.right);
+          const std::string read =
+              o.reread ? ReadBlockReRead(engine, bits.data(), page.width, page.height, page.block)
+                       : ReadBlock(engine, bits.data(), page.width, page.height, page.block.top, page.block.bottom,
+                                   page.block.left, page.block.right);
           ++t.pages;
           fprintf(stderr, "%s %s %.0f pt\n", name.c_str(), face.name.c_str(), size);
           t.cer += CharErrorRate(truth, read);
@@ -162,6 +222,7 @@ int main(int argc, char** argv) {
             if (c != ' ' && c != '\n') {
               ++t.chars;
               t.tildes += c == '~';
+              t.low += (unsigned char)c < 32;
             }
           if (!o.dump.empty()) {
             FILE* f = fopen((o.dump + "/" + face.name + "-" + std::to_string((int)size) + "-" + name + ".txt").c_str(), "w");
@@ -214,6 +275,9 @@ int main(int argc, char** argv) {
   char line[160];
   snprintf(line, sizeof line, "# mean ENG20 CER %.2f %%\n", n ? 100 * sum / n : 0.0);
   table += line;
+  long low = 0;
+  for (auto& row : rows) low += row.second.low;
+  if (o.pinyin) fprintf(stderr, "codes below 32 in the output with Pinyin loaded: %ld\n", low);
   // The pages the corpus test holds to this table: ENG20's CER per page.
   if (!o.validation)
     for (const CorpusPage& c : CorpusPages()) {

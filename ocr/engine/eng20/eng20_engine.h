@@ -166,6 +166,8 @@ _regioninfo* Eng20RecogLines(TGlobalData* g, uint8_t* image, int width, int heig
                              int fieldKind);
 
 // Recognition passes (page drivers).
+// Stores the page in the record and clears what every page pass starts without (modes, counters, learning).
+void BeginPagePass(TGlobalData* g, const uint8_t* image, int16_t width, int16_t height);
 _regioninfo* RecogImage(_regionstyle** styles, uint8_t* image, int16_t width, int16_t height, _recblock* blocks,
                         TGlobalData* g);
 _regioninfo* RecogLine(const uint8_t* image, int16_t width, int16_t height, _recblock* blocks, TGlobalData* g);

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "language_passes.h"
 #include "second_round.h"
 #include "word_recognition.h"
 
@@ -46,12 +47,14 @@ void KeepTallestLine(_regioninfo* region) {
   region->lineCount = 1;
 }
 
+// With Pinyin loaded the tone classes are written out as letter and mark, so no internal code leaves.
+void HandOutPinyin(_regioninfo* regions, TGlobalData* g) {
+  if (g->languageLoaded[ENG20_LANG_PINYIN]) Pinyin_Process(regions, g);
+}
+
 }  // namespace
 
-_regioninfo* RecogImage(_regionstyle** styles, uint8_t* image, int16_t width, int16_t height, _recblock* blocks,
-                        TGlobalData* g) {
-  if (styles) *styles = nullptr;
-  if (!g) return nullptr;
+void BeginPagePass(TGlobalData* g, const uint8_t* image, int16_t width, int16_t height) {
   g->pageImage = image;
   g->pageWidth = width;
   g->pageHeight = height;
@@ -59,6 +62,13 @@ _regioninfo* RecogImage(_regionstyle** styles, uint8_t* image, int16_t width, in
   g->recogMode = 0;
   g->noiseCount = 0;
   ClearLearned(g);
+}
+
+_regioninfo* RecogImage(_regionstyle** styles, uint8_t* image, int16_t width, int16_t height, _recblock* blocks,
+                        TGlobalData* g) {
+  if (styles) *styles = nullptr;
+  if (!g) return nullptr;
+  BeginPagePass(g, image, width, height);
   g->suspectImages = NewENG20Array();
   if (!g->suspectImages) return nullptr;
   _regioninfo* regions = ENG20_LineSeg(image, width, height, blocks, g);
@@ -95,6 +105,7 @@ _regioninfo* RecogImage(_regionstyle** styles, uint8_t* image, int16_t width, in
   EngDicPostProcessRGN(regions, g);
   RgnRecThirdRound(regions, st, image, width, height, g);
   PostWordReSeg(image, width, height, regions);
+  HandOutPinyin(regions, g);
   if (styles) *styles = st;
   else DeleteRGNSTYLE(st);
   return regions;
@@ -143,6 +154,7 @@ _regioninfo* RecogLine(const uint8_t* image, int16_t width, int16_t height, _rec
   RgnRecThirdRound(regions, st, (unsigned char*)image, width, height, g);
   DeleteRGNSTYLE(st);
   PostProc_DelTmpInf(regions, g);
+  HandOutPinyin(regions, g);
   return regions;
 }
 
