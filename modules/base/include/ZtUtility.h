@@ -28,6 +28,9 @@ ZTBASE_API ZtResult ZtBase_GetFilePath(const ZtChar* fileName, ZtChar* path, ZtU
 // <local_data_path>/Cfg/ or /Log/ when "first.cfg" beside the executable holds section "constraints",
 // key "local_data_path"; else <home>.<process name>/Cfg/ or /Log/. The folder is not created.
 ZTBASE_API ZtResult ZtBase_GetConfigPath(ZtChar* path, ZtUInt size);
+// The same rule for a library whose folder carries a fixed application name instead of the process's:
+// <local_data_path>/Cfg/, else <home>.<application>/Cfg/. 3 for a null or empty `application`.
+ZTBASE_API ZtResult ZtBase_GetAppConfigPath(const ZtChar* application, ZtChar* path, ZtUInt size);
 ZTBASE_API ZtResult ZtBase_GetLogFilePath(ZtChar* path, ZtUInt size);
 ZTBASE_API ZtResult ZtBase_GetFileName(const ZtChar* fileName, ZtChar* name, ZtUInt size);
 ZTBASE_API ZtResult ZtBase_GetFilePrefix(const ZtChar* fileName, ZtChar* prefix, ZtUInt size);

@@ -105,8 +105,8 @@ std::string DocumentsFolderName() {
 }
 
 // Configuration or log folder: <local_data_path>/<leaf>/ when first.cfg beside the executable names
-// one, else <home>.<process name>/<leaf>/.
-ZtResult GetDataFolder(const char* leaf, ZtChar* path, ZtUInt size) {
+// one, else <home>.<application>/<leaf>/, the process name standing for a null application.
+ZtResult GetDataFolder(const char* application, const char* leaf, ZtChar* path, ZtUInt size) {
   if (!path || size == 0) return ZTBASE_ERR_INVALIDARG;
   char exe[kExePathArea];
   char exeFolder[kExePathArea];
@@ -127,9 +127,12 @@ ZtResult GetDataFolder(const char* leaf, ZtChar* path, ZtUInt size) {
   } else {
     char process[kProcessNameArea];
     if (!GetHomeFolder(folder)) return ZTBASE_ERR_FAIL;
-    if (ZtBase_GetProcessName(process, sizeof process) != ZTBASE_ERR_OK) return ZTBASE_ERR_FAIL;
+    if (!application) {
+      if (ZtBase_GetProcessName(process, sizeof process) != ZTBASE_ERR_OK) return ZTBASE_ERR_FAIL;
+      application = process;
+    }
     folder += '.';
-    folder += process;
+    folder += application;
     folder += '/';
   }
   folder += leaf;
@@ -245,6 +248,11 @@ ZtResult ZtBase_GetProcessName(ZtChar* name, ZtUInt size) {
   return ztbase::CopyTextResult(process, name, size);
 }
 
-ZtResult ZtBase_GetConfigPath(ZtChar* path, ZtUInt size) { return GetDataFolder("Cfg", path, size); }
+ZtResult ZtBase_GetConfigPath(ZtChar* path, ZtUInt size) { return GetDataFolder(nullptr, "Cfg", path, size); }
 
-ZtResult ZtBase_GetLogFilePath(ZtChar* path, ZtUInt size) { return GetDataFolder("Log", path, size); }
+ZtResult ZtBase_GetAppConfigPath(const ZtChar* application, ZtChar* path, ZtUInt size) {
+  if (!application || !application[0]) return ZTBASE_ERR_INVALIDARG;
+  return GetDataFolder(application, "Cfg", path, size);
+}
+
+ZtResult ZtBase_GetLogFilePath(ZtChar* path, ZtUInt size) { return GetDataFolder(nullptr, "Log", path, size); }

@@ -31,7 +31,7 @@ const char* const kExpectedExports[] = {
     "ZtBase_GetTmpPath", "ZtBase_GetCurrentDir", "ZtBase_SetCurrentDir", "ZtBase_CreateDir", "ZtBase_DeleteDir",
     "ZtBase_DeleteFile", "ZtBase_GetModuleName", "ZtBase_GetUuid", "ZtBase_GetTmpFileName",
     "ZtBase_GetDocumentsPath", "ZtBase_GetProcessName", "ZtBase_GetFilePath", "ZtBase_GetConfigPath",
-    "ZtBase_GetLogFilePath", "ZtBase_GetFileName", "ZtBase_GetFilePrefix", "ZtBase_GetFileSuffix",
+    "ZtBase_GetAppConfigPath", "ZtBase_GetLogFilePath", "ZtBase_GetFileName", "ZtBase_GetFilePrefix", "ZtBase_GetFileSuffix",
     "ZtBase_StandardiseFileName",
     // codecs, buffers, named pipes, crash
     "ZtBase_Base64Encode", "ZtBase_Base64Decode", "ZtBase_CreateBuffer", "ZtBase_CreateBufferFromData",

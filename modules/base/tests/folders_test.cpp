@@ -190,6 +190,9 @@ TEST(Folders, NullArgumentsAndZeroSizeAreRefused) {
       {"GetProcessName", [&] { return ZtBase_GetProcessName(buffer, 0); }},
       {"GetFilePath", [&] { return ZtBase_GetFilePath(nullptr, buffer, 16); }},
       {"GetConfigPath", [&] { return ZtBase_GetConfigPath(nullptr, 16); }},
+      {"GetAppConfigPath", [&] { return ZtBase_GetAppConfigPath("App", nullptr, 16); }},
+      {"GetAppConfigPath without name", [&] { return ZtBase_GetAppConfigPath(nullptr, buffer, 16); }},
+      {"GetAppConfigPath empty name", [&] { return ZtBase_GetAppConfigPath("", buffer, 16); }},
       {"GetLogFilePath", [&] { return ZtBase_GetLogFilePath(buffer, 0); }},
       {"GetFileName", [&] { return ZtBase_GetFileName("/a", nullptr, 16); }},
       {"GetFilePrefix", [&] { return ZtBase_GetFilePrefix(nullptr, buffer, 16); }},
@@ -381,6 +384,10 @@ TEST(Folders, FirstCfgRelocatesConfigAndLogFolders) {
     ASSERT_EQ(ZTBASE_ERR_OK, ZtBase_GetLogFilePath(log, sizeof log));
     EXPECT_EQ(c.folder + "Cfg/", cfg);
     EXPECT_EQ(c.folder + "Log/", log);
+    // A library's own folder follows the same rule under its fixed name.
+    char app[512];
+    ASSERT_EQ(ZTBASE_ERR_OK, ZtBase_GetAppConfigPath("WexaScan", app, sizeof app));
+    EXPECT_EQ((c.folder == homeForm ? passwordHome() + ".WexaScan/" : c.folder) + "Cfg/", app);
 
     char tight[512] = "keep";
     EXPECT_EQ(ZTBASE_ERR_FAIL, ZtBase_GetConfigPath(tight, static_cast<ZtUInt>(strlen(cfg))));

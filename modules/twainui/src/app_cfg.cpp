@@ -1,10 +1,8 @@
 // Typed settings in default.ini and config.ini: path building, UTF-8 conversion and value clamping.
 #include "app_cfg.h"
 
-#include <pwd.h>
 #include <stdlib.h>
 #include <string.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <string>
@@ -27,23 +25,6 @@ constexpr unsigned kDefaultTextArea = 2048;
 constexpr unsigned kConfigTextArea = 512;
 
 enum class Ini { kDefault, kConfig };
-
-bool home_folder(std::string& home) {
-  const char* variable = getenv("HOME");
-  if (variable && variable[0] == '/') {
-    home = variable;
-  } else {
-    long hint = sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(hint > 0 ? static_cast<size_t>(hint) : 16384);
-    struct passwd entry;
-    struct passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !entry.pw_dir)
-      return false;
-    home = entry.pw_dir;
-  }
-  if (home.empty() || home.back() != '/') home += '/';
-  return true;
-}
 
 // Folder of the file, created first when `create`; false when it cannot be named in the work area.
 bool ini_path(Ini ini, bool create, std::string& path) {
@@ -93,12 +74,8 @@ void save_int(Ini ini, const char* section, const char* key, int value) {
 
 int GetConfigPath(char* path, unsigned int size) {
   if (!path || size == 0) return ZTBASE_ERR_INVALIDARG;
-  std::string home;
-  if (!home_folder(home)) return ZTBASE_ERR_FAIL;
-  const std::string folder = home + "." + kApplicationName + "/Cfg/";
-  if (folder.size() + 1 > size) return ZTBASE_ERR_FAIL;
-  memcpy(path, folder.c_str(), folder.size() + 1);
-  return ZTBASE_ERR_OK;
+  // The suite's one folder rule (first.cfg, else the password-database home), under the library's name.
+  return ZtBase_GetAppConfigPath(kApplicationName, path, size) == ZTBASE_ERR_OK ? ZTBASE_ERR_OK : ZTBASE_ERR_FAIL;
 }
 
 QString getDefaultCfgValue(const char* section, const char* key, const QString& def) {

@@ -4,10 +4,10 @@
 
 #include <QString>
 
-// The library's own configuration folder: the home folder, '.', "WexaScan" and "/Cfg/". The home folder is
-// $HOME when it is an absolute path, else the password-database entry of the real user. 3 for a null
-// `path` or a zero `size`, 1 when the text with its terminator does not fit `size`, otherwise 0. The folder
-// is not created.
+// The library's own configuration folder, by the suite's folder rule: <local_data_path>/Cfg/ when first.cfg
+// beside the program names one, else the password-database home of the real user, '.', "WexaScan" and
+// "/Cfg/". 3 for a null `path` or a zero `size`, 1 when the text with its terminator does not fit `size`
+// or the folder cannot be named, otherwise 0. The folder is not created.
 int GetConfigPath(char* path, unsigned int size);
 
 // default.ini in GetConfigPath(). Reads give `def` when the file, section or key is missing; a saved float

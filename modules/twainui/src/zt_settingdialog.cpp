@@ -111,7 +111,27 @@ void zt_settingdialog::showEvent(QShowEvent* event) {
   // Laid out now: the first show widens the dialog where a language's texts need it.
   m_widthFitted = true;
   const int fitting = fittingWidth();
-  if (fitting > width()) resize(fitting, height());
+  // The scheme column used to be 500 pixels high; the dialog keeps that height where the screen has it,
+  // and on a shorter screen the pages' scroll areas take what is left.
+  const int tall = m_schemeGroup ? height() + std::max(0, kSchemeColumnHeight - m_schemeGroup->height()) : height();
+  resize(std::max(fitting, width()), tall);
+  fitIntoScreen();
+}
+
+void zt_settingdialog::fitIntoScreen() {
+  const QScreen* screen = this->screen();
+  if (!screen) return;
+  const QRect room = screen->availableGeometry();
+  // The window manager's frame counts too; before it is known, frame and client are the same.
+  const int frameWidth = frameGeometry().width() - width();
+  const int frameHeight = frameGeometry().height() - height();
+  const int w = std::max(minimumWidth(), std::min(width(), room.width() - frameWidth));
+  const int h = std::max(minimumSizeHint().height(), std::min(height(), room.height() - frameHeight));
+  if (w != width() || h != height()) resize(w, h);
+  QRect frame = frameGeometry();
+  frame.moveLeft(std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width())));
+  frame.moveTop(std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height())));
+  move(frame.topLeft());
 }
 
 int zt_settingdialog::fittingWidth() const {
@@ -130,7 +150,10 @@ int zt_settingdialog::fittingWidth() const {
   // What the dialog holds besides the shown page keeps its width: the scheme column, margins, frames.
   const int around = width() - shown->width();
   int needed = std::max(kBaseWidth, around + pages);
-  if (const QScreen* screen = this->screen()) needed = std::min(needed, std::max(kBaseWidth, screen->availableGeometry().width()));
+  if (const QScreen* screen = this->screen()) {
+    const int frameWidth = frameGeometry().width() - width();
+    needed = std::min(needed, std::max(kBaseWidth, screen->availableGeometry().width() - frameWidth));
+  }
   return needed;
 }
 
@@ -157,9 +180,11 @@ void zt_settingdialog::createUI() {
   m_buttonRow->addWidget(btnCancel);
 
   auto* schemeGroup = new QGroupBox(tr("configuration scheme management"), this);
-  schemeGroup->setFixedSize(195, 500);
+  m_schemeGroup = schemeGroup;
   auto* schemeLayout = new QVBoxLayout(schemeGroup);
   create_scheme_management_ui(schemeLayout);
+  // As wide as its texts in the session's language (at least the old 195 pixels), its height free.
+  schemeGroup->setFixedWidth(std::max(195, schemeGroup->sizeHint().width()));
   auto* right = new QVBoxLayout;
   right->addWidget(m_tabs);
   auto* middle = new QHBoxLayout;

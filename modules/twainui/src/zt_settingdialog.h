@@ -108,6 +108,10 @@ class zt_settingdialog : public QDialog {
   // The dialog's width: 740, or what the widest page and the tab bar need in the shown language.
   int fittingWidth() const;
   void showEvent(QShowEvent* event) override;
+  // Shrinks the dialog to the screen's available geometry where it is larger, and moves it inside.
+  void fitIntoScreen();
+  static constexpr int kSchemeColumnHeight = 500;
+  QWidget* m_schemeGroup = nullptr;
   bool m_widthFitted = false;
   void initUi();
   void createUI();

@@ -20,6 +20,10 @@
 #include "zt_settingdialog.h"
 
 namespace {
+constexpr int kSchemeBoxMaxWidth = 320;
+}  // namespace
+
+namespace {
 
 // A credential: never stored in a scheme file.
 const char kTokenOption[] = "token";
@@ -33,10 +37,13 @@ const char kLanguageOption[] = "language";
 void zt_settingdialog::create_scheme_management_ui(QVBoxLayout* layout) {
   layout->addSpacing(30);
   auto* title = new QLabel(tr("existing configuration scheme"));
-  title->setFixedWidth(180);
+  title->setMinimumWidth(180);
   layout->addWidget(title);
   m_schemeBox = new QComboBox;
-  m_schemeBox->setFixedWidth(180);
+  // Wide enough for the scheme names it starts with, within reason; a longer name added later is elided.
+  m_schemeBox->setMinimumWidth(180);
+  m_schemeBox->setMaximumWidth(kSchemeBoxMaxWidth);
+  m_schemeBox->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
   layout->addWidget(m_schemeBox);
   fillSchemeBox();
   layout->addSpacing(10);
@@ -45,8 +52,8 @@ void zt_settingdialog::create_scheme_management_ui(QVBoxLayout* layout) {
   m_btnDeleteScheme = new QPushButton(tr("Delete"));
   m_btnDeleteAll = new QPushButton(tr("Delete all"));
   for (QPushButton* button : {m_btnAddScheme, m_btnSaveScheme, m_btnDeleteScheme, m_btnDeleteAll}) {
-    button->setFixedWidth(110);
-    layout->addWidget(button);
+    button->setMinimumWidth(110);
+    layout->addWidget(button, 0, Qt::AlignLeft);
     layout->addSpacing(10);
     connect(button, &QPushButton::clicked, this, &zt_settingdialog::slot_pushButton_scheme_management);
   }
@@ -55,8 +62,8 @@ void zt_settingdialog::create_scheme_management_ui(QVBoxLayout* layout) {
   m_inconsistentLabel->setStyleSheet("color:red;");
   layout->addWidget(m_inconsistentLabel);
   m_btnRestore = new QPushButton(tr("Restore"));
-  m_btnRestore->setFixedWidth(110);
-  layout->addWidget(m_btnRestore);
+  m_btnRestore->setMinimumWidth(110);
+  layout->addWidget(m_btnRestore, 0, Qt::AlignLeft);
   connect(m_btnRestore, &QPushButton::clicked, this, &zt_settingdialog::slot_pushButton_scheme_management);
   layout->addStretch();
   updateRestorePushButton();

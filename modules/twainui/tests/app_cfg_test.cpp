@@ -1,4 +1,4 @@
-// INI helpers: default.ini under HOME (first save creating its folder, typed values, clamping) and config.ini.
+// INI helpers: default.ini in the library's configuration folder (first save creating its folder, typed values, clamping) and config.ini.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -10,37 +10,33 @@
 #include <vector>
 
 #include "app_cfg.h"
+#include "ZtUtility.h"
+#include "twainui_test_sandbox.h"
 #include "twainui_test_util.h"
 
 namespace {
 
 using twainui_test::TempFolder;
 
-// HOME points into a scratch folder for the duration of a test.
+// The sandbox's first.cfg moves the library's configuration folder; each test starts without it.
 class DefaultIni : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* home = getenv("HOME");
-    had_home_ = home != nullptr;
-    if (home) old_home_ = home;
-    setenv("HOME", home_.path().c_str(), 1);
+    ASSERT_FALSE(twainui_test::sandboxFolder().empty()) << "the tests run in a sandbox";
+    std::error_code ignored;
+    twainui_test::fs::remove_all(dataFolder(), ignored);
   }
   void TearDown() override {
-    if (had_home_)
-      setenv("HOME", old_home_.c_str(), 1);
-    else
-      unsetenv("HOME");
+    std::error_code ignored;
+    twainui_test::fs::remove_all(dataFolder(), ignored);
   }
-  std::string cfgFolder() const { return home_.path() + "/.WexaScan/Cfg/"; }
+  std::string dataFolder() const { return twainui_test::sandboxFolder() + "data"; }
+  std::string cfgFolder() const { return dataFolder() + "/Cfg/"; }
   std::string iniFile() const { return cfgFolder() + "default.ini"; }
   void writeIni(const std::string& text) {
     twainui_test::fs::create_directories(cfgFolder());
     twainui_test::writeFile(iniFile(), text);
   }
-
-  TempFolder home_;
-  bool had_home_ = false;
-  std::string old_home_;
 };
 
 TEST_F(DefaultIni, ConfigPath) {
@@ -56,9 +52,16 @@ TEST_F(DefaultIni, ConfigPath) {
   EXPECT_EQ(GetConfigPath(nullptr, 10), 3);
   EXPECT_EQ(GetConfigPath(path, 0), 3);
 
-  setenv("HOME", (home_.path() + "/").c_str(), 1);  // a trailing '/' is not doubled
-  ASSERT_EQ(GetConfigPath(path, sizeof path), 0);
+  // HOME does not move it: the folder follows the suite's one rule, as config.ini's does.
+  const std::string home = getenv("HOME") ? getenv("HOME") : "";
+  setenv("HOME", "/nonexistent-home", 1);
+  const int moved = GetConfigPath(path, sizeof path);
+  setenv("HOME", home.c_str(), 1);
+  ASSERT_EQ(moved, 0);
   EXPECT_EQ(std::string(path), cfgFolder());
+  char suite[512];
+  ASSERT_EQ(ZtBase_GetConfigPath(suite, sizeof suite), ZTBASE_ERR_OK);
+  EXPECT_EQ(std::string(suite), cfgFolder());
 }
 
 TEST_F(DefaultIni, ReadsCreateNothingFirstSaveCreatesFolder) {
@@ -66,7 +69,7 @@ TEST_F(DefaultIni, ReadsCreateNothingFirstSaveCreatesFolder) {
   EXPECT_EQ(getDefaultCfgValue("scan", "count", 42), 42);
   EXPECT_TRUE(getDefaultCfgValue("scan", "flag", true));
   EXPECT_FALSE(searchKeyName("scan", "name"));
-  EXPECT_FALSE(twainui_test::fs::exists(home_.path() + "/.WexaScan"));
+  EXPECT_FALSE(twainui_test::fs::exists(dataFolder()));
 
   saveDefaultCfgValue("scan", "name", QString("value"));
   EXPECT_EQ(twainui_test::readFile(iniFile()), std::optional<std::string>("[scan]\nname=value\n"));
@@ -188,7 +191,7 @@ TEST(ConfigIni, SavesIntoSuiteConfigFolder) {
   twainui_test::writeFile(scratch.file("first.cfg"), "[constraints]\nlocal_data_path=" + scratch.file("data") + "\n");
   int status = -1;
   const std::string output = twainui_test::runCommand(
-      "TWAINUI_CONFIG_PROBE=1 '" + copy + "' --gtest_filter=ConfigIni.SavesIntoSuiteConfigFolder 2>&1", &status);
+      "TWAINUI_CONFIG_PROBE=1 TWAINUI_TEST_SANDBOX='" + scratch.path() + "/' '" + copy + "' --gtest_filter=ConfigIni.SavesIntoSuiteConfigFolder 2>&1", &status);
   EXPECT_EQ(status, 0) << output;
   EXPECT_EQ(twainui_test::readFile(scratch.file("data/Cfg/config.ini")),
             std::optional<std::string>("[global]\nlanguage=中文\ncount=-7\nflag=1\n"));

@@ -1,5 +1,7 @@
 // The settings dialog in the four languages: translated texts, and screenshots for a look by eye.
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QGroupBox>
 #include <QPixmap>
 #include <QPushButton>
@@ -72,10 +74,11 @@ TEST_F(SettingsTest, EveryPageFitsTheDialogInEnglishAndChinese) {
       if (b->text() == QCoreApplication::translate("zt_settingdialog", "Restore")) EXPECT_FALSE(b->isVisible());
     auto* tabs = dialog->findChild<QTabWidget*>();
     ASSERT_NE(tabs, nullptr);
-    // A screen narrower than the texts need gets a dialog as wide as the screen (the offscreen one is 800).
+    // A screen narrower than the texts need gets a dialog as wide as the screen with its frame (the
+    // offscreen one is 800).
     const int screenWidth = dialog->screen()->availableGeometry().width();
-    if (dialog->width() >= screenWidth) {
-      EXPECT_EQ(dialog->width(), std::max(740, screenWidth));
+    if (dialog->frameGeometry().width() >= screenWidth) {
+      EXPECT_EQ(dialog->frameGeometry().width(), std::max(740, screenWidth));
       delete dialog;
       QCoreApplication::removeTranslator(&translator);
       continue;
@@ -92,6 +95,44 @@ TEST_F(SettingsTest, EveryPageFitsTheDialogInEnglishAndChinese) {
     tabs->setCurrentIndex(0);
     waitFor([] { return false; }, 50);
     EXPECT_TRUE(dialog->grab().save(QString("%1/settings_fit_%2.png").arg(SETTINGS_SHOT_DIR, c.language)));
+    delete dialog;
+    QCoreApplication::removeTranslator(&translator);
+  }
+  lang_set_code_page(LANG_CODE_PAGE_ZH_CN);
+}
+
+// On a screen smaller than the texts need (the offscreen screen is 800 by 600) the dialog stays inside the
+// screen's free area and the scheme column shows its texts whole; where the screen leaves room for every
+// tab, the tab bar needs no scroll buttons.
+TEST_F(SettingsTest, DialogStaysOnTheScreenWithItsTextsWhole) {
+  const struct {
+    int codePage;
+    const char* language;
+  } cases[] = {{LANG_CODE_PAGE_EN, "zh_EN"}, {LANG_CODE_PAGE_ZH_CN, "zh_CN"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    QTranslator translator;
+    ASSERT_NO_FATAL_FAILURE(openInLanguage(c.codePage, c.language, translator));
+    zt_settingdialog* dialog = openDialog(true);
+    waitFor([] { return false; }, 100);
+    const QRect room = dialog->screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(dialog->frameGeometry())) << dialog->frameGeometry().x() << "," << dialog->frameGeometry().y()
+                                                        << " " << dialog->frameGeometry().width() << "x"
+                                                        << dialog->frameGeometry().height();
+    auto* box = dialog->findChild<QComboBox*>();
+    ASSERT_NE(box, nullptr);
+    for (QComboBox* b : dialog->findChildren<QComboBox*>())
+      if (b->parentWidget() && qobject_cast<QGroupBox*>(b->parentWidget())) box = b;
+    EXPECT_GE(box->width(), box->sizeHint().width()) << box->currentText().toStdString();
+    for (QLabel* label : box->parentWidget()->findChildren<QLabel*>())
+      if (!label->wordWrap()) EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+    for (QPushButton* b : box->parentWidget()->findChildren<QPushButton*>())
+      EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+    auto* tabs = dialog->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    if (dialog->frameGeometry().width() < room.width())
+      EXPECT_GE(tabs->tabBar()->width(), tabs->tabBar()->sizeHint().width());
+    EXPECT_TRUE(dialog->grab().save(QString("%1/settings_screen_%2.png").arg(SETTINGS_SHOT_DIR, c.language)));
     delete dialog;
     QCoreApplication::removeTranslator(&translator);
   }

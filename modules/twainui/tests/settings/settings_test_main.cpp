@@ -1,4 +1,4 @@
-// Entry of the settings dialog tests: offscreen Qt application, scratch home folder, one simulated scanner.
+// Entry of the settings dialog tests: offscreen Qt application, sandbox for the data folders, one simulated scanner.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string.h>
@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include "settings_fixture.h"
+#include "twainui_test_sandbox.h"
 #include "twainui_test_util.h"
 
 int main(int argc, char** argv) {
@@ -16,8 +17,9 @@ int main(int argc, char** argv) {
     }
   }
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  const int sandboxed = twainui_test::runInSandbox(argc, argv);  // the configuration folders live in it
+  if (sandboxed >= 0) return sandboxed;
   twainui_test::TempFolder home;
-  setenv("HOME", home.path().c_str(), 1);
   const std::string catalogue = home.file("catalogue.json");
   twainui_test::writeFile(catalogue, settings_test::kCatalogue);
   setenv("WEXA_SIM_CATALOGUE", catalogue.c_str(), 1);

@@ -1,10 +1,11 @@
-// Entry of the user-interface tests: an offscreen Qt application, a scratch home folder, then the tests.
+// Entry of the user-interface tests: an offscreen Qt application, a sandbox for the data folders, then the tests.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <QApplication>
 
+#include "twainui_test_sandbox.h"
 #include "twainui_test_util.h"
 
 int main(int argc, char** argv) {
@@ -16,8 +17,9 @@ int main(int argc, char** argv) {
     }
   }
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  const int sandboxed = twainui_test::runInSandbox(argc, argv);  // the configuration folders live in it
+  if (sandboxed >= 0) return sandboxed;
   twainui_test::TempFolder home;
-  setenv("HOME", home.path().c_str(), 1);  // the library's configuration folder lives below it
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
   ::testing::InitGoogleTest(&argc, argv);
