@@ -297,8 +297,11 @@ int SplitSegR2L(CSegData* seg, ENG20Array& out, TGlobalData* g) {
   w.cands = (OUT_PUT*)malloc(sizeof(OUT_PUT) * n1);
   w.lefts = (int*)malloc(sizeof(int) * n1);
   w.readings = (ENG20SplitReading*)malloc(sizeof(ENG20SplitReading) * n1);
-  w.accL = (int*)malloc(sizeof(int) * (n1 + 1));
-  w.accR = (int*)malloc(sizeof(int) * (n1 + 1));
+  // An alternative narrower than the piece it replaces moves R back up once, so the loop is bounded by
+  // a count of choices rather than by R alone; every choice inserts at most two pieces.
+  const int maxChoices = 2 * (w.n + 2);
+  w.accL = (int*)malloc(sizeof(int) * (size_t)(2 * maxChoices + 2));
+  w.accR = (int*)malloc(sizeof(int) * (size_t)(2 * maxChoices + 2));
   w.dotFlags = (int*)calloc((size_t)marks + 1, sizeof(int));
   if (w.cands)
     for (size_t i = 0; i < n1; ++i) OUT_PUTInit(&w.cands[i]);
@@ -309,7 +312,7 @@ int SplitSegR2L(CSegData* seg, ENG20Array& out, TGlobalData* g) {
   }
   GetBlockRect(seg, w.boxes);
   int R = w.n;
-  while (R >= 0 && !w.failed) {
+  for (int choices = 0; R >= 0 && !w.failed && choices < maxChoices; ++choices) {
     Scan(w, R);
     R = ChooseSplitPiece(w, R);
   }
