@@ -3,6 +3,7 @@
 // character and word error rates and the share of unread characters ('~') tabulated per face and size.
 //
 //   eng20_eval [--validation] [--faces NAME,...] [--sizes 10,12] [--pages N] [--texts N] [--no-tesseract]
+//              [--split-off] (letter splitting switched off, for comparison)
 //              [--table FILE] [--dump DIR]
 #include <errno.h>
 #include <iconv.h>
@@ -28,7 +29,7 @@ using namespace eng20pages;
 namespace {
 
 struct Options {
-  bool validation = false, tesseract = true;
+  bool validation = false, tesseract = true, splitOff = false;
   std::vector<std::string> faces;
   std::vector<double> sizes{10, 12};
   int pages = 1;  // pages per license text
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
     auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
     if (a == "--validation") o.validation = true;
     else if (a == "--no-tesseract") o.tesseract = false;
+    else if (a == "--split-off") o.splitOff = true;
     else if (a == "--faces") o.faces = Split(value());
     else if (a == "--sizes") {
       o.sizes.clear();
@@ -93,7 +95,7 @@ int main(int argc, char** argv) {
     else if (a == "--dump") o.dump = value();
     else {
       fprintf(stderr, "usage: eng20_eval [--validation] [--faces NAME,...] [--sizes 10,12] [--pages N] "
-                      "[--texts N] [--no-tesseract] [--table FILE] [--dump DIR]\n");
+                      "[--texts N] [--no-tesseract] [--split-off] [--table FILE] [--dump DIR]\n");
       return 2;
     }
   }
@@ -111,6 +113,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "eng20_eval: the Western engine did not start\n");
     return 1;
   }
+  engine->splitOff = o.splitOff ? 1 : 0;
   std::unique_ptr<tesseract::TessBaseAPI> tess;
   if (o.tesseract) {
     setenv("OMP_THREAD_LIMIT", "1", 1);
