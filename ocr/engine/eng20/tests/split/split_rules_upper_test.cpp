@@ -14,19 +14,7 @@ struct UpperCase {
   OUT_PUT cand;
   UpperCase(uint16_t code, int16_t measure, std::vector<uint32_t> flags = {0, 0x40, 0})
       : s(std::vector<std::string>(24, std::string(30, '#')), {5, 9, 14}, flags, {20, 20, 20}) {
-    CSegDataInit(&piece);
-    piece.box = tagENG20RECT{10, 0, 20, 23};
-    piece.inkTop = 4;
-    piece.inkBottom = 21;
-    piece.code[0] = code;
-    piece.dist[0] = (uint16_t)measure;
-    piece.measure = measure;
-    piece.count = 1;
-    OUT_PUTInit(&cand);
-    cand.count = 1;
-    cand.box = tagENG20RECT{15, 0, 20, 23};
-    cand.inkTop = 4;
-    cand.inkBottom = 21;
+    InitRulePiece(&piece, &cand, tagENG20RECT{10, 0, 20, 23}, tagENG20RECT{15, 0, 20, 23}, code, measure);
   }
   ~UpperCase() { free(cand.markList); }
   void Cand(uint16_t code, int16_t measure) {
