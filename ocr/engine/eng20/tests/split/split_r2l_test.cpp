@@ -57,6 +57,10 @@ TEST(SplitR2L, PiecesAndResult) {
        {{10, 19, -1, 'b', 20, 20}, {0, 9, -1, 'a', 20, 20}, {0, 19, -1, 'x', 30, 30}}, 0, 1, "x"},
       {"across a touching cut the wider reading wins when it reads better", {9}, {0},
        {{10, 19, -1, 'b', 60, 60}, {0, 9, -1, 'a', 20, 20}, {0, 19, -1, 'x', 10, 10}}, 0, 1, "x"},
+      {"a v whose wider reading is a w within 19 becomes the w", {9}, {0},
+       {{10, 19, -1, 'v', 30, 30}, {0, 9, -1, 'x', 30, 30}, {0, 19, -1, 'w', 40, 40}}, 0, 1, "w"},
+      {"a v whose rest reads r still takes a w within 20, as the wider comparable reading", {9}, {0},
+       {{10, 19, -1, 'v', 30, 30}, {0, 9, -1, 'r', 30, 30}, {0, 19, -1, 'w', 40, 40}}, 0, 1, "w"},
       {"nothing readable: a reject for each strip", {9}, {0x40}, {}, 0, 1, "~~"},
       {"splitting off: no piece, result 0", {9}, {0x40}, {{0, 19, -1, 'o', 20, 20}}, 1, 0, ""},
   };
