@@ -6,6 +6,7 @@
 // --pinyin loads Pinyin beside English and counts the output codes below 32.
 //
 //   eng20_eval [--validation] [--faces NAME,...] [--sizes 10,12] [--pages N] [--texts N] [--no-tesseract]
+//              [--split-off] (letter splitting switched off, for comparison)
 //              [--table FILE] [--dump DIR] [--font NAME=FILE]... [--degraded] [--reread] [--pinyin]
 #include <errno.h>
 #include <iconv.h>
@@ -33,7 +34,7 @@ using namespace eng20pages;
 namespace {
 
 struct Options {
-  bool validation = false, tesseract = true;
+  bool validation = false, tesseract = true, splitOff = false;
   std::vector<std::string> faces;
   std::vector<Face> fontFiles;  // --font NAME=FILE: faces outside the set, read the same way
   std::vector<double> sizes{10, 12};
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
     auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
     if (a == "--validation") o.validation = true;
     else if (a == "--no-tesseract") o.tesseract = false;
+    else if (a == "--split-off") o.splitOff = true;
     else if (a == "--faces") o.faces = Split(value());
     else if (a == "--sizes") {
       o.sizes.clear();
@@ -156,7 +158,7 @@ int main(int argc, char** argv) {
     else if (a == "--pinyin") o.pinyin = true;
     else {
       fprintf(stderr, "usage: eng20_eval [--validation] [--faces NAME,...] [--sizes 10,12] [--pages N] "
-                      "[--texts N] [--no-tesseract] [--table FILE] [--dump DIR] [--font NAME=FILE]... "
+                      "[--texts N] [--no-tesseract] [--split-off] [--table FILE] [--dump DIR] [--font NAME=FILE]... "
                       "[--degraded] [--reread] [--pinyin]\n");
       return 2;
     }
@@ -177,6 +179,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "eng20_eval: the Western engine did not start\n");
     return 1;
   }
+  engine->splitOff = o.splitOff ? 1 : 0;
   std::unique_ptr<tesseract::TessBaseAPI> tess;
   if (o.tesseract) {
     setenv("OMP_THREAD_LIMIT", "1", 1);

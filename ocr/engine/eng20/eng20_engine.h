@@ -137,6 +137,9 @@ struct TGlobalData {
   // Tests only, never set by the library: stands in for CheckMeasure in the letter splitting (a scripted
   // recogniser); null = CheckMeasure.
   int (*splitMeasure)(CSegData* piece, TGlobalData* g, int lineCheck, int fullHeight);
+  // Tests and benchmarks only, never set by the library: the right-to-left split answers 0 (the word is
+  // kept whole), for the comparison with splitting off.
+  int32_t splitOff;
 };
 
 // Names of the databases by language code - 99 (entries 0 and 1 are not Western databases).

@@ -136,6 +136,8 @@ void PermuteSeg_0x9C(CSegData* seg, CSegData* piece, int L, int R, tagENG20RECT*
                      int* lefts, uint8_t* buffer, TGlobalData* g);
 // Writes the piece's reading into the alternative (its mark list moves there) with left index `index`.
 void WriteAlternative(OUT_PUT* alt, int* altIndex, CSegData* piece, int index);
+// A candidate's reading into the alternative (its mark list moves there) with left index `index`.
+void WriteAlternativeFrom(OUT_PUT* alt, int* altIndex, OUT_PUT& c, int index);
 // 'u' and class 'u': 3 when a narrower 'r', dotted 'i' or 'j', 'x'-class or 't' candidate refuses the
 // piece (drop it), else 0; a 'J' that beats it makes its reading the alternative.
 int PermuteSeg_u(CSegData* seg, CSegData* piece, int L, OUT_PUT* cands, int count, int* lefts, OUT_PUT* alt,
@@ -152,5 +154,47 @@ void PermuteSeg_w(CSegData* seg, CSegData* piece, int L, int R, OUT_PUT* cands, 
 // (drop it), else 0. It may write the piece's or an 'n' candidate's reading into the alternative.
 int PermuteSeg_m(CSegData* seg, CSegData* piece, int L, int R, tagENG20RECT* boxes, OUT_PUT* cands, int count,
                  int* lefts, OUT_PUT* alt, int* altIndex, uint8_t* buffer, TGlobalData* g);
+
+// ---- Letter rules for capitals, digits, punctuation and ligatures (splitseg_rules_upper.cpp) ----
+// Small marks and punctuation, run on every trial piece before the letter rules: 0 go on, 1 the piece
+// stands (record it and end the scan), 4 drop it. right is the piece accepted last, or null.
+int PermuteSmallSeg(CSegData* seg, CSegData* piece, int L, int R, tagENG20RECT* boxes, OUT_PUT* cands, int count,
+                    int* lefts, CSegData* right, TGlobalData* g);
+// Ligature classes 20 .. 25: refused over a gap; 'ffl'/'ffi' give way to 'ff' + a narrower 'l' or 'i'.
+void PermuteCombineSeg(CSegData* seg, CSegData* piece, int L, int R, OUT_PUT* cands, int count, int* lefts,
+                       uint8_t* buffer, TGlobalData* g);
+// 'B', '6' or sharp s: a '3' cut off high is refused.
+void PermuteSeg_B(CSegData* seg, CSegData* piece, OUT_PUT* cands, int count, int* lefts);
+// 'D' behind a clean cut: a ')' or '>' cut off through ink gives way.
+void PermuteSeg_D(CSegData* seg, CSegData* piece, int L, OUT_PUT* cands, int count, int* lefts);
+// 'F' free of both neighbours: an '=' or ':' cut off high is refused.
+void PermuteSeg_F(CSegData* seg, CSegData* piece, int L, int R, OUT_PUT* cands, int count, int* lefts,
+                  TGlobalData* g);
+// 'G': candidates that begin well below its top are refused.
+void PermuteSeg_G(CSegData* seg, CSegData* piece, OUT_PUT* cands, int count, int* lefts);
+// 'H' (measure 31 .. 99): a stem, 'i' or 'f' split off it refuses it.
+void PermuteSeg_H(CSegData* seg, CSegData* piece, OUT_PUT* cands, int count, int* lefts, TGlobalData* g);
+// 'J': an upright stem reading as well refuses it.
+void PermuteSeg_J(CSegData* piece, OUT_PUT* cands, int count, TGlobalData* g);
+// 'L': a tall piece cut through ink, a flat or close last strip with its marks, a stroke apart from the rest.
+void PermuteSeg_L(CSegData* seg, CSegData* piece, int L, int R, tagENG20RECT* boxes, OUT_PUT* cands, int count,
+                  int* lefts, int gap);
+// 'M' free of both neighbours: stems, 'A' and '4' cut off it are refused.
+void PermuteSeg_M(CSegData* seg, CSegData* piece, int L, int R, OUT_PUT* cands, int count, int* lefts,
+                  TGlobalData* g);
+// 'N' behind a clean cut: a 'v' cut off through ink gives way.
+void PermuteSeg_N(CSegData* seg, CSegData* piece, int L, OUT_PUT* cands, int count, int* lefts, TGlobalData* g);
+// 'T': its 'r', 'f' and '-' candidates; an 'r' that reads nearly as well becomes the alternative.
+void PermuteSeg_T(CSegData* seg, CSegData* piece, int L, OUT_PUT* cands, int count, int* lefts, OUT_PUT* alt,
+                  int* altIndex);
+// 'U' over a well-read 'l': its reading becomes the alternative and it is refused.
+void PermuteSeg_U(CSegData* seg, CSegData* piece, int L, OUT_PUT* cands, int count, int* lefts, OUT_PUT* alt,
+                  int* altIndex);
+// '7' touching a neighbour and holding a gap is refused.
+void PermuteSeg_7(CSegData* seg, CSegData* piece, int L, int R);
+// Class '.': a '.' cut off through ink is refused.
+void PermuteSeg_dash(CSegData* seg, CSegData* piece, OUT_PUT* cands, int count, int* lefts, TGlobalData* g);
+// 'ff' (measure < 50) gives way to a well-read 'r'.
+void PermuteSeg_r(CSegData* piece, OUT_PUT* cands, int count);
 
 #endif

@@ -611,15 +611,14 @@ void PermuteSeg_w(CSegData* seg, CSegData* piece, int L, int R, OUT_PUT* cands, 
   }
 }
 
-namespace {
-
-// The candidate's reading into the alternative; the candidate keeps no mark list.
 void WriteAlternativeFrom(OUT_PUT* alt, int* altIndex, OUT_PUT& c, int index) {
   free(alt->markList);
   *alt = c;
   c.markList = nullptr;
   *altIndex = index;
 }
+
+namespace {
 
 bool AnyTallStrip(tagENG20RECT* boxes, int from, int to, int height) {
   for (int b = from; b <= to; ++b)

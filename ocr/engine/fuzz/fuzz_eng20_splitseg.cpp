@@ -1,6 +1,6 @@
 // Feeds the services of the Western letter splitting random segments with random cut lines and marks:
-// every trial piece measured and tested, then the mark, reject and rn passes over a row of pieces, read
-// through the built-in databases.
+// every trial piece measured and tested, then the mark, reject and rn passes over a row of pieces, and
+// last the whole right-to-left split of the segment, read through the built-in databases.
 #include <stddef.h>
 #include <stdint.h>
 #include <stdlib.h>
@@ -8,7 +8,7 @@
 
 #include "components.h"
 #include "eng20_engine.h"
-#include "splitseg.h"
+#include "letter_split.h"
 
 namespace {
 
@@ -198,6 +198,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       CheckDot(dotFlags, &seg, pieces, lefts, rights, buffer, g);
       TryRecogRejectSeg(&seg, pieces, lefts, buffer, g);
       CheckInsertDot(dotFlags, pieces, buffer, g);
+      // The split frees the cut lines on every path.
+      ENG20Array split;
+      if (ArrayInit(&split, 50, 50)) {
+        g->segmentationFlag = 0;
+        SplitSegR2L(&seg, split, g);
+        if (seg.splitLines) __builtin_trap();
+        for (int i = 0; i < split.nSize; ++i) DeleteCSegData((CSegData*)split.pData[i]);
+        ArrayTerm(&split);
+      }
     }
   }
   for (int i = 0; i < pieces.nSize; ++i) DeleteCSegData((CSegData*)pieces.pData[i]);

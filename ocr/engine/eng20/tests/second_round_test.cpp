@@ -233,17 +233,20 @@ struct SplitContractCase {
   const char* name;
   ENG20SplitFn split;
   int result;
-  int pieces;
+  int pieces;  // 0: at least one
+  int splitOff;
 };
 
 TEST(SecondRound, SplitContract) {
   const SplitContractCase cases[] = {
-      {"a split: the pieces from left to right replace the whole", SplitInHalves, 0, 2},
-      {"no split: the whole is measured again and kept", NoSplit, 1, 1},
-      {"the interim split keeps the whole", SplitSegR2L, 1, 1},
+      {"a split: the pieces from left to right replace the whole", SplitInHalves, 0, 2, 0},
+      {"no split: the whole is measured again and kept", NoSplit, 1, 1, 0},
+      {"the right-to-left split replaces the whole", SplitSegR2L, 0, 0, 0},
+      {"splitting off keeps the whole", SplitSegR2L, 1, 1, 1},
   };
   for (const SplitContractCase& c : cases) {
     RoundEngine r;
+    r.g->splitOff = c.splitOff;
     CSegData* whole = (CSegData*)malloc(sizeof(CSegData));
     CSegDataInit(whole);
     whole->box = tagENG20RECT{0, 0, 19, 9};
@@ -259,9 +262,13 @@ TEST(SecondRound, SplitContract) {
     ArrayInit(&result, 50, 50);
     EXPECT_EQ(SecRoundSplit(whole, result, r.g, c.split), c.result) << c.name;
     EXPECT_EQ(whole->splitLines, nullptr) << c.name;
-    ASSERT_EQ(result.nSize, c.pieces) << c.name;
+    if (c.pieces)
+      ASSERT_EQ(result.nSize, c.pieces) << c.name;
+    else
+      ASSERT_GE(result.nSize, 1) << c.name;
     if (c.result == 0) {
-      EXPECT_LT(((CSegData*)result.pData[0])->box.right, ((CSegData*)result.pData[1])->box.left) << c.name;
+      for (int i = 1; i < result.nSize; ++i)
+        EXPECT_LE(((CSegData*)result.pData[i - 1])->box.right, ((CSegData*)result.pData[i])->box.left) << c.name;
       EXPECT_EQ(whole->measure, 12345) << c.name;
       DeleteCSegData(whole);
     } else {

@@ -113,3 +113,20 @@ CSegData* MakePiece(tagENG20RECT box, uint16_t code, int16_t measure, uint16_t d
   p->inkBottom = (int16_t)(box.bottom - box.top);
   return p;
 }
+
+void InitRulePiece(CSegData* piece, OUT_PUT* cand, tagENG20RECT box, tagENG20RECT candBox, uint16_t code,
+                   int16_t measure) {
+  CSegDataInit(piece);
+  piece->box = box;
+  piece->inkTop = 4;
+  piece->inkBottom = 21;
+  piece->code[0] = code;
+  piece->dist[0] = (uint16_t)measure;
+  piece->measure = measure;
+  piece->count = 1;
+  OUT_PUTInit(cand);
+  cand->count = 1;
+  cand->box = candBox;
+  cand->inkTop = 4;
+  cand->inkBottom = 21;
+}

@@ -50,6 +50,11 @@ struct CutSeg {
   CSegData* seg() { return &d.seg; }
 };
 
+// A rule test's trial piece reading `code` over box (ink rows 4..21 of a 24-row segment) and its one
+// narrower candidate over candBox, unread.
+void InitRulePiece(CSegData* piece, OUT_PUT* cand, tagENG20RECT box, tagENG20RECT candBox, uint16_t code,
+                   int16_t measure);
+
 // A piece record for the pass tests, owned by the caller's array: box and one reading.
 CSegData* MakePiece(tagENG20RECT box, uint16_t code, int16_t measure, uint16_t dist = 20);
 

@@ -13,19 +13,7 @@ struct RuleCase {
   OUT_PUT cand;
   RuleCase(uint16_t code, int16_t measure, int lower = 20, int right = 20)
       : s(std::vector<std::string>(24, std::string(30, '#')), {5, 9, 22}, {0, 0x40, 0}, {lower, 2, lower}) {
-    CSegDataInit(&piece);
-    piece.box = tagENG20RECT{10, 0, (int16_t)right, 23};
-    piece.inkTop = 4;
-    piece.inkBottom = 21;
-    piece.code[0] = code;
-    piece.dist[0] = (uint16_t)measure;
-    piece.measure = measure;
-    piece.count = 1;
-    OUT_PUTInit(&cand);
-    cand.count = 1;
-    cand.box = tagENG20RECT{6, 0, 20, 23};
-    cand.inkTop = 4;
-    cand.inkBottom = 21;
+    InitRulePiece(&piece, &cand, tagENG20RECT{10, 0, (int16_t)right, 23}, tagENG20RECT{6, 0, 20, 23}, code, measure);
   }
   void Cand(uint16_t code, int16_t measure, uint16_t dist = 30) {
     cand.code[0] = code;
