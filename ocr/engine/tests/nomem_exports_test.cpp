@@ -15,30 +15,17 @@
 #include <vector>
 
 #include "em_ocrapi.h"
+#include "failing_allocations.h"
 
 namespace {
 
-// The n-th engine allocation from now on fails (counting from 0); -1: none fails. Every call is counted.
-std::atomic<long> g_failAt{-1};
-std::atomic<long> g_calls{0};
 // Calls of operator new in the whole process.
 std::atomic<long> g_news{0};
 
-bool Fails() {
-  const long n = g_calls.fetch_add(1);
-  return g_failAt.load() >= 0 && n == g_failAt.load();
-}
-
 }  // namespace
 
-extern "C" {
-void* __real_malloc(size_t size);
-void* __real_calloc(size_t n, size_t size);
-void* __real_realloc(void* p, size_t size);
-void* __wrap_malloc(size_t size) { return Fails() ? nullptr : __real_malloc(size); }
-void* __wrap_calloc(size_t n, size_t size) { return Fails() ? nullptr : __real_calloc(n, size); }
-void* __wrap_realloc(void* p, size_t size) { return Fails() ? nullptr : __real_realloc(p, size); }
-}
+using failing_allocations::g_calls;
+using failing_allocations::g_failAt;
 
 // The layout takes nothing through operator new (whose failure would throw through the stages and
 // lose what they hold): counted here.

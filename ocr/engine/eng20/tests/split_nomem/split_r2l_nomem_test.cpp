@@ -1,34 +1,13 @@
-// The right-to-left split when an allocation fails: malloc, calloc and realloc are wrapped at link time
-// (-Wl,--wrap) and fail on a chosen call; every failure leaves the output empty or whole, and the cut
+// The right-to-left split when an allocation fails (failing_allocations.h): every failure leaves the output empty or whole, and the cut
 // lines freed.
 #include <gtest/gtest.h>
 
-#include <atomic>
-
+#include "failing_allocations.h"
 #include "letter_split.h"
 #include "split_harness.h"
 
-namespace {
-
-// The n-th allocation from now on fails (counting from 0); -1: none fails.
-std::atomic<long> g_failAt{-1};
-std::atomic<long> g_calls{0};
-
-bool Fails() {
-  const long n = g_calls.fetch_add(1);
-  return g_failAt.load() >= 0 && n == g_failAt.load();
-}
-
-}  // namespace
-
-extern "C" {
-void* __real_malloc(size_t size);
-void* __real_calloc(size_t n, size_t size);
-void* __real_realloc(void* p, size_t size);
-void* __wrap_malloc(size_t size) { return Fails() ? nullptr : __real_malloc(size); }
-void* __wrap_calloc(size_t n, size_t size) { return Fails() ? nullptr : __real_calloc(n, size); }
-void* __wrap_realloc(void* p, size_t size) { return Fails() ? nullptr : __real_realloc(p, size); }
-}
+using failing_allocations::g_calls;
+using failing_allocations::g_failAt;
 
 namespace {
 
@@ -57,7 +36,9 @@ int RunOnce(long failAt, long* calls) {
   g_failAt = -1;
   *calls = g_calls;
   EXPECT_EQ(s.seg()->splitLines, nullptr) << "failing call " << failAt;
-  if (result == 0) EXPECT_EQ(out.nSize, 0) << "failing call " << failAt;
+  if (result == 0) {
+    EXPECT_EQ(out.nSize, 0) << "failing call " << failAt;
+  }
   for (int i = 0; i < out.nSize; ++i) DeleteCSegData((CSegData*)out.pData[i]);
   ArrayTerm(&out);
   return result;
