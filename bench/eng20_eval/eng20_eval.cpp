@@ -47,11 +47,7 @@ struct Options {
 // The page of the set with the degradations of a poor scan, all from the page's seed.
 bool RenderDegradedPage(const std::string& text, const Face& face, double size, uint32_t seed, TestPage* page,
                         std::string* error) {
-  RenderOptions r;
-  r.fontFile = face.file;
-  r.faceIndex = face.index;
-  r.pointSize = size;
-  r.seed = seed;
+  RenderOptions r = SetPageOptions(face, size, seed);
   r.threshold = 96 + (int)(seed % 3) * 16;
   r.blur = 0.6;
   r.speckle = 0.0015;

@@ -48,7 +48,7 @@ int IsMeanlessSeg(CSegData* seg, CSegData* piece, int L, int R);
 // Orders the candidates a and o by the cut at index k, only while the engine's a/o decision is on.
 void Dist_a_o(CSegData* seg, CSegData* piece, int k, TGlobalData* g);
 
-// ---- Piece tests, dot checks and reject retry (splitseg_pieces.cpp) ----
+// ---- Piece tests, dot checks and reject retry (splitseg_strips.cpp) ----
 
 // Fills the n + 1 strip boxes; nothing is done when boxes is null.
 void GetBlockRect(CSegData* seg, tagENG20RECT* boxes);

@@ -4,13 +4,10 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "field_rules.h"
 #include "line_finding.h"
-#include "line_rules.h"
 #include "post_process.h"
 #include "third_round.h"
 #include "word_recognition.h"
-#include "word_rules.h"
 
 namespace {
 

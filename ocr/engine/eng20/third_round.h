@@ -24,7 +24,7 @@ const uint32_t kWordReRecognised = 0x1000;
 // Position records lent by the round start at this many and grow by as many.
 const int ENG20_POS_STEP = 128;
 
-// ---- Driver and suspect words (third_round.cpp, suspect_words.cpp) ----
+// ---- Driver and suspect words (third_round.cpp, doubtful_words.cpp) ----
 // The round over a finished page or line call; styles runs parallel to regions (may be shorter or null).
 void RgnRecThirdRound(_regioninfo* regions, _regionstyle* styles, unsigned char* image, int width, int height,
                       TGlobalData* g);

@@ -75,15 +75,19 @@ std::string TextSlice(const std::string& text, int index, int chars) {
   return text.substr(start, end - start);
 }
 
-bool RenderSetPage(const std::string& text, const Face& face, double pointSize, uint32_t seed, TestPage* page,
-                   std::string* error) {
+RenderOptions SetPageOptions(const Face& face, double pointSize, uint32_t seed) {
   RenderOptions o;
   o.fontFile = face.file;
   o.faceIndex = face.index;
   o.pointSize = pointSize;
   o.dpi = 300;
   o.seed = seed;
-  return RenderTestPage(text, o, page, error);
+  return o;
+}
+
+bool RenderSetPage(const std::string& text, const Face& face, double pointSize, uint32_t seed, TestPage* page,
+                   std::string* error) {
+  return RenderTestPage(text, SetPageOptions(face, pointSize, seed), page, error);
 }
 
 std::string CorpusPage::Name() const { return text + "/" + face + "/" + std::to_string((int)size); }

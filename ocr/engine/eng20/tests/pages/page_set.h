@@ -33,7 +33,9 @@ std::string LicenseText(const std::string& name);
 // The `index`-th stretch of about `chars` characters of a text, starting and ending at word breaks.
 std::string TextSlice(const std::string& text, int index, int chars);
 
-// Renders one page of the set: A4 at 300 dpi, the slice of the text that fills it.
+// The rendering of one page of the set: A4 at 300 dpi in the face and size, from the seed.
+RenderOptions SetPageOptions(const Face& face, double pointSize, uint32_t seed);
+// Renders one page of the set with those options: the slice of the text that fills it.
 bool RenderSetPage(const std::string& text, const Face& face, double pointSize, uint32_t seed, TestPage* page,
                    std::string* error);
 
