@@ -7,6 +7,7 @@
 //
 //   eng20_languages [--languages en,fr,...] [--man-pages N] [--no-faces] [--no-tesseract]
 //                   [--engine NAME=libocrcore.so]... [--engine-languages fr,de] [--table FILE] [--dump DIR]
+//                   [--comment TEXT]
 #include <dlfcn.h>
 #include <sched.h>
 #include <stdio.h>
@@ -145,7 +146,7 @@ int main(int argc, char** argv) {
   std::vector<std::pair<std::string, std::string>> buildPaths;
   int manPages = 5;
   bool faces = true, withTesseract = true;
-  std::string table, dump;
+  std::string table, dump, comment;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -156,6 +157,7 @@ int main(int argc, char** argv) {
     else if (a == "--engine-languages") engineLanguages = Split(value());
     else if (a == "--table") table = value();
     else if (a == "--dump") dump = value();
+    else if (a == "--comment") comment = value();  // a line for the table's head: where the builds came from
     else if (a == "--engine") {
       const std::string v = value();
       const size_t eq = v.find('=');
@@ -166,7 +168,8 @@ int main(int argc, char** argv) {
       buildPaths.push_back({v.substr(0, eq), v.substr(eq + 1)});
     } else {
       fprintf(stderr, "usage: eng20_languages [--languages en,fr,...] [--man-pages N] [--no-faces] [--no-tesseract] "
-                      "[--engine NAME=libocrcore.so]... [--engine-languages fr,de] [--table FILE] [--dump DIR]\n");
+                      "[--engine NAME=libocrcore.so]... [--engine-languages fr,de] [--table FILE] [--dump DIR] "
+                      "[--comment TEXT]\n");
       return 2;
     }
   }
@@ -194,7 +197,7 @@ int main(int argc, char** argv) {
   }
   const MvocrCalls linked;
   const std::vector<Face> testFaces = TestFaces();
-  std::map<std::string, Row> groffRows, faceRows;
+  std::map<std::string, Row> groffRows, faceRows, keptRows;
   std::vector<std::string> order;
   int failures = 0;
   std::string lost;  // notes on pages of which most text was lost
@@ -254,34 +257,44 @@ int main(int argc, char** argv) {
           }
         }
         for (const Reading& r : readings) {
-          Row& row = (r.block ? faceRows : groffRows)[lang.name];
           double s = 0;
           const std::string read = ReadEngine(engine, r, linked, &s);
-          row.eng20.Add(r.truth, read, s);
           Dump(dump, r.name, "truth", r.truth);
           Dump(dump, r.name, "eng20", read);
+          std::vector<std::string> olds(builds.size());
+          std::vector<double> oldSeconds(builds.size());
           for (size_t b = 0; b < builds.size(); ++b)
             if (earlier[b]) {
-              const std::string old = ReadEngine(earlier[b], r, builds[b].calls, &s);
-              row.builds[builds[b].name].Add(r.truth, old, s);
-              Dump(dump, r.name, builds[b].name, old);
+              olds[b] = ReadEngine(earlier[b], r, builds[b].calls, &oldSeconds[b]);
+              Dump(dump, r.name, builds[b].name, olds[b]);
             }
           std::string tread;
+          double ts = 0;
           if (withTesseract) {
             TesseractPeer& t = r.block ? blockReader : pageReader;
             const double t0 = CpuSeconds();
             tread = FoldTypographic(r.block ? t.Read(r.grey, r.width, r.height,
                                                      Box{r.box.top, r.box.bottom, r.box.left, r.box.right})
                                             : t.Read(r.grey, r.width, r.height));
-            row.tesseract.Add(r.truth, tread, CpuSeconds() - t0);
+            ts = CpuSeconds() - t0;
             Dump(dump, r.name, "tesseract", tread);
           }
-          // A page of which the engine hands out under half the characters lost them before recognition.
+          // A page of which the engine hands out under half the characters lost them before recognition;
+          // the whole pages it kept are scored apart as well, so that recognition shows beside layout.
           const size_t truthChars = CollapseBlanks(r.truth).size(), readChars = CollapseBlanks(read).size();
-          if (2 * readChars < truthChars) {
+          const bool lostPage = 2 * readChars < truthChars;
+          if (lostPage) {
             snprintf(note, sizeof note, "# ENG20 read %zu of the %zu characters of %s\n", readChars, truthChars,
                      r.name.c_str());
             lost += note;
+          }
+          std::vector<Row*> rows{&(r.block ? faceRows : groffRows)[lang.name]};
+          if (!r.block && !lostPage) rows.push_back(&keptRows[lang.name]);
+          for (Row* row : rows) {
+            row->eng20.Add(r.truth, read, s);
+            for (size_t b = 0; b < builds.size(); ++b)
+              if (earlier[b]) row->builds[builds[b].name].Add(r.truth, olds[b], oldSeconds[b]);
+            if (withTesseract) row->tesseract.Add(r.truth, tread, ts);
           }
           fprintf(stderr, "%s: ENG20 %.2f %%, tesseract %.2f %%\n", r.name.c_str(),
                   100 * eng20pages::CharErrorRate(r.truth, read),
@@ -304,25 +317,30 @@ int main(int argc, char** argv) {
       "# faces: the same texts set in the held-out test faces (10-12 pt, only the languages' letters), one truth\n"
       "# block read through MVOCR_RecognizeBlock and by tesseract --psm 6. One process, one core (tesseract\n"
       "# OMP_THREAD_LIMIT=1), rates in CPU seconds. accented: letters of code page 1252 with a mark, read with\n"
-      "# their exact code (alignment of the collapsed texts).\n"
+      "# their exact code (alignment of the collapsed texts). groff-kept: the groff pages of which ENG20 handed out\n"
+      "# at least half the characters (the others lost their text in layout analysis; listed below the rows).\n"
       "# Made by: eng20_languages --table bench/eng20_eval/languages.txt";
   for (const auto& bp : buildPaths) out += " --engine " + bp.first + "=<libocrcore.so of " + bp.first + ">";
+  if (!comment.empty()) out += " --comment ...\n# " + comment;
   out += "\n";
-  out += "# set    lang pages  ENG20 CER %  WER %  pages/s  accented %   tesseract CER %  WER %  pages/s  accented %  "
+  out += "# set        lang pages  ENG20 CER %  WER %  pages/s  accented %   tesseract CER %  WER %  pages/s  accented %  "
          "accented letters\n";
   char line[320];
   double engineSeconds = 0, tessSeconds = 0;
   int enginePages = 0, tessPages = 0;
-  for (int set = 0; set < 2; ++set) {
-    std::map<std::string, Row>& rows = set ? faceRows : groffRows;
+  const char* setNames[] = {"groff", "groff-kept", "faces"};
+  std::map<std::string, Row>* sets[] = {&groffRows, &keptRows, &faceRows};
+  for (int set = 0; set < 3; ++set) {
+    std::map<std::string, Row>& rows = *sets[set];
     for (const std::string& name : order) {
       const Row& r = rows[name];
       if (!r.eng20.pages) continue;
-      snprintf(line, sizeof line, "%-6s %-4s %5d  %11.2f %6.2f %8.2f %11.2f   %15.2f %6.2f %8.3f %11.2f  %16ld\n",
-               set ? "faces" : "groff", name.c_str(), r.eng20.pages, r.eng20.Cer(), r.eng20.Wer(), r.eng20.Rate(),
+      snprintf(line, sizeof line, "%-10s %-4s %5d  %11.2f %6.2f %8.2f %11.2f   %15.2f %6.2f %8.3f %11.2f  %16ld\n",
+               setNames[set], name.c_str(), r.eng20.pages, r.eng20.Cer(), r.eng20.Wer(), r.eng20.Rate(),
                r.eng20.Accented(), r.tesseract.Cer(), r.tesseract.Wer(), r.tesseract.Rate(), r.tesseract.Accented(),
                r.eng20.accented.letters);
       out += line;
+      if (sets[set] == &keptRows) continue;  // those pages are counted in the groff rows
       engineSeconds += r.eng20.seconds;
       enginePages += r.eng20.pages;
       tessSeconds += r.tesseract.seconds;
@@ -337,18 +355,18 @@ int main(int argc, char** argv) {
   out += lost;
   if (!builds.empty()) {
     out += "# earlier builds on the same pages in the same run: CER % / accented letters read with their code %\n";
-    out += "# set    lang letters    now CER  accented";
+    out += "# set        lang letters    now CER  accented";
     for (const EngineBuild& b : builds) {
       snprintf(line, sizeof line, "  %10s CER  accented", b.name.c_str());
       out += line;
     }
     out += "\n";
-    for (int set = 0; set < 2; ++set) {
-      std::map<std::string, Row>& rows = set ? faceRows : groffRows;
+    for (int set = 0; set < 3; ++set) {
+      std::map<std::string, Row>& rows = *sets[set];
       for (const std::string& name : order) {
         const Row& r = rows[name];
         if (r.builds.empty()) continue;
-        snprintf(line, sizeof line, "%-6s %-4s %7ld %10.2f %9.2f", set ? "faces" : "groff", name.c_str(),
+        snprintf(line, sizeof line, "%-10s %-4s %7ld %10.2f %9.2f", setNames[set], name.c_str(),
                  r.eng20.accented.letters, r.eng20.Cer(), r.eng20.Accented());
         out += line;
         for (const EngineBuild& b : builds) {
