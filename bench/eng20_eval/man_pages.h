@@ -23,11 +23,11 @@ struct ManLanguage {
 std::vector<ManLanguage> ManLanguages();
 
 // The language's pages the benchmark reads: the first `count` of a fixed list that its folder holds
-// (coreutils pages, or for Italian, whose package has none, pages of bash and binutils).
+// (coreutils pages; for Italian, whose package has none of them, bash, readelf, strings, time, ldd).
 std::vector<std::string> ManPageFiles(const ManLanguage& language, int count);
 
 struct ManPage {
-  std::string name;   // "fr/ls.1 p1"
+  std::string name;   // "fr/man1/ls.1 p1"
   TestPage page;      // the raster (no line truth; block = the ink's box)
   std::string truth;  // code page 1252: the page's text as pdftotext lays it out
   std::string utf8;   // the same text before conversion
