@@ -453,6 +453,14 @@ bool TestPage::WriteTruth(const std::string& path) const {
   return fclose(f) == 0 && ok;
 }
 
+std::vector<uint8_t> GreyPage(const TestPage& page) {
+  std::vector<uint8_t> grey((size_t)page.width * page.height, 255);
+  for (int y = 0; y < page.height; ++y)
+    for (int x = 0; x < page.width; ++x)
+      if (page.Ink(x, y)) grey[(size_t)y * page.width + x] = 0;
+  return grey;
+}
+
 std::vector<int> LabelInk(const TestPage& page, const Box& b, std::vector<int>* sizes) {
   const int w = b.right - b.left + 1, h = b.bottom - b.top + 1;
   std::vector<int> label(w > 0 && h > 0 ? (size_t)w * h : 0, 0);

@@ -73,6 +73,9 @@ struct TestPage {
   bool WriteTruth(const std::string& path) const;
 };
 
+// The page as grey rows of width bytes (0 ink, 255 paper), as grey-page callers hand it over.
+std::vector<uint8_t> GreyPage(const TestPage& page);
+
 // false with a message when the font cannot be opened, the text is not UTF-8 or nothing is drawn.
 bool RenderTestPage(const std::string& utf8, const RenderOptions& options, TestPage* page, std::string* error);
 
