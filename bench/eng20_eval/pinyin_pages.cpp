@@ -16,31 +16,26 @@ namespace eng20pages {
 
 namespace {
 
-// Tone letters by vowel (a o e i u u-umlaut) and tone (first to fourth).
-const char32_t kToned[6][4] = {{0x101, 0xE1, 0x1CE, 0xE0}, {0x14D, 0xF3, 0x1D2, 0xF2}, {0x113, 0xE9, 0x11B, 0xE8},
-                               {0x12B, 0xED, 0x1D0, 0xEC}, {0x16B, 0xFA, 0x1D4, 0xF9}, {0x1D6, 0x1D8, 0x1DA, 0x1DC}};
 const char32_t kUmlaut = 0xFC;
 const char kVowels[] = "aoeiu";       // order of the engine's Pinyin classes; u-umlaut is written v
 const char kToneMarks[] = "-/^`";     // the marks the Pinyin pass writes, first to fourth tone
 
+// The tone letter of vowel v (0-5, u-umlaut last) in tone t (0-3).
+char32_t Toned(int v, int t) { return PinyinLetter(v < 5 ? 4 * v + t : 26 + t); }
+
 // Vowel index (0-5) and tone (0-3) of a tone letter; false for any other character.
 bool ToneOf(char32_t c, int* vowel, int* tone) {
-  for (int v = 0; v < 6; ++v)
-    for (int t = 0; t < 4; ++t)
-      if (kToned[v][t] == c) {
-        *vowel = v;
-        *tone = t;
-        return true;
-      }
-  return false;
+  const int cls = PinyinClass(c);
+  if (cls >= 20 && (cls < 26 || cls > 29)) return false;
+  *vowel = cls < 20 ? cls / 4 : 5;
+  *tone = cls < 20 ? cls % 4 : cls - 26;
+  return true;
 }
 
 // The letter of an output or truth code: internal Pinyin classes as their letters, others as Latin-1.
 char32_t Letter(uint16_t code) {
-  if (code < 20) return kToned[code / 4][code % 4];
-  if (code >= 26 && code <= 29) return kToned[5][code - 26];
-  if (code == 30) return kUmlaut;
-  return code;
+  const char32_t letter = PinyinLetter(code);
+  return letter ? letter : code;
 }
 
 int VowelIndex(char32_t c) {
@@ -131,7 +126,7 @@ std::u32string Syllable(Random& r, bool first) {
   if (at == std::u32string::npos)
     for (size_t k = 0; k < s.size(); ++k)
       if (BaseVowel(s[k]) >= 0) at = k;
-  if (at != std::u32string::npos) s[at] = kToned[BaseVowel(s[at])][r.Next(4)];
+  if (at != std::u32string::npos) s[at] = Toned(BaseVowel(s[at]), (int)r.Next(4));
   return s;
 }
 
@@ -168,7 +163,7 @@ bool FaceHoldsToneLetters(const Face& face) {
   if (!FT_New_Face(lib, face.file.c_str(), face.index, &f)) {
     all = FT_Get_Char_Index(f, kUmlaut) != 0;
     for (int v = 0; v < 6; ++v)
-      for (int t = 0; t < 4; ++t) all = all && FT_Get_Char_Index(f, kToned[v][t]) != 0;
+      for (int t = 0; t < 4; ++t) all = all && FT_Get_Char_Index(f, Toned(v, t)) != 0;
     FT_Done_Face(f);
   }
   FT_Done_FreeType(lib);
@@ -197,7 +192,7 @@ std::u32string PinyinReading(const _regioninfo* regions, bool marksWritten) {
           const char32_t mark = marksWritten && n && n->count > 0 ? n->code[0] : 0;
           const int v = VowelIndex(letter);
           if (v >= 0 && ToneMark(mark) >= 0) {
-            s += kToned[v][ToneMark(mark)];
+            s += Toned(v, ToneMark(mark));
             c = n;
           } else if (letter == 'u' && mark == ':') {
             s += kUmlaut;

@@ -93,17 +93,9 @@ uint8_t ToCp1252(iconv_t cd, char32_t c) {
   return (uint8_t)out[0];
 }
 
-// The engine's internal class of a Pinyin letter, 0xFF when c is none: a o e i u and u-umlaut in four
-// tones each (macron, acute, caron, grave), and u-umlaut without a tone.
-uint8_t PinyinClass(char32_t c) {
-  static const char32_t kToned[6][4] = {{0x101, 0xE1, 0x1CE, 0xE0}, {0x14D, 0xF3, 0x1D2, 0xF2},
-                                        {0x113, 0xE9, 0x11B, 0xE8}, {0x12B, 0xED, 0x1D0, 0xEC},
-                                        {0x16B, 0xFA, 0x1D4, 0xF9}, {0x1D6, 0x1D8, 0x1DA, 0x1DC}};
-  for (int v = 0; v < 6; ++v)
-    for (int t = 0; t < 4; ++t)
-      if (kToned[v][t] == c) return (uint8_t)(v < 5 ? 4 * v + t : 26 + t);
-  return c == 0xFC ? 30 : 0xFF;
-}
+// Tone letters by vowel (a o e i u u-umlaut) and tone (macron, acute, caron, grave).
+const char32_t kToned[6][4] = {{0x101, 0xE1, 0x1CE, 0xE0}, {0x14D, 0xF3, 0x1D2, 0xF2}, {0x113, 0xE9, 0x11B, 0xE8},
+                               {0x12B, 0xED, 0x1D0, 0xEC}, {0x16B, 0xFA, 0x1D4, 0xF9}, {0x1D6, 0x1D8, 0x1DA, 0x1DC}};
 
 // A small deterministic generator: the same seed gives the same page everywhere.
 struct Random {
@@ -134,6 +126,19 @@ struct Layout {
 };
 
 }  // namespace
+
+uint8_t PinyinClass(char32_t c) {
+  for (int v = 0; v < 6; ++v)
+    for (int t = 0; t < 4; ++t)
+      if (kToned[v][t] == c) return (uint8_t)(v < 5 ? 4 * v + t : 26 + t);
+  return c == 0xFC ? 30 : 0xFF;
+}
+
+char32_t PinyinLetter(int cls) {
+  if (cls >= 0 && cls < 20) return kToned[cls / 4][cls % 4];
+  if (cls >= 26 && cls <= 29) return kToned[5][cls - 26];
+  return cls == 30 ? 0xFC : 0;
+}
 
 bool RenderTestPage(const std::string& utf8, const RenderOptions& o, TestPage* page, std::string* error) {
   auto fail = [&](const std::string& m) {

@@ -74,6 +74,11 @@ struct TestPage {
   bool WriteTruth(const std::string& path) const;
 };
 
+// The engine's internal class of a Pinyin letter (a o e i u in the four tones 0-19, u-umlaut in them
+// 26-29, without a tone 30), 0xFF for any other character; and the letter of a class, 0 for none.
+uint8_t PinyinClass(char32_t c);
+char32_t PinyinLetter(int cls);
+
 // false with a message when the font cannot be opened, the text is not UTF-8 or nothing is drawn.
 bool RenderTestPage(const std::string& utf8, const RenderOptions& options, TestPage* page, std::string* error);
 
