@@ -3,11 +3,13 @@
 // character and word error rates and the share of unread characters ('~') tabulated per face and size.
 // --degraded sets the pages with a lower ink threshold, blur, speckle and up to 1 degree of skew;
 // --reread reads each page again with the re-reading of poor regions merged in (not done by the engine);
-// --pinyin loads Pinyin beside English and counts the output codes below 32.
+// --pinyin loads Pinyin beside English and counts the output codes below 32; --pinyin-pages reads the
+// Pinyin pages instead (pinyin_pages.h) and scores their tone letters.
 //
 //   eng20_eval [--validation] [--faces NAME,...] [--sizes 10,12] [--pages N] [--texts N] [--no-tesseract]
 //              [--split-off] (letter splitting switched off, for comparison)
 //              [--table FILE] [--dump DIR] [--font NAME=FILE]... [--degraded] [--reread] [--pinyin]
+//              [--pinyin-pages]
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -21,6 +23,7 @@
 #include "eng20_engine.h"
 #include "page_score.h"
 #include "page_set.h"
+#include "pinyin_pages.h"
 #include "re_recognition.h"
 #include "second_round.h"
 #include "region_text.h"
@@ -38,7 +41,7 @@ struct Options {
   int pages = 1;  // pages per license text
   int texts = 5;  // license texts, from the first
   std::string table, dump;
-  bool degraded = false, reread = false, pinyin = false;
+  bool degraded = false, reread = false, pinyin = false, pinyinPages = false;
 };
 
 // The page of the set with the degradations of a poor scan, all from the page's seed.
@@ -126,10 +129,11 @@ int main(int argc, char** argv) {
     else if (a == "--degraded") o.degraded = true;
     else if (a == "--reread") o.reread = true;
     else if (a == "--pinyin") o.pinyin = true;
+    else if (a == "--pinyin-pages") o.pinyinPages = true;
     else {
       fprintf(stderr, "usage: eng20_eval [--validation] [--faces NAME,...] [--sizes 10,12] [--pages N] "
                       "[--texts N] [--no-tesseract] [--split-off] [--table FILE] [--dump DIR] [--font NAME=FILE]... "
-                      "[--degraded] [--reread] [--pinyin]\n");
+                      "[--degraded] [--reread] [--pinyin] [--pinyin-pages]\n");
       return 2;
     }
   }
@@ -142,6 +146,7 @@ int main(int argc, char** argv) {
     faces = chosen;
   }
   if (!o.fontFiles.empty()) faces = o.fontFiles;
+  if (o.pinyinPages) return RunPinyinPages(faces, o.sizes, o.pages, stdout);
   TGlobalData* engine = nullptr;
   ENG20LangList english = {{0, 0, 0}, 0};
   if (o.pinyin) english = {{ENG20_LANG_PINYIN, 0, 0}, 1};
