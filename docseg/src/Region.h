@@ -107,7 +107,8 @@ void DestroyRegion(CRegion* region);
 
 // The rule band of a horizontal rule's component: from the first row inked over four fifths of
 // its width (else over half of it) down to the last such row, over the component's columns.
-CRect UnderlineBand(const BlockIndex& c, Doc* doc);
+// strong, when given, tells whether some row is inked over four fifths of the width.
+CRect UnderlineBand(const BlockIndex& c, Doc* doc, BOOL* strong = nullptr);
 // Whether a component with that band is characters standing on a thin rule at its bottom: about a
 // character tall, sparse, the band at the bottom and thinner than a third of a character.
 BOOL CarriesCharacters(const BlockIndex& c, const CRect& band, STRU_FONTTYPE font);

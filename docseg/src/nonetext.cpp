@@ -137,8 +137,13 @@ int SmallOneWay(Doc* doc, BlockIndex& c, CRegionArray& Pictures, CRegionArray& H
   const long long W = c.rect.Width(), H = c.rect.Height(), P = c.nPixelNum;
   const bool wide = W > F.nH5;
   // A rule, or characters standing on an underline, which the rule's region cuts off and hands back.
+  // The underline must run across nearly the whole component: the serifs along the foot of a line
+  // of text also make a thin band of rows inked over half its width.
   auto underlined = [&]() {
-    return H >= 6 && F.nH2_3 < H && H < F.nH2 && CarriesCharacters(c, UnderlineBand(c, doc), F);
+    if (H < 6 || H <= F.nH2_3 || H >= F.nH2) return false;
+    BOOL strong = 0;
+    const CRect band = UnderlineBand(c, doc, &strong);
+    return strong && CarriesCharacters(c, band, F);
   };
   if (wide && (H < F.nH1_2 || underlined()))
     return HRules.AddUnderLineBlock(c, CRegion::HRULE, doc, work.pieces, work.pieceCount, F) < 0 ? DOCSEG_FAILED

@@ -340,7 +340,7 @@ int CRegionArray::AddBlock(BlockIndex& c, CRegion::ATTRIBUTE kind, Doc* doc) {
   return AppendRegion(*this, box, kind, c, 0);
 }
 
-CRect UnderlineBand(const BlockIndex& c, Doc* doc) {
+CRect UnderlineBand(const BlockIndex& c, Doc* doc, BOOL* strong) {
   const CRect& cr = c.rect;
   const int w = cr.Width();
   int weakTop = -1, strongTop = -1, weakBottom = -1, strongBottom = -1;
@@ -354,6 +354,7 @@ CRect UnderlineBand(const BlockIndex& c, Doc* doc) {
     if (ink > w / 2 && weakBottom < 0) weakBottom = y;
     if (ink > 4 * w / 5) strongBottom = y;
   }
+  if (strong) *strong = strongTop >= 0;
   CRect band = cr;
   band.top = strongTop >= 0 ? strongTop : weakTop >= 0 ? weakTop : cr.top;
   band.bottom = strongBottom >= 0 ? strongBottom : weakBottom >= 0 ? weakBottom : cr.bottom;

@@ -424,6 +424,28 @@ TEST(TablesCorpus, AWordOnItsUnderlineComesBackAsTextAndTheRuleAsAnUnderline) {
   EXPECT_TRUE(text);
 }
 
+TEST(TablesCorpus, LinesOfTextAreNoCharactersOnAnUnderline) {
+  // The serifs along the foot of a line without descenders make a thin band of rows inked over
+  // half its width at its bottom; with no rule across the line, nothing is cut off it.
+  int pages = 0;
+  for (const std::string& path : CorpusPageFiles(DOCSEG_TEST_PAGES)) {
+    if (path.find("/textsize-en-") == std::string::npos || path.find("-600dpi") != std::string::npos) continue;
+    CorpusPage cp;
+    ASSERT_TRUE(ReadCorpusPage(path, &cp)) << path;
+    LargeCNCRun run(PageOfCorpus(cp), DpiOf(cp.name));
+    ASSERT_EQ(0, run.Prepare()) << cp.name;
+    ASSERT_EQ(0, run.Cut()) << cp.name;
+    for (int i = 0; i < run.HRules.nSize; i++) {
+      const CRegion& r = *run.HRules.At(i);
+      EXPECT_EQ(0, r.nFlag) << cp.name << " rule " << r.rect.left << "," << r.rect.top << " " << r.rect.right << ","
+                            << r.rect.bottom;
+    }
+    EXPECT_EQ(0, run.cnc.nAddNum) << cp.name;
+    pages++;
+  }
+  EXPECT_EQ(6, pages);
+}
+
 TEST(TablesCorpus, AFramedPageWithAHatchedGroundIsAPageSizedDrawing) {
   // A thin frame along the page's edges joined to a diagonal hatching that fills the page, with a
   // white panel of text: a page-sized drawing with more ink than the page's sides times the
