@@ -149,9 +149,9 @@ TEST(CorpusTextLines, TwoColumnPages) {
   // Floors at the present figures. The 9 pt pages reach the clustering as whole lines; on the 12 pt
   // pages the justified word spaces are wider than the reach of the character merging, so the
   // lines arrive as words: a dash lies between two pieces of its line, further apart than any join
-  // reaches, when the rules inside text are looked for. On both sizes the centred dots of a
-  // fraction's terms are too small to be kept, and the gap they leave cuts a term in two, neither
-  // half centred on the bar.
+  // reaches, when the rules inside text are looked for. The gap across the centred dots of a
+  // fraction's term is wider than the joins reach on the 12 pt pages, so neither half of the term
+  // is centred on the bar.
   EXPECT_GE(fractionsJoined, 3);
   EXPECT_GE(dashesDropped, 4);
 }
