@@ -3,8 +3,10 @@
 // pixels, dashed and dotted) for the ruled test and the line search, the booktabs tables of the
 // corpus for the test between two rules, the large components of the text pages and halftoned
 // photographs as the negatives, and a page with a frame, a table, a photograph and underlines
-// through the whole classification. Two of the tests take 10 to 15 s under AddressSanitizer: they
-// prepare every 300 dpi page of the corpus, or draw and prepare ten grids.
+// through the whole classification; a phrase standing on its underline, the text pages' lines as
+// its negatives, and a framed page on a hatched ground as a page-sized drawing. Two of the tests
+// take 10 to 15 s under AddressSanitizer: they prepare every 300 dpi page of the corpus, or draw
+// and prepare ten grids.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -321,9 +323,9 @@ TEST(TablesCorpus, TextComponentsAndPhotographsThatReachTheRuledTestAreNoTables)
 
 TEST(TablesCorpus, ATestPageGivesItsTablePhotographAndUnderlines) {
   // A4 at 200 dpi: a black border about the page as a scanner leaves it, a ruled table, a
-  // photograph and a line of underlined words whose underlines do not touch them. (A component
-  // that covers the whole working rectangle densely, the page-sized drawing, is a case of the unit
-  // tests: the cleaning moves the working rectangle inside such a border.)
+  // photograph and a line of underlined words whose underlines do not touch them. (The cleaning
+  // moves the working rectangle inside such a border; a page-sized drawing that the cleaning leaves
+  // in place is the framed, hatched page below.)
   const Grid g = DrawnGrid(200, 2, "", true, 250, 250);
   std::string ops = "-stroke black -strokewidth 110 -fill none -draw \"rectangle 85,85 1568,2253\" " + g.ops +
                     " -stroke black -strokewidth 2 -fill none" + Photograph(200, 1000, 600, 450, 7);
