@@ -391,12 +391,17 @@ int CRegionArray::AddUnderLineBlock(BlockIndex& c, CRegion::ATTRIBUTE kind, Doc*
           pieces = grown;
           n += count;
           mark = 1;
+        } else {
+          doc->nOutOfMemory = DOCSEG_FAILED;
         }
       } else if (count == 0) {
         mark = 1;
+      } else {
+        doc->nOutOfMemory = DOCSEG_FAILED;
       }
-      // Out of memory (count DOCSEG_FAILED, or no room for the pieces): nothing is cut, the
-      // characters stay in the rule's component.
+      // Out of memory (count DOCSEG_FAILED, or no room for the pieces): nothing is cut and the
+      // characters stay in the rule's component; the page's call fails rather than hand back a page
+      // without them.
       docseg_free(cut);
     }
   }

@@ -426,6 +426,35 @@ TEST(TablesCorpus, AWordOnItsUnderlineComesBackAsTextAndTheRuleAsAnUnderline) {
   EXPECT_TRUE(text);
 }
 
+TEST(TablesCorpus, AnUnderlineWhoseCutRunsOutOfMemoryFailsThePage) {
+  // Each allocation of the classification failed in turn: the step fails or records the page as out
+  // of memory, or its letters still come back off the rule; never a page that lost them as success.
+  CRect phrase;
+  int ruleTop = 0;
+  const FormPage drawn = DrawnUnderlinedPhrase(&phrase, &ruleTop);
+  ASSERT_GT(drawn.width, 0);
+  const Page page = PageOfDrawing(drawn);
+  int failed = 0;
+  for (long n = 1;; n++) {
+    LargeCNCRun run(page, 200);
+    ASSERT_EQ(0, run.Prepare());
+    docseg_alloc_fail_at(n);
+    const int r = run.Cut();
+    const long asked = docseg_alloc_count();
+    docseg_alloc_fail_at(0);
+    if (asked < n) break;
+    int letters = 0;
+    for (int i = 0; i < run.FreeCNCs.nSize; i++) {
+      const CRect& b = ((BlockIndex*)run.FreeCNCs.pData[i])->rect;
+      if (phrase.ContainRect(&b) && b.bottom < ruleTop) letters++;
+    }
+    const bool reported = r != 0 || run.doc->nOutOfMemory != 0;
+    if (reported) failed++;
+    EXPECT_TRUE(reported || letters >= 15) << "allocation " << n << ": " << letters << " letters";
+  }
+  EXPECT_GT(failed, 0);
+}
+
 TEST(TablesCorpus, LinesOfTextAreNoCharactersOnAnUnderline) {
   // The serifs along the foot of a line without descenders make a thin band of rows inked over
   // half its width at its bottom; with no rule across the line, nothing is cut off it.
