@@ -73,11 +73,12 @@ std::vector<SeriesPage>& Series() {
       out.push_back({"vertical-zhcn-300dpi", vfile, true});
     else
       fprintf(stderr, "vertical page: %s\n", error.c_str());
-    // One long rule (3 pixels, 1,800 long) under the first lines of the one-column page.
+    // One long rule (3 pixels, 1,800 long) under five lines of the one-column page's body text,
+    // the rest of the page blank.
     const std::string rfile = dir + "/onerule-en-300dpi.pbm";
     if (Run("zcat '" + std::string(DOCSEG_TEST_PAGES) + "/onecol-en-300dpi.pbm.gz' | convert pbm:- -fill white -stroke "
-            "none -draw 'rectangle 0,620 2480,3508' -fill none -stroke black -strokewidth 3 -draw 'line 340,900 "
-            "2140,900' -threshold 50% '" + rfile + "'"))
+            "none -draw 'rectangle 0,0 2480,985' -draw 'rectangle 0,1245 2480,3508' -fill none -stroke black "
+            "-strokewidth 3 -draw 'line 340,1500 2140,1500' -threshold 50% '" + rfile + "'"))
       out.push_back({"onerule-en-300dpi", rfile, false});
     return out;
   }();
