@@ -155,9 +155,9 @@ TEST(OcrcoreDivision, SlantAndDivisionOfTheSameBands) {
     tagRECT r = c.band;
     if (r.right < 0) r.right = pg.width - 1;
     if (r.bottom < 0) r.bottom = pg.height - 1;
-    EXPECT_EQ(OcrDivide(pg.bits.data(), pg.width, pg.height, (int)r.left, (int)r.top, (int)r.right, (int)r.bottom,
-                        c.rows),
-              Ours(pg, r, c.rows))
+    EXPECT_EQ(
+        OcrDivide(pg.bits.data(), pg.width, pg.height, (int)r.left, (int)r.top, (int)r.right, (int)r.bottom, c.rows),
+        Ours(pg, r, c.rows))
         << c.name;
     const Slant ours = OursSlant(pg, r, c.rows), ocr = OcrSlantOf(pg, r, c.rows);
     if (c.ourY == -2) {
