@@ -12,7 +12,7 @@
 #
 # Not a CTest test: it needs the installed release backend (wexasane with the simulated scanner,
 # whose feeder WEXA_SIM_DOCUMENTS fills), Xvfb, xdotool, ImageMagick's import, poppler-utils, qpdf,
-# libxml2-utils, unzip and LibreOffice (libreoffice-writer-nogui). The program runs with its
+# libxml2-utils, unzip and LibreOffice (scripts/install-deps.sh --acceptance). The program runs with its
 # configuration in WORK_DIR (first.cfg beside the program, removed again at the end), so that the
 # user's own settings stay as they are.
 #
