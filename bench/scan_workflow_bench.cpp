@@ -32,6 +32,7 @@
 #include "bench_pages.h"
 #include "mainwindow/device_user.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/page_write_queue.h"
 
 namespace {
 
@@ -144,7 +145,9 @@ class TimedApplication : public QApplication {
 struct Figures {
   std::vector<double> newImageMs;  // per page, on the scan thread
   std::vector<long> rssKiB;        // after each page, sampled by the heartbeat
-  qint64 firstPageMs = -1, lastPageMs = -1, finishedMs = -1;
+  // lastPageMs: the last page handed over; lastStoredMs: the last page in the cache and announced (pages
+  // may be written behind the scan).
+  qint64 firstPageMs = -1, lastPageMs = -1, lastStoredMs = -1, finishedMs = -1;
   qint64 longestStallMs = 0;
   qint64 longestStallAfterWarmUpMs = 0;  // once the first kWarmUpPages pages are in
   long peakKiB = 0;
@@ -241,6 +244,13 @@ int main(int argc, char** argv) {
         ++pages;
       },
       Qt::DirectConnection);
+  QObject::connect(
+      &window, &MainWindow::post_new_image, &window,
+      [&](const QString&) {
+        std::lock_guard<std::mutex> hold(figuresLock);
+        f.lastStoredMs = clock.elapsed();
+      },
+      Qt::DirectConnection);
   std::atomic<bool> finished{false};
   QObject::connect(device, &DeviceUser::scanFinishEvent, &window, [&] {
     f.finishedMs = clock.elapsed();
@@ -276,11 +286,16 @@ int main(int argc, char** argv) {
   std::printf("pages received %d of %d, files in the cache %d%s\n", pages.load(), expected, files,
               ok ? "" : " (the scan did not finish in time)");
   if (pages.load() < 2) return 1;
-  const double minutes = (f.lastPageMs - f.firstPageMs) / 60000.0;
-  std::printf("pages a minute (first to last page): %.1f\n", (pages.load() - 1) / minutes);
-  std::printf("pages a minute (start to last page): %.1f\n", pages.load() * 60000.0 / f.lastPageMs);
+  // The scan is done for the user once its last page is stored, whether or not it was written behind.
+  const qint64 lastMs = std::max(f.lastPageMs, f.lastStoredMs);
+  const double minutes = (lastMs - f.firstPageMs) / 60000.0;
+  std::printf("pages a minute (first to last page stored): %.1f\n", (pages.load() - 1) / minutes);
+  std::printf("pages a minute (start to last page stored): %.1f (last page handed over at %lld ms, stored at %lld ms)\n",
+              pages.load() * 60000.0 / lastMs, static_cast<long long>(f.lastPageMs),
+              static_cast<long long>(f.lastStoredMs));
   if (peerPagesAMinute > 0)
-    std::printf("ratio to scanimage: %.2f (start to last page)\n", pages.load() * 60000.0 / f.lastPageMs / peerPagesAMinute);
+    std::printf("ratio to scanimage: %.2f (start to last page stored)\n", pages.load() * 60000.0 / lastMs / peerPagesAMinute);
+  std::printf("pages written behind the scan at most at once: %zu\n", window.m_scan.m_pageQueue->peakPending());
   std::printf("on_newImage per page: median %.1f ms, 90%% %.1f ms, max %.1f ms\n", Percentile(f.newImageMs, 0.5),
               Percentile(f.newImageMs, 0.9), Percentile(f.newImageMs, 1.0));
   std::printf("on_post_new_image per page (GUI thread): median %.1f ms, 90%% %.1f ms, max %.1f ms\n",
