@@ -104,8 +104,9 @@ MainWindow::MainWindow(const QString& language, QWidget* parent)
   connect(this, &MainWindow::page_store_failed, this, &MainWindow::showFailedPage);
   // Queued even when the scan ends on the GUI thread, as the device's own end event always was.
   connect(this, &MainWindow::scan_pages_stored, this, &MainWindow::on_scanFinishEvent, Qt::QueuedConnection);
-  // Three pages (about 80 MB at A4 300 dpi colour) absorb a slow write without holding a scan's worth.
-  m_scan.m_pageQueue = std::make_unique<PageWriteQueue>(3);
+  // Three pages (about 80 MB at A4 300 dpi colour) absorb a slow write without holding a scan's worth;
+  // two are written at once, so that one page's encoding goes on while the other waits for the disk.
+  m_scan.m_pageQueue = std::make_unique<PageWriteQueue>(3, 2);
 
   m_statusBar->setDeviceStatusInfo(tr("Please go to 'Menu Bar ->Scan' to select a device"), false);
   m_password = defaultAdminPassword();

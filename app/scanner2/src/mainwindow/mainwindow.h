@@ -316,8 +316,8 @@ class MainWindow : public QMainWindow {
     // them), pages that reached the page list (the GUI thread counts, the scan thread logs them).
     std::atomic<int> m_failedPages{0};
     std::atomic<int> m_currScanCount{0};
-    // Scan thread and the page queue's thread: cache pages written behind the scan (in scan order, one
-    // thread), whether the running scan may queue them (from the device's start to its end), and the
+    // Scan thread and the page queue's threads: cache pages written behind the scan (announced in scan
+    // order), whether the running scan may queue them (from the device's start to its end), and the
     // room on disk the queued pages may still take.
     std::unique_ptr<PageWriteQueue> m_pageQueue;
     std::atomic<bool> m_queueOpen{false};
@@ -371,8 +371,11 @@ class MainWindow : public QMainWindow {
   // Scan thread: hands the page's write to the page queue when a scan is running and its folder has room
   // for it and every page queued before; false when the caller must write it now.
   bool queueCachePage(const QString& fileName, ZtImage image);
-  // Writes the page `copy` (owned, handed on to the view) and announces or reports it; any thread.
-  void writeCachePage(const QString& fileName, ZtImage copy);
+  // Writes `page` into the cache file; any thread.
+  ZtResult writeCachePage(const QString& fileName, ZtImage page);
+  // A queued page's end, in scan order: a failed write reported, the page `copy` (owned) handed on to the
+  // view, a stored one announced.
+  void endCachePage(const QString& fileName, ZtImage copy, ZtResult result);
   // Scan thread: the write of today's page while the scan waits, after every queued page.
   void writeCachePageNow(const QString& fileName, ZtImage image);
   // Waits until every queued cache page is written and announced or reported.

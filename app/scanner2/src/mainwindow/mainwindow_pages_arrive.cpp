@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QStorageInfo>
 #include <exception>
+#include <memory>
 #include <thread>
 
 #include "ZtImgFmt.h"
@@ -117,16 +118,23 @@ bool MainWindow::queueCachePage(const QString& fileName, ZtImage image) {
   if (ZtBase_CloneImage(image, 0, ZTBASE_IMGORIGIN_TOP, &copy) != ZTBASE_ERR_OK) return false;
   thumbOfferPreview(m_imgThumb, fileName, image);
   m_scan.m_queuedBytes += needed;
-  auto write = [this, fileName, copy, needed] {
-    writeCachePage(fileName, copy);
+  auto result = std::make_shared<ZtResult>(ZTBASE_ERR_FAIL);
+  auto write = [this, fileName, copy, result] { *result = writeCachePage(fileName, copy); };
+  auto end = [this, fileName, copy, result, needed] {
+    endCachePage(fileName, copy, *result);
     m_scan.m_queuedBytes -= needed;
   };
-  if (!m_scan.m_pageQueue->push(write)) write();  // no thread to be had: written now, in order
+  if (m_scan.m_pageQueue->push(write, end)) return true;
+  write();  // no thread to be had: written now, in order
+  end();
   return true;
 }
 
-void MainWindow::writeCachePage(const QString& fileName, ZtImage copy) {
-  const ZtResult result = m_scan.m_writePage ? m_scan.m_writePage(copy, fileName) : saveCacheFile(copy, fileName);
+ZtResult MainWindow::writeCachePage(const QString& fileName, ZtImage page) {
+  return m_scan.m_writePage ? m_scan.m_writePage(page, fileName) : saveCacheFile(page, fileName);
+}
+
+void MainWindow::endCachePage(const QString& fileName, ZtImage copy, ZtResult result) {
   if (result != ZTBASE_ERR_OK) reportFailedPage(fileName, result, 1, copy);
   publishScanImage(copy);
   if (result == ZTBASE_ERR_OK) emit post_new_image(fileName);
@@ -152,7 +160,7 @@ void MainWindow::writeCachePageNow(const QString& fileName, ZtImage image) {
     copies();  // no thread to be had: the same work, one after the other
   }
   ZtResult result = ZTBASE_ERR_FAIL;
-  if (!fileName.isEmpty()) result = m_scan.m_writePage ? m_scan.m_writePage(image, fileName) : saveCacheFile(image, fileName);
+  if (!fileName.isEmpty()) result = writeCachePage(fileName, image);
   if (helper.joinable()) helper.join();
   if (result == ZTBASE_ERR_OK) emit post_new_image(fileName);
   else reportFailedPage(fileName, result, 1, image);

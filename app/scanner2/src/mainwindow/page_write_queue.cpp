@@ -1,10 +1,12 @@
-// PageWriteQueue: page writes run in the order they were queued on one thread of their own.
+// PageWriteQueue: page writes on a few threads of their own, their ends in the order they were queued.
 #include "mainwindow/page_write_queue.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
-PageWriteQueue::PageWriteQueue(size_t capacity) : m_capacity(capacity > 0 ? capacity : 1) {}
+PageWriteQueue::PageWriteQueue(size_t capacity, size_t writers)
+    : m_capacity(std::max<size_t>(capacity, 1)), m_writers(std::max<size_t>(std::min(writers, capacity), 1)) {}
 
 PageWriteQueue::~PageWriteQueue() {
   {
@@ -12,37 +14,43 @@ PageWriteQueue::~PageWriteQueue() {
     m_stopping = true;
   }
   m_changed.notify_all();
-  if (m_thread.joinable()) m_thread.join();
+  for (std::thread& thread : m_threads)
+    if (thread.joinable()) thread.join();
 }
 
-bool PageWriteQueue::push(std::function<void()> write) {
+bool PageWriteQueue::push(std::function<void()> write, std::function<void()> end) {
   std::unique_lock<std::mutex> hold(m_mutex);
-  if (!m_thread.joinable()) {
-    // Started with the first page, not with the window: a window that never scans keeps no thread.
+  // Started with the first pages, not with the window: a window that never scans keeps no thread.
+  while (m_threads.size() < m_writers) {
     try {
-      m_thread = std::thread([this] { run(); });
+      m_threads.emplace_back([this] { run(); });
     } catch (const std::system_error&) {
-      return false;
+      if (m_threads.empty()) return false;
+      break;  // fewer writers, the same order
     }
   }
-  m_changed.wait(hold, [this] { return m_writes.size() + m_running < m_capacity; });
-  m_writes.push_back(std::move(write));
-  const size_t now = m_writes.size() + m_running;
-  if (now > m_peak) m_peak = now;
+  m_changed.wait(hold, [this] { return m_queued - m_ended < m_capacity; });
+  m_waiting.push_back(Page{m_queued++, std::move(write), std::move(end)});
+  m_peak = std::max(m_peak, static_cast<size_t>(m_queued - m_ended));
   hold.unlock();
   m_changed.notify_all();
   return true;
 }
 
+bool PageWriteQueue::onOwnThread() const {
+  const std::thread::id self = std::this_thread::get_id();
+  return std::any_of(m_threads.begin(), m_threads.end(), [self](const std::thread& t) { return t.get_id() == self; });
+}
+
 void PageWriteQueue::drain() {
   std::unique_lock<std::mutex> hold(m_mutex);
-  if (m_thread.joinable() && std::this_thread::get_id() == m_thread.get_id()) return;
-  m_changed.wait(hold, [this] { return m_writes.empty() && m_running == 0; });
+  if (onOwnThread()) return;
+  m_changed.wait(hold, [this] { return m_ended == m_queued; });
 }
 
 size_t PageWriteQueue::pending() const {
   std::lock_guard<std::mutex> hold(m_mutex);
-  return m_writes.size() + m_running;
+  return static_cast<size_t>(m_queued - m_ended);
 }
 
 size_t PageWriteQueue::peakPending() const {
@@ -54,16 +62,19 @@ void PageWriteQueue::run() {
   std::unique_lock<std::mutex> hold(m_mutex);
   for (;;) {
     // Stopping waits for the queue to run dry: the pages in it were scanned and must reach the disk.
-    m_changed.wait(hold, [this] { return !m_writes.empty() || m_stopping; });
-    if (m_writes.empty()) return;
-    std::function<void()> write = std::move(m_writes.front());
-    m_writes.pop_front();
-    ++m_running;
+    m_changed.wait(hold, [this] { return !m_waiting.empty() || m_stopping; });
+    if (m_waiting.empty()) return;
+    Page page = std::move(m_waiting.front());
+    m_waiting.pop_front();
     hold.unlock();
-    write();
-    write = nullptr;  // what the write holds goes before the next one may start
+    page.write();
     hold.lock();
-    --m_running;
+    m_changed.wait(hold, [this, &page] { return m_ended == page.number; });
+    hold.unlock();
+    page.end();
+    page = Page{};  // what the page holds goes before the next may be queued
+    hold.lock();
+    ++m_ended;
     m_changed.notify_all();
   }
 }

@@ -10,7 +10,9 @@
 #include <QThread>
 #include <atomic>
 #include <chrono>
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -27,43 +29,52 @@
 
 namespace {
 
-TEST(PageWriteQueue, RunsWritesInOrderWithinItsBoundAndFinishesThemWhenDestroyed) {
-  std::vector<int> done;
+// Later pages written faster than earlier ones still end in the order they were queued, at most two
+// written at once and at most three held; destroying the queue finishes what it holds.
+TEST(PageWriteQueue, EndsPagesInTheirOrderWithinItsBoundAndFinishesThemWhenDestroyed) {
+  std::vector<int> ended;
   std::mutex lock;
-  std::atomic<int> running{0};
-  std::atomic<int> mostRunning{0};
-  auto write = [&](int i) {
-    return [&, i] {
-      mostRunning = std::max(mostRunning.load(), ++running);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      std::lock_guard<std::mutex> hold(lock);
-      done.push_back(i);
-      --running;
-    };
+  std::atomic<int> writing{0};
+  std::atomic<int> mostWriting{0};
+  std::atomic<int> written{0};
+  auto push = [&](PageWriteQueue& queue, int i) {
+    return queue.push(
+        [&, i] {
+          mostWriting = std::max(mostWriting.load(), ++writing);
+          std::this_thread::sleep_for(std::chrono::milliseconds(i % 2 ? 2 : 12));
+          --writing;
+          ++written;
+        },
+        [&, i] {
+          std::lock_guard<std::mutex> hold(lock);
+          ended.push_back(i);
+        });
   };
   {
-    PageWriteQueue queue(3);
-    for (int i = 0; i < 8; ++i) ASSERT_TRUE(queue.push(write(i)));
+    PageWriteQueue queue(3, 2);
+    for (int i = 0; i < 8; ++i) ASSERT_TRUE(push(queue, i));
     EXPECT_LE(queue.pending(), 3u);
     queue.drain();
     EXPECT_EQ(queue.pending(), 0u);
-    EXPECT_EQ(done, std::vector<int>({0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(ended, std::vector<int>({0, 1, 2, 3, 4, 5, 6, 7}));
     EXPECT_GE(queue.peakPending(), 2u);
     EXPECT_LE(queue.peakPending(), 3u);
-    for (int i = 8; i < 11; ++i) ASSERT_TRUE(queue.push(write(i)));
-  }  // destroyed with writes queued
-  EXPECT_EQ(done.size(), 11u);
-  EXPECT_EQ(done.back(), 10);
-  EXPECT_EQ(mostRunning.load(), 1);  // one write at a time
+    for (int i = 8; i < 11; ++i) ASSERT_TRUE(push(queue, i));
+  }  // destroyed with pages queued
+  EXPECT_EQ(written.load(), 11);
+  EXPECT_EQ(ended.size(), 11u);
+  EXPECT_EQ(ended.back(), 10);
+  EXPECT_LE(mostWriting.load(), 2);
 }
 
 TEST(PageWriteQueue, DrainingFromItsOwnThreadDoesNotWaitForItself) {
-  PageWriteQueue queue(2);
+  PageWriteQueue queue(2, 2);
   std::atomic<bool> returned{false};
-  ASSERT_TRUE(queue.push([&] {
-    queue.drain();
-    returned = true;
-  }));
+  ASSERT_TRUE(queue.push([] {},
+                         [&] {
+                           queue.drain();
+                           returned = true;
+                         }));
   queue.drain();
   EXPECT_TRUE(returned.load());
 }
@@ -133,6 +144,7 @@ class AppScanQueue : public ::testing::Test {
       {
         std::lock_guard<std::mutex> hold(writtenLock_);
         written_.push_back(page);
+        writtenAs_[fileName] = page;
       }
       if (page == failing) return ZTBASE_ERR_FAIL;
       const ZtImgFmtSaveInfo options{100, 5, 0};
@@ -163,6 +175,18 @@ class AppScanQueue : public ::testing::Test {
   std::vector<ZtUInt> answers_;
   std::mutex writtenLock_;
   std::vector<int> written_;
+  std::map<QString, int> writtenAs_;  // file name to page number
+  // The page numbers of the announced (or failed) files, in the order they came.
+  std::vector<int> pageNumbers(const QSignalSpy& calls) {
+    std::vector<int> numbers;
+    for (const QList<QVariant>& call : calls) numbers.push_back(writtenAs_[call[0].toString()]);
+    return numbers;
+  }
+  std::vector<int> sortedWritten() {
+    std::vector<int> pages = written_;
+    std::sort(pages.begin(), pages.end());
+    return pages;
+  }
 };
 
 // With a writer slower than the scan, pages wait in the queue (never more than its bound), are written
@@ -172,13 +196,14 @@ TEST_F(AppScanQueue, PagesWrittenBehindASlowWriterKeepTheirOrder) {
   QSignalSpy posted(window_, &MainWindow::post_new_image);
   mw_test::BoxAnswerer answerer(QMessageBox::No);
   scan(true);  // returns once the last page is written: the device's end waits for the queue
-  EXPECT_EQ(written_, std::vector<int>({1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(sortedWritten(), std::vector<int>({1, 2, 3, 4, 5, 6}));
   EXPECT_GE(window_->m_scan.m_pageQueue->peakPending(), 2u) << "the scan never ran ahead of the writer";
   EXPECT_LE(window_->m_scan.m_pageQueue->peakPending(), 3u);
   EXPECT_EQ(answers_, std::vector<ZtUInt>(kPages, ZTBASE_ERR_OK));
   ASSERT_TRUE(waitFor([&] { return answerer.texts.contains("This scan is complete. Do you want to continue scanning?"); },
                       10000));
   ASSERT_EQ(posted.count(), static_cast<int>(kPages));
+  EXPECT_EQ(pageNumbers(posted), std::vector<int>({1, 2, 3, 4, 5, 6}));
   QStringList names;
   for (const QList<QVariant>& call : posted) names << call[0].toString();
   EXPECT_EQ(thumbFileNames(window_->imageThumb()), names);
@@ -207,8 +232,10 @@ TEST_F(AppScanQueue, AFailedQueuedWriteIsReportedAndTheScanGoesOn) {
     texts = answerer.texts;
   }
   EXPECT_EQ(answers_, std::vector<ZtUInt>(kPages, ZTBASE_ERR_OK));
-  EXPECT_EQ(written_, std::vector<int>({1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(sortedWritten(), std::vector<int>({1, 2, 3, 4, 5, 6}));
   ASSERT_EQ(failed.count(), 1);
+  EXPECT_EQ(pageNumbers(failed), std::vector<int>({3}));
+  EXPECT_EQ(pageNumbers(posted), std::vector<int>({1, 2, 4, 5, 6}));
   const QString lost = failed[0][0].toString();
   EXPECT_TRUE(lost.startsWith(folder())) << lost.toStdString();
   EXPECT_EQ(posted.count(), static_cast<int>(kPages) - 1);
