@@ -63,6 +63,8 @@ struct Compression {
 };
 
 int RunTrain(const TrainSettings& settings);
+// The half-width stage alone, its report lines on standard error; writes nothing.
+int RunHalfWidth(const TrainSettings& settings);
 
 }  // namespace mkmodels
 
