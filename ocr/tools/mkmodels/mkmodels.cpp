@@ -3,7 +3,7 @@
 //   code-tables <output file>   the engine's code tables and folds as C++ source
 //   word-pairs <output file>    the MP50 model's word-pair section (index and lists, 129,024 bytes)
 //   train <repository root> [threads] [renders]   the trained models (builds with FreeType and Eigen)
-//   half-width <repository root> [threads]   the half-width stage of train alone, reported, not written
+//   half-width <repository root> [threads]   the half-width stage of train alone, reported with its checksum, not written
 //   western <repository root> [threads]   the Western engine's matrix and template databases (same)
 // Every subcommand checks the recogniser's anchors first and writes through a temporary file.
 #include <stdio.h>

@@ -20,6 +20,7 @@
 #include "kmeans.h"
 #include "lda.h"
 #include "parallel.h"
+#include "sha256.h"
 
 namespace mkmodels {
 
@@ -404,6 +405,7 @@ int RunHalfWidth(const TrainSettings& settings) {
   BuiltModel model;
   Report report;
   BuildHalfWidthTemplates(classes, settings, &model, &report);
+  report.Add("sha256 eeelib %s", Sha256Hex(model.halfTemplates.data(), model.halfTemplates.size()).c_str());
   return 0;
 }
 
