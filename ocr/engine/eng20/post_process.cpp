@@ -27,20 +27,6 @@ _charinfo* LastChar(_wordinfo* w) {
   return c;
 }
 
-// Makes the buffer hold at least `need` records (new capacity: old + 128 + the multiple of 128 that
-// covers the excess). 0 when the larger buffer cannot be had; the old one is kept then.
-int GrowBuffer(_charPosinfo** buf, int* capacity, int need) {
-  if (need <= *capacity) return 1;
-  const int excess = need - *capacity;
-  const int cap = *capacity + kBufferStep + (excess + kBufferStep - 1) / kBufferStep * kBufferStep;
-  _charPosinfo* grown = (_charPosinfo*)calloc((size_t)cap, sizeof(_charPosinfo));
-  if (!grown) return 0;
-  free(*buf);
-  *buf = grown;
-  *capacity = cap;
-  return 1;
-}
-
 // The field rule of the call's kind and the line rules, in the driver's order.
 void LineRules(_lineinfo* l, _charPosinfo** buf, int* capacity, TGlobalData* g) {
   if (g->recogMode == 1) PostProc_EmailField(l, g);
@@ -177,6 +163,18 @@ void LeadingSpaces(_regioninfo* regions, const TGlobalData* g) {
 }
 
 }  // namespace
+
+int GrowBuffer(_charPosinfo** buf, int* capacity, int need) {
+  if (need <= *capacity) return 1;
+  const int excess = need - *capacity;
+  const int cap = *capacity + kBufferStep + (excess + kBufferStep - 1) / kBufferStep * kBufferStep;
+  _charPosinfo* grown = (_charPosinfo*)calloc((size_t)cap, sizeof(_charPosinfo));
+  if (!grown) return 0;
+  free(*buf);
+  *buf = grown;
+  *capacity = cap;
+  return 1;
+}
 
 _regionstyle* ENG20_PostProcess(_regioninfo* regions, TGlobalData* g) {
   if (!g || !regions) return nullptr;
