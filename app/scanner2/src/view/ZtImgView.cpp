@@ -293,14 +293,11 @@ ZtResult ZtImgView::showPage(ZtImage image, bool take) {
 
   // Pages of one size keep the user's zoom and scroll position. A handed-over page (a scan's, arriving
   // in bursts) is painted with the next pass of the event loop: pages that came meanwhile cost one paint.
-  if (m_qImage->size() == oldSize) {
-    if (take) update();
-    else repaint();
-    return ZTBASE_ERR_OK;
+  if (m_qImage->size() != oldSize) {
+    showMinRect();
+    updateMoveStatusAndCursor();
+    emit scaleChanged(scale());
   }
-  showMinRect();
-  updateMoveStatusAndCursor();
-  emit scaleChanged(scale());
   if (take) update();
   else repaint();
   return ZTBASE_ERR_OK;
