@@ -30,7 +30,7 @@ void Record(SplitWork& w, CSegData* piece, int L) {
   DeleteCSegData(piece);
 }
 
-// 3.13: a mark cut off the left of a piece that reads well is refused.
+// A mark cut off the left of a piece that reads well is refused.
 void DemotePunctuation(SplitWork& w, CSegData* piece) {
   const bool italic = (piece->attr[0] & 1) != 0;
   if (!(piece->measure < 50 || (italic && piece->measure < 80))) return;
@@ -46,7 +46,7 @@ void DemotePunctuation(SplitWork& w, CSegData* piece) {
   }
 }
 
-// 3.12: the letter rules in their order; 1 drop the piece, 2 record it and end the scan, else 0.
+// The letter rules in their order; 1 drop the piece, 2 record it and end the scan, else 0.
 int LetterRules(SplitWork& w, CSegData* piece, int L, int R, ScanState& st) {
   CSegData* seg = w.seg;
   TGlobalData* g = w.g;
