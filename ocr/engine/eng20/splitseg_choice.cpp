@@ -12,8 +12,6 @@ namespace {
 
 bool Connected(SplitWork& w, int k) { return IsConnectedSegPoint(w.seg, k) != 0; }
 
-bool IsPunct(TGlobalData* g, int code) { return code >= 0 && code < 256 && g->symbolClass[code]; }
-
 CSegData* Prev(SplitWork& w) {
   return w.out->nSize > w.outStart ? (CSegData*)w.out->pData[0] : nullptr;
 }

@@ -12,6 +12,10 @@ int SplitLineCount(CSegData* seg);
 int BestCode(const OUT_PUT* r);
 int ClassOf(TGlobalData* g, int code);
 int TakesMarkAbove(TGlobalData* g, int code);
+// 1 when the code is in the engine's punctuation class.
+int IsPunct(TGlobalData* g, int code);
+// 1 when c is one of the characters of set.
+int OneOf(int c, const char* set);
 // Best code `code` with measure 1, first distance 2 and one candidate.
 void SetPunctuation(OUT_PUT* r, int code);
 // A copy of the piece's reading; the piece's mark list moves into it.

@@ -29,6 +29,14 @@ int ClassOf(TGlobalData* g, int code) { return code >= 0 && code < 256 ? g->repr
 
 int TakesMarkAbove(TGlobalData* g, int code) { return code >= 0 && code < 256 && g->dottedClass[code] ? 1 : 0; }
 
+int IsPunct(TGlobalData* g, int code) { return code >= 0 && code < 256 && g->symbolClass[code] ? 1 : 0; }
+
+int OneOf(int c, const char* set) {
+  for (; *set; ++set)
+    if (c == (uint8_t)*set) return 1;
+  return 0;
+}
+
 void SetPunctuation(OUT_PUT* r, int code) {
   r->code[0] = (uint16_t)code;
   r->dist[0] = 2;
@@ -72,12 +80,6 @@ ENG20BlockIndex* FirstJoined(CSegData* piece, TGlobalData* g) {
   const int index = piece->markList[0];
   if (index == 0xFFFF || index >= g->wordComponents->nSize) return nullptr;
   return (ENG20BlockIndex*)g->wordComponents->pData[index];
-}
-
-bool OneOf(int c, const char* set) {
-  for (; *set; ++set)
-    if (c == (uint8_t)*set) return true;
-  return false;
 }
 
 // After a join that added one component: 1 when the joined reading was undone, because one narrow dot

@@ -14,8 +14,6 @@ const int kFrench = 103, kGerman = 104;
 
 bool Connected(CSegData* seg, int k) { return IsConnectedSegPoint(seg, k) != 0; }
 
-bool IsPunct(TGlobalData* g, int code) { return code >= 0 && code < 256 && g->symbolClass[code]; }
-
 struct ScanState {
   int reliable;
   int stopArmed;

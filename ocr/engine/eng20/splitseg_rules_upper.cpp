@@ -23,8 +23,6 @@ bool RealLine(CSegData* seg, int k) { return k >= 0 && k < SplitLineCount(seg); 
 
 bool Connected(CSegData* seg, int k) { return IsConnectedSegPoint(seg, k) != 0; }
 
-bool IsPunct(TGlobalData* g, int code) { return code >= 0 && code < 256 && g->symbolClass[code]; }
-
 // Some index L+1 .. R-1 is a gap (or the right edge), so the piece holds separate parts.
 bool InnerGap(CSegData* seg, int L, int R) {
   for (int k = L + 1; k < R; ++k)

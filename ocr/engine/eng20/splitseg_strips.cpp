@@ -240,7 +240,7 @@ void TryRecogRejectSeg(CSegData* seg, ENG20Array& pieces, int* lefts, uint8_t* b
     if (i > 0) {
       CSegData* q = PieceAt(pieces, i - 1);
       const int c = BestCode(q);
-      if ((c < 256 && g->symbolClass[c]) || ClassOf(g, c) == 'l') {
+      if (IsPunct(g, c) || ClassOf(g, c) == 'l') {
         if (IsConnectedSegPoint(seg, leftOf(i)) || (gapFlag && PieceAt(pieces, i)->box.left - q->box.right < 4))
           s = i - 1;
       }
@@ -248,7 +248,7 @@ void TryRecogRejectSeg(CSegData* seg, ENG20Array& pieces, int* lefts, uint8_t* b
     if (e + 1 < N) {
       CSegData* q = PieceAt(pieces, e + 1);
       const int c = BestCode(q);
-      if (c < 256 && g->symbolClass[c] && c != '-' && c != '/' && q->box.left - PieceAt(pieces, e)->box.right < 4 &&
+      if (IsPunct(g, c) && c != '-' && c != '/' && q->box.left - PieceAt(pieces, e)->box.right < 4 &&
           (IsConnectedSegPoint(seg, leftOf(e + 1)) || gapFlag))
         ++e;
     }
