@@ -29,6 +29,14 @@ int ClassOf(TGlobalData* g, int code) { return code >= 0 && code < 256 ? g->repr
 
 int TakesMarkAbove(TGlobalData* g, int code) { return code >= 0 && code < 256 && g->dottedClass[code] ? 1 : 0; }
 
+bool Italic(const OUT_PUT& r) { return (r.attr[0] & 1) != 0; }
+
+void Refuse(OUT_PUT& r) { r.measure = ENG20_REFUSED; }
+
+int InkHeight(const OUT_PUT& r) { return r.inkBottom - r.inkTop + 1; }
+
+bool RealLine(CSegData* seg, int k) { return k >= 0 && k < SplitLineCount(seg); }
+
 int IsPunct(TGlobalData* g, int code) { return code >= 0 && code < 256 && g->symbolClass[code] ? 1 : 0; }
 
 int OneOf(int c, const char* set) {

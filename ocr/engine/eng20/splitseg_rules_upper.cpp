@@ -9,17 +9,9 @@
 
 namespace {
 
-bool Italic(const OUT_PUT& r) { return (r.attr[0] & 1) != 0; }
-
-void Refuse(OUT_PUT& r) { r.measure = ENG20_REFUSED; }
-
-int InkHeight(const OUT_PUT& r) { return r.inkBottom - r.inkTop + 1; }
-
 int Width(const OUT_PUT& r) { return r.box.right - r.box.left + 1; }
 
 int MiddleRow(const OUT_PUT& r) { return (r.inkTop + r.inkBottom) / 2; }
-
-bool RealLine(CSegData* seg, int k) { return k >= 0 && k < SplitLineCount(seg); }
 
 bool Connected(CSegData* seg, int k) { return IsConnectedSegPoint(seg, k) != 0; }
 
