@@ -159,7 +159,7 @@ int MeasureSeg(CSegData* seg, CSegData* piece, int L, int R, tagENG20RECT* boxes
   }
   SplitMeasure(piece, g, 1, 1);
   SetTouchFlag(seg, piece, L, R, g);
-  if (g->aoDecision && ClassOf(g, BestCode(piece)) == 'o') Dist_a_o(seg, piece, R, g);
+  Dist_a_o(seg, piece, R, g);
   CombineDot(seg, piece, L, R, g);
   if (!piece->markMerged) Other_CombineDot(seg, piece, L, R, g);
   Europe_CandiCheck(seg, piece, L, R);
