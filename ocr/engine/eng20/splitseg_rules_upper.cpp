@@ -129,7 +129,7 @@ int PermuteSmallSeg(CSegData* seg, CSegData* piece, int L, int R, tagENG20RECT* 
   c = BestCode(piece);
   if (!toPunct && !skipToPunct && (c == '>' || c == ')') && cR) result = 4;
   c = BestCode(piece);
-  bool colonClass = true;  // step 7 follows unless the punctuation tests send elsewhere
+  bool colonClass = true;  // the colon-class rule follows unless the punctuation tests send elsewhere
   bool lClass = true;
   if (IsPunct(g, c)) {
     bool direct = false;
