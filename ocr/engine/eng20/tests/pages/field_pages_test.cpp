@@ -1,7 +1,11 @@
 // Field readings on rendered lines: e-mail and web addresses and telephone numbers after their
 // labels, set in the test faces at 300 dpi and read through the line entry point with a field kind.
-// The floors are the shares the engine reaches today (its letter readings lose most addresses: 'l'
-// read as ')', ".n" and "nn" as 'm', "://" as "W"); each miss is printed.
+// The floors are the shares the engine reaches today; each miss is printed. What loses the others
+// (bench/eng20_fields_bench lists the misreadings stage by stage): a straight 'l' ranked behind ')' by
+// the narrow-glyph templates; an 'l' and the dot beside it (".", a colon's lower dot) read together
+// as 'L' or 'J' by the second round; an italic 'f' read as "J'"; in italics the web rule's '/' for
+// every italic 'l', a colon that touches the letter before it (no label cut), and in digit fields a
+// colon's upper dot read as '9'.
 #include <gtest/gtest.h>
 #include <stdio.h>
 
@@ -57,17 +61,17 @@ using Engine = eng20pages::EnglishEngine;
 TEST(Eng20FieldPages, EmailAddressesAfterTheirLabels) {
   Engine e;
   ASSERT_NE(nullptr, e.g);
-  EXPECT_GE(ExactShare(e.g, eng20pages::kFieldEmail), 0.14);
+  EXPECT_GE(ExactShare(e.g, eng20pages::kFieldEmail), 34.0 / 48);
 }
 
 TEST(Eng20FieldPages, WebAddressesAfterTheirLabels) {
   Engine e;
   ASSERT_NE(nullptr, e.g);
-  EXPECT_GE(ExactShare(e.g, eng20pages::kFieldWeb), 0.04);
+  EXPECT_GE(ExactShare(e.g, eng20pages::kFieldWeb), 31.0 / 48);
 }
 
 TEST(Eng20FieldPages, NumbersAfterTheirLabels) {
   Engine e;
   ASSERT_NE(nullptr, e.g);
-  EXPECT_GE(ExactShare(e.g, eng20pages::kFieldDigits), 0.58);
+  EXPECT_GE(ExactShare(e.g, eng20pages::kFieldDigits), 39.0 / 48);
 }
