@@ -21,6 +21,7 @@ struct Field {
   char* text = nullptr;
   int* left = nullptr;
   int* right = nullptr;
+  char* wordStart = nullptr;  // 1 where a word of the line begins
   int width = 0;  // mean width of the letters and digits
   bool Alloc(int count) {
     n = count;
@@ -28,13 +29,15 @@ struct Field {
     text = (char*)calloc((size_t)n + 1, 1);
     left = (int*)malloc(sizeof(int) * (size_t)n);
     right = (int*)malloc(sizeof(int) * (size_t)n);
-    return chars && text && left && right;
+    wordStart = (char*)malloc((size_t)n);
+    return chars && text && left && right && wordStart;
   }
   ~Field() {
     free(chars);
     free(text);
     free(left);
     free(right);
+    free(wordStart);
   }
 };
 
@@ -67,6 +70,7 @@ bool Build(_lineinfo* line, TGlobalData* g, bool mail, Field* f) {
   for (_wordinfo* w = line->words; w; w = w->next)
     for (_charinfo* c = w->chars; c; c = c->next, ++k) {
       f->chars[k] = c;
+      f->wordStart[k] = c == w->chars;
       f->left[k] = c->box.left;
       f->right[k] = c->box.right;
       if (IsAlnum(c->code[0])) {
@@ -127,12 +131,17 @@ void Cut(Field* f, int through) {
 }
 
 // Finds the first label in the lowered text (up to its first removed character); the position of
-// its last letter, or -1.
-int FindLabel(Field* f, const char* const* labels, int count) {
+// its last letter, or -1. A label begins a word of the line and ends before `before`: the same letters
+// inside an address (www.webshop.de, info@mail.example.com, or a local part ending in "email" right
+// before its at sign) are the address's own, and cutting there would lose it.
+int FindLabel(Field* f, const char* const* labels, int count, int before) {
   for (int k = 0; k < f->n; ++k) f->text[k] = (char)Lower((unsigned char)f->text[k]);
   for (int i = 0; i < count; ++i) {
-    const char* at = strstr(f->text, labels[i]);
-    if (at) return (int)(at - f->text) + (int)strlen(labels[i]) - 1;
+    const int length = (int)strlen(labels[i]);
+    for (const char* at = strstr(f->text, labels[i]); at; at = strstr(at + 1, labels[i])) {
+      const int start = (int)(at - f->text), e = start + length - 1;
+      if (f->wordStart[start] && e + 1 < before) return e;
+    }
   }
   return -1;
 }
@@ -209,7 +218,7 @@ void PostProc_WWWField(_lineinfo* line, TGlobalData* g) {
     }
   }
   if (!cut) {
-    int e = FindLabel(&f, kWebLabels, 4);
+    int e = FindLabel(&f, kWebLabels, 4, f.n);
     if (e >= 0) Cut(&f, ExtendLabel(&f, e, false));
   }
   WriteBack(line, &f);
@@ -219,13 +228,10 @@ void PostProc_EmailField(_lineinfo* line, TGlobalData* g) {
   if (!line || !g) return;
   Field f;
   if (!Build(line, g, true, &f)) return;
-  bool cut = false, at = false;
+  bool cut = false;
   for (int k = 0; k < f.n / 2 && !cut; ++k) {
     char c = f.text[k];
-    if (c == '@') {
-      at = true;
-      break;
-    }
+    if (c == '@') break;
     if ((c != ':' && c != ';') || k + 1 >= f.n || !(f.right[k] < f.left[k + 1] - 2)) continue;
     if (k == 0) {
       Cut(&f, 0);
@@ -235,8 +241,10 @@ void PostProc_EmailField(_lineinfo* line, TGlobalData* g) {
       cut = true;
     }
   }
-  if (!cut && !at) {
-    int e = FindLabel(&f, kMailLabels, 5);
+  if (!cut) {
+    int at = 0;
+    while (at < f.n && f.text[at] != '@') ++at;
+    int e = FindLabel(&f, kMailLabels, 5, at);
     if (e >= 0) {
       if (e + 1 < f.n && (f.text[e + 1] == ':' || f.text[e + 1] == '.')) Cut(&f, e + 1);
       else if (f.text[e] != '@') Cut(&f, ExtendLabel(&f, e, true));

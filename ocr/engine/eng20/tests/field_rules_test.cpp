@@ -54,6 +54,12 @@ TEST(Eng20FieldRules, WebAndMail) {
       {"label up to the first wide gap", false, {"emailto", "a.b@c.org"}, "a.b@c.org"},
       {"comma and copyright sign", false, {"a,b\xA9x.org"}, "a.b@x.org"},
       {"an address alone", false, {"Mail@x.org"}, "mail@x.org"},
+      // A label word inside the address is part of the address.
+      {"label word after the at sign", false, {"info@mail.example.com"}, "info@mail.example.com"},
+      {"label word after a long local part", false, {"firstname.lastname@mail.org"}, "firstname.lastname@mail.org"},
+      {"label word ending the local part", false, {"john.email@x.org"}, "john.email@x.org"},
+      {"label word inside a web address", true, {"www.webshop.de"}, "www.webshop.de"},
+      {"label word as a later word", true, {"My", "homepage", "www.x.org"}, "www.x.org"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -64,6 +70,17 @@ TEST(Eng20FieldRules, WebAndMail) {
     EXPECT_EQ(c.text, Joined(r));
     for (TableWord* w : r.words[0]) EXPECT_EQ((int)w->Codes().size(), w->word.charCount);
   }
+}
+
+// A colon that touches the label's last letter cuts nothing by itself; the label is still cut through
+// it, also when the address's at sign lies in the first half of the line.
+TEST(Eng20FieldRules, LabelBeforeATouchingColon) {
+  TableEngine e;
+  auto line = Line({"Mail:ab@cdefgh.org"});
+  line[0][4].left = line[0][3].right + 1;
+  TableRegion r({line});
+  PostProc_EmailField(&r.lines[0], e.g);
+  EXPECT_EQ("ab@cdefgh.org", Joined(r));
 }
 
 TEST(Eng20FieldRules, NarrowGapsJoinWords) {

@@ -26,6 +26,17 @@ inline std::string RegionsText(const _regioninfo* regions) {
   return s;
 }
 
+// Every first code of a result list, words joined without blanks: a field as the field kinds hand it back.
+inline std::string FieldText(const _regioninfo* regions) {
+  std::string s;
+  for (const _regioninfo* r = regions; r; r = r->next)
+    for (const _lineinfo* l = r->lines; l; l = l->next)
+      for (const _wordinfo* w = l->words; w; w = w->next)
+        for (const _charinfo* c = w->chars; c; c = c->next)
+          if (c->count > 0) s += (char)c->code[0];
+  return s;
+}
+
 // Reads the page's truth block with the engine's page entry point; the text, empty when nothing was read.
 inline std::string ReadBlock(TGlobalData* engine, uint8_t* bits, int width, int height, int top, int bottom,
                              int left, int right) {
