@@ -30,6 +30,7 @@
 #include "frame/version_dll.h"
 #include "frame/widget_statusbar.h"
 #include "mainwindow/device_user.h"
+#include "mainwindow/page_load_behind.h"
 #include "mainwindow/page_write_queue.h"
 #include "thumb/ZtImgThumb.h"
 #include "ui_mainwindow.h"
@@ -107,6 +108,7 @@ MainWindow::MainWindow(const QString& language, QWidget* parent)
   // Three pages (about 80 MB at A4 300 dpi colour) absorb a slow write without holding a scan's worth;
   // two are written at once, so that one page's encoding goes on while the other waits for the disk.
   m_scan.m_pageQueue = std::make_unique<PageWriteQueue>(3, 2);
+  m_pageLoad = std::make_unique<PageLoadBehind>([this](ZtImage page) { showPageLoadedBehind(page); });
 
   m_statusBar->setDeviceStatusInfo(tr("Please go to 'Menu Bar ->Scan' to select a device"), false);
   m_password = defaultAdminPassword();
@@ -131,6 +133,8 @@ MainWindow::MainWindow(const QString& language, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+  // A page still being read behind the view is waited for and dropped before anything it uses goes.
+  m_pageLoad.reset();
   // The pages already scanned reach the cache folder before anything their writes use goes.
   m_scan.m_queueOpen = false;
   if (m_devUser) {

@@ -39,6 +39,7 @@ class VersionDll;
 class Dialog_FullScreen;
 class Dialog_WaitingOcr;
 class PageWriteQueue;
+class PageLoadBehind;
 
 namespace Ui {
 class MainWindow;
@@ -272,7 +273,19 @@ class MainWindow : public QMainWindow {
     int m_multiPageCount = 0;
     int m_multiIndex = -1;  // page of a multi-page file
     bool m_isModified = false;
+    // The next item made current keeps the view's page (the scan's copy of it) while its file is read
+    // on a worker; the stored page replaces it when it is ready (set only around the end of a scan).
+    bool m_loadBehind = false;
+    // Reads a page on that worker; loadPage unless a test puts a slower one here.
+    std::function<ZtImage(const QString&, int)> m_loadPage;
   } m_page;
+  // The page being read behind the view, and the item it was asked for.
+  std::unique_ptr<PageLoadBehind> m_pageLoad;
+  struct PageBehind {
+    QString file;
+    int index = -1;
+    int page = -1;
+  } m_pageBehind;
 
   // How Save, Save As and auto-save write (GUI thread only).
   struct SaveSettings {
@@ -433,6 +446,17 @@ class MainWindow : public QMainWindow {
   static int pageCountOf(const QString& file);
   // Shows `image` (freed here) or an empty view; the page counts as unedited afterwards.
   void showLoadedImage(ZtImage image);
+  // Starts reading the current item's page behind the view; false when it must be read now.
+  bool loadCurrentPageBehind();
+  // Shows `image` (freed here), read behind the view, when its item is still current; else frees it.
+  void showPageLoadedBehind(ZtImage image);
+  // A page is being read behind the view.
+  bool pageLoadPending() const;
+  // Shows the page being read behind the view as soon as it is read (waiting for it): edits, saves and
+  // the page's information start from the stored page's pixels.
+  void settlePageLoad();
+  // The page the view shows, after settlePageLoad; the view keeps it. Null when none is shown.
+  ZtImage pageToUse();
   void showCurrentPage();
   // Shows page `page` of the current file when it exists; false otherwise.
   bool goToPage(int page);
