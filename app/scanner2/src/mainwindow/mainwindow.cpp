@@ -14,6 +14,7 @@
 #include <QRegExpValidator>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -48,7 +49,7 @@ QString baseFolder(ZtResult (*get)(ZtChar*, ZtUInt)) {
 }
 }  // namespace
 
-MainWindow::MainWindow(const QString& language, QWidget* parent)
+MainWindow::MainWindow(const QString& language, QWidget* parent, bool openDeviceAfterShow)
     : QMainWindow(parent), ui(new Ui::MainWindow), m_language(language) {
   ui->setupUi(this);
   mqtt_init();
@@ -113,7 +114,14 @@ MainWindow::MainWindow(const QString& language, QWidget* parent)
   m_statusBar->setDeviceStatusInfo(tr("Please go to 'Menu Bar ->Scan' to select a device"), false);
   m_password = defaultAdminPassword();
   m_devUserMgr = new DeviceUserMgr(m_password, this);
-  openDefaultDevice();
+  // Opening the scanner starts its backend, which takes half a second and more: the program shows the
+  // window first and opens the device from the event loop once the window is painted.
+  if (openDeviceAfterShow) {
+    m_deviceOpenQueued = true;
+    m_statusBar->setDeviceStatusInfo(tr("Opening the scanner..."), false);
+  } else {
+    openDefaultDevice();
+  }
   takeStoredPassword();
 
   ui->act_autoSave->setChecked(getCfgValue("save", "autoSave", false));
@@ -273,6 +281,26 @@ void MainWindow::openDefaultDevice() {
   m_statusBar->setDeviceStatusInfo(tr("Device %1 is open").arg(m_devUser->GetName()), false);
   connectDeviceUser();
   checkRollerLife();
+}
+
+bool MainWindow::event(QEvent* event) {
+  const bool handled = QMainWindow::event(event);
+  // The first update paints the window and hands the picture to the screen; the open comes after it.
+  if (event->type() == QEvent::UpdateRequest && m_deviceOpenQueued && !m_deviceOpenPosted) {
+    m_deviceOpenPosted = true;
+    QTimer::singleShot(0, this, &MainWindow::openQueuedDevice);
+  }
+  return handled;
+}
+
+void MainWindow::openQueuedDevice() {
+  if (!m_deviceOpenQueued) return;
+  m_deviceOpenQueued = false;
+  // A device chosen meanwhile stays.
+  if (m_devUser) return;
+  openDefaultDevice();
+  if (!m_devUser) m_statusBar->setDeviceStatusInfo(tr("Please go to 'Menu Bar ->Scan' to select a device"), false);
+  updateActionStatus();
 }
 
 void MainWindow::reportDeviceProperties() {

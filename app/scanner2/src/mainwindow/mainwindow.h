@@ -56,7 +56,10 @@ class MainWindow : public QMainWindow {
   enum ScanType { ScanType_None = 0, ScanType_Acquire = 1, ScanType_AcquireSingle = 2, ScanType_AcquireInto = 3,
                   ScanType_InsertScanInto = 4 };
 
-  MainWindow(const QString& language, QWidget* parent);
+  // With `openDeviceAfterShow` the default device is opened once the window has first been painted
+  // (the status bar says so meanwhile), so that the window does not wait for the scanner's start;
+  // otherwise it is open, or found missing, when the constructor returns.
+  MainWindow(const QString& language, QWidget* parent, bool openDeviceAfterShow = false);
   ~MainWindow() override;
 
   // Translated text of a result code (context "MainWindow"); callable without a window.
@@ -87,6 +90,8 @@ class MainWindow : public QMainWindow {
 
   // State read by tests and by the other areas' dialogs.
   DeviceUser* deviceUser() const { return m_devUser; }
+  // The default device's open still waits for the window's first paint.
+  bool deviceOpenQueued() const { return m_deviceOpenQueued; }
   ZtImgView* imageView() const { return m_imgView; }
   ZtImgThumb* imageThumb() const { return m_imgThumb; }
   Widget_StatusBar* statusBarWidget() const { return m_statusBar; }
@@ -108,6 +113,7 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  public slots:
@@ -352,6 +358,11 @@ class MainWindow : public QMainWindow {
   void buildPageViews();
   void buildThumbMenu();
   void openDefaultDevice();
+  // The open of the default device that waits for the first paint; it does nothing once a device is
+  // open.
+  void openQueuedDevice();
+  bool m_deviceOpenQueued = false;
+  bool m_deviceOpenPosted = false;
   void connectDeviceUser();
   // Makes `user` (an open scanner) the window's scanner: logged in, named in the status bar, connected;
   // a newly `chosen` one is also reported and its roller life checked (a scanner opened again is not).
