@@ -5,7 +5,8 @@
 #
 # Usage: bench/startup_window_bench.sh [build dir]   (default build/release-bench, a Release build with
 # WEXA_BENCH=ON; WexaScan and first_window_wait are built there). RUNS starts of each (default 10, after
-# one start of each that is not counted), pinned with taskset to CPUS (default 0,1).
+# one start of each that is not counted), pinned with taskset to CPUS (default 0,1). BEFORE=<a WexaScan
+# program> adds that one to each turn (an earlier build, for the change's own figure).
 set -euo pipefail
 
 # simple-scan, a GApplication, wants a session bus: one of its own for the whole run.
@@ -48,23 +49,28 @@ start() {
   case $1 in
     WexaScan) taskset -c "$cpus" "$wait_bin" 30000 "$wexascan" -language=english ;;
     simple-scan) taskset -c "$cpus" "$wait_bin" 30000 simple-scan ;;
+    before) taskset -c "$cpus" "$wait_bin" 30000 "$BEFORE" -language=english ;;
   esac 2>>"$work/log/stderr.txt"
 }
 
-start WexaScan >/dev/null
-start simple-scan >/dev/null
-declare -a wexa simple
+programs=(WexaScan simple-scan)
+[[ -n ${BEFORE:-} ]] && programs+=(before)
+declare -A times
+for p in "${programs[@]}"; do start "$p" >/dev/null; done
 for i in $(seq "$runs"); do
-  wexa+=("$(start WexaScan)")
-  simple+=("$(start simple-scan)")
+  for p in "${programs[@]}"; do times[$p]+="$(start "$p") "; done
 done
 
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-w=$(median "${wexa[@]}")
-s=$(median "${simple[@]}")
 echo "exec to the first mapped window, ms (taskset -c $cpus, $runs starts each, load $(cut -d' ' -f1 /proc/loadavg))"
-echo "WexaScan:    ${wexa[*]}"
-echo "simple-scan: ${simple[*]}"
+for p in "${programs[@]}"; do printf '%-12s %s\n' "$p:" "${times[$p]}"; done
 printf '%-12s %8s\n' program "median ms"
-printf '%-12s %8.1f\n' WexaScan "$w" simple-scan "$s"
+for p in "${programs[@]}"; do
+  # shellcheck disable=SC2086
+  printf '%-12s %8.1f\n' "$p" "$(median ${times[$p]})"
+done
+# shellcheck disable=SC2086
+w=$(median ${times[WexaScan]})
+# shellcheck disable=SC2086
+s=$(median ${times[simple-scan]})
 echo "WexaScan / simple-scan: $(awk -v a="$w" -v b="$s" 'BEGIN { printf "%.2f", a / b }') (goal <= 1.0)"

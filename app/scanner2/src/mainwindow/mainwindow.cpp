@@ -285,8 +285,9 @@ void MainWindow::openDefaultDevice() {
 
 bool MainWindow::event(QEvent* event) {
   const bool handled = QMainWindow::event(event);
-  // The first update paints the window and hands the picture to the screen; the open comes after it.
-  if (event->type() == QEvent::UpdateRequest && m_deviceOpenQueued && !m_deviceOpenPosted) {
+  // The window's first paint (it comes once the window is on the screen, not at the first update, which
+  // an unexposed window lets pass) is handed to the screen in the same pass; the open comes after it.
+  if (event->type() == QEvent::Paint && m_deviceOpenQueued && !m_deviceOpenPosted) {
     m_deviceOpenPosted = true;
     QTimer::singleShot(0, this, &MainWindow::openQueuedDevice);
   }
