@@ -55,9 +55,8 @@ PACKAGES=(
   # Chinese locales its conversion tests run under
   libtinyxml2-dev libzip-dev libboost-dev libboost-filesystem-dev libboost-system-dev libboost-date-time-dev
   libxml2-utils unzip python3 locales-all
-  # Qt (benchmarks compare against QImage; later deliverables use it); Xlib for the start-up benchmark's
-  # window waiter
-  qtbase5-dev qttools5-dev-tools libx11-dev
+  # Qt (benchmarks compare against QImage; later deliverables use it)
+  qtbase5-dev qttools5-dev-tools
   # user-interface library: Qt's own Chinese translations
   qttranslations5-l10n
   # GUI tests and screenshots of the user-interface library's dialogs (offscreen or X virtual frame buffer, CJK glyphs),
@@ -110,7 +109,7 @@ CORPUS_PACKAGES=(texlive-latex-base texlive-latex-recommended texlive-xetex texl
 # (app/scanner2/src/mainwindow/tests/searchable_scan_acceptance.sh) opens the RTF in LibreOffice; the
 # start-up benchmark (bench/startup_window_bench.sh) times GNOME Document Scanner beside WexaScan, on a
 # session bus of its own.
-ACCEPTANCE_PACKAGES=(libreoffice-writer-nogui simple-scan dbus-daemon x11-utils)
+ACCEPTANCE_PACKAGES=(libreoffice-writer-nogui simple-scan dbus-daemon)
 case "${1:-}" in
   --acceptance) PACKAGES+=("${ACCEPTANCE_PACKAGES[@]}") ;;
   --models) PACKAGES+=("${MODELS_PACKAGES[@]}") ;;

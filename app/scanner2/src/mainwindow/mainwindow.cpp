@@ -113,13 +113,14 @@ MainWindow::MainWindow(const QString& language, QWidget* parent, bool openDevice
 
   m_statusBar->setDeviceStatusInfo(tr("Please go to 'Menu Bar ->Scan' to select a device"), false);
   m_password = defaultAdminPassword();
-  m_devUserMgr = new DeviceUserMgr(m_password, this);
-  // Opening the scanner starts its backend, which takes half a second and more: the program shows the
-  // window first and opens the device from the event loop once the window is painted.
+  // Opening the scanner starts the client manager (it asks the system for its processor and name) and
+  // the backend, which takes half a second and more: the program shows the window first and does both
+  // from the event loop once the window is painted.
   if (openDeviceAfterShow) {
     m_deviceOpenQueued = true;
     m_statusBar->setDeviceStatusInfo(tr("Opening the scanner..."), false);
   } else {
+    deviceManager();
     openDefaultDevice();
   }
   takeStoredPassword();
@@ -269,8 +270,14 @@ void MainWindow::buildThumbMenu() {
   connect(m_actMoveTo, &QAction::triggered, this, &MainWindow::on_act_moveTo_triggered);
 }
 
+DeviceUserMgr* MainWindow::deviceManager() {
+  // Given the installation's default password, as m_password is before a stored one is taken.
+  if (!m_devUserMgr) m_devUserMgr = new DeviceUserMgr(defaultAdminPassword(), this);
+  return m_devUserMgr;
+}
+
 void MainWindow::openDefaultDevice() {
-  m_devUser = m_devUserMgr->OpenDefaultDeviceUser();
+  m_devUser = deviceManager()->OpenDefaultDeviceUser();
   if (!m_devUser) return;
   if (m_devUser->OpenDefault() != ZTBASE_ERR_OK) {
     delete m_devUser;

@@ -357,6 +357,8 @@ class MainWindow : public QMainWindow {
   void buildLanguageMenu();
   void buildPageViews();
   void buildThumbMenu();
+  // The scanner front's manager, made at its first use.
+  DeviceUserMgr* deviceManager();
   void openDefaultDevice();
   // The open of the default device that waits for the first paint; it does nothing once a device is
   // open.
