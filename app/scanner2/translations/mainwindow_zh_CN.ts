@@ -48,6 +48,10 @@
         <translation>请到“菜单栏-&gt;扫描”中选择设备</translation>
     </message>
     <message>
+        <source>Opening the scanner...</source>
+        <translation>正在打开扫描仪...</translation>
+    </message>
+    <message>
         <source>Device %1 is open</source>
         <translation>设备 %1 已打开</translation>
     </message>

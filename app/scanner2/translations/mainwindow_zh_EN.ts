@@ -48,6 +48,10 @@
         <translation>Please go to 'Menu Bar -&gt;Scan' to select a device</translation>
     </message>
     <message>
+        <source>Opening the scanner...</source>
+        <translation>Opening the scanner...</translation>
+    </message>
+    <message>
         <source>Device %1 is open</source>
         <translation>Device %1 is open</translation>
     </message>

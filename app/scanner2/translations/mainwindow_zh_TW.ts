@@ -48,6 +48,10 @@
         <translation>請到「功能表列-&gt;掃描」中選擇裝置</translation>
     </message>
     <message>
+        <source>Opening the scanner...</source>
+        <translation>正在開啟掃描器...</translation>
+    </message>
+    <message>
         <source>Device %1 is open</source>
         <translation>裝置 %1 已開啟</translation>
     </message>

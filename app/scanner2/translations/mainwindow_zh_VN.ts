@@ -48,6 +48,10 @@
         <translation>Vui lòng vào 'Thanh menu -&gt;Quét' để chọn thiết bị</translation>
     </message>
     <message>
+        <source>Opening the scanner...</source>
+        <translation>Đang mở máy quét...</translation>
+    </message>
+    <message>
         <source>Device %1 is open</source>
         <translation>Thiết bị %1 đã mở</translation>
     </message>

@@ -50,7 +50,7 @@ int wexaScanMain(int argc, char** argv) {
   if (appTranslator->load(resources.appFile)) app->installTranslator(appTranslator.get());
   lang_set_code_page(resources.codePage);
 
-  auto window = std::make_unique<MainWindow>(language, nullptr);
+  auto window = std::make_unique<MainWindow>(language, nullptr, true);
   if (QScreen* screen = QGuiApplication::primaryScreen()) window->move(centredPosition(screen->size(), window->size()));
   window->show();
   const int result = app->exec();

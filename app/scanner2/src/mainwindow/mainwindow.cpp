@@ -14,6 +14,7 @@
 #include <QRegExpValidator>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -30,6 +31,7 @@
 #include "frame/version_dll.h"
 #include "frame/widget_statusbar.h"
 #include "mainwindow/device_user.h"
+#include "mainwindow/page_load_behind.h"
 #include "mainwindow/page_write_queue.h"
 #include "thumb/ZtImgThumb.h"
 #include "ui_mainwindow.h"
@@ -47,7 +49,7 @@ QString baseFolder(ZtResult (*get)(ZtChar*, ZtUInt)) {
 }
 }  // namespace
 
-MainWindow::MainWindow(const QString& language, QWidget* parent)
+MainWindow::MainWindow(const QString& language, QWidget* parent, bool openDeviceAfterShow)
     : QMainWindow(parent), ui(new Ui::MainWindow), m_language(language) {
   ui->setupUi(this);
   mqtt_init();
@@ -107,11 +109,20 @@ MainWindow::MainWindow(const QString& language, QWidget* parent)
   // Three pages (about 80 MB at A4 300 dpi colour) absorb a slow write without holding a scan's worth;
   // two are written at once, so that one page's encoding goes on while the other waits for the disk.
   m_scan.m_pageQueue = std::make_unique<PageWriteQueue>(3, 2);
+  m_pageLoad = std::make_unique<PageLoadBehind>([this](ZtImage page) { showPageLoadedBehind(page); });
 
   m_statusBar->setDeviceStatusInfo(tr("Please go to 'Menu Bar ->Scan' to select a device"), false);
   m_password = defaultAdminPassword();
-  m_devUserMgr = new DeviceUserMgr(m_password, this);
-  openDefaultDevice();
+  // Opening the scanner starts the client manager (it asks the system for its processor and name) and
+  // the backend, which takes half a second and more: the program shows the window first and does both
+  // from the event loop once the window is painted.
+  if (openDeviceAfterShow) {
+    m_deviceOpenQueued = true;
+    m_statusBar->setDeviceStatusInfo(tr("Opening the scanner..."), false);
+  } else {
+    deviceManager();
+    openDefaultDevice();
+  }
   takeStoredPassword();
 
   ui->act_autoSave->setChecked(getCfgValue("save", "autoSave", false));
@@ -131,6 +142,8 @@ MainWindow::MainWindow(const QString& language, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+  // A page still being read behind the view is waited for and dropped before anything it uses goes.
+  m_pageLoad.reset();
   // The pages already scanned reach the cache folder before anything their writes use goes.
   m_scan.m_queueOpen = false;
   if (m_devUser) {
@@ -257,8 +270,14 @@ void MainWindow::buildThumbMenu() {
   connect(m_actMoveTo, &QAction::triggered, this, &MainWindow::on_act_moveTo_triggered);
 }
 
+DeviceUserMgr* MainWindow::deviceManager() {
+  // Given the installation's default password, as m_password is before a stored one is taken.
+  if (!m_devUserMgr) m_devUserMgr = new DeviceUserMgr(defaultAdminPassword(), this);
+  return m_devUserMgr;
+}
+
 void MainWindow::openDefaultDevice() {
-  m_devUser = m_devUserMgr->OpenDefaultDeviceUser();
+  m_devUser = deviceManager()->OpenDefaultDeviceUser();
   if (!m_devUser) return;
   if (m_devUser->OpenDefault() != ZTBASE_ERR_OK) {
     delete m_devUser;
@@ -269,6 +288,27 @@ void MainWindow::openDefaultDevice() {
   m_statusBar->setDeviceStatusInfo(tr("Device %1 is open").arg(m_devUser->GetName()), false);
   connectDeviceUser();
   checkRollerLife();
+}
+
+bool MainWindow::event(QEvent* event) {
+  const bool handled = QMainWindow::event(event);
+  // The window's first paint (it comes once the window is on the screen, not at the first update, which
+  // an unexposed window lets pass) is handed to the screen in the same pass; the open comes after it.
+  if (event->type() == QEvent::Paint && m_deviceOpenQueued && !m_deviceOpenPosted) {
+    m_deviceOpenPosted = true;
+    QTimer::singleShot(0, this, &MainWindow::openQueuedDevice);
+  }
+  return handled;
+}
+
+void MainWindow::openQueuedDevice() {
+  if (!m_deviceOpenQueued) return;
+  m_deviceOpenQueued = false;
+  // A device chosen meanwhile stays.
+  if (m_devUser) return;
+  openDefaultDevice();
+  if (!m_devUser) m_statusBar->setDeviceStatusInfo(tr("Please go to 'Menu Bar ->Scan' to select a device"), false);
+  updateActionStatus();
 }
 
 void MainWindow::reportDeviceProperties() {

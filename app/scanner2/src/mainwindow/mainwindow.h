@@ -39,6 +39,7 @@ class VersionDll;
 class Dialog_FullScreen;
 class Dialog_WaitingOcr;
 class PageWriteQueue;
+class PageLoadBehind;
 
 namespace Ui {
 class MainWindow;
@@ -55,7 +56,10 @@ class MainWindow : public QMainWindow {
   enum ScanType { ScanType_None = 0, ScanType_Acquire = 1, ScanType_AcquireSingle = 2, ScanType_AcquireInto = 3,
                   ScanType_InsertScanInto = 4 };
 
-  MainWindow(const QString& language, QWidget* parent);
+  // With `openDeviceAfterShow` the default device is opened once the window has first been painted
+  // (the status bar says so meanwhile), so that the window does not wait for the scanner's start;
+  // otherwise it is open, or found missing, when the constructor returns.
+  MainWindow(const QString& language, QWidget* parent, bool openDeviceAfterShow = false);
   ~MainWindow() override;
 
   // Translated text of a result code (context "MainWindow"); callable without a window.
@@ -86,6 +90,8 @@ class MainWindow : public QMainWindow {
 
   // State read by tests and by the other areas' dialogs.
   DeviceUser* deviceUser() const { return m_devUser; }
+  // The default device's open still waits for the window's first paint.
+  bool deviceOpenQueued() const { return m_deviceOpenQueued; }
   ZtImgView* imageView() const { return m_imgView; }
   ZtImgThumb* imageThumb() const { return m_imgThumb; }
   Widget_StatusBar* statusBarWidget() const { return m_statusBar; }
@@ -107,6 +113,7 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  public slots:
@@ -272,7 +279,19 @@ class MainWindow : public QMainWindow {
     int m_multiPageCount = 0;
     int m_multiIndex = -1;  // page of a multi-page file
     bool m_isModified = false;
+    // The next item made current keeps the view's page (the scan's copy of it) while its file is read
+    // on a worker; the stored page replaces it when it is ready (set only around the end of a scan).
+    bool m_loadBehind = false;
+    // Reads a page on that worker; loadPage unless a test puts a slower one here.
+    std::function<ZtImage(const QString&, int)> m_loadPage;
   } m_page;
+  // The page being read behind the view, and the item it was asked for.
+  std::unique_ptr<PageLoadBehind> m_pageLoad;
+  struct PageBehind {
+    QString file;
+    int index = -1;
+    int page = -1;
+  } m_pageBehind;
 
   // How Save, Save As and auto-save write (GUI thread only).
   struct SaveSettings {
@@ -338,7 +357,14 @@ class MainWindow : public QMainWindow {
   void buildLanguageMenu();
   void buildPageViews();
   void buildThumbMenu();
+  // The scanner front's manager, made at its first use.
+  DeviceUserMgr* deviceManager();
   void openDefaultDevice();
+  // The open of the default device that waits for the first paint; it does nothing once a device is
+  // open.
+  void openQueuedDevice();
+  bool m_deviceOpenQueued = false;
+  bool m_deviceOpenPosted = false;
   void connectDeviceUser();
   // Makes `user` (an open scanner) the window's scanner: logged in, named in the status bar, connected;
   // a newly `chosen` one is also reported and its roller life checked (a scanner opened again is not).
@@ -433,6 +459,17 @@ class MainWindow : public QMainWindow {
   static int pageCountOf(const QString& file);
   // Shows `image` (freed here) or an empty view; the page counts as unedited afterwards.
   void showLoadedImage(ZtImage image);
+  // Starts reading the current item's page behind the view; false when it must be read now.
+  bool loadCurrentPageBehind();
+  // Shows `image` (freed here), read behind the view, when its item is still current; else frees it.
+  void showPageLoadedBehind(ZtImage image);
+  // A page is being read behind the view.
+  bool pageLoadPending() const;
+  // Shows the page being read behind the view as soon as it is read (waiting for it): edits, saves and
+  // the page's information start from the stored page's pixels.
+  void settlePageLoad();
+  // The page the view shows, after settlePageLoad; the view keeps it. Null when none is shown.
+  ZtImage pageToUse();
   void showCurrentPage();
   // Shows page `page` of the current file when it exists; false otherwise.
   bool goToPage(int page);

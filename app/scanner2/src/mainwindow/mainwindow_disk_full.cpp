@@ -12,6 +12,7 @@
 #include "mainwindow/device_user.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/mainwindow_thumb.h"
+#include "mainwindow/page_load_behind.h"
 #include "thumb/ZtImgThumb.h"
 
 namespace {
@@ -70,6 +71,7 @@ bool MainWindow::showUnstoredPage() {
     // No listed file stands behind the shown page: with no current item, Save cannot write it over
     // another page's file, while Save As offers the page a place elsewhere.
     if (m_imgThumb) m_imgThumb->resetCurrItem();
+    if (m_pageLoad) m_pageLoad->drop();
     m_imgView->addImage(page);
     ZT_LOGGED(ZtBase_DestroyImage(page));
     updateStatusBarPixelInfo();

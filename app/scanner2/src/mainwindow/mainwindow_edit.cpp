@@ -108,6 +108,7 @@ void MainWindow::sideBarTakeImage(ZtImage image) {
 
 void MainWindow::on_m_pbtn_push_clicked() {
   if (!m_sideBar || !m_pbtn_push || !m_sideBarAnim || !m_pushBtnAnim) return;
+  settlePageLoad();
   const bool show = !m_sideBarShown;
   m_sideBarAnim->stop();
   m_pushBtnAnim->stop();
@@ -125,6 +126,12 @@ void MainWindow::on_m_pbtn_push_clicked() {
 void MainWindow::on_dialog_sideBar_applyToImage(ZtImage image, int brightness, int contrast, double gamma,
                                                 bool enhanceText) {
   if (!image) return;
+  // The side bar still holds the page shown before the stored one was read: it takes the stored page
+  // (and starts again from its defaults) instead of adjusting the one it held.
+  if (pageLoadPending()) {
+    settlePageLoad();
+    return;
+  }
   // Every preview starts again from the working copy, so successive changes do not add up.
   ZtImage copy = nullptr;
   if (ZtBase_CloneImage(image, 0, 0, &copy) != ZTBASE_ERR_OK || !copy) return;
@@ -167,6 +174,7 @@ void MainWindow::adoptEditedImage(ZtImage result, ZtUInt dpiX, ZtUInt dpiY, bool
 }
 
 bool MainWindow::rotateShownPage(int turn) {
+  settlePageLoad();
   const ZtResult result = turn < 0 ? m_imgView->rotateLeft() : turn == 1 ? m_imgView->rotateRight()
                                                                          : m_imgView->rotate180();
   if (result != ZTBASE_ERR_OK) return false;
@@ -189,7 +197,7 @@ void MainWindow::on_dialog_adjust_applyToImage(ZtImage image) {
 }
 
 void MainWindow::on_act_adjust_triggered() {
-  ZtImage image = shownImage(m_imgView);
+  ZtImage image = pageToUse();
   if (!image) return;
   ZtUInt dpiX = 0, dpiY = 0;
   ZT_LOGGED(ZtBase_GetImageDpi(image, &dpiX, &dpiY));
@@ -203,7 +211,7 @@ void MainWindow::on_act_adjust_triggered() {
 }
 
 void MainWindow::on_act_autoCrop_triggered() {
-  ZtImage image = shownImage(m_imgView);
+  ZtImage image = pageToUse();
   if (!image) return;
   ZtUInt dpiX = 0, dpiY = 0;
   ZT_LOGGED(ZtBase_GetImageDpi(image, &dpiX, &dpiY));
@@ -257,7 +265,7 @@ QImage MainWindow::wrapAsQImage(ZtImage image) {
 }
 
 void MainWindow::on_act_imageEdit_triggered() {
-  ZtImage image = shownImage(m_imgView);
+  ZtImage image = pageToUse();
   if (!image) return;
   ZtUInt dpiX = 0, dpiY = 0;
   ZT_LOGGED(ZtBase_GetImageDpi(image, &dpiX, &dpiY));

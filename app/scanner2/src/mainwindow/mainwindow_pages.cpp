@@ -186,8 +186,8 @@ void MainWindow::on_act_openPageNum_triggered() {
 }
 
 void MainWindow::on_act_imageInfo_triggered() {
-  ZtImage image = nullptr;
-  if (m_page.m_currIndex == -1 || m_imgView->getImage(&image) != ZTBASE_ERR_OK || !image) return;
+  ZtImage image = m_page.m_currIndex == -1 ? nullptr : pageToUse();
+  if (!image || m_page.m_currIndex == -1) return;
   QStringList fileNames, fileValues, imageNames, imageValues;
   Dialog_ImageInfo::collectRows(m_page.m_currFilePath, image, m_page.m_multiIndex, &fileNames, &fileValues, &imageNames, &imageValues);
   Dialog_ImageInfo dialog(fileNames, fileValues, imageNames, imageValues, this);

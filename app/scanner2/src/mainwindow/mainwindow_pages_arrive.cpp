@@ -19,6 +19,7 @@
 #include "mainwindow/device_user.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/mainwindow_thumb.h"
+#include "mainwindow/page_load_behind.h"
 #include "mainwindow/page_write_queue.h"
 
 namespace {
@@ -234,7 +235,10 @@ void MainWindow::showArrivedPage() {
     page = m_scan.m_scanImage;
     m_scan.m_scanImage = nullptr;
   }
-  if (page) m_imgView->takeImage(page);
+  if (!page) return;
+  // A newer page than the one being read behind the view: that one is no longer shown when it arrives.
+  if (m_pageLoad) m_pageLoad->drop();
+  m_imgView->takeImage(page);
 }
 
 void MainWindow::on_preview_image() {
@@ -273,7 +277,11 @@ void MainWindow::on_scanFinishEvent() {
   m_imgView->enableHighQuality(true);
   closeSchemeWriter();
   stopOcrWorker();
-  if (m_scan.m_scanLastIndex != -1) thumbSetCurrItem(m_imgThumb, m_scan.m_scanLastIndex);
+  if (m_scan.m_scanLastIndex != -1) {
+    m_page.m_loadBehind = true;
+    thumbSetCurrItem(m_imgThumb, m_scan.m_scanLastIndex);
+    m_page.m_loadBehind = false;
+  }
   m_scan.m_isScanning = false;
   updateActionStatus();
   storeSchemeStartIndex();

@@ -120,8 +120,8 @@ void MainWindow::reportSaved(const QString& file) {
 void MainWindow::on_act_save_triggered() { saveCurrentPage(); }
 
 bool MainWindow::saveCurrentPage() {
-  ZtImage image = nullptr;
-  if (m_imgView->getImage(&image) != ZTBASE_ERR_OK || !image || m_page.m_currIndex == -1 || m_page.m_multiPageCount != 1) return true;
+  ZtImage image = pageToUse();
+  if (!image || m_page.m_currIndex == -1 || m_page.m_multiPageCount != 1) return true;
   Q_ASSERT(!m_page.m_currFilePath.isEmpty());
   const QString cache = cacheFolder();
   if (!cache.isEmpty() && m_page.m_currFilePath.startsWith(cache, Qt::CaseSensitive)) return saveCachePage(image);
@@ -198,8 +198,8 @@ bool MainWindow::saveCachePageAs(ZtImage image) {
 }
 
 void MainWindow::on_act_saveAs_triggered() {
-  ZtImage image = nullptr;
-  if (m_imgView->getImage(&image) != ZTBASE_ERR_OK || !image) return;
+  ZtImage image = pageToUse();
+  if (!image) return;
   Dialog_SaveAs dialog(true, this);
   if (dialog.exec() != QDialog::Accepted) return;
   const QString target = dialog.getSavePath();

@@ -180,12 +180,12 @@ void MainWindow::on_act_selectDevice_triggered() {
   deleteDevUser();
   setEnabled(false);
   m_canClose = false;
-  DeviceUser* user = m_devUserMgr->OpenDeviceUser();
+  DeviceUser* user = deviceManager()->OpenDeviceUser();
   if (user && user->Open() == ZTBASE_ERR_OK) {
     takeDeviceUser(user, true);
   } else {
     delete user;
-    user = previous.isEmpty() ? nullptr : m_devUserMgr->OpenDeviceUser();
+    user = previous.isEmpty() ? nullptr : deviceManager()->OpenDeviceUser();
     if (user && user->OpenNamed(previous) == ZTBASE_ERR_OK) takeDeviceUser(user, false);
     else delete user;
   }

@@ -15,6 +15,7 @@
 #include "frame/widget_statusbar.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/mainwindow_thumb.h"
+#include "mainwindow/page_load_behind.h"
 #include "mainwindow/page_skin.h"
 #include "pages/dialog_fullscreen.h"
 #include "ui_mainwindow.h"
@@ -68,7 +69,47 @@ void MainWindow::showLoadedImage(ZtImage image) {
   m_page.m_isModified = false;
 }
 
+bool MainWindow::loadCurrentPageBehind() {
+  if (!m_pageLoad) return false;
+  m_pageBehind = {m_page.m_currFilePath, m_page.m_currIndex, m_page.m_multiIndex};
+  const PageBehind wanted = m_pageBehind;
+  const std::function<ZtImage(const QString&, int)> load = m_page.m_loadPage ? m_page.m_loadPage : &MainWindow::loadPage;
+  if (!m_pageLoad->start([load, wanted] { return load(wanted.file, wanted.page); })) return false;
+  // The page shown until then is the scan's copy, never edited.
+  m_page.m_isModified = false;
+  return true;
+}
+
+void MainWindow::showPageLoadedBehind(ZtImage image) {
+  const PageBehind wanted = m_pageBehind;
+  m_pageBehind = PageBehind();
+  if (wanted.file.isEmpty() || wanted.file != m_page.m_currFilePath || wanted.index != m_page.m_currIndex ||
+      wanted.page != m_page.m_multiIndex) {
+    if (image) ZT_LOGGED(ZtBase_DestroyImage(image));
+    return;
+  }
+  const bool loaded = image != nullptr;
+  showLoadedImage(image);
+  updateStatusBarPixelInfo();
+  updateActionStatus();
+  if (!loaded && !QFileInfo(wanted.file).isFile()) askRemoveLostFile(wanted.index);
+}
+
+bool MainWindow::pageLoadPending() const { return m_pageLoad && m_pageLoad->pending(); }
+
+void MainWindow::settlePageLoad() {
+  if (pageLoadPending()) showPageLoadedBehind(m_pageLoad->take());
+}
+
+ZtImage MainWindow::pageToUse() {
+  settlePageLoad();
+  ZtImage image = nullptr;
+  if (m_imgView->getImage(&image) != ZTBASE_ERR_OK) return nullptr;
+  return image;
+}
+
 void MainWindow::showCurrentPage() {
+  if (m_pageLoad) m_pageLoad->drop();
   showLoadedImage(createImage());
   updateStatusBarPixelInfo();
   updateActionStatus();
@@ -137,6 +178,7 @@ void MainWindow::on_currItemChanged(int index) {
     if (next != m_page.m_currFilePath && !offerSaveBeforeSwitch() && keepCurrentItem()) return;
   }
   if (index == -1) {
+    if (m_pageLoad) m_pageLoad->drop();
     m_page.m_currFilePath.clear();
     m_page.m_currIndex = -1;
     m_page.m_multiIndex = -1;
@@ -149,11 +191,16 @@ void MainWindow::on_currItemChanged(int index) {
     m_page.m_currIndex = index;
     m_page.m_currFilePath = thumbFileName(m_imgThumb, index);
     if (m_page.m_currFilePath != old) {
+      if (m_pageLoad) m_pageLoad->drop();
       m_page.m_multiPageCount = getMultiPageCount();
       m_page.m_multiIndex = 0;
-      ZtImage image = createImage();
-      showLoadedImage(image);
-      if (!image && !QFileInfo(m_page.m_currFilePath).isFile()) askRemoveLostFile(index);
+      // At the end of a scan the view already shows the last page as it was scanned: the file, a large
+      // JPEG, is read behind it instead of holding up the window.
+      if (!m_page.m_loadBehind || !loadCurrentPageBehind()) {
+        ZtImage image = createImage();
+        showLoadedImage(image);
+        if (!image && !QFileInfo(m_page.m_currFilePath).isFile()) askRemoveLostFile(index);
+      }
     }
   }
   m_statusBar->setPageInfo(thumbItemCount(m_imgThumb), m_page.m_currIndex);

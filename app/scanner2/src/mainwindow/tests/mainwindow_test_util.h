@@ -1,13 +1,15 @@
-// Main-window test helpers: answering modal boxes from a timer, and small images.
+// Main-window test helpers: answering modal boxes from a timer, waiting on the event loop, and small images.
 #ifndef MAINWINDOW_TEST_UTIL_H
 #define MAINWINDOW_TEST_UTIL_H
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "ZtImage.h"
@@ -44,6 +46,14 @@ class BoxAnswerer : public QObject {
   QMessageBox::StandardButton button_;
   QTimer timer_;
 };
+
+// Runs the event loop until `done` holds or `ms` milliseconds have passed; whether it holds.
+inline bool waitFor(const std::function<bool()>& done, int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
 
 // A grey page of the given size, owned by the caller.
 inline ZtImage makeImage(unsigned width, unsigned height, unsigned type = ZTBASE_IMGTYPE_GRAY) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QThread>
@@ -77,13 +76,6 @@ TEST(PageWriteQueue, DrainingFromItsOwnThreadDoesNotWaitForItself) {
                          }));
   queue.drain();
   EXPECT_TRUE(returned.load());
-}
-
-bool waitFor(const std::function<bool()>& done, int ms) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
 }
 
 class AppScanQueue : public ::testing::Test {
@@ -200,7 +192,7 @@ TEST_F(AppScanQueue, PagesWrittenBehindASlowWriterKeepTheirOrder) {
   EXPECT_GE(window_->m_scan.m_pageQueue->peakPending(), 2u) << "the scan never ran ahead of the writer";
   EXPECT_LE(window_->m_scan.m_pageQueue->peakPending(), 3u);
   EXPECT_EQ(answers_, std::vector<ZtUInt>(kPages, ZTBASE_ERR_OK));
-  ASSERT_TRUE(waitFor([&] { return answerer.texts.contains("This scan is complete. Do you want to continue scanning?"); },
+  ASSERT_TRUE(mw_test::waitFor([&] { return answerer.texts.contains("This scan is complete. Do you want to continue scanning?"); },
                       10000));
   ASSERT_EQ(posted.count(), static_cast<int>(kPages));
   EXPECT_EQ(pageNumbers(posted), std::vector<int>({1, 2, 3, 4, 5, 6}));
@@ -227,7 +219,7 @@ TEST_F(AppScanQueue, AFailedQueuedWriteIsReportedAndTheScanGoesOn) {
   {
     mw_test::BoxAnswerer answerer(QMessageBox::No);
     scan(true);
-    ASSERT_TRUE(waitFor([&] { return answerer.texts.contains("This scan is complete. Do you want to continue scanning?"); },
+    ASSERT_TRUE(mw_test::waitFor([&] { return answerer.texts.contains("This scan is complete. Do you want to continue scanning?"); },
                         10000));
     texts = answerer.texts;
   }
@@ -268,7 +260,7 @@ TEST_F(AppScanQueue, ACancelledScanListsItsQueuedPagesBeforeItsEnd) {
   thread->wait();
   delete thread;
   EXPECT_GE(queuedAtEnd.load(), 2u);
-  ASSERT_TRUE(waitFor([&] { return !answerer.texts.isEmpty(); }, 10000));
+  ASSERT_TRUE(mw_test::waitFor([&] { return !answerer.texts.isEmpty(); }, 10000));
   EXPECT_EQ(posted.count(), 4);
   EXPECT_EQ(thumbItemCount(window_->imageThumb()), 4);
   EXPECT_EQ(window_->m_page.m_currIndex, 3);
