@@ -40,8 +40,8 @@ PACKAGES=(
   # Chinese line and page benchmark peer (tesseract reading simplified and traditional text), and
   # the page corpus's text setter and ICU's NFKC folding for its error rates
   tesseract-ocr-chi-sim tesseract-ocr-chi-tra pango1.0-tools fonts-arphic-uming libicu-dev
-  # test peers
-  netpbm xdg-user-dirs coreutils
+  # test peers; GNOME Document Scanner, a SANE front end the backend is looked at with under Xvfb
+  netpbm xdg-user-dirs coreutils simple-scan
   # image-file benchmark peers: djpeg and cjpeg (tifftopnm, pngtopnm, pnmtopng: netpbm; tiffcp: libtiff-tools)
   libjpeg-turbo-progs
   # export benchmark peer: img2pdf (JPEG pages into a PDF as they are)
@@ -109,7 +109,7 @@ CORPUS_PACKAGES=(texlive-latex-base texlive-latex-recommended texlive-xetex texl
 # (app/scanner2/src/mainwindow/tests/searchable_scan_acceptance.sh) opens the RTF in LibreOffice; the
 # start-up benchmark (bench/startup_window_bench.sh) times GNOME Document Scanner beside WexaScan, on a
 # session bus of its own.
-ACCEPTANCE_PACKAGES=(libreoffice-writer-nogui simple-scan dbus-daemon)
+ACCEPTANCE_PACKAGES=(libreoffice-writer-nogui dbus-daemon)
 case "${1:-}" in
   --acceptance) PACKAGES+=("${ACCEPTANCE_PACKAGES[@]}") ;;
   --models) PACKAGES+=("${MODELS_PACKAGES[@]}") ;;
