@@ -123,6 +123,30 @@ void QuickSortError(unsigned k, unsigned n, TGlobalData* g) {
   }
 }
 
+void SelectNearest(unsigned k, unsigned n, TGlobalData* g) {
+  if (n > (unsigned)ENG20_CANDIDATES) n = ENG20_CANDIDATES;
+  if (k > n) k = n;
+  if (k == 0) return;
+  TErr* c = g->candidates;
+  // The first k records sorted by insertion; a later record enters only when it ranks before the
+  // k-th, which soon becomes rare, so the scan is one well-predicted comparison a record. The record
+  // it pushes out takes the entrant's place, so the records stay a permutation of what was there.
+  for (unsigned i = 1; i < k; ++i) {
+    TErr r = c[i];
+    unsigned j = i;
+    for (; j > 0 && Before(r, c[j - 1]); --j) c[j] = c[j - 1];
+    c[j] = r;
+  }
+  for (unsigned i = k; i < n; ++i) {
+    if (!Before(c[i], c[k - 1])) continue;
+    TErr r = c[i];
+    c[i] = c[k - 1];
+    unsigned j = k - 1;
+    for (; j > 0 && Before(r, c[j - 1]); --j) c[j] = c[j - 1];
+    c[j] = r;
+  }
+}
+
 int RecogAZaz09(uint8_t* glyph, int16_t width, int16_t height, _charinfo& out, int* database, uint8_t* feature,
                 TGlobalData* g) {
   out.count = 0;
@@ -169,8 +193,7 @@ int RecogAZaz09(uint8_t* glyph, int16_t width, int16_t height, _charinfo& out, i
       }
     }
     int walk = count < ENG20_CLUSTER_WALK ? count : ENG20_CLUSTER_WALK;
-    QuickSortError(ENG20_CLUSTER_WALK, count, g);
-    SortError(walk, g);
+    SelectNearest(ENG20_CLUSTER_WALK, count, g);
     for (int r = 0; r < walk && listed < ENG20_CLASS_LIMIT; ++r) {
       const TErr& c = g->candidates[r];
       const SEEDDICT& s = g->seedDict[c.database];
@@ -197,13 +220,8 @@ int RecogAZaz09(uint8_t* glyph, int16_t width, int16_t height, _charinfo& out, i
     list[listed + l] = list[400 + l];
   }
   int total = listed + learned;
-  if (total <= 10) {
-    SortError(total, g);
-  } else {
-    QuickSortError(10, total, g);
-    SortError(10, g);
-    total = 10;
-  }
+  SelectNearest(10, total, g);
+  if (total > 10) total = 10;
   if (g->recogMode == 2 && total > 0) {
     for (int k = 0; k < total; ++k) {
       int code = TemplateCode(g, g->candidates[k], list);

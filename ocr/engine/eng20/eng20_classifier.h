@@ -21,6 +21,10 @@ int MyDumb(int i);
 
 // Candidate ordering over the record's candidates (distance, then position, then database).
 void QuickSortError(unsigned k, unsigned n, TGlobalData* g);
+// The k nearest of the first n candidates in ascending order in records 0..k - 1 (all n sorted when
+// n <= k), the rest of the n in some order: what QuickSortError(k, n) then SortError(k) leave in
+// the first k records, since the order of candidates is total, with far fewer comparisons.
+void SelectNearest(unsigned k, unsigned n, TGlobalData* g);
 void SortError(unsigned n, TGlobalData* g);
 void QuickSortError(TErr* first, TErr* last);
 
