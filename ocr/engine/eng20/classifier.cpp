@@ -16,6 +16,22 @@ inline bool Before(const TErr& a, const TErr& b) {
   return a.database < b.database;
 }
 
+// A candidate as one number in the order of Before: the distance (sign flipped so that unsigned order
+// is signed order), the position, the database. Positions are below 2^30 and databases -1..2, which
+// is what the classifier writes (positions 0..393).
+inline uint64_t RankKey(const TErr& r) {
+  return (uint64_t)((uint32_t)r.distance ^ 0x80000000u) << 32 | (uint64_t)(uint32_t)r.position << 2 |
+         (uint64_t)(uint32_t)(r.database + 1);
+}
+
+inline TErr RecordOfKey(uint64_t key) {
+  TErr r;
+  r.distance = (int32_t)((uint32_t)(key >> 32) ^ 0x80000000u);
+  r.position = (int32_t)((uint32_t)key >> 2);
+  r.database = (int32_t)(key & 3) - 1;
+  return r;
+}
+
 inline void Swap(TErr& a, TErr& b) {
   TErr t = a;
   a = b;
@@ -128,23 +144,24 @@ void SelectNearest(unsigned k, unsigned n, TGlobalData* g) {
   if (k > n) k = n;
   if (k == 0) return;
   TErr* c = g->candidates;
-  // The first k records sorted by insertion; a later record enters only when it ranks before the
-  // k-th, which soon becomes rare, so the scan is one well-predicted comparison a record. The record
-  // it pushes out takes the entrant's place, so the records stay a permutation of what was there.
-  for (unsigned i = 1; i < k; ++i) {
-    TErr r = c[i];
-    unsigned j = i;
-    for (; j > 0 && Before(r, c[j - 1]); --j) c[j] = c[j - 1];
-    c[j] = r;
+  // The nearest k so far, sorted, as keys that order as Before does: a later record enters only when
+  // it ranks before the k-th, which soon becomes rare, so the scan is one well-predicted comparison a
+  // record.
+  uint64_t best[ENG20_CANDIDATES];
+  unsigned filled = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    const uint64_t key = RankKey(c[i]);
+    unsigned j;
+    if (filled < k) {
+      j = filled++;
+    } else {
+      if (key >= best[k - 1]) continue;
+      j = k - 1;
+    }
+    for (; j > 0 && key < best[j - 1]; --j) best[j] = best[j - 1];
+    best[j] = key;
   }
-  for (unsigned i = k; i < n; ++i) {
-    if (!Before(c[i], c[k - 1])) continue;
-    TErr r = c[i];
-    c[i] = c[k - 1];
-    unsigned j = k - 1;
-    for (; j > 0 && Before(r, c[j - 1]); --j) c[j] = c[j - 1];
-    c[j] = r;
-  }
+  for (unsigned i = 0; i < k; ++i) c[i] = RecordOfKey(best[i]);
 }
 
 int RecogAZaz09(uint8_t* glyph, int16_t width, int16_t height, _charinfo& out, int* database, uint8_t* feature,

@@ -61,10 +61,20 @@ inline uint64_t RowBits(const uint8_t* row) {
   for (int i = 0; i < 8; ++i) {
     uint64_t word = 0;
     for (int b = 0; b < 8; ++b) word |= (uint64_t)row[8 * i + b] << (8 * b);
-    bits |= ((word * 0x0102040810204080ull) >> 56) << (8 * i);
+    bits |= (((word & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56) << (8 * i);
   }
   return bits;
 }
+
+// Eight pixels of a bit row as eight bytes of 0 or 1, by the value of the eight bits.
+struct SpreadBitsTable {
+  uint8_t bytes[256][8];
+  constexpr SpreadBitsTable() : bytes() {
+    for (int v = 0; v < 256; ++v)
+      for (int i = 0; i < 8; ++i) bytes[v][i] = (uint8_t)((v >> i) & 1);
+  }
+};
+constexpr SpreadBitsTable kSpreadBits;
 
 }  // namespace
 
@@ -226,35 +236,45 @@ void GetMeshFtr(uint8_t* norm, uint8_t* out) {
 }
 
 void GetDEF_Ftr(uint8_t* norm, uint8_t* out, TGlobalData* g) {
-  uint8_t* contour = g->contourImage;
-  memset(contour, 0, 64 * 64);
   memset(out, 0, 196);
-  // Pixels are 0 or 1, so the tests are bit operations the compiler can vectorise.
-  for (int y = 1; y < 63; ++y)
-    for (int x = 1; x < 63; ++x) {
-      const uint8_t* p = norm + y * 64 + x;
-      int interior = p[-1] & p[1] & p[-64] & p[64];
-      int neighbour = p[-1] | p[1] | p[-64] | p[64] | p[-65] | p[-63] | p[63] | p[65];
-      contour[y * 64 + x] = (uint8_t)(p[0] & (interior ^ 1) & neighbour);
-    }
-  // The contour is sparse: as one 64-bit row per image row, only its pixels are visited, and their
-  // neighbour codes come from bits instead of eight byte loads. Rows 0 and 63 and columns 0 and 63
-  // are 0, so the neighbours of columns 1..62 are always inside the row.
-  uint64_t rows[64];
-  for (int y = 0; y < 64; ++y) rows[y] = RowBits(contour + y * 64);
-  // Counts per 8 x 8 block, one byte a direction (a block has 64 pixels, so a byte never wraps).
+  // The image as one 64-bit row per image row (column x in bit x): the contour test is a few word
+  // operations a row, only contour pixels are visited, and their neighbour codes come from bits.
+  uint64_t ink[64], rows[64];
+  for (int y = 0; y < 64; ++y) ink[y] = RowBits(norm + y * 64);
+  // Columns 1..62 of rows 1..62 are tested; the others stay 0, so every neighbour of a tested pixel
+  // lies inside the image.
+  const uint64_t tested = 0x7FFFFFFFFFFFFFFEull;
+  rows[0] = rows[63] = 0;
+  for (int y = 1; y < 63; ++y) {
+    const uint64_t p = ink[y], up = ink[y - 1], down = ink[y + 1];
+    const uint64_t left = p << 1, right = p >> 1;  // bit x holds the pixel left / right of x
+    const uint64_t interior = left & right & up & down;
+    const uint64_t neighbour = left | right | up | down | up << 1 | up >> 1 | down << 1 | down >> 1;
+    rows[y] = p & ~interior & neighbour & tested;
+  }
+  uint8_t* contour = g->contourImage;
+  for (int y = 0; y < 64; ++y)
+    for (int b = 0; b < 8; ++b) memcpy(contour + y * 64 + b * 8, kSpreadBits.bytes[(rows[y] >> (8 * b)) & 0xFF], 8);
+  // Counts per 8 x 8 block, one byte a direction (a block has 64 pixels, so a byte never wraps),
+  // gathered in a register while the pixels stay in one block.
   uint32_t blocks[8][8];
   memset(blocks, 0, sizeof(blocks));
   for (int y = 1; y < 63; ++y) {
     const uint64_t up = rows[y - 1], here = rows[y], down = rows[y + 1];
-    for (uint64_t pending = here; pending; pending &= pending - 1) {
-      const int x = __builtin_ctzll(pending);
-      // Bits x - 1, x, x + 1 of the three rows; the code weighs the row above 32, 64, 128 from left
-      // to right, the row below 8, 4, 2, and the left and right neighbours 16 and 1.
-      const unsigned above = (unsigned)(up >> (x - 1)) & 7, beside = (unsigned)(here >> (x - 1)) & 5,
-                     below = (unsigned)(down >> (x - 1)) & 7;
-      const unsigned code = above << 5 | (beside & 1) << 4 | beside >> 2 | kBelowWeights[below];
-      blocks[x >> 3][y >> 3] += kDirectionBytes[Dot_Orientation[code]];
+    for (int bx = 0; bx < 8; ++bx) {
+      uint64_t pending = here & (0xFFull << (8 * bx));
+      if (!pending) continue;
+      uint32_t counts = 0;
+      for (; pending; pending &= pending - 1) {
+        const int x = __builtin_ctzll(pending);
+        // Bits x - 1, x, x + 1 of the three rows; the code weighs the row above 32, 64, 128 from
+        // left to right, the row below 8, 4, 2, and the left and right neighbours 16 and 1.
+        const unsigned above = (unsigned)(up >> (x - 1)) & 7, beside = (unsigned)(here >> (x - 1)) & 5,
+                       below = (unsigned)(down >> (x - 1)) & 7;
+        const unsigned code = above << 5 | (beside & 1) << 4 | beside >> 2 | kBelowWeights[below];
+        counts += kDirectionBytes[Dot_Orientation[code]];
+      }
+      blocks[bx][y >> 3] += counts;
     }
   }
   // Zone (zx, zy) covers blocks zx..zx + 1 by zy..zy + 1, and every pixel of a zone adds 4 to an 8-bit

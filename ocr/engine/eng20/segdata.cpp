@@ -261,15 +261,21 @@ uint8_t* Convert(uint8_t* src, int width, int height, int depth, int* inkCount, 
   if (depth == 8) {
     if (!dst) dst = (uint8_t*)malloc(rowBytes * (size_t)height);
     if (!dst) return nullptr;
-    memset(dst, 0, rowBytes * (size_t)height);
+    // Each byte is gathered in a register, without a branch a pixel: ink and background alternate
+    // too often for a branch to be foreseen. Every byte of every row is written.
     for (int y = 0; y < height; ++y) {
       const uint8_t* in = src + (size_t)y * width;
       uint8_t* out = dst + (size_t)y * rowBytes;
-      for (int x = 0; x < width; ++x)
-        if (in[x]) {
-          out[x >> 3] |= (uint8_t)(0x80 >> (x & 7));
-          ++ink;
+      for (size_t byte = 0; byte < rowBytes; ++byte) {
+        const int from = (int)byte * 8, to = from + 8 < width ? from + 8 : width;
+        unsigned bits = 0;
+        for (int x = from; x < to; ++x) {
+          const unsigned set = in[x] != 0;
+          bits |= set << (7 - (x - from));
+          ink += (int)set;
         }
+        out[byte] = (uint8_t)bits;
+      }
     }
   } else {
     if (!dst) dst = (uint8_t*)malloc((size_t)width * (size_t)height);
