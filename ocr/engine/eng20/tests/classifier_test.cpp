@@ -285,3 +285,38 @@ TEST(Eng20Classifier, SmallHelpers) {
   EXPECT_EQ(v, back);
   EXPECT_EQ(0, RecogSymbol(nullptr, 0, 0, nullptr, nullptr));
 }
+
+TEST(Eng20Classifier, NearestSelectionMatchesQuickselectAndSort) {
+  // Random candidate lists with many equal distances (the order then falls to position and
+  // database), of every length up to the record's size, for the two depths the classifier uses.
+  Rig quick, fast;
+  unsigned seed = 7;
+  auto next = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7FFF;
+  };
+  for (int trial = 0; trial < 300; ++trial) {
+    const unsigned n = next() % (ENG20_CANDIDATES + 1), k = trial % 3 == 0 ? 10 : (trial % 3 == 1 ? 20 : next() % 40);
+    const int spread = 1 + (int)(next() % 3000);
+    for (unsigned i = 0; i < n; ++i) {
+      TErr& c = quick.g->candidates[i];
+      c.distance = (int32_t)(next() % spread) * (int32_t)(next() % 3000);
+      c.position = (int32_t)(next() % 400);
+      c.database = (int32_t)(next() % 4) - 1;
+      fast.g->candidates[i] = c;
+    }
+    const unsigned first = n < k ? n : k;
+    if (n <= k) {
+      SortError(n, quick.g);
+    } else {
+      QuickSortError(k, n, quick.g);
+      SortError(k, quick.g);
+    }
+    SelectNearest(k, n, fast.g);
+    for (unsigned i = 0; i < first; ++i) {
+      const TErr &a = quick.g->candidates[i], &b = fast.g->candidates[i];
+      EXPECT_TRUE(a.distance == b.distance && a.position == b.position && a.database == b.database)
+          << "n " << n << ", k " << k << ", record " << i;
+    }
+  }
+}
