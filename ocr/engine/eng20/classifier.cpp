@@ -50,6 +50,46 @@ int TemplateCode(const TGlobalData* g, const TErr& r, const uint16_t* list) {
   return g->seedDict[r.database].pCode[index];
 }
 
+bool SameDatabase(const SEEDDICT& a, const SEEDDICT& b) {
+  return a.nTemplate == b.nTemplate && a.pTemplate == b.pTemplate && a.pCode == b.pCode && a.pAttr == b.pAttr &&
+         a.nCluster == b.nCluster && a.pCluster == b.pCluster && a.pClusterEnd == b.pClusterEnd &&
+         a.nNarrow == b.nNarrow && a.pNarrow == b.pNarrow;
+}
+
+// The slot a glyph is remembered in (null for a glyph too large to remember). When the databases or
+// the matrix have changed since the rankings were made, they are all forgotten first.
+ENG20MemoSlot* MemoSlot(TGlobalData* g, const uint8_t* glyph, int width, int height) {
+  const int bytes = (width + 7) / 8 * height;
+  if (bytes > ENG20_MEMO_GLYPH) return nullptr;
+  ENG20Memo& m = g->memo;
+  bool same = m.klMatrix == g->klMatrix && m.seedDictCount == g->seedDictCount;
+  for (int d = 0; d < 3 && same; ++d) same = SameDatabase(m.seedDict[d], g->seedDict[d]);
+  if (!same) {
+    for (ENG20MemoSlot& s : m.slot) s.used = 0;
+    m.klMatrix = g->klMatrix;
+    m.seedDictCount = g->seedDictCount;
+    memcpy(m.seedDict, g->seedDict, sizeof(m.seedDict));
+  }
+  uint32_t h = 2166136261u ^ (uint32_t)width ^ (uint32_t)height << 16;
+  for (int i = 0; i < bytes; ++i) h = (h ^ glyph[i]) * 16777619u;
+  return &m.slot[h % ENG20_MEMO_SLOTS];
+}
+
+bool MemoHolds(const ENG20MemoSlot& s, const uint8_t* glyph, int width, int height, int sampling) {
+  return s.used && s.width == width && s.height == height && s.sampling == sampling &&
+         memcmp(s.glyph, glyph, (size_t)s.bytes) == 0;
+}
+
+// Takes the slot for a glyph before the clean-up edits it; the ranking is filled in once it is made.
+void Remember(ENG20MemoSlot* s, const uint8_t* glyph, int width, int height, int sampling) {
+  s->used = 0;
+  s->width = width;
+  s->height = height;
+  s->sampling = sampling;
+  s->bytes = (width + 7) / 8 * height;
+  memcpy(s->glyph, glyph, (size_t)s->bytes);
+}
+
 }  // namespace
 
 const int32_t AbsSqrtTable[512] = {
@@ -174,8 +214,16 @@ int RecogAZaz09(uint8_t* glyph, int16_t width, int16_t height, _charinfo& out, i
     free(listDb);
     return 0;
   }
+  ENG20MemoSlot* memo = MemoSlot(g, glyph, width, height);
+  const bool remembered = memo && MemoHolds(*memo, glyph, width, height, g->plainSampling);
   int inkWidth = 0, inkHeight = 0;
-  ExtractFtr(glyph, width, height, feature, inkWidth, inkHeight, g);
+  if (remembered) {
+    ENG20_smooth_image(glyph, width, height);  // the caller gets the glyph cleaned up as ever
+    memcpy(feature, memo->feature, 64);
+  } else {
+    if (memo) Remember(memo, glyph, width, height, g->plainSampling);
+    ExtractFtr(glyph, width, height, feature, inkWidth, inkHeight, g);
+  }
 
   int learned = 0;
   for (int t = 0; t < ENG20_LEARN_CODES; ++t)
@@ -188,8 +236,15 @@ int RecogAZaz09(uint8_t* glyph, int16_t width, int16_t height, _charinfo& out, i
     }
 
   int slots = g->seedDictCount < 0 ? 0 : (g->seedDictCount > 3 ? 3 : g->seedDictCount);
-  int listed = 0;
-  if (inkHeight > 4 * inkWidth) {
+  int listed = 0, kept = 0;
+  if (remembered) {
+    listed = memo->listed;
+    kept = memo->count;
+    for (int k = 0; k < kept; ++k) {
+      g->candidates[k] = memo->nearest[k];
+      list[memo->nearest[k].position] = memo->classIndex[k];
+    }
+  } else if (inkHeight > 4 * inkWidth) {
     for (int d = 0; d < slots && listed < ENG20_CLASS_LIMIT; ++d) {
       const SEEDDICT& s = g->seedDict[d];
       for (int i = 0; i < s.nNarrow && listed < ENG20_CLASS_LIMIT; ++i) {
@@ -225,18 +280,34 @@ int RecogAZaz09(uint8_t* glyph, int16_t width, int16_t height, _charinfo& out, i
       if (listed >= 150 && r + 1 < walk && g->candidates[r + 1].distance > 2 * g->candidates[0].distance) break;
     }
   }
-  for (int i = 0; i < listed; ++i) {
-    const SEEDDICT& s = g->seedDict[listDb[i]];
-    g->candidates[i].distance = GetDistance64(feature, s.pTemplate + (size_t)list[i] * 64, 64);
-    g->candidates[i].position = i;
-    g->candidates[i].database = listDb[i];
+  if (!remembered) {
+    for (int i = 0; i < listed; ++i) {
+      const SEEDDICT& s = g->seedDict[listDb[i]];
+      g->candidates[i].distance = GetDistance64(feature, s.pTemplate + (size_t)list[i] * 64, 64);
+      g->candidates[i].position = i;
+      g->candidates[i].database = listDb[i];
+    }
+    // The ten nearest classes, then the learned templates against them: the ten nearest of all are
+    // among these, as they are what the ranking of everything together would keep.
+    SelectNearest(10, listed, g);
+    kept = listed < 10 ? listed : 10;
+    if (memo) {
+      memcpy(memo->feature, feature, 64);
+      memo->listed = listed;
+      memo->count = kept;
+      for (int k = 0; k < kept; ++k) {
+        memo->nearest[k] = g->candidates[k];
+        memo->classIndex[k] = list[g->candidates[k].position];
+      }
+      memo->used = 1;
+    }
   }
   for (int l = 0; l < learned; ++l) {
-    g->candidates[listed + l] = g->learnCandidates[l];
-    g->candidates[listed + l].position = listed + l;
+    g->candidates[kept + l] = g->learnCandidates[l];
+    g->candidates[kept + l].position = listed + l;
     list[listed + l] = list[400 + l];
   }
-  int total = listed + learned;
+  int total = kept + learned;
   SelectNearest(10, total, g);
   if (total > 10) total = 10;
   if (g->recogMode == 2 && total > 0) {
