@@ -62,7 +62,7 @@ struct ENG20CacheSlot {
 const int ENG20_LEARN_CODES = 94;  // printable ASCII 33..126
 const int ENG20_CACHE_SLOTS = 30;
 const int ENG20_CANDIDATES = 394;
-const int ENG20_MEMO_SLOTS = 128;
+const int ENG20_MEMO_SLOTS = 512;   // 315 KB; a page of Latin in a few faces repeats within it
 const int ENG20_MEMO_GLYPH = 384;  // packed bytes of the largest glyph the classifier remembers
 
 // A glyph the classifier has ranked against the databases: the packed glyph as it was given (before
