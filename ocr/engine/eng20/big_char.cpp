@@ -14,21 +14,9 @@ const int kComponentLimit = 1001;
 
 int RowRunsClosed(const uint8_t* row, int width, int y, RL* out) {
   int n = 0;
-  for (int x = 0; x < width;) {
-    if ((x & 7) == 0 && row[x >> 3] == 0) {
-      x += 8;
-      continue;
-    }
-    if (!(row[x >> 3] & (0x80 >> (x & 7)))) {
-      ++x;
-      continue;
-    }
-    int start = x;
-    if (n == kRowRunLimit - 1) {
-      x = width;
-    } else {
-      while (x < width && (row[x >> 3] & (0x80 >> (x & 7)))) ++x;
-    }
+  for (int x = NextPixel(row, width, 0, true); x < width; x = NextPixel(row, width, x, true)) {
+    const int start = x;
+    x = n == kRowRunLimit - 1 ? width : NextPixel(row, width, x, false);
     out[n].first = (int16_t)start;
     out[n].last = (int16_t)(x - 1);
     out[n].row = (int16_t)y;

@@ -16,6 +16,22 @@ inline bool Before(const TErr& a, const TErr& b) {
   return a.database < b.database;
 }
 
+// A candidate as one number in the order of Before: the distance (sign flipped so that unsigned order
+// is signed order), the position, the database. Positions are below 2^30 and databases -1..2, which
+// is what the classifier writes (positions 0..393).
+inline uint64_t RankKey(const TErr& r) {
+  return (uint64_t)((uint32_t)r.distance ^ 0x80000000u) << 32 | (uint64_t)(uint32_t)r.position << 2 |
+         (uint64_t)(uint32_t)(r.database + 1);
+}
+
+inline TErr RecordOfKey(uint64_t key) {
+  TErr r;
+  r.distance = (int32_t)((uint32_t)(key >> 32) ^ 0x80000000u);
+  r.position = (int32_t)((uint32_t)key >> 2);
+  r.database = (int32_t)(key & 3) - 1;
+  return r;
+}
+
 inline void Swap(TErr& a, TErr& b) {
   TErr t = a;
   a = b;
@@ -32,6 +48,46 @@ int TemplateCode(const TGlobalData* g, const TErr& r, const uint16_t* list) {
   int index = list[r.position];
   if (r.database < 0) return g->learnCode[index];
   return g->seedDict[r.database].pCode[index];
+}
+
+bool SameDatabase(const SEEDDICT& a, const SEEDDICT& b) {
+  return a.nTemplate == b.nTemplate && a.pTemplate == b.pTemplate && a.pCode == b.pCode && a.pAttr == b.pAttr &&
+         a.nCluster == b.nCluster && a.pCluster == b.pCluster && a.pClusterEnd == b.pClusterEnd &&
+         a.nNarrow == b.nNarrow && a.pNarrow == b.pNarrow;
+}
+
+// The slot a glyph is remembered in (null for a glyph too large to remember). When the databases or
+// the matrix have changed since the rankings were made, they are all forgotten first.
+ENG20MemoSlot* MemoSlot(TGlobalData* g, const uint8_t* glyph, int width, int height) {
+  const int bytes = (width + 7) / 8 * height;
+  if (bytes > ENG20_MEMO_GLYPH) return nullptr;
+  ENG20Memo& m = g->memo;
+  bool same = m.klMatrix == g->klMatrix && m.seedDictCount == g->seedDictCount;
+  for (int d = 0; d < 3 && same; ++d) same = SameDatabase(m.seedDict[d], g->seedDict[d]);
+  if (!same) {
+    for (ENG20MemoSlot& s : m.slot) s.used = 0;
+    m.klMatrix = g->klMatrix;
+    m.seedDictCount = g->seedDictCount;
+    memcpy(m.seedDict, g->seedDict, sizeof(m.seedDict));
+  }
+  uint32_t h = 2166136261u ^ (uint32_t)width ^ (uint32_t)height << 16;
+  for (int i = 0; i < bytes; ++i) h = (h ^ glyph[i]) * 16777619u;
+  return &m.slot[h % ENG20_MEMO_SLOTS];
+}
+
+bool MemoHolds(const ENG20MemoSlot& s, const uint8_t* glyph, int width, int height, int sampling) {
+  return s.used && s.width == width && s.height == height && s.sampling == sampling &&
+         memcmp(s.glyph, glyph, (size_t)s.bytes) == 0;
+}
+
+// Takes the slot for a glyph before the clean-up edits it; the ranking is filled in once it is made.
+void Remember(ENG20MemoSlot* s, const uint8_t* glyph, int width, int height, int sampling) {
+  s->used = 0;
+  s->width = width;
+  s->height = height;
+  s->sampling = sampling;
+  s->bytes = (width + 7) / 8 * height;
+  memcpy(s->glyph, glyph, (size_t)s->bytes);
 }
 
 }  // namespace
@@ -123,6 +179,31 @@ void QuickSortError(unsigned k, unsigned n, TGlobalData* g) {
   }
 }
 
+void SelectNearest(unsigned k, unsigned n, TGlobalData* g) {
+  if (n > (unsigned)ENG20_CANDIDATES) n = ENG20_CANDIDATES;
+  if (k > n) k = n;
+  if (k == 0) return;
+  TErr* c = g->candidates;
+  // The nearest k so far, sorted, as keys that order as Before does: a later record enters only when
+  // it ranks before the k-th, which soon becomes rare, so the scan is one well-predicted comparison a
+  // record.
+  uint64_t best[ENG20_CANDIDATES];
+  unsigned filled = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    const uint64_t key = RankKey(c[i]);
+    unsigned j;
+    if (filled < k) {
+      j = filled++;
+    } else {
+      if (key >= best[k - 1]) continue;
+      j = k - 1;
+    }
+    for (; j > 0 && key < best[j - 1]; --j) best[j] = best[j - 1];
+    best[j] = key;
+  }
+  for (unsigned i = 0; i < k; ++i) c[i] = RecordOfKey(best[i]);
+}
+
 int RecogAZaz09(uint8_t* glyph, int16_t width, int16_t height, _charinfo& out, int* database, uint8_t* feature,
                 TGlobalData* g) {
   out.count = 0;
@@ -133,8 +214,16 @@ int RecogAZaz09(uint8_t* glyph, int16_t width, int16_t height, _charinfo& out, i
     free(listDb);
     return 0;
   }
+  ENG20MemoSlot* memo = MemoSlot(g, glyph, width, height);
+  const bool remembered = memo && MemoHolds(*memo, glyph, width, height, g->plainSampling);
   int inkWidth = 0, inkHeight = 0;
-  ExtractFtr(glyph, width, height, feature, inkWidth, inkHeight, g);
+  if (remembered) {
+    ENG20_smooth_image(glyph, width, height);  // the caller gets the glyph cleaned up as ever
+    memcpy(feature, memo->feature, 64);
+  } else {
+    if (memo) Remember(memo, glyph, width, height, g->plainSampling);
+    ExtractFtr(glyph, width, height, feature, inkWidth, inkHeight, g);
+  }
 
   int learned = 0;
   for (int t = 0; t < ENG20_LEARN_CODES; ++t)
@@ -147,8 +236,15 @@ int RecogAZaz09(uint8_t* glyph, int16_t width, int16_t height, _charinfo& out, i
     }
 
   int slots = g->seedDictCount < 0 ? 0 : (g->seedDictCount > 3 ? 3 : g->seedDictCount);
-  int listed = 0;
-  if (inkHeight > 4 * inkWidth) {
+  int listed = 0, kept = 0;
+  if (remembered) {
+    listed = memo->listed;
+    kept = memo->count;
+    for (int k = 0; k < kept; ++k) {
+      g->candidates[k] = memo->nearest[k];
+      list[memo->nearest[k].position] = memo->classIndex[k];
+    }
+  } else if (inkHeight > 4 * inkWidth) {
     for (int d = 0; d < slots && listed < ENG20_CLASS_LIMIT; ++d) {
       const SEEDDICT& s = g->seedDict[d];
       for (int i = 0; i < s.nNarrow && listed < ENG20_CLASS_LIMIT; ++i) {
@@ -169,8 +265,7 @@ int RecogAZaz09(uint8_t* glyph, int16_t width, int16_t height, _charinfo& out, i
       }
     }
     int walk = count < ENG20_CLUSTER_WALK ? count : ENG20_CLUSTER_WALK;
-    QuickSortError(ENG20_CLUSTER_WALK, count, g);
-    SortError(walk, g);
+    SelectNearest(ENG20_CLUSTER_WALK, count, g);
     for (int r = 0; r < walk && listed < ENG20_CLASS_LIMIT; ++r) {
       const TErr& c = g->candidates[r];
       const SEEDDICT& s = g->seedDict[c.database];
@@ -185,25 +280,36 @@ int RecogAZaz09(uint8_t* glyph, int16_t width, int16_t height, _charinfo& out, i
       if (listed >= 150 && r + 1 < walk && g->candidates[r + 1].distance > 2 * g->candidates[0].distance) break;
     }
   }
-  for (int i = 0; i < listed; ++i) {
-    const SEEDDICT& s = g->seedDict[listDb[i]];
-    g->candidates[i].distance = GetDistance64(feature, s.pTemplate + (size_t)list[i] * 64, 64);
-    g->candidates[i].position = i;
-    g->candidates[i].database = listDb[i];
+  if (!remembered) {
+    for (int i = 0; i < listed; ++i) {
+      const SEEDDICT& s = g->seedDict[listDb[i]];
+      g->candidates[i].distance = GetDistance64(feature, s.pTemplate + (size_t)list[i] * 64, 64);
+      g->candidates[i].position = i;
+      g->candidates[i].database = listDb[i];
+    }
+    // The ten nearest classes, then the learned templates against them: the ten nearest of all are
+    // among these, as they are what the ranking of everything together would keep.
+    SelectNearest(10, listed, g);
+    kept = listed < 10 ? listed : 10;
+    if (memo) {
+      memcpy(memo->feature, feature, 64);
+      memo->listed = listed;
+      memo->count = kept;
+      for (int k = 0; k < kept; ++k) {
+        memo->nearest[k] = g->candidates[k];
+        memo->classIndex[k] = list[g->candidates[k].position];
+      }
+      memo->used = 1;
+    }
   }
   for (int l = 0; l < learned; ++l) {
-    g->candidates[listed + l] = g->learnCandidates[l];
-    g->candidates[listed + l].position = listed + l;
+    g->candidates[kept + l] = g->learnCandidates[l];
+    g->candidates[kept + l].position = listed + l;
     list[listed + l] = list[400 + l];
   }
-  int total = listed + learned;
-  if (total <= 10) {
-    SortError(total, g);
-  } else {
-    QuickSortError(10, total, g);
-    SortError(10, g);
-    total = 10;
-  }
+  int total = kept + learned;
+  SelectNearest(10, total, g);
+  if (total > 10) total = 10;
   if (g->recogMode == 2 && total > 0) {
     for (int k = 0; k < total; ++k) {
       int code = TemplateCode(g, g->candidates[k], list);

@@ -63,28 +63,10 @@ bool AddRun(ENG20BlockIndex* b, RL* run) {
 
 // Extracts the runs of one packed row into `out`; -1 when the row reaches `limit` runs.
 int RowRuns(const uint8_t* row, int width, int y, RL* out, int limit) {
-  int n = 0, bytes = (width + 7) / 8;
-  int x = 0;
-  while (x < width) {
-    int byte = x >> 3;
-    if ((x & 7) == 0 && row[byte] == 0) {
-      x += 8;
-      continue;
-    }
-    if (!(row[byte] & (0x80 >> (x & 7)))) {
-      ++x;
-      continue;
-    }
-    int start = x;
-    while (x < width) {
-      int b = x >> 3;
-      if ((x & 7) == 0 && b < bytes && row[b] == 0xFF && x + 8 <= width) {
-        x += 8;
-        continue;
-      }
-      if (!(row[b] & (0x80 >> (x & 7)))) break;
-      ++x;
-    }
+  int n = 0;
+  for (int x = NextPixel(row, width, 0, true); x < width; x = NextPixel(row, width, x, true)) {
+    const int start = x;
+    x = NextPixel(row, width, x, false);
     if (n >= limit) return -1;
     out[n].first = (int16_t)start;
     out[n].last = (int16_t)(x - 1);

@@ -23,6 +23,22 @@ struct RL {
 inline int RunMin(const RL* r) { return r->first < r->last ? r->first : r->last; }
 inline int RunMax(const RL* r) { return r->first < r->last ? r->last : r->first; }
 
+// The first column from x on, below width, whose pixel is ink (background when ink is false), or width
+// when there is none, in a row packed most significant bit first; bits past width do not count. A
+// byte at a time: the bits before x are masked off and the leading zeros give the column.
+inline int NextPixel(const uint8_t* row, int width, int x, bool ink) {
+  while (x < width) {
+    const uint8_t byte = ink ? row[x >> 3] : (uint8_t)~row[x >> 3];
+    const unsigned bits = byte & (0xFFu >> (x & 7));
+    if (bits) {
+      const int found = (x & ~7) + __builtin_clz(bits) - 24;
+      return found < width ? found : width;
+    }
+    x = (x & ~7) + 8;
+  }
+  return width;
+}
+
 // One component. Its runs point into the run buffer of the ENG20CNCRec that made it.
 struct ENG20BlockIndex {
   tagENG20RECT box;

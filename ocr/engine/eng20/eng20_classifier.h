@@ -21,6 +21,11 @@ int MyDumb(int i);
 
 // Candidate ordering over the record's candidates (distance, then position, then database).
 void QuickSortError(unsigned k, unsigned n, TGlobalData* g);
+// The k nearest of the first n candidates in ascending order in records 0..k - 1 (all n sorted when
+// n <= k); records k..n - 1 are left as they were. The first k are what QuickSortError(k, n) then
+// SortError(k) leave there, since the order of candidates is total, with far fewer comparisons.
+// Positions must lie in 0..2^30 - 1 and databases in -1..2, as the classifier writes them.
+void SelectNearest(unsigned k, unsigned n, TGlobalData* g);
 void SortError(unsigned n, TGlobalData* g);
 void QuickSortError(TErr* first, TErr* last);
 

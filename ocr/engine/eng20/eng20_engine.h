@@ -62,6 +62,32 @@ struct ENG20CacheSlot {
 const int ENG20_LEARN_CODES = 94;  // printable ASCII 33..126
 const int ENG20_CACHE_SLOTS = 30;
 const int ENG20_CANDIDATES = 394;
+const int ENG20_MEMO_SLOTS = 512;   // 315 KB; a page of Latin in a few faces repeats within it
+const int ENG20_MEMO_GLYPH = 384;  // packed bytes of the largest glyph the classifier remembers
+
+// A glyph the classifier has ranked against the databases: the packed glyph as it was given (before
+// the clean-up edits it), its feature, and its nearest database candidates. The same glyph comes back
+// often (a letter seen again, a piece read again in a later round), and its database ranking depends
+// on nothing else the page changes; the templates learned from the page are ranked afresh every time.
+struct ENG20MemoSlot {
+  int32_t used;
+  int32_t width, height, sampling, bytes;
+  uint8_t glyph[ENG20_MEMO_GLYPH];
+  uint8_t feature[64];
+  int32_t listed;           // classes listed; the learned candidates are numbered from here
+  int32_t count;            // nearest database candidates kept, at most 10
+  TErr nearest[10];         // in rank order
+  uint16_t classIndex[10];  // the class of each
+};
+
+// The remembered rankings and what they were made with: when the databases or the transform matrix
+// differ from these, every slot is forgotten.
+struct ENG20Memo {
+  const int16_t* klMatrix;
+  int32_t seedDictCount;
+  SEEDDICT seedDict[3];
+  ENG20MemoSlot slot[ENG20_MEMO_SLOTS];
+};
 
 // The engine record: one heap block from MV_ENG20_Init to MV_ENG20_Term.
 struct TGlobalData {
@@ -122,6 +148,7 @@ struct TGlobalData {
   uint8_t normGlyph[4096];
   TErr candidates[ENG20_CANDIDATES];
   TErr learnCandidates[ENG20_LEARN_CODES];
+  ENG20Memo memo;
   int32_t plainSampling;
   const int16_t* klMatrix;  // transform matrix of the features (64 x 260); the built-in one by default
   uint8_t wordCaseClass;

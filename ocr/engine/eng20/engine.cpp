@@ -64,6 +64,7 @@ void InitGlobalData(TGlobalData* g) {
   g->noiseCount = 0;
   g->plainSampling = 0;
   g->klMatrix = pKlTrArray;
+  memset(&g->memo, 0, sizeof(g->memo));
   g->thirdRoundMode = 0;
   memset(g->seedDict, 0, sizeof(g->seedDict));
 }

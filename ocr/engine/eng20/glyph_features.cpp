@@ -40,6 +40,42 @@ void ClearNarrowEdge(uint8_t* glyph, int rowBytes, int height, int x, int rows, 
   }
 }
 
+// The code weights of the row below by its bits (lower-left, below, lower-right): 8, 4, 2.
+const uint8_t kBelowWeights[8] = {0, 8, 4, 12, 2, 10, 6, 14};
+// A direction mask (bit d for direction d) as one byte a direction, so four counts add in one word.
+const uint32_t kDirectionBytes[16] = {
+    0x00000000, 0x00000001, 0x00000100, 0x00000101, 0x00010000, 0x00010001, 0x00010100, 0x00010101,
+    0x01000000, 0x01000001, 0x01000100, 0x01000101, 0x01010000, 0x01010001, 0x01010100, 0x01010101};
+
+// Ink in the edge columns of a normalised row moves one column in; the edge columns stay empty.
+inline void FoldBorders(uint8_t* o) {
+  if (o[0]) o[1] = 1;
+  if (o[63]) o[62] = 1;
+  o[0] = o[63] = 0;
+}
+
+// A row of 64 pixels of 0 or 1 as a bit mask, column x in bit x. Eight bytes at a time: the product
+// moves byte i of the word to bit 56 + i, and its partial products never overlap, so nothing carries.
+inline uint64_t RowBits(const uint8_t* row) {
+  uint64_t bits = 0;
+  for (int i = 0; i < 8; ++i) {
+    uint64_t word = 0;
+    for (int b = 0; b < 8; ++b) word |= (uint64_t)row[8 * i + b] << (8 * b);
+    bits |= (((word & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56) << (8 * i);
+  }
+  return bits;
+}
+
+// Eight pixels of a bit row as eight bytes of 0 or 1, by the value of the eight bits.
+struct SpreadBitsTable {
+  uint8_t bytes[256][8];
+  constexpr SpreadBitsTable() : bytes() {
+    for (int v = 0; v < 256; ++v)
+      for (int i = 0; i < 8; ++i) bytes[v][i] = (uint8_t)((v >> i) & 1);
+  }
+};
+constexpr SpreadBitsTable kSpreadBits;
+
 }  // namespace
 
 const uint32_t Dot_Orientation[256] = {
@@ -135,62 +171,120 @@ int LCP_Normal64(uint8_t* glyph, uint8_t* out, int width, int height, int& inkWi
   for (int k = 0; k < 64; ++k) columns[k] = left + (k * inkWidth) / 64;
   int s = (inkHeight + 15) / 30;
   bool point = inkWidth < inkHeight / 3 || (g && g->plainSampling) || s < 2;
+  // An output row depends only on the source row it samples (or, in blocks, that row's block), and a
+  // glyph shorter than 62 rows samples rows twice: such a row is the copy of the one before.
+  int sampled = -1;
+  if (point) {
+    int columnByte[64];
+    uint8_t columnBit[64];
+    for (int k = 0; k < 64; ++k) {
+      columnByte[k] = columns[k] >> 3;
+      columnBit[k] = anti_bit[columns[k] & 7];
+    }
+    for (int r = 1; r <= 62; ++r) {
+      int sy = top + ((r - 1) * inkHeight) / 62;
+      uint8_t* o = out + r * 64;
+      if (sy == sampled) {
+        memcpy(o, o - 64, 64);
+        continue;
+      }
+      sampled = sy;
+      const uint8_t* row = glyph + (size_t)sy * rowBytes;
+      for (int k = 0; k < 64; ++k) o[k] = (uint8_t)((row[columnByte[k]] & columnBit[k]) != 0);
+      FoldBorders(o);
+    }
+    return 0;
+  }
   for (int r = 1; r <= 62; ++r) {
     int sy = top + ((r - 1) * inkHeight) / 62;
     uint8_t* o = out + r * 64;
-    if (point) {
-      for (int k = 0; k < 64; ++k) o[k] = (uint8_t)Ink(glyph, rowBytes, columns[k], sy);
-    } else {
-      int y0 = sy / s * s, y1 = y0 + s < height ? y0 + s : height;
-      for (int k = 0; k < 64; ++k) {
-        int x0 = columns[k] / s * s, x1 = x0 + s < width ? x0 + s : width;
-        int count = 0;
-        for (int y = y0; y < y1; ++y)
-          for (int x = x0; x < x1; ++x) count += Ink(glyph, rowBytes, x, y);
-        o[k] = (uint8_t)(count > s * s / 2);
-      }
+    int y0 = sy / s * s, y1 = y0 + s < height ? y0 + s : height;
+    if (y0 == sampled) {
+      memcpy(o, o - 64, 64);
+      continue;
     }
-    if (o[0]) o[1] = 1;
-    if (o[63]) o[62] = 1;
-    o[0] = o[63] = 0;
+    sampled = y0;
+    int previousX0 = -1;
+    for (int k = 0; k < 64; ++k) {
+      int x0 = columns[k] / s * s, x1 = x0 + s < width ? x0 + s : width;
+      if (x0 == previousX0) {  // the same block as the column before
+        o[k] = o[k - 1];
+        continue;
+      }
+      previousX0 = x0;
+      int count = 0;
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) count += Ink(glyph, rowBytes, x, y);
+      o[k] = (uint8_t)(count > s * s / 2);
+    }
+    FoldBorders(o);
   }
   return 0;
 }
 
 void GetMeshFtr(uint8_t* norm, uint8_t* out) {
-  memset(out, 0, 64);
-  for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 64; ++x) out[(y >> 3) * 8 + (x >> 3)] = (uint8_t)(out[(y >> 3) * 8 + (x >> 3)] + norm[y * 64 + x]);
+  // Each block is summed in a register: adding into the output byte pixel by pixel chains every add
+  // through memory.
+  for (int by = 0; by < 8; ++by)
+    for (int bx = 0; bx < 8; ++bx) {
+      const uint8_t* block = norm + by * 8 * 64 + bx * 8;
+      unsigned sum = 0;
+      for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) sum += block[y * 64 + x];
+      out[by * 8 + bx] = (uint8_t)sum;
+    }
 }
 
 void GetDEF_Ftr(uint8_t* norm, uint8_t* out, TGlobalData* g) {
-  uint8_t* contour = g->contourImage;
-  memset(contour, 0, 64 * 64);
   memset(out, 0, 196);
-  // Pixels are 0 or 1, so the tests are bit operations the compiler can vectorise.
-  for (int y = 1; y < 63; ++y)
-    for (int x = 1; x < 63; ++x) {
-      const uint8_t* p = norm + y * 64 + x;
-      int interior = p[-1] & p[1] & p[-64] & p[64];
-      int neighbour = p[-1] | p[1] | p[-64] | p[64] | p[-65] | p[-63] | p[63] | p[65];
-      contour[y * 64 + x] = (uint8_t)(p[0] & (interior ^ 1) & neighbour);
-    }
-  // Counts per direction and 8 x 8 block; zone (zx, zy) covers blocks zx..zx + 1 by zy..zy + 1, and
-  // every pixel of a zone adds 4 to an 8-bit counter, so the byte is 4 x the count, wrapped.
-  int blocks[4][8][8];
+  // The image as one 64-bit row per image row (column x in bit x): the contour test is a few word
+  // operations a row, only contour pixels are visited, and their neighbour codes come from bits.
+  uint64_t ink[64], rows[64];
+  for (int y = 0; y < 64; ++y) ink[y] = RowBits(norm + y * 64);
+  // Columns 1..62 of rows 1..62 are tested; the others stay 0, so every neighbour of a tested pixel
+  // lies inside the image.
+  const uint64_t tested = 0x7FFFFFFFFFFFFFFEull;
+  rows[0] = rows[63] = 0;
+  for (int y = 1; y < 63; ++y) {
+    const uint64_t p = ink[y], up = ink[y - 1], down = ink[y + 1];
+    const uint64_t left = p << 1, right = p >> 1;  // bit x holds the pixel left / right of x
+    const uint64_t interior = left & right & up & down;
+    const uint64_t neighbour = left | right | up | down | up << 1 | up >> 1 | down << 1 | down >> 1;
+    rows[y] = p & ~interior & neighbour & tested;
+  }
+  uint8_t* contour = g->contourImage;
+  for (int y = 0; y < 64; ++y)
+    for (int b = 0; b < 8; ++b) memcpy(contour + y * 64 + b * 8, kSpreadBits.bytes[(rows[y] >> (8 * b)) & 0xFF], 8);
+  // Counts per 8 x 8 block, one byte a direction (a block has 64 pixels, so a byte never wraps),
+  // gathered in a register while the pixels stay in one block.
+  uint32_t blocks[8][8];
   memset(blocks, 0, sizeof(blocks));
-  for (int y = 1; y < 63; ++y)
-    for (int x = 1; x < 63; ++x) {
-      const uint8_t* c = contour + y * 64 + x;
-      if (!c[0]) continue;
-      int code = c[-63] << 7 | c[-64] << 6 | c[-65] << 5 | c[-1] << 4 | c[63] << 3 | c[64] << 2 | c[65] << 1 | c[1];
-      uint32_t mask = Dot_Orientation[code];
-      for (int d = 0; d < 4; ++d) blocks[d][x >> 3][y >> 3] += (mask >> d) & 1;
+  for (int y = 1; y < 63; ++y) {
+    const uint64_t up = rows[y - 1], here = rows[y], down = rows[y + 1];
+    for (int bx = 0; bx < 8; ++bx) {
+      uint64_t pending = here & (0xFFull << (8 * bx));
+      if (!pending) continue;
+      uint32_t counts = 0;
+      for (; pending; pending &= pending - 1) {
+        const int x = __builtin_ctzll(pending);
+        // Bits x - 1, x, x + 1 of the three rows; the code weighs the row above 32, 64, 128 from
+        // left to right, the row below 8, 4, 2, and the left and right neighbours 16 and 1.
+        const unsigned above = (unsigned)(up >> (x - 1)) & 7, beside = (unsigned)(here >> (x - 1)) & 5,
+                       below = (unsigned)(down >> (x - 1)) & 7;
+        const unsigned code = above << 5 | (beside & 1) << 4 | beside >> 2 | kBelowWeights[below];
+        counts += kDirectionBytes[Dot_Orientation[code]];
+      }
+      blocks[bx][y >> 3] += counts;
     }
+  }
+  // Zone (zx, zy) covers blocks zx..zx + 1 by zy..zy + 1, and every pixel of a zone adds 4 to an 8-bit
+  // counter, so the byte is 4 x the count, wrapped.
   for (int d = 0; d < 4; ++d)
     for (int zx = 0; zx < 7; ++zx)
       for (int zy = 0; zy < 7; ++zy) {
-        int count = blocks[d][zx][zy] + blocks[d][zx + 1][zy] + blocks[d][zx][zy + 1] + blocks[d][zx + 1][zy + 1];
+        const int shift = 8 * d;
+        const unsigned count = (blocks[zx][zy] >> shift & 0xFF) + (blocks[zx + 1][zy] >> shift & 0xFF) +
+                               (blocks[zx][zy + 1] >> shift & 0xFF) + (blocks[zx + 1][zy + 1] >> shift & 0xFF);
         out[d * 49 + zx * 7 + zy] = (uint8_t)(4 * count);
       }
 }

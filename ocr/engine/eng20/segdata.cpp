@@ -261,15 +261,29 @@ uint8_t* Convert(uint8_t* src, int width, int height, int depth, int* inkCount, 
   if (depth == 8) {
     if (!dst) dst = (uint8_t*)malloc(rowBytes * (size_t)height);
     if (!dst) return nullptr;
-    memset(dst, 0, rowBytes * (size_t)height);
+    // Eight pixels at a time as one word: a byte's top bit is set when the byte is not 0, and the
+    // product gathers the eight flags into one byte, first pixel in the top bit (its partial products
+    // never share a bit, so nothing carries). The last, partial byte of a row goes pixel by pixel.
+    const size_t wholeBytes = (size_t)width / 8;
     for (int y = 0; y < height; ++y) {
       const uint8_t* in = src + (size_t)y * width;
       uint8_t* out = dst + (size_t)y * rowBytes;
-      for (int x = 0; x < width; ++x)
-        if (in[x]) {
-          out[x >> 3] |= (uint8_t)(0x80 >> (x & 7));
-          ++ink;
+      for (size_t byte = 0; byte < wholeBytes; ++byte) {
+        uint64_t word = 0;
+        for (int b = 0; b < 8; ++b) word |= (uint64_t)in[byte * 8 + b] << (8 * b);
+        const uint64_t set = ((((word & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | word) & 0x8080808080808080ull) >> 7;
+        out[byte] = (uint8_t)((set * 0x8040201008040201ull) >> 56);
+        ink += (int)((set * 0x0101010101010101ull) >> 56);
+      }
+      if (wholeBytes < rowBytes) {
+        unsigned bits = 0;
+        for (int x = (int)wholeBytes * 8; x < width; ++x) {
+          const unsigned set = in[x] != 0;
+          bits |= set << (7 - (x & 7));
+          ink += (int)set;
         }
+        out[wholeBytes] = (uint8_t)bits;
+      }
     }
   } else {
     if (!dst) dst = (uint8_t*)malloc((size_t)width * (size_t)height);

@@ -285,3 +285,120 @@ TEST(Eng20Classifier, SmallHelpers) {
   EXPECT_EQ(v, back);
   EXPECT_EQ(0, RecogSymbol(nullptr, 0, 0, nullptr, nullptr));
 }
+
+TEST(Eng20Classifier, NearestSelectionMatchesQuickselectAndSort) {
+  // Random candidate lists with many equal distances (the order then falls to position and
+  // database), of every length up to the record's size, for the two depths the classifier uses.
+  Rig quick, fast;
+  unsigned seed = 7;
+  auto next = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7FFF;
+  };
+  for (int trial = 0; trial < 300; ++trial) {
+    const unsigned n = next() % (ENG20_CANDIDATES + 1), k = trial % 3 == 0 ? 10 : (trial % 3 == 1 ? 20 : next() % 40);
+    const int spread = 1 + (int)(next() % 3000);
+    for (unsigned i = 0; i < n; ++i) {
+      TErr& c = quick.g->candidates[i];
+      c.distance = (int32_t)(next() % spread) * (int32_t)(next() % 3000);
+      c.position = (int32_t)(next() % 400);
+      c.database = (int32_t)(next() % 4) - 1;
+      fast.g->candidates[i] = c;
+    }
+    const unsigned first = n < k ? n : k;
+    if (n <= k) {
+      SortError(n, quick.g);
+    } else {
+      QuickSortError(k, n, quick.g);
+      SortError(k, quick.g);
+    }
+    SelectNearest(k, n, fast.g);
+    for (unsigned i = 0; i < first; ++i) {
+      const TErr &a = quick.g->candidates[i], &b = fast.g->candidates[i];
+      EXPECT_TRUE(a.distance == b.distance && a.position == b.position && a.database == b.database)
+          << "n " << n << ", k " << k << ", record " << i;
+    }
+  }
+}
+
+TEST(Eng20Classifier, RememberedGlyphsRankAsFresh) {
+  // Two records over the same databases and a transform that tells glyphs apart; one forgets every
+  // ranking before each call. Glyphs come back in both samplings and modes while templates are
+  // learned, and the databases are bound anew half-way: the answers, features and cleaned glyphs
+  // stay the same.
+  unsigned seed = 99;
+  auto next = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7FFF;
+  };
+  std::vector<int16_t> matrix(64 * 260);
+  for (int16_t& m : matrix) m = (int16_t)((int)(next() % 4001) - 2000);
+  Rig remembering, forgetting;
+  auto bindDatabases = [&](int clusters) {
+    for (Rig* r : {&remembering, &forgetting}) {
+      r->db = Db();
+      unsigned local = (unsigned)clusters;
+      for (int c = 0; c < clusters; ++c) {
+        r->db.AddCluster((uint8_t)(60 + 9 * c));
+        for (int t = 0; t < 12; ++t) {
+          local = local * 1103515245u + 12345u;
+          r->db.AddTemplate((uint8_t)('a' + (c * 12 + t) % 26), (uint8_t)(40 + (local >> 16) % 180), t % 3);
+        }
+      }
+      r->Bind();
+      r->g->klMatrix = matrix.data();
+    }
+  };
+  bindDatabases(8);
+  std::vector<BitImage> glyphs;
+  for (int i = 0; i < 12; ++i) {
+    const int w = 3 + (int)(next() % 30), h = 8 + (int)(next() % 40);
+    BitImage img(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (next() % 100 < 45) img.Set(x, y);
+    glyphs.push_back(img);
+  }
+  // A stem with a broken column beside it, which the clean-up clears.
+  BitImage stem(6, 30);
+  stem.Fill(1, 0, 3, 29);
+  for (int y = 0; y < 30; y += 4) stem.Fill(0, y, 0, y + 1);
+  glyphs.push_back(stem);
+  for (int call = 0; call < 400; ++call) {
+    if (call == 200) bindDatabases(11);
+    if (call % 60 == 30) {
+      const int t = (int)(next() % ENG20_LEARN_CODES);
+      const uint8_t v = (uint8_t)(next() % 256);
+      for (Rig* r : {&remembering, &forgetting}) {
+        r->g->learnCount[t] = r->g->learnReadyCount;
+        memset(r->g->learnTemplate[t], v, 64);
+        r->g->learnAttr[t][2] = 4;
+      }
+    }
+    const BitImage& img = glyphs[next() % glyphs.size()];
+    const bool plain = next() % 4 == 0;
+    const int mode = next() % 3 == 0 ? 2 : 0;
+    uint16_t code[2][10], dist[2][10];
+    int16_t attr[2][10];
+    uint8_t feature[2][64];
+    int n[2];
+    std::vector<uint8_t> bits[2] = {img.bits, img.bits};
+    memset(&forgetting.g->memo, 0, sizeof(forgetting.g->memo));
+    Rig* rigs[2] = {&remembering, &forgetting};
+    for (int k = 0; k < 2; ++k) {
+      memset(code[k], 0, sizeof code[k]);
+      memset(dist[k], 0, sizeof dist[k]);
+      memset(attr[k], 0, sizeof attr[k]);
+      rigs[k]->g->recogMode = mode;
+      n[k] = (plain ? TestCharRecognize : Recognize)(bits[k].data(), img.width, img.height, code[k], dist[k], attr[k],
+                                                     feature[k], rigs[k]->g);
+    }
+    SCOPED_TRACE(testing::Message() << "call " << call);
+    ASSERT_EQ(n[1], n[0]);
+    EXPECT_EQ(0, memcmp(code[0], code[1], sizeof code[0]));
+    EXPECT_EQ(0, memcmp(dist[0], dist[1], sizeof dist[0]));
+    EXPECT_EQ(0, memcmp(attr[0], attr[1], sizeof attr[0]));
+    EXPECT_EQ(0, memcmp(feature[0], feature[1], 64));
+    EXPECT_EQ(bits[1], bits[0]);
+  }
+}

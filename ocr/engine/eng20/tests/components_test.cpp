@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <tuple>
+#include <vector>
 
+#include "components.h"
 #include "eng20_fixtures.h"
 #include "page_render.h"
 
@@ -403,3 +405,24 @@ TEST(Eng20Components, RenderedWordsMatchAFloodFill) {
 }
 
 }  // namespace
+
+TEST(Eng20Components, NextPixelMatchesAPixelByPixelScan) {
+  // Random rows (padding bits set too) of every width up to 70, from every column, for ink and for
+  // background.
+  unsigned seed = 5;
+  for (int width = 1; width <= 70; ++width)
+    for (int trial = 0; trial < 20; ++trial) {
+      std::vector<uint8_t> row((size_t)(width + 7) / 8);
+      for (uint8_t& b : row) {
+        seed = seed * 1103515245u + 12345u;
+        const unsigned kind = (seed >> 16) % 4;
+        b = kind == 0 ? 0 : kind == 1 ? 0xFF : (uint8_t)(seed >> 8);
+      }
+      for (int x = 0; x <= width; ++x)
+        for (bool ink : {true, false}) {
+          int want = x;
+          while (want < width && ((row[want >> 3] & (0x80 >> (want & 7))) != 0) != ink) ++want;
+          EXPECT_EQ(want, NextPixel(row.data(), width, x, ink)) << width << ", " << x << ", " << ink;
+        }
+    }
+}

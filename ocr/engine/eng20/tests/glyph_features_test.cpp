@@ -1,5 +1,6 @@
 // Glyph normalisation and features: the centre feature of an empty glyph, the sampling modes, the
-// direction table, the edge-column clean-up and the clamps of the transform.
+// direction table, the edge-column clean-up, the clamps of the transform, and the fast forms of the
+// normalisation, mesh and directional counts against their plain pixel-by-pixel definitions.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string.h>
@@ -54,7 +55,135 @@ const uint32_t kDirections[256] = {
     0, 1, 8, 0, 4, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0,
 };
 
+// The normalisation, mesh and directional counts written pixel by pixel as their definitions read,
+// for comparison with the engine's word-at-a-time forms.
+struct PlainFeatures {
+  uint8_t norm[64 * 64] = {}, contour[64 * 64] = {}, mesh[64] = {}, directions[196] = {};
+  int inkWidth = 0, inkHeight = 0;
+
+  PlainFeatures(const BitImage& img, bool plainSampling) {
+    const int width = img.width, height = img.height;
+    auto ink = [&](int x, int y) { return img.Get(x, y) ? 1 : 0; };
+    auto rowInk = [&](int y) {
+      for (int x = 0; x < width; ++x)
+        if (ink(x, y)) return true;
+      return false;
+    };
+    int top = 0, bottom = height - 1, left = 0, right = width - 1;
+    for (int y = 0; y < height; ++y)
+      if (rowInk(y)) {
+        top = y;
+        break;
+      }
+    for (int y = height - 1; y >= height / 2 + 1; --y)
+      if (rowInk(y)) {
+        bottom = y;
+        break;
+      }
+    if (bottom < top) bottom = height - 1;
+    auto columnInk = [&](int x) {
+      for (int y = top; y <= bottom; ++y)
+        if (ink(x, y)) return true;
+      return false;
+    };
+    for (int x = 0; x < width; ++x)
+      if (columnInk(x)) {
+        left = x;
+        break;
+      }
+    for (int x = width - 1; x >= 1; --x)
+      if (columnInk(x)) {
+        right = x;
+        break;
+      }
+    if (right < left) right = width - 1;
+    inkWidth = right - left + 1;
+    inkHeight = bottom - top + 1;
+    const int s = (inkHeight + 15) / 30;
+    const bool point = inkWidth < inkHeight / 3 || plainSampling || s < 2;
+    for (int r = 1; r <= 62; ++r) {
+      const int sy = top + ((r - 1) * inkHeight) / 62;
+      uint8_t* o = norm + r * 64;
+      for (int k = 0; k < 64; ++k) {
+        const int sx = left + (k * inkWidth) / 64;
+        if (point) {
+          o[k] = (uint8_t)ink(sx, sy);
+          continue;
+        }
+        const int y0 = sy / s * s, x0 = sx / s * s;
+        int count = 0;
+        for (int y = y0; y < y0 + s && y < height; ++y)
+          for (int x = x0; x < x0 + s && x < width; ++x) count += ink(x, y);
+        o[k] = (uint8_t)(count > s * s / 2);
+      }
+      if (o[0]) o[1] = 1;
+      if (o[63]) o[62] = 1;
+      o[0] = o[63] = 0;
+    }
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) mesh[(y / 8) * 8 + x / 8] = (uint8_t)(mesh[(y / 8) * 8 + x / 8] + norm[y * 64 + x]);
+    auto at = [](const uint8_t* image, int x, int y) { return (int)image[y * 64 + x]; };
+    for (int y = 1; y < 63; ++y)
+      for (int x = 1; x < 63; ++x) {
+        const bool interior = at(norm, x - 1, y) && at(norm, x + 1, y) && at(norm, x, y - 1) && at(norm, x, y + 1);
+        bool neighbour = false;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx)
+            if ((dx || dy) && at(norm, x + dx, y + dy)) neighbour = true;
+        contour[y * 64 + x] = (uint8_t)(at(norm, x, y) && !interior && neighbour);
+      }
+    for (int y = 1; y < 63; ++y)
+      for (int x = 1; x < 63; ++x) {
+        if (!at(contour, x, y)) continue;
+        const int code = at(contour, x + 1, y - 1) * 128 + at(contour, x, y - 1) * 64 + at(contour, x - 1, y - 1) * 32 +
+                         at(contour, x - 1, y) * 16 + at(contour, x - 1, y + 1) * 8 + at(contour, x, y + 1) * 4 +
+                         at(contour, x + 1, y + 1) * 2 + at(contour, x + 1, y);
+        for (int d = 0; d < 4; ++d) {
+          if (!((kDirections[code] >> d) & 1)) continue;
+          for (int zx = x / 8 - 1; zx <= x / 8; ++zx)
+            for (int zy = y / 8 - 1; zy <= y / 8; ++zy)
+              if (zx >= 0 && zx < 7 && zy >= 0 && zy < 7) directions[d * 49 + zx * 7 + zy] += 4;
+        }
+      }
+  }
+};
+
 }  // namespace
+
+TEST(Eng20Features, FastFormsMatchThePlainDefinitions) {
+  // Random glyphs from sparse to solid, narrow to wide and short to tall (block sizes 1 to 6), each
+  // with the ordinary and the test driver's sampling.
+  Record r;
+  unsigned seed = 12345;
+  auto next = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7FFF;
+  };
+  for (int trial = 0; trial < 400; ++trial) {
+    const int width = 1 + (int)(next() % 120), height = 1 + (int)(next() % 190), density = 5 + (int)(next() % 90);
+    BitImage img(width, height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if ((int)(next() % 100) < density) img.Set(x, y);
+    for (int plain = 0; plain < 2; ++plain) {
+      const PlainFeatures want(img, plain != 0);
+      r.g->plainSampling = plain;
+      std::vector<uint8_t> bits = img.bits;
+      int w = 0, h = 0;
+      LCP_Normal64(bits.data(), r.g->normGlyph, width, height, w, h, r.g);
+      uint8_t mesh[64], directions[196];
+      GetMeshFtr(r.g->normGlyph, mesh);
+      GetDEF_Ftr(r.g->normGlyph, directions, r.g);
+      SCOPED_TRACE(testing::Message() << width << " x " << height << ", density " << density << ", plain " << plain);
+      EXPECT_EQ(want.inkWidth, w);
+      EXPECT_EQ(want.inkHeight, h);
+      EXPECT_EQ(0, memcmp(want.norm, r.g->normGlyph, sizeof want.norm));
+      EXPECT_EQ(0, memcmp(want.contour, r.g->contourImage, sizeof want.contour));
+      EXPECT_EQ(0, memcmp(want.mesh, mesh, sizeof mesh));
+      EXPECT_EQ(0, memcmp(want.directions, directions, sizeof directions));
+    }
+  }
+}
 
 TEST(Eng20Features, EmptyGlyphGivesCentreFeature) {
   Record r;

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <memory>
+#include <vector>
 
 #include "eng20_fixtures.h"
 
@@ -244,6 +245,28 @@ TEST(Eng20SegData, ConvertPacksAndUnpacks) {
   EXPECT_EQ(0, ink);
   free(packed);
   free(back);
+  // Any non-zero byte is ink, at every width (whole bytes of a row go eight pixels at a time).
+  const uint8_t values[] = {0, 0, 0, 1, 127, 128, 200, 255};
+  unsigned seed = 3;
+  for (int width = 1; width <= 40; ++width) {
+    std::vector<uint8_t> grey((size_t)width * 3);
+    int want = 0;
+    for (uint8_t& v : grey) {
+      seed = seed * 1103515245u + 12345u;
+      v = values[(seed >> 16) % 8];
+      want += v != 0;
+    }
+    uint8_t* bits = Convert(grey.data(), width, 3, 8, &ink, nullptr);
+    ASSERT_NE(nullptr, bits);
+    EXPECT_EQ(want, ink) << width;
+    const int rowBytes = (width + 7) / 8;
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < rowBytes * 8; ++x) {
+        const bool set = (bits[y * rowBytes + x / 8] & (0x80 >> (x % 8))) != 0;
+        EXPECT_EQ(x < width && grey[(size_t)y * width + x] != 0, set) << width << ": " << x << ", " << y;
+      }
+    free(bits);
+  }
 }
 
 TEST(Eng20SegData, PixelsFromComponents) {
