@@ -46,7 +46,9 @@ void RunLineCases(const std::vector<LineCase>& cases) {
     PostProc_WordBaseLine(&w.word, rec.data(), n, &group, c.groups ? 1 : 0, -1, e.g);
     EXPECT_EQ(w.Codes(), c.codes);
     EXPECT_EQ(w.word.charCount, (int)c.codes.size());
-    if (c.finalAt >= 0) EXPECT_EQ(w.At(c.finalAt)->count, 1);
+    if (c.finalAt >= 0) {
+      EXPECT_EQ(w.At(c.finalAt)->count, 1);
+    }
   }
 }
 

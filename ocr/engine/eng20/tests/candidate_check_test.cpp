@@ -96,7 +96,9 @@ TEST(Eng20CandidateCheck, RulesOnTheCandidates) {
     Solid s(c.w, c.h);
     Preload(k.g, &s.s, c.cands);
     EXPECT_EQ(c.result, Check(k.g, &s.s));
-    if (c.result >= 0) EXPECT_EQ(c.codes, s.Codes());
+    if (c.result >= 0) {
+      EXPECT_EQ(c.codes, s.Codes());
+    }
   }
 }
 
