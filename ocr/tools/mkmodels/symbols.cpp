@@ -58,9 +58,9 @@ std::map<int, ClassSamples> Gather(const SampleBank& bank, const std::vector<uin
 // that division) push the template they are nearest to away, at a cost of kRivalWeight own samples
 // each: the templates settle where sum |t - own|^2 + w * sum max(0, reach - |t - half|^2) is least.
 const double kRivalReach = 80.0 * 5 * 24;
-const double kRivalWeight = 0.5;
+const double kRivalWeight = 1.0;
 const int kRivalRounds = 12;
-const double kRivalSlack = 0.5;
+const double kRivalSlack = 1.0;
 
 struct RivalFit {
   int halves = 0, halvesNear = 0;      // halves within reach of their nearest template
