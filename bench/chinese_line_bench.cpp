@@ -9,7 +9,8 @@
 // underlined and mixed lines; trial readings per character and the run limits.
 // Run: OMP_THREAD_LIMIT=1 taskset -c 0 build/bench/bin/chinese_line_bench [lines per font and size | half |
 //      seg [lines per setting] | measures [lines per font and size]]
-// `measures` gives only the readings at the true boxes and the measures, without the peer.
+// `measures` gives the readings at the true boxes, the measures and the word segmentation (2 lines per
+// setting), without the peer and the half-width section.
 #include <leptonica/allheaders.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -586,10 +587,9 @@ int main(int argc, char** argv) {
          " (every wider box raises it)\n",
          100.0 * wErrChosen / std::max(1, wLines), 100.0 * wErrWritten / std::max(1, wLines));
   printf("record-count bound (255): lines over it %d; longest line %d characters\n", lines255, longest);
-  if (!measuresOnly) {
-    HalfWidthReport();
-    SegmentationReport(engine, std::max<size_t>(1, perSize / 20), haveSim ? &sim : nullptr, haveTra ? &tra : nullptr);
-  }
+  if (!measuresOnly) HalfWidthReport();
+  SegmentationReport(engine, measuresOnly ? 2 : std::max<size_t>(1, perSize / 20), haveSim ? &sim : nullptr,
+                     haveTra ? &tra : nullptr);
   if (haveSim) sim.End();
   if (haveTra) tra.End();
   free(engine);
