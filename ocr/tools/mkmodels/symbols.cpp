@@ -62,6 +62,14 @@ const double kRivalWeight = 1.0;
 const int kRivalRounds = 12;
 const double kRivalSlack = 1.0;
 
+// Letters and digits keep their centres: the Chinese recogniser reads the Latin runs of mixed lines
+// with them when no Western pass does, and moving them costs those readings more than it gains.
+bool LetterOrDigit(int cls) {
+  if (cls < kFirstSymbol || cls > kLastSymbol) return false;
+  const char ch = (char)(cls - kFirstSymbol + '!');
+  return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+}
+
 struct RivalFit {
   int halves = 0, halvesNear = 0;      // halves within reach of their nearest template
   int samples = 0, samplesOwn = 0;     // symbol samples whose nearest template is of their class
@@ -106,7 +114,7 @@ RivalFit MeasureRivals(const std::vector<float>& t, const std::vector<int>& tCla
 
 // Moves the templates t (classes tClass) by the rule above: each round every own sample goes to its
 // class's nearest template, and each template is set to its samples' mean plus the push of the
-// halves within reach of it (halved, so the rounds settle).
+// halves within reach of it (halved, so the rounds settle). Letters and digits stay.
 void KeepAwayFromHalves(std::vector<float>* t, const std::vector<int>& tClass, const std::map<int, ClassSamples>& samples,
                         const std::vector<float>& halves, int threads) {
   const int nt = (int)tClass.size();
@@ -139,9 +147,9 @@ void KeepAwayFromHalves(std::vector<float>* t, const std::vector<int>& tClass, c
       for (int k = 0; k < kFeature; ++k) push[(size_t)j * kFeature + k] += (double)c[k] - x[k];
     }
     for (int j = 0; j < nt; ++j) {
-      if (count[j] == 0) continue;
+      if (count[j] == 0 || LetterOrDigit(tClass[j])) continue;
       // The push moves a template at most so far from its samples' mean that their mean squared
-      // distance to it grows by kRivalSlack.
+      // distance to it grows by kRivalSlack times their spread about that mean.
       double spread = square[j] / count[j], shift = 0;
       for (int k = 0; k < kFeature; ++k) {
         const double mean = sum[(size_t)j * kFeature + k] / count[j], p = kRivalWeight * push[(size_t)j * kFeature + k] / count[j];
