@@ -62,12 +62,14 @@ const double kRivalWeight = 1.0;
 const int kRivalRounds = 12;
 const double kRivalSlack = 1.0;
 
-// Letters and digits keep their centres: the Chinese recogniser reads the Latin runs of mixed lines
-// with them when no Western pass does, and moving them costs those readings more than it gains.
-bool LetterOrDigit(int cls) {
-  if (cls < kFirstSymbol || cls > kLastSymbol) return false;
+// Only the punctuation and sign templates of the main set move. Letters and digits keep their
+// centres, since the Chinese recogniser reads the Latin runs of mixed lines with them when no Western
+// pass does; the add-on templates too, since the line rules tell full-width marks from half-width
+// ones by them; moving either cost those readings more than it gained.
+bool MovesFromHalves(int cls, bool addOn) {
+  if (addOn || cls < kFirstSymbol || cls > kLastSymbol) return false;
   const char ch = (char)(cls - kFirstSymbol + '!');
-  return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+  return !((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'));
 }
 
 struct RivalFit {
@@ -114,9 +116,9 @@ RivalFit MeasureRivals(const std::vector<float>& t, const std::vector<int>& tCla
 
 // Moves the templates t (classes tClass) by the rule above: each round every own sample goes to its
 // class's nearest template, and each template is set to its samples' mean plus the push of the
-// halves within reach of it (halved, so the rounds settle). Letters and digits stay.
-void KeepAwayFromHalves(std::vector<float>* t, const std::vector<int>& tClass, const std::map<int, ClassSamples>& samples,
-                        const std::vector<float>& halves, int threads) {
+// halves within reach of it (halved, so the rounds settle); templates not marked to move stay.
+void KeepAwayFromHalves(std::vector<float>* t, const std::vector<int>& tClass, const std::vector<bool>& moves,
+                        const std::map<int, ClassSamples>& samples, const std::vector<float>& halves, int threads) {
   const int nt = (int)tClass.size();
   std::vector<int> nearest;
   for (int round = 0; round < kRivalRounds; ++round) {
@@ -147,7 +149,7 @@ void KeepAwayFromHalves(std::vector<float>* t, const std::vector<int>& tClass, c
       for (int k = 0; k < kFeature; ++k) push[(size_t)j * kFeature + k] += (double)c[k] - x[k];
     }
     for (int j = 0; j < nt; ++j) {
-      if (count[j] == 0 || LetterOrDigit(tClass[j])) continue;
+      if (count[j] == 0 || !moves[j]) continue;
       // The push moves a template at most so far from its samples' mean that their mean squared
       // distance to it grows by kRivalSlack times their spread about that mean.
       double spread = square[j] / count[j], shift = 0;
@@ -288,27 +290,30 @@ void BuildSymbolTemplates(const std::vector<ClassInfo>& classes, const TrainSett
     const int k = std::max(1, std::min(kv.second, s.count));
     addCentres[kv.first] = ClassCentres(s.points, k, settings.seed + 12000 + kv.first, nullptr);
   }
-  // The chosen main and add-on centres, moved away from halves of Chinese glyphs together, since
-  // the recogniser reads a piece with both.
+  // The chosen main and add-on centres; those that move, move away from the halves nearest to them
+  // among all, since the recogniser reads a piece with both sets.
   std::vector<float> chosen;
   std::vector<int> chosenClass;
+  std::vector<bool> moves;
   for (size_t i = 0; i < ascii.size(); ++i)
     for (int t = 0; t < have[i]; ++t) {
       chosen.insert(chosen.end(), &cand[i].centres[have[i]][(size_t)t * kFeature], &cand[i].centres[have[i]][(size_t)(t + 1) * kFeature]);
       chosenClass.push_back(ascii[i]);
+      moves.push_back(MovesFromHalves(ascii[i], false));
     }
   const size_t mainBytes = chosen.size();
   for (auto& kv : addCentres)
     for (size_t t = 0; t < kv.second.size() / kFeature; ++t) {
       chosen.insert(chosen.end(), &kv.second[t * kFeature], &kv.second[(t + 1) * kFeature]);
       chosenClass.push_back(kv.first);
+      moves.push_back(MovesFromHalves(kv.first, true));
     }
   std::map<int, ClassSamples> everyClass = samples;
   for (auto& kv : addSamples) everyClass[kv.first] = kv.second;
   const std::vector<float> halves = ChineseHalves(classes, settings, model->compression.matrix);
   std::vector<int> nearest;
   const RivalFit before = MeasureRivals(chosen, chosenClass, everyClass, halves, settings.threads, &nearest);
-  KeepAwayFromHalves(&chosen, chosenClass, everyClass, halves, settings.threads);
+  KeepAwayFromHalves(&chosen, chosenClass, moves, everyClass, halves, settings.threads);
   std::vector<uint8_t> kept(chosen.size());
   for (size_t k = 0; k < chosen.size(); ++k) kept[k] = (uint8_t)std::lround(chosen[k]);
   const RivalFit after = MeasureRivals(std::vector<float>(kept.begin(), kept.end()), chosenClass, everyClass, halves, settings.threads, &nearest);
