@@ -313,13 +313,13 @@ void BuildSymbolTemplates(const std::vector<ClassInfo>& classes, const TrainSett
   const std::vector<float> halves = ChineseHalves(classes, settings, model->compression.matrix);
   std::vector<int> nearest;
   const RivalFit before = MeasureRivals(chosen, chosenClass, everyClass, halves, settings.threads, &nearest);
-  KeepAwayFromHalves(&chosen, chosenClass, moves, everyClass, halves, settings.threads);
+  if (settings.symbolsAwayFromHalves) KeepAwayFromHalves(&chosen, chosenClass, moves, everyClass, halves, settings.threads);
   std::vector<uint8_t> kept(chosen.size());
   for (size_t k = 0; k < chosen.size(); ++k) kept[k] = (uint8_t)std::lround(chosen[k]);
   const RivalFit after = MeasureRivals(std::vector<float>(kept.begin(), kept.end()), chosenClass, everyClass, halves, settings.threads, &nearest);
-  report->Add("symbol templates against %d halves of Chinese glyphs (reach %.0f, weight %.2f, %d rounds): halves within reach"
-              " %.2f -> %.2f %%; symbol samples nearest to their own class %.2f -> %.2f %%, mean distance to it %.0f -> %.0f",
-              before.halves, kRivalReach, kRivalWeight, kRivalRounds, 100.0 * before.halvesNear / std::max(1, before.halves),
+  report->Add("symbol templates against %d halves of Chinese glyphs (%s; reach %.0f, weight %.2f, %d rounds): halves within"
+              " reach %.2f -> %.2f %%; symbol samples nearest to their own class %.2f -> %.2f %%, mean distance to it %.0f -> %.0f",
+              before.halves, settings.symbolsAwayFromHalves ? "moved away" : "not moved", kRivalReach, kRivalWeight, kRivalRounds, 100.0 * before.halvesNear / std::max(1, before.halves),
               100.0 * after.halvesNear / std::max(1, after.halves), 100.0 * before.samplesOwn / std::max(1, before.samples),
               100.0 * after.samplesOwn / std::max(1, after.samples), before.ownDistance, after.ownDistance);
   for (size_t k = mainBytes, t = 0; k < kept.size(); k += kFeature) {

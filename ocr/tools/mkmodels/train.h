@@ -49,6 +49,9 @@ struct TrainSettings {
   int threads = 4;
   int variants = 6;        // degraded renders per class and training font (the first is clean)
   uint64_t seed = 20261217;
+  // Moves the symbol templates away from halves of Chinese glyphs (`mkmodels symbols ... away`); off
+  // for the committed tables, since every way tried cost some reading (model_report.txt).
+  bool symbolsAwayFromHalves = false;
   // From the subcommand's arguments: root [threads] [renders].
   static TrainSettings FromArguments(int argc, char** argv);
 };
@@ -67,8 +70,8 @@ int RunTrain(const TrainSettings& settings);
 // writes nothing.
 int RunHalfWidth(const TrainSettings& settings);
 // The symbol stage alone on the compiled-in character model: writes the MP50 model block and its
-// trained tables with the new symbol templates (the report and its checksums stay as they are, so a
-// `train` run has to follow before the tables are committed).
+// trained tables with the new symbol templates (the report and its checksums stay as they are; for
+// trying the stage, not for committing).
 int RunSymbols(const TrainSettings& settings);
 
 }  // namespace mkmodels
