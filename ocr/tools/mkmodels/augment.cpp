@@ -49,7 +49,6 @@ Bitmap CutPart(const Bitmap& b, int x0, int y0, int width, int height) {
   Bitmap c;
   c.width = width;
   c.height = height;
-  c.ascent = b.ascent;
   c.pixels.resize((size_t)c.width * c.height);
   for (int y = 0; y < c.height; ++y)
     for (int x = 0; x < c.width; ++x) c.pixels[(size_t)y * c.width + x] = b.at(x0 + x, y0 + y);
