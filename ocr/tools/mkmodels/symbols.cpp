@@ -1,6 +1,7 @@
-// Symbol templates of the MP50 model: 370 templates of the ASCII classes '!'..'z', kept away from
-// halves of Chinese glyphs and placed so that the recogniser's fixed lists of tall and of wide
-// template indices name tall and wide glyphs, and the 77 add-on templates with their classes.
+// Symbol templates of the MP50 model: 370 templates of the ASCII classes '!'..'z', placed so that the
+// recogniser's fixed lists of tall and of wide template indices name tall and wide glyphs, and the
+// 77 add-on templates with their classes; measured against halves of Chinese glyphs, and on request
+// moved away from them.
 #include <cmath>
 #include <stdio.h>
 

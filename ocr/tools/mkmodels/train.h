@@ -50,7 +50,7 @@ struct TrainSettings {
   int variants = 6;        // degraded renders per class and training font (the first is clean)
   uint64_t seed = 20261217;
   // Moves the symbol templates away from halves of Chinese glyphs (`mkmodels symbols ... away`); off
-  // for the committed tables, since every way tried cost some reading (model_report.txt).
+  // for the committed tables, since every way tried cost some page or line reading.
   bool symbolsAwayFromHalves = false;
   // From the subcommand's arguments: root [threads] [renders].
   static TrainSettings FromArguments(int argc, char** argv);
