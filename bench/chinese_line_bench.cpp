@@ -8,7 +8,9 @@
 // bold, cut by WordSeg and read, against the true boxes and beside tesseract; vertical, sheared,
 // underlined and mixed lines; trial readings per character and the run limits.
 // Run: OMP_THREAD_LIMIT=1 taskset -c 0 build/bench/bin/chinese_line_bench [lines per font and size | half |
-//      seg [lines per setting]]
+//      seg [lines per setting] | measures [lines per font and size]]
+// `measures` gives the readings at the true boxes, the measures and the word segmentation (2 lines per
+// setting), without the peer and the half-width section.
 #include <leptonica/allheaders.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -378,12 +380,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   const bool segOnly = argc > 1 && strcmp(argv[1], "seg") == 0;
-  const size_t perSize = argc > 1 && !segOnly ? (size_t)atoi(argv[1]) : 40;
+  // Only the line readings and measures, without the peer and the later sections (to compare models).
+  const bool measuresOnly = argc > 1 && strcmp(argv[1], "measures") == 0;
+  const size_t perSize = argc > 1 && !segOnly ? (size_t)atoi(argv[measuresOnly && argc > 2 ? 2 : 1]) : 40;
   tagocrhandle* engine = ChineseEngine();
   if (engine == nullptr) return 1;
   setenv("OMP_THREAD_LIMIT", "1", 1);
   tesseract::TessBaseAPI sim, tra;
-  const bool haveSim = sim.Init(nullptr, "chi_sim") == 0, haveTra = tra.Init(nullptr, "chi_tra") == 0;
+  const bool haveSim = !measuresOnly && sim.Init(nullptr, "chi_sim") == 0,
+             haveTra = !measuresOnly && tra.Init(nullptr, "chi_tra") == 0;
   if (haveSim) sim.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
   if (haveTra) tra.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
   if (segOnly) {
@@ -402,6 +407,7 @@ int main(int argc, char** argv) {
   // than a whole that the narrow-piece rule holds at 80 while the half is read as a symbol class.
   int halfTies = 0, halfTies80 = 0, halfLowerNarrow = 0, halfLowerSymbol = 0;
   std::map<int, int> halfLosers;  // by class
+  std::map<int, int> halfSymbolClasses;  // the symbol class a half read as where it beat its whole
   int cwLines = 0, cwWithin = 0, cwWithinPlain = 0, lines255 = 0, longest = 0;
   double wErrChosen = 0, wErrWritten = 0;
   int wLines = 0;
@@ -464,6 +470,7 @@ int main(int argc, char** argv) {
           const bool halfSymbol = w->wRecogArea[0] != 0xFFFF && w->wRecogArea[0] >= 0x256a;
           if (d == h) ++halfTies, halfTies80 += d == 80;
           if (h < d) halfLowerNarrow += d == 80, halfLowerSymbol += halfSymbol;
+          if (h < d && halfSymbol) ++halfSymbolClasses[w->wRecogArea[0]];
           if (h <= d) ++halfLosers[line.truth[k]];
           const int m = GetRecogDisEx(engine, 0, x0, b.wLeft + b.sWidth - 1, line.realTop, line.realBottom, w);
           whole.push_back(d);
@@ -557,6 +564,18 @@ int main(int argc, char** argv) {
     }
     printf("\n");
   }
+  {
+    std::vector<std::pair<int, int>> order;
+    for (const auto& e : halfSymbolClasses) order.push_back({-e.second, e.first});
+    std::sort(order.begin(), order.end());
+    printf("symbol classes of the halves that beat their whole:");
+    for (size_t i = 0; i < order.size() && i < 16; ++i) {
+      const int cls = order[i].second;
+      if (cls < MP50_CLASS_COUNT && g_pwmp50ChnUni[cls]) printf(" %s %d", Utf8(std::u32string(1, g_pwmp50ChnUni[cls])).c_str(), -order[i].first);
+      else printf(" class %d: %d", cls, -order[i].first);
+    }
+    printf("\n");
+  }
   std::map<int, int> histogram;
   for (int d : whole) ++histogram[std::min(d / 10, 10)];
   printf("whole-character distances by tens:");
@@ -568,8 +587,9 @@ int main(int argc, char** argv) {
          " (every wider box raises it)\n",
          100.0 * wErrChosen / std::max(1, wLines), 100.0 * wErrWritten / std::max(1, wLines));
   printf("record-count bound (255): lines over it %d; longest line %d characters\n", lines255, longest);
-  HalfWidthReport();
-  SegmentationReport(engine, std::max<size_t>(1, perSize / 20), haveSim ? &sim : nullptr, haveTra ? &tra : nullptr);
+  if (!measuresOnly) HalfWidthReport();
+  SegmentationReport(engine, measuresOnly ? 2 : std::max<size_t>(1, perSize / 20), haveSim ? &sim : nullptr,
+                     haveTra ? &tra : nullptr);
   if (haveSim) sim.End();
   if (haveTra) tra.End();
   free(engine);

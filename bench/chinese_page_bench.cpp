@@ -6,13 +6,19 @@
 // the CPU seconds per page on one core and each side's peak RSS; the orientation found on turned and
 // upright pages; and the traditional pages read with and without the traditional fold.
 // Run: python3 bench/zh_page_corpus.py /tmp/zhcorpus
-//      OMP_THREAD_LIMIT=1 taskset -c 0 build/rel/bin/chinese_page_bench /tmp/zhcorpus [pattern]
+//      OMP_THREAD_LIMIT=1 taskset -c 0 build/rel/bin/chinese_page_bench /tmp/zhcorpus [pattern] [vertical pages per font]
+//          [--output DIR] [--peer-results FILE]
 //      build/rel/bin/chinese_page_bench --orientation 100   (engine only: 100 pages per turn)
+// The vertical pages and both sides' results go to the corpus folder, or to DIR with --output (so a
+// read-only corpus serves, and runs do not overwrite each other); --peer-results takes tesseract's
+// side from an earlier run's peer.results on the same pages instead of reading them again.
+#include <errno.h>
 #include <leptonica/allheaders.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <tesseract/baseapi.h>
 #include <time.h>
@@ -173,7 +179,13 @@ std::string ReadWithoutFold(void* handle, const std::vector<uint8_t>& grey, int 
 
 // One side's readings of every page, run in a child process so that its peak RSS is its own. Results
 // go through a file: a record per page of rotation, seconds, decodes flag and text.
-void RunSide(const std::string& dir, const std::vector<PageEntry>& pages, bool peer, const std::string& out) {
+// A page's file: in the corpus, or beside the results for the vertical pages this program sets.
+std::string PagePath(const std::string& corpus, const std::string& output, const PageEntry& p, const std::string& name) {
+  return (p.vertical ? output : corpus) + "/" + name;
+}
+
+void RunSide(const std::string& dir, const std::string& outDir, const std::vector<PageEntry>& pages, bool peer,
+             const std::string& out) {
   FILE* f = fopen(out.c_str(), "wb");
   if (!f) _exit(1);
   void* engines[3] = {nullptr, OpenEngine(OCR_LANG_CHINESE_SIMPLIFIED), OpenEngine(OCR_LANG_CHINESE_TRADITIONAL)};
@@ -182,7 +194,7 @@ void RunSide(const std::string& dir, const std::vector<PageEntry>& pages, bool p
   LatinPassTally pass;
   for (const PageEntry& p : pages) {
     const bool traditional = p.lang == "cht";
-    PIX* pix = pixRead((dir + "/" + p.image).c_str());
+    PIX* pix = pixRead(PagePath(dir, outDir, p, p.image).c_str());
     Result r;
     if (pix && !peer) {
       std::vector<uint8_t> grey;
@@ -243,9 +255,10 @@ std::vector<Result> ReadResults(const std::string& path, size_t n) {
 }
 
 // Runs a side in a child; its peak RSS in MiB.
-double Side(const std::string& dir, const std::vector<PageEntry>& pages, bool peer, const std::string& out) {
+double Side(const std::string& dir, const std::string& outDir, const std::vector<PageEntry>& pages, bool peer,
+            const std::string& out) {
   const pid_t pid = fork();
-  if (pid == 0) RunSide(dir, pages, peer, out);
+  if (pid == 0) RunSide(dir, outDir, pages, peer, out);
   int status = 0;
   rusage use = {};
   wait4(pid, &status, 0, &use);
@@ -344,15 +357,26 @@ int main(int argc, char** argv) {
     return 0;
   }
   const std::string dir = argv[1];
-  std::vector<PageEntry> pages = ReadManifest(dir, argc > 2 ? argv[2] : "");
-  AddVerticalPages(dir, argc > 3 ? atoi(argv[3]) : 1, &pages);
+  std::vector<std::string> positional;
+  std::string outDir = dir, peerFrom;
+  for (int i = 2; i < argc; ++i) {
+    if (strcmp(argv[i], "--output") == 0 && i + 1 < argc) outDir = argv[++i];
+    else if (strcmp(argv[i], "--peer-results") == 0 && i + 1 < argc) peerFrom = argv[++i];
+    else positional.push_back(argv[i]);
+  }
+  if (outDir != dir && mkdir(outDir.c_str(), 0777) != 0 && errno != EEXIST) {
+    fprintf(stderr, "cannot make %s\n", outDir.c_str());
+    return 1;
+  }
+  std::vector<PageEntry> pages = ReadManifest(dir, positional.size() > 0 ? positional[0] : "");
+  AddVerticalPages(outDir, positional.size() > 1 ? atoi(positional[1].c_str()) : 1, &pages);
   if (pages.empty()) {
     fprintf(stderr, "no pages in %s/manifest.tsv\n", dir.c_str());
     return 1;
   }
-  const std::string oursFile = dir + "/ours.results", peerFile = dir + "/peer.results";
-  const double oursRss = Side(dir, pages, false, oursFile);
-  const double peerRss = Side(dir, pages, true, peerFile);
+  const std::string oursFile = outDir + "/ours.results", peerFile = peerFrom.empty() ? outDir + "/peer.results" : peerFrom;
+  const double oursRss = Side(dir, outDir, pages, false, oursFile);
+  const double peerRss = peerFrom.empty() ? Side(dir, outDir, pages, true, peerFile) : 0.0;
   const std::vector<Result> ours = ReadResults(oursFile, pages.size()), peer = ReadResults(peerFile, pages.size());
   if (ours.size() != pages.size() || peer.size() != pages.size()) {
     fprintf(stderr, "a side stopped early (%zu, %zu of %zu pages)\n", ours.size(), peer.size(), pages.size());
@@ -366,7 +390,7 @@ int main(int argc, char** argv) {
   printf("%-44s %8s %8s %8s %8s %4s\n", "page", "cer", "peer", "sec", "peer sec", "rot");
   for (size_t i = 0; i < pages.size(); ++i) {
     const PageEntry& p = pages[i];
-    const std::string truth = ReadFile(dir + "/" + p.truth);
+    const std::string truth = ReadFile(PagePath(dir, outDir, p, p.truth));
     std::string text = ours[i].text, noFold;
     const size_t sep = text.find('\x1F');
     if (sep != std::string::npos) {

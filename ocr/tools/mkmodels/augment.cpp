@@ -41,14 +41,18 @@ bool CropToInk(Bitmap* b) {
         bottom = std::max(bottom, y);
       }
   if (right < 0) return false;
+  *b = CutPart(*b, left, top, right - left + 1, bottom - top + 1);
+  return true;
+}
+
+Bitmap CutPart(const Bitmap& b, int x0, int y0, int width, int height) {
   Bitmap c;
-  c.width = right - left + 1;
-  c.height = bottom - top + 1;
+  c.width = width;
+  c.height = height;
   c.pixels.resize((size_t)c.width * c.height);
   for (int y = 0; y < c.height; ++y)
-    for (int x = 0; x < c.width; ++x) c.pixels[(size_t)y * c.width + x] = b->at(left + x, top + y);
-  *b = std::move(c);
-  return true;
+    for (int x = 0; x < c.width; ++x) c.pixels[(size_t)y * c.width + x] = b.at(x0 + x, y0 + y);
+  return c;
 }
 
 namespace {

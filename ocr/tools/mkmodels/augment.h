@@ -53,6 +53,9 @@ bool Degrade(const Bitmap& grey, const Degradation& d, Rng* rng, Bitmap* out);
 // Cuts a 0/1 bitmap to its ink box; false when it holds no ink.
 bool CropToInk(Bitmap* b);
 
+// The part of a bitmap from (x, y), width by height pixels (inside the bitmap); its ascent is 0.
+Bitmap CutPart(const Bitmap& b, int x, int y, int width, int height);
+
 }  // namespace mkmodels
 
 #endif

@@ -147,12 +147,7 @@ void EvaluateModel(const std::vector<ClassInfo>& classes, const TrainSettings& s
     uint16_t code[10], score[10], raw[10];
     if (!CleanInk(fonts[0][face].get(), classes[c].unicode, &a) || !CleanInk(fonts[0][face].get(), classes[c + 1].unicode, &b)) continue;
     for (int part = 0; part < 2; ++part) {
-      Bitmap h;
-      h.width = part == 0 ? a.width / 2 : a.width;
-      h.height = part == 0 ? a.height : a.height / 2;
-      h.pixels.resize((size_t)h.width * h.height);
-      for (int y = 0; y < h.height; ++y)
-        for (int x = 0; x < h.width; ++x) h.pixels[(size_t)y * h.width + x] = a.at(x, y);
+      Bitmap h = CutPart(a, 0, 0, part == 0 ? a.width / 2 : a.width, part == 0 ? a.height : a.height / 2);
       if (CropToInk(&h) && FeatureOf(h, m, feat)) {
         Mp30RecoSingleChar(&model, feat, 10, code, score, raw);
         halves.push_back(score[0] / 4);

@@ -262,8 +262,17 @@ void TuneDecisions(const std::vector<HalfSample>& samples, const Worth& worth, i
 }
 
 // Codes that the templates give a set of samples: right, other and those on halves.
+// The code a sample would get if the templates of its own character matched it perfectly and every
+// other template failed: what the shape and size tests let through at best.
+bool Reachable(const HalfSample& s) {
+  int scores[HALF_TEMPLATES];
+  for (int t = 0; t < HALF_TEMPLATES; ++t) scores[t] = half_str[t] == s.ch ? 0 : 200;
+  return Decide(s, scores) == (uint8_t)s.ch;
+}
+
 struct Tally {
   int tried = 0, right = 0, wrong = 0, halves = 0, fires = 0;
+  int admitted = 0, admittedRight = 0;  // renders the shape and size tests let through, and those read right
   std::map<char, int> misses;
   int ownAbove = 0, ownRejected = 0;  // misses: own best score above the limit, or within it
 };
@@ -281,6 +290,7 @@ Tally Count(const std::vector<HalfSample>& samples, const std::vector<uint8_t>& 
     }
     if (strchr(kNever, s.ch)) continue;
     ++t.tried;
+    if (Reachable(s)) ++t.admitted, t.admittedRight += code == (uint8_t)s.ch;
     if (code == (uint8_t)s.ch) ++t.right;
     else {
       t.wrong += code != 0;
@@ -293,14 +303,6 @@ Tally Count(const std::vector<HalfSample>& samples, const std::vector<uint8_t>& 
     }
   }
   return t;
-}
-
-// The code a sample would get if the templates of its own character matched it perfectly and every
-// other template failed: what the shape and size tests let through at best.
-bool Reachable(const HalfSample& s) {
-  int scores[HALF_TEMPLATES];
-  for (int t = 0; t < HALF_TEMPLATES; ++t) scores[t] = half_str[t] == s.ch ? 0 : 200;
-  return Decide(s, scores) == (uint8_t)s.ch;
 }
 
 }  // namespace
@@ -464,14 +466,12 @@ void BuildHalfWidthTemplates(const std::vector<ClassInfo>& classes, const TrainS
     one[f] = FontFace::Open(kFonts[f].path, kFonts[f].family, &error);
     if (!one[f]) continue;
     std::vector<HalfSample> samples;
-    int reachable = 0;
     std::string refused;
     for (char ch : chars) {
       if (strchr(kNever, ch)) continue;
       std::vector<HalfSample> s = LatinSamples((uint8_t)ch, one, 5, true, settings, work.records[0]);
       int r = 0;
       for (const HalfSample& x : s) r += Reachable(x);
-      reachable += r;
       if ((int)s.size() - r >= 3) refused += ch;
       samples.insert(samples.end(), s.begin(), s.end());
     }
@@ -481,10 +481,10 @@ void BuildHalfWidthTemplates(const std::vector<ClassInfo>& classes, const TrainS
     for (const auto& e : t.misses)
       if (e.second >= 3) missed += e.first;
     report->Add("half-width held out %s (%d renders of 24 to 44 px): %.1f %% right codes, %.1f %% other codes; the shape and"
-                " size tests let %.1f %% through at best and refuse in 3 sizes or more %s; misses with the own templates above"
+                " size tests let %.1f %% through at best, of which %.1f %% get the right code, and refuse in 3 sizes or more %s; misses with the own templates above"
                 " the limit %d, within it %d; halves of Chinese glyphs %.2f %% codes (%d of %d); missed in 3 sizes or more: %s",
                 test[f]->name().c_str(), t.tried, 100.0 * t.right / std::max(1, t.tried), 100.0 * t.wrong / std::max(1, t.tried),
-                100.0 * reachable / std::max(1, t.tried), refused.empty() ? "none" : refused.c_str(), t.ownAbove, t.ownRejected,
+                100.0 * t.admitted / std::max(1, t.tried), 100.0 * t.admittedRight / std::max(1, t.admitted), refused.empty() ? "none" : refused.c_str(), t.ownAbove, t.ownRejected,
                 100.0 * t.fires / std::max(1, t.halves), t.fires, t.halves, missed.empty() ? "none" : missed.c_str());
   }
 }

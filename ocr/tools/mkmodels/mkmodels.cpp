@@ -4,6 +4,9 @@
 //   word-pairs <output file>    the MP50 model's word-pair section (index and lists, 129,024 bytes)
 //   train <repository root> [threads] [renders]   the trained models (builds with FreeType and Eigen)
 //   half-width <repository root> [threads]   the half-width stage of train alone, reported with its checksum, not written
+//   symbols <repository root> [threads [away]]   the symbol stage of train alone on the compiled-in model, written
+//                               into the MP50 tables (for trying the stage; away moves the templates from halves
+//                               of Chinese glyphs; a train run brings back the committed tables)
 //   western <repository root> [threads]   the Western engine's matrix and template databases (same)
 // Every subcommand checks the recogniser's anchors first and writes through a temporary file.
 #include <stdio.h>
@@ -166,6 +169,11 @@ int main(int argc, char** argv) {
     return mkmodels::RunTrain(mkmodels::TrainSettings::FromArguments(argc - 2, argv + 2));
   if ((argc == 3 || argc == 4) && strcmp(argv[1], "half-width") == 0)
     return mkmodels::RunHalfWidth(mkmodels::TrainSettings::FromArguments(argc - 2, argv + 2));
+  if (argc >= 3 && argc <= 5 && strcmp(argv[1], "symbols") == 0) {
+    mkmodels::TrainSettings s = mkmodels::TrainSettings::FromArguments(argc == 5 ? 2 : argc - 2, argv + 2);
+    s.symbolsAwayFromHalves = argc == 5 && strcmp(argv[4], "away") == 0;
+    return mkmodels::RunSymbols(s);
+  }
   if ((argc == 3 || argc == 4) && strcmp(argv[1], "western") == 0)
     return mkmodels::RunWestern(argv[2], argc == 4 ? atoi(argv[3]) : 1);
 #endif

@@ -112,15 +112,13 @@ void AssembleMp50(const TrainSettings& settings, BuiltModel* m, Report* report) 
   b.insert(b.end(), 10000, 0);
 }
 
-bool WriteModelSources(const TrainSettings& settings, const BuiltModel& m, Report* report, std::string* error) {
+bool WriteMp50Sources(const TrainSettings& settings, const BuiltModel& m, std::string* error) {
   const std::string dir = settings.root + "/ocr/engine/chinese/";
-  if (m.mp50Model.size() != 1566508 || m.screenModel.size() != 644708) {
-    *error = "model sizes " + std::to_string(m.mp50Model.size()) + " and " + std::to_string(m.screenModel.size()) +
-             " differ from 1566508 and 644708";
+  if (m.mp50Model.size() != 1566508) {
+    *error = "MP50 model size " + std::to_string(m.mp50Model.size()) + " differs from 1566508";
     return false;
   }
-  if (!WriteFile(dir + "mp50_model_data.cpp", BlobSource("The built-in MP50 character model (1,566,508 bytes).", "GetBuiltinMP50Model", m.mp50Model), error) ||
-      !WriteFile(dir + "scrchar_model_data.cpp", BlobSource("The built-in screen-font model SCRCHAR10.db (644,708 bytes).", "GetBuiltinScreenFontModel", m.screenModel), error))
+  if (!WriteFile(dir + "mp50_model_data.cpp", BlobSource("The built-in MP50 character model (1,566,508 bytes).", "GetBuiltinMP50Model", m.mp50Model), error))
     return false;
   std::string t = Header("Trained tables that come with the MP50 model: the first-level cluster map and the symbol templates' classes and add-on templates.");
   t += "#include \"mp50_tables.h\"\n\n";
@@ -129,7 +127,18 @@ bool WriteModelSources(const TrainSettings& settings, const BuiltModel& m, Repor
   t += "const uint8_t m_pbSymbolTemplateAdd[MP50_SYMBOL_ADD_TEMPLATES * 64] = {\n" + Array(m.symbolAddTemplates, 16) + "};\n\n";
   t += "const uint16_t m_pwSymbolCodeAdd[MP50_SYMBOL_ADD_TEMPLATES] = {\n" + Array(m.symbolAddCodes, 12) + "};\n\n";
   t += "const int g_nMp50TablesBuilt = 1;\n";
-  if (!WriteFile(dir + "mp50_trained_tables.cpp", t, error)) return false;
+  return WriteFile(dir + "mp50_trained_tables.cpp", t, error);
+}
+
+bool WriteModelSources(const TrainSettings& settings, const BuiltModel& m, Report* report, std::string* error) {
+  const std::string dir = settings.root + "/ocr/engine/chinese/";
+  if (m.screenModel.size() != 644708) {
+    *error = "screen model size " + std::to_string(m.screenModel.size()) + " differs from 644708";
+    return false;
+  }
+  if (!WriteMp50Sources(settings, m, error) ||
+      !WriteFile(dir + "scrchar_model_data.cpp", BlobSource("The built-in screen-font model SCRCHAR10.db (644,708 bytes).", "GetBuiltinScreenFontModel", m.screenModel), error))
+    return false;
   std::string h = Header("The half-width templates: 67 profile templates of 64 bytes in the order of the class string.");
   h += "#include \"half_width_templates.h\"\n\nconst int eeelibnum = HALF_TEMPLATES;\n\n";
   h += "const char half_str[HALF_TEMPLATES + 1] = \"0123456789abcdefghijklmnopqrstuvwxyzIJ!#%&*()[]:;<>,?/`'`[]4,715,{}\";\n\n";

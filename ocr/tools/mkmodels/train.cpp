@@ -17,6 +17,8 @@
 
 #include "augment.h"
 #include "glyph_features.h"
+#include "mp50_tables.h"
+#include "ocr_handle.h"
 #include "kmeans.h"
 #include "lda.h"
 #include "parallel.h"
@@ -95,13 +97,21 @@ std::vector<FontSet> OpenFontsPerThread(bool (*wanted)(FontRole), int threads) {
 }
 
 void DrawSamples(const std::vector<ClassInfo>& classes, const std::vector<int>& which, bool (*wanted)(FontRole),
-                 int variants, const TrainSettings& settings, SampleBank* bank) {
+                 int variants, const TrainSettings& settings, SampleBank* bank, GlyphPieces pieces) {
   std::vector<FontSet> fonts = OpenFontsPerThread(wanted, settings.threads);
   std::vector<SampleBank> per(which.size());
   ParallelFor(settings.threads, (int)which.size(), [&](int t, int i) {
     const int c = which[i];
     SampleBank& b = per[i];
     uint8_t raw[kRawFeature];
+    auto add = [&](const Bitmap& ink, bool clean) {
+      if (!RawFeatureOfGlyph(ink, raw)) return;
+      b.raw.insert(b.raw.end(), raw, raw + kRawFeature);
+      b.cls.push_back(c);
+      b.clean.push_back(clean);
+      b.tall.push_back(ink.width * 3 < ink.height);
+      b.wide.push_back(ink.height * 3 < ink.width);
+    };
     for (int f = 0; f < kFontCount; ++f) {
       const FontFace* face = fonts[t][f].get();
       if (!face || !face->HasChar(classes[c].unicode)) continue;
@@ -110,12 +120,15 @@ void DrawSamples(const std::vector<ClassInfo>& classes, const std::vector<int>& 
         const Degradation d = DrawDegradation(&rng, v);
         Bitmap grey, ink;
         if (!face->RenderGrey(classes[c].unicode, d.pixels, d.degrees, &grey)) break;
-        if (!Degrade(grey, d, &rng, &ink) || !RawFeatureOfGlyph(ink, raw)) continue;
-        b.raw.insert(b.raw.end(), raw, raw + kRawFeature);
-        b.cls.push_back(c);
-        b.clean.push_back(v == 0);
-        b.tall.push_back(ink.width * 3 < ink.height);
-        b.wide.push_back(ink.height * 3 < ink.width);
+        if (!Degrade(grey, d, &rng, &ink)) continue;
+        if (pieces == kWholeGlyphs) {
+          add(ink, v == 0);
+          continue;
+        }
+        // The left and the right half of the ink box, each cut to its own ink.
+        const int left = ink.width / 2;
+        for (Bitmap half : {CutPart(ink, 0, 0, left, ink.height), CutPart(ink, left, 0, ink.width - left, ink.height)})
+          if (half.width > 0 && CropToInk(&half)) add(half, v == 0);
       }
     }
   });
@@ -406,6 +419,36 @@ int RunHalfWidth(const TrainSettings& settings) {
   Report report;
   BuildHalfWidthTemplates(classes, settings, &model, &report);
   report.Add("sha256 eeelib %s", Sha256Hex(model.halfTemplates.data(), model.halfTemplates.size()).c_str());
+  return 0;
+}
+
+int RunSymbols(const TrainSettings& settings) {
+  std::vector<ClassInfo> classes;
+  if (!ReadRepositoryClasses(settings, &classes)) return 1;
+  size_t size = 0;
+  const uint8_t* blob = GetBuiltinMP50Model(&size);
+  BuiltModel model;
+  model.mp50Model.assign(blob, blob + size);
+  // The block's layout as AssembleMp50 writes it: classes, matrix, templates, first level, symbols.
+  const size_t matrixAt = (size_t)MP50_CHARACTER_TEMPLATES * 2;
+  const size_t symbolsAt = matrixAt + (size_t)kFeature * kRawFeature * 2 + (size_t)MP50_CHARACTER_TEMPLATES * kFeature +
+                           (size_t)MP50_FIRST_LEVEL_CLUSTERS * kFeature;
+  if (size != 1566508) {
+    fprintf(stderr, "mkmodels: the compiled-in MP50 model has %zu bytes, not 1566508\n", size);
+    return 1;
+  }
+  for (size_t k = 0; k < (size_t)kFeature * kRawFeature; ++k)
+    model.compression.matrix.push_back((int16_t)(blob[matrixAt + 2 * k] | blob[matrixAt + 2 * k + 1] << 8));
+  model.firstLevelMap.assign(m_pbFirstLevelMapIndex, m_pbFirstLevelMapIndex + MP50_FIRST_LEVEL_CLUSTERS);
+  Report report;
+  BuildSymbolTemplates(classes, settings, &model, &report);
+  std::copy(model.symbolTemplates.begin(), model.symbolTemplates.end(), model.mp50Model.begin() + symbolsAt);
+  std::string error;
+  if (!WriteMp50Sources(settings, model, &error)) {
+    fprintf(stderr, "mkmodels: %s\n", error.c_str());
+    return 1;
+  }
+  report.Add("sha256 mp50_model %s", Sha256Hex(model.mp50Model.data(), model.mp50Model.size()).c_str());
   return 0;
 }
 

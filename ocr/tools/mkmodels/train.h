@@ -49,6 +49,9 @@ struct TrainSettings {
   int threads = 4;
   int variants = 6;        // degraded renders per class and training font (the first is clean)
   uint64_t seed = 20261217;
+  // Moves the symbol templates away from halves of Chinese glyphs (`mkmodels symbols ... away`); off
+  // for the committed tables, since every way tried cost some page or line reading.
+  bool symbolsAwayFromHalves = false;
   // From the subcommand's arguments: root [threads] [renders].
   static TrainSettings FromArguments(int argc, char** argv);
 };
@@ -66,6 +69,10 @@ int RunTrain(const TrainSettings& settings);
 // The half-width stage alone, its report lines and the templates' checksum on standard error;
 // writes nothing.
 int RunHalfWidth(const TrainSettings& settings);
+// The symbol stage alone on the compiled-in character model: writes the MP50 model block and its
+// trained tables with the new symbol templates (the report and its checksums stay as they are; for
+// trying the stage, not for committing).
+int RunSymbols(const TrainSettings& settings);
 
 }  // namespace mkmodels
 
@@ -111,9 +118,12 @@ bool OpenFonts(bool (*wanted)(FontRole), FontSet* fonts, std::string* error);
 // inputs are fixed, so there is nothing to go on with).
 std::vector<FontSet> OpenFontsPerThread(bool (*wanted)(FontRole), int threads);
 
+// What DrawSamples extracts from each render: the glyph, or its left and right halves.
+enum GlyphPieces { kWholeGlyphs, kGlyphHalves };
+
 // Renders, degrades and extracts the samples of the given classes from the fonts of role filter.
 void DrawSamples(const std::vector<ClassInfo>& classes, const std::vector<int>& which, bool (*wanted)(FontRole),
-                 int variants, const TrainSettings& settings, SampleBank* bank);
+                 int variants, const TrainSettings& settings, SampleBank* bank, GlyphPieces pieces = kWholeGlyphs);
 
 // Compressed features of every sample of a bank.
 std::vector<uint8_t> CompressBank(const SampleBank& bank, const std::vector<int16_t>& matrix, int threads);
@@ -136,5 +146,7 @@ void RefineTemplates(const std::vector<int>& templateClasses, const SampleBank& 
                      const TrainSettings& settings, int epochs, std::vector<std::vector<uint8_t>>* perClass, Report* report);
 void AssembleMp50(const TrainSettings& settings, BuiltModel* model, Report* report);
 bool WriteModelSources(const TrainSettings& settings, const BuiltModel& model, Report* report, std::string* error);
+// The MP50 model block and its trained tables alone.
+bool WriteMp50Sources(const TrainSettings& settings, const BuiltModel& model, std::string* error);
 
 }  // namespace mkmodels
