@@ -4,6 +4,7 @@
 #include <math.h>
 #include <stdarg.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -45,6 +46,9 @@ const int kMinSize = 16, kMaxSize = 150;
 const int32_t kSolidMargin = 2 * 6000;
 const int32_t kNegativeMargin = 6000;
 const int kNegativesPerKind = 5000, kNegativeCentres = 1500;
+const bool kNegativeDrop = !getenv("MKMP30_NEG_DROP") || atoi(getenv("MKMP30_NEG_DROP"));
+// Weight of the negatives' spread in the compression's between-class scatter.
+const double kNegativeWeight = getenv("MKMP30_NEG_WEIGHT") ? atof(getenv("MKMP30_NEG_WEIGHT")) : 0.0;
 
 double Seconds() {
   timespec t;
@@ -406,23 +410,110 @@ void Grouped(const std::vector<uint8_t>& members, const std::vector<int>& member
   }
 }
 
-// Features of the training negatives, summed up as k-means centres (bytes).
-std::vector<uint8_t> NegativeCentres(const std::vector<int16_t>& matrix, const Settings& s) {
-  const int kinds[] = {kSpeck, kRuleEnd, kCrossing, kPhoto, kHalftone, kSolidBox};
-  const int n = (int)(sizeof kinds / sizeof kinds[0]) * kNegativesPerKind;
-  std::vector<float> points((size_t)n * kFeat);
-  const FontSet none;
-  ParallelFor(s.threads, n, [&](int, int i) {
+// The training negatives' kinds: those summed up as centres that keep templates away, then the
+// touching pairs (drawn from the training faces), which only shape the compression.
+const int kCentreKinds[] = {kSpeck, kRuleEnd, kCrossing, kPhoto, kHalftone, kSolidBox};
+const int kCentreKindCount = (int)(sizeof kCentreKinds / sizeof kCentreKinds[0]);
+
+// Raw features of the training negatives, kNegativesPerKind of each kind (their own seeds, apart
+// from the evaluation's); label is the kind.
+Bank NegativeBank(const ClassSetList& list, const Settings& s) {
+  const int n = (kCentreKindCount + 1) * kNegativesPerKind;
+  std::vector<uint32_t> pairChars;
+  for (int c = 1; c < 3755; c += 3) pairChars.push_back(list.classes[c].unicode);
+  std::vector<FontSet> fonts;
+  for (int t = 0; t < s.threads; ++t) fonts.push_back(OpenFonts([](FontRole r) { return r == kTrainCjk; }));
+  Bank bank;
+  bank.raw.resize((size_t)n * kRaw);
+  bank.label.resize(n);
+  bank.clean.assign(n, 0);
+  ParallelFor(s.threads, n, [&](int t, int i) {
     Bitmap ink;
-    uint8_t glyph[64 * 64], raw[kRaw], feature[kFeat];
-    const int kind = kinds[i / kNegativesPerKind];
-    if (!MakeNegative(kind, mkmodels::SampleSeed(s.seed ^ 0x7a11, kind, i, 1), none, {}, &ink)) {
+    uint8_t glyph[64 * 64];
+    const int slot = i / kNegativesPerKind;
+    const int kind = slot < kCentreKindCount ? kCentreKinds[slot] : kTouchingPair;
+    if (!MakeNegative(kind, mkmodels::SampleSeed(s.seed ^ 0x7a11, kind, i, 1), fonts[t], pairChars, &ink)) {
       ink.width = ink.height = 1;
       ink.pixels.assign(1, 1);
     }
     NormaliseBlob(ink, glyph);
-    RawOfGlyph(glyph, raw);
-    mvmp30::Transform(raw, matrix.data(), feature, kRaw, kFeat, 14);
+    RawOfGlyph(glyph, &bank.raw[(size_t)i * kRaw]);
+    bank.label[i] = kind;
+  });
+  return bank;
+}
+
+// The spread of the negatives (all but solid boxes, which the near-solid rule keeps away) about
+// the nearest class mean in the first compression, per negative: added to the between-class
+// scatter with the given weight, it turns the directions toward what sets blobs apart from
+// characters as well as characters from one another.
+std::vector<double> NegativeScatter(const mkmodels::LdaResult& lda, const Bank& bank, const std::vector<std::vector<int>>& by,
+                                    const Bank& negatives, double weight, const Settings& s) {
+  std::vector<double> means((size_t)kGroups * kRaw, 0.0);
+  for (int g = 0; g < kGroups; ++g) {
+    for (int i : by[g])
+      for (int j = 0; j < kRaw; ++j) means[(size_t)g * kRaw + j] += bank.raw[(size_t)i * kRaw + j];
+    if (!by[g].empty())
+      for (int j = 0; j < kRaw; ++j) means[(size_t)g * kRaw + j] /= (double)by[g].size();
+  }
+  auto project = [&](const double* x, float* y) {
+    for (int k = 0; k < kFeat; ++k) {
+      double v = 0;
+      const double* w = &lda.directions[(size_t)k * kRaw];
+      for (int j = 0; j < kRaw; ++j) v += w[j] * x[j];
+      y[k] = (float)v;
+    }
+  };
+  std::vector<float> meanY((size_t)kGroups * kFeat);
+  ParallelFor(s.threads, kGroups, [&](int, int g) { project(&means[(size_t)g * kRaw], &meanY[(size_t)g * kFeat]); });
+  std::vector<int> use;
+  for (size_t i = 0; i < negatives.size(); ++i)
+    if (negatives.label[i] != kSolidBox) use.push_back((int)i);
+  std::vector<int> nearest(use.size(), 0);
+  ParallelFor(s.threads, (int)use.size(), [&](int, int u) {
+    double x[kRaw];
+    float y[kFeat];
+    for (int j = 0; j < kRaw; ++j) x[j] = negatives.raw[(size_t)use[u] * kRaw + j];
+    project(x, y);
+    double best = 1e300;
+    for (int g = 0; g < kGroups; ++g) {
+      if (by[g].empty()) continue;
+      const double d = mkmodels::SquaredDistance64(y, &meanY[(size_t)g * kFeat]);
+      if (d < best) best = d, nearest[u] = g;
+    }
+  });
+  // Summed in fixed chunks, in chunk order, so the threads do not change the result.
+  const int chunk = 512, chunks = (int)((use.size() + chunk - 1) / chunk);
+  std::vector<std::vector<double>> part(chunks);
+  ParallelFor(s.threads, chunks, [&](int, int c) {
+    std::vector<double>& p = part[c];
+    p.assign((size_t)kRaw * kRaw, 0.0);
+    double r[kRaw];
+    for (int u = c * chunk; u < std::min((int)use.size(), (c + 1) * chunk); ++u) {
+      for (int j = 0; j < kRaw; ++j) r[j] = negatives.raw[(size_t)use[u] * kRaw + j] - means[(size_t)nearest[u] * kRaw + j];
+      for (int a = 0; a < kRaw; ++a)
+        for (int b = 0; b <= a; ++b) p[(size_t)a * kRaw + b] += r[a] * r[b];
+    }
+  });
+  std::vector<double> scatter((size_t)kRaw * kRaw, 0.0);
+  for (const auto& p : part)
+    for (size_t j = 0; j < p.size(); ++j) scatter[j] += p[j];
+  const double f = weight / (double)std::max<size_t>(1, use.size());
+  for (int a = 0; a < kRaw; ++a)
+    for (int b = 0; b <= a; ++b) {
+      const double v = scatter[(size_t)a * kRaw + b] * f;
+      scatter[(size_t)a * kRaw + b] = scatter[(size_t)b * kRaw + a] = v;
+    }
+  return scatter;
+}
+
+// Features of the centre kinds of training negatives, summed up as k-means centres (bytes).
+std::vector<uint8_t> NegativeCentres(const Bank& negatives, const std::vector<int16_t>& matrix, const Settings& s) {
+  const int n = kCentreKindCount * kNegativesPerKind;
+  std::vector<float> points((size_t)n * kFeat);
+  ParallelFor(s.threads, n, [&](int, int i) {
+    uint8_t feature[kFeat];
+    mvmp30::Transform(&negatives.raw[(size_t)i * kRaw], matrix.data(), feature, kRaw, kFeat, 14);
     for (int k = 0; k < kFeat; ++k) points[(size_t)i * kFeat + k] = feature[k];
   });
   const mkmodels::KMeansResult r = mkmodels::KMeans(points, kNegativeCentres, s.seed ^ 0x7a12, 15, s.threads);
@@ -458,14 +549,23 @@ int RunTrain(const Settings& s) {
   const Bank bank = DrawBank(list, s, &report);
   report.Add("time: glyphs drawn after %.0f s", Seconds() - start);
 
+  const Bank negatives = NegativeBank(list, s);
+  const std::vector<std::vector<int>> by = ByLabel(bank);
   mkmodels::LdaResult lda;
   if (!mkmodels::TrainLda(bank.raw, bank.label, kGroups, kFeat, kShrinkage, s.threads, &lda)) {
     fprintf(stderr, "mkmp30: the LDA did not solve\n");
     return 1;
   }
-  report.Add("lda: shrinkage %.2f; between-class variance of the directions %.2f (first) .. %.2f (64th)", kShrinkage,
-             lda.eigenvalues[0], lda.eigenvalues[kFeat - 1]);
-  const std::vector<std::vector<int>> by = ByLabel(bank);
+  if (kNegativeWeight > 0) {
+    const std::vector<double> extra = NegativeScatter(lda, bank, by, negatives, kNegativeWeight, s);
+    if (!mkmodels::TrainLda(bank.raw, bank.label, kGroups, kFeat, kShrinkage, s.threads, &lda, kRaw, &extra)) {
+      fprintf(stderr, "mkmp30: the LDA with the negatives did not solve\n");
+      return 1;
+    }
+  }
+  report.Add("lda: shrinkage %.2f, negatives' spread about their nearest class weighted %.2f; between-class variance of "
+             "the directions %.2f (first) .. %.2f (64th)",
+             kShrinkage, kNegativeWeight, lda.eigenvalues[0], lda.eigenvalues[kFeat - 1]);
   double scale;
   {
     const std::vector<float> y = Project(lda, bank, s.threads);
@@ -493,7 +593,7 @@ int RunTrain(const Settings& s) {
   // Training negatives (specks, rule ends and crossings, photograph and halftone crops; their own
   // seeds, apart from the evaluation's) summed up by k-means: a glyph as near one of their centres
   // as the limit would put a template where those blobs are.
-  const std::vector<uint8_t> negativeCentres = NegativeCentres(matrix, s);
+  const std::vector<uint8_t> negativeCentres = NegativeCentres(negatives, matrix, s);
   std::vector<std::vector<int>> kept(kGroups);
   std::vector<uint8_t> drop(bank.size(), 0);
   ParallelFor(s.threads, (int)((bank.size() + 1023) / 1024), [&](int, int b) {
@@ -503,6 +603,7 @@ int RunTrain(const Settings& s) {
         drop[i] = 1;
         continue;
       }
+      if (!kNegativeDrop) continue;
       for (size_t c = 0; c * kFeat < negativeCentres.size(); ++c)
         if (mvmp30::Distance64(x, &negativeCentres[c * kFeat]) < kNegativeMargin) {
           drop[i] = 2;
