@@ -47,14 +47,20 @@ const int kMinSize = 16, kMaxSize = 150;
 // squared distance) trains no template.
 const int32_t kSolidMargin = 2 * 6000;
 const int kNegativesPerKind = 5000;
+// Members a Chinese cluster may hold: the classifier reads every member of its five nearest
+// clusters, so the largest clusters set the cost of a check.
+const int kClusterCap = 800;
 // Weight of the negatives' spread (about their nearest class) in the compression's between-class
 // scatter: heavier, and the directions go to the blobs at the cost of telling classes apart.
 const double kNegativeWeight = 0.3;
-// A template with this many training negatives (touching pairs aside) within this squared
-// distance, half the limit, gives way; at the limit itself the blobs' shell meets too many
+// A character template with this many training negatives (touching pairs aside) within this
+// squared distance, half the limit, gives way; at the limit itself the blobs' shell meets too many
 // templates of dense characters.
 const int kPruneCount = 2;
 const int32_t kPruneMargin = 3000;
+// Symbols that blobs reach inside the limit itself give way: few symbols are dense, and a quote
+// mark or a diamond normalises as a speck does.
+const int32_t kSymbolPruneMargin = 6000;
 
 double Seconds() {
   timespec t;
@@ -520,14 +526,14 @@ struct PruneCount {
   std::string emptiedList;
 };
 void PruneNearNegatives(const std::vector<uint8_t>& negatives, uint8_t* first, int count, uint32_t unicode,
-                        PruneCount* tally) {
+                        int32_t margin, PruneCount* tally) {
   std::vector<uint8_t> bad(count, 0);
   int good = 0;
   for (int t = 0; t < count; ++t) {
     int near = 0;
     const uint8_t* v = first + (size_t)t * kFeat;
     for (size_t n = 0; n * kFeat < negatives.size() && near < kPruneCount; ++n)
-      near += mvmp30::Distance64(v, &negatives[n * kFeat]) < kPruneMargin;
+      near += mvmp30::Distance64(v, &negatives[n * kFeat]) < margin;
     bad[t] = near >= kPruneCount;
     good += !bad[t];
   }
@@ -681,7 +687,7 @@ int RunTrain(const Settings& s) {
     memberClass.insert(memberClass.end(), memCount[c], c);
   }
   std::vector<float> centres;
-  const std::vector<int> assign = BalancedClusters(members, memberClass, (int)kChineseClusters, 70, 70, 800, s, &centres);
+  const std::vector<int> assign = BalancedClusters(members, memberClass, (int)kChineseClusters, 70, 70, kClusterCap, s, &centres);
   PutBytes(centres, (int)kChineseClusters, &m.db[kChineseCentreOffset]);
   Grouped(members, memberClass, assign, (int)kChineseClusters, &m.db[kChineseMemberOffset], &m.pfcod, &m.hzcclSize);
   {
@@ -737,19 +743,19 @@ int RunTrain(const Settings& s) {
     ParallelFor(s.threads, kGroups, [&](int, int g) {
       if (g < kChineseClasses) {
         PruneNearNegatives(nf, &m.db[kChineseTemplateOffset + (size_t)m.hzfcntPos[g] * kFeat], m.hzfontSize[g],
-                           list.classes[g].unicode, &tally[g]);
+                           list.classes[g].unicode, kPruneMargin, &tally[g]);
       } else if (g < kAdditionalFirst) {
         // A second-set class's members, wherever their clusters put them.
         for (uint32_t i = 0; i < kSecondSetMembers; ++i)
           if (kSecondSetFirst + m.hkcode[i] == g)
             PruneNearNegatives(nf, &m.db[kSecondSetOffset + (kSecondSetClusters + (size_t)i) * kFeat], 1,
-                               list.classes[g].unicode, &tally[g]);
+                               list.classes[g].unicode, kPruneMargin, &tally[g]);
       } else if (g < kClassCount) {
         PruneNearNegatives(nf, &m.db[kAdditionalOffset + (kAdditionalClasses + (size_t)(g - kAdditionalFirst) * 5) * kFeat], 5,
-                           list.classes[g].unicode, &tally[g]);
+                           list.classes[g].unicode, kPruneMargin, &tally[g]);
       } else {
         PruneNearNegatives(nf, &m.db[kSymbolOffset + (kSymbolClasses + (size_t)(g - kClassCount) * 8) * kFeat], 8,
-                           list.symbolChars[g - kClassCount], &tally[g]);
+                           list.symbolChars[g - kClassCount], kSymbolPruneMargin, &tally[g]);
       }
     });
     PruneCount all;
@@ -758,9 +764,9 @@ int RunTrain(const Settings& s) {
       all.emptied += t.emptied;
       all.emptiedList += t.emptiedList;
     }
-    report.Add("templates near training negatives (%d within a squared distance of %d): %d replaced by a clear template "
-               "of their class; %d labels keep only far ones:%s",
-               kPruneCount, kPruneMargin, all.replaced, all.emptied, all.emptiedList.c_str());
+    report.Add("templates near training negatives (%d within a squared distance of %d, of symbols %d): %d replaced by a "
+               "clear template of their class; %d labels keep only far ones:%s",
+               kPruneCount, kPruneMargin, kSymbolPruneMargin, all.replaced, all.emptied, all.emptiedList.c_str());
   }
   report.Add("time: all templates after %.0f s", Seconds() - start);
 
