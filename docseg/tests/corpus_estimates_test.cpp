@@ -166,11 +166,12 @@ TEST(CorpusEstimates, CharacterCheckOnCorpusComponents) {
   }
   printf("characters: %ld, accepted %.1f%%\n", chars, 100.0 * accepted / chars);
   // The aims are 97 % of the characters accepted and 90 % of each kind of non-character refused.
-  // The present model accepts about 95 % of the characters; it refuses about half of the specks,
-  // most halftone patches and few rule crossings at text size (a cross or a T reads as a Chinese
-  // stroke). These floors, below the present figures, keep them from falling back unnoticed.
-  EXPECT_GE(accepted, 0.90 * chars);
-  const double floors[KINDS] = {0.40, 0.60, 0.0};
+  // The present model accepts about 97 % of the characters; it refuses most specks and halftone
+  // patches and about a third of the rule crossings at text size (a cross or a T reads as a
+  // Chinese character such as 十 or 丁). These floors, below the present figures, keep them from
+  // falling back unnoticed.
+  EXPECT_GE(accepted, 0.95 * chars);
+  const double floors[KINDS] = {0.75, 0.90, 0.20};
 
   std::mt19937 rng(52);
   for (int kind = 0; kind < KINDS; kind++) {

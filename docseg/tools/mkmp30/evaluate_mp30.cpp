@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <string>
 
 #include "augment.h"
@@ -24,9 +25,10 @@ using mkmodels::ParallelFor;
 const int kLimit = 375;  // the character check accepts a best distance below this
 
 struct Tally {
-  int n = 0, top1 = 0, top10 = 0, accepted = 0;
+  int n = 0, top1 = 0, top10 = 0, accepted = 0, outsideClusters = 0;
   void Add(const Tally& t) {
     n += t.n;
+    outsideClusters += t.outsideClusters;
     top1 += t.top1;
     top10 += t.top10;
     accepted += t.accepted;
@@ -38,6 +40,19 @@ void Recognise(void* handle, const Bitmap& ink, unsigned short* result) {
   uint8_t glyph[64 * 64];
   NormaliseBlob(ink, glyph);
   MVMP30_CHAR_RECG_BITMAP64(handle, glyph, result);
+}
+
+// Whether a Chinese class has a member in the five clusters nearest the feature, as the first
+// level of the Chinese classifier picks them: a class outside them cannot be a candidate.
+bool InNearestClusters(const Model& m, const uint8_t* feature, int cls) {
+  std::vector<std::pair<int32_t, int>> d;
+  for (int c = 0; c < (int)mvmp30::kChineseClusters; ++c)
+    d.push_back({mvmp30::Distance64(feature, &m.db[mvmp30::kChineseCentreOffset + (size_t)c * kFeat]), c});
+  std::partial_sort(d.begin(), d.begin() + 5, d.end());
+  for (int k = 0; k < 5; ++k)
+    for (uint32_t i = m.hzcclSize[d[k].second]; i < m.hzcclSize[d[k].second + 1]; ++i)
+      if (m.pfcod[i] == cls) return true;
+  return false;
 }
 
 double Pct(int a, int n) { return n ? 100.0 * a / n : 0.0; }
@@ -85,21 +100,25 @@ void Evaluate(const ClassSetList& list, const Model& model, const Settings& s, R
       Bitmap ink;
       if (!RenderSample(*face, list.classes[c].unicode, DrawSampleDegradation(&rng, 0, 44, 44), &rng, &ink)) return;
       unsigned short r[30];
-      Recognise(handles[t], ink, r);
+      uint8_t glyph[64 * 64], feature[kFeat];
+      NormaliseBlob(ink, glyph);
+      MVMP30_EXTRACTFTR(handles[t], glyph, feature);
+      MVMP30_CHAR_RECG_64(handles[t], feature, r);
       Tally& y = per[c];
       y.n = 1;
       y.top1 = r[0] == c;
       for (int k = 0; k < 10; ++k) y.top10 |= r[k] == c;
       y.accepted = r[20] < kLimit;
+      y.outsideClusters = !y.top10 && c < (int)mvmp30::kChineseClasses && !InNearestClusters(model, feature, c);
     });
     std::string line = std::string("held out ") + fonts[0][f]->name() + ":";
     for (const Range& range : ranges) {
       Tally t;
       for (int c = range.first; c <= range.last; ++c) t.Add(per[c]);
       if (t.n < 50) continue;
-      char part[160];
-      snprintf(part, sizeof part, " %s %d glyphs, top-1 %.2f %%, top-10 %.2f %%, accepted %.2f %%;", range.name, t.n,
-               Pct(t.top1, t.n), Pct(t.top10, t.n), Pct(t.accepted, t.n));
+      char part[240];
+      snprintf(part, sizeof part, " %s %d glyphs, top-1 %.2f %%, top-10 %.2f %% (%d of the misses outside the five nearest clusters), accepted %.2f %%;", range.name, t.n,
+               Pct(t.top1, t.n), Pct(t.top10, t.n), t.outsideClusters, Pct(t.accepted, t.n));
       line += part;
     }
     line.pop_back();
@@ -119,7 +138,7 @@ void Evaluate(const ClassSetList& list, const Model& model, const Settings& s, R
       for (int c = 0; c < 9578; c += 11) chars.push_back(list.classes[c].unicode);
     else
       chars = latin;
-    std::vector<int> seen(chars.size() * sizes, 0), ok(chars.size() * sizes, 0);
+    std::vector<int> seen(chars.size() * sizes, 0), ok(chars.size() * sizes, 0), solid(chars.size() * sizes, 0);
     std::vector<std::vector<int>> best(chars.size() * sizes);
     ParallelFor(s.threads, (int)(chars.size() * sizes), [&](int t, int i) {
       const uint32_t u = chars[i / sizes];
@@ -134,18 +153,37 @@ void Evaluate(const ClassSetList& list, const Model& model, const Settings& s, R
         Bitmap ink;
         if (!face->HasChar(u) || !RenderSample(*face, u, d, &rng, &ink)) continue;
         unsigned short r[30];
-        Recognise(handles[t], ink, r);
+        uint8_t glyph[64 * 64];
+        NormaliseBlob(ink, glyph);
+        solid[i] += InkShare(glyph) >= kNearSolidShare;
+        MVMP30_CHAR_RECG_BITMAP64(handles[t], glyph, r);
         ++seen[i];
         ok[i] += r[20] < kLimit;
         best[i].push_back(r[20]);
       }
     });
-    int n = 0, a = 0;
+    int n = 0, a = 0, boxes = 0;
     std::vector<int> all;
-    for (size_t i = 0; i < seen.size(); ++i) n += seen[i], a += ok[i], all.insert(all.end(), best[i].begin(), best[i].end());
-    report->Add("accepted at the limit %d: %s of held-out faces, heights 12 to 150 pixels: %.2f %% of %d (best distance %s)",
+    for (size_t i = 0; i < seen.size(); ++i)
+      n += seen[i], a += ok[i], boxes += solid[i], all.insert(all.end(), best[i].begin(), best[i].end());
+    report->Add("accepted at the limit %d: %s of held-out faces, heights 12 to 150 pixels: %.2f %% of %d (best distance %s); "
+                "%d of them normalise to near-solid boxes",
                 kLimit, kind == 0 ? "CJK characters" : "Latin letters and digits", Pct(a, n), n,
-                Percentiles(all, {50, 90, 95, 98, 99}).c_str());
+                Percentiles(all, {50, 90, 95, 98, 99}).c_str(), boxes);
+    if (kind == 1) {
+      // Which letters are refused, most refused first (a glyph refused at every size and face
+      // is one that the page normalises into a near-solid box).
+      std::vector<std::pair<int, uint32_t>> missed;
+      for (size_t c = 0; c < chars.size(); ++c) {
+        int m = 0;
+        for (int k = 0; k < sizes; ++k) m += seen[c * sizes + k] - ok[c * sizes + k];
+        if (m) missed.push_back({-m, chars[c]});
+      }
+      std::sort(missed.begin(), missed.end());
+      std::string text;
+      for (const auto& m : missed) text += " " + std::string(1, (char)m.second) + ":" + std::to_string(-m.first);
+      report->Add("Latin letters and digits refused (of %d renders each):%s", sizes * 4, text.c_str());
+    }
   }
 
   // Negatives, 2,000 of each kind; touching pairs are drawn from held-out faces.
@@ -156,7 +194,7 @@ void Evaluate(const ClassSetList& list, const Model& model, const Settings& s, R
   for (int t = 0; t < s.threads; ++t) cjkFaces.push_back(OpenFonts([](FontRole r) { return r == kTestCjk; }));
   for (int kind = 0; kind < kNegativeKinds; ++kind) {
     const int count = 2000;
-    std::vector<int> made(count, 0), refused(count, 0), best(count, -1);
+    std::vector<int> made(count, 0), refused(count, 0), best(count, -1), nearest(count, -1);
     ParallelFor(s.threads, count, [&](int t, int i) {
       Bitmap ink;
       if (!MakeNegative(kind, mkmodels::SampleSeed(s.seed ^ 0x4e47, kind, i, 0), cjkFaces[t], pairChars, &ink)) return;
@@ -165,6 +203,7 @@ void Evaluate(const ClassSetList& list, const Model& model, const Settings& s, R
       made[i] = 1;
       refused[i] = r[20] >= kLimit;
       best[i] = r[20];
+      nearest[i] = r[0];
     });
     int n = 0, a = 0;
     std::vector<int> all;
@@ -174,6 +213,22 @@ void Evaluate(const ClassSetList& list, const Model& model, const Settings& s, R
     }
     report->Add("refused at the limit %d: %s %.2f %% of %d (best distance %s)%s", kLimit, NegativeName(kind), Pct(a, n), n,
                 Percentiles(all, {1, 2, 5, 10, 50}).c_str(), kind == kSolidBox ? "; the rest of the solid boxes are accepted" : "");
+    // The classes that accept them: where the templates lie among the blobs.
+    std::map<int, int> by;
+    for (int i = 0; i < count; ++i)
+      if (made[i] && !refused[i]) ++by[nearest[i]];
+    std::vector<std::pair<int, int>> top;
+    for (const auto& b : by) top.push_back({-b.second, b.first});
+    std::sort(top.begin(), top.end());
+    std::string text;
+    for (size_t i = 0; i < top.size() && i < 12; ++i) {
+      char part[40];
+      const int c = top[i].second;
+      const uint32_t u = c < classCount ? list.classes[c].unicode : 0;
+      snprintf(part, sizeof part, " U+%04X:%d", u, -top[i].first);
+      text += part;
+    }
+    if (!top.empty()) report->Add("  %s accepted as (class: count, of %zu classes):%s", NegativeName(kind), top.size(), text.c_str());
   }
   for (void*& h : handles) MVMP30_Exit(&h);
 }

@@ -1,6 +1,7 @@
 // The training run: glyphs of every class from the training faces, the compression by regularised
-// LDA scaled to the character check's limit, templates and cluster members by per-class k-means,
-// the clusters of the two-level classifiers balanced to the recogniser's bounds, and the model.
+// LDA that also keeps blobs apart from characters, scaled to the character check's limit, templates
+// and cluster members by per-class k-means, templates among the blobs replaced, the clusters of the
+// two-level classifiers balanced to the recogniser's bounds, and the model.
 #include <math.h>
 #include <stdarg.h>
 #include <stdio.h>
@@ -35,16 +36,31 @@ const int kClassCount = 9578;                  // character classes 0..9577
 const int kGroups = kClassCount + 173;         // labels: characters, then the 173 symbol groups
 const double kShrinkage = 0.05;
 // The 99th percentile of a training glyph's squared distance to its own class's nearest template
-// lands at this share of the limit 6,000 (held-out faces come out farther than training faces).
-const double kCalibrationShare = 0.55;
+// lands at this share of the limit 6,000 (held-out faces come out farther than training faces):
+// the share that, with the compression below, leaves characters of the training faces inside the
+// limit and pushes the blobs out.
+const double kCalibrationShare = 0.65;
 // Training sizes; below 16 pixels a degraded glyph is mostly a blot (the evaluation still runs
 // from 12).
 const int kMinSize = 16, kMaxSize = 150;
 // A training glyph whose feature lies this near the feature of a solid box (twice the limit, in
 // squared distance) trains no template.
 const int32_t kSolidMargin = 2 * 6000;
-const int32_t kNegativeMargin = 6000;
-const int kNegativesPerKind = 5000, kNegativeCentres = 1500;
+const int kNegativesPerKind = 5000;
+// Members a Chinese cluster may hold: the classifier reads every member of its five nearest
+// clusters, so the largest clusters set the cost of a check.
+const int kClusterCap = 800;
+// Weight of the negatives' spread (about their nearest class) in the compression's between-class
+// scatter: heavier, and the directions go to the blobs at the cost of telling classes apart.
+const double kNegativeWeight = 0.3;
+// A character template with this many training negatives (touching pairs aside) within this
+// squared distance, half the limit, gives way; at the limit itself the blobs' shell meets too many
+// templates of dense characters.
+const int kPruneCount = 2;
+const int32_t kPruneMargin = 3000;
+// Symbols that blobs reach inside the limit itself give way: few symbols are dense, and a quote
+// mark or a diamond normalises as a speck does.
+const int32_t kSymbolPruneMargin = 6000;
 
 double Seconds() {
   timespec t;
@@ -406,29 +422,144 @@ void Grouped(const std::vector<uint8_t>& members, const std::vector<int>& member
   }
 }
 
-// Features of the training negatives, summed up as k-means centres (bytes).
-std::vector<uint8_t> NegativeCentres(const std::vector<int16_t>& matrix, const Settings& s) {
-  const int kinds[] = {kSpeck, kRuleEnd, kCrossing, kPhoto, kHalftone, kSolidBox};
-  const int n = (int)(sizeof kinds / sizeof kinds[0]) * kNegativesPerKind;
-  std::vector<float> points((size_t)n * kFeat);
-  const FontSet none;
-  ParallelFor(s.threads, n, [&](int, int i) {
+// The training negatives' kinds. Touching pairs (drawn from the training faces) only shape the
+// compression: they look like left-right characters, whose templates must stay.
+const int kNegativeKindsTrained[] = {kSpeck, kRuleEnd, kCrossing, kPhoto, kHalftone, kTouchingPair};
+const int kNegativeKindsTrainedCount = (int)(sizeof kNegativeKindsTrained / sizeof kNegativeKindsTrained[0]);
+
+// Raw features of the training negatives, kNegativesPerKind of each kind (their own seeds, apart
+// from the evaluation's); label is the kind.
+Bank NegativeBank(const ClassSetList& list, const Settings& s) {
+  const int n = kNegativeKindsTrainedCount * kNegativesPerKind;
+  std::vector<uint32_t> pairChars;
+  for (int c = 1; c < 3755; c += 3) pairChars.push_back(list.classes[c].unicode);
+  std::vector<FontSet> fonts;
+  for (int t = 0; t < s.threads; ++t) fonts.push_back(OpenFonts([](FontRole r) { return r == kTrainCjk; }));
+  Bank bank;
+  bank.raw.resize((size_t)n * kRaw);
+  bank.label.resize(n);
+  bank.clean.assign(n, 0);
+  ParallelFor(s.threads, n, [&](int t, int i) {
     Bitmap ink;
-    uint8_t glyph[64 * 64], raw[kRaw], feature[kFeat];
-    const int kind = kinds[i / kNegativesPerKind];
-    if (!MakeNegative(kind, mkmodels::SampleSeed(s.seed ^ 0x7a11, kind, i, 1), none, {}, &ink)) {
+    uint8_t glyph[64 * 64];
+    const int kind = kNegativeKindsTrained[i / kNegativesPerKind];
+    if (!MakeNegative(kind, mkmodels::SampleSeed(s.seed ^ 0x7a11, kind, i, 1), fonts[t], pairChars, &ink)) {
       ink.width = ink.height = 1;
       ink.pixels.assign(1, 1);
     }
     NormaliseBlob(ink, glyph);
-    RawOfGlyph(glyph, raw);
-    mvmp30::Transform(raw, matrix.data(), feature, kRaw, kFeat, 14);
-    for (int k = 0; k < kFeat; ++k) points[(size_t)i * kFeat + k] = feature[k];
+    RawOfGlyph(glyph, &bank.raw[(size_t)i * kRaw]);
+    bank.label[i] = kind;
   });
-  const mkmodels::KMeansResult r = mkmodels::KMeans(points, kNegativeCentres, s.seed ^ 0x7a12, 15, s.threads);
-  std::vector<uint8_t> out((size_t)kNegativeCentres * kFeat);
-  PutBytes(r.centres, kNegativeCentres, out.data());
-  return out;
+  return bank;
+}
+
+// The spread of the training negatives about the nearest class mean in the first compression, per
+// negative: added to the between-class scatter with the given weight, it turns the directions
+// toward what sets blobs apart from characters as well as characters from one another.
+std::vector<double> NegativeScatter(const mkmodels::LdaResult& lda, const Bank& bank, const std::vector<std::vector<int>>& by,
+                                    const Bank& negatives, double weight, const Settings& s) {
+  std::vector<double> means((size_t)kGroups * kRaw, 0.0);
+  for (int g = 0; g < kGroups; ++g) {
+    for (int i : by[g])
+      for (int j = 0; j < kRaw; ++j) means[(size_t)g * kRaw + j] += bank.raw[(size_t)i * kRaw + j];
+    if (!by[g].empty())
+      for (int j = 0; j < kRaw; ++j) means[(size_t)g * kRaw + j] /= (double)by[g].size();
+  }
+  auto project = [&](const double* x, float* y) {
+    for (int k = 0; k < kFeat; ++k) {
+      double v = 0;
+      const double* w = &lda.directions[(size_t)k * kRaw];
+      for (int j = 0; j < kRaw; ++j) v += w[j] * x[j];
+      y[k] = (float)v;
+    }
+  };
+  std::vector<float> meanY((size_t)kGroups * kFeat);
+  ParallelFor(s.threads, kGroups, [&](int, int g) { project(&means[(size_t)g * kRaw], &meanY[(size_t)g * kFeat]); });
+  std::vector<int> use(negatives.size());
+  std::iota(use.begin(), use.end(), 0);
+  std::vector<int> nearest(use.size(), 0);
+  ParallelFor(s.threads, (int)use.size(), [&](int, int u) {
+    double x[kRaw];
+    float y[kFeat];
+    for (int j = 0; j < kRaw; ++j) x[j] = negatives.raw[(size_t)use[u] * kRaw + j];
+    project(x, y);
+    double best = 1e300;
+    for (int g = 0; g < kGroups; ++g) {
+      if (by[g].empty()) continue;
+      const double d = mkmodels::SquaredDistance64(y, &meanY[(size_t)g * kFeat]);
+      if (d < best) best = d, nearest[u] = g;
+    }
+  });
+  // Summed in fixed chunks, in chunk order, so the threads do not change the result.
+  const int chunk = 512, chunks = (int)((use.size() + chunk - 1) / chunk);
+  std::vector<std::vector<double>> part(chunks);
+  ParallelFor(s.threads, chunks, [&](int, int c) {
+    std::vector<double>& p = part[c];
+    p.assign((size_t)kRaw * kRaw, 0.0);
+    double r[kRaw];
+    for (int u = c * chunk; u < std::min((int)use.size(), (c + 1) * chunk); ++u) {
+      for (int j = 0; j < kRaw; ++j) r[j] = negatives.raw[(size_t)use[u] * kRaw + j] - means[(size_t)nearest[u] * kRaw + j];
+      for (int a = 0; a < kRaw; ++a)
+        for (int b = 0; b <= a; ++b) p[(size_t)a * kRaw + b] += r[a] * r[b];
+    }
+  });
+  std::vector<double> scatter((size_t)kRaw * kRaw, 0.0);
+  for (const auto& p : part)
+    for (size_t j = 0; j < p.size(); ++j) scatter[j] += p[j];
+  const double f = weight / (double)std::max<size_t>(1, use.size());
+  for (int a = 0; a < kRaw; ++a)
+    for (int b = 0; b <= a; ++b) {
+      const double v = scatter[(size_t)a * kRaw + b] * f;
+      scatter[(size_t)a * kRaw + b] = scatter[(size_t)b * kRaw + a] = v;
+    }
+  return scatter;
+}
+
+// Templates that training negatives come near: where the check would take those blobs for
+// characters. Each such template of a class gives way to a copy of the class's nearest other
+// template that stays clear (a class with none keeps far templates: it looks like the blobs).
+// Only the vectors whose distances are reported count: Chinese, additional and symbol templates
+// and the second set's members.
+struct PruneCount {
+  int replaced = 0, emptied = 0;
+  std::string emptiedList;
+};
+void PruneNearNegatives(const std::vector<uint8_t>& negatives, uint8_t* first, int count, uint32_t unicode,
+                        int32_t margin, PruneCount* tally) {
+  std::vector<uint8_t> bad(count, 0);
+  int good = 0;
+  for (int t = 0; t < count; ++t) {
+    int near = 0;
+    const uint8_t* v = first + (size_t)t * kFeat;
+    for (size_t n = 0; n * kFeat < negatives.size() && near < kPruneCount; ++n)
+      near += mvmp30::Distance64(v, &negatives[n * kFeat]) < margin;
+    bad[t] = near >= kPruneCount;
+    good += !bad[t];
+  }
+  if (good == count) return;
+  for (int t = 0; t < count; ++t) {
+    if (!bad[t]) continue;
+    ++tally->replaced;
+    uint8_t* v = first + (size_t)t * kFeat;
+    int best = -1;
+    int32_t bestD = 0;
+    for (int o = 0; o < count; ++o) {
+      if (bad[o]) continue;
+      const int32_t d = mvmp30::Distance64(v, first + (size_t)o * kFeat);
+      if (best < 0 || d < bestD) best = o, bestD = d;
+    }
+    if (best >= 0)
+      memcpy(v, first + (size_t)best * kFeat, kFeat);
+    else
+      PutFar(1, v);
+  }
+  if (good == 0) {
+    ++tally->emptied;
+    char u[16];
+    snprintf(u, sizeof u, " U+%04X", unicode);
+    tally->emptiedList += u;
+  }
 }
 
 }  // namespace
@@ -458,14 +589,23 @@ int RunTrain(const Settings& s) {
   const Bank bank = DrawBank(list, s, &report);
   report.Add("time: glyphs drawn after %.0f s", Seconds() - start);
 
+  const Bank negatives = NegativeBank(list, s);
+  const std::vector<std::vector<int>> by = ByLabel(bank);
   mkmodels::LdaResult lda;
   if (!mkmodels::TrainLda(bank.raw, bank.label, kGroups, kFeat, kShrinkage, s.threads, &lda)) {
     fprintf(stderr, "mkmp30: the LDA did not solve\n");
     return 1;
   }
-  report.Add("lda: shrinkage %.2f; between-class variance of the directions %.2f (first) .. %.2f (64th)", kShrinkage,
-             lda.eigenvalues[0], lda.eigenvalues[kFeat - 1]);
-  const std::vector<std::vector<int>> by = ByLabel(bank);
+  {
+    const std::vector<double> extra = NegativeScatter(lda, bank, by, negatives, kNegativeWeight, s);
+    if (!mkmodels::TrainLda(bank.raw, bank.label, kGroups, kFeat, kShrinkage, s.threads, &lda, kRaw, &extra)) {
+      fprintf(stderr, "mkmp30: the LDA with the negatives did not solve\n");
+      return 1;
+    }
+  }
+  report.Add("lda: shrinkage %.2f, negatives' spread about their nearest class weighted %.2f; between-class variance of "
+             "the directions %.2f (first) .. %.2f (64th)",
+             kShrinkage, kNegativeWeight, lda.eigenvalues[0], lda.eigenvalues[kFeat - 1]);
   double scale;
   {
     const std::vector<float> y = Project(lda, bank, s.threads);
@@ -490,31 +630,16 @@ int RunTrain(const Settings& s) {
     RawOfGlyph(glyph, raw);
     mvmp30::Transform(raw, matrix.data(), solid, kRaw, kFeat, 14);
   }
-  // Training negatives (specks, rule ends and crossings, photograph and halftone crops; their own
-  // seeds, apart from the evaluation's) summed up by k-means: a glyph as near one of their centres
-  // as the limit would put a template where those blobs are.
-  const std::vector<uint8_t> negativeCentres = NegativeCentres(matrix, s);
   std::vector<std::vector<int>> kept(kGroups);
   std::vector<uint8_t> drop(bank.size(), 0);
   ParallelFor(s.threads, (int)((bank.size() + 1023) / 1024), [&](int, int b) {
-    for (size_t i = (size_t)b * 1024; i < std::min(bank.size(), (size_t)b * 1024 + 1024); ++i) {
-      const uint8_t* x = &f[i * kFeat];
-      if (mvmp30::Distance64(x, solid) < kSolidMargin) {
-        drop[i] = 1;
-        continue;
-      }
-      for (size_t c = 0; c * kFeat < negativeCentres.size(); ++c)
-        if (mvmp30::Distance64(x, &negativeCentres[c * kFeat]) < kNegativeMargin) {
-          drop[i] = 2;
-          break;
-        }
-    }
+    for (size_t i = (size_t)b * 1024; i < std::min(bank.size(), (size_t)b * 1024 + 1024); ++i)
+      drop[i] = mvmp30::Distance64(&f[i * kFeat], solid) < kSolidMargin;
   });
-  size_t nearSolid = 0, nearNegative = 0;
+  size_t nearSolid = 0;
   for (int g = 0; g < kGroups; ++g)
     for (int i : by[g]) {
-      nearSolid += drop[i] == 1;
-      nearNegative += drop[i] == 2;
+      nearSolid += drop[i];
       if (!drop[i]) kept[g].push_back(i);
     }
   int emptied = 0;
@@ -526,11 +651,9 @@ int RunTrain(const Settings& s) {
       snprintf(u, sizeof u, " U+%04X", g < kClassCount ? list.classes[g].unicode : list.symbolChars[g - kClassCount]);
       emptiedList += u;
     }
-  report.Add("training glyphs left out of the templates: %zu within a squared distance of %d of a solid box's feature, "
-             "%zu within %d of the %zu centres of training negatives; %d labels keep no glyph and get far templates "
-             "(they look like the blobs):%s",
-             nearSolid, kSolidMargin, nearNegative, kNegativeMargin, negativeCentres.size() / kFeat, emptied,
-             emptiedList.c_str());
+  report.Add("training glyphs left out of the templates: %zu within a squared distance of %d of a solid box's feature; "
+             "%d labels keep no glyph and get far templates (they look like solid boxes):%s",
+             nearSolid, kSolidMargin, emptied, emptiedList.c_str());
 
   Model m;
   m.db.assign(kModelBytes, 0);
@@ -564,7 +687,7 @@ int RunTrain(const Settings& s) {
     memberClass.insert(memberClass.end(), memCount[c], c);
   }
   std::vector<float> centres;
-  const std::vector<int> assign = BalancedClusters(members, memberClass, (int)kChineseClusters, 70, 70, 800, s, &centres);
+  const std::vector<int> assign = BalancedClusters(members, memberClass, (int)kChineseClusters, 70, 70, kClusterCap, s, &centres);
   PutBytes(centres, (int)kChineseClusters, &m.db[kChineseCentreOffset]);
   Grouped(members, memberClass, assign, (int)kChineseClusters, &m.db[kChineseMemberOffset], &m.pfcod, &m.hzcclSize);
   {
@@ -607,6 +730,44 @@ int RunTrain(const Settings& s) {
   for (int g = 0; g < kSymbolClasses; ++g)
     centreAndTemplates(kClassCount + g, 8, &m.db[kSymbolOffset + (size_t)g * kFeat],
                        &m.db[kSymbolOffset + (kSymbolClasses + (size_t)g * 8) * kFeat]);
+  {
+    // The trained kinds' features but the touching pairs'.
+    std::vector<uint8_t> nf;
+    for (size_t i = 0; i < negatives.size(); ++i) {
+      if (negatives.label[i] == kTouchingPair) continue;
+      uint8_t feature[kFeat];
+      mvmp30::Transform(&negatives.raw[i * kRaw], matrix.data(), feature, kRaw, kFeat, 14);
+      nf.insert(nf.end(), feature, feature + kFeat);
+    }
+    std::vector<PruneCount> tally(kGroups);
+    ParallelFor(s.threads, kGroups, [&](int, int g) {
+      if (g < kChineseClasses) {
+        PruneNearNegatives(nf, &m.db[kChineseTemplateOffset + (size_t)m.hzfcntPos[g] * kFeat], m.hzfontSize[g],
+                           list.classes[g].unicode, kPruneMargin, &tally[g]);
+      } else if (g < kAdditionalFirst) {
+        // A second-set class's members, wherever their clusters put them.
+        for (uint32_t i = 0; i < kSecondSetMembers; ++i)
+          if (kSecondSetFirst + m.hkcode[i] == g)
+            PruneNearNegatives(nf, &m.db[kSecondSetOffset + (kSecondSetClusters + (size_t)i) * kFeat], 1,
+                               list.classes[g].unicode, kPruneMargin, &tally[g]);
+      } else if (g < kClassCount) {
+        PruneNearNegatives(nf, &m.db[kAdditionalOffset + (kAdditionalClasses + (size_t)(g - kAdditionalFirst) * 5) * kFeat], 5,
+                           list.classes[g].unicode, kPruneMargin, &tally[g]);
+      } else {
+        PruneNearNegatives(nf, &m.db[kSymbolOffset + (kSymbolClasses + (size_t)(g - kClassCount) * 8) * kFeat], 8,
+                           list.symbolChars[g - kClassCount], kSymbolPruneMargin, &tally[g]);
+      }
+    });
+    PruneCount all;
+    for (const PruneCount& t : tally) {
+      all.replaced += t.replaced;
+      all.emptied += t.emptied;
+      all.emptiedList += t.emptiedList;
+    }
+    report.Add("templates near training negatives (%d within a squared distance of %d, of symbols %d): %d replaced by a "
+               "clear template of their class; %d labels keep only far ones:%s",
+               kPruneCount, kPruneMargin, kSymbolPruneMargin, all.replaced, all.emptied, all.emptiedList.c_str());
+  }
   report.Add("time: all templates after %.0f s", Seconds() - start);
 
   const std::vector<std::string> failures = CheckInvariants(m);

@@ -8,10 +8,11 @@
 namespace mkmodels {
 
 bool TrainLda(const std::vector<uint8_t>& raw, const std::vector<int>& label, int classes, int dims,
-              double shrinkage, int threads, LdaResult* out, int rawDims) {
+              double shrinkage, int threads, LdaResult* out, int rawDims, const std::vector<double>* extraBetween) {
   const int D = rawDims;
   const size_t n = label.size();
   if (n == 0 || raw.size() != n * D || dims < 1 || dims >= D) return false;
+  if (extraBetween && extraBetween->size() != (size_t)D * D) return false;
 
   // Class sums and counts.
   Eigen::MatrixXd classSum = Eigen::MatrixXd::Zero(D, classes);
@@ -54,6 +55,7 @@ bool TrainLda(const std::vector<uint8_t>& raw, const std::vector<int>& label, in
   }
   within /= (double)n;
   between /= (double)n;
+  if (extraBetween) between += Eigen::Map<const Eigen::MatrixXd>(extraBetween->data(), D, D);
   within.diagonal().array() += shrinkage * within.trace() / D;
 
   // Orthonormal basis of the complement of the mean: a Householder reflection takes the mean's

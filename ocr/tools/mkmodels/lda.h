@@ -19,8 +19,12 @@ struct LdaResult {
 // slot of each sample (0..classes-1). shrinkage: share of the
 // average within-class variance added on the diagonal. Work is split over threads in fixed chunks
 // whose sums are added in order, so the result is the same on every run.
+// extraBetween, when given (rawDims x rawDims, row-major, per sample as the scatters are), adds to
+// the between-class scatter: spread that the directions should keep apart as they keep classes
+// apart (the MP30 builder passes the deviation of non-character blobs from the nearest class).
 bool TrainLda(const std::vector<uint8_t>& raw, const std::vector<int>& label, int classes, int dims,
-              double shrinkage, int threads, LdaResult* out, int rawDims = 768);
+              double shrinkage, int threads, LdaResult* out, int rawDims = 768,
+              const std::vector<double>* extraBetween = nullptr);
 
 }  // namespace mkmodels
 

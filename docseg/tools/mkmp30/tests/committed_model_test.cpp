@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 
+#include "lcp_normal64.h"
 #include "mkmp30.h"
 #include "mp30.h"
 #include "sha256.h"
@@ -85,6 +86,26 @@ TEST(Mp30CommittedModel, TheBuiltinHandleFindsItsOwnTemplates) {
   }
   // The two-level search finds nearly every template's own class.
   EXPECT_GE(found * 100, tried * 90);
+  MVMP30_Exit(&h);
+}
+
+// A solid box of any shape normalises to one and the same near-solid glyph, which the character
+// check must refuse: specks, dots and rule ends all become one.
+TEST(Mp30CommittedModel, SolidBoxesAreRefused) {
+  void* h = nullptr;
+  ASSERT_EQ(MVMP30_Initial(&h), 1);
+  const int sides[][2] = {{1, 1}, {3, 3}, {10, 4}, {4, 10}, {40, 40}, {100, 7}};
+  for (const auto& side : sides) {
+    const int w = side[0], ht = side[1], stride = (w + 7) / 8;
+    std::vector<unsigned char> bits((size_t)stride * ht, 0);
+    for (int y = 0; y < ht; ++y)
+      for (int x = 0; x < w; ++x) bits[(size_t)y * stride + x / 8] |= (unsigned char)(0x80 >> (x % 8));
+    unsigned char glyph[64 * 64];
+    LCP_Normal64(bits.data(), glyph, w, ht);
+    unsigned short r[30];
+    ASSERT_EQ(MVMP30_CHAR_RECG_BITMAP64(h, glyph, r), 10);
+    EXPECT_GE(r[20], 375) << w << " x " << ht;
+  }
   MVMP30_Exit(&h);
 }
 
