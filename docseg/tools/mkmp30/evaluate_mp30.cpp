@@ -212,7 +212,7 @@ void Evaluate(const ClassSetList& list, const Model& model, const Settings& s, R
       if (made[i]) all.push_back(best[i]);
     }
     report->Add("refused at the limit %d: %s %.2f %% of %d (best distance %s)%s", kLimit, NegativeName(kind), Pct(a, n), n,
-                Percentiles(all, {1, 2, 5, 10, 50}).c_str(), kind == kSolidBox ? "; the rest of the solid boxes are accepted" : "");
+                Percentiles(all, {1, 2, 5, 10, 50}).c_str(), kind == kSolidBox && a < n ? "; the rest of the solid boxes are accepted" : "");
     // The classes that accept them: where the templates lie among the blobs.
     std::map<int, int> by;
     for (int i = 0; i < count; ++i)
