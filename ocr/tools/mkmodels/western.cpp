@@ -1,5 +1,6 @@
 // The Western builder. Every class of the thirteen databases is rendered from the training fonts at
-// several sizes and degradations, cut to its ink box as a segment is, and measured by the engine's own
+// several sizes and degradations (a ligature a face lacks as the face sets its letters, where they
+// join), cut to its ink box as a segment is, and measured by the engine's own
 // feature chain; a regularised LDA of the 260 raw values gives the transform matrix, per-code k-means
 // of the transformed features the class templates, and k-means over the templates the clusters.
 #include "western.h"
@@ -33,7 +34,8 @@ const uint64_t kSeed = 0x57455354454e3230ull;  // "WESTEN20"
 const int kRounds = 20;
 // Feature spread: the 99.9th percentile of the projections is mapped onto this many output units. It
 // sets the engine's distance scale, which its fixed acceptance bounds (first distance below 100, a
-// measure below 60) were made for; tuned by page CER on validation pages.
+// measure below 60) were made for; tuned by page CER on validation pages (the Noto faces; 10 to 22
+// tried, with the English template count).
 const double kFeatureSpread = 15.0;
 
 #define TT "/usr/share/fonts/truetype/"
@@ -91,13 +93,6 @@ const uint32_t kPinyin[31] = {0x0101, 0x00E1, 0x01CE, 0x00E0, 0x014D, 0x00F3, 0x
                               0x00E8, 0x012B, 0x00ED, 0x01D0, 0x00EC, 0x016B, 0x00FA, 0x01D4, 0x00F9, 0,      0,
                               0,      0,      0,      0,      0x01D6, 0x01D8, 0x01DA, 0x01DC, 0x00FC};
 
-uint32_t UnicodeOf(int database, int code) {
-  if (database == ENG20_LANG_PINYIN) return code < 31 ? kPinyin[code] : 0;
-  if (code >= 20 && code <= 24) return kLigatures[code - 20];
-  if (code >= 0x80 && code < 0xA0) return kHigh1252[code - 0x80];
-  return (uint32_t)code;
-}
-
 // Code page 1252 codes of a UTF-8 list of Latin letters.
 std::vector<int> Letters(const char* utf8) {
   std::vector<int> out;
@@ -117,7 +112,9 @@ std::vector<int> Letters(const char* utf8) {
 
 std::vector<DatabasePlan> Plans() {
   std::vector<DatabasePlan> plans;
-  DatabasePlan english{101, 35, 128, {}};
+  // Templates per English code: 30 read the validation pages best (20 to 60 tried); with more, the
+  // walk's 300 listed templates cover fewer clusters.
+  DatabasePlan english{101, 30, 128, {}};
   for (int c = 33; c <= 126; ++c)
     if (c != 124) english.codes.push_back(c);
   for (int c = 20; c <= 24; ++c) english.codes.push_back(c);
@@ -152,6 +149,7 @@ struct Samples {
   std::vector<int> label;    // global class index
   std::vector<uint8_t> style;
   std::vector<uint8_t> narrow;  // ink more than 4 x as tall as wide
+  int shaped = 0;               // of them drawn as a shaped letter pair
 };
 
 // Packs a 0/1 bitmap into MSB-first rows.
@@ -174,13 +172,54 @@ Degradation Variant(Rng* rng, int variant) {
   return d;
 }
 
+// The letters of ligature code 20..24 (ff, fl, fi, ffl, ffi).
+std::vector<uint32_t> LigatureLetters(int code) {
+  static const char* const kLetters[5] = {"ff", "fl", "fi", "ffl", "ffi"};
+  std::vector<uint32_t> out;
+  for (const char* p = kLetters[code - 20]; *p; ++p) out.push_back((uint8_t)*p);
+  return out;
+}
+
+// Whether the letters' ink is one eight-connected piece: pieces no taller than a quarter of the ink
+// (the dot of an i, which the word recogniser joins to its stem) do not count.
+bool OnePiece(const Bitmap& ink) {
+  std::vector<uint8_t> seen(ink.pixels.size(), 0);
+  std::vector<int> stack;
+  int bodies = 0;
+  for (int start = 0; start < (int)ink.pixels.size(); ++start) {
+    if (!ink.pixels[start] || seen[start]) continue;
+    seen[start] = 1;
+    stack.push_back(start);
+    int top = ink.height, bottom = -1;
+    while (!stack.empty()) {
+      const int at = stack.back();
+      stack.pop_back();
+      const int x = at % ink.width, y = at / ink.width;
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int xx = x + dx, yy = y + dy;
+          if (xx < 0 || yy < 0 || xx >= ink.width || yy >= ink.height) continue;
+          const int next = yy * ink.width + xx;
+          if (ink.pixels[next] && !seen[next]) {
+            seen[next] = 1;
+            stack.push_back(next);
+          }
+        }
+    }
+    if (4 * (bottom - top + 1) > ink.height && ++bodies > 1) return false;
+  }
+  return bodies == 1;
+}
+
 struct ClassRef {
   int plan;
   int code;
 };
 
 void Render(const std::vector<ClassRef>& classes, const std::vector<DatabasePlan>& plans, int threads,
-            Samples* out, std::vector<int>* perClass) {
+            Samples* out, std::vector<int>* perClass, std::vector<int>* perClassShaped) {
   std::vector<std::vector<std::unique_ptr<FontFace>>> faces(threads);
   for (int t = 0; t < threads; ++t)
     for (const WesternFont& f : kTrainFonts) {
@@ -196,15 +235,26 @@ void Render(const std::vector<ClassRef>& classes, const std::vector<DatabasePlan
   }
   ParallelFor(threads, (int)classes.size(), [&](int worker, int c) {
     Samples& s = parts[c];
-    const uint32_t unicode = UnicodeOf(plans[classes[c].plan].code, classes[c].code);
+    const uint32_t unicode = WesternUnicode(plans[classes[c].plan].code, classes[c].code);
+    const bool ligature = plans[classes[c].plan].code == ENG20_LANG_ENGLISH && classes[c].code >= 20 &&
+                          classes[c].code <= 24;
     for (int f = 0; f < kFontCount; ++f) {
       const FontFace* face = faces[worker][f].get();
-      if (!face || !unicode || !face->HasChar(unicode)) continue;
+      if (!face || !unicode) continue;
+      // A face without the ligature's code point gives the letters as it sets them.
+      const bool shaped = ligature && !face->HasChar(unicode);
+      if (!shaped && !face->HasChar(unicode)) continue;
       for (int v = 0; v < kVariants; ++v) {
         Rng rng(SampleSeed(kSeed, c, f, v));
         Degradation d = Variant(&rng, v);
         Bitmap grey, ink;
-        if (!face->RenderGrey(unicode, d.pixels, d.degrees, &grey) || !Degrade(grey, d, &rng, &ink)) continue;
+        int glyphs = 1;
+        const bool drawn = shaped ? face->RenderGreyShaped(LigatureLetters(classes[c].code), d.pixels, d.degrees, &grey,
+                                                           &glyphs)
+                                  : face->RenderGrey(unicode, d.pixels, d.degrees, &grey);
+        if (!drawn || !Degrade(grey, d, &rng, &ink)) continue;
+        // Letters that stay apart are separate pieces on a page and never reach the classifier as one.
+        if (glyphs > 1 && !OnePiece(ink)) continue;
         if (ink.width > 32767 || ink.height > 32767) continue;
         std::vector<uint8_t> packed = Pack(ink);
         uint8_t raw[ENG20_RAW_FEATURE];
@@ -214,17 +264,20 @@ void Render(const std::vector<ClassRef>& classes, const std::vector<DatabasePlan
         s.label.push_back(c);
         s.style.push_back((uint8_t)kTrainFonts[f].style);
         s.narrow.push_back(h > 4 * w);
+        s.shaped += shaped;
       }
     }
   });
   for (TGlobalData* g : records) free(g);
   perClass->assign(classes.size(), 0);
+  perClassShaped->assign(classes.size(), 0);
   for (size_t c = 0; c < classes.size(); ++c) {
     out->raw.insert(out->raw.end(), parts[c].raw.begin(), parts[c].raw.end());
     out->label.insert(out->label.end(), parts[c].label.begin(), parts[c].label.end());
     out->style.insert(out->style.end(), parts[c].style.begin(), parts[c].style.end());
     out->narrow.insert(out->narrow.end(), parts[c].narrow.begin(), parts[c].narrow.end());
     (*perClass)[c] = (int)parts[c].label.size();
+    (*perClassShaped)[c] = parts[c].shaped;
   }
 }
 
@@ -400,6 +453,13 @@ bool WriteText(const std::string& path, const std::string& text) {
 
 }  // namespace
 
+uint32_t WesternUnicode(int database, int code) {
+  if (database == ENG20_LANG_PINYIN) return code >= 0 && code < 31 ? kPinyin[code] : 0;
+  if (code >= 20 && code <= 24) return kLigatures[code - 20];
+  if (code >= 0x80 && code < 0xA0) return kHigh1252[code - 0x80];
+  return (uint32_t)code;
+}
+
 int RunWestern(const char* root, int threads) {
   const time_t started = time(nullptr);
   threads = std::max(1, std::min(threads, 8));
@@ -408,8 +468,8 @@ int RunWestern(const char* root, int threads) {
   for (size_t p = 0; p < plans.size(); ++p)
     for (int c : plans[p].codes) classes.push_back({(int)p, c});
   Samples samples;
-  std::vector<int> perClass;
-  Render(classes, plans, threads, &samples, &perClass);
+  std::vector<int> perClass, perClassShaped;
+  Render(classes, plans, threads, &samples, &perClass, &perClassShaped);
   for (size_t c = 0; c < classes.size(); ++c)
     if (perClass[c] == 0) {
       fprintf(stderr, "mkmodels: no font draws code %d of database %d\n", classes[c].code,
@@ -527,6 +587,14 @@ int RunWestern(const char* root, int threads) {
   for (const auto& p : packages) report += "package " + p.first + " " + p.second + "\n";
   snprintf(line, sizeof line, "matrix-clamped %d\n", clamped);
   report += line;
+  for (size_t c = 0; c < classes.size(); ++c)
+    if (plans[classes[c].plan].code == ENG20_LANG_ENGLISH && classes[c].code >= 20 && classes[c].code <= 24) {
+      std::string letters;
+      for (uint32_t u : LigatureLetters(classes[c].code)) letters += (char)u;
+      snprintf(line, sizeof line, "ligature %d %s samples %d, as shaped pairs %d\n", classes[c].code, letters.c_str(),
+               perClass[c], perClassShaped[c]);
+      report += line;
+    }
   report += "sha256 pKlTrArray " + Sha256Hex(matrixBytes.data(), matrixBytes.size()) + "\n";
   for (int i = 0; i < ENG20_LANG_COUNT; ++i) {
     snprintf(line, sizeof line, "sha256 database-%d %s\nsize database-%d %zu\n", ENG20_LANG_FIRST + i,
