@@ -120,8 +120,7 @@ int MeasureAlone(const mkmodels::Bitmap& ink, int em, TGlobalData* g) {
   return m;
 }
 
-Figures ReadFace(const mkmodels::FontFace& face, int database, const std::vector<int>& sizes, int dpi,
-                 TGlobalData* g) {
+Figures ReadFace(const mkmodels::FontFace& face, int database, const std::vector<int>& sizes, int dpi, TGlobalData* g) {
   Figures f;
   const SEEDDICT& own = g->seedDict[database == ENG20_LANG_ENGLISH ? 0 : 1];
   std::set<int> codes(own.pCode, own.pCode + own.nTemplate);
@@ -175,9 +174,12 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-    if (a == "--test") test = true;
-    else if (a == "--noto") noto = value();
-    else if (a == "--dpi") dpi = atoi(value().c_str());
+    if (a == "--test")
+      test = true;
+    else if (a == "--noto")
+      noto = value();
+    else if (a == "--dpi")
+      dpi = atoi(value().c_str());
     else if (a == "--sizes" || a == "--databases") {
       std::vector<int>& list = a == "--sizes" ? sizes : databases;
       list.clear();
@@ -187,17 +189,18 @@ int main(int argc, char** argv) {
       const size_t eq = v.find('=');
       files.push_back({v.substr(0, eq), eq == std::string::npos ? v : v.substr(eq + 1)});
     } else {
-      fprintf(stderr, "usage: eng20_glyph_eval [--test] [--noto DIR] [--font NAME=FILE]... [--sizes 8,...,14] "
-                      "[--dpi 300] [--databases 101,...]\n");
+      fprintf(stderr,
+              "usage: eng20_glyph_eval [--test] [--noto DIR] [--font NAME=FILE]... [--sizes 8,...,14] "
+              "[--dpi 300] [--databases 101,...]\n");
       return 2;
     }
   }
   if (files.empty() && test) {
     const std::string tt = "/usr/share/fonts/truetype/crosextra/", ot = "/usr/share/fonts/opentype/linux-libertine/";
-    files = {{"Carlito", tt + "Carlito-Regular.ttf"},   {"Carlito-Italic", tt + "Carlito-Italic.ttf"},
-             {"Carlito-Bold", tt + "Carlito-Bold.ttf"},  {"Caladea", tt + "Caladea-Regular.ttf"},
+    files = {{"Carlito", tt + "Carlito-Regular.ttf"},       {"Carlito-Italic", tt + "Carlito-Italic.ttf"},
+             {"Carlito-Bold", tt + "Carlito-Bold.ttf"},     {"Caladea", tt + "Caladea-Regular.ttf"},
              {"Caladea-Italic", tt + "Caladea-Italic.ttf"}, {"Caladea-Bold", tt + "Caladea-Bold.ttf"},
-             {"Libertine", ot + "LinLibertine_R.otf"},   {"Libertine-Italic", ot + "LinLibertine_RI.otf"},
+             {"Libertine", ot + "LinLibertine_R.otf"},      {"Libertine-Italic", ot + "LinLibertine_RI.otf"},
              {"Libertine-Bold", ot + "LinLibertine_RB.otf"}};
   } else if (files.empty()) {
     for (const char* f : {"NotoSans-Regular", "NotoSans-Italic", "NotoSans-Bold", "NotoSerif-Regular",
@@ -208,8 +211,9 @@ int main(int argc, char** argv) {
     for (int d = ENG20_LANG_FIRST; d < ENG20_LANG_SYMBOL; ++d) databases.push_back(d);
   printf("# Western classifier on isolated glyphs, %d dpi, %s..%s pt; distances as reported (raw / 4)\n", dpi,
          std::to_string(sizes.front()).c_str(), std::to_string(sizes.back()).c_str());
-  printf("# face                   db glyphs   top-1  exact top-10   walk  right: p50  p90  p99   other   "
-         "measure<60 %%\n");
+  printf(
+      "# face                   db glyphs   top-1  exact top-10   walk  right: p50  p90  p99   other   "
+      "measure<60 %%\n");
   std::vector<Figures> perDatabase(databases.size());
   int opened = 0;
   for (const FaceFile& file : files) {

@@ -33,8 +33,7 @@ class FontFace {
   // A run of characters shaped with ligatures on (one glyph where the face has the ligature, else the
   // letters as set, kerned), as grey coverage over the run's whole box (not cut to ink: Degrade cuts);
   // glyphs gets the number of glyphs shaped. False when a glyph draws nothing or fails to load.
-  bool RenderGreyShaped(const std::vector<uint32_t>& text, int pixels, double degrees, Bitmap* out,
-                        int* glyphs) const;
+  bool RenderGreyShaped(const std::vector<uint32_t>& text, int pixels, double degrees, Bitmap* out, int* glyphs) const;
   // Hinted monochrome render (0/1) at an em size of pixels, as screen text is drawn.
   bool RenderMono(uint32_t unicode, int pixels, Bitmap* out) const;
   // Bitmap fonts: the pixel heights of the strikes, and a render (0/1) from strike index.

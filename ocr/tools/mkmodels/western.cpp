@@ -218,8 +218,8 @@ struct ClassRef {
   int code;
 };
 
-void Render(const std::vector<ClassRef>& classes, const std::vector<DatabasePlan>& plans, int threads,
-            Samples* out, std::vector<int>* perClass, std::vector<int>* perClassShaped) {
+void Render(const std::vector<ClassRef>& classes, const std::vector<DatabasePlan>& plans, int threads, Samples* out,
+            std::vector<int>* perClass, std::vector<int>* perClassShaped) {
   std::vector<std::vector<std::unique_ptr<FontFace>>> faces(threads);
   for (int t = 0; t < threads; ++t)
     for (const WesternFont& f : kTrainFonts) {
@@ -236,8 +236,8 @@ void Render(const std::vector<ClassRef>& classes, const std::vector<DatabasePlan
   ParallelFor(threads, (int)classes.size(), [&](int worker, int c) {
     Samples& s = parts[c];
     const uint32_t unicode = WesternUnicode(plans[classes[c].plan].code, classes[c].code);
-    const bool ligature = plans[classes[c].plan].code == ENG20_LANG_ENGLISH && classes[c].code >= 20 &&
-                          classes[c].code <= 24;
+    const bool ligature =
+        plans[classes[c].plan].code == ENG20_LANG_ENGLISH && classes[c].code >= 20 && classes[c].code <= 24;
     for (int f = 0; f < kFontCount; ++f) {
       const FontFace* face = faces[worker][f].get();
       if (!face || !unicode) continue;
@@ -249,9 +249,9 @@ void Render(const std::vector<ClassRef>& classes, const std::vector<DatabasePlan
         Degradation d = Variant(&rng, v);
         Bitmap grey, ink;
         int glyphs = 1;
-        const bool drawn = shaped ? face->RenderGreyShaped(LigatureLetters(classes[c].code), d.pixels, d.degrees, &grey,
-                                                           &glyphs)
-                                  : face->RenderGrey(unicode, d.pixels, d.degrees, &grey);
+        const bool drawn =
+            shaped ? face->RenderGreyShaped(LigatureLetters(classes[c].code), d.pixels, d.degrees, &grey, &glyphs)
+                   : face->RenderGrey(unicode, d.pixels, d.degrees, &grey);
         if (!drawn || !Degrade(grey, d, &rng, &ink)) continue;
         // Letters that stay apart are separate pieces on a page and never reach the classifier as one.
         if (glyphs > 1 && !OnePiece(ink)) continue;

@@ -78,11 +78,12 @@ TEST(WesternRecognition, HeldOutFaces) {
         int n = Recognize(packed.data(), ink.width, ink.height, code, dist, attr, feature, g);
         f.Add(code, dist, n, (uint8_t)*c, g->representativeChar);
       }
-    printf("%s: %d glyphs, top-1 %.1f %% (exact code %.1f %%), top-10 %.1f %%; correct distance median %d, "
-           "90 %% %d, 99 %% %d; nearest other median %d\n",
-           strrchr(path, '/') + 1, f.glyphs, 100.0 * f.top1 / f.glyphs, 100.0 * f.exact / f.glyphs,
-           100.0 * f.top10 / f.glyphs, f.Percentile(f.correct, 0.5), f.Percentile(f.correct, 0.9),
-           f.Percentile(f.correct, 0.99), f.Percentile(f.other, 0.5));
+    printf(
+        "%s: %d glyphs, top-1 %.1f %% (exact code %.1f %%), top-10 %.1f %%; correct distance median %d, "
+        "90 %% %d, 99 %% %d; nearest other median %d\n",
+        strrchr(path, '/') + 1, f.glyphs, 100.0 * f.top1 / f.glyphs, 100.0 * f.exact / f.glyphs,
+        100.0 * f.top10 / f.glyphs, f.Percentile(f.correct, 0.5), f.Percentile(f.correct, 0.9),
+        f.Percentile(f.correct, 0.99), f.Percentile(f.other, 0.5));
     all.Add(f);
   }
   free(g);
