@@ -30,6 +30,13 @@ PACKAGES=(
   # OCR layout benchmark peer (tesseract's page segmentation); the Western page evaluation reads
   # English pages with it too, and checks its error rates against python3-levenshtein
   tesseract-ocr tesseract-ocr-eng libtesseract-dev python3-levenshtein
+  # Western per-language benchmark (bench/eng20_eval, eng20_languages): the further languages' manual
+  # pages, typeset by groff, made PDF and rasterised by ghostscript, their text taken by pdftotext
+  # (poppler-utils, below), and tesseract's models of those languages
+  manpages-fr manpages-de manpages-es manpages-it manpages-nl manpages-pt-br manpages-da manpages-fi
+  manpages-sv manpages-nb groff ghostscript
+  tesseract-ocr-fra tesseract-ocr-deu tesseract-ocr-spa tesseract-ocr-ita tesseract-ocr-nld
+  tesseract-ocr-por tesseract-ocr-dan tesseract-ocr-fin tesseract-ocr-swe tesseract-ocr-nor
   # Chinese line and page benchmark peer (tesseract reading simplified and traditional text), and
   # the page corpus's text setter and ICU's NFKC folding for its error rates
   tesseract-ocr-chi-sim tesseract-ocr-chi-tra pango1.0-tools fonts-arphic-uming libicu-dev

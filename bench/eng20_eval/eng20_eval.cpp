@@ -3,13 +3,13 @@
 // character and word error rates and the share of unread characters ('~') tabulated per face and size.
 // --degraded sets the pages with a lower ink threshold, blur, speckle and up to 1 degree of skew;
 // --reread reads each page again with the re-reading of poor regions merged in (not done by the engine);
-// --pinyin loads Pinyin beside English and counts the output codes below 32.
+// --pinyin loads Pinyin beside English and counts the output codes below 32; --pinyin-pages reads the
+// Pinyin pages instead (pinyin_pages.h) and scores their tone letters.
 //
 //   eng20_eval [--validation] [--faces NAME,...] [--sizes 10,12] [--pages N] [--texts N] [--no-tesseract]
 //              [--split-off] (letter splitting switched off, for comparison)
 //              [--table FILE] [--dump DIR] [--font NAME=FILE]... [--degraded] [--reread] [--pinyin]
-#include <errno.h>
-#include <iconv.h>
+//              [--pinyin-pages]
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -20,14 +20,14 @@
 #include <string>
 #include <vector>
 
-#include <tesseract/baseapi.h>
-
 #include "eng20_engine.h"
 #include "page_score.h"
 #include "page_set.h"
+#include "pinyin_pages.h"
 #include "re_recognition.h"
 #include "second_round.h"
 #include "region_text.h"
+#include "tesseract_peer.h"
 
 using namespace eng20pages;
 
@@ -41,7 +41,7 @@ struct Options {
   int pages = 1;  // pages per license text
   int texts = 5;  // license texts, from the first
   std::string table, dump;
-  bool degraded = false, reread = false, pinyin = false;
+  bool degraded = false, reread = false, pinyin = false, pinyinPages = false;
 };
 
 // The page of the set with the degradations of a poor scan, all from the page's seed.
@@ -93,30 +93,6 @@ std::vector<std::string> Split(const std::string& s) {
   return out;
 }
 
-// UTF-8 as code page 1252 (typographic quotes and dashes to their ASCII forms, ligatures spelled out).
-std::string To1252(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP1252//TRANSLIT", "UTF-8");
-  if (cd == (iconv_t)-1) return utf8;
-  std::string out;
-  std::vector<char> in(utf8.begin(), utf8.end());
-  char* src = in.data();
-  size_t left = in.size();
-  char buf[4096];
-  while (left > 0) {
-    char* dst = buf;
-    size_t room = sizeof buf;
-    size_t rc = iconv(cd, &src, &left, &dst, &room);
-    out.append(buf, (size_t)(dst - buf));
-    if (rc == (size_t)-1 && errno != E2BIG) {
-      ++src;
-      --left;
-      out += '?';
-    }
-  }
-  iconv_close(cd);
-  return out;
-}
-
 struct Tally {
   int pages = 0;
   double cer = 0, wer = 0, tcer = 0, twer = 0;
@@ -126,6 +102,7 @@ struct Tally {
 }  // namespace
 
 int main(int argc, char** argv) {
+  KeepTesseractOnOneThread(argv);
   Options o;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -152,10 +129,11 @@ int main(int argc, char** argv) {
     else if (a == "--degraded") o.degraded = true;
     else if (a == "--reread") o.reread = true;
     else if (a == "--pinyin") o.pinyin = true;
+    else if (a == "--pinyin-pages") o.pinyinPages = true;
     else {
       fprintf(stderr, "usage: eng20_eval [--validation] [--faces NAME,...] [--sizes 10,12] [--pages N] "
                       "[--texts N] [--no-tesseract] [--split-off] [--table FILE] [--dump DIR] [--font NAME=FILE]... "
-                      "[--degraded] [--reread] [--pinyin]\n");
+                      "[--degraded] [--reread] [--pinyin] [--pinyin-pages]\n");
       return 2;
     }
   }
@@ -168,6 +146,7 @@ int main(int argc, char** argv) {
     faces = chosen;
   }
   if (!o.fontFiles.empty()) faces = o.fontFiles;
+  if (o.pinyinPages) return RunPinyinPages(faces, o.sizes, o.pages, stdout);
   TGlobalData* engine = nullptr;
   ENG20LangList english = {{0, 0, 0}, 0};
   if (o.pinyin) english = {{ENG20_LANG_PINYIN, 0, 0}, 1};
@@ -176,15 +155,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine->splitOff = o.splitOff ? 1 : 0;
-  std::unique_ptr<tesseract::TessBaseAPI> tess;
-  if (o.tesseract) {
-    setenv("OMP_THREAD_LIMIT", "1", 1);
-    tess.reset(new tesseract::TessBaseAPI);
-    if (tess->Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0) {
-      fprintf(stderr, "eng20_eval: tesseract has no eng data\n");
-      return 1;
-    }
-    tess->SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
+  TesseractPeer tess;
+  if (o.tesseract && !tess.Open("eng", tesseract::PSM_SINGLE_BLOCK)) {
+    fprintf(stderr, "eng20_eval: tesseract has no eng data\n");
+    return 1;
   }
   std::map<std::string, Tally> rows;
   std::vector<std::string> order;
@@ -235,18 +209,8 @@ int main(int argc, char** argv) {
               fclose(tf);
             }
           }
-          if (tess) {
-            std::vector<uint8_t> grey((size_t)page.width * page.height, 255);
-            for (int y = 0; y < page.height; ++y)
-              for (int x = 0; x < page.width; ++x)
-                if (page.Ink(x, y)) grey[(size_t)y * page.width + x] = 0;
-            tess->SetImage(grey.data(), page.width, page.height, 1, page.width);
-            tess->SetSourceResolution(300);
-            tess->SetRectangle(page.block.left, page.block.top, page.block.right - page.block.left + 1,
-                               page.block.bottom - page.block.top + 1);
-            char* out = tess->GetUTF8Text();
-            const std::string tread = To1252(out ? out : "");
-            delete[] out;
+          if (o.tesseract) {
+            const std::string tread = tess.Read(GreyPage(page), page.width, page.height, page.block);
             t.tcer += CharErrorRate(truth, tread);
             t.twer += WordErrorRate(truth, tread);
           }
@@ -295,7 +259,6 @@ int main(int argc, char** argv) {
     if (!f || fputs(table.c_str(), f) < 0) return 1;
     fclose(f);
   }
-  if (tess) tess->End();
   MV_ENG20_Term(engine);
   return 0;
 }

@@ -105,6 +105,14 @@ CRegion* NewRegion(const CRect& r, CRegion::ATTRIBUTE kind);
 // Destroys a region: its components still naming it become free, then the record is freed.
 void DestroyRegion(CRegion* region);
 
+// The rule band of a horizontal rule's component: from the first row inked over four fifths of
+// its width (else over half of it) down to the last such row, over the component's columns.
+// strong, when given, tells whether some row is inked over four fifths of the width.
+CRect UnderlineBand(const BlockIndex& c, Doc* doc, BOOL* strong = nullptr);
+// Whether a component with that band is characters standing on a thin rule at its bottom: about a
+// character tall, sparse, the band at the bottom and thinner than a third of a character.
+BOOL CarriesCharacters(const BlockIndex& c, const CRect& band, STRU_FONTTYPE font);
+
 // An array of CRegion pointers that owns its regions.
 class CRegionArray : public _Array {
  public:

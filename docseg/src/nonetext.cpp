@@ -136,7 +136,16 @@ int SmallOneWay(Doc* doc, BlockIndex& c, CRegionArray& Pictures, CRegionArray& H
   const int f = doc->nFontHeight;
   const long long W = c.rect.Width(), H = c.rect.Height(), P = c.nPixelNum;
   const bool wide = W > F.nH5;
-  if (wide && H < F.nH1_2)
+  // A rule, or characters standing on an underline, which the rule's region cuts off and hands back.
+  // The underline must run across nearly the whole component: the serifs along the foot of a line
+  // of text also make a thin band of rows inked over half its width.
+  auto underlined = [&]() {
+    if (H < 6 || H <= F.nH2_3 || H >= F.nH2) return false;
+    BOOL strong = 0;
+    const CRect band = UnderlineBand(c, doc, &strong);
+    return strong && CarriesCharacters(c, band, F);
+  };
+  if (wide && (H < F.nH1_2 || underlined()))
     return HRules.AddUnderLineBlock(c, CRegion::HRULE, doc, work.pieces, work.pieceCount, F) < 0 ? DOCSEG_FAILED
                                                                                                  : DOCSEG_OK;
   if (H > F.nH5 && (W < F.nH1_2 || (15 * W < H && (W < F.nH2_3 || (H > F.nH10 && W < F.nH3_2)))))

@@ -340,29 +340,42 @@ int CRegionArray::AddBlock(BlockIndex& c, CRegion::ATTRIBUTE kind, Doc* doc) {
   return AppendRegion(*this, box, kind, c, 0);
 }
 
+CRect UnderlineBand(const BlockIndex& c, Doc* doc, BOOL* strong) {
+  const CRect& cr = c.rect;
+  const int w = cr.Width();
+  int weakTop = -1, strongTop = -1, weakBottom = -1, strongBottom = -1;
+  for (int y = cr.top; y <= cr.bottom && strongTop < 0; y++) {
+    const long long ink = RowInk(doc, y, cr.left, cr.right);
+    if (ink > w / 2 && weakTop < 0) weakTop = y;
+    if (ink > 4 * w / 5) strongTop = y;
+  }
+  for (int y = cr.bottom; y >= cr.top && strongBottom < 0; y--) {
+    const long long ink = RowInk(doc, y, cr.left, cr.right);
+    if (ink > w / 2 && weakBottom < 0) weakBottom = y;
+    if (ink > 4 * w / 5) strongBottom = y;
+  }
+  if (strong) *strong = strongTop >= 0;
+  CRect band = cr;
+  band.top = strongTop >= 0 ? strongTop : weakTop >= 0 ? weakTop : cr.top;
+  band.bottom = strongBottom >= 0 ? strongBottom : weakBottom >= 0 ? weakBottom : cr.bottom;
+  return band;
+}
+
+BOOL CarriesCharacters(const BlockIndex& c, const CRect& band, STRU_FONTTYPE font) {
+  const CRect& cr = c.rect;
+  const int h = cr.Height();
+  return font.nH2_3 < h && h < font.nH2 && cr.bottom - band.bottom < 5 && band.Height() < font.nH1_3 &&
+         c.nPixelNum < (long long)h * cr.Width() / 2;
+}
+
 int CRegionArray::AddUnderLineBlock(BlockIndex& c, CRegion::ATTRIBUTE kind, Doc* doc, BlockIndex*& pieces, int& n,
                                     STRU_FONTTYPE font) {
   CRect box = c.rect;
   int mark = 0;
   if (kind == CRegion::HRULE && box.Height() >= 6) {
-    const int w = box.Width();
     const CRect& cr = c.rect;
-    int weakTop = -1, strongTop = -1, weakBottom = -1, strongBottom = -1;
-    for (int y = cr.top; y <= cr.bottom && strongTop < 0; y++) {
-      const long long ink = RowInk(doc, y, cr.left, cr.right);
-      if (ink > w / 2 && weakTop < 0) weakTop = y;
-      if (ink > 4 * w / 5) strongTop = y;
-    }
-    for (int y = cr.bottom; y >= cr.top && strongBottom < 0; y--) {
-      const long long ink = RowInk(doc, y, cr.left, cr.right);
-      if (ink > w / 2 && weakBottom < 0) weakBottom = y;
-      if (ink > 4 * w / 5) strongBottom = y;
-    }
-    box.top = strongTop >= 0 ? strongTop : weakTop >= 0 ? weakTop : cr.top;
-    box.bottom = strongBottom >= 0 ? strongBottom : weakBottom >= 0 ? weakBottom : cr.bottom;
-    const int h = cr.Height();
-    if (font.nH2_3 < h && h < font.nH2 && cr.bottom - box.bottom < 5 && box.Height() < font.nH1_3 &&
-        c.nPixelNum < (long long)h * cr.Width() / 2) {
+    box = UnderlineBand(c, doc);
+    if (CarriesCharacters(c, box, font)) {
       const int b = box.top - 3 > cr.top ? box.top - 3 : cr.top + 1;
       int count = 0;
       BlockIndex* cut = CutUnderlineCNC(CRect(cr.left, cr.top, cr.right, b), count, doc, font);
@@ -378,12 +391,17 @@ int CRegionArray::AddUnderLineBlock(BlockIndex& c, CRegion::ATTRIBUTE kind, Doc*
           pieces = grown;
           n += count;
           mark = 1;
+        } else {
+          doc->nOutOfMemory = DOCSEG_FAILED;
         }
       } else if (count == 0) {
         mark = 1;
+      } else {
+        doc->nOutOfMemory = DOCSEG_FAILED;
       }
-      // Out of memory (count DOCSEG_FAILED, or no room for the pieces): nothing is cut, the
-      // characters stay in the rule's component.
+      // Out of memory (count DOCSEG_FAILED, or no room for the pieces): nothing is cut and the
+      // characters stay in the rule's component; the page's call fails rather than hand back a page
+      // without them.
       docseg_free(cut);
     }
   }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "corpus_pages.h"
+#include "docseg.h"
 #include "textline_harness.h"
 
 namespace {
@@ -56,18 +57,40 @@ bool Meets(const CRect& a, const CRegionArray& rules) {
 
 int DpiOf(const std::string& name) { return atoi(name.substr(name.rfind('-') + 1).c_str()); }
 
+// The two-column pages of the corpus with their truth.
+struct ColumnsPage {
+  CorpusPage cp;
+  Truth truth;
+  Page page() const {
+    Page p(cp.width, cp.height);
+    p.bits = cp.bits;
+    return p;
+  }
+};
+
+std::vector<ColumnsPage> ColumnsPages() {
+  std::vector<ColumnsPage> out;
+  for (const std::string& path : CorpusPageFiles(DOCSEG_TEST_PAGES)) {
+    if (path.find("/columns-") == std::string::npos) continue;
+    ColumnsPage c;
+    if (!ReadCorpusPage(path, &c.cp)) {
+      ADD_FAILURE() << path;
+      continue;
+    }
+    c.truth = ReadTruth(path);
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
 TEST(CorpusTextLines, TwoColumnPages) {
   int pages = 0, paragraphs = 0, paragraphsFound = 0, fractions = 0, fractionsJoined = 0, dashes = 0, dashesDropped = 0,
       notes = 0, notesKept = 0;
-  for (const std::string& path : CorpusPageFiles(DOCSEG_TEST_PAGES)) {
-    if (path.find("/columns-") == std::string::npos) continue;
-    CorpusPage cp;
-    ASSERT_TRUE(ReadCorpusPage(path, &cp)) << path;
-    const Truth truth = ReadTruth(path);
+  for (const ColumnsPage& c : ColumnsPages()) {
+    const CorpusPage& cp = c.cp;
+    const Truth& truth = c.truth;
     ASSERT_FALSE(truth.paragraphs.empty()) << cp.name;
-    Page page(cp.width, cp.height);
-    page.bits = cp.bits;
-    TextLineRun run(page, DpiOf(cp.name));
+    TextLineRun run(c.page(), DpiOf(cp.name));
     ASSERT_EQ(0, run.PrepareLines()) << cp.name;
     const STRU_FONTTYPE f = run.doc->Font;
 
@@ -124,9 +147,11 @@ TEST(CorpusTextLines, TwoColumnPages) {
   EXPECT_GE(paragraphsFound, 0.9 * paragraphs);
   EXPECT_EQ(notes, notesKept);
   // Floors at the present figures. The 9 pt pages reach the clustering as whole lines; on the 12 pt
-  // pages the word spaces are wider than the reach of the character merging, so the lines arrive
-  // as pieces: a piece of a fraction's term is not centred on the bar, and a dash lies between two
-  // pieces of its line when the rules inside text are looked for.
+  // pages the justified word spaces are wider than the reach of the character merging, so the
+  // lines arrive as words: a dash lies between two pieces of its line, further apart than any join
+  // reaches, when the rules inside text are looked for. The gap across the centred dots of a
+  // fraction's term is wider than the joins reach on the 12 pt pages, so neither half of the term
+  // is centred on the bar.
   EXPECT_GE(fractionsJoined, 3);
   EXPECT_GE(dashesDropped, 4);
 }
@@ -150,14 +175,10 @@ std::vector<CRect> LinesOf(const CRect& p, const std::vector<CRect>& lines) {
 
 TEST(CorpusTextLines, ParagraphsOfTenLinesAndMoreCutIntoTheirLines) {
   int paragraphs = 0, horizontal = 0, lines = 0, found = 0, regions = 0;
-  for (const std::string& path : CorpusPageFiles(DOCSEG_TEST_PAGES)) {
-    if (path.find("/columns-") == std::string::npos) continue;
-    CorpusPage cp;
-    ASSERT_TRUE(ReadCorpusPage(path, &cp)) << path;
-    const Truth truth = ReadTruth(path);
-    Page page(cp.width, cp.height);
-    page.bits = cp.bits;
-    TextLineRun run(page, DpiOf(cp.name));
+  for (const ColumnsPage& c : ColumnsPages()) {
+    const CorpusPage& cp = c.cp;
+    const Truth& truth = c.truth;
+    TextLineRun run(c.page(), DpiOf(cp.name));
     ASSERT_EQ(0, run.Prepare());
     ASSERT_EQ(0, run.Cut());
     const STRU_FONTTYPE f = run.doc->Font;
@@ -196,6 +217,84 @@ TEST(CorpusTextLines, ParagraphsOfTenLinesAndMoreCutIntoTheirLines) {
   EXPECT_GE(horizontal, 0.8 * paragraphs);
   EXPECT_GE(found, 0.95 * lines);
   EXPECT_LE(regions, lines + lines / 20);
+}
+
+
+// The same paragraphs as the segmentation cuts them: the regions that the character merging made
+// and the line cutting cut (steps up to the plain regions), without a region built by hand. A
+// paragraph whose words the character merging does not join (the 12 pt pages, whose justified word
+// spaces are wider than its reach) reaches the cutting as words and comes out as word pieces.
+TEST(CorpusTextLines, ParagraphsOfTenLinesAndMoreThroughTheSegmentation) {
+  int paragraphs = 0, lines = 0, found = 0, evenGap = 0;
+  for (const ColumnsPage& c : ColumnsPages()) {
+    const CorpusPage& cp = c.cp;
+    const Truth& truth = c.truth;
+    TextLineRun run(c.page(), DpiOf(cp.name));
+    ASSERT_EQ(0, run.Prepare());
+    ASSERT_EQ(0, run.Cut());
+    run.seg.Recount();
+    ASSERT_EQ(0, run.seg.Characters());
+    for (const CRect& p : truth.paragraphs) {
+      const std::vector<CRect> want = LinesOf(p, truth.lines);
+      if (want.size() < 10) continue;
+      int pageFound = 0, gaps = 0;
+      for (const CRect& l : want) {
+        const CRegion* best = nullptr;
+        double iou = 0;
+        for (int i = 0; i < run.Regions.nSize; i++) {
+          const CRegion* r = run.Regions.At(i);
+          if (r->attribute != CRegion::HTEXT || r->Count() == 0) continue;
+          const double v = IoU(l, r->rect);
+          if (v > iou) {
+            iou = v;
+            best = r;
+          }
+        }
+        if (iou < 0.8) continue;
+        pageFound++;
+        gaps += best->nLineGap > 0;
+      }
+      printf("%-28s paragraph at %4d: %2zu lines, %2d cut as lines of attribute 1, %2d with a line gap\n",
+             cp.name.c_str(), p.top, want.size(), pageFound, gaps);
+      paragraphs++;
+      lines += (int)want.size();
+      found += pageFound;
+      evenGap += gaps;
+    }
+  }
+  printf("paragraphs of ten lines or more: %d, lines %d, cut as lines %d, with a line gap %d\n", paragraphs, lines,
+         found, evenGap);
+  EXPECT_GE(paragraphs, 12);
+  // Floors at the present figures: the 9 pt paragraphs come out line by line, the 12 pt ones as words.
+  EXPECT_GE(found, 70);
+}
+
+// The paragraphs in the areas that the whole segmentation hands back.
+TEST(CorpusTextLines, ParagraphsAmongTheSegmentationsAreas) {
+  int paragraphs = 0, found = 0;
+  for (const ColumnsPage& c : ColumnsPages()) {
+    CorpusPage cp = c.cp;
+    const Truth& truth = c.truth;
+    int io = 0;
+    CArea* list = seg(cp.bits.data(), cp.width, cp.height, DpiOf(cp.name), 0, io);
+    ASSERT_NE(nullptr, list) << cp.name;
+    int pageFound = 0;
+    for (const CRect& p : truth.paragraphs) {
+      double best = 0;
+      for (CArea* a = list; a; a = a->next)
+        if (a->type == 2) best = std::max(best, IoU(p, CRect(a->left, a->top, a->right, a->bottom)));
+      pageFound += best >= 0.7;
+      if (best < 0.7)
+        printf("  %s: paragraph %d %d %d %d best IoU %.2f\n", cp.name.c_str(), p.left, p.top, p.right, p.bottom, best);
+    }
+    DelLink(list);
+    printf("%-28s paragraphs among the areas %d of %zu\n", cp.name.c_str(), pageFound, truth.paragraphs.size());
+    paragraphs += (int)truth.paragraphs.size();
+    found += pageFound;
+  }
+  printf("paragraphs among the areas: %d of %d (%.1f%%)\n", found, paragraphs, 100.0 * found / paragraphs);
+  // A floor at the present figure.
+  EXPECT_GE(found, 31);
 }
 
 }  // namespace

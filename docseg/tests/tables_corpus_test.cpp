@@ -3,8 +3,10 @@
 // pixels, dashed and dotted) for the ruled test and the line search, the booktabs tables of the
 // corpus for the test between two rules, the large components of the text pages and halftoned
 // photographs as the negatives, and a page with a frame, a table, a photograph and underlines
-// through the whole classification. Two of the tests take 10 to 15 s under AddressSanitizer: they
-// prepare every 300 dpi page of the corpus, or draw and prepare ten grids.
+// through the whole classification; a phrase standing on its underline, the text pages' lines as
+// its negatives, and a framed page on a hatched ground as a page-sized drawing. Two of the tests
+// take 10 to 15 s under AddressSanitizer: they prepare every 300 dpi page of the corpus, or draw
+// and prepare ten grids.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "Doc.h"
+#include "docseg.h"
 #include "NCRec.h"
 #include "Region.h"
 #include "corpus_pages.h"
@@ -320,9 +323,9 @@ TEST(TablesCorpus, TextComponentsAndPhotographsThatReachTheRuledTestAreNoTables)
 
 TEST(TablesCorpus, ATestPageGivesItsTablePhotographAndUnderlines) {
   // A4 at 200 dpi: a black border about the page as a scanner leaves it, a ruled table, a
-  // photograph and a line of underlined words whose underlines do not touch them. (A component
-  // that covers the whole working rectangle densely, the page-sized drawing, is a case of the unit
-  // tests: the cleaning moves the working rectangle inside such a border.)
+  // photograph and a line of underlined words whose underlines do not touch them. (The cleaning
+  // moves the working rectangle inside such a border; a page-sized drawing that the cleaning leaves
+  // in place is the framed, hatched page below.)
   const Grid g = DrawnGrid(200, 2, "", true, 250, 250);
   std::string ops = "-stroke black -strokewidth 110 -fill none -draw \"rectangle 85,85 1568,2253\" " + g.ops +
                     " -stroke black -strokewidth 2 -fill none" + Photograph(200, 1000, 600, 450, 7);
@@ -352,6 +355,164 @@ TEST(TablesCorpus, ATestPageGivesItsTablePhotographAndUnderlines) {
   // The black border is whitened by the cleaning before the classification: no region reaches it.
   for (const CRegionArray* a : {&run.Tables, &run.Pictures, &run.HRules, &run.VRules, &run.Drawings})
     for (int i = 0; i < a->nSize; i++) EXPECT_GE(a->At(i)->rect.left, 140);
+}
+
+
+// A page at 200 dpi with a few lines of body text and one phrase set straight onto a 2-pixel rule,
+// so that the letters and the rule are one component.
+FormPage DrawnUnderlinedPhrase(CRect* phrase, int* ruleTop) {
+  std::string ops = "-stroke none -fill black -font DejaVu-Sans -pointsize 33";
+  char b[200];
+  for (int k = 0; k < 6; k++) {
+    snprintf(b, sizeof b, " -annotate +200+%d 'Scanned pages are cut into text, pictures and tables.'", 300 + 60 * k);
+    ops += b;
+  }
+  // The phrase's ink spans columns 201 to 558 and rows 675 to 699.
+  ops += " -annotate +200+700 'Wexa scanner owners'";
+  ops += " -stroke black -strokewidth 2 -draw \"line 196,701 564,701\"";
+  *phrase = CRect(194, 673, 566, 704);
+  *ruleTop = 700;
+  return DrawFormPage(1654, 2339, ops);
+}
+
+TEST(TablesCorpus, AWordOnItsUnderlineComesBackAsTextAndTheRuleAsAnUnderline) {
+  CRect phrase;
+  int ruleTop = 0;
+  const FormPage drawn = DrawnUnderlinedPhrase(&phrase, &ruleTop);
+  ASSERT_GT(drawn.width, 0);
+  {
+    LargeCNCRun run(PageOfDrawing(drawn), 200);
+    ASSERT_EQ(0, run.Prepare());
+    ASSERT_EQ(0, run.Cut());
+    // The rule is an underline region of its own rows, marked as one that characters were cut off.
+    int rules = 0;
+    for (int i = 0; i < run.HRules.nSize; i++) {
+      const CRegion& r = *run.HRules.At(i);
+      if (!IntersectRect(const_cast<CRect&>(r.rect), phrase)) continue;
+      rules++;
+      EXPECT_GE(r.rect.top, ruleTop - 2);
+      EXPECT_LE(r.rect.bottom, ruleTop + 4);
+      EXPECT_GE(r.rect.Width(), 300);
+      EXPECT_EQ(1, r.nFlag);
+    }
+    EXPECT_EQ(1, rules);
+    // The letters come back as free components above the rule.
+    int letters = 0;
+    CRect got(0, 0, 0, 0);
+    for (int i = 0; i < run.FreeCNCs.nSize; i++) {
+      const CRect& r = ((BlockIndex*)run.FreeCNCs.pData[i])->rect;
+      if (!phrase.ContainRect(&r)) continue;
+      EXPECT_LT(r.bottom, ruleTop);
+      if (letters++ == 0) got = r;
+      else UnionRect(&got, const_cast<CRect*>(&r));
+    }
+    printf("underline: %d pieces over %d..%d\n", letters, got.left, got.right);
+    EXPECT_GE(letters, 15);
+    EXPECT_GT(Covered(got, CRect(phrase.left + 10, got.top, phrase.right - 10, got.bottom)), 0.95);
+  }
+  // The whole segmentation reads the phrase as a text area above the rule.
+  Page page = PageOfDrawing(drawn);
+  int io = 0;
+  CArea* list = seg(page.bits.data(), page.width, page.height, 200, 0, io);
+  bool text = false;
+  for (CArea* a = list; a; a = a->next) {
+    const CRect box(a->left, a->top, a->right, a->bottom);
+    if (a->type == 2 && Covered(box, CRect(phrase.left + 10, phrase.top + 6, phrase.right - 10, ruleTop - 4)) > 0.9) {
+      text = true;
+      EXPECT_LT(a->bottom, ruleTop) << "the text area takes in the rule";
+    }
+  }
+  DelLink(list);
+  EXPECT_TRUE(text);
+}
+
+TEST(TablesCorpus, AnUnderlineWhoseCutRunsOutOfMemoryFailsThePage) {
+  // Each allocation of the classification failed in turn: the step fails or records the page as out
+  // of memory, or its letters still come back off the rule; never a page that lost them as success.
+  CRect phrase;
+  int ruleTop = 0;
+  const FormPage drawn = DrawnUnderlinedPhrase(&phrase, &ruleTop);
+  ASSERT_GT(drawn.width, 0);
+  const Page page = PageOfDrawing(drawn);
+  int failed = 0;
+  for (long n = 1;; n++) {
+    LargeCNCRun run(page, 200);
+    ASSERT_EQ(0, run.Prepare());
+    docseg_alloc_fail_at(n);
+    const int r = run.Cut();
+    const long asked = docseg_alloc_count();
+    docseg_alloc_fail_at(0);
+    if (asked < n) break;
+    int letters = 0;
+    for (int i = 0; i < run.FreeCNCs.nSize; i++) {
+      const CRect& b = ((BlockIndex*)run.FreeCNCs.pData[i])->rect;
+      if (phrase.ContainRect(&b) && b.bottom < ruleTop) letters++;
+    }
+    const bool reported = r != 0 || run.doc->nOutOfMemory != 0;
+    if (reported) failed++;
+    EXPECT_TRUE(reported || letters >= 15) << "allocation " << n << ": " << letters << " letters";
+  }
+  EXPECT_GT(failed, 0);
+}
+
+TEST(TablesCorpus, LinesOfTextAreNoCharactersOnAnUnderline) {
+  // The serifs along the foot of a line without descenders make a thin band of rows inked over
+  // half its width at its bottom; with no rule across the line, nothing is cut off it.
+  int pages = 0;
+  for (const std::string& path : CorpusPageFiles(DOCSEG_TEST_PAGES)) {
+    if (path.find("/textsize-en-") == std::string::npos || path.find("-600dpi") != std::string::npos) continue;
+    CorpusPage cp;
+    ASSERT_TRUE(ReadCorpusPage(path, &cp)) << path;
+    LargeCNCRun run(PageOfCorpus(cp), DpiOf(cp.name));
+    ASSERT_EQ(0, run.Prepare()) << cp.name;
+    ASSERT_EQ(0, run.Cut()) << cp.name;
+    for (int i = 0; i < run.HRules.nSize; i++) {
+      const CRegion& r = *run.HRules.At(i);
+      EXPECT_EQ(0, r.nFlag) << cp.name << " rule " << r.rect.left << "," << r.rect.top << " " << r.rect.right << ","
+                            << r.rect.bottom;
+    }
+    EXPECT_EQ(0, run.cnc.nAddNum) << cp.name;
+    pages++;
+  }
+  EXPECT_EQ(6, pages);
+}
+
+TEST(TablesCorpus, AFramedPageWithAHatchedGroundIsAPageSizedDrawing) {
+  // A thin frame along the page's edges joined to a diagonal hatching that fills the page, with a
+  // white panel of text: a page-sized drawing with more ink than the page's sides times the
+  // resolution. The frame is too thin for the cleaning to move the working rectangle inside it.
+  // The hatching is one 12-pixel tile of a diagonal band repeated over the page.
+  std::string ops =
+      "\\( -size 12x12 xc:white -fill black -stroke none -draw \"polygon 0,0 2,0 12,10 12,12 10,12 0,2\""
+      " -draw \"polygon 10,0 12,0 12,2\" -draw \"polygon 0,10 2,12 0,12\" -write mpr:hatch +delete"
+      " -size 1654x2339 tile:mpr:hatch \\) -composite -fill none -stroke black -strokewidth 4"
+      " -draw \"rectangle 1,1 1652,2337\"";
+  char b[200];
+  ops += " -stroke none -fill white -draw \"rectangle 300,400 1350,900\" -fill black -font DejaVu-Sans -pointsize 28";
+  for (int k = 0; k < 8; k++) {
+    snprintf(b, sizeof b, " -annotate +340+%d 'A page printed on a hatched ground inside its frame.'", 460 + 50 * k);
+    ops += b;
+  }
+  const FormPage drawn = DrawFormPage(1654, 2339, ops);
+  ASSERT_GT(drawn.width, 0);
+  LargeCNCRun run(PageOfDrawing(drawn), 200);
+  ASSERT_EQ(0, run.Prepare());
+  const MAPINFO& m = run.doc->PageMap;
+  ASSERT_EQ(0, run.Cut());
+  ASSERT_EQ(1, run.Drawings.nSize);
+  const CRegion& frame = *run.Drawings.At(0);
+  EXPECT_EQ(CRegion::DRAWING, frame.attribute);
+  EXPECT_LE(frame.rect.left, m.nLeft + 1);
+  EXPECT_GE(frame.rect.right, m.nRight - 1);
+  EXPECT_LE(frame.rect.top, m.nTop + 1);
+  EXPECT_GE(frame.rect.bottom, m.nBottom - 1);
+  // Nothing else took the frame's component, and the panel's text stays free.
+  EXPECT_EQ(0, run.Tables.nSize);
+  EXPECT_EQ(0, run.Pictures.nSize);
+  int inPanel = 0;
+  for (int i = 0; i < run.FreeCNCs.nSize; i++)
+    inPanel += CRect(300, 400, 1350, 900).ContainRect(&((BlockIndex*)run.FreeCNCs.pData[i])->rect);
+  EXPECT_GE(inPanel, 40);
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 // A page run through the text steps of the segmentation, by the segmentation's own steps: the large
 // components classed (large_cnc_harness.h), the free components merged into characters, the plain
-// regions gathered and cut into lines, the lines moved by attribute with the page's line gaps, the
-// two clustering passes in the page's order, then the titles (oriented from the page map,
-// gathered, clustered and handed back), the classing of what is left, and the discrete passes on
-// the refilled arrays. The settling of text against tables and pictures before the clustering is
-// not run: the corpus pages keep their text clear of both.
+// regions gathered and cut into lines, the text settled against the tables and pictures it
+// overlaps, the lines moved by attribute with the page's line gaps, the two clustering passes in
+// the page's order, then the titles (oriented from the page map, gathered, clustered and handed
+// back), the classing of what is left, and the discrete passes on the refilled arrays.
 #ifndef DOCSEG_TESTS_TEXTLINE_HARNESS_H
 #define DOCSEG_TESTS_TEXTLINE_HARNESS_H
 
@@ -44,6 +43,7 @@ struct TextLineRun : LargeCNCRun {
     seg.Recount();
     if ((r = seg.Characters()) != 0) return r;
     for (int i = 0; i < Regions.nSize; i++) cutLines += Regions.At(i)->attribute == CRegion::HTEXT;
+    if ((r = seg.Settle()) != 0) return r;
     r = seg.Orient();
     nHLineGap = doc->nHLineGap;
     nVLineGap = doc->nVLineGap;

@@ -336,15 +336,21 @@ TEST(BorderSkew, FramedPagesTurnedUpToThreeDegrees) {
   EXPECT_EQ(1, d->BorderSkew(d->PageMap, run, rise));
 }
 
+// A ruled box of three 3-pixel rules and three columns whose rules descend by dy over 1000 columns.
+Page RuledBox(int dy) {
+  Page pg(1200, 600);
+  for (int x = 100; x <= 1100; x++) {
+    const int y = dy * (x - 100) / 1000;
+    for (int r : {100, 300, 500}) pg.Fill(x, r + y, x, r + y + 2);
+  }
+  for (int c : {100, 600, 1100}) pg.Fill(c, 100 + dy * (c - 100) / 1000, c + 2, 500 + dy * (c - 100) / 1000);
+  return pg;
+}
+
 TEST(TableSkew, LevelTablesFallThroughAndTurnedOnesAreMeasured) {
   // A ruled box with 3-pixel rules; GetFormSkew finds no rise on a level one.
   for (int dy : {0, 12}) {
-    Page pg(1200, 600);
-    for (int x = 100; x <= 1100; x++) {
-      const int y = dy * (x - 100) / 1000;
-      for (int r : {100, 300, 500}) pg.Fill(x, r + y, x, r + y + 2);
-    }
-    for (int c : {100, 600, 1100}) pg.Fill(c, 100 + dy * (c - 100) / 1000, c + 2, 500 + dy * (c - 100) / 1000);
+    Page pg = RuledBox(dy);
     TestDoc d(pg, 300);
     rect_str box = {90, 90, 1110, 520, {0, 0, 0}};
     rectARRAY tables = {1, 1, &box};
@@ -363,12 +369,19 @@ TEST(TableSkew, LevelTablesFallThroughAndTurnedOnesAreMeasured) {
 }
 
 TEST(SkewExport, EightThreadsGiveTheSequentialResults) {
-  // Nothing is shared between calls: pages of different slopes measured at once agree with the
-  // same pages measured one after the other.
+  // Nothing is shared between calls: pages measured at once agree with the same pages measured one
+  // after the other. Text rows of four slopes (word skew measures the three turned ones), a turned
+  // and a level ruled box (table skew, and its fall-through), and two pages too small to measure.
   std::vector<Page> pages;
-  for (int k = 0; k < 8; k++) {
+  for (int k = 0; k < 4; k++) {
+    pages.emplace_back(1000, 800);
+    DrawRows(pages.back(), 40, 960, 40, 15, 20, 44, 24, 8, 0.02 * (k - 2));
+  }
+  pages.push_back(RuledBox(12));
+  pages.push_back(RuledBox(0));
+  for (int k = 0; k < 2; k++) {
     pages.emplace_back(480, 320);
-    DrawRows(pages.back(), 40, 440, 40, 5, 20, 44, 24, 8, 0.01 * (k - 4));
+    DrawRows(pages.back(), 40, 440, 40, 5, 20, 44, 24, 8, 0.01 * (k + 1));
   }
   struct Out {
     int r, run, rise;
@@ -376,9 +389,18 @@ TEST(SkewExport, EightThreadsGiveTheSequentialResults) {
   std::vector<Out> seq(8), par(8);
   auto one = [&](int k, Out& o) {
     int third = 0;
-    o.r = skew(pages[k].bits.data(), nullptr, 480, 320, 150, &o.run, &o.rise, &third);
+    o.r = skew(pages[k].bits.data(), nullptr, pages[k].width, pages[k].height, 150, &o.run, &o.rise, &third);
   };
   for (int k = 0; k < 8; k++) one(k, seq[k]);
+  // The sequential run itself measures what each page was drawn for.
+  for (int k : {0, 1, 3}) {
+    EXPECT_EQ(0, seq[k].r) << k;
+    EXPECT_EQ(2000, seq[k].run) << k;
+    EXPECT_NEAR(40 * (k - 2), seq[k].rise, 15) << k;
+  }
+  EXPECT_EQ(0, seq[4].r);
+  EXPECT_NE(2000, seq[4].run);
+  EXPECT_NEAR(12, seq[4].rise, 2);
   std::vector<std::thread> threads;
   for (int k = 0; k < 8; k++) threads.emplace_back(one, k, std::ref(par[k]));
   for (std::thread& t : threads) t.join();

@@ -41,6 +41,9 @@ unsigned long MV_MemoryWrite(uint8_t* buffer, unsigned long offset, void* in, un
 
 // Self-learning and result assembly (self_learning.cpp).
 int GetResult(ENG20Array* groups, _charinfo* out, TGlobalData* g);
+// GetResult that learns only when learn is non-zero: results that are not whole components (the pieces
+// of a split letter) are written but must not teach the page's templates.
+int GetResultWith(ENG20Array* groups, _charinfo* out, TGlobalData* g, int learn);
 void SelfLearn(ENG20Array* groups, TGlobalData* g);
 int GetCharInfo(OUT_PUT* seg, void* out, TGlobalData* g);
 void GetFtr(uint8_t* feature, CSegData* seg, TGlobalData* g);

@@ -134,12 +134,15 @@ struct TGlobalData {
   int32_t thirdRoundMode;
   // The a/o decision of the letter splitting (Dist_a_o); nothing sets it, so the decision stays off.
   int32_t aoDecision;
-  // Tests only, never set by the library: stands in for CheckMeasure in the letter splitting (a scripted
-  // recogniser); null = CheckMeasure.
+  // Tests only, never set by the library: stands in for CheckMeasure in the letter splitting and in the
+  // third round's piece measure (a scripted recogniser); null = CheckMeasure.
   int (*splitMeasure)(CSegData* piece, TGlobalData* g, int lineCheck, int fullHeight);
   // Tests and benchmarks only, never set by the library: the right-to-left split answers 0 (the word is
   // kept whole), for the comparison with splitting off.
   int32_t splitOff;
+  // Benchmarks only, never set by the library: with Pinyin loaded the tone classes leave the engine as
+  // they are (the Pinyin pass before hand-out is skipped), for the comparison with the pass on.
+  int32_t pinyinPassOff;
 };
 
 // Names of the databases by language code - 99 (entries 0 and 1 are not Western databases).

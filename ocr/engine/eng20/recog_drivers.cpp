@@ -49,7 +49,7 @@ void KeepTallestLine(_regioninfo* region) {
 
 // With Pinyin loaded the tone classes are written out as letter and mark, so no internal code leaves.
 void HandOutPinyin(_regioninfo* regions, TGlobalData* g) {
-  if (g->languageLoaded[ENG20_LANG_PINYIN]) Pinyin_Process(regions, g);
+  if (g->languageLoaded[ENG20_LANG_PINYIN] && !g->pinyinPassOff) Pinyin_Process(regions, g);
 }
 
 }  // namespace

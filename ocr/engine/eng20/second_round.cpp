@@ -215,6 +215,9 @@ int WordRecSecRoundWith(int index, _engrect box, char* out, _engrect wordBox, TG
   const int lines = g->splitLineCount;
   CSegData* whole = w.whole;
   bool kept = false;
+  // The pieces of a split teach nothing: the right half of an italic 'a' reads as a confident 'z', and a
+  // 'z' template learned from it turns every later 'a' of the page into "cz".
+  bool splitPieces = false;
   if (nComp == 1) {
     const tagENG20RECT& cb = first->box;
     const int ch = cb.bottom - cb.top, cw = cb.right - cb.left;
@@ -257,6 +260,7 @@ int WordRecSecRoundWith(int index, _engrect box, char* out, _engrect wordBox, TG
       if (r == 0) {
         DeleteCSegData(w.whole);
         w.whole = nullptr;
+        splitPieces = true;
       }
     }
   }
@@ -266,7 +270,7 @@ int WordRecSecRoundWith(int index, _engrect box, char* out, _engrect wordBox, TG
   for (int i = 0; i < w.result.nSize; ++i)
     if (((CSegData*)w.result.pData[i])->count < 1) Unreadable((CSegData*)w.result.pData[i]);
   if (ArrayAdd(&w.groups, &w.result) < 0) return done(0);
-  return done(GetResult(&w.groups, (_charinfo*)out, g));
+  return done(GetResultWith(&w.groups, (_charinfo*)out, g, splitPieces ? 0 : 1));
 }
 
 int WordRecSuspectChar(_lineinfo* line, _wordinfo* word, char* out, TGlobalData* g, int measure) {

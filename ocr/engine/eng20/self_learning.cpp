@@ -94,14 +94,16 @@ int GetCharInfo(OUT_PUT* seg, void* out, TGlobalData* g) {
   return 1;
 }
 
-int GetResult(ENG20Array* groups, _charinfo* out, TGlobalData* g) {
+int GetResult(ENG20Array* groups, _charinfo* out, TGlobalData* g) { return GetResultWith(groups, out, g, 1); }
+
+int GetResultWith(ENG20Array* groups, _charinfo* out, TGlobalData* g, int learn) {
   if (!g || !out) return 0;
   if (!g->thirdRoundMode && g->wordComponents)
     for (int i = 0; i < g->wordComponents->nSize; ++i) {
       ENG20BlockIndex* block = (ENG20BlockIndex*)g->wordComponents->pData[i];
       if (block && block->used == 0) ++g->noiseCount;
     }
-  SelfLearn(groups, g);
+  if (learn) SelfLearn(groups, g);
   if (!groups || groups->nSize == 0) return 0;
   int total = 0;
   for (int i = 0; i < groups->nSize; ++i) {

@@ -25,7 +25,7 @@ void Reject(CSegData* block, CSegData* piece, int i, int j, TGlobalData* g) {
   const int H = block->box.bottom - block->box.top + 1;
   const int h = RealHeight(piece), w = Width(piece->box);
   if (!Connected(block, i) && !Connected(block, j) && (h < w ? h : w) < H / 2) {
-    CheckMeasure(piece, g, 0, 1);
+    SplitMeasure(piece, g, 0, 1);
   } else if (g->wordCaseClass == 32 && (g->lineMetricState & 2) && !(g->lineMetricState & (4 | 16))) {
     // A taller first letter over small capitals: read the piece against the capitals' own height.
     int32_t saved[4];
@@ -35,7 +35,7 @@ void Reject(CSegData* block, CSegData* piece, int i, int j, TGlobalData* g) {
     g->lineMetrics[0] = mean;
     g->lineMetrics[1] = mean + (base - mean) / 3;
     g->lineMetricState = 1;
-    CheckMeasure(piece, g, 1, 1);
+    SplitMeasure(piece, g, 1, 1);
     memcpy(g->lineMetrics, saved, sizeof(saved));
     g->lineMetricState = state;
     const uint16_t c = piece->code[0];
@@ -60,7 +60,7 @@ void ReadAsDash(CSegData* block, CSegData* piece, int i, int j, TGlobalData* g) 
   OUT_PUTAssign(&kept, *piece);
   if (!Connected(block, i) && AddDot(piece, g, 1) > 0) {
     piece->markMerged = 1;
-    CheckMeasure(piece, g, 1, 1);
+    SplitMeasure(piece, g, 1, 1);
     SetTouchFlag(block, piece, i, j, g);
     bool keepEquals = false;
     if (piece->count > 0 && piece->code[0] == '=' && piece->markList && g->wordComponents &&
@@ -107,7 +107,7 @@ void WordRec3_MeasureSeg(CSegData* block, CSegData* piece, OUT_PUT* alt, int i, 
     ReadAsDash(block, piece, i, j, g);
     return;
   }
-  CheckMeasure(piece, g, 1, 1);
+  SplitMeasure(piece, g, 1, 1);
   SetTouchFlag(block, piece, i, j, g);
   WordRec3_PostCheck(block, piece, i, j);
   Dist_a_o(block, piece, j, g);

@@ -39,6 +39,12 @@ bool AtTop(const CSegData* partner, const CSegData* s) {
   return d < bound;
 }
 
+bool HasCandidate(const CSegData* p, uint16_t c) {
+  for (int q = 0; p && q < p->count && q < 10; ++q)
+    if (p->code[q] == c) return true;
+  return false;
+}
+
 void Invalidate(CSegData* s) { s->measure = -2; }
 
 int16_t ClampMeasure(int64_t v) { return (int16_t)(v > 32767 ? 32767 : v); }
@@ -204,6 +210,36 @@ void DashRules(Rules& r, CSegData* S, int i, int j, bool isNew) {
   }
 }
 
+// The first of S's ink rows with no ink between the cuts of lines i and j, or -1.
+int FirstBlankRow(const Rules& r, const CSegData* S, int i, int j) {
+  const CSegData* b = r.block;
+  if (!b->pixels) return -1;
+  CSplitLine* Li = r.Line(i);
+  CSplitLine* Lj = r.Line(j);
+  const int rows = b->box.bottom - b->box.top + 1, last = b->box.right - b->box.left;
+  for (int y = S->inkTop < 0 ? 0 : S->inkTop; y <= S->inkBottom && y < rows; ++y) {
+    const int from = Li ? (Li->rightEdge[y] > 0 ? Li->rightEdge[y] : 0) : 0;
+    const int to = Lj ? (Lj->leftEdge[y] < last ? Lj->leftEdge[y] : last) : last;
+    bool ink = false;
+    for (int x = from; x <= to && x < b->width && !ink; ++x) ink = b->pixels[(size_t)y * b->width + x] != 0;
+    if (!ink) return y;
+  }
+  return -1;
+}
+
+// A ':' or ';' whose gap between its dots is where a cut ran through ink is two shreds of one stroke.
+bool GapOnInkCut(const Rules& r, const CSegData* S, int i, int j) {
+  const int y = FirstBlankRow(r, S, i, j);
+  if (y < 0) return false;
+  const int lines[2] = {i, j};
+  for (int k : lines) {
+    if (!r.Ink(k)) continue;
+    const CSplitLine* l = r.Line(k);
+    if (l->upperY < y && y < l->lowerY) return true;
+  }
+  return false;
+}
+
 CFeature_m* FeatureCovering(Rules& r, const CSegData* W) {
   for (int k = 0; r.features && k < r.features->nSize; ++k) {
     CFeature_m* f = (CFeature_m*)r.features->pData[k];
@@ -304,6 +340,21 @@ void LetterRules(Rules& r, CSegData* S, int i, int j, bool isNew) {
         LowerTo(r, k, j, S->measure - 1 > 0 ? S->measure - 1 : 0);
     }
   }
+  // The right stem of an 'H' whose left stem and bar were read as pieces of their own.
+  if (rep == 'l' && r.Ink(i) && HasCandidate(S, 'I')) {
+    for (int k = i - 1; k >= r.first; --k) {
+      CSegData* W = r.At(k, j);
+      if (!Reads(W, 'H') || W->measure < 0 || W->measure > 100 || !(isNew || r.IsNew(k, j))) continue;
+      for (int m = k + 1; m < i; ++m) {
+        CSegData* stem = r.At(k, m);
+        if (!r.Ink(m) || !Has(stem) || stem->measure < 0 || r.g->representativeChar[stem->code[0] & 0xFF] != 'l' ||
+            !HasCandidate(stem, 'I') || !Reads(r.At(m, i), '-'))
+          continue;
+        LowerTo(r, k, j, (W->measure < stem->measure ? W->measure : stem->measure) / 2);
+        break;
+      }
+    }
+  }
   if (c == 'J' && r.Ink(i)) {
     for (int k = i - 1; k >= r.first; --k) {
       CSegData* W = r.At(k, j);
@@ -330,6 +381,10 @@ void PieceRules(Rules& r, CSegData* S, int i, int j, bool isNew) {
   }
   if (IsMarkGroup(c)) MarkRules(r, S, i, j, isNew);
   if (S->measure == -2) return;
+  if ((c == ':' || c == ';') && isNew && (r.Ink(i) || r.Ink(j)) && GapOnInkCut(r, S, i, j)) {
+    Invalidate(S);
+    return;
+  }
   if (c == ':' && isNew) {
     const int base = r.g->lineMetrics[2], top = r.g->lineMetrics[0], mean = r.g->lineMetrics[1];
     if (RealHeight(S) > base - top || (mean != 0 && mean != -2 && S->box.top < mean))

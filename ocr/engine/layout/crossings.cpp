@@ -7,8 +7,12 @@
 #include <initializer_list>
 
 namespace {
-const int kMaxDepth = 31;     // a trace of more steps is abandoned
 const int kMaxPoints = 201;   // outlines with this many points or more are emptied
+// A trace of more steps is abandoned. Every crossing on an edge is a step, also where the trace goes
+// straight on: the white bands between the paragraphs of a long text column cross its edges, and
+// the body of a manual page passes 32 to 42 of them. The trace may therefore hold every outline that
+// Doc_adjust keeps, up to 200 points.
+const int kMaxDepth = kMaxPoints - 1;
 }  // namespace
 
 void cross_TABInit(cross_TAB* tab) {

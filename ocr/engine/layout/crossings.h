@@ -51,7 +51,7 @@ void blockARRAYFree(blockARRAY* a);
 bool DocLinesCross(const line_str& h, const line_str& v);
 uint32_t Doc_Pre_GetCross(lineARRAY* hlines, lineARRAY* vlines);
 void Doc_GetCross(const lineARRAY* hlines, const lineARRAY* vlines, cross_TAB* tab);
-// Traces every block; a trace deeper than 30 steps gives up that block only.
+// Traces every block; a trace of more than 200 crossings gives up that block only.
 uint32_t Doc_GetBlock(_doc* doc, cross_TAB* tab, blockARRAY* blocks);
 uint32_t Doc_search(_doc* doc, block_str* block, cross_TAB* tab, int direction, int row, int column, int depth);
 uint32_t Doc_adjust(blockARRAY* blocks);

@@ -59,7 +59,7 @@ bool RenderPdfPage(const std::string& content, int dpi, GreyPage* out, double wi
   std::vector<std::string> objects;
   std::ostringstream page;
   page << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " << widthPt << " " << heightPt << "] "
-       << "/Resources << /Font << /F1 4 0 R /F2 5 0 R /F3 6 0 R >> >> /Contents 3 0 R >>";
+       << "/Resources << /Font << /F1 4 0 R /F2 5 0 R /F3 6 0 R /F4 8 0 R >> >> /Contents 3 0 R >>";
   objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
   objects.push_back("<< /Type /Pages /Kids [7 0 R] /Count 1 >>");
   objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
@@ -67,6 +67,7 @@ bool RenderPdfPage(const std::string& content, int dpi, GreyPage* out, double wi
   objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>");
   objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>");
   objects.push_back(page.str());
+  objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold >>");
   std::string pdf = "%PDF-1.4\n";
   std::vector<size_t> offsets;
   for (size_t i = 0; i < objects.size(); ++i) {

@@ -17,7 +17,8 @@ std::string MakeTempDir();
 void RemoveTree(const std::string& dir);
 
 // Writes a one-page PDF (A4 unless sized) whose content stream is `content` (PDF operators; fonts F1
-// Helvetica, F2 Times-Roman, F3 Courier are available) and renders it grey at dpi with pdftoppm.
+// Helvetica, F2 Times-Roman, F3 Courier and F4 Helvetica-Bold are available) and renders it grey at dpi
+// with pdftoppm.
 bool RenderPdfPage(const std::string& content, int dpi, GreyPage* out, double widthPt = 595, double heightPt = 842);
 // Reads a binary PGM (P5, maxval 255).
 bool ReadPgm(const std::string& path, GreyPage* out);

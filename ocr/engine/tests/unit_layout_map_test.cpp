@@ -499,19 +499,32 @@ TEST(Crossings, APointOnAStraightEdgeIsDropped) {
 }
 
 TEST(Crossings, ATooDeepTraceGivesUpOnlyItsBlock) {
-  std::vector<line_str> hs = {HL(0, 1000, 0), HL(0, 1000, 10), HL(0, 1000, 100)};
-  std::vector<line_str> vs = {VL(0, 0, 100), VL(1000, 0, 100)};
-  for (int i = 1; i <= 40; ++i) vs.push_back(VL(i * 20, 0, 10));  // 40 posts between the top two lines
-  lineARRAY h = Lines(hs), v = Lines(vs);
-  uint32_t rc;
-  blockARRAY blocks = Trace(&h, &v, &rc);
-  EXPECT_EQ(0u, rc) << "the page goes on";
-  int closed = 0;
-  for (int i = 0; i < blocks.count; ++i) closed += blocks.items[i].count == 4;
-  EXPECT_EQ(41, closed) << "the small cells of the top band are found";
-  blockARRAYFree(&blocks);
-  lineARRAYFree(&h);
-  lineARRAYFree(&v);
+  // Posts between the top two lines: each adds a point to the lower block's top edge, whose outline
+  // has 4 corners and one point per post. 200 points are traced, 201 are too many.
+  struct Case {
+    int posts;
+    bool lowerBlock;
+  } cases[] = {{40, true}, {196, true}, {197, false}};
+  for (const Case& c : cases) {
+    std::vector<line_str> hs = {HL(0, 4000, 0), HL(0, 4000, 10), HL(0, 4000, 100)};
+    std::vector<line_str> vs = {VL(0, 0, 100), VL(4000, 0, 100)};
+    for (int i = 1; i <= c.posts; ++i) vs.push_back(VL(i * 4000 / (c.posts + 1), 0, 10));
+    lineARRAY h = Lines(hs), v = Lines(vs);
+    uint32_t rc;
+    blockARRAY blocks = Trace(&h, &v, &rc);
+    EXPECT_EQ(0u, rc) << c.posts << " posts: the page goes on";
+    int closed = 0;
+    bool lower = false;
+    for (int i = 0; i < blocks.count; ++i) {
+      closed += blocks.items[i].count == 4;
+      lower |= blocks.items[i].count == 4 && blocks.items[i].points[0].y == 10 && blocks.items[i].points[2].y == 100;
+    }
+    EXPECT_EQ(c.posts + 1 + (c.lowerBlock ? 1 : 0), closed) << c.posts << " posts: the small cells of the top band";
+    EXPECT_EQ(c.lowerBlock, lower) << c.posts << " posts";
+    blockARRAYFree(&blocks);
+    lineARRAYFree(&h);
+    lineARRAYFree(&v);
+  }
 }
 
 // A reduced map with two text columns: rows of ink separated by a white gutter.

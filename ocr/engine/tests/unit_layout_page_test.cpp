@@ -159,6 +159,55 @@ TEST(LayoutPage, AHeadingIsATitleBlock) {
   EXPECT_LT(l.blocks[0].iRect.bottom, Py(700) - 20) << "and on its own";
 }
 
+// A long sheet set like a manual page: running head and foot, two section headings at the margin,
+// then option tags at one indent with a description line at a deeper one, paragraphs 3 points
+// apart. The white margin bands between the paragraphs cross the edges of the body's outline, which
+// so passes more than 30 crossings; the body is still one text block.
+TEST(LayoutPage, AManualPageKeepsItsBodyAcrossAManyCornerOutline) {
+  static const char* kWords[] = {"copy", "files", "and", "directories", "source", "destination", "archive", "preserve",
+                                 "links", "mode", "ownership", "timestamps", "context", "recursive", "force",
+                                 "interactive", "backup", "suffix", "target"};
+  std::mt19937 rng(1);
+  auto words = [&](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += std::string(i ? " " : "") + kWords[rng() % 19];
+    return s;
+  };
+  const double heightPt = 1000;
+  std::string content = PdfTextLines({"CP(1)                User Commands                CP(1)"}, 72, heightPt - 42, 10, "F2");
+  double y = heightPt - 72;
+  content += PdfTextLines({"NAME"}, 72, y, 10, "F4");
+  content += PdfTextLines({"cp - " + words(6)}, 108, y - 12, 10, "F2");
+  y -= 27;
+  content += PdfTextLines({"DESCRIPTION"}, 72, y, 10, "F4");
+  y -= 12;
+  const double firstOption = y;
+  int options = 0;
+  for (; y >= 80; y -= 27, ++options) {
+    content += PdfTextLines({std::string("--") + kWords[rng() % 19] + "-" + kWords[rng() % 19]}, 108, y, 10, "F4");
+    content += PdfTextLines({words(3 + (int)(rng() % 9))}, 144, y - 12, 10, "F2");
+  }
+  const double lastOption = y + 27;
+  content += PdfTextLines({"GNU coreutils 9.1          2022          1"}, 72, 40, 10, "F2");
+  GreyPage page;
+  ASSERT_TRUE(RenderPdfPage(content, 300, &page, 595, heightPt));
+  Layout l = Analyze(page);
+  ASSERT_EQ(0, l.rc);
+  auto row = [&](double pt) { return (int)((heightPt - pt) * 300 / 72); };
+  auto covered = [&](double xPt, double yPt) {
+    for (const TOCRBlockInfo& b : l.blocks)
+      if (Inside(b.iRect, Px(xPt), row(yPt))) return true;
+    return false;
+  };
+  EXPECT_GE(options, 30);
+  EXPECT_TRUE(covered(75, heightPt - 39)) << "the running head";
+  EXPECT_TRUE(covered(75, 43)) << "the running foot";
+  EXPECT_TRUE(covered(110, heightPt - 80)) << "the name section";
+  EXPECT_TRUE(covered(112, firstOption + 3)) << "the first option";
+  EXPECT_TRUE(covered(150, (firstOption + lastOption) / 2 - 9)) << "an option half way down";
+  EXPECT_TRUE(covered(148, lastOption - 9)) << "the last description line";
+}
+
 TEST(LayoutPage, SmallBlankAndHostilePages) {
   struct Case {
     int width, height;

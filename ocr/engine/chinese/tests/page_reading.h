@@ -16,13 +16,30 @@
 #include "em_ocrapi.h"
 #include "text_setter.h"
 
-// An engine with one language active; null when it cannot be made (MVOCR_ExitEngine releases it).
-inline void* OpenEngine(int language) {
+// The interface calls a page is read through: those of the linked library, or those of another build
+// of it that a benchmark loaded beside it.
+struct MvocrCalls {
+  int (*initialize)(void**, TOCRCancelFunc) = MVOCR_InitializeEngine;
+  int (*setLanguage)(void*, const int*) = MVOCR_SetActiveLanguage;
+  int (*layout)(void*, const unsigned char*, int, int, TColorType, int, unsigned char**, TOCRBlockInfo**,
+                int*) = MVOCR_LayoutAnalyze;
+  int (*recognise)(void*, unsigned char*, TOCRRecognizeSetting, TOCRBlockInfo*, int*, TOCRTextRgn**, int*,
+                   TOCRProgressFunc) = MVOCR_Recognize;
+  int (*recogniseBlock)(void*, const unsigned char*, int, int, TColorType, TOCRLayoutBlockInfo, int, TOCRTextRgn**,
+                        int*, TOCRProgressFunc) = MVOCR_RecognizeBlock;
+  void (*freeBlocks)(void*) = MVOCR_FreeBlocks;
+  void (*freeBinImage)(unsigned char*) = MVOCR_FreeBinImage;
+  void (*freeTextRgns)(TOCRTextRgn*, int) = MVOCR_FreeTextRgns;
+  void (*exit)(void*) = MVOCR_ExitEngine;
+};
+
+// An engine with one language active; null when it cannot be made (calls.exit releases it).
+inline void* OpenEngine(int language, const MvocrCalls& calls = MvocrCalls()) {
   void* engine = nullptr;
-  if (MVOCR_InitializeEngine(&engine, nullptr) != OCR_OK) return nullptr;
+  if (calls.initialize(&engine, nullptr) != OCR_OK) return nullptr;
   const int languages[] = {language, OCR_LANG_END};
-  if (MVOCR_SetActiveLanguage(engine, languages) != OCR_OK) {
-    MVOCR_ExitEngine(engine);
+  if (calls.setLanguage(engine, languages) != OCR_OK) {
+    calls.exit(engine);
     return nullptr;
   }
   return engine;
@@ -95,35 +112,56 @@ struct PageReading {
   std::string bytes;
 };
 
+// The bytes of recognised regions, a line per text line, a blank line between regions.
+inline void AppendRegionBytes(const TOCRTextRgn* regions, int count, PageReading* r) {
+  r->regions = count;
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) r->bytes += "\n";
+    for (int l = 0; l < regions[i].nLineNum; ++l) {
+      ++r->lines;
+      const TOCRTextLine& line = regions[i].pLines[l];
+      for (int c = 0; c < line.nCharNum; ++c) AppendCodeBytes(line.pCodes[c], &r->bytes);
+      r->bytes += "\n";
+    }
+  }
+}
+
 inline PageReading ReadGreyPage(void* engine, const std::vector<uint8_t>& grey, int width, int height,
-                                int deskew = 0, int autoRotate = 0, int forceLayout = -1) {
+                                int deskew = 0, int autoRotate = 0, int forceLayout = -1,
+                                const MvocrCalls& calls = MvocrCalls()) {
   PageReading r;
   unsigned char* bin = nullptr;
   TOCRBlockInfo* blocks = nullptr;
   int count = 0;
-  r.layoutResult = MVOCR_LayoutAnalyze(engine, grey.data(), width, height, OCR_COLOR_GRAY, deskew, &bin, &blocks, &count);
+  r.layoutResult = calls.layout(engine, grey.data(), width, height, OCR_COLOR_GRAY, deskew, &bin, &blocks, &count);
   if (r.layoutResult != OCR_OK) return r;
   // A caller that knows the direction of its text may set it on the blocks.
   if (forceLayout >= 0)
     for (int i = 0; i < count; ++i) blocks[i].nLayoutType = forceLayout;
   TOCRRecognizeSetting setting = {autoRotate, 0, 0, 0};
   TOCRTextRgn* regions = nullptr;
-  r.recogniseResult = MVOCR_Recognize(engine, bin, setting, blocks, &count, &regions, &r.rotation, nullptr);
+  r.recogniseResult = calls.recognise(engine, bin, setting, blocks, &count, &regions, &r.rotation, nullptr);
   if (r.recogniseResult == OCR_OK && regions) {
-    r.regions = count;
-    for (int i = 0; i < count; ++i) {
-      if (i > 0) r.bytes += "\n";
-      for (int l = 0; l < regions[i].nLineNum; ++l) {
-        ++r.lines;
-        const TOCRTextLine& line = regions[i].pLines[l];
-        for (int c = 0; c < line.nCharNum; ++c) AppendCodeBytes(line.pCodes[c], &r.bytes);
-        r.bytes += "\n";
-      }
-    }
-    MVOCR_FreeTextRgns(regions, count);
+    AppendRegionBytes(regions, count, &r);
+    calls.freeTextRgns(regions, count);
   }
-  MVOCR_FreeBinImage(bin);
-  MVOCR_FreeBlocks(blocks);
+  calls.freeBinImage(bin);
+  calls.freeBlocks(blocks);
+  return r;
+}
+
+// One horizontal text block of a grey page read through MVOCR_RecognizeBlock (binarised with it).
+inline PageReading ReadGreyBlock(void* engine, const std::vector<uint8_t>& grey, int width, int height,
+                                 const TOCRRECT& box, const MvocrCalls& calls = MvocrCalls()) {
+  PageReading r;
+  TOCRLayoutBlockInfo block = {box, 0, 0, 0};
+  TOCRTextRgn* region = nullptr;
+  r.recogniseResult = calls.recogniseBlock(engine, grey.data(), width, height, OCR_COLOR_GRAY, block, 0, &region,
+                                           &r.rotation, nullptr);
+  if (r.recogniseResult == OCR_OK && region) {
+    AppendRegionBytes(region, 1, &r);
+    calls.freeTextRgns(region, 1);
+  }
   return r;
 }
 

@@ -1,6 +1,7 @@
 // The second recognition round: stretches read without classification, the choice between keeping a
 // stretch whole and splitting it, suspect characters replaced in their word, the splitting step's
-// contract with the right-to-left split, and the services of the letter splitting it relies on.
+// contract with the right-to-left split and what its pieces teach the page, and the services of the
+// letter splitting it relies on.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "cut_fixtures.h"
+#include "eng20_api.h"
 #include "eng20_fixtures.h"
 #include "letter_split.h"
 #include "second_round.h"
@@ -205,8 +207,9 @@ TEST(SecondRound, UnreadableStretchLeavesOneTilde) {
 
 // ---- The splitting step against a scripted right-to-left split ----
 
-// Splits a whole into its left and right halves (as the real split appends pieces: left to right).
-int SplitInHalves(CSegData* whole, ENG20Array& pieces, TGlobalData*) {
+// Cuts a whole into its left and right halves (as the real split appends pieces: left to right) reading
+// left and right; confident halves also read with distance and measure 10 and carry a feature.
+void AppendHalves(CSegData* whole, ENG20Array& pieces, uint16_t left, uint16_t right, bool confident) {
   DeleteCSplitLineArray(whole->splitLines);
   whole->splitLines = nullptr;
   const int mid = (whole->box.left + whole->box.right) / 2;
@@ -214,12 +217,31 @@ int SplitInHalves(CSegData* whole, ENG20Array& pieces, TGlobalData*) {
     CSegData* p = (CSegData*)malloc(sizeof(CSegData));
     CSegDataInit(p);
     p->box = whole->box;
-    if (k == 0) p->box.right = (int16_t)mid;
-    else p->box.left = (int16_t)(mid + 1);
-    p->code[0] = k == 0 ? 'r' : 'n';
+    if (k == 0)
+      p->box.right = (int16_t)mid;
+    else
+      p->box.left = (int16_t)(mid + 1);
+    p->code[0] = k == 0 ? left : right;
     p->count = 1;
+    if (confident) {
+      p->dist[0] = 10;
+      p->measure = 10;
+      p->inkTop = whole->inkTop;
+      p->inkBottom = whole->inkBottom;
+      memset(p->feature, 100, sizeof(p->feature));
+    }
     ArrayAdd(&pieces, p);
   }
+}
+
+int SplitInHalves(CSegData* whole, ENG20Array& pieces, TGlobalData*) {
+  AppendHalves(whole, pieces, 'r', 'n', false);
+  return 1;
+}
+
+// Two confident 'z' halves, each good enough to pass the learning thresholds.
+int SplitIntoConfidentZ(CSegData* whole, ENG20Array& pieces, TGlobalData*) {
+  AppendHalves(whole, pieces, 'z', 'z', true);
   return 1;
 }
 
@@ -277,6 +299,61 @@ TEST(SecondRound, SplitContract) {
     }
     CSegDataArrayFreeItem(&result);
     ArrayTerm(&result);
+  }
+}
+
+int LearnedSamples(TGlobalData* g) {
+  int total = 0;
+  for (int i = 0; i < ENG20_LEARN_CODES; ++i) total += g->learnCount[i];
+  return total;
+}
+
+// A ring of 14 x 24 pixels at column left, which the built-in databases read as a confident 'O'.
+void DrawRing(BitImage& im, int left) {
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 14; ++x) {
+      const double dx = (x - 6.5) / 5.5, dy = (y - 13.0) / 7.0, ix = (x - 6.5) / 3.3, iy = (y - 13.0) / 4.8;
+      if (dx * dx + dy * dy <= 1.0 && ix * ix + iy * iy > 1.0) im.Set(left + x, y);
+    }
+}
+
+struct LearnCase {
+  const char* name;
+  int rings;  // components of the stretch, side by side
+  ENG20SplitFn split;
+  const char* text;
+  int learned;
+};
+
+TEST(SecondRound, PiecesOfASplitTeachNothing) {
+  const LearnCase cases[] = {
+      {"a whole component read well teaches the page", 1, NoSplit, "O", 1},
+      {"the confident pieces of a split teach nothing", 2, SplitIntoConfidentZ, "zz", 0},
+  };
+  for (const LearnCase& c : cases) {
+    TGlobalData* g = nullptr;
+    ENG20LangList english = {{0, 0, 0}, 0};
+    ASSERT_EQ(0, MV_ENG20_Init(&g, english)) << c.name;
+    g->suspectImages = (ENG20Array*)malloc(sizeof(ENG20Array));
+    ArrayInit(g->suspectImages, 50, 50);
+    for (int i = 0; i < 4; ++i) g->lineMetrics[i] = -2;
+    const int width = 18 * c.rings;
+    BitImage im(width, 24);
+    for (int k = 0; k < c.rings; ++k) DrawRing(im, 18 * k);
+    uint8_t* block = (uint8_t*)calloc(im.bits.size() + 1 + (size_t)c.rings, 1);
+    memcpy(block, im.bits.data(), im.bits.size());
+    block[im.bits.size()] = (uint8_t)c.rings;
+    ArrayAdd(g->suspectImages, block);
+    std::vector<_charinfo> out(128);
+    const int n =
+        WordRecSecRoundWith(0, Rect(100, 50, width, 24), (char*)out.data(), Rect(100, 20, 200, 24), g, c.split);
+    std::string text;
+    for (int i = 0; i < n; ++i) text += (char)out[i].code[0];
+    EXPECT_EQ(text, c.text) << c.name;
+    EXPECT_EQ(LearnedSamples(g), c.learned) << c.name;
+    DeleteCSuspectImgArray(g->suspectImages);
+    g->suspectImages = nullptr;
+    MV_ENG20_Term(g);
   }
 }
 

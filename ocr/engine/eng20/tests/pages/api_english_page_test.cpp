@@ -26,15 +26,6 @@ eng20pages::TestPage RenderEnglish(const char* font) {
   return page;
 }
 
-// Grey rows (0 ink, 255 paper) of a packed page.
-std::vector<uint8_t> Grey(const eng20pages::TestPage& page) {
-  std::vector<uint8_t> grey((size_t)page.width * page.height, 255);
-  for (int y = 0; y < page.height; ++y)
-    for (int x = 0; x < page.width; ++x)
-      if (page.Ink(x, y)) grey[(size_t)y * page.width + x] = 0;
-  return grey;
-}
-
 std::string RegionText(const TOCRTextRgn* regions, int count) {
   std::string s;
   for (int r = 0; r < count; ++r)
@@ -53,7 +44,7 @@ TEST(EnglishPage, LaidOutAndRecognisedThroughTheInterface) {
   const int english[] = {101, -1};
   ASSERT_EQ(0, MVOCR_SetActiveLanguage(handle, english));
   const eng20pages::TestPage page = RenderEnglish("/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf");
-  const std::vector<uint8_t> grey = Grey(page);
+  const std::vector<uint8_t> grey = eng20pages::GreyPage(page);
   unsigned char* bin = nullptr;
   TOCRBlockInfo* blocks = nullptr;
   int count = 0;

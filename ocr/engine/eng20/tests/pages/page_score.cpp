@@ -1,6 +1,8 @@
 // Scoring of recognised text against a rendered page's truth.
 #include "page_score.h"
 
+#include <stdint.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -80,6 +82,55 @@ double WordErrorRate(const std::string& truth, const std::string& read) {
   const std::vector<std::string> t = Words(truth), r = Words(read);
   if (t.empty()) return r.empty() ? 0 : 1;
   return (double)Levenshtein(t, r) / (double)t.size();
+}
+
+bool IsAccentedLetter(unsigned char c) {
+  if (c == 0x8A || c == 0x9A || c == 0x8E || c == 0x9E || c == 0x9F) return true;
+  if (c < 0xC0 || c == 0xD7 || c == 0xF7) return false;
+  return c != 0xDF && c != 0xC6 && c != 0xE6 && c != 0xD0 && c != 0xF0 && c != 0xDE && c != 0xFE;
+}
+
+AccentedCount AccentedLettersRead(const std::string& truth, const std::string& read) {
+  const std::string t = CollapseBlanks(truth), r = CollapseBlanks(read);
+  AccentedCount count;
+  for (char c : t) count.letters += IsAccentedLetter((unsigned char)c);
+  if (!count.letters || r.empty()) return count;
+  // The way back from the table's corner needs the step of every cell (a byte each: some 25 MB for a
+  // page of 5,000 characters); the costs need only two rows.
+  const size_t n = t.size(), m = r.size();
+  std::vector<uint8_t> step((n + 1) * (m + 1));  // 0 pair, 1 truth letter dropped, 2 letter inserted
+  std::vector<int> prev(m + 1), cur(m + 1);
+  for (size_t j = 0; j <= m; ++j) {
+    prev[j] = (int)j;
+    step[j] = 2;
+  }
+  for (size_t i = 1; i <= n; ++i) {
+    cur[0] = (int)i;
+    step[i * (m + 1)] = 1;
+    for (size_t j = 1; j <= m; ++j) {
+      const int pair = prev[j - 1] + (t[i - 1] == r[j - 1] ? 0 : 1), drop = prev[j] + 1, insert = cur[j - 1] + 1;
+      uint8_t s = 0;
+      int best = pair;
+      if (drop < best) best = drop, s = 1;
+      if (insert < best) best = insert, s = 2;
+      cur[j] = best;
+      step[i * (m + 1) + j] = s;
+    }
+    std::swap(prev, cur);
+  }
+  for (size_t i = n, j = m; i > 0;) {
+    const uint8_t s = j == 0 ? 1 : step[i * (m + 1) + j];
+    if (s == 0) {
+      count.exact += t[i - 1] == r[j - 1] && IsAccentedLetter((unsigned char)t[i - 1]);
+      --i;
+      --j;
+    } else if (s == 1) {
+      --i;
+    } else {
+      --j;
+    }
+  }
+  return count;
 }
 
 }  // namespace eng20pages

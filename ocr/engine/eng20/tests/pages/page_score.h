@@ -20,6 +20,16 @@ int EditDistance(const std::string& a, const std::string& b);
 double CharErrorRate(const std::string& truth, const std::string& read);
 double WordErrorRate(const std::string& truth, const std::string& read);
 
+// Accented letters of code page 1252: the letters above 0x7F that carry a mark (À..ÿ, Š, š, Ž, ž, Ÿ),
+// not ß, æ, Æ, œ, Œ, ð, Ð, þ, Þ, which are letters of their own, nor × and ÷.
+bool IsAccentedLetter(unsigned char code);
+// The accented letters of the truth, and how many of them a least-cost alignment of the collapsed
+// texts pairs with the same code in the reading.
+struct AccentedCount {
+  long letters = 0, exact = 0;
+};
+AccentedCount AccentedLettersRead(const std::string& truth, const std::string& read);
+
 }  // namespace eng20pages
 
 #endif

@@ -68,3 +68,26 @@ TEST(Eng20PageScore, CerAgreesWithPythonLevenshtein) {
   EXPECT_DOUBLE_EQ(0.4, eng20pages::WordErrorRate("the quick  brown fox jumps", "the quack brown\nfox"));
   EXPECT_DOUBLE_EQ(0.0, eng20pages::CharErrorRate(" a  b\n", "a b"));
 }
+
+// Accented letters read right: only those the alignment pairs with the same code count, whatever
+// else the reading drops or adds around them (code page 1252 bytes).
+TEST(Eng20PageScore, AccentedLettersCountedThroughTheAlignment) {
+  struct Case {
+    const char* truth;
+    const char* read;
+    long letters, exact;
+  } cases[] = {
+      {"d\xE9j\xE0 vu", "d\xE9j\xE0 vu", 2, 2},        // déjà vu
+      {"d\xE9j\xE0 vu", "dej\xE0  vu", 2, 1},           // é read as e
+      {"d\xE9j\xE0 vu", "xd\xE9ja", 2, 1},              // a letter inserted before, à read as a
+      {"Stra\xDF" "e \xFC" "ber", "Strasse uber", 1, 0},  // ß is not an accented letter
+      {"\xC6 \xD7 \x9F", "\xC6 \xD7 \x9F", 1, 1},  // Æ and × are not, Ÿ is
+      {"\xF6", "", 1, 0},
+      {"plain", "plan", 0, 0},
+  };
+  for (const Case& c : cases) {
+    const eng20pages::AccentedCount n = eng20pages::AccentedLettersRead(c.truth, c.read);
+    EXPECT_EQ(c.letters, n.letters) << c.truth;
+    EXPECT_EQ(c.exact, n.exact) << c.truth << " / " << c.read;
+  }
+}

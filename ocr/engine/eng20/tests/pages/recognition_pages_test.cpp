@@ -91,6 +91,43 @@ TEST(Eng20Recognition, RenderedEnglishPageReadsAsItsText) {
   }
 }
 
+// With Pinyin loaded a page of tone letters leaves the engine as letters followed by their marks (the
+// renderer's truth holds the engine's Pinyin classes).
+TEST(Eng20Recognition, PinyinPageLeavesAsLetterAndMark) {
+  // Every tone letter once: a o e i u and u-umlaut in the four tones.
+  const std::string line = "m\u0101 m\u00E1 m\u01CE m\u00E0 b\u014D p\u00F3 f\u01D2 m\u00F2 d\u0113 t\u00E9 n\u011B "
+                           "l\u00E8 y\u012B q\u00ED x\u01D0 j\u00EC w\u016B c\u00FA s\u01D4 r\u00F9 l\u01D6 "
+                           "l\u01D8 n\u01DA l\u01DC";
+  const std::string written = "ma- ma/ ma^ ma` bo- po/ fo^ mo` de- te/ ne^ le` yi- qi/ xi^ ji` wu- cu/ su^ ru` lv- "
+                              "lv/ nv^ lv`";
+  RenderOptions o;
+  o.fontFile = kCarlito;
+  o.pointSize = 12;
+  o.pageWidthPt = 420;
+  o.pageHeightPt = 200;
+  o.marginPt = 24;
+  o.languages = {"en", "pinyin"};
+  TestPage page;
+  std::string error;
+  ASSERT_TRUE(eng20pages::RenderTestPage(line + "\n" + line, o, &page, &error)) << error;
+  const std::string truth = eng20pages::PlainText(page);
+  ASSERT_GE(truth.size(), 4u);
+  EXPECT_EQ(truth.substr(0, 4), std::string("m\x00 m", 4));
+  TGlobalData* g = nullptr;
+  ASSERT_EQ(0, MV_ENG20_Init(&g, ENG20LangList{{ENG20_LANG_PINYIN, 0, 0}, 1}));
+  _recblock block = BlockOf(page);
+  _regioninfo* regions = MV_ENG20_RECOGIMG_ENGSTR(g, page.bits.data(), page.width, page.height, &block, nullptr, nullptr);
+  ASSERT_NE(nullptr, regions);
+  const std::string read = eng20pages::RegionsText(regions);
+  for (char c : read)
+    if (c != '\n') EXPECT_GE((unsigned char)c, 32) << read;
+  const double cer = eng20pages::CharErrorRate(written + " " + written, read);
+  printf("CER %.2f %%\n%s\n", 100 * cer, read.c_str());
+  EXPECT_LT(cer, 0.1) << read;
+  MV_ENG20_FREERGNINFO_ENGSTR(regions);
+  MV_ENG20_Term(g);
+}
+
 // The page driver's cases: nothing to read, cancel after the first line, and the progress reported for
 // short and long pages (each run is checked for leaks by the sanitizer build).
 TEST(Eng20Drivers, PageCases) {

@@ -55,6 +55,7 @@ const std::map<std::string, const char*>& LanguageLetters() {
       {"da", "æøåÆØÅ"},
       {"no", "æøåÆØÅ"},
       {"fi", "äöåÄÖÅ"},
+      {"pinyin", "āáǎàōóǒòēéěèīíǐìūúǔùǖǘǚǜü"},
   };
   return letters;
 }
@@ -92,6 +93,10 @@ uint8_t ToCp1252(iconv_t cd, char32_t c) {
   return (uint8_t)out[0];
 }
 
+// Tone letters by vowel (a o e i u u-umlaut) and tone (macron, acute, caron, grave).
+const char32_t kToned[6][4] = {{0x101, 0xE1, 0x1CE, 0xE0}, {0x14D, 0xF3, 0x1D2, 0xF2}, {0x113, 0xE9, 0x11B, 0xE8},
+                               {0x12B, 0xED, 0x1D0, 0xEC}, {0x16B, 0xFA, 0x1D4, 0xF9}, {0x1D6, 0x1D8, 0x1DA, 0x1DC}};
+
 // A small deterministic generator: the same seed gives the same page everywhere.
 struct Random {
   uint64_t s;
@@ -122,6 +127,19 @@ struct Layout {
 
 }  // namespace
 
+uint8_t PinyinClass(char32_t c) {
+  for (int v = 0; v < 6; ++v)
+    for (int t = 0; t < 4; ++t)
+      if (kToned[v][t] == c) return (uint8_t)(v < 5 ? 4 * v + t : 26 + t);
+  return c == 0xFC ? 30 : 0xFF;
+}
+
+char32_t PinyinLetter(int cls) {
+  if (cls >= 0 && cls < 20) return kToned[cls / 4][cls % 4];
+  if (cls >= 26 && cls <= 29) return kToned[5][cls - 26];
+  return cls == 30 ? 0xFC : 0;
+}
+
 bool RenderTestPage(const std::string& utf8, const RenderOptions& o, TestPage* page, std::string* error) {
   auto fail = [&](const std::string& m) {
     if (error) *error = m;
@@ -149,6 +167,7 @@ bool RenderTestPage(const std::string& utf8, const RenderOptions& o, TestPage* p
     std::u32string extra;
     if (DecodeUtf8(it->second, &extra)) allowed.insert(extra.begin(), extra.end());
   }
+  const bool pinyin = std::find(o.languages.begin(), o.languages.end(), "pinyin") != o.languages.end();
   iconv_t toCp = iconv_open("CP1252", "UTF-32LE");
   if (toCp == (iconv_t)-1) {
     hb_font_destroy(hbFont);
@@ -169,8 +188,10 @@ bool RenderTestPage(const std::string& utf8, const RenderOptions& o, TestPage* p
       inWord = false;
       continue;
     }
-    uint8_t code = allowed.count(c) ? ToCp1252(toCp, c) : 0;
-    if (!code || !FT_Get_Char_Index(face, c)) continue;
+    // A Pinyin class may be 0, so it is told apart from "no code" by its own test.
+    const uint8_t pinyinClass = pinyin ? PinyinClass(c) : 0xFF;
+    const uint8_t code = pinyinClass != 0xFF ? pinyinClass : allowed.count(c) ? ToCp1252(toCp, c) : 0;
+    if ((!code && pinyinClass == 0xFF) || !FT_Get_Char_Index(face, c)) continue;
     if (!inWord) paragraphs.back().emplace_back();
     inWord = true;
     paragraphs.back().back().push_back((int)kept.size());
@@ -451,6 +472,14 @@ bool TestPage::WriteTruth(const std::string& path) const {
   std::string t = TruthText();
   bool ok = fwrite(t.data(), 1, t.size(), f) == t.size();
   return fclose(f) == 0 && ok;
+}
+
+std::vector<uint8_t> GreyPage(const TestPage& page) {
+  std::vector<uint8_t> grey((size_t)page.width * page.height, 255);
+  for (int y = 0; y < page.height; ++y)
+    for (int x = 0; x < page.width; ++x)
+      if (page.Ink(x, y)) grey[(size_t)y * page.width + x] = 0;
+  return grey;
 }
 
 std::vector<int> LabelInk(const TestPage& page, const Box& b, std::vector<int>* sizes) {

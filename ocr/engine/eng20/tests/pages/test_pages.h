@@ -30,7 +30,8 @@ struct RenderOptions {
   double tracking = 0;                           // extra advance after each glyph, 1/1000 em (negative: touching)
   bool ligatures = true;
   // Languages whose letters the page may hold ("en", "fr", "de", "es", "it", "pt", "nl", "sv", "da",
-  // "no", "fi"); other characters are left out of the page and of the truth.
+  // "no", "fi", and "pinyin": the tone letters, whose truth codes are the engine's internal Pinyin
+  // classes); other characters are left out of the page and of the truth.
   std::vector<std::string> languages{"en"};
   // Degradations, all driven by the seed.
   uint32_t seed = 1;
@@ -41,7 +42,7 @@ struct RenderOptions {
 };
 
 struct TruthChar {
-  uint8_t code = 0;  // code page 1252
+  uint8_t code = 0;  // code page 1252, or the internal class of a Pinyin letter (below 32)
   Box ink;           // shared by the letters of one ligature glyph
   Box alone;         // ink box of its glyph drawn alone, before degradation
 };
@@ -72,6 +73,14 @@ struct TestPage {
   bool WritePbm(const std::string& path) const;
   bool WriteTruth(const std::string& path) const;
 };
+
+// The page as grey rows of width bytes (0 ink, 255 paper), as grey-page callers hand it over.
+std::vector<uint8_t> GreyPage(const TestPage& page);
+
+// The engine's internal class of a Pinyin letter (a o e i u in the four tones 0-19, u-umlaut in them
+// 26-29, without a tone 30), 0xFF for any other character; and the letter of a class, 0 for none.
+uint8_t PinyinClass(char32_t c);
+char32_t PinyinLetter(int cls);
 
 // false with a message when the font cannot be opened, the text is not UTF-8 or nothing is drawn.
 bool RenderTestPage(const std::string& utf8, const RenderOptions& options, TestPage* page, std::string* error);

@@ -85,6 +85,14 @@ uint8_t* SplitEngine::Buffer(int w, int h) {
   return buffer;
 }
 
+std::vector<std::string> Blocks(int width, const std::vector<std::vector<int>>& blocks) {
+  std::vector<std::string> rows(24, std::string((size_t)width, '.'));
+  for (const std::vector<int>& b : blocks)
+    for (int y = b[1]; y <= b[3]; ++y)
+      for (int x = b[0]; x <= b[2]; ++x) rows[(size_t)y][(size_t)x] = '#';
+  return rows;
+}
+
 CutSeg::CutSeg(const std::vector<std::string>& rows, const std::vector<int>& cols, const std::vector<uint32_t>& flags,
                const std::vector<int>& lowers)
     : d(rows) {

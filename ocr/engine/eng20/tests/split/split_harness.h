@@ -41,6 +41,9 @@ struct SplitEngine {
   uint8_t* Buffer(int w, int h);
 };
 
+// Rows of a 24-row segment `width` wide with ink at columns l..r of rows t..b for each given {l, t, r, b}.
+std::vector<std::string> Blocks(int width, const std::vector<std::vector<int>>& blocks);
+
 // A drawn segment with cut lines: line k at column cols[k] (every row left of it the left part) with
 // status flags[k], upper row 0 and lower row lowers[k].
 struct CutSeg {

@@ -6,15 +6,6 @@
 
 namespace {
 
-// Rows of a 24-row segment `width` wide with ink at columns l..r of rows t..b for each given block.
-std::vector<std::string> Blocks(int width, const std::vector<std::vector<int>>& blocks) {
-  std::vector<std::string> rows(24, std::string((size_t)width, '.'));
-  for (const std::vector<int>& b : blocks)
-    for (int y = b[1]; y <= b[3]; ++y)
-      for (int x = b[0]; x <= b[2]; ++x) rows[(size_t)y][(size_t)x] = '#';
-  return rows;
-}
-
 struct FlatCase {
   const char* name;
   std::vector<int> mark;  // the word's mark, empty for none
