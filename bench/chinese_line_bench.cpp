@@ -398,6 +398,10 @@ int main(int argc, char** argv) {
   int64_t oursChars = 0, peerChars = 0, peerEdits = 0;
   std::vector<int> whole, halves, merges;
   int compared = 0, belowHalf = 0, belowMerge = 0;
+  // Where a whole character does not score below its left half: equal distances, and halves lower
+  // than a whole that the narrow-piece rule holds at 80 while the half is read as a symbol class.
+  int halfTies = 0, halfTies80 = 0, halfLowerNarrow = 0, halfLowerSymbol = 0;
+  std::map<int, int> halfLosers;  // by class
   int cwLines = 0, cwWithin = 0, cwWithinPlain = 0, lines255 = 0, longest = 0;
   double wErrChosen = 0, wErrWritten = 0;
   int wLines = 0;
@@ -457,6 +461,10 @@ int main(int argc, char** argv) {
           const int x0 = a.wLeft, x1 = a.wLeft + a.sWidth - 1;
           const int d = GetRecogDisEx(engine, 0, x0, x1, line.realTop, line.realBottom, w);
           const int h = GetRecogDisEx(engine, 0, x0, x0 + a.sWidth / 2 - 1, line.realTop, line.realBottom, w);
+          const bool halfSymbol = w->wRecogArea[0] != 0xFFFF && w->wRecogArea[0] >= 0x256a;
+          if (d == h) ++halfTies, halfTies80 += d == 80;
+          if (h < d) halfLowerNarrow += d == 80, halfLowerSymbol += halfSymbol;
+          if (h <= d) ++halfLosers[line.truth[k]];
           const int m = GetRecogDisEx(engine, 0, x0, b.wLeft + b.sWidth - 1, line.realTop, line.realBottom, w);
           whole.push_back(d);
           halves.push_back(h);
@@ -534,6 +542,21 @@ int main(int argc, char** argv) {
          Percentile(halves, 50), Percentile(halves, 5), Percentile(merges, 50), Percentile(merges, 5));
   printf("whole below its left half: %.2f %%; whole below the merge with the next: %.2f %%\n",
          100.0 * belowHalf / std::max(1, compared), 100.0 * belowMerge / std::max(1, compared));
+  printf("not below the left half: %d equal (%d of them both 80), %d with the half lower (whole held at 80: %d, half read"
+         " as a symbol class: %d); most frequent characters:",
+         halfTies, halfTies80, compared - belowHalf - halfTies,
+         halfLowerNarrow, halfLowerSymbol);
+  {
+    std::vector<std::pair<int, int>> order;
+    for (const auto& e : halfLosers) order.push_back({-e.second, e.first});
+    std::sort(order.begin(), order.end());
+    for (size_t i = 0; i < order.size() && i < 12; ++i) {
+      const int cls = order[i].second;
+      if (cls >= 0 && cls < MP50_CLASS_COUNT && g_pwmp50ChnUni[cls]) printf(" %s %d", Utf8(std::u32string(1, g_pwmp50ChnUni[cls])).c_str(), -order[i].first);
+      else printf(" class %d: %d", cls, -order[i].first);
+    }
+    printf("\n");
+  }
   std::map<int, int> histogram;
   for (int d : whole) ++histogram[std::min(d / 10, 10)];
   printf("whole-character distances by tens:");

@@ -34,19 +34,6 @@ struct Tally {
 
 double Pct(long a, long b) { return b ? 100.0 * a / b : 0.0; }
 
-void ResetWord(TGlobalData* g) {
-  for (int i = 0; i < 4; ++i) g->lineMetrics[i] = -2;
-  g->lineMetricState = 0;
-  g->regionStyleFlags = 0;  // the style record post-processing hands the round today
-  g->thirdRoundMode = 1;
-  g->italicLine = 0;
-}
-
-bool InitRec(ENG20CNCRec* rec) {
-  memset(rec, 0, sizeof(*rec));
-  return ArrayInit(&rec->components, 50, 50) && ArrayInit(&rec->marks, 50, 50) && ArrayInit(&rec->spare, 50, 50);
-}
-
 // Every touching segment as one suspect character of a word of its own, re-cut as the round does.
 void TouchingSet(TGlobalData* g) {
   std::string error;
@@ -137,11 +124,11 @@ void SerifPages(TGlobalData* g) {
             for (int y = 0; y < H; ++y)
               for (int x = 0; x < W; ++x)
                 if (page.Ink(b.left + x, b.top + y)) packed[(size_t)y * rowBytes + x / 8] |= (uint8_t)(0x80 >> (x & 7));
-            ResetWord(g);
+            ResetForThirdRound(g);
             g->wordTop = 0;
             g->wordBottom = H - 1;
             ENG20CNCRec rec;
-            if (!InitRec(&rec) || !GetBlocks(&rec, packed.data(), W, H, H / 4 + 1, g, 0)) {
+            if (!InitWordRec(&rec) || !GetBlocks(&rec, packed.data(), W, H, H / 4 + 1, g, 0)) {
               FreeCNCRec(&rec);
               continue;
             }

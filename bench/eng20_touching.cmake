@@ -3,4 +3,5 @@
 pkg_check_modules(TESSERACT_TOUCHING REQUIRED IMPORTED_TARGET tesseract)
 add_executable(eng20_touching_bench eng20_touching_bench.cpp)
 target_include_directories(eng20_touching_bench PRIVATE ${PROJECT_SOURCE_DIR}/ocr/engine/eng20)
-target_link_libraries(eng20_touching_bench PRIVATE ocrcore_static eng20_test_pages PkgConfig::TESSERACT_TOUCHING)
+target_link_libraries(eng20_touching_bench PRIVATE ocrcore_static eng20_test_pages eng20_tesseract_peer
+                      PkgConfig::TESSERACT_TOUCHING)

@@ -22,6 +22,7 @@
 #include "heap_count.h"
 #include "page_score.h"
 #include "region_text.h"
+#include "tesseract_peer.h"
 #include "touching_set.h"
 
 using namespace eng20pages;
@@ -46,21 +47,7 @@ long Count(const std::string& text, const char* what) {
 // counted word by word where the reading has the truth's words: a word that differs from its truth only
 // in that pair counts once per place.
 long Confusions(const std::string& truth, const std::string& read, const char* pair, char single) {
-  auto words = [](const std::string& t) {
-    std::vector<std::string> w;
-    std::string cur;
-    for (char c : t) {
-      if (c == ' ' || c == '\n' || c == '\t') {
-        if (!cur.empty()) w.push_back(cur);
-        cur.clear();
-      } else {
-        cur += c;
-      }
-    }
-    if (!cur.empty()) w.push_back(cur);
-    return w;
-  };
-  const std::vector<std::string> t = words(truth), r = words(read);
+  const std::vector<std::string> t = Words(truth), r = Words(read);
   if (t.size() != r.size()) return labs(Count(read, pair) - Count(truth, pair)) + labs(
       (long)std::count(read.begin(), read.end(), single) - (long)std::count(truth.begin(), truth.end(), single));
   long n = 0;
@@ -89,7 +76,7 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<tesseract::TessBaseAPI> tess;
   if (withTesseract) {
-    setenv("OMP_THREAD_LIMIT", "1", 1);
+    KeepTesseractOnOneThread(argv);
     tess.reset(new tesseract::TessBaseAPI());
     if (tess->Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0) {
       fprintf(stderr, "tesseract cannot be started\n");
@@ -124,10 +111,7 @@ int main(int argc, char** argv) {
         for (char c : read) tildes += c == '~';
         double tcer = 0, ts = 0;
         if (tess) {
-          std::vector<uint8_t> grey((size_t)page.width * page.height, 255);
-          for (int y = 0; y < page.height; ++y)
-            for (int x = 0; x < page.width; ++x)
-              if (page.Ink(x, y)) grey[(size_t)y * page.width + x] = 0;
+          const std::vector<uint8_t> grey = GreyPage(page);
           auto t1 = std::chrono::steady_clock::now();
           tess->SetImage(grey.data(), page.width, page.height, 1, page.width);
           tess->SetSourceResolution(tp.dpi);

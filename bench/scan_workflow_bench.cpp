@@ -32,6 +32,7 @@
 #include "bench_pages.h"
 #include "mainwindow/device_user.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/page_write_queue.h"
 
 namespace {
 
@@ -129,6 +130,9 @@ class TimedApplication : public QApplication {
     const char* what = receiver->metaObject()->className();
     const bool result = QApplication::notify(receiver, event);
     const qint64 ms = t.elapsed();
+    if (measuring && trace && ms >= 15)
+      trace->push_back(QString("%1 ms: GUI event %2 ms, %3, event type %4")
+                           .arg(traceClock.elapsed() - ms, 6).arg(ms).arg(what).arg(type));
     if (measuring && ms > longestMs[afterWarmUp]) {
       longestMs[afterWarmUp] = ms;
       longestWhat[afterWarmUp] = QString("%1, event type %2").arg(what).arg(type);
@@ -136,6 +140,9 @@ class TimedApplication : public QApplication {
     return result;
   }
   bool measuring = false;
+  // With SCAN_BENCH_TRACE set: GUI events of 15 ms and more, heartbeat gaps and pages, timestamped.
+  std::vector<QString>* trace = nullptr;
+  QElapsedTimer traceClock;
   int afterWarmUp = 0;  // 1 once the first pages are in
   qint64 longestMs[2] = {0, 0};
   QString longestWhat[2];
@@ -144,7 +151,9 @@ class TimedApplication : public QApplication {
 struct Figures {
   std::vector<double> newImageMs;  // per page, on the scan thread
   std::vector<long> rssKiB;        // after each page, sampled by the heartbeat
-  qint64 firstPageMs = -1, lastPageMs = -1, finishedMs = -1;
+  // lastPageMs: the last page handed over; lastStoredMs: the last page in the cache and announced (pages
+  // may be written behind the scan).
+  qint64 firstPageMs = -1, lastPageMs = -1, lastStoredMs = -1, finishedMs = -1;
   qint64 longestStallMs = 0;
   qint64 longestStallAfterWarmUpMs = 0;  // once the first kWarmUpPages pages are in
   long peakKiB = 0;
@@ -224,6 +233,15 @@ int main(int argc, char** argv) {
   // calls the same slot between two clock readings.
   Figures f;
   std::mutex figuresLock;
+  std::vector<QString> trace;
+  std::mutex traceLock;  // the GUI thread writes the trace's other lines; pages come from other threads
+  auto traceLine = [&](const QString& line) {
+    std::lock_guard<std::mutex> hold(traceLock);
+    trace.push_back(line);
+  };
+  const bool tracing = getenv("SCAN_BENCH_TRACE") != nullptr;
+  std::vector<QString> guiTrace;
+  if (tracing) app.trace = &guiTrace;
   std::atomic<int> pages{0};
   QElapsedTimer clock;
   QObject::disconnect(device, &DeviceUser::newImage, &window, &MainWindow::on_newImage);
@@ -238,9 +256,21 @@ int main(int argc, char** argv) {
         f.newImageMs.push_back(ms);
         if (f.firstPageMs < 0) f.firstPageMs = clock.elapsed();
         f.lastPageMs = clock.elapsed();
+        if (tracing) traceLine(QString("%1 ms: page handed over, on_newImage %2 ms").arg(f.lastPageMs, 6).arg(ms, 0, 'f', 1));
         ++pages;
       },
       Qt::DirectConnection);
+  QObject::connect(
+      &window, &MainWindow::post_new_image, &window,
+      [&](const QString&) {
+        std::lock_guard<std::mutex> hold(figuresLock);
+        f.lastStoredMs = clock.elapsed();
+      },
+      Qt::DirectConnection);
+  if (tracing)
+    QObject::connect(
+        &window, &MainWindow::post_new_image, &window,
+        [&](const QString&) { traceLine(QString("%1 ms: page stored").arg(clock.elapsed(), 6)); }, Qt::DirectConnection);
   std::atomic<bool> finished{false};
   QObject::connect(device, &DeviceUser::scanFinishEvent, &window, [&] {
     f.finishedMs = clock.elapsed();
@@ -252,6 +282,8 @@ int main(int argc, char** argv) {
   QObject::connect(&heartbeat, &QTimer::timeout, [&] {
     const qint64 now = clock.elapsed();
     f.longestStallMs = std::max(f.longestStallMs, now - lastBeat - 10);
+    if (tracing && now - lastBeat - 10 >= 30)
+      traceLine(QString("%1 ms: heartbeat late by %2 ms").arg(lastBeat, 6).arg(now - lastBeat - 10));
     if (pages.load() > kWarmUpPages) app.afterWarmUp = 1;
     if (pages.load() > kWarmUpPages) f.longestStallAfterWarmUpMs = std::max(f.longestStallAfterWarmUpMs, now - lastBeat - 10);
     lastBeat = now;
@@ -263,6 +295,7 @@ int main(int argc, char** argv) {
   QCoreApplication::processEvents();
   const long rssBefore = RssKiB();
   clock.start();
+  app.traceClock.start();
   heartbeat.start(10);
   app.measuring = true;
   window.beginScan(false);
@@ -276,11 +309,16 @@ int main(int argc, char** argv) {
   std::printf("pages received %d of %d, files in the cache %d%s\n", pages.load(), expected, files,
               ok ? "" : " (the scan did not finish in time)");
   if (pages.load() < 2) return 1;
-  const double minutes = (f.lastPageMs - f.firstPageMs) / 60000.0;
-  std::printf("pages a minute (first to last page): %.1f\n", (pages.load() - 1) / minutes);
-  std::printf("pages a minute (start to last page): %.1f\n", pages.load() * 60000.0 / f.lastPageMs);
+  // The scan is done for the user once its last page is stored, whether or not it was written behind.
+  const qint64 lastMs = std::max(f.lastPageMs, f.lastStoredMs);
+  const double minutes = (lastMs - f.firstPageMs) / 60000.0;
+  std::printf("pages a minute (first to last page stored): %.1f\n", (pages.load() - 1) / minutes);
+  std::printf("pages a minute (start to last page stored): %.1f (last page handed over at %lld ms, stored at %lld ms)\n",
+              pages.load() * 60000.0 / lastMs, static_cast<long long>(f.lastPageMs),
+              static_cast<long long>(f.lastStoredMs));
   if (peerPagesAMinute > 0)
-    std::printf("ratio to scanimage: %.2f (start to last page)\n", pages.load() * 60000.0 / f.lastPageMs / peerPagesAMinute);
+    std::printf("ratio to scanimage: %.2f (start to last page stored)\n", pages.load() * 60000.0 / lastMs / peerPagesAMinute);
+  std::printf("pages written behind the scan at most at once: %zu\n", window.m_scan.m_pageQueue->peakPending());
   std::printf("on_newImage per page: median %.1f ms, 90%% %.1f ms, max %.1f ms\n", Percentile(f.newImageMs, 0.5),
               Percentile(f.newImageMs, 0.9), Percentile(f.newImageMs, 1.0));
   std::printf("on_post_new_image per page (GUI thread): median %.1f ms, 90%% %.1f ms, max %.1f ms\n",
@@ -297,6 +335,11 @@ int main(int argc, char** argv) {
                                   f.newImageMs.end());
   std::printf("on_newImage after the first %d pages: median %.1f ms, max %.1f ms\n", kWarmUpPages,
               Percentile(later, 0.5), Percentile(later, 1.0));
+  if (tracing) {
+    trace.insert(trace.end(), guiTrace.begin(), guiTrace.end());
+    std::sort(trace.begin(), trace.end());
+    for (const QString& line : trace) std::printf("  %s\n", qPrintable(line));
+  }
   auto at = [&](size_t page) { return f.rssKiB.empty() ? 0L : f.rssKiB[std::min(page, f.rssKiB.size()) - 1]; };
   std::printf("memory (RSS): before %.1f MiB, after page 20 %.1f MiB, after page %d %.1f MiB, peak %.1f MiB\n",
               rssBefore / 1024.0, at(20) / 1024.0, pages.load(), at(f.rssKiB.size()) / 1024.0, f.peakKiB / 1024.0);

@@ -2,3 +2,6 @@
 # searchable_scan_bench.sh); included by bench/CMakeLists.txt.
 add_executable(searchable_scan_bench ${CMAKE_CURRENT_LIST_DIR}/searchable_scan_bench.cpp)
 target_link_libraries(searchable_scan_bench PRIVATE WexaImgProc WexaImgFmt WexaBase Threads::Threads)
+# The engine's own reading of a page, beside which the documents' text layers are judged.
+add_executable(searchable_page_text ${CMAKE_CURRENT_LIST_DIR}/searchable/page_text.cpp)
+target_link_libraries(searchable_page_text PRIVATE wexa_page_recognition WexaImgFmt WexaBase)

@@ -107,13 +107,17 @@ MODELS_PACKAGES=(python3-jieba opencc
 CORPUS_PACKAGES=(texlive-latex-base texlive-latex-recommended texlive-xetex texlive-lang-chinese
   texlive-fonts-recommended lmodern fonts-lmodern fonts-noto-cjk poppler-utils python3
   base-files debian-reference-zh-cn debian-reference-zh-tw)
+# The acceptance run of searchable documents through WexaScan
+# (app/scanner2/src/mainwindow/tests/searchable_scan_acceptance.sh) opens the RTF in LibreOffice.
+ACCEPTANCE_PACKAGES=(libreoffice-writer-nogui)
 case "${1:-}" in
+  --acceptance) PACKAGES+=("${ACCEPTANCE_PACKAGES[@]}") ;;
   --models) PACKAGES+=("${MODELS_PACKAGES[@]}") ;;
   --corpus) PACKAGES+=("${CORPUS_PACKAGES[@]}") ;;
   --print-mips64el-packages) printf '%s\n' "${MIPS64EL_PACKAGES[@]}"; exit 0 ;;
   --cross-mips64el) PACKAGES+=("${CROSS_MIPS64EL_PACKAGES[@]}") ;;
   "") ;;
-  *) echo "usage: $0 [--models | --corpus | --cross-mips64el | --print-mips64el-packages]" >&2; exit 2 ;;
+  *) echo "usage: $0 [--models | --corpus | --acceptance | --cross-mips64el | --print-mips64el-packages]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -198,16 +198,15 @@ int main(int argc, char** argv) {
               t.low += (unsigned char)c < 32;
             }
           if (!o.dump.empty()) {
-            FILE* f = fopen((o.dump + "/" + face.name + "-" + std::to_string((int)size) + "-" + name + ".txt").c_str(), "w");
-            if (f) {
-              fprintf(f, "%s\n", read.c_str());
+            const std::string stem = o.dump + "/" + face.name + "-" + std::to_string((int)size) + "-" + name;
+            auto dump = [&stem](const char* suffix, const std::string& text) {
+              FILE* f = fopen((stem + suffix).c_str(), "w");
+              if (!f) return;
+              fprintf(f, "%s\n", text.c_str());
               fclose(f);
-            }
-            FILE* tf = fopen((o.dump + "/" + face.name + "-" + std::to_string((int)size) + "-" + name + ".truth").c_str(), "w");
-            if (tf) {
-              fprintf(tf, "%s\n", truth.c_str());
-              fclose(tf);
-            }
+            };
+            dump(".txt", read);
+            dump(".truth", truth);
           }
           if (o.tesseract) {
             const std::string tread = tess.Read(GreyPage(page), page.width, page.height, page.block);

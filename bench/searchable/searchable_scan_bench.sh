@@ -12,8 +12,8 @@ work=$(mktemp -d /tmp/searchable-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
 python3 "$here/render_pages.py" "$work/pages" $((count / 2)) $((count - count / 2))
-echo "== suite: scan to folder, plain PDF and OCR->PDF (taskset -c 0,1)"
-taskset -c 0,1 "$build/bin/searchable_scan_bench" "$work/pages" "$work/suite"
+echo "== suite: scan to folder, plain PDF and OCR->PDF (taskset -c 0,1); load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+taskset -c 0,1 "$build/bin/searchable_scan_bench" "$work/pages" "$work/suite" | tee "$work/suite.txt"
 
 echo "== tesseract PAGE out pdf, one thread, the same two cores"
 start=$(date +%s.%N)
@@ -23,11 +23,16 @@ for page in "$work"/pages/*.png; do
   OMP_THREAD_LIMIT=1 taskset -c 0,1 tesseract "$page" "$work/tess-$name" -l "$lang" pdf >/dev/null 2>&1
 done
 end=$(date +%s.%N)
-python3 - "$start" "$end" "$count" <<'PY'
-import sys
+python3 - "$start" "$end" "$count" "$work/suite.txt" <<'PY'
+import re, sys
 start, end, count = float(sys.argv[1]), float(sys.argv[2]), int(sys.argv[3])
-print("tesseract: %.2f s a page, %.1f pages/min" % ((end - start) / count, 60 * count / (end - start)))
+tesseract = 60 * count / (end - start)
+print("tesseract: %.2f s a page, %.1f pages/min" % ((end - start) / count, tesseract))
+suite = re.search(r"worker .* ([0-9.]+) pages/min", open(sys.argv[4]).read())
+if suite:
+    print("suite's recognition / tesseract's: %.1f x (goal: at least 5)" % (float(suite.group(1)) / tesseract))
 PY
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 echo "== character error rates (pdftotext of each searchable PDF against the text set on the page)"
 i=1

@@ -120,6 +120,12 @@ class CRegionArray : public _Array {
   ~CRegionArray();
 
   CRegion* At(int i) const { return (CRegion*)pData[i]; }
+  // Moves region i to the end of to; false (nothing moved) when to cannot grow.
+  bool MoveTo(int i, CRegionArray& to) {
+    if (to.Add(At(i)) < 0) return false;
+    RemoveAt(i);
+    return true;
+  }
 
   int AddBlock(BlockIndex& c, CRegion::ATTRIBUTE kind, Doc* doc);
   int AddUnderLineBlock(BlockIndex& c, CRegion::ATTRIBUTE kind, Doc* doc, BlockIndex*& pieces, int& n,

@@ -31,13 +31,6 @@ inline int Band(const lineARRAY& a, int i, bool rows) {
   return rows ? a.pLine[i].top - a.pLine[i - 1].bottom : a.pLine[i].left - a.pLine[i - 1].right;
 }
 
-// Moves element i of from to the end of to; false (nothing moved) when to cannot grow.
-bool Move(CRegionArray& from, int i, CRegionArray& to) {
-  if (to.Add(from.At(i)) < 0) return false;
-  from.RemoveAt(i);
-  return true;
-}
-
 }  // namespace
 
 int CRegion::GetTitleOrientationByMap(Doc* doc, STRU_FONTTYPE font, int& direction) {
@@ -253,7 +246,7 @@ int CTitleArray::PickComponent(CRegionArray& source, STRU_FONTTYPE font, int& di
     if (!cut) {
       rows.Release();
       cols.Release();
-      if (!Move(source, k, *this)) return DOCSEG_FAILED;
+      if (!source.MoveTo(k, *this)) return DOCSEG_FAILED;
       continue;
     }
     // Cells between the outer edges of neighbouring gaps, so that two cells share the gap between
@@ -283,7 +276,7 @@ int CTitleArray::PickComponent(CRegionArray& source, STRU_FONTTYPE font, int& di
     // Components outside every cell (none but those sticking out of the region's box) go with the
     // region into the title array rather than be lost.
     if (A.Count() > 0) {
-      if (!Move(source, k, *this)) return DOCSEG_FAILED;
+      if (!source.MoveTo(k, *this)) return DOCSEG_FAILED;
       continue;
     }
     DestroyRegion(&A);
@@ -513,7 +506,7 @@ int CTitleArray::PickTitle(CRegionArray& h, CRegionArray& v, CRegionArray& p, ST
     else if (r.attribute == CRegion::PICTURE &&
              ((W > font.nH3_2 && H > font.nH3_2 && (long long)W * H > font.nH8) || (W > font.nH10 && H > font.nH1)))
       to = &p;
-    if (to && !Move(*this, k, *to)) return DOCSEG_FAILED;
+    if (to && !MoveTo(k, *to)) return DOCSEG_FAILED;
   }
   return 0;
 }

@@ -14,13 +14,6 @@ constexpr int kFailed = DOCSEG_FAILED;
 
 inline int Max(int a, int b) { return a > b ? a : b; }
 
-// Moves element i of from to the end of to; false (nothing moved) when to cannot grow.
-bool Move(CRegionArray& from, int i, CRegionArray& to) {
-  if (to.Add(from.At(i)) < 0) return false;
-  from.RemoveAt(i);
-  return true;
-}
-
 // Repeats step at most n times while it answers 1 (or, with anyNonZero, anything but 0): 0 or
 // DOCSEG_FAILED.
 template <class Step>
@@ -50,11 +43,6 @@ bool NarrowPieces(CRegion& r, int limit) {
 bool WellInside(const CRect& r, const MAPINFO& m) {
   return r.left - m.nLeft >= 20 && r.top - m.nTop >= 20 && m.nRight - r.right >= 20 && m.nBottom - r.bottom >= 20;
 }
-
-struct Staged {
-  CRect rect;
-  int32_t type;
-};
 
 }  // namespace
 
@@ -228,7 +216,7 @@ int SegPipeline::Settle() {
   }
   for (int i = Regions.nSize - 1; i >= 0; i--) {
     CRegion& r = *Regions.At(i);
-    if (r.rect.Height() > f.nH5 && r.rect.Width() < f.nH1_2 && !Move(Regions, i, VRules)) return kFailed;
+    if (r.rect.Height() > f.nH5 && r.rect.Width() < f.nH1_2 && !Regions.MoveTo(i, VRules)) return kFailed;
   }
   return 0;
 }
@@ -245,7 +233,7 @@ int SegPipeline::Orient() {
       gaps[v] += r->nLineGap;
       counted[v]++;
     }
-    if (!Move(Regions, i, v ? VList : HList)) return kFailed;
+    if (!Regions.MoveTo(i, v ? VList : HList)) return kFailed;
   }
   d.nHLineGap = counted[0] ? (int)(gaps[0] / counted[0]) : Max(f.nH1_2, d.nHLineGap);
   d.nVLineGap = counted[1] ? (int)(gaps[1] / counted[1]) : Max(f.nH1_2, d.nVLineGap);
@@ -253,7 +241,7 @@ int SegPipeline::Orient() {
   if (nOrient == 2) bManyRules = 0;
   if (HList.nSize > VList.nSize * 3 / 2)
     for (int i = VList.nSize - 1; i >= 0; i--)
-      if (VList.At(i)->IsLittleRegion(f) && !Move(VList, i, HList)) return kFailed;
+      if (VList.At(i)->IsLittleRegion(f) && !VList.MoveTo(i, HList)) return kFailed;
   for (int i = HList.nSize - 1; i >= 0; i--)
     if (HLines.AddRegion(*HList.At(i), 2) == kFailed) return kFailed;
   for (int i = VList.nSize - 1; i >= 0; i--)
@@ -283,7 +271,7 @@ int SegPipeline::HorizontalPass(int& io, bool first) {
   for (int i = Regions.nSize - 1; i >= 0; i--) {
     CRegion* region = Regions.At(i);
     if ((region->attribute == CRegion::HTEXT && region->IsRegularText(f, 1)) || region->nFlag) {
-      if (!Move(Regions, i, HList)) return kFailed;
+      if (!Regions.MoveTo(i, HList)) return kFailed;
     } else if (first && !region->IsCornerDust(2, page, f) && VLines.AddRegion(*region, 3) == kFailed) {
       return kFailed;
     }
@@ -304,7 +292,7 @@ int SegPipeline::VerticalPass(bool first) {
   for (int i = Regions.nSize - 1; i >= 0; i--) {
     CRegion* region = Regions.At(i);
     if (region->attribute == CRegion::VTEXT && region->IsRegularText(f, 2)) {
-      if (!Move(Regions, i, VList)) return kFailed;
+      if (!Regions.MoveTo(i, VList)) return kFailed;
     } else if (first && !region->IsCornerDust(1, page, f) && HLines.AddRegion(*region, 2) == kFailed) {
       return kFailed;
     }
@@ -340,7 +328,7 @@ int SegPipeline::OrientTitles(int& io) {
   for (int i = HList.nSize - 1; i >= 0; i--) {
     CRegion& r = *HList.At(i);
     if (r.attribute == CRegion::VTEXT && (r.nFlag || (r.nLineNum == 1 && r.rect.Width() < 5 * r.nCharHeight / 3))) {
-      if (!Move(HList, i, VList)) return kFailed;
+      if (!HList.MoveTo(i, VList)) return kFailed;
       continue;
     }
     if (r.attribute != CRegion::VTEXT && r.nFlag) continue;
@@ -351,7 +339,7 @@ int SegPipeline::OrientTitles(int& io) {
       to = &Regions;
     else if (r.attribute == CRegion::VTEXT)
       to = &VList;
-    if (to && !Move(HList, i, *to)) return kFailed;
+    if (to && !HList.MoveTo(i, *to)) return kFailed;
   }
   for (int i = VList.nSize - 1; i >= 0; i--) {
     CRegion& r = *VList.At(i);
@@ -364,7 +352,7 @@ int SegPipeline::OrientTitles(int& io) {
     else if (w < 3 * h / 2 && w > 2 * h / 3 && r.nLineNum == 1 && r.attribute == CRegion::VTEXT &&
              h < (long long)d.nDpi * 400 / 300 && h > f.nH2 && r.Count() < 6)
       to = &Titles;
-    if (to && !Move(VList, i, *to)) return kFailed;
+    if (to && !VList.MoveTo(i, *to)) return kFailed;
   }
   return 0;
 }
@@ -381,7 +369,7 @@ int SegPipeline::ClusterTitles(int& io) {
   if (Titles.Cluster(&d, HRules, VRules, f, io) == kFailed || Titles.PickTitle(HList, VList, Pictures, f) == kFailed)
     return kFailed;
   for (int i = Titles.nSize - 1; i >= 0; i--)
-    if (Titles.At(i)->attribute != CRegion::PLAIN && !Move(Titles, i, Regions)) return kFailed;
+    if (Titles.At(i)->attribute != CRegion::PLAIN && !Titles.MoveTo(i, Regions)) return kFailed;
   return 0;
 }
 
@@ -407,7 +395,7 @@ int SegPipeline::ClassRest(int& io) {
     else if (r.attribute == CRegion::PICTURE && H < f.nH3_2 && W > f.nH5_4 && H > f.nH2_3 && c > f.nH2_3 &&
              c < f.nH3_2 && r.Count() >= 2 && NarrowPieces(r, f.nH3_2))
       to = &HList;
-    if (to && !Move(Regions, i, *to)) return kFailed;
+    if (to && !Regions.MoveTo(i, *to)) return kFailed;
   }
   return 0;
 }
@@ -420,13 +408,13 @@ int SegPipeline::SettleLists() {
     for (int i = VList.nSize - 1; i >= 0; i--) {
       CRegion& r = *VList.At(i);
       if (!r.IsRegularText(f, 2) && r.nCharHeight < f.nH2 &&
-          !(r.rect.Height() > f.nH8 && r.nCharHeight > f.nH5_4 && r.rect.Width() > f.nH5_4) && !Move(VList, i, HList))
+          !(r.rect.Height() > f.nH8 && r.nCharHeight > f.nH5_4 && r.rect.Width() > f.nH5_4) && !VList.MoveTo(i, HList))
         return kFailed;
     }
     for (int i = Regions.nSize - 1; i >= 0; i--) {
       CRegion& r = *Regions.At(i);
       if (r.nCharHeight > f.nH2_3 && r.rect.Width() < 2 * r.rect.Height() && r.rect.Width() > r.rect.Height() / 2 &&
-          r.Count() == 1 && !Move(Regions, i, HList))
+          r.Count() == 1 && !Regions.MoveTo(i, HList))
         return kFailed;
     }
   }
@@ -484,7 +472,7 @@ int SegPipeline::Finish() {
     for (int i = HRules.nSize - 1; i >= 0; i--) {
       if (HRules.At(i)->rect.Width() <= f.nH4) continue;
       HRules.At(i)->attribute = CRegion::HRULE;
-      if (!Move(HRules, i, HList)) return kFailed;
+      if (!HRules.MoveTo(i, HList)) return kFailed;
     }
     if (Repeat(31, true, [&]() { return HList.CombineSameLine(Pictures, Tables, Regions); }) == kFailed) return kFailed;
     nOrient = 1;
@@ -495,24 +483,24 @@ int SegPipeline::Finish() {
   for (int i = Pictures.nSize - 1; i >= 0; i--) {
     if (nOrient == 1 && (d.nMode == 1 || d.nMode == 2) && !WellInside(Pictures.At(i)->rect, m)) continue;
     Pictures.At(i)->attribute = CRegion::PICTURE;
-    if (!Move(Pictures, i, out)) return kFailed;
+    if (!Pictures.MoveTo(i, out)) return kFailed;
   }
   for (int i = Tables.nSize - 1; i >= 0; i--) {
     Tables.At(i)->attribute = CRegion::TABLE;
-    if (!Move(Tables, i, out)) return kFailed;
+    if (!Tables.MoveTo(i, out)) return kFailed;
   }
   if (nOrient == 1) {
     for (int i = HRules.nSize - 1; i >= 0; i--) {
       CRegion& r = *HRules.At(i);
       if (r.rect.Width() <= f.nH10 || (d.nMode == 1 && m.nBottom - r.rect.bottom < f.nH1)) continue;
       r.attribute = CRegion::HRULE;
-      if (!Move(HRules, i, HList)) return kFailed;
+      if (!HRules.MoveTo(i, HList)) return kFailed;
     }
   } else {
     for (int i = VRules.nSize - 1; i >= 0; i--) {
       if (VRules.At(i)->rect.Height() <= f.nH10) continue;
       VRules.At(i)->attribute = CRegion::VRULE;
-      if (!Move(VRules, i, VList)) return kFailed;
+      if (!VRules.MoveTo(i, VList)) return kFailed;
     }
   }
   HList.PickLittleNoise(f);
@@ -523,10 +511,8 @@ int SegPipeline::Finish() {
 
 int SegPipeline::Output(CArea*& list) {
   const MAPINFO& m = d.PageMap;
-  const int n = HList.nSize + VList.nSize;
-  Staged* staged = (Staged*)docseg_calloc(n > 0 ? (size_t)n : 1, sizeof(Staged));
-  if (!staged) return kFailed;
-  int count = 0;
+  CArea head{};
+  CArea* tail = &head;
   for (int pass = 0; pass < 2; pass++) {
     const CRegionArray& a = pass == 0 ? HList : VList;
     for (int i = 0; i < a.nSize; i++) {
@@ -551,24 +537,16 @@ int SegPipeline::Output(CArea*& list) {
       if (c.bottom > m.nBottom) c.bottom = m.nBottom;
       // A region wholly outside the working rectangle leaves nothing inside it.
       if (c.left > c.right || c.top > c.bottom) continue;
-      staged[count++] = Staged{c, type};
+      CArea* node = (CArea*)docseg_malloc(sizeof(CArea));
+      if (!node) {
+        DelLink(head.next);
+        return kFailed;
+      }
+      *node = CArea{c.left, c.top, c.right, c.bottom, type, nullptr};
+      tail->next = node;
+      tail = node;
     }
   }
-  CArea head{};
-  CArea* tail = &head;
-  for (int i = 0; i < count; i++) {
-    CArea* a = (CArea*)docseg_malloc(sizeof(CArea));
-    if (!a) {
-      DelLink(head.next);
-      docseg_free(staged);
-      return kFailed;
-    }
-    *a = CArea{staged[i].rect.left, staged[i].rect.top, staged[i].rect.right, staged[i].rect.bottom, staged[i].type,
-               nullptr};
-    tail->next = a;
-    tail = a;
-  }
-  docseg_free(staged);
   list = head.next;
   return 0;
 }

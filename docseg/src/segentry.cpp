@@ -1,7 +1,5 @@
 // The segmentation entry points seg, segRect, segPath and segRectPath, their drivers Seg and
 // SegPath, and DelLink, which frees a returned list.
-#include <new>
-
 #include "alloc.h"
 #include "seg.h"
 
@@ -43,18 +41,14 @@ int Driver(unsigned char* bits, long width, long height, long dpi, int mode, CAr
 
 // What every entry point does around its driver: the arguments no driver can work with give null,
 // and a failed call frees what list it left.
-CArea* Enter(unsigned char* bits, unsigned int width, unsigned int height, int dpi, int mode, tagRECT rect,
-             bool withPath, char* path, int& io) {
+CArea* Enter(unsigned char* bits, unsigned int width, unsigned int height, int dpi, int mode, tagRECT rect, int& io) {
   if (!bits || width == 0 || height == 0 || dpi <= 0) return nullptr;
   CArea* list = nullptr;
   try {
     CRect r(rect);
-    const int result = withPath ? SegPath(bits, (long)width, (long)height, dpi, mode, list, r, path, io)
-                                : Seg(bits, (long)width, (long)height, dpi, mode, list, r, io);
-    if (result == 0) return list;
-  } catch (const std::bad_alloc&) {
-    // Nothing in the library throws; a backstop, so that no exception leaves a C interface.
+    if (Driver(bits, (long)width, (long)height, dpi, mode, list, r, io) == 0) return list;
   } catch (...) {
+    // Nothing in the library throws; a backstop, so that no exception leaves a C interface.
   }
   DelLink(list);
   return nullptr;
@@ -77,21 +71,23 @@ int SegPath(unsigned char* bits, long width, long height, long dpi, int mode, CA
 }
 
 CArea* seg(unsigned char* bits, unsigned int width, unsigned int height, int dpi, int mode, int& io) {
-  return Enter(bits, width, height, dpi, mode, WholePage(width, height), false, nullptr, io);
+  return Enter(bits, width, height, dpi, mode, WholePage(width, height), io);
 }
 
 CArea* segRect(unsigned char* bits, unsigned int width, unsigned int height, int dpi, int mode, tagRECT rect,
                int& io) {
-  return Enter(bits, width, height, dpi, mode, rect, false, nullptr, io);
+  return Enter(bits, width, height, dpi, mode, rect, io);
 }
 
 CArea* segPath(unsigned char* bits, unsigned int width, unsigned int height, int dpi, int mode, char* path, int& io) {
-  return Enter(bits, width, height, dpi, mode, WholePage(width, height), true, path, io);
+  (void)path;
+  return Enter(bits, width, height, dpi, mode, WholePage(width, height), io);
 }
 
 CArea* segRectPath(unsigned char* bits, unsigned int width, unsigned int height, int dpi, int mode, tagRECT rect,
                    char* path, int& io) {
-  return Enter(bits, width, height, dpi, mode, rect, true, path, io);
+  (void)path;
+  return Enter(bits, width, height, dpi, mode, rect, io);
 }
 
 void DelLink(CArea* list) {

@@ -1,9 +1,6 @@
 // Typed settings in default.ini and config.ini: path building, UTF-8 conversion and value clamping.
 #include "app_cfg.h"
 
-#include <stdlib.h>
-#include <string.h>
-
 #include <cmath>
 #include <string>
 #include <vector>

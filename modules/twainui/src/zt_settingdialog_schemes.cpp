@@ -20,10 +20,8 @@
 #include "zt_settingdialog.h"
 
 namespace {
-constexpr int kSchemeBoxMaxWidth = 320;
-}  // namespace
 
-namespace {
+constexpr int kSchemeBoxMaxWidth = 320;
 
 // A credential: never stored in a scheme file.
 const char kTokenOption[] = "token";

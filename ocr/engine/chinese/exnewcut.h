@@ -62,6 +62,12 @@ void WKFeatureGet(const unsigned char* sample, __pGlobal_var* work);
 void StrokeNumFeatureGet(const unsigned char* sample, __pGlobal_var* work);
 int EOCR_rec_sort(int* classes, int* scores, int n);
 extern const int32_t distw[256];
+// The two halves of Half_Rec, apart so that the model builder can score its own templates with the
+// engine's decision: the 67 template scores of filled profile features, and the code those scores
+// give after the shape and size tests (features filled by WKFeatureGet and StrokeNumFeatureGet).
+void HalfTemplateScores(const uint8_t* templates, const HalfWidthArea* features, int* scores);
+int HalfRecDecide(const int* templateScores, const HalfWidthArea* features, int width, int height, int top, int bottom,
+                  int realHeight, int mode);
 
 // Word segmentation of one line strip (packed 1-bit, rows of (width + 7) / 8 bytes, set bit ink;
 // spurs are removed in place): the character records with candidates land in work; returns their

@@ -318,34 +318,36 @@ int EOCR_rec_sort(int* classes, int* scores, int n) {
   return kept;
 }
 
-int Half_Rec(unsigned char* sample, int width, int height, int top, int bottom, int realHeight, int mode,
-             __pGlobal_var* work) {
-  if (sample == NULL || work == NULL) return 0;
-  WKFeatureGet(sample, work);
-  const HalfWidthArea& f = work->half;
-  int templateScore[HALF_TEMPLATES];
-  int classes[HALF_TEMPLATES + 1], scores[HALF_TEMPLATES + 1], from[128];
-  for (int c = 0; c < 128; ++c) from[c] = -1;
-  for (int t = 0; t < eeelibnum && t < HALF_TEMPLATES; ++t) {
+void HalfTemplateScores(const uint8_t* templates, const HalfWidthArea* features, int* scores) {
+  for (int t = 0; t < HALF_TEMPLATES; ++t) {
     int score = 0;
     if (t == 41 || t == 42) {
       score = kNeverScored;
     } else {
-      const uint8_t* tp = eeelib + t * 64;
+      const uint8_t* tp = templates + t * 64;
       for (int k = 0; k < 64; ++k)
-        score += distw[(tp[k] & 0xF0) | (f.high[k] >> 4)] + distw[((tp[k] & 0x0F) << 4) | (f.low[k] >> 4)];
+        score += distw[(tp[k] & 0xF0) | (features->high[k] >> 4)] + distw[((tp[k] & 0x0F) << 4) | (features->low[k] >> 4)];
     }
-    templateScore[t] = score;
-    classes[t] = (unsigned char)half_str[t];
     scores[t] = score;
+  }
+}
+
+int HalfRecDecide(const int* templateScores, const HalfWidthArea* features, int width, int height, int top, int bottom,
+                  int realHeight, int mode) {
+  if (templateScores == NULL || features == NULL) return 0;
+  const HalfWidthArea& f = *features;
+  int classes[HALF_TEMPLATES + 1], scores[HALF_TEMPLATES + 1], from[128];
+  for (int c = 0; c < 128; ++c) from[c] = -1;
+  for (int t = 0; t < HALF_TEMPLATES; ++t) {
+    classes[t] = (unsigned char)half_str[t];
+    scores[t] = templateScores[t];
     // The template a character's best score comes from (the first on ties).
     const int c = (unsigned char)half_str[t] & 0x7F;
-    if (from[c] < 0 || score < templateScore[from[c]]) from[c] = t;
+    if (from[c] < 0 || templateScores[t] < templateScores[from[c]]) from[c] = t;
   }
   classes[HALF_TEMPLATES] = -1;
   int n = EOCR_rec_sort(classes, scores, kKept);
   if (n <= 0) return 0;
-  StrokeNumFeatureGet(sample, work);
   const bool vertical = mode == CN_MODE_VERTICAL;
   const char best = (char)classes[0];
   if (vertical && (best == ':' || best == ';' || best == '?')) return 0;
@@ -377,4 +379,14 @@ int Half_Rec(unsigned char* sample, int width, int height, int top, int bottom, 
   }
   if (vertical && (c == ':' || c == ';' || c == '`')) return 0;
   return (unsigned char)c;
+}
+
+int Half_Rec(unsigned char* sample, int width, int height, int top, int bottom, int realHeight, int mode,
+             __pGlobal_var* work) {
+  if (sample == NULL || work == NULL) return 0;
+  WKFeatureGet(sample, work);
+  StrokeNumFeatureGet(sample, work);
+  int scores[HALF_TEMPLATES];
+  HalfTemplateScores(eeelib, &work->half, scores);
+  return HalfRecDecide(scores, &work->half, width, height, top, bottom, realHeight, mode);
 }

@@ -174,7 +174,7 @@ edgeptstruct* GetPolyOutline(CSegData* seg, edgeptstruct** block, TGlobalData* g
 void fix2(edgeptstruct* start, int area) {
   if (!start) return;
   const int n = ChainLength(start);
-  // 1. The first point of a straight stretch, and the point the marking stops at.
+  // The first point of a straight stretch, and the point the marking stops at.
   edgeptstruct* p = start;
   for (int k = 0; k < n; ++k) {
     const int d = Mod8(p->prev->dir - p->next->dir);
@@ -188,7 +188,7 @@ void fix2(edgeptstruct* start, int area) {
     for (int k = 0; k < n && q->prev->dir == q->next->dir; ++k) q = q->next;
     stop = q;
   }
-  // 2. Fix the start and every sharp turn that follows it.
+  // Fix the start and every sharp turn that follows it.
   edgeptstruct* L = loopStart;
   Fix(L);
   auto fixTurns = [&]() {
@@ -198,7 +198,7 @@ void fix2(edgeptstruct* start, int area) {
     }
   };
   fixTurns();
-  // 3. The far end of each straight stretch.
+  // The far end of each straight stretch.
   for (int guard = 0; guard < n; ++guard) {
     if (L == stop && guard > 0) break;
     edgeptstruct* E = L->next;
@@ -215,7 +215,7 @@ void fix2(edgeptstruct* start, int area) {
     if (F == stop || E == stop) break;
     fixTurns();
   }
-  // 4. Thinning: of two fixed points closer than the gap, the one on the shorter side goes.
+  // Thinning: of two fixed points closer than the gap, the one on the shorter side goes.
   const long long gap = area < 450 ? 4 : area / 110;
   int fixedCount = 0;
   edgeptstruct* f0 = nullptr;
@@ -257,7 +257,7 @@ edgeptstruct* poly2(edgeptstruct* start, int area, TGlobalData* g) {
   g->polyMeanFactor = 30;
   int a = area > 1200 ? area : 1200;
   const int n = ChainLength(start);
-  // 1. The loop starts at a fixed point followed by free ones.
+  // The loop starts at a fixed point followed by free ones.
   edgeptstruct* loopStart = nullptr;
   int fixedCount = 0;
   edgeptstruct* p = start;
@@ -270,7 +270,7 @@ edgeptstruct* poly2(edgeptstruct* start, int area, TGlobalData* g) {
     Fix(start);
     loopStart = start;
   }
-  // 2., 3. Every stretch between fixed points is cut at its farthest point until it lies near its chord.
+  // Every stretch between fixed points is cut at its farthest point until it lies near its chord.
   for (;;) {
     edgeptstruct* s = loopStart;
     for (int guard = 0; guard < n; ++guard) {
@@ -286,7 +286,7 @@ edgeptstruct* poly2(edgeptstruct* start, int area, TGlobalData* g) {
     if (fixedCount >= 3 || a / 2 < 1) break;
     a /= 2;
   }
-  // 4. Only the fixed points stay in the chain.
+  // Only the fixed points stay in the chain.
   edgeptstruct* s = loopStart;
   for (int guard = 0; guard < n; ++guard) {
     edgeptstruct* e = NextFixed(s, n);

@@ -27,20 +27,6 @@ _charinfo* LastChar(_wordinfo* w) {
   return c;
 }
 
-// Makes the buffer hold at least `need` records (new capacity: old + 128 + the multiple of 128 that
-// covers the excess). 0 when the larger buffer cannot be had; the old one is kept then.
-int GrowBuffer(_charPosinfo** buf, int* capacity, int need) {
-  if (need <= *capacity) return 1;
-  const int excess = need - *capacity;
-  const int cap = *capacity + kBufferStep + (excess + kBufferStep - 1) / kBufferStep * kBufferStep;
-  _charPosinfo* grown = (_charPosinfo*)calloc((size_t)cap, sizeof(_charPosinfo));
-  if (!grown) return 0;
-  free(*buf);
-  *buf = grown;
-  *capacity = cap;
-  return 1;
-}
-
 // The field rule of the call's kind and the line rules, in the driver's order.
 void LineRules(_lineinfo* l, _charPosinfo** buf, int* capacity, TGlobalData* g) {
   if (g->recogMode == 1) PostProc_EmailField(l, g);
@@ -150,6 +136,14 @@ int CellWidth(const _wordinfo* w, const TGlobalData* g) {
   return sum / w->charCount;
 }
 
+// Widens the line's top and bottom over its words.
+void WidenOverWords(_lineinfo* l) {
+  for (const _wordinfo* w = l->words; w; w = w->next) {
+    if (w->box.top < l->box.top) l->box.top = w->box.top;
+    if (w->box.bottom > l->box.bottom) l->box.bottom = w->box.bottom;
+  }
+}
+
 void LeadingSpaces(_regioninfo* regions, const TGlobalData* g) {
   for (_regioninfo* r = regions; r; r = r->next)
     for (_lineinfo* l = r->lines; l; l = l->next) {
@@ -159,10 +153,7 @@ void LeadingSpaces(_regioninfo* regions, const TGlobalData* g) {
       first->spaceCount = 0;
       l->box.top = first->box.top;
       l->box.bottom = first->box.bottom;
-      for (const _wordinfo* w = first->next; w; w = w->next) {
-        if (w->box.top < l->box.top) l->box.top = w->box.top;
-        if (w->box.bottom > l->box.bottom) l->box.bottom = w->box.bottom;
-      }
+      WidenOverWords(l);
       if (first->box.left - l->box.left <= 3 || !first->chars) continue;
       const int unit = CellWidth(first, g);
       if (unit < 5) continue;
@@ -173,16 +164,23 @@ void LeadingSpaces(_regioninfo* regions, const TGlobalData* g) {
 
 }  // namespace
 
+int GrowBuffer(_charPosinfo** buf, int* capacity, int need) {
+  if (need <= *capacity) return 1;
+  const int excess = need - *capacity;
+  const int cap = *capacity + kBufferStep + (excess + kBufferStep - 1) / kBufferStep * kBufferStep;
+  _charPosinfo* grown = (_charPosinfo*)calloc((size_t)cap, sizeof(_charPosinfo));
+  if (!grown) return 0;
+  free(*buf);
+  *buf = grown;
+  *capacity = cap;
+  return 1;
+}
+
 _regionstyle* ENG20_PostProcess(_regioninfo* regions, TGlobalData* g) {
-  if (!g) return nullptr;
+  if (!g || !regions) return nullptr;
   int capacity = kBufferStep;
   _charPosinfo* buf = (_charPosinfo*)calloc((size_t)capacity, sizeof(_charPosinfo));
   if (!buf) return nullptr;
-  if (!regions) {
-    PostProc_CheckOverlapLine(nullptr);
-    free(buf);
-    return nullptr;
-  }
   _regionstyle* head = nullptr;
   _regionstyle** tail = &head;
   for (_regioninfo* r = regions; r; r = r->next) {
@@ -238,8 +236,5 @@ void PostProc_Line(_lineinfo* line, _charPosinfo** buffer, int run, int* capacit
     PostProc_CandiInChar(line, &words, &marked);
     g->currentLine = outer;
   }
-  for (const _wordinfo* w = line->words; w; w = w->next) {
-    if (w->box.top < line->box.top) line->box.top = w->box.top;
-    if (w->box.bottom > line->box.bottom) line->box.bottom = w->box.bottom;
-  }
+  WidenOverWords(line);
 }

@@ -9,6 +9,9 @@
 // the line rules in the driver's order (no quality counting). Always widens the line's top and
 // bottom over its words. *buffer (of *capacity records) may be handed back larger.
 void PostProc_Line(_lineinfo* line, _charPosinfo** buffer, int run, int* capacity, TGlobalData* g);
+// Makes *buf hold at least need records (new capacity: old + 128 + the multiple of 128 that covers
+// the excess, zeroed). 0 when the larger buffer cannot be had; the old one is kept then.
+int GrowBuffer(_charPosinfo** buf, int* capacity, int need);
 
 // Weak narrow strokes gain confidence, weak marks are trusted, weak readings get the suspect marks
 // 0x300 (left alone while the third round runs).

@@ -28,14 +28,6 @@ void ClearCallbacks(TGlobalData* g) {
 
 bool Cancelled(TGlobalData* g) { return g->cancel && g->cancel() != 0; }
 
-void FreeChars(_charinfo* c) {
-  while (c) {
-    _charinfo* next = c->next;
-    free(c);
-    c = next;
-  }
-}
-
 // Deep copies of one region; null when memory runs out (nothing kept).
 _regioninfo* CopyRegion(const _regioninfo* src) {
   _regioninfo* r = (_regioninfo*)malloc(sizeof(_regioninfo));
@@ -177,9 +169,7 @@ int ReadWordAgain(_wordinfo* w, _wordinfo* previous, _lineinfo* line, unsigned c
     if (b.left < box.left) box.left = b.left;
     if (b.right > box.right) box.right = b.right;
   }
-  FreeChars(w->chars);
-  w->chars = nullptr;
-  w->charCount = 0;
+  WORDINFOTerm(w);
   w->box = box;
   _charinfo** tail = &w->chars;
   for (int k = 0; k < n; ++k) {

@@ -79,7 +79,7 @@ int SecRoundKeepWhole(CSegData* whole, int storedCount, int lineCount, int marks
 
 namespace {
 
-// Step 10: small quotes, dots and commas by the height they stand at.
+// The second round's last look at its result: small quotes, dots and commas by the height they stand at.
 void JudgeMarks(ENG20Array* result, int H, int wordTop, int wordBottom, TGlobalData* g) {
   const int T = wordTop + (wordBottom - wordTop) / 4;
   for (int i = 0; i < result->nSize; ++i) {

@@ -12,8 +12,6 @@ namespace {
 
 bool Connected(SplitWork& w, int k) { return IsConnectedSegPoint(w.seg, k) != 0; }
 
-bool IsPunct(TGlobalData* g, int code) { return code >= 0 && code < 256 && g->symbolClass[code]; }
-
 CSegData* Prev(SplitWork& w) {
   return w.out->nSize > w.outStart ? (CSegData*)w.out->pData[0] : nullptr;
 }
@@ -150,7 +148,7 @@ int Best(SplitWork& w) {
   return b;
 }
 
-// 5.1: a 'v' that is the right half of a 'w' takes the 'w'.
+// A 'v' that is the right half of a 'w' takes the 'w'.
 int TakeW(SplitWork& w, int b) {
   OUT_PUT& cb = w.cands[b];
   for (int j = b + 1; j < w.count; ++j) {
@@ -166,7 +164,7 @@ int TakeW(SplitWork& w, int b) {
   return b;
 }
 
-// 5.2: a wider reading about as good.
+// A wider reading about as good.
 int WiderComparable(SplitWork& w, int b) {
   const OUT_PUT& cb = w.cands[b];
   const bool cleanB = !Connected(w, w.lefts[b]);
@@ -184,7 +182,7 @@ int WiderComparable(SplitWork& w, int b) {
   return b;
 }
 
-// 5.3: the same reading across touching cuts, up to the first clean one.
+// The same reading across touching cuts, up to the first clean one.
 int SameAcrossTouch(SplitWork& w, int b) {
   for (int i = b + 1; i < w.count; ++i) {
     if (Connected(w, w.lefts[i])) continue;
@@ -194,7 +192,7 @@ int SameAcrossTouch(SplitWork& w, int b) {
   return b;
 }
 
-// 5.4: a run of italic readings of the same code.
+// A run of italic readings of the same code.
 int Extension(SplitWork& w, int b) {
   int e = -1;
   for (int i = b + 1; i < w.count; ++i) {
@@ -207,7 +205,7 @@ int Extension(SplitWork& w, int b) {
   return e >= 0 && !Connected(w, w.lefts[e]) ? e : b;
 }
 
-// 5.6: a dot cut off the right neighbour joins its box and stays a piece of its own.
+// A dot cut off the right neighbour joins its box and stays a piece of its own.
 void DotOfNeighbour(SplitWork& w, int b, int R) {
   const OUT_PUT& c = w.cands[b];
   CSegData* prev = Prev(w);
@@ -235,7 +233,7 @@ void DotOfNeighbour(SplitWork& w, int b, int R) {
   prev->inkBottom = (int16_t)(bottom - prev->box.top);
 }
 
-// 5.7: 'u' or 'n' whose right stem is an unreliable 'l': the left part read as a stem of its own.
+// 'u' or 'n' whose right stem is an unreliable 'l': the left part read as a stem of its own.
 // -2 when the split does not apply, else the next right index.
 int SplitUN(SplitWork& w, int b, int R, bool pathA) {
   const int l = w.lIndex, Lb = w.lefts[b];
@@ -278,7 +276,7 @@ int SplitUN(SplitWork& w, int b, int R, bool pathA) {
   return Close(w, next, false);
 }
 
-// 5.8: 'd' that is 'c' or 'C' followed by an unreliable 'l' behind a clean cut.
+// 'd' that is 'c' or 'C' followed by an unreliable 'l' behind a clean cut.
 int SplitD(SplitWork& w, int b, int R) {
   const int l = w.lIndex, Lb = w.lefts[b];
   if (BestCode(&w.cands[b]) != 'd' || l < 0 || w.lefts[l] <= Lb || Connected(w, w.lefts[l])) return -2;

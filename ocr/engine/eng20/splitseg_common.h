@@ -12,6 +12,17 @@ int SplitLineCount(CSegData* seg);
 int BestCode(const OUT_PUT* r);
 int ClassOf(TGlobalData* g, int code);
 int TakesMarkAbove(TGlobalData* g, int code);
+// The first candidate's italic style bit (attribute bit 0).
+bool Italic(const OUT_PUT& r);
+// A letter rule's refusal: the reading's measure becomes ENG20_REFUSED.
+void Refuse(OUT_PUT& r);
+int InkHeight(const OUT_PUT& r);
+// 1 when k names a cut line of the segment rather than one of its edges.
+bool RealLine(CSegData* seg, int k);
+// 1 when the code is in the engine's punctuation class.
+int IsPunct(TGlobalData* g, int code);
+// 1 when c is one of the characters of set.
+int OneOf(int c, const char* set);
 // Best code `code` with measure 1, first distance 2 and one candidate.
 void SetPunctuation(OUT_PUT* r, int code);
 // A copy of the piece's reading; the piece's mark list moves into it.

@@ -29,6 +29,22 @@ int ClassOf(TGlobalData* g, int code) { return code >= 0 && code < 256 ? g->repr
 
 int TakesMarkAbove(TGlobalData* g, int code) { return code >= 0 && code < 256 && g->dottedClass[code] ? 1 : 0; }
 
+bool Italic(const OUT_PUT& r) { return (r.attr[0] & 1) != 0; }
+
+void Refuse(OUT_PUT& r) { r.measure = ENG20_REFUSED; }
+
+int InkHeight(const OUT_PUT& r) { return r.inkBottom - r.inkTop + 1; }
+
+bool RealLine(CSegData* seg, int k) { return k >= 0 && k < SplitLineCount(seg); }
+
+int IsPunct(TGlobalData* g, int code) { return code >= 0 && code < 256 && g->symbolClass[code] ? 1 : 0; }
+
+int OneOf(int c, const char* set) {
+  for (; *set; ++set)
+    if (c == (uint8_t)*set) return 1;
+  return 0;
+}
+
 void SetPunctuation(OUT_PUT* r, int code) {
   r->code[0] = (uint16_t)code;
   r->dist[0] = 2;
@@ -72,12 +88,6 @@ ENG20BlockIndex* FirstJoined(CSegData* piece, TGlobalData* g) {
   const int index = piece->markList[0];
   if (index == 0xFFFF || index >= g->wordComponents->nSize) return nullptr;
   return (ENG20BlockIndex*)g->wordComponents->pData[index];
-}
-
-bool OneOf(int c, const char* set) {
-  for (; *set; ++set)
-    if (c == (uint8_t)*set) return true;
-  return false;
 }
 
 // After a join that added one component: 1 when the joined reading was undone, because one narrow dot
@@ -149,7 +159,7 @@ int MeasureSeg(CSegData* seg, CSegData* piece, int L, int R, tagENG20RECT* boxes
   }
   SplitMeasure(piece, g, 1, 1);
   SetTouchFlag(seg, piece, L, R, g);
-  if (g->aoDecision && ClassOf(g, BestCode(piece)) == 'o') Dist_a_o(seg, piece, R, g);
+  Dist_a_o(seg, piece, R, g);
   CombineDot(seg, piece, L, R, g);
   if (!piece->markMerged) Other_CombineDot(seg, piece, L, R, g);
   Europe_CandiCheck(seg, piece, L, R);

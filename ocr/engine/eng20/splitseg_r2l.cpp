@@ -14,8 +14,6 @@ const int kFrench = 103, kGerman = 104;
 
 bool Connected(CSegData* seg, int k) { return IsConnectedSegPoint(seg, k) != 0; }
 
-bool IsPunct(TGlobalData* g, int code) { return code >= 0 && code < 256 && g->symbolClass[code]; }
-
 struct ScanState {
   int reliable;
   int stopArmed;
@@ -30,7 +28,7 @@ void Record(SplitWork& w, CSegData* piece, int L) {
   DeleteCSegData(piece);
 }
 
-// 3.13: a mark cut off the left of a piece that reads well is refused.
+// A mark cut off the left of a piece that reads well is refused.
 void DemotePunctuation(SplitWork& w, CSegData* piece) {
   const bool italic = (piece->attr[0] & 1) != 0;
   if (!(piece->measure < 50 || (italic && piece->measure < 80))) return;
@@ -46,56 +44,52 @@ void DemotePunctuation(SplitWork& w, CSegData* piece) {
   }
 }
 
-// 3.12: the letter rules in their order; 1 drop the piece, 2 record it and end the scan, else 0.
+// The letter rules in their order (each tests its own guard on the piece's reading); 1 drop the piece,
+// 2 record it and end the scan, else 0.
 int LetterRules(SplitWork& w, CSegData* piece, int L, int R, ScanState& st) {
   CSegData* seg = w.seg;
   TGlobalData* g = w.g;
   OUT_PUT* c = w.cands;
   const int n = w.count;
   int* s = w.lefts;
-  auto code = [&]() { return BestCode(piece); };
-  auto cls = [&]() { return ClassOf(g, BestCode(piece)); };
-  if (piece->count > 0 && code() >= 20 && code() <= 25) PermuteCombineSeg(seg, piece, L, R, c, n, s, w.buffer, g);
-  if (cls() == 'n' && piece->measure < 80) PermuteSeg_n(seg, piece, c, n, s, &st.wide, g);
-  if (code() == 'm' && piece->measure < 100 &&
-      PermuteSeg_m(seg, piece, L, R, w.boxes, c, n, s, &w.alt, &w.altIndex, w.buffer, g) == 3)
-    return 1;
+  const int code = BestCode(piece);
+  if (piece->count > 0 && code >= 20 && code <= 25) PermuteCombineSeg(seg, piece, L, R, c, n, s, w.buffer, g);
+  PermuteSeg_n(seg, piece, c, n, s, &st.wide, g);
+  if (PermuteSeg_m(seg, piece, L, R, w.boxes, c, n, s, &w.alt, &w.altIndex, w.buffer, g) == 3) return 1;
   if (PermuteSeg_u(seg, piece, L, c, n, s, &w.alt, &w.altIndex, g) == 3) return 1;
   PermuteSeg_w(seg, piece, L, R, c, n, s, w.buffer, g);
-  if (code() == 'N') PermuteSeg_N(seg, piece, L, c, n, s, g);
-  if (code() == 'D') PermuteSeg_D(seg, piece, L, c, n, s);
-  if (code() == 'T') PermuteSeg_T(seg, piece, L, c, n, s, &w.alt, &w.altIndex);
-  if (code() == 'g' && piece->measure >= 21 && piece->measure <= 79) PermuteSeg_g(piece, w.boxes, c, n, s);
-  if (code() == 'G' && piece->measure < 100) PermuteSeg_G(seg, piece, c, n, s);
-  if (code() == 'i' && piece->measure < 100) PermuteSeg_i(seg, piece, L, R, c, n, s, g);
-  if (cls() == '.' && piece->measure < 50) PermuteSeg_dash(seg, piece, c, n, s, g);
-  if ((code() == 'K' || code() == 'k') && piece->measure < 100) PermuteSeg_k(seg, piece, L, c, n, s, g);
+  PermuteSeg_N(seg, piece, L, c, n, s, g);
+  PermuteSeg_D(seg, piece, L, c, n, s);
+  PermuteSeg_T(seg, piece, L, c, n, s, &w.alt, &w.altIndex);
+  PermuteSeg_g(piece, w.boxes, c, n, s);
+  PermuteSeg_G(seg, piece, c, n, s);
+  PermuteSeg_i(seg, piece, L, R, c, n, s, g);
+  PermuteSeg_dash(seg, piece, c, n, s, g);
+  PermuteSeg_k(seg, piece, L, c, n, s, g);
   PermuteSeg_B(seg, piece, c, n, s);
-  if (cls() == 'o' && piece->measure < 100) PermuteSeg_o(seg, piece, c, n, s, g);
-  if (code() == 'p' && piece->measure < 100) PermuteSeg_p(seg, piece, L, c, n, s, g);
-  if (code() == 'h' && piece->measure < 100) PermuteSeg_h(seg, piece, L, R, w.boxes, c, n, s, g);
-  if (code() == 'H' && piece->measure >= 31 && piece->measure <= 99) PermuteSeg_H(seg, piece, c, n, s, g);
-  if ((code() == 'r' || code() == 'f') && piece->measure < 100) PermuteSeg_rf(seg, piece, c, n, s, g);
-  if (cls() == 'y' && piece->measure < 100) PermuteSeg_y(seg, piece, c, n, s, g);
-  if (cls() == 'v') PermuteSeg_v(seg, piece, L, R, c, n, s, g);
-  if (code() == 20 && piece->measure < 50) PermuteSeg_r(piece, c, n);
-  if (code() == 't') PermuteSeg_t(seg, piece, c, n, L, s, w.buffer, g);
+  PermuteSeg_o(seg, piece, c, n, s, g);
+  PermuteSeg_p(seg, piece, L, c, n, s, g);
+  PermuteSeg_h(seg, piece, L, R, w.boxes, c, n, s, g);
+  PermuteSeg_H(seg, piece, c, n, s, g);
+  PermuteSeg_rf(seg, piece, c, n, s, g);
+  PermuteSeg_y(seg, piece, c, n, s, g);
+  PermuteSeg_v(seg, piece, L, R, c, n, s, g);
+  PermuteSeg_r(piece, c, n);
+  PermuteSeg_t(seg, piece, c, n, L, s, w.buffer, g);
   PermuteSeg_x(piece, c, n, g);
-  if (code() == 'a' && piece->measure < 100) PermuteSeg_a(seg, piece, L, c, n, s, w.buffer, g);
-  if (code() == 'J') PermuteSeg_J(piece, c, n, g);
+  PermuteSeg_a(seg, piece, L, c, n, s, w.buffer, g);
+  PermuteSeg_J(piece, c, n, g);
   PermuteSeg_M(seg, piece, L, R, c, n, s, g);
   PermuteSeg_F(seg, piece, L, R, c, n, s, g);
   PermuteSeg_b_k(seg, piece, L, R, c, n, s, g);
   PermuteSeg_7(seg, piece, L, R);
   const int d = PermuteSeg_d(seg, piece, L, R, c, n, s, w.buffer, g);
-  if (code() == 'U') PermuteSeg_U(seg, piece, L, c, n, s, &w.alt, &w.altIndex);
+  PermuteSeg_U(seg, piece, L, c, n, s, &w.alt, &w.altIndex);
   if (d == 2) return 2;
   PermuteSeg_L(seg, piece, L, R, w.boxes, c, n, s, st.gap);
   PermuteSeg_l(seg, piece, L, R);
-  if (g->languageLoaded[kGerman] && cls() == 252 && piece->measure < 100)
-    PermuteSeg_U2dot(seg, piece, L, R, c, n, s, w.buffer, g);
-  if (g->languageLoaded[kFrench] && code() == 156 && piece->measure < 100)
-    PermuteSeg_0x9C(seg, piece, L, R, w.boxes, c, n, s, w.buffer, g);
+  if (g->languageLoaded[kGerman]) PermuteSeg_U2dot(seg, piece, L, R, c, n, s, w.buffer, g);
+  if (g->languageLoaded[kFrench]) PermuteSeg_0x9C(seg, piece, L, R, w.boxes, c, n, s, w.buffer, g);
   return 0;
 }
 
@@ -133,9 +127,7 @@ void Scan(SplitWork& w, int R) {
       if (st.wide) {
         SplitMeasure(piece, g, 1, 1);
         SetTouchFlag(seg, piece, L, R, g);
-        if (BestCode(piece) == 'm' && piece->measure < 100 &&
-            PermuteSeg_m(seg, piece, L, R, w.boxes, w.cands, w.count, w.lefts, &w.alt, &w.altIndex, w.buffer, g) ==
-                3) {
+        if (PermuteSeg_m(seg, piece, L, R, w.boxes, w.cands, w.count, w.lefts, &w.alt, &w.altIndex, w.buffer, g) == 3) {
           DeleteCSegData(piece);
           continue;
         }

@@ -48,12 +48,6 @@ struct Judge {
   int LetterA() const { return c == 'a' && !connected ? Accept() : Table(); }
 };
 
-bool IsOneOf(int c, const char* set) {
-  for (; *set; ++set)
-    if (c == (uint8_t)*set) return true;
-  return false;
-}
-
 }  // namespace
 
 int IsReliableSeg(CSegData* seg, CSegData* piece, int L, TGlobalData* g) {
@@ -61,12 +55,12 @@ int IsReliableSeg(CSegData* seg, CSegData* piece, int L, TGlobalData* g) {
   const Judge j{g, piece, BestCode(piece), IsConnectedSegPoint(seg, L)};
   const int c = j.c, k = ClassOf(g, c), d = piece->dist[0];
   if (k == 'l') return d < 20 && !j.connected ? j.FTest() : j.Table();
-  if (c < 256 && g->symbolClass[c]) return j.LetterA();
+  if (IsPunct(g, c)) return j.LetterA();
   if (k == 'e') {
     if (c == 'e') return j.Accept();
     return d < 20 ? j.FTest() : j.Table();
   }
-  if (k == 'z' || k == 'n' || k == 'v' || IsOneOf(c, "47JLTaijmr")) return j.LetterA();
+  if (k == 'z' || k == 'n' || k == 'v' || OneOf(c, "47JLTaijmr")) return j.LetterA();
   if (c == 't' || c == 'u') return j.Table();
   if (c < '4' || c >= 's') return j.Accept();
   return j.FTest();

@@ -7,18 +7,6 @@
 #include "splitseg_common.h"
 #include "word_recognition.h"
 
-namespace {
-
-bool Italic(const OUT_PUT& r) { return (r.attr[0] & 1) != 0; }
-
-void Refuse(OUT_PUT& r) { r.measure = ENG20_REFUSED; }
-
-int InkHeight(const OUT_PUT& r) { return r.inkBottom - r.inkTop + 1; }
-
-bool RealLine(CSegData* seg, int k) { return k >= 0 && k < SplitLineCount(seg); }
-
-}  // namespace
-
 void PermuteSeg_n(CSegData* seg, CSegData* piece, OUT_PUT* cands, int count, int* lefts, int* widePiece,
                   TGlobalData* g) {
   if (ClassOf(g, BestCode(piece)) != 'n' || piece->measure >= 80) return;

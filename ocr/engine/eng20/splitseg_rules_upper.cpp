@@ -9,21 +9,11 @@
 
 namespace {
 
-bool Italic(const OUT_PUT& r) { return (r.attr[0] & 1) != 0; }
-
-void Refuse(OUT_PUT& r) { r.measure = ENG20_REFUSED; }
-
-int InkHeight(const OUT_PUT& r) { return r.inkBottom - r.inkTop + 1; }
-
 int Width(const OUT_PUT& r) { return r.box.right - r.box.left + 1; }
 
 int MiddleRow(const OUT_PUT& r) { return (r.inkTop + r.inkBottom) / 2; }
 
-bool RealLine(CSegData* seg, int k) { return k >= 0 && k < SplitLineCount(seg); }
-
 bool Connected(CSegData* seg, int k) { return IsConnectedSegPoint(seg, k) != 0; }
-
-bool IsPunct(TGlobalData* g, int code) { return code >= 0 && code < 256 && g->symbolClass[code]; }
 
 // Some index L+1 .. R-1 is a gap (or the right edge), so the piece holds separate parts.
 bool InnerGap(CSegData* seg, int L, int R) {
@@ -139,7 +129,7 @@ int PermuteSmallSeg(CSegData* seg, CSegData* piece, int L, int R, tagENG20RECT* 
   c = BestCode(piece);
   if (!toPunct && !skipToPunct && (c == '>' || c == ')') && cR) result = 4;
   c = BestCode(piece);
-  bool colonClass = true;  // step 7 follows unless the punctuation tests send elsewhere
+  bool colonClass = true;  // the colon-class rule follows unless the punctuation tests send elsewhere
   bool lClass = true;
   if (IsPunct(g, c)) {
     bool direct = false;

@@ -172,11 +172,7 @@ void ReadMergedMark(CSegData* seg, CSegData* r, int L, int R, ENG20Array& pieces
   SetTouchFlag(seg, r, L, R, g);
   OUT_PUT saved = SaveReading(r);
   if ((seg->inkTop + seg->inkBottom) / 2 < r->inkTop) {
-    if (AddDot(r, g, 1) > 0) {
-      r->markMerged = 1;
-      SplitMeasure(r, g, 1, 0);
-      SetTouchFlag(seg, r, L, R, g);
-    }
+    JoinMarks(seg, r, L, R, g, 1, 0);
   } else {
     if (next < N && IsConnectedSegPoint(seg, lefts[N - 1 - next])) {
       CSegData* n = PieceAt(pieces, next);
@@ -198,10 +194,7 @@ void ReadMergedLetter(CSegData* seg, CSegData* r, int L, int R, TGlobalData* g) 
   const bool tryDots = k0 == 'v' || k0 == 'l' || k0 == '!' || k0 == ')' || k0 == '.' || k0 == 'J' ||
                        k0 == '[' || k0 == ']' || k0 == 'z' || c0 == 'L' || c0 == 'i' || c0 == 'j' ||
                        (c0 == 'd' && r->dist[0] >= 41) || r->measure >= 51;
-  if (tryDots && AddDot(r, g, 1) > 0) {
-    r->markMerged = 1;
-    SplitMeasure(r, g, 0, 1);
-    SetTouchFlag(seg, r, L, R, g);
+  if (tryDots && JoinMarks(seg, r, L, R, g, 0, 1) > 0) {
     bool ended = false;
     if (c0 == 'd') {
       if (BestCode(r) == 'a') r->measure = (int16_t)(r->measure / 2);
@@ -240,7 +233,7 @@ void TryRecogRejectSeg(CSegData* seg, ENG20Array& pieces, int* lefts, uint8_t* b
     if (i > 0) {
       CSegData* q = PieceAt(pieces, i - 1);
       const int c = BestCode(q);
-      if ((c < 256 && g->symbolClass[c]) || ClassOf(g, c) == 'l') {
+      if (IsPunct(g, c) || ClassOf(g, c) == 'l') {
         if (IsConnectedSegPoint(seg, leftOf(i)) || (gapFlag && PieceAt(pieces, i)->box.left - q->box.right < 4))
           s = i - 1;
       }
@@ -248,7 +241,7 @@ void TryRecogRejectSeg(CSegData* seg, ENG20Array& pieces, int* lefts, uint8_t* b
     if (e + 1 < N) {
       CSegData* q = PieceAt(pieces, e + 1);
       const int c = BestCode(q);
-      if (c < 256 && g->symbolClass[c] && c != '-' && c != '/' && q->box.left - PieceAt(pieces, e)->box.right < 4 &&
+      if (IsPunct(g, c) && c != '-' && c != '/' && q->box.left - PieceAt(pieces, e)->box.right < 4 &&
           (IsConnectedSegPoint(seg, leftOf(e + 1)) || gapFlag))
         ++e;
     }

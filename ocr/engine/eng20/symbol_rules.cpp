@@ -63,7 +63,6 @@ struct WordMarks {
   int n;
   int X = 0, C = 0, G = 0;  // mean x-height, tall height and letter gap (0 = no sample)
   int u = 0;
-  bool change = true;
   int wordHeight() const { return w->box.bottom - w->box.top + 1; }
   _charinfo* Prev(int i) const {
     while (--i >= 0)
@@ -331,7 +330,7 @@ void PostProc_CheckSymbol(_lineinfo* line, _charPosinfo** buffer, int* capacity,
     if (w->charCount < 2) continue;
     int n = 0;
     for (_charinfo* c = w->chars; c; c = c->next) ++n;
-    WordMarks m{w, (_charinfo**)malloc(sizeof(_charinfo*) * (size_t)n), (int*)malloc(sizeof(int) * (size_t)n), n, 0, 0, 0, 0, true};
+    WordMarks m{w, (_charinfo**)malloc(sizeof(_charinfo*) * (size_t)n), (int*)malloc(sizeof(int) * (size_t)n), n, 0, 0, 0, 0};
     if (!m.c || !m.mark) {
       free(m.c);
       free(m.mark);
@@ -339,14 +338,15 @@ void PostProc_CheckSymbol(_lineinfo* line, _charPosinfo** buffer, int* capacity,
     }
     n = 0;
     for (_charinfo* c = w->chars; c; c = c->next) m.c[n++] = c;
-    m.change = !g->thirdRoundMode || (w->flags & kThirdRound);
+    // While the third round runs, only the words it re-read may change.
+    const bool change = !g->thirdRoundMode || (w->flags & kThirdRound);
     MarkCharacters(m, g);
     bool marked = false;
     for (int i = 0; i < n; ++i) marked |= m.mark[i] < 0;
     if (marked && (m.X || m.C)) {
       m.u = Max((m.X + 2) / 4, (m.C + 3) / 6);
       lastU = m.u;
-      if (m.change) JudgeWord(m, list, g);
+      if (change) JudgeWord(m, list, g);
       else ListOnly(m, list, g);
     }
     free(m.c);

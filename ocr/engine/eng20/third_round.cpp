@@ -15,16 +15,6 @@ int Latin(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 int Digit(int c) { return c >= '0' && c <= '9'; }
 int CharCount(const _wordinfo* w) { return w ? w->charCount : 0; }
 
-// Makes the position buffer hold at least need records (grown in steps, zeroed); false without memory.
-bool Reserve(_charPosinfo** buf, int* capacity, int need) {
-  if (need <= *capacity) return true;
-  const int grown = *capacity + ENG20_POS_STEP * ((need - *capacity + ENG20_POS_STEP - 1) / ENG20_POS_STEP);
-  free(*buf);
-  *buf = (_charPosinfo*)calloc((size_t)grown, sizeof(_charPosinfo));
-  *capacity = *buf ? grown : 0;
-  return *buf != nullptr;
-}
-
 // A word left as it stands is poor when a symbol reads at 400 or its letters and digits read weakly.
 bool PoorAsItStands(const _wordinfo* w) {
   long sum = 0;
@@ -91,9 +81,9 @@ void RgnRecThirdRound(_regioninfo* regions, _regionstyle* styles, unsigned char*
         if (w->flags & 1) g->italicLine = 1;
         if (!(w->flags & (kWordListed | kWordReRecognised)) && WordRec3_IsSusWord(w, nextLine, g)) {
           int need = max(CharCount(w), max(CharCount(previous), CharCount(w->next)));
-          if (!Reserve(&buf, &capacity, need)) goto done;
+          if (!GrowBuffer(&buf, &capacity, need)) goto done;
           const int good = WordRecThirdRound(w, image, width, height, buf, previous, g);
-          if (!Reserve(&buf, &capacity, CharCount(w))) goto done;
+          if (!GrowBuffer(&buf, &capacity, CharCount(w))) goto done;
           if (!good) ++poor;
           if (!run && (w->flags & kWordChangedRound3)) run = 1;
         } else if (PoorAsItStands(w)) {

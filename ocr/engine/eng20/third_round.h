@@ -21,7 +21,7 @@ const uint32_t kWordSeenRound3 = 0x200;
 const uint32_t kWordChangedRound3 = 0x400;
 const uint32_t kWordReRecognised = 0x1000;
 
-// Position records lent by the round start at this many and grow by as many.
+// Position records lent by the round start at this many (post-processing's GrowBuffer widens them).
 const int ENG20_POS_STEP = 128;
 
 // ---- Driver and suspect words (third_round.cpp, doubtful_words.cpp) ----

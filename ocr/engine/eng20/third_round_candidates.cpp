@@ -36,7 +36,8 @@ void DetachPixels(CSegData* p) {
   if (p && !p->ownsPixels) p->pixels = nullptr;
 }
 
-// The value of one piece (or alternative) from its candidates, as steps 2 to 7 form it.
+// The value of one piece (or alternative) from its candidates: the measure eased by how far the
+// rival readings lie, then weighed for marked letters and tall strokes.
 int PieceValue(_dynrecogrst* dyn, CSegData* block, CSegData* p, int i, int j, bool alternative, TGlobalData* g) {
   const int lo = i < j ? i : j, hi = i < j ? j : i;
   int italicVotes = 0;
@@ -213,12 +214,6 @@ bool CoveredByFeature(ENG20Array* features, CSegData* p) {
   return false;
 }
 
-CSegData* NewEmptySeg() {
-  CSegData* s = (CSegData*)malloc(sizeof(CSegData));
-  if (s) CSegDataInit(s);
-  return s;
-}
-
 // The mirrored alternative of a piece with the mark flag; null when it cannot be had.
 CSegData* MakeAlternative(CSegData* block, CSegData* piece, CSegData* reading, unsigned char* pixels, int i, int j,
                           TGlobalData* g) {
@@ -269,13 +264,13 @@ void WordRec3_CanidateRec(_dynrecogrst* dyn, ENG20Array* features, CSegData* blo
         if (abs(Lj->rightPartLeft - Lp->rightPartLeft) <= eighth &&
             abs(Lj->leftPartRight - Lp->leftPartRight) <= eighth &&
             SliverAddsNothing(block, pixels, prevEnd, j, g)) {
-          CSegData* copy = NewEmptySeg();
+          CSegData* copy = NewCSegData();
           if (copy) {
             Copy_SegData(copy, *prev, g);
             dyn->piece[i][j] = copy;
             dyn->count[i][j] = 1;
             CSegData* prevAlt = dyn->piece[prevEnd][i];
-            if (prevAlt && (dyn->piece[j][i] = NewEmptySeg()) != nullptr) {
+            if (prevAlt && (dyn->piece[j][i] = NewCSegData()) != nullptr) {
               Copy_SegData(dyn->piece[j][i], *prevAlt, g);
               dyn->count[j][i] = 1;
             }
@@ -304,7 +299,7 @@ void WordRec3_CanidateRec(_dynrecogrst* dyn, ENG20Array* features, CSegData* blo
         DeleteCSegData(piece);
         continue;
       }
-      CSegData* reading = NewEmptySeg();
+      CSegData* reading = NewCSegData();
       if (!reading) {
         DeleteCSegData(piece);
         break;

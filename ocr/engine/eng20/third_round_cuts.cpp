@@ -228,21 +228,21 @@ int PostProcSplitLine(CSegData* seg, VLINE* table, int scale, TGlobalData* g) {
   };
   for (int k = 0; k < n; ++k) {
     CSplitLine* L = GetSplitLine(seg, k);
-    // 1. A cut longer than the x-height reaches across a letter, not between two.
+    // A cut longer than the x-height reaches across a letter, not between two.
     if (limited && limit < L->pathMax * scale) {
       drop(L);
       continue;
     }
-    // 2.
+    // The last line has no neighbour to be weighed against.
     if (k == n - 1) break;
     CSplitLine* N = GetSplitLine(seg, k + 1);
     if (Dropped(L) || Dropped(N)) continue;
-    // 3.
+    // The same cut twice: one goes.
     if (SameLine(L, N, H)) {
       drop(L);
       continue;
     }
-    // 4. The cut from the upper end of one to the lower end of the other.
+    // The cut from the upper end of one to the lower end of the other, tried on a narrow piece below.
     int candUpper = -1, candLower = -1;
     if ((L->flags & 0x100) && (N->flags & 0x200)) {
       candUpper = L->upperIndex;
@@ -251,17 +251,17 @@ int PostProcSplitLine(CSegData* seg, VLINE* table, int scale, TGlobalData* g) {
       candUpper = N->upperIndex;
       candLower = L->lowerIndex;
     }
-    // 5.
+    // Ink wider than a tenth of the height between the two: both stay.
     const PieceInk ink = InkBetween(seg, L, N);
     if (ink.Any() && ink.maxX - ink.minX > q) continue;
-    // 6. Two cuts with nothing between them: the longer one goes.
+    // Two cuts with nothing between them: the longer one goes.
     const int hL = CutLength(L), hN = CutLength(N);
     const int hMin = hL < hN ? hL : hN;
     if ((!ink.Any() || H < 1) && 2 * (N->leftPartRight - L->rightPartLeft + 1) < hMin) {
       drop(hL < hN ? N : L);
       continue;
     }
-    // 7. A sliver between two cuts: one of them goes.
+    // A sliver between two cuts: one of them goes.
     const int r = ink.Any() ? ink.lastRow - ink.firstRow + 1 : 1;
     const int lowMax = L->lowerY > N->lowerY ? L->lowerY : N->lowerY;
     const int upMin = L->upperY < N->upperY ? L->upperY : N->upperY;
@@ -281,7 +281,7 @@ int PostProcSplitLine(CSegData* seg, VLINE* table, int scale, TGlobalData* g) {
       }
       continue;
     }
-    // 8. A narrow tall piece between two half cuts: one cut across it replaces both.
+    // A narrow tall piece between two half cuts: one cut across it replaces both.
     const int span = ink.lastRow - ink.firstRow;
     if (candUpper >= 0 && candLower >= 0 && ink.Any() && q >= span && span >= ink.maxX - ink.minX &&
         seg->upperContour && seg->lowerContour && candUpper < seg->upperContour->count &&

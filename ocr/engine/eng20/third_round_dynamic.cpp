@@ -29,8 +29,8 @@ void InvalidateCell(_dynrecogrst* dyn, int a, int b) {
   if (dyn->piece[a][b]) dyn->piece[a][b]->measure = -2;
 }
 
-// The refusal of step 4: a whole read as its letter should not yield to that letter plus a dash that lies
-// mostly inside it.
+// A split the programme refuses: a whole read as its letter should not yield to that letter plus a
+// dash that lies mostly inside it.
 int DashInsideWhole(_dynrecogrst* dyn, CSegData* block, int i, int k, int j) {
   if (dyn->split[i][k] != kDynNone || dyn->split[k][j] != kDynNone) return 0;
   CSegData* whole = dyn->piece[i][j];
@@ -214,9 +214,7 @@ int CheckValidPath(_dynrecogrst* dyn, unsigned char* path, int i, int j, TGlobal
       CSegData* p = dyn->piece[a][b];
       dyn->piece[a][b] = dyn->piece[b][a];
       dyn->piece[b][a] = p;
-      const int32_t v = dyn->value[a][b];
-      dyn->value[a][b] = dyn->value[b][a];
-      dyn->value[b][a] = v;
+      dyn->value[b][a] = dyn->value[a][b];
       dyn->value[a][b] = dyn->piece[a][b]->measure;
       dyn->swapped[a][b] = dyn->swapped[b][a] = 1;
     }

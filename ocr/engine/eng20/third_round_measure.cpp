@@ -346,9 +346,8 @@ void WordRec3_CheckDot(ENG20Array* pieces, ENG20Array* dotPieces, int* used, CSe
     } else if (Q->box.bottom <= mb.top || mb.bottom <= (Q->box.top + Q->box.bottom) / 2) {
       continue;
     }
-    CSegData* dot = (CSegData*)malloc(sizeof(CSegData));
+    CSegData* dot = NewCSegData();
     if (!dot) return;
-    CSegDataInit(dot);
     dot->box = mb;
     dot->code[0] = '.';
     dot->dist[0] = 400;

@@ -54,7 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!line) break;
     if (k > 0) col += in.Next() % (w / lines + 2);
     if (k == lines - 1 || col > w - 1) col = w - 1;
-    int lo = w, hi = -1;
     for (int r = 0; r < h; ++r) {
       const int jitter = (in.Next() & 3) - 1;
       int c = col + jitter;
@@ -62,11 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (c > w - 1) c = w - 1;
       line->leftEdge[r] = (int16_t)c;
       line->rightEdge[r] = (int16_t)(c + 1);
-      lo = c + 1 < lo ? c + 1 : lo;
-      hi = c > hi ? c : hi;
     }
-    line->rightPartLeft = (int16_t)lo;
-    line->leftPartRight = (int16_t)hi;
+    SetLineExtents(line, h);
     line->upperY = (int16_t)(in.Next() % h);
     line->lowerY = (int16_t)(line->upperY + in.Next() % (h - line->upperY));
     line->flags = kFlagChoices[in.Next() & 7];

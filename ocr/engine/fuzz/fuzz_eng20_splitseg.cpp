@@ -60,11 +60,8 @@ bool AddLines(CSegData& seg, Input& in, int w, int h, int n) {
   for (int k = 0; k < n; ++k) {
     col += 1 + in.Next() % 6;
     if (col > w - 2) break;
-    CSplitLine* line = (CSplitLine*)calloc(1, sizeof(CSplitLine));
-    if (!line || !CSplitLineInit(line, h)) {
-      free(line);
-      return false;
-    }
+    CSplitLine* line = NewCSplitLine(h);
+    if (!line) return false;
     int lpr = 0, rpl = w - 1;
     for (int y = 0; y < h; ++y) {
       const int e = max(0, min(w - 2, col + (in.Next() % 5) - 2));

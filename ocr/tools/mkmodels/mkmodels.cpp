@@ -3,6 +3,7 @@
 //   code-tables <output file>   the engine's code tables and folds as C++ source
 //   word-pairs <output file>    the MP50 model's word-pair section (index and lists, 129,024 bytes)
 //   train <repository root> [threads] [renders]   the trained models (builds with FreeType and Eigen)
+//   half-width <repository root> [threads]   the half-width stage of train alone, reported with its checksum, not written
 //   western <repository root> [threads]   the Western engine's matrix and template databases (same)
 // Every subcommand checks the recogniser's anchors first and writes through a temporary file.
 #include <stdio.h>
@@ -163,6 +164,8 @@ int main(int argc, char** argv) {
 #ifdef MKMODELS_TRAIN
   if (argc >= 3 && argc <= 5 && strcmp(argv[1], "train") == 0)
     return mkmodels::RunTrain(mkmodels::TrainSettings::FromArguments(argc - 2, argv + 2));
+  if ((argc == 3 || argc == 4) && strcmp(argv[1], "half-width") == 0)
+    return mkmodels::RunHalfWidth(mkmodels::TrainSettings::FromArguments(argc - 2, argv + 2));
   if ((argc == 3 || argc == 4) && strcmp(argv[1], "western") == 0)
     return mkmodels::RunWestern(argv[2], argc == 4 ? atoi(argv[3]) : 1);
 #endif

@@ -85,6 +85,7 @@ bool SlotToBitmap(FT_GlyphSlot slot, Bitmap* out) {
   if (right < 0) return false;
   out->width = right - left + 1;
   out->height = bottom - top + 1;
+  out->ascent = slot->bitmap_top - top;
   out->pixels.assign((size_t)out->width * out->height, 0);
   for (int y = top; y <= bottom; ++y)
     for (int x = left; x <= right; ++x) out->pixels[(size_t)(y - top) * out->width + (x - left)] = value(x, y);

@@ -15,6 +15,9 @@ namespace mkmodels {
 struct Bitmap {
   int width = 0;
   int height = 0;
+  // Rows from the ink box's top up to the baseline, as the font places the glyph (renders only;
+  // degraded and cut bitmaps keep their source's value).
+  int ascent = 0;
   std::vector<uint8_t> pixels;
   uint8_t at(int x, int y) const { return pixels[(size_t)y * width + x]; }
 };

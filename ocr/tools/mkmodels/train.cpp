@@ -20,6 +20,7 @@
 #include "kmeans.h"
 #include "lda.h"
 #include "parallel.h"
+#include "sha256.h"
 
 namespace mkmodels {
 
@@ -386,17 +387,34 @@ void BuildFirstLevel(const std::vector<int>& templateClasses, const std::vector<
 
 bool ChineseTrainingFont(FontRole r) { return IsChineseTraining(r); }
 
+// The class list of the repository; false after printing why.
+bool ReadRepositoryClasses(const TrainSettings& settings, std::vector<ClassInfo>* classes) {
+  std::string error;
+  if (!ReadClassList(settings.root + "/ocr/tools/mkmodels/classes.tsv", classes, &error) || classes->size() != 9828) {
+    fprintf(stderr, "mkmodels: %s\n", error.empty() ? "class list has not 9828 classes" : error.c_str());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+int RunHalfWidth(const TrainSettings& settings) {
+  std::vector<ClassInfo> classes;
+  if (!ReadRepositoryClasses(settings, &classes)) return 1;
+  BuiltModel model;
+  Report report;
+  BuildHalfWidthTemplates(classes, settings, &model, &report);
+  report.Add("sha256 eeelib %s", Sha256Hex(model.halfTemplates.data(), model.halfTemplates.size()).c_str());
+  return 0;
+}
 
 int RunTrain(const TrainSettings& settings) {
   const double start = Seconds();
   Report report;
   std::vector<ClassInfo> classes;
   std::string error;
-  if (!ReadClassList(settings.root + "/ocr/tools/mkmodels/classes.tsv", &classes, &error) || classes.size() != 9828) {
-    fprintf(stderr, "mkmodels: %s\n", error.empty() ? "class list has not 9828 classes" : error.c_str());
-    return 1;
-  }
+  if (!ReadRepositoryClasses(settings, &classes)) return 1;
   report.Add("seed %llu, %d threads, %d renders per class and training font", (unsigned long long)settings.seed,
              settings.threads, settings.variants);
   // The Debian packages whose files shape the models.

@@ -63,6 +63,9 @@ struct Compression {
 };
 
 int RunTrain(const TrainSettings& settings);
+// The half-width stage alone, its report lines and the templates' checksum on standard error;
+// writes nothing.
+int RunHalfWidth(const TrainSettings& settings);
 
 }  // namespace mkmodels
 

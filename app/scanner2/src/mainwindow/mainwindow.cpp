@@ -30,6 +30,7 @@
 #include "frame/version_dll.h"
 #include "frame/widget_statusbar.h"
 #include "mainwindow/device_user.h"
+#include "mainwindow/page_write_queue.h"
 #include "thumb/ZtImgThumb.h"
 #include "ui_mainwindow.h"
 
@@ -101,6 +102,11 @@ MainWindow::MainWindow(const QString& language, QWidget* parent)
   connect(this, &MainWindow::post_new_image, this, &MainWindow::on_post_new_image);
   connect(this, &MainWindow::preview_image, this, &MainWindow::on_preview_image);
   connect(this, &MainWindow::page_store_failed, this, &MainWindow::showFailedPage);
+  // Queued even when the scan ends on the GUI thread, as the device's own end event always was.
+  connect(this, &MainWindow::scan_pages_stored, this, &MainWindow::on_scanFinishEvent, Qt::QueuedConnection);
+  // Three pages (about 80 MB at A4 300 dpi colour) absorb a slow write without holding a scan's worth;
+  // two are written at once, so that one page's encoding goes on while the other waits for the disk.
+  m_scan.m_pageQueue = std::make_unique<PageWriteQueue>(3, 2);
 
   m_statusBar->setDeviceStatusInfo(tr("Please go to 'Menu Bar ->Scan' to select a device"), false);
   m_password = defaultAdminPassword();
@@ -125,11 +131,15 @@ MainWindow::MainWindow(const QString& language, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+  // The pages already scanned reach the cache folder before anything their writes use goes.
+  m_scan.m_queueOpen = false;
   if (m_devUser) {
     disconnectDeviceUser();
+    drainPageQueue();
     delete m_devUser;
     m_devUser = nullptr;
   }
+  m_scan.m_pageQueue.reset();
   delete m_devUserMgr;
   m_devUserMgr = nullptr;
   destroyFullScreen();
@@ -276,16 +286,18 @@ void MainWindow::reportDeviceProperties() {
 void MainWindow::connectDeviceUser() {
   connect(m_devUser, &DeviceUser::newImage, this, &MainWindow::on_newImage, Qt::DirectConnection);
   connect(m_devUser, &DeviceUser::abnormalImage, this, &MainWindow::on_abnormalImage, Qt::BlockingQueuedConnection);
+  connect(m_devUser, &DeviceUser::scanWorkingEvent, this, &MainWindow::openPageQueue, Qt::DirectConnection);
   connect(m_devUser, &DeviceUser::scanWorkingEvent, this, &MainWindow::on_scanWorkingEvent, Qt::QueuedConnection);
-  connect(m_devUser, &DeviceUser::scanFinishEvent, this, &MainWindow::on_scanFinishEvent, Qt::QueuedConnection);
+  connect(m_devUser, &DeviceUser::scanFinishEvent, this, &MainWindow::closePageQueue, Qt::DirectConnection);
   connect(m_devUser, &DeviceUser::clearRes, this, &MainWindow::on_clearRes, Qt::QueuedConnection);
 }
 
 void MainWindow::disconnectDeviceUser() {
   disconnect(m_devUser, &DeviceUser::newImage, this, &MainWindow::on_newImage);
   disconnect(m_devUser, &DeviceUser::abnormalImage, this, &MainWindow::on_abnormalImage);
+  disconnect(m_devUser, &DeviceUser::scanWorkingEvent, this, &MainWindow::openPageQueue);
   disconnect(m_devUser, &DeviceUser::scanWorkingEvent, this, &MainWindow::on_scanWorkingEvent);
-  disconnect(m_devUser, &DeviceUser::scanFinishEvent, this, &MainWindow::on_scanFinishEvent);
+  disconnect(m_devUser, &DeviceUser::scanFinishEvent, this, &MainWindow::closePageQueue);
   disconnect(m_devUser, &DeviceUser::clearRes, this, &MainWindow::on_clearRes);
 }
 
@@ -314,6 +326,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  drainPageQueue();  // a page still being written counts as unsaved
   const QString cache = cacheFolder();
   bool unsaved = m_page.m_isModified || hasCachePages(cache);
   if (m_askOnClose) {

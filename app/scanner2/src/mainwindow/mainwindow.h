@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "ZtBaseDef.h"
@@ -36,6 +38,7 @@ class DeviceUser;
 class VersionDll;
 class Dialog_FullScreen;
 class Dialog_WaitingOcr;
+class PageWriteQueue;
 
 namespace Ui {
 class MainWindow;
@@ -98,6 +101,9 @@ class MainWindow : public QMainWindow {
   void preview_image();
   // A page that could not be stored (emitted on the scan thread).
   void page_store_failed(QString fileName, unsigned int result);
+  // The device's scan has ended and every page it handed over is written (or reported): the end of the
+  // scan is handled next, behind the pages' own announcements.
+  void scan_pages_stored();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -125,6 +131,10 @@ class MainWindow : public QMainWindow {
   void on_abnormalImage(void* image, ZtUInt* result);
   void on_scanWorkingEvent();
   void on_scanFinishEvent();
+  // On the device's thread, before its pages: cache pages of this scan may be written behind it.
+  void openPageQueue();
+  // On the device's thread when its scan ends: waits for the queued pages, then has the end handled.
+  void closePageQueue();
   void on_clearRes();
   void on_post_new_image(QString fileName);
   void on_preview_image();
@@ -306,6 +316,14 @@ class MainWindow : public QMainWindow {
     // them), pages that reached the page list (the GUI thread counts, the scan thread logs them).
     std::atomic<int> m_failedPages{0};
     std::atomic<int> m_currScanCount{0};
+    // Scan thread and the page queue's threads: cache pages written behind the scan (announced in scan
+    // order), whether the running scan may queue them (from the device's start to its end), and the
+    // room on disk the queued pages may still take.
+    std::unique_ptr<PageWriteQueue> m_pageQueue;
+    std::atomic<bool> m_queueOpen{false};
+    std::atomic<qint64> m_queuedBytes{0};
+    // Writes a cache page; the image-file library's save unless a test puts a slower or failing one here.
+    std::function<ZtResult(ZtImage, const QString&)> m_writePage;
   } m_scan;
 
   // The OCR worker of a scan to folder: its pump, thread and waiting dialog belong to the GUI thread.
@@ -347,11 +365,25 @@ class MainWindow : public QMainWindow {
   static int insertScanPosition(int place, int count, int current);
   // The roller warning is due only for a known roller life (above 0).
   static bool rollerLifeReached(int life, int rollerCount);
-  // Arriving pages (mainwindow_pages_arrive.cpp); the first two run on the scan thread.
+  // Arriving pages (mainwindow_pages_arrive.cpp); the first three run on the scan thread.
   QString getCacheFileName(ZtImage__* image);
   void storeCachePage(ZtImage image);
+  // Scan thread: hands the page's write to the page queue when a scan is running and its folder has room
+  // for it and every page queued before; false when the caller must write it now.
+  bool queueCachePage(const QString& fileName, ZtImage image);
+  // Writes `page` into the cache file; any thread.
+  ZtResult writeCachePage(const QString& fileName, ZtImage page);
+  // A queued page's end, in scan order: a failed write reported, the page `copy` (owned) handed on to the
+  // view, a stored one announced.
+  void endCachePage(const QString& fileName, ZtImage copy, ZtResult result);
+  // Scan thread: the write of today's page while the scan waits, after every queued page.
+  void writeCachePageNow(const QString& fileName, ZtImage image);
+  // Waits until every queued cache page is written and announced or reported.
+  void drainPageQueue();
   // The copy of an arriving page that the view takes (showArrivedPage); any thread.
   void publishScanCopy(ZtImage image);
+  // Makes `copy` (owned) the page the view takes next; any thread.
+  void publishScanImage(ZtImage copy);
   // Shows the last arrived page, handing the scan thread's copy to the view.
   void showArrivedPage();
   bool storeSchemePage(ZtImage image);

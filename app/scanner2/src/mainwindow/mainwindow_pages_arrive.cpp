@@ -1,7 +1,11 @@
-// Arriving pages: stored on the scan thread into this run's cache folder, then listed and shown on the GUI
-// thread; the start and end of a scan.
+// Arriving pages: stored into this run's cache folder (behind the scan through the page queue, or on the
+// scan thread), then listed and shown on the GUI thread in scan order; the start and end of a scan.
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QStorageInfo>
 #include <exception>
+#include <memory>
 #include <thread>
 
 #include "ZtImgFmt.h"
@@ -15,6 +19,7 @@
 #include "mainwindow/device_user.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/mainwindow_thumb.h"
+#include "mainwindow/page_write_queue.h"
 
 namespace {
 
@@ -67,6 +72,10 @@ void MainWindow::publishScanCopy(ZtImage image) {
   // first as the view keeps it, it is handed to the view as it is.
   ZtImage copy = nullptr;
   if (ZtBase_CloneImage(image, 0, ZTBASE_IMGORIGIN_TOP, &copy) != ZTBASE_ERR_OK) copy = nullptr;
+  publishScanImage(copy);
+}
+
+void MainWindow::publishScanImage(ZtImage copy) {
   ZtImage previous = nullptr;
   {
     ScopedLock guard(m_scan.m_lock);
@@ -76,9 +85,65 @@ void MainWindow::publishScanCopy(ZtImage image) {
   if (previous) ZT_LOGGED(ZtBase_DestroyImage(previous));
 }
 
+namespace {
+ZtResult saveCacheFile(ZtImage image, const QString& fileName) {
+  const ZtImgFmtSaveInfo options{100, 5, 0};
+  return ZtImgFmt_SaveImage(image, 0, &options, getStdString(fileName).c_str());
+}
+
+// Free room a folder must keep for every page queued in it, the next one included: twice what they need
+// at most, so that a page written behind the scan never meets a full disk that the scan would have had
+// to stop at. With less room pages are written while the scan waits, where a full disk stops it at the
+// very page.
+constexpr qint64 kQueueRoomFactor = 2;
+}  // namespace
+
 void MainWindow::storeCachePage(ZtImage image) {
   m_scan.m_scanFileName = getCacheFileName(image);
   const QString fileName = m_scan.m_scanFileName;
+  if (!queueCachePage(fileName, image)) writeCachePageNow(fileName, image);
+  m_scan.m_scanFileName.clear();
+}
+
+bool MainWindow::queueCachePage(const QString& fileName, ZtImage image) {
+  if (fileName.isEmpty() || !m_scan.m_queueOpen.load() || !m_scan.m_pageQueue) return false;
+  const qint64 needed = pageBytesNeeded(image);
+  QStorageInfo storage(QFileInfo(fileName).absolutePath());
+  storage.refresh();
+  if (!storage.isValid() || storage.bytesAvailable() < kQueueRoomFactor * (m_scan.m_queuedBytes.load() + needed))
+    return false;
+  // The page is valid only during this call: its one copy goes to the write and then to the view. The
+  // thumbnail's reduced copy is made here, before the page can be announced.
+  ZtImage copy = nullptr;
+  if (ZtBase_CloneImage(image, 0, ZTBASE_IMGORIGIN_TOP, &copy) != ZTBASE_ERR_OK) return false;
+  thumbOfferPreview(m_imgThumb, fileName, image);
+  m_scan.m_queuedBytes += needed;
+  auto result = std::make_shared<ZtResult>(ZTBASE_ERR_FAIL);
+  auto write = [this, fileName, copy, result] { *result = writeCachePage(fileName, copy); };
+  auto end = [this, fileName, copy, result, needed] {
+    endCachePage(fileName, copy, *result);
+    m_scan.m_queuedBytes -= needed;
+  };
+  if (m_scan.m_pageQueue->push(write, end)) return true;
+  write();  // no thread to be had: written now, in order
+  end();
+  return true;
+}
+
+ZtResult MainWindow::writeCachePage(const QString& fileName, ZtImage page) {
+  return m_scan.m_writePage ? m_scan.m_writePage(page, fileName) : saveCacheFile(page, fileName);
+}
+
+void MainWindow::endCachePage(const QString& fileName, ZtImage copy, ZtResult result) {
+  if (result != ZTBASE_ERR_OK) reportFailedPage(fileName, result, 1, copy);
+  publishScanImage(copy);
+  if (result == ZTBASE_ERR_OK) emit post_new_image(fileName);
+}
+
+void MainWindow::writeCachePageNow(const QString& fileName, ZtImage image) {
+  // Every page queued before is written first: pages are announced in scan order, and the room left on
+  // the disk is the room this page meets.
+  drainPageQueue();
   // Writing the cache file is mostly the encoder and the wait for the disk; the view's copy and the
   // thumbnail's reduced copy (made from the page in memory, not by reading the file back) only read the
   // page, so a second thread makes them meanwhile. Both are done before the page is announced or given
@@ -94,13 +159,24 @@ void MainWindow::storeCachePage(ZtImage image) {
   } catch (const std::exception&) {
     copies();  // no thread to be had: the same work, one after the other
   }
-  const ZtImgFmtSaveInfo options{100, 5, 0};
-  const ZtResult result = fileName.isEmpty() ? ZTBASE_ERR_FAIL
-                                             : ZtImgFmt_SaveImage(image, 0, &options, getStdString(fileName).c_str());
+  ZtResult result = ZTBASE_ERR_FAIL;
+  if (!fileName.isEmpty()) result = writeCachePage(fileName, image);
   if (helper.joinable()) helper.join();
   if (result == ZTBASE_ERR_OK) emit post_new_image(fileName);
   else reportFailedPage(fileName, result, 1, image);
-  m_scan.m_scanFileName.clear();
+}
+
+void MainWindow::drainPageQueue() {
+  if (m_scan.m_pageQueue) m_scan.m_pageQueue->drain();
+}
+
+void MainWindow::openPageQueue() { m_scan.m_queueOpen = true; }
+
+void MainWindow::closePageQueue() {
+  m_scan.m_queueOpen = false;
+  drainPageQueue();
+  // Emitted after the last page's announcement, so handled after it.
+  emit scan_pages_stored();
 }
 
 void MainWindow::reportFailedPage(const QString& fileName, ZtResult result, int pages, ZtImage image) {
@@ -183,6 +259,12 @@ void MainWindow::on_scanWorkingEvent() {
 }
 
 void MainWindow::on_scanFinishEvent() {
+  // Reached without the device's end (closePageQueue), queued pages are written and listed first.
+  if (m_scan.m_pageQueue && m_scan.m_pageQueue->pending() > 0) {
+    m_scan.m_queueOpen = false;
+    drainPageQueue();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+  }
   {
     ScopedLock guard(m_scan.m_lock);
     if (m_scan.m_scanImage) ZT_LOGGED(ZtBase_DestroyImage(m_scan.m_scanImage));

@@ -291,15 +291,15 @@ ZtResult ZtImgView::showPage(ZtImage image, bool take) {
   m_image = copy;
   m_qImage = qImage;
 
-  // Pages of one size keep the user's zoom and scroll position.
-  if (m_qImage->size() == oldSize) {
-    repaint();
-    return ZTBASE_ERR_OK;
+  // Pages of one size keep the user's zoom and scroll position. A handed-over page (a scan's, arriving
+  // in bursts) is painted with the next pass of the event loop: pages that came meanwhile cost one paint.
+  if (m_qImage->size() != oldSize) {
+    showMinRect();
+    updateMoveStatusAndCursor();
+    emit scaleChanged(scale());
   }
-  showMinRect();
-  updateMoveStatusAndCursor();
-  emit scaleChanged(scale());
-  repaint();
+  if (take) update();
+  else repaint();
   return ZTBASE_ERR_OK;
 }
 

@@ -50,7 +50,8 @@ class ZTIMGVIEW_API ZtImgView : public QWidget {
   ZtResult addImage(ZtImage image);
   // The same for a page the caller hands over: an image already as the view keeps its copy (RGB, RGBA,
   // grey or 1-bit, top row first, its whole area) is kept itself, without a copy; any other is copied
-  // as addImage does. The view owns `image` afterwards, whatever the result.
+  // as addImage does. The view owns `image` afterwards, whatever the result. It is painted with the next
+  // pass of the event loop, not at once.
   ZtResult takeImage(ZtImage image);
   ZtResult clearImage();
   ZtResult getImage(ZtImage* image);

@@ -301,6 +301,28 @@ TEST(Half_Rec, AmpersandAndStarNeverMatch) {
   EXPECT_EQ(distw[16 * 2 + 8], 2);
 }
 
+// The model builder trains the templates through the two halves of Half_Rec: together they must
+// give what Half_Rec gives, and the decision must follow the scores it is handed.
+TEST(Half_Rec, ScoresAndDecisionAreHalf_Rec) {
+  Work t(8, 8);
+  unsigned char sample[1024];
+  int scores[HALF_TEMPLATES];
+  for (int trial = 0; trial < 32; ++trial) {
+    srand(100 + trial);
+    for (int k = 0; k < 1024; ++k) sample[k] = (rand() % (2 + trial % 4)) == 0;
+    const int code = Half_Rec(sample, 12, 30, 0, 29, 30, CN_MODE_HORIZONTAL, t.w);
+    HalfTemplateScores(eeelib, &t.w->half, scores);
+    EXPECT_EQ(code, HalfRecDecide(scores, &t.w->half, 12, 30, 0, 29, 30, CN_MODE_HORIZONTAL)) << trial;
+  }
+  // A solid bar: every template far (score 100 or more) gives no code whatever the shape.
+  for (int k = 0; k < 1024; ++k) sample[k] = (k % 32) >= 12 && (k % 32) < 20;
+  WKFeatureGet(sample, t.w);
+  StrokeNumFeatureGet(sample, t.w);
+  for (int& v : scores) v = 150;
+  EXPECT_EQ(HalfRecDecide(scores, &t.w->half, 8, 40, 0, 39, 40, CN_MODE_HORIZONTAL), 0);
+  EXPECT_EQ(HalfRecDecide(nullptr, &t.w->half, 8, 40, 0, 39, 40, CN_MODE_HORIZONTAL), 0);
+}
+
 TEST(Half_Rec, SizeAndDirectionRules) {
   std::string error;
   std::unique_ptr<TextSetter> setter = TextSetter::Open("/usr/share/fonts/truetype/arphic/uming.ttc", "AR PL UMing CN", &error);

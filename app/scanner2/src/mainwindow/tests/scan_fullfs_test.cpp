@@ -18,6 +18,7 @@
 #include "frame/widget_statusbar.h"
 #include "mainwindow/device_user.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/page_write_queue.h"
 #include "ui_mainwindow.h"
 #include "mainwindow_test_util.h"
 
@@ -81,6 +82,8 @@ class AppScanFullDisk : public ::testing::Test {
     EXPECT_NE(log.find("page not stored: " + mount_.toStdString()), std::string::npos) << log;
   }
 
+  void expectTheScanToStopAtTheFailedPage(bool queued);
+
   QString mount_;
   std::string logFolder_;
   bool mounted_ = false;
@@ -110,12 +113,14 @@ TEST_F(AppScanFullDisk, CachePagesThatDoNotFitAreReportedAndTheOthersKept) {
 // As can put it elsewhere, Save cannot write it over a listed file). The user is told which folder is full
 // and how much a page needs, the scan is not offered to go on, and the long status text leaves the window
 // as wide as it was.
-TEST_F(AppScanFullDisk, AFullDiskStopsTheScanAndKeepsTheFailedPageInView) {
+// With `queued`, the device's scan started as the library starts it, so pages may be written behind it.
+void AppScanFullDisk::expectTheScanToStopAtTheFailedPage(bool queued) {
   window_->m_scan.m_scanCachePath = mount_;
   window_->m_scan.m_scanType = MainWindow::ScanType_Acquire;
   DeviceUser* opened = window_->m_devUser;
   DeviceUser stand(window_, nullptr, QString());
   QObject::connect(&stand, &DeviceUser::newImage, window_, &MainWindow::on_newImage, Qt::DirectConnection);
+  QObject::connect(&stand, &DeviceUser::scanWorkingEvent, window_, &MainWindow::openPageQueue, Qt::DirectConnection);
   window_->m_devUser = &stand;
   window_->resize(950, 720);
   window_->show();
@@ -124,6 +129,7 @@ TEST_F(AppScanFullDisk, AFullDiskStopsTheScanAndKeepsTheFailedPageInView) {
   QSignalSpy posted(window_, &MainWindow::post_new_image);
   std::vector<ZtUInt> answers;
   QThread* scan = QThread::create([&] {
+    if (queued) emit stand.scanWorkingEvent();
     for (unsigned seed = 1; seed <= 20; ++seed) {
       ZtImage page = mw_test::makeNoiseImage(300, 300, ZTBASE_IMGTYPE_RGB, seed);
       answers.push_back(DeviceUser::DeviceImageFunc(nullptr, page, ZTSANE_IMAGETYPE_NORMAL, &stand));
@@ -178,7 +184,15 @@ TEST_F(AppScanFullDisk, AFullDiskStopsTheScanAndKeepsTheFailedPageInView) {
   EXPECT_EQ(memcmp(pa, pb, static_cast<size_t>(a.widthStep) * a.height), 0);
   ZtBase_DestroyImage(failed);
   EXPECT_FALSE(mw_test::shoot(*window_, "scan_disk_full_view.png").isNull());
+  // The first page went through the queue when it could; the one that failed was written at once.
+  if (queued) EXPECT_GE(window_->m_scan.m_pageQueue->peakPending(), 1u);
   window_->m_devUser = opened;
+}
+
+TEST_F(AppScanFullDisk, AFullDiskStopsTheScanAndKeepsTheFailedPageInView) { expectTheScanToStopAtTheFailedPage(false); }
+
+TEST_F(AppScanFullDisk, AFullDiskStopsTheScanAtTheFailedPageWhilePagesAreWrittenBehindIt) {
+  expectTheScanToStopAtTheFailedPage(true);
 }
 
 TEST_F(AppScanFullDisk, MultiPageFilesWrittenBeforeTheDiskFilledStayWhole) {

@@ -28,6 +28,8 @@ int Levenshtein(const Seq& a, const Seq& b) {
   return row[b.size()];
 }
 
+}  // namespace
+
 std::vector<std::string> Words(const std::string& text) {
   std::vector<std::string> words;
   std::string w;
@@ -42,8 +44,6 @@ std::vector<std::string> Words(const std::string& text) {
   if (!w.empty()) words.push_back(w);
   return words;
 }
-
-}  // namespace
 
 std::string PlainText(const TestPage& page) {
   std::string s;

@@ -5,6 +5,7 @@
 #define ENG20_PAGE_SCORE_H
 
 #include <string>
+#include <vector>
 
 #include "test_pages.h"
 
@@ -17,6 +18,9 @@ std::string CollapseBlanks(const std::string& text);
 // Levenshtein distance over bytes.
 int EditDistance(const std::string& a, const std::string& b);
 // Character and word error rates of `read` against `truth` (both collapsed first); 0 for two empty texts.
+// The words of a text: runs between blanks (space, tab, line ends).
+std::vector<std::string> Words(const std::string& text);
+
 double CharErrorRate(const std::string& truth, const std::string& read);
 double WordErrorRate(const std::string& truth, const std::string& read);
 

@@ -13,25 +13,34 @@
 
 namespace eng20pages {
 
-// pixels: 0 / 255, rows of width bytes; wordHeight: the height of its line. The block (the caller's to
-// delete) or null. The reference lines are left unset, as for a word whose own lines were not found.
-inline CSegData* RecutAsSuspect(TGlobalData* g, const std::vector<uint8_t>& pixels, int W, int H, int wordHeight) {
+// The engine as the third round meets a word whose own reference lines were not found.
+inline void ResetForThirdRound(TGlobalData* g) {
   for (int i = 0; i < 4; ++i) g->lineMetrics[i] = -2;
   g->lineMetricState = 0;
   g->regionStyleFlags = 0;  // the style record post-processing hands the round
   g->thirdRoundMode = 1;
   g->italicLine = 0;
+}
+
+// An empty component record of a word; false when its arrays cannot be had.
+inline bool InitWordRec(ENG20CNCRec* rec) {
+  memset(rec, 0, sizeof(*rec));
+  return ArrayInit(&rec->components, 50, 50) && ArrayInit(&rec->marks, 50, 50) && ArrayInit(&rec->spare, 50, 50);
+}
+
+// pixels: 0 / 255, rows of width bytes; wordHeight: the height of its line. The block (the caller's to
+// delete) or null. The reference lines are left unset, as for a word whose own lines were not found.
+inline CSegData* RecutAsSuspect(TGlobalData* g, const std::vector<uint8_t>& pixels, int W, int H, int wordHeight) {
+  ResetForThirdRound(g);
   const int rowBytes = (W + 7) / 8;
   std::vector<uint8_t> packed((size_t)rowBytes * H, 0);
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x)
       if (pixels[(size_t)y * W + x]) packed[(size_t)y * rowBytes + x / 8] |= (uint8_t)(0x80 >> (x & 7));
   ENG20CNCRec rec;
-  memset(&rec, 0, sizeof(rec));
   CSegData* block = nullptr;
   std::vector<uint8_t> copy(pixels), scratch((size_t)W * H, 0);
-  if (ArrayInit(&rec.components, 50, 50) && ArrayInit(&rec.marks, 50, 50) && ArrayInit(&rec.spare, 50, 50) &&
-      GetBlocks(&rec, packed.data(), W, H, H / 4 + 1, g, 0) && rec.components.nSize > 0) {
+  if (InitWordRec(&rec) && GetBlocks(&rec, packed.data(), W, H, H / 4 + 1, g, 0) && rec.components.nSize > 0) {
     g->wordPixels = copy.data();
     g->wordPixelsWidth = W;
     g->wordPixelsHeight = H;

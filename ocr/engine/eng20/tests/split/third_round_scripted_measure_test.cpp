@@ -31,7 +31,7 @@ struct EqualsCase {
   uint16_t code;
 };
 
-TEST(ThirdRoundPiece, FlatPieceWithAMarkIsAnEqualsSignOnlyWhenTheMarkIsAsWide) {
+TEST(ThirdRoundScriptedMeasure, FlatPieceWithAMarkIsAnEqualsSignOnlyWhenTheMarkIsAsWide) {
   // The bar spans columns 30-39 (right - left = 9, a quarter of the width is 2.5).
   const EqualsCase cases[] = {
       {"no mark", -1, -1, 80, '-'},
@@ -66,7 +66,7 @@ struct StemCase {
   bool kept;
 };
 
-TEST(ThirdRoundPiece, StemBesideALongCutLosesItsReading) {
+TEST(ThirdRoundScriptedMeasure, StemBesideALongCutLosesItsReading) {
   const StemCase cases[] = {
       {"cut of height minus 3, large path count", 0, 17, 7, 'l', false},
       {"cut of height minus 4", 0, 16, 7, 'l', true},
