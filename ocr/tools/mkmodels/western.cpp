@@ -39,7 +39,10 @@ const int kRounds = 20;
 const double kFeatureSpread = 15.0;
 
 #define TT "/usr/share/fonts/truetype/"
-// Training faces with their style class (1 italic, 2 bold, 4 fixed pitch) and their package.
+// Training faces with their style class (1 italic, 2 bold, 4 fixed pitch) and their package: every
+// face of the training packages (DejaVu's math face is left out, being drawn from TeX Gyre), since a
+// design seen in one face only, as the single-storey italic a, is read no better than its nearest
+// stranger.
 struct WesternFont {
   const char* path;
   int style;
@@ -49,32 +52,56 @@ const WesternFont kTrainFonts[] = {
     {TT "dejavu/DejaVuSans.ttf", 0, "fonts-dejavu-core"},
     {TT "dejavu/DejaVuSans-Bold.ttf", 2, "fonts-dejavu-core"},
     {TT "dejavu/DejaVuSans-Oblique.ttf", 1, "fonts-dejavu-extra"},
+    {TT "dejavu/DejaVuSans-BoldOblique.ttf", 3, "fonts-dejavu-extra"},
+    {TT "dejavu/DejaVuSans-ExtraLight.ttf", 0, "fonts-dejavu-extra"},
+    {TT "dejavu/DejaVuSansCondensed.ttf", 0, "fonts-dejavu-extra"},
+    {TT "dejavu/DejaVuSansCondensed-Bold.ttf", 2, "fonts-dejavu-extra"},
+    {TT "dejavu/DejaVuSansCondensed-Oblique.ttf", 1, "fonts-dejavu-extra"},
+    {TT "dejavu/DejaVuSansCondensed-BoldOblique.ttf", 3, "fonts-dejavu-extra"},
     {TT "dejavu/DejaVuSerif.ttf", 0, "fonts-dejavu-core"},
     {TT "dejavu/DejaVuSerif-Bold.ttf", 2, "fonts-dejavu-core"},
     {TT "dejavu/DejaVuSerif-Italic.ttf", 1, "fonts-dejavu-extra"},
+    {TT "dejavu/DejaVuSerif-BoldItalic.ttf", 3, "fonts-dejavu-extra"},
+    {TT "dejavu/DejaVuSerifCondensed.ttf", 0, "fonts-dejavu-extra"},
+    {TT "dejavu/DejaVuSerifCondensed-Bold.ttf", 2, "fonts-dejavu-extra"},
+    {TT "dejavu/DejaVuSerifCondensed-Italic.ttf", 1, "fonts-dejavu-extra"},
+    {TT "dejavu/DejaVuSerifCondensed-BoldItalic.ttf", 3, "fonts-dejavu-extra"},
     {TT "dejavu/DejaVuSansMono.ttf", 4, "fonts-dejavu-core"},
-    {TT "dejavu/DejaVuSansCondensed.ttf", 0, "fonts-dejavu-extra"},
+    {TT "dejavu/DejaVuSansMono-Bold.ttf", 6, "fonts-dejavu-core"},
+    {TT "dejavu/DejaVuSansMono-Oblique.ttf", 5, "fonts-dejavu-core"},
+    {TT "dejavu/DejaVuSansMono-BoldOblique.ttf", 7, "fonts-dejavu-core"},
     {TT "liberation2/LiberationSans-Regular.ttf", 0, "fonts-liberation2"},
     {TT "liberation2/LiberationSans-Bold.ttf", 2, "fonts-liberation2"},
     {TT "liberation2/LiberationSans-Italic.ttf", 1, "fonts-liberation2"},
+    {TT "liberation2/LiberationSans-BoldItalic.ttf", 3, "fonts-liberation2"},
     {TT "liberation2/LiberationSerif-Regular.ttf", 0, "fonts-liberation2"},
     {TT "liberation2/LiberationSerif-Bold.ttf", 2, "fonts-liberation2"},
     {TT "liberation2/LiberationSerif-Italic.ttf", 1, "fonts-liberation2"},
+    {TT "liberation2/LiberationSerif-BoldItalic.ttf", 3, "fonts-liberation2"},
     {TT "liberation2/LiberationMono-Regular.ttf", 4, "fonts-liberation2"},
     {TT "liberation2/LiberationMono-Bold.ttf", 6, "fonts-liberation2"},
+    {TT "liberation2/LiberationMono-Italic.ttf", 5, "fonts-liberation2"},
+    {TT "liberation2/LiberationMono-BoldItalic.ttf", 7, "fonts-liberation2"},
     {TT "croscore/Arimo-Regular.ttf", 0, "fonts-croscore"},
+    {TT "croscore/Arimo-Bold.ttf", 2, "fonts-croscore"},
+    {TT "croscore/Arimo-Italic.ttf", 1, "fonts-croscore"},
     {TT "croscore/Arimo-BoldItalic.ttf", 3, "fonts-croscore"},
     {TT "croscore/Tinos-Regular.ttf", 0, "fonts-croscore"},
+    {TT "croscore/Tinos-Bold.ttf", 2, "fonts-croscore"},
+    {TT "croscore/Tinos-Italic.ttf", 1, "fonts-croscore"},
     {TT "croscore/Tinos-BoldItalic.ttf", 3, "fonts-croscore"},
     {TT "croscore/Cousine-Regular.ttf", 4, "fonts-croscore"},
+    {TT "croscore/Cousine-Bold.ttf", 6, "fonts-croscore"},
     {TT "croscore/Cousine-Italic.ttf", 5, "fonts-croscore"},
+    {TT "croscore/Cousine-BoldItalic.ttf", 7, "fonts-croscore"},
 };
 #undef TT
 const int kFontCount = (int)(sizeof(kTrainFonts) / sizeof(kTrainFonts[0]));
 
 // Em sizes in pixels: 6 to 16 pt at 150 to 600 dpi (pt x dpi / 72).
 const int kPixelSizes[] = {13, 17, 21, 25, 29, 33, 42, 50, 58, 67, 83, 100, 133};
-const int kVariants = 10;
+// Renders per class and face: 20 read the validation pages better than 10.
+const int kVariants = 20;
 
 // One database: its code, template count per code, cluster slots and letters.
 struct DatabasePlan {
@@ -112,8 +139,8 @@ std::vector<int> Letters(const char* utf8) {
 
 std::vector<DatabasePlan> Plans() {
   std::vector<DatabasePlan> plans;
-  // Templates per English code: 30 read the validation pages best (20 to 60 tried); with more, the
-  // walk's 300 listed templates cover fewer clusters.
+  // Templates per English code: 30 read the validation pages best (20 to 60 tried, and 30 to 40 with
+  // every face of the packages); with more, the walk's 300 listed templates cover fewer clusters.
   DatabasePlan english{101, 30, 128, {}};
   for (int c = 33; c <= 126; ++c)
     if (c != 124) english.codes.push_back(c);
@@ -217,6 +244,37 @@ struct ClassRef {
   int plan;
   int code;
 };
+
+// Shares k templates among the eight style classes in proportion to their sample counts (largest
+// remainder, ties to the lower class), with one for every class that has samples while k allows.
+void StyleShares(const int sizes[8], int k, int shares[8]) {
+  int total = 0, present = 0;
+  for (int st = 0; st < 8; ++st) {
+    total += sizes[st];
+    present += sizes[st] > 0;
+    shares[st] = 0;
+  }
+  if (total == 0 || k <= 0) return;
+  int left = k;
+  if (k >= present)
+    for (int st = 0; st < 8; ++st)
+      if (sizes[st] > 0) shares[st] = 1, --left;
+  const int spread = left;
+  std::vector<std::pair<long, int>> remainder;
+  for (int st = 0; st < 8; ++st) {
+    if (sizes[st] == 0) continue;
+    const long exact = (long)spread * sizes[st];
+    const int whole = std::min((int)(exact / total), sizes[st] - shares[st]);
+    shares[st] += whole;
+    left -= whole;
+    remainder.push_back({-(exact % total), st});
+  }
+  std::stable_sort(remainder.begin(), remainder.end());
+  for (size_t r = 0; left > 0 && r < remainder.size(); ++r) {
+    const int st = remainder[r].second;
+    if (shares[st] < sizes[st]) ++shares[st], --left;
+  }
+}
 
 void Render(const std::vector<ClassRef>& classes, const std::vector<DatabasePlan>& plans, int threads, Samples* out,
             std::vector<int>* perClass, std::vector<int>* perClassShaped) {
@@ -510,34 +568,44 @@ int RunWestern(const char* root, int threads) {
                    ENG20_FEATURE);
   });
 
-  // Templates per code: k-means of its samples; style and narrowness by the members' majority.
+  // Templates per code and style class: the code's templates are shared among its style classes by
+  // their samples (every class present keeps one), so a style drawn by few faces is not left to the
+  // k-means of the many; narrowness by the members' majority.
   std::vector<std::vector<Template>> perPlan(plans.size());
   std::vector<std::vector<Template>> perClassTemplates(classes.size());
   std::vector<size_t> first(classes.size() + 1, 0);
   for (size_t c = 0; c < classes.size(); ++c) first[c + 1] = first[c] + perClass[c];
   ParallelFor(threads, (int)classes.size(), [&](int, int c) {
     const int count = perClass[c];
-    const int k = std::min(plans[classes[c].plan].perCode, count);
-    std::vector<float> points((size_t)count * 64);
-    for (int i = 0; i < count; ++i)
-      for (int j = 0; j < 64; ++j) points[(size_t)i * 64 + j] = feat[(first[c] + i) * 64 + j];
-    KMeansResult km = KMeans(points, k, kSeed + (uint64_t)c, kRounds, 1);
-    for (int t = 0; t < k; ++t) {
-      Template tp;
-      std::vector<uint8_t> v = ToBytes(&km.centres[(size_t)t * 64]);
-      memcpy(tp.vector, v.data(), 64);
-      tp.code = classes[c].code;
-      int members = 0, narrow = 0, votes[8] = {0};
-      for (int i = 0; i < count; ++i)
-        if (km.assignment[i] == t) {
-          ++members;
-          narrow += samples.narrow[first[c] + i];
-          ++votes[samples.style[first[c] + i] & 7];
-        }
-      if (members == 0) continue;
-      tp.style = (int)(std::max_element(votes, votes + 8) - votes);
-      tp.narrow = 2 * narrow > members;
-      perClassTemplates[c].push_back(tp);
+    std::vector<int> members[8];
+    for (int i = 0; i < count; ++i) members[samples.style[first[c] + i] & 7].push_back(i);
+    int sizes[8], shares[8];
+    for (int st = 0; st < 8; ++st) sizes[st] = (int)members[st].size();
+    StyleShares(sizes, std::min(plans[classes[c].plan].perCode, count), shares);
+    for (int st = 0; st < 8; ++st) {
+      const int k = shares[st];
+      if (k == 0) continue;
+      const std::vector<int>& group = members[st];
+      std::vector<float> points(group.size() * 64);
+      for (size_t i = 0; i < group.size(); ++i)
+        for (int j = 0; j < 64; ++j) points[i * 64 + j] = feat[(first[c] + group[i]) * 64 + j];
+      KMeansResult km = KMeans(points, k, kSeed + (uint64_t)c * 16 + (uint64_t)st, kRounds, 1);
+      for (int t = 0; t < k; ++t) {
+        Template tp;
+        std::vector<uint8_t> v = ToBytes(&km.centres[(size_t)t * 64]);
+        memcpy(tp.vector, v.data(), 64);
+        tp.code = classes[c].code;
+        tp.style = st;
+        int inCluster = 0, narrow = 0;
+        for (size_t i = 0; i < group.size(); ++i)
+          if (km.assignment[i] == t) {
+            ++inCluster;
+            narrow += samples.narrow[first[c] + group[i]];
+          }
+        if (inCluster == 0) continue;
+        tp.narrow = 2 * narrow > inCluster;
+        perClassTemplates[c].push_back(tp);
+      }
     }
   });
   for (size_t c = 0; c < classes.size(); ++c)
