@@ -1,5 +1,6 @@
 // Glyph rendering for the model builder: outline fonts through FreeType (grey coverage or hinted
-// monochrome) and the strikes of bitmap fonts, each glyph cut to its ink box; short runs shaped by HarfBuzz.
+// monochrome) and the strikes of bitmap fonts, each glyph cut to its ink box; short runs shaped by HarfBuzz
+// (render_shaped.cpp, in the builder's library only).
 #ifndef MKMODELS_RENDER_H
 #define MKMODELS_RENDER_H
 

@@ -11,7 +11,7 @@ if(FREETYPE_FOUND AND TARGET Eigen3::Eigen AND MKMODELS_HARFBUZZ_FOUND)
   # What every model builder of the suite trains with (this one and libdocseg's docseg/tools/mkmp30):
   # FreeType rendering (HarfBuzz for shaped runs), degradations with their seeded generator, LDA,
   # k-means and SHA-256.
-  add_library(mkmodels_common STATIC render.cpp augment.cpp kmeans.cpp lda.cpp)
+  add_library(mkmodels_common STATIC render.cpp render_shaped.cpp augment.cpp kmeans.cpp lda.cpp)
   target_include_directories(mkmodels_common PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(mkmodels_common PUBLIC mkmodels_report Freetype::Freetype PkgConfig::MKMODELS_HARFBUZZ
                         Eigen3::Eigen Threads::Threads)
