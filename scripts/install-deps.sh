@@ -100,8 +100,9 @@ MODELS_PACKAGES=(python3-jieba opencc
   # its training faces, the validation faces its counts and scale are tuned on (bench
   # eng20_glyph_eval and eng20_eval --font), and the faces held out for its accuracy figures (never
   # used in tuning).
-  libharfbuzz-dev fonts-dejavu-extra fonts-liberation2 fonts-croscore fonts-noto-core fonts-noto-mono
-  fonts-crosextra-carlito fonts-crosextra-caladea fonts-linuxlibertine)
+  libharfbuzz-dev fonts-dejavu-extra fonts-liberation2 fonts-croscore fonts-open-sans fonts-sil-gentium
+  fonts-ebgaramond fonts-noto-core fonts-noto-mono fonts-crosextra-carlito fonts-crosextra-caladea
+  fonts-linuxlibertine)
 # The page corpus of libdocseg (docseg/tests/pages/make_pages.py): LaTeX with Chinese, the
 # renderer, and the Debian texts the pages are set from. CI reads the committed pages.
 CORPUS_PACKAGES=(texlive-latex-base texlive-latex-recommended texlive-xetex texlive-lang-chinese

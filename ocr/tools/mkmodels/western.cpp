@@ -39,10 +39,12 @@ const int kRounds = 20;
 const double kFeatureSpread = 15.0;
 
 #define TT "/usr/share/fonts/truetype/"
-// Training faces with their style class (1 italic, 2 bold, 4 fixed pitch) and their package: every
-// face of the training packages (DejaVu's math face is left out, being drawn from TeX Gyre), since a
-// design seen in one face only, as the single-storey italic a, is read no better than its nearest
-// stranger.
+#define OT "/usr/share/fonts/opentype/"
+// Training faces with their style class (1 italic, 2 bold, 4 fixed pitch; a semibold counts as bold)
+// and their package: every face of the training packages (DejaVu's math face is left out, being drawn
+// from TeX Gyre), since a design seen in one face only, as the single-storey italic a, is read no
+// better than its nearest stranger. Open Sans, Gentium and EB Garamond bring the humanist, lightly
+// sloped italics whose thin l the other families lack.
 struct WesternFont {
   const char* path;
   int style;
@@ -94,8 +96,31 @@ const WesternFont kTrainFonts[] = {
     {TT "croscore/Cousine-Bold.ttf", 6, "fonts-croscore"},
     {TT "croscore/Cousine-Italic.ttf", 5, "fonts-croscore"},
     {TT "croscore/Cousine-BoldItalic.ttf", 7, "fonts-croscore"},
+    {TT "open-sans/OpenSans-Regular.ttf", 0, "fonts-open-sans"},
+    {TT "open-sans/OpenSans-Bold.ttf", 2, "fonts-open-sans"},
+    {TT "open-sans/OpenSans-Italic.ttf", 1, "fonts-open-sans"},
+    {TT "open-sans/OpenSans-BoldItalic.ttf", 3, "fonts-open-sans"},
+    {TT "open-sans/OpenSans-Light.ttf", 0, "fonts-open-sans"},
+    {TT "open-sans/OpenSans-LightItalic.ttf", 1, "fonts-open-sans"},
+    {TT "open-sans/OpenSans-Semibold.ttf", 2, "fonts-open-sans"},
+    {TT "open-sans/OpenSans-SemiboldItalic.ttf", 3, "fonts-open-sans"},
+    {TT "open-sans/OpenSans-ExtraBold.ttf", 2, "fonts-open-sans"},
+    {TT "open-sans/OpenSans-ExtraBoldItalic.ttf", 3, "fonts-open-sans"},
+    {TT "open-sans/OpenSans-CondLight.ttf", 0, "fonts-open-sans"},
+    {TT "open-sans/OpenSans-CondLightItalic.ttf", 1, "fonts-open-sans"},
+    {TT "open-sans/OpenSans-CondBold.ttf", 2, "fonts-open-sans"},
+    {TT "gentium/Gentium-R.ttf", 0, "fonts-sil-gentium"},
+    {TT "gentium/Gentium-I.ttf", 1, "fonts-sil-gentium"},
+    {TT "gentium/GentiumAlt-R.ttf", 0, "fonts-sil-gentium"},
+    {TT "gentium/GentiumAlt-I.ttf", 1, "fonts-sil-gentium"},
+    {OT "ebgaramond/EBGaramond08-Regular.otf", 0, "fonts-ebgaramond"},
+    {OT "ebgaramond/EBGaramond08-Italic.otf", 1, "fonts-ebgaramond"},
+    {OT "ebgaramond/EBGaramond12-Regular.otf", 0, "fonts-ebgaramond"},
+    {OT "ebgaramond/EBGaramond12-Italic.otf", 1, "fonts-ebgaramond"},
+    {OT "ebgaramond/EBGaramond12-Bold.otf", 2, "fonts-ebgaramond"},
 };
 #undef TT
+#undef OT
 const int kFontCount = (int)(sizeof(kTrainFonts) / sizeof(kTrainFonts[0]));
 
 // Em sizes in pixels: 6 to 16 pt at 150 to 600 dpi (pt x dpi / 72).
@@ -139,9 +164,10 @@ std::vector<int> Letters(const char* utf8) {
 
 std::vector<DatabasePlan> Plans() {
   std::vector<DatabasePlan> plans;
-  // Templates per English code: 30 read the validation pages best (20 to 60 tried, and 30 to 40 with
-  // every face of the packages); with more, the walk's 300 listed templates cover fewer clusters.
-  DatabasePlan english{101, 30, 128, {}};
+  // Templates per English code: 20 read the validation pages best with the humanist families added
+  // (15 to 40 tried; 30 had been best without them, of 20 to 60); with more, the walk's 300 listed
+  // templates cover fewer clusters.
+  DatabasePlan english{101, 20, 128, {}};
   for (int c = 33; c <= 126; ++c)
     if (c != 124) english.codes.push_back(c);
   for (int c = 20; c <= 24; ++c) english.codes.push_back(c);

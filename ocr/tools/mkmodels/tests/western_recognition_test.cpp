@@ -90,7 +90,7 @@ TEST(WesternRecognition, HeldOutFaces) {
   if (faces == 0) GTEST_SKIP() << "no held-out face installed (fonts-crosextra-carlito, fonts-crosextra-caladea)";
   printf("all: top-1 %.1f %%, exact %.1f %%, top-10 %.1f %%\n", 100.0 * all.top1 / all.glyphs,
          100.0 * all.exact / all.glyphs, 100.0 * all.top10 / all.glyphs);
-  // What the committed tables reach (97.8 % and 99.4 %), with a margin.
+  // What the committed tables reach (98.4 % and 99.9 %), with a margin.
   EXPECT_GE(all.top1 * 1000, 945 * all.glyphs);
   EXPECT_GE(all.top10 * 1000, 980 * all.glyphs);
 }
