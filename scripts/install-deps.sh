@@ -96,9 +96,12 @@ MODELS_PACKAGES=(python3-jieba opencc
   # libdocseg's MP30 model (docseg/tools/mkmp30): further Latin and digit faces for training, and
   # the Latin faces held out for its tests.
   fonts-urw-base35 fonts-freefont-ttf
-  # The Western engine's tables (mkmodels western): its training faces, and the faces held out for
-  # its accuracy figures (never used in tuning).
-  fonts-dejavu-extra fonts-liberation2 fonts-croscore fonts-crosextra-carlito fonts-crosextra-caladea
+  # The Western engine's tables (mkmodels western): HarfBuzz for the ligatures set as letter pairs,
+  # its training faces, the validation faces its counts and scale are tuned on (bench
+  # eng20_glyph_eval and eng20_eval --font), and the faces held out for its accuracy figures (never
+  # used in tuning).
+  libharfbuzz-dev fonts-dejavu-extra fonts-liberation2 fonts-croscore fonts-open-sans fonts-sil-gentium
+  fonts-ebgaramond fonts-noto-core fonts-noto-mono fonts-crosextra-carlito fonts-crosextra-caladea
   fonts-linuxlibertine)
 # The page corpus of libdocseg (docseg/tests/pages/make_pages.py): LaTeX with Chinese, the
 # renderer, and the Debian texts the pages are set from. CI reads the committed pages.

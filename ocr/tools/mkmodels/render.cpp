@@ -3,15 +3,9 @@
 
 #include <math.h>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "render_face.h"
 
 namespace mkmodels {
-
-struct FontFace::Impl {
-  FT_Library library = nullptr;
-  FT_Face face = nullptr;
-};
 
 FontFace::~FontFace() {
   if (impl_) {
@@ -89,16 +83,21 @@ bool SlotToBitmap(FT_GlyphSlot slot, Bitmap* out) {
 
 }  // namespace
 
-bool FontFace::RenderGrey(uint32_t unicode, int pixels, double degrees, Bitmap* out) const {
-  FT_Face face = impl_->face;
-  const FT_UInt index = FT_Get_Char_Index(face, unicode);
-  if (index == 0 || FT_Set_Pixel_Sizes(face, 0, (FT_UInt)pixels) != 0) return false;
+FT_Matrix Turn(double degrees) {
   const double a = degrees * M_PI / 180.0;
   FT_Matrix m;
   m.xx = (FT_Fixed)lround(cos(a) * 65536.0);
   m.xy = (FT_Fixed)lround(-sin(a) * 65536.0);
   m.yx = (FT_Fixed)lround(sin(a) * 65536.0);
   m.yy = m.xx;
+  return m;
+}
+
+bool FontFace::RenderGrey(uint32_t unicode, int pixels, double degrees, Bitmap* out) const {
+  FT_Face face = impl_->face;
+  const FT_UInt index = FT_Get_Char_Index(face, unicode);
+  if (index == 0 || FT_Set_Pixel_Sizes(face, 0, (FT_UInt)pixels) != 0) return false;
+  FT_Matrix m = Turn(degrees);
   FT_Set_Transform(face, &m, nullptr);
   const FT_Error e = FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
   FT_Set_Transform(face, nullptr, nullptr);

@@ -1,5 +1,6 @@
 // Glyph rendering for the model builder: outline fonts through FreeType (grey coverage or hinted
-// monochrome) and the strikes of bitmap fonts, each glyph cut to its ink box.
+// monochrome) and the strikes of bitmap fonts, each glyph cut to its ink box; short runs shaped by HarfBuzz
+// (render_shaped.cpp, in the builder's library only).
 #ifndef MKMODELS_RENDER_H
 #define MKMODELS_RENDER_H
 
@@ -33,6 +34,10 @@ class FontFace {
   // Anti-aliased coverage at an em size of pixels, turned by degrees (counter-clockwise); false when
   // the character has no glyph or draws nothing.
   bool RenderGrey(uint32_t unicode, int pixels, double degrees, Bitmap* out) const;
+  // A run of characters shaped with ligatures on (one glyph where the face has the ligature, else the
+  // letters as set, kerned), as grey coverage over the run's whole box (not cut to ink: Degrade cuts);
+  // glyphs gets the number of glyphs shaped. False when a glyph draws nothing or fails to load.
+  bool RenderGreyShaped(const std::vector<uint32_t>& text, int pixels, double degrees, Bitmap* out, int* glyphs) const;
   // Hinted monochrome render (0/1) at an em size of pixels, as screen text is drawn.
   bool RenderMono(uint32_t unicode, int pixels, Bitmap* out) const;
   // Bitmap fonts: the pixel heights of the strikes, and a render (0/1) from strike index.

@@ -1,17 +1,20 @@
 # The model builder's training run and the check of the committed trained tables. Training needs
-# FreeType and Eigen and the fonts of scripts/install-deps.sh --models; without them mkmodels has no
+# FreeType, HarfBuzz and Eigen and the fonts of scripts/install-deps.sh --models; without them mkmodels has no
 # train subcommand. The check needs neither: CI does not retrain.
 add_library(mkmodels_report STATIC sha256.cpp)
 target_include_directories(mkmodels_report PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 
 find_package(Freetype QUIET)
 find_package(Eigen3 3.3 QUIET NO_MODULE)
-if(FREETYPE_FOUND AND TARGET Eigen3::Eigen)
+pkg_check_modules(MKMODELS_HARFBUZZ QUIET IMPORTED_TARGET harfbuzz)
+if(FREETYPE_FOUND AND TARGET Eigen3::Eigen AND MKMODELS_HARFBUZZ_FOUND)
   # What every model builder of the suite trains with (this one and libdocseg's docseg/tools/mkmp30):
-  # FreeType rendering, degradations with their seeded generator, LDA, k-means and SHA-256.
-  add_library(mkmodels_common STATIC render.cpp augment.cpp kmeans.cpp lda.cpp)
+  # FreeType rendering (HarfBuzz for shaped runs), degradations with their seeded generator, LDA,
+  # k-means and SHA-256.
+  add_library(mkmodels_common STATIC render.cpp render_shaped.cpp augment.cpp kmeans.cpp lda.cpp)
   target_include_directories(mkmodels_common PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(mkmodels_common PUBLIC mkmodels_report Freetype::Freetype Eigen3::Eigen Threads::Threads)
+  target_link_libraries(mkmodels_common PUBLIC mkmodels_report Freetype::Freetype PkgConfig::MKMODELS_HARFBUZZ
+                        Eigen3::Eigen Threads::Threads)
   add_library(mkmodels_train STATIC evaluate.cpp fonts.cpp glyph_features.cpp half_width.cpp lvq.cpp model_writer.cpp
               screen_model.cpp symbols.cpp train.cpp western.cpp)
   target_include_directories(mkmodels_train PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

@@ -1,5 +1,6 @@
 // The Western builder. Every class of the thirteen databases is rendered from the training fonts at
-// several sizes and degradations, cut to its ink box as a segment is, and measured by the engine's own
+// several sizes and degradations (a ligature a face lacks as the face sets its letters, where they
+// join), cut to its ink box as a segment is, and measured by the engine's own
 // feature chain; a regularised LDA of the 260 raw values gives the transform matrix, per-code k-means
 // of the transformed features the class templates, and k-means over the templates the clusters.
 #include "western.h"
@@ -33,11 +34,17 @@ const uint64_t kSeed = 0x57455354454e3230ull;  // "WESTEN20"
 const int kRounds = 20;
 // Feature spread: the 99.9th percentile of the projections is mapped onto this many output units. It
 // sets the engine's distance scale, which its fixed acceptance bounds (first distance below 100, a
-// measure below 60) were made for; tuned by page CER on validation pages.
+// measure below 60) were made for; tuned by page CER on validation pages (the Noto faces; 10 to 22
+// tried, with the English template count).
 const double kFeatureSpread = 15.0;
 
 #define TT "/usr/share/fonts/truetype/"
-// Training faces with their style class (1 italic, 2 bold, 4 fixed pitch) and their package.
+#define OT "/usr/share/fonts/opentype/"
+// Training faces with their style class (1 italic, 2 bold, 4 fixed pitch; a semibold counts as bold)
+// and their package: every face of the training packages (DejaVu's math face is left out, being drawn
+// from TeX Gyre), since a design seen in one face only, as the single-storey italic a, is read no
+// better than its nearest stranger. Open Sans, Gentium and EB Garamond bring the humanist, lightly
+// sloped italics whose thin l the other families lack.
 struct WesternFont {
   const char* path;
   int style;
@@ -47,32 +54,79 @@ const WesternFont kTrainFonts[] = {
     {TT "dejavu/DejaVuSans.ttf", 0, "fonts-dejavu-core"},
     {TT "dejavu/DejaVuSans-Bold.ttf", 2, "fonts-dejavu-core"},
     {TT "dejavu/DejaVuSans-Oblique.ttf", 1, "fonts-dejavu-extra"},
+    {TT "dejavu/DejaVuSans-BoldOblique.ttf", 3, "fonts-dejavu-extra"},
+    {TT "dejavu/DejaVuSans-ExtraLight.ttf", 0, "fonts-dejavu-extra"},
+    {TT "dejavu/DejaVuSansCondensed.ttf", 0, "fonts-dejavu-extra"},
+    {TT "dejavu/DejaVuSansCondensed-Bold.ttf", 2, "fonts-dejavu-extra"},
+    {TT "dejavu/DejaVuSansCondensed-Oblique.ttf", 1, "fonts-dejavu-extra"},
+    {TT "dejavu/DejaVuSansCondensed-BoldOblique.ttf", 3, "fonts-dejavu-extra"},
     {TT "dejavu/DejaVuSerif.ttf", 0, "fonts-dejavu-core"},
     {TT "dejavu/DejaVuSerif-Bold.ttf", 2, "fonts-dejavu-core"},
     {TT "dejavu/DejaVuSerif-Italic.ttf", 1, "fonts-dejavu-extra"},
+    {TT "dejavu/DejaVuSerif-BoldItalic.ttf", 3, "fonts-dejavu-extra"},
+    {TT "dejavu/DejaVuSerifCondensed.ttf", 0, "fonts-dejavu-extra"},
+    {TT "dejavu/DejaVuSerifCondensed-Bold.ttf", 2, "fonts-dejavu-extra"},
+    {TT "dejavu/DejaVuSerifCondensed-Italic.ttf", 1, "fonts-dejavu-extra"},
+    {TT "dejavu/DejaVuSerifCondensed-BoldItalic.ttf", 3, "fonts-dejavu-extra"},
     {TT "dejavu/DejaVuSansMono.ttf", 4, "fonts-dejavu-core"},
-    {TT "dejavu/DejaVuSansCondensed.ttf", 0, "fonts-dejavu-extra"},
+    {TT "dejavu/DejaVuSansMono-Bold.ttf", 6, "fonts-dejavu-core"},
+    {TT "dejavu/DejaVuSansMono-Oblique.ttf", 5, "fonts-dejavu-core"},
+    {TT "dejavu/DejaVuSansMono-BoldOblique.ttf", 7, "fonts-dejavu-core"},
     {TT "liberation2/LiberationSans-Regular.ttf", 0, "fonts-liberation2"},
     {TT "liberation2/LiberationSans-Bold.ttf", 2, "fonts-liberation2"},
     {TT "liberation2/LiberationSans-Italic.ttf", 1, "fonts-liberation2"},
+    {TT "liberation2/LiberationSans-BoldItalic.ttf", 3, "fonts-liberation2"},
     {TT "liberation2/LiberationSerif-Regular.ttf", 0, "fonts-liberation2"},
     {TT "liberation2/LiberationSerif-Bold.ttf", 2, "fonts-liberation2"},
     {TT "liberation2/LiberationSerif-Italic.ttf", 1, "fonts-liberation2"},
+    {TT "liberation2/LiberationSerif-BoldItalic.ttf", 3, "fonts-liberation2"},
     {TT "liberation2/LiberationMono-Regular.ttf", 4, "fonts-liberation2"},
     {TT "liberation2/LiberationMono-Bold.ttf", 6, "fonts-liberation2"},
+    {TT "liberation2/LiberationMono-Italic.ttf", 5, "fonts-liberation2"},
+    {TT "liberation2/LiberationMono-BoldItalic.ttf", 7, "fonts-liberation2"},
     {TT "croscore/Arimo-Regular.ttf", 0, "fonts-croscore"},
+    {TT "croscore/Arimo-Bold.ttf", 2, "fonts-croscore"},
+    {TT "croscore/Arimo-Italic.ttf", 1, "fonts-croscore"},
     {TT "croscore/Arimo-BoldItalic.ttf", 3, "fonts-croscore"},
     {TT "croscore/Tinos-Regular.ttf", 0, "fonts-croscore"},
+    {TT "croscore/Tinos-Bold.ttf", 2, "fonts-croscore"},
+    {TT "croscore/Tinos-Italic.ttf", 1, "fonts-croscore"},
     {TT "croscore/Tinos-BoldItalic.ttf", 3, "fonts-croscore"},
     {TT "croscore/Cousine-Regular.ttf", 4, "fonts-croscore"},
+    {TT "croscore/Cousine-Bold.ttf", 6, "fonts-croscore"},
     {TT "croscore/Cousine-Italic.ttf", 5, "fonts-croscore"},
+    {TT "croscore/Cousine-BoldItalic.ttf", 7, "fonts-croscore"},
+    {TT "open-sans/OpenSans-Regular.ttf", 0, "fonts-open-sans"},
+    {TT "open-sans/OpenSans-Bold.ttf", 2, "fonts-open-sans"},
+    {TT "open-sans/OpenSans-Italic.ttf", 1, "fonts-open-sans"},
+    {TT "open-sans/OpenSans-BoldItalic.ttf", 3, "fonts-open-sans"},
+    {TT "open-sans/OpenSans-Light.ttf", 0, "fonts-open-sans"},
+    {TT "open-sans/OpenSans-LightItalic.ttf", 1, "fonts-open-sans"},
+    {TT "open-sans/OpenSans-Semibold.ttf", 2, "fonts-open-sans"},
+    {TT "open-sans/OpenSans-SemiboldItalic.ttf", 3, "fonts-open-sans"},
+    {TT "open-sans/OpenSans-ExtraBold.ttf", 2, "fonts-open-sans"},
+    {TT "open-sans/OpenSans-ExtraBoldItalic.ttf", 3, "fonts-open-sans"},
+    {TT "open-sans/OpenSans-CondLight.ttf", 0, "fonts-open-sans"},
+    {TT "open-sans/OpenSans-CondLightItalic.ttf", 1, "fonts-open-sans"},
+    {TT "open-sans/OpenSans-CondBold.ttf", 2, "fonts-open-sans"},
+    {TT "gentium/Gentium-R.ttf", 0, "fonts-sil-gentium"},
+    {TT "gentium/Gentium-I.ttf", 1, "fonts-sil-gentium"},
+    {TT "gentium/GentiumAlt-R.ttf", 0, "fonts-sil-gentium"},
+    {TT "gentium/GentiumAlt-I.ttf", 1, "fonts-sil-gentium"},
+    {OT "ebgaramond/EBGaramond08-Regular.otf", 0, "fonts-ebgaramond"},
+    {OT "ebgaramond/EBGaramond08-Italic.otf", 1, "fonts-ebgaramond"},
+    {OT "ebgaramond/EBGaramond12-Regular.otf", 0, "fonts-ebgaramond"},
+    {OT "ebgaramond/EBGaramond12-Italic.otf", 1, "fonts-ebgaramond"},
+    {OT "ebgaramond/EBGaramond12-Bold.otf", 2, "fonts-ebgaramond"},
 };
 #undef TT
+#undef OT
 const int kFontCount = (int)(sizeof(kTrainFonts) / sizeof(kTrainFonts[0]));
 
 // Em sizes in pixels: 6 to 16 pt at 150 to 600 dpi (pt x dpi / 72).
 const int kPixelSizes[] = {13, 17, 21, 25, 29, 33, 42, 50, 58, 67, 83, 100, 133};
-const int kVariants = 10;
+// Renders per class and face: 20 read the validation pages better than 10.
+const int kVariants = 20;
 
 // One database: its code, template count per code, cluster slots and letters.
 struct DatabasePlan {
@@ -90,13 +144,6 @@ const uint32_t kLigatures[5] = {0xFB00, 0xFB02, 0xFB01, 0xFB04, 0xFB03};  // cod
 const uint32_t kPinyin[31] = {0x0101, 0x00E1, 0x01CE, 0x00E0, 0x014D, 0x00F3, 0x01D2, 0x00F2, 0x0113, 0x00E9, 0x011B,
                               0x00E8, 0x012B, 0x00ED, 0x01D0, 0x00EC, 0x016B, 0x00FA, 0x01D4, 0x00F9, 0,      0,
                               0,      0,      0,      0,      0x01D6, 0x01D8, 0x01DA, 0x01DC, 0x00FC};
-
-uint32_t UnicodeOf(int database, int code) {
-  if (database == ENG20_LANG_PINYIN) return code < 31 ? kPinyin[code] : 0;
-  if (code >= 20 && code <= 24) return kLigatures[code - 20];
-  if (code >= 0x80 && code < 0xA0) return kHigh1252[code - 0x80];
-  return (uint32_t)code;
-}
 
 // Code page 1252 codes of a UTF-8 list of Latin letters.
 std::vector<int> Letters(const char* utf8) {
@@ -117,7 +164,10 @@ std::vector<int> Letters(const char* utf8) {
 
 std::vector<DatabasePlan> Plans() {
   std::vector<DatabasePlan> plans;
-  DatabasePlan english{101, 35, 128, {}};
+  // Templates per English code: 20 read the validation pages best with the humanist families added
+  // (15 to 40 tried; 30 had been best without them, of 20 to 60); with more, the walk's 300 listed
+  // templates cover fewer clusters.
+  DatabasePlan english{101, 20, 128, {}};
   for (int c = 33; c <= 126; ++c)
     if (c != 124) english.codes.push_back(c);
   for (int c = 20; c <= 24; ++c) english.codes.push_back(c);
@@ -152,6 +202,7 @@ struct Samples {
   std::vector<int> label;    // global class index
   std::vector<uint8_t> style;
   std::vector<uint8_t> narrow;  // ink more than 4 x as tall as wide
+  int shaped = 0;               // of them drawn as a shaped letter pair
 };
 
 // Packs a 0/1 bitmap into MSB-first rows.
@@ -174,13 +225,85 @@ Degradation Variant(Rng* rng, int variant) {
   return d;
 }
 
+// The letters of ligature code 20..24 (ff, fl, fi, ffl, ffi).
+std::vector<uint32_t> LigatureLetters(int code) {
+  static const char* const kLetters[5] = {"ff", "fl", "fi", "ffl", "ffi"};
+  std::vector<uint32_t> out;
+  for (const char* p = kLetters[code - 20]; *p; ++p) out.push_back((uint8_t)*p);
+  return out;
+}
+
+// Whether the letters' ink is one eight-connected piece: pieces no taller than a quarter of the ink
+// (the dot of an i, which the word recogniser joins to its stem) do not count.
+bool OnePiece(const Bitmap& ink) {
+  std::vector<uint8_t> seen(ink.pixels.size(), 0);
+  std::vector<int> stack;
+  int bodies = 0;
+  for (int start = 0; start < (int)ink.pixels.size(); ++start) {
+    if (!ink.pixels[start] || seen[start]) continue;
+    seen[start] = 1;
+    stack.push_back(start);
+    int top = ink.height, bottom = -1;
+    while (!stack.empty()) {
+      const int at = stack.back();
+      stack.pop_back();
+      const int x = at % ink.width, y = at / ink.width;
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int xx = x + dx, yy = y + dy;
+          if (xx < 0 || yy < 0 || xx >= ink.width || yy >= ink.height) continue;
+          const int next = yy * ink.width + xx;
+          if (ink.pixels[next] && !seen[next]) {
+            seen[next] = 1;
+            stack.push_back(next);
+          }
+        }
+    }
+    if (4 * (bottom - top + 1) > ink.height && ++bodies > 1) return false;
+  }
+  return bodies == 1;
+}
+
 struct ClassRef {
   int plan;
   int code;
 };
 
-void Render(const std::vector<ClassRef>& classes, const std::vector<DatabasePlan>& plans, int threads,
-            Samples* out, std::vector<int>* perClass) {
+// Shares k templates among the eight style classes in proportion to their sample counts (largest
+// remainder, ties to the lower class), with one for every class that has samples while k allows.
+void StyleShares(const int sizes[8], int k, int shares[8]) {
+  int total = 0, present = 0;
+  for (int st = 0; st < 8; ++st) {
+    total += sizes[st];
+    present += sizes[st] > 0;
+    shares[st] = 0;
+  }
+  if (total == 0 || k <= 0) return;
+  int left = k;
+  if (k >= present)
+    for (int st = 0; st < 8; ++st)
+      if (sizes[st] > 0) shares[st] = 1, --left;
+  const int spread = left;
+  std::vector<std::pair<long, int>> remainder;
+  for (int st = 0; st < 8; ++st) {
+    if (sizes[st] == 0) continue;
+    const long exact = (long)spread * sizes[st];
+    const int whole = std::min((int)(exact / total), sizes[st] - shares[st]);
+    shares[st] += whole;
+    left -= whole;
+    remainder.push_back({-(exact % total), st});
+  }
+  std::stable_sort(remainder.begin(), remainder.end());
+  for (size_t r = 0; left > 0 && r < remainder.size(); ++r) {
+    const int st = remainder[r].second;
+    if (shares[st] < sizes[st]) ++shares[st], --left;
+  }
+}
+
+void Render(const std::vector<ClassRef>& classes, const std::vector<DatabasePlan>& plans, int threads, Samples* out,
+            std::vector<int>* perClass, std::vector<int>* perClassShaped) {
   std::vector<std::vector<std::unique_ptr<FontFace>>> faces(threads);
   for (int t = 0; t < threads; ++t)
     for (const WesternFont& f : kTrainFonts) {
@@ -196,15 +319,26 @@ void Render(const std::vector<ClassRef>& classes, const std::vector<DatabasePlan
   }
   ParallelFor(threads, (int)classes.size(), [&](int worker, int c) {
     Samples& s = parts[c];
-    const uint32_t unicode = UnicodeOf(plans[classes[c].plan].code, classes[c].code);
+    const uint32_t unicode = WesternUnicode(plans[classes[c].plan].code, classes[c].code);
+    const bool ligature =
+        plans[classes[c].plan].code == ENG20_LANG_ENGLISH && classes[c].code >= 20 && classes[c].code <= 24;
     for (int f = 0; f < kFontCount; ++f) {
       const FontFace* face = faces[worker][f].get();
-      if (!face || !unicode || !face->HasChar(unicode)) continue;
+      if (!face || !unicode) continue;
+      // A face without the ligature's code point gives the letters as it sets them.
+      const bool shaped = ligature && !face->HasChar(unicode);
+      if (!shaped && !face->HasChar(unicode)) continue;
       for (int v = 0; v < kVariants; ++v) {
         Rng rng(SampleSeed(kSeed, c, f, v));
         Degradation d = Variant(&rng, v);
         Bitmap grey, ink;
-        if (!face->RenderGrey(unicode, d.pixels, d.degrees, &grey) || !Degrade(grey, d, &rng, &ink)) continue;
+        int glyphs = 1;
+        const bool drawn =
+            shaped ? face->RenderGreyShaped(LigatureLetters(classes[c].code), d.pixels, d.degrees, &grey, &glyphs)
+                   : face->RenderGrey(unicode, d.pixels, d.degrees, &grey);
+        if (!drawn || !Degrade(grey, d, &rng, &ink)) continue;
+        // Letters that stay apart are separate pieces on a page and never reach the classifier as one.
+        if (glyphs > 1 && !OnePiece(ink)) continue;
         if (ink.width > 32767 || ink.height > 32767) continue;
         std::vector<uint8_t> packed = Pack(ink);
         uint8_t raw[ENG20_RAW_FEATURE];
@@ -214,17 +348,20 @@ void Render(const std::vector<ClassRef>& classes, const std::vector<DatabasePlan
         s.label.push_back(c);
         s.style.push_back((uint8_t)kTrainFonts[f].style);
         s.narrow.push_back(h > 4 * w);
+        s.shaped += shaped;
       }
     }
   });
   for (TGlobalData* g : records) free(g);
   perClass->assign(classes.size(), 0);
+  perClassShaped->assign(classes.size(), 0);
   for (size_t c = 0; c < classes.size(); ++c) {
     out->raw.insert(out->raw.end(), parts[c].raw.begin(), parts[c].raw.end());
     out->label.insert(out->label.end(), parts[c].label.begin(), parts[c].label.end());
     out->style.insert(out->style.end(), parts[c].style.begin(), parts[c].style.end());
     out->narrow.insert(out->narrow.end(), parts[c].narrow.begin(), parts[c].narrow.end());
     (*perClass)[c] = (int)parts[c].label.size();
+    (*perClassShaped)[c] = parts[c].shaped;
   }
 }
 
@@ -400,6 +537,13 @@ bool WriteText(const std::string& path, const std::string& text) {
 
 }  // namespace
 
+uint32_t WesternUnicode(int database, int code) {
+  if (database == ENG20_LANG_PINYIN) return code >= 0 && code < 31 ? kPinyin[code] : 0;
+  if (code >= 20 && code <= 24) return kLigatures[code - 20];
+  if (code >= 0x80 && code < 0xA0) return kHigh1252[code - 0x80];
+  return (uint32_t)code;
+}
+
 int RunWestern(const char* root, int threads) {
   const time_t started = time(nullptr);
   threads = std::max(1, std::min(threads, 8));
@@ -408,8 +552,8 @@ int RunWestern(const char* root, int threads) {
   for (size_t p = 0; p < plans.size(); ++p)
     for (int c : plans[p].codes) classes.push_back({(int)p, c});
   Samples samples;
-  std::vector<int> perClass;
-  Render(classes, plans, threads, &samples, &perClass);
+  std::vector<int> perClass, perClassShaped;
+  Render(classes, plans, threads, &samples, &perClass, &perClassShaped);
   for (size_t c = 0; c < classes.size(); ++c)
     if (perClass[c] == 0) {
       fprintf(stderr, "mkmodels: no font draws code %d of database %d\n", classes[c].code,
@@ -450,34 +594,44 @@ int RunWestern(const char* root, int threads) {
                    ENG20_FEATURE);
   });
 
-  // Templates per code: k-means of its samples; style and narrowness by the members' majority.
+  // Templates per code and style class: the code's templates are shared among its style classes by
+  // their samples (every class present keeps one), so a style drawn by few faces is not left to the
+  // k-means of the many; narrowness by the members' majority.
   std::vector<std::vector<Template>> perPlan(plans.size());
   std::vector<std::vector<Template>> perClassTemplates(classes.size());
   std::vector<size_t> first(classes.size() + 1, 0);
   for (size_t c = 0; c < classes.size(); ++c) first[c + 1] = first[c] + perClass[c];
   ParallelFor(threads, (int)classes.size(), [&](int, int c) {
     const int count = perClass[c];
-    const int k = std::min(plans[classes[c].plan].perCode, count);
-    std::vector<float> points((size_t)count * 64);
-    for (int i = 0; i < count; ++i)
-      for (int j = 0; j < 64; ++j) points[(size_t)i * 64 + j] = feat[(first[c] + i) * 64 + j];
-    KMeansResult km = KMeans(points, k, kSeed + (uint64_t)c, kRounds, 1);
-    for (int t = 0; t < k; ++t) {
-      Template tp;
-      std::vector<uint8_t> v = ToBytes(&km.centres[(size_t)t * 64]);
-      memcpy(tp.vector, v.data(), 64);
-      tp.code = classes[c].code;
-      int members = 0, narrow = 0, votes[8] = {0};
-      for (int i = 0; i < count; ++i)
-        if (km.assignment[i] == t) {
-          ++members;
-          narrow += samples.narrow[first[c] + i];
-          ++votes[samples.style[first[c] + i] & 7];
-        }
-      if (members == 0) continue;
-      tp.style = (int)(std::max_element(votes, votes + 8) - votes);
-      tp.narrow = 2 * narrow > members;
-      perClassTemplates[c].push_back(tp);
+    std::vector<int> members[8];
+    for (int i = 0; i < count; ++i) members[samples.style[first[c] + i] & 7].push_back(i);
+    int sizes[8], shares[8];
+    for (int st = 0; st < 8; ++st) sizes[st] = (int)members[st].size();
+    StyleShares(sizes, std::min(plans[classes[c].plan].perCode, count), shares);
+    for (int st = 0; st < 8; ++st) {
+      const int k = shares[st];
+      if (k == 0) continue;
+      const std::vector<int>& group = members[st];
+      std::vector<float> points(group.size() * 64);
+      for (size_t i = 0; i < group.size(); ++i)
+        for (int j = 0; j < 64; ++j) points[i * 64 + j] = feat[(first[c] + group[i]) * 64 + j];
+      KMeansResult km = KMeans(points, k, kSeed + (uint64_t)c * 16 + (uint64_t)st, kRounds, 1);
+      for (int t = 0; t < k; ++t) {
+        Template tp;
+        std::vector<uint8_t> v = ToBytes(&km.centres[(size_t)t * 64]);
+        memcpy(tp.vector, v.data(), 64);
+        tp.code = classes[c].code;
+        tp.style = st;
+        int inCluster = 0, narrow = 0;
+        for (size_t i = 0; i < group.size(); ++i)
+          if (km.assignment[i] == t) {
+            ++inCluster;
+            narrow += samples.narrow[first[c] + group[i]];
+          }
+        if (inCluster == 0) continue;
+        tp.narrow = 2 * narrow > inCluster;
+        perClassTemplates[c].push_back(tp);
+      }
     }
   });
   for (size_t c = 0; c < classes.size(); ++c)
@@ -527,6 +681,14 @@ int RunWestern(const char* root, int threads) {
   for (const auto& p : packages) report += "package " + p.first + " " + p.second + "\n";
   snprintf(line, sizeof line, "matrix-clamped %d\n", clamped);
   report += line;
+  for (size_t c = 0; c < classes.size(); ++c)
+    if (plans[classes[c].plan].code == ENG20_LANG_ENGLISH && classes[c].code >= 20 && classes[c].code <= 24) {
+      std::string letters;
+      for (uint32_t u : LigatureLetters(classes[c].code)) letters += (char)u;
+      snprintf(line, sizeof line, "ligature %d %s samples %d, as shaped pairs %d\n", classes[c].code, letters.c_str(),
+               perClass[c], perClassShaped[c]);
+      report += line;
+    }
   report += "sha256 pKlTrArray " + Sha256Hex(matrixBytes.data(), matrixBytes.size()) + "\n";
   for (int i = 0; i < ENG20_LANG_COUNT; ++i) {
     snprintf(line, sizeof line, "sha256 database-%d %s\nsize database-%d %zu\n", ENG20_LANG_FIRST + i,

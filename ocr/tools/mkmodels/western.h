@@ -3,7 +3,13 @@
 #ifndef MKMODELS_WESTERN_H
 #define MKMODELS_WESTERN_H
 
+#include <stdint.h>
+
 namespace mkmodels {
+
+// The character a class of a database is rendered from: code page 1252 (0x81 yen, 0x8D numero), the
+// ligatures at 20..24 and the tone letters of Pinyin (database 112); 0 for a code without one.
+uint32_t WesternUnicode(int database, int code);
 
 // mkmodels western <repository root> [threads]: writes ocr/engine/eng20/trained_tables.cpp and
 // ocr/tools/mkmodels/western_report.txt. 0 on success.

@@ -18,6 +18,7 @@
 #include "eng20_features.h"
 #include "eng20_trained.h"
 #include "render.h"
+#include "western_figures.h"
 
 namespace {
 
@@ -31,11 +32,6 @@ const char* const kTestFaces[] = {
 #undef TT
 #undef OT
 
-struct Figures {
-  int glyphs = 0, top1 = 0, top10 = 0, exact = 0;
-  std::vector<int> correct, other;
-};
-
 // Letters, digits and the common marks of English text (the unambiguous ASCII set).
 const char kCodes[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,;:!?()-'\"&%$#@/";
 
@@ -46,12 +42,6 @@ std::vector<uint8_t> Pack(const mkmodels::Bitmap& b) {
     for (int x = 0; x < b.width; ++x)
       if (b.at(x, y)) out[(size_t)y * rowBytes + x / 8] |= (uint8_t)(0x80 >> (x % 8));
   return out;
-}
-
-int Percentile(std::vector<int> v, double p) {
-  if (v.empty()) return -1;
-  std::sort(v.begin(), v.end());
-  return v[(size_t)((v.size() - 1) * p)];
 }
 
 }  // namespace
@@ -66,14 +56,14 @@ TEST(WesternRecognition, HeldOutFaces) {
   ASSERT_EQ(0, InitDict(&g->seedDict[0], ENG20_LANG_ENGLISH, g_Eng20TrainedDatabases));
   ASSERT_EQ(0, InitDict(&g->seedDict[1], 103, g_Eng20TrainedDatabases));
   g->seedDictCount = 2;
-  Figures all;
+  mkmodels::WesternFigures all;
   int faces = 0;
   for (const char* path : kTestFaces) {
     std::string error;
     std::unique_ptr<mkmodels::FontFace> face = mkmodels::FontFace::Open(path, "", &error);
     if (!face) continue;
     ++faces;
-    Figures f;
+    mkmodels::WesternFigures f;
     for (int pt = 8; pt <= 14; pt += 2)
       for (const char* c = kCodes; *c; ++c) {
         mkmodels::Bitmap grey, ink;
@@ -86,39 +76,21 @@ TEST(WesternRecognition, HeldOutFaces) {
         int16_t attr[10];
         uint8_t feature[64];
         int n = Recognize(packed.data(), ink.width, ink.height, code, dist, attr, feature, g);
-        ++f.glyphs;
-        const int truth = (uint8_t)*c;
-        if (n > 0 && g->representativeChar[code[0]] == g->representativeChar[truth]) ++f.top1;
-        if (n > 0 && code[0] == truth) ++f.exact;
-        bool found = false;
-        int other = -1;
-        for (int k = 0; k < n; ++k) {
-          if (g->representativeChar[code[k]] == g->representativeChar[truth]) {
-            if (!found) f.correct.push_back(dist[k]);
-            found = true;
-          } else if (other < 0) {
-            other = dist[k];
-          }
-        }
-        f.top10 += found;
-        if (other >= 0) f.other.push_back(other);
+        f.Add(code, dist, n, (uint8_t)*c, g->representativeChar);
       }
-    printf("%s: %d glyphs, top-1 %.1f %% (exact code %.1f %%), top-10 %.1f %%; correct distance median %d, "
-           "90 %% %d, 99 %% %d; nearest other median %d\n",
-           strrchr(path, '/') + 1, f.glyphs, 100.0 * f.top1 / f.glyphs, 100.0 * f.exact / f.glyphs,
-           100.0 * f.top10 / f.glyphs, Percentile(f.correct, 0.5), Percentile(f.correct, 0.9),
-           Percentile(f.correct, 0.99), Percentile(f.other, 0.5));
-    all.glyphs += f.glyphs;
-    all.top1 += f.top1;
-    all.top10 += f.top10;
-    all.exact += f.exact;
-    all.correct.insert(all.correct.end(), f.correct.begin(), f.correct.end());
+    printf(
+        "%s: %d glyphs, top-1 %.1f %% (exact code %.1f %%), top-10 %.1f %%; correct distance median %d, "
+        "90 %% %d, 99 %% %d; nearest other median %d\n",
+        strrchr(path, '/') + 1, f.glyphs, 100.0 * f.top1 / f.glyphs, 100.0 * f.exact / f.glyphs,
+        100.0 * f.top10 / f.glyphs, f.Percentile(f.correct, 0.5), f.Percentile(f.correct, 0.9),
+        f.Percentile(f.correct, 0.99), f.Percentile(f.other, 0.5));
+    all.Add(f);
   }
   free(g);
   if (faces == 0) GTEST_SKIP() << "no held-out face installed (fonts-crosextra-carlito, fonts-crosextra-caladea)";
   printf("all: top-1 %.1f %%, exact %.1f %%, top-10 %.1f %%\n", 100.0 * all.top1 / all.glyphs,
          100.0 * all.exact / all.glyphs, 100.0 * all.top10 / all.glyphs);
-  // What the committed tables reach (96.9 % and 98.8 %), with a margin.
+  // What the committed tables reach (98.4 % and 99.9 %), with a margin.
   EXPECT_GE(all.top1 * 1000, 945 * all.glyphs);
   EXPECT_GE(all.top10 * 1000, 980 * all.glyphs);
 }
