@@ -19,10 +19,10 @@
 #include <algorithm>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "comma_list.h"
 #include "augment.h"
 #include "eng20_api.h"
 #include "eng20_classifier.h"
@@ -50,14 +50,6 @@ struct Figures : mkmodels::WesternFigures {
 };
 
 double Share(int part, int whole) { return whole ? 100.0 * part / whole : 0.0; }
-
-std::vector<std::string> Split(const std::string& s) {
-  std::vector<std::string> out;
-  std::stringstream ss(s);
-  std::string item;
-  while (std::getline(ss, item, ',')) out.push_back(item);
-  return out;
-}
 
 // Does the walk the classifier makes for this feature list a template of the class? The narrow
 // path lists the narrow templates; otherwise the nearest clusters are expanded in order, with the
@@ -183,7 +175,7 @@ int main(int argc, char** argv) {
     else if (a == "--sizes" || a == "--databases") {
       std::vector<int>& list = a == "--sizes" ? sizes : databases;
       list.clear();
-      for (const std::string& s : Split(value())) list.push_back(atoi(s.c_str()));
+      for (const std::string& s : bench_args::Split(value())) list.push_back(atoi(s.c_str()));
     } else if (a == "--font") {
       const std::string v = value();
       const size_t eq = v.find('=');

@@ -16,10 +16,10 @@
 
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "../comma_list.h"
 #include "eng20_engine.h"
 #include "page_score.h"
 #include "page_set.h"
@@ -85,14 +85,6 @@ std::string ReadBlockReRead(TGlobalData* g, const uint8_t* bits, int width, int 
   return text;
 }
 
-std::vector<std::string> Split(const std::string& s) {
-  std::vector<std::string> out;
-  std::stringstream ss(s);
-  std::string item;
-  while (std::getline(ss, item, ',')) out.push_back(item);
-  return out;
-}
-
 struct Tally {
   int pages = 0;
   double cer = 0, wer = 0, tcer = 0, twer = 0;
@@ -110,10 +102,10 @@ int main(int argc, char** argv) {
     if (a == "--validation") o.validation = true;
     else if (a == "--no-tesseract") o.tesseract = false;
     else if (a == "--split-off") o.splitOff = true;
-    else if (a == "--faces") o.faces = Split(value());
+    else if (a == "--faces") o.faces = bench_args::Split(value());
     else if (a == "--sizes") {
       o.sizes.clear();
-      for (const std::string& s : Split(value())) o.sizes.push_back(atof(s.c_str()));
+      for (const std::string& s : bench_args::Split(value())) o.sizes.push_back(atof(s.c_str()));
     } else if (a == "--pages") o.pages = atoi(value().c_str());
     else if (a == "--texts") o.texts = atoi(value().c_str());
     else if (a == "--table") o.table = value();

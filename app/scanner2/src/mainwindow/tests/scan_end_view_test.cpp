@@ -16,6 +16,7 @@
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/mainwindow_thumb.h"
 #include "mainwindow_test_util.h"
+#include "scan_test_util.h"
 #include "ui_mainwindow.h"
 
 namespace {
@@ -49,14 +50,7 @@ bool samePixels(ZtImage a, ZtImage b) {
 class AppScanEndView : public ::testing::Test {
  protected:
   void SetUp() override {
-    {
-      mw_test::BoxAnswerer answerer;
-      window_ = new MainWindow("english", nullptr);
-    }
-    window_->m_scan.m_scanCachePath = QString::fromStdString(app_test::freshFolder("Cache"));
-    window_->m_scan.m_scanType = MainWindow::ScanType_Acquire;
-    window_->m_scan.m_scanInsertPos = -1;
-    window_->m_scan.m_scanLastIndex = -1;
+    window_ = mw_test::newAcquireWindow();
     auto gate = gate_;
     window_->m_page.m_loadPage = [gate](const QString& file, int page) {
       {

@@ -25,6 +25,7 @@
 #include "mainwindow/mainwindow_thumb.h"
 #include "mainwindow/page_write_queue.h"
 #include "mainwindow_test_util.h"
+#include "scan_test_util.h"
 
 namespace {
 
@@ -84,14 +85,7 @@ class AppScanQueue : public ::testing::Test {
     logFolder_ = app_test::freshFolder("log");
     setenv("WEXA_LOG_DIR", logFolder_.c_str(), 1);
     g_hLog = EnableLog(0, g_productName, kAppLogModule);
-    {
-      mw_test::BoxAnswerer answerer;
-      window_ = new MainWindow("english", nullptr);
-    }
-    window_->m_scan.m_scanCachePath = QString::fromStdString(app_test::freshFolder("Cache"));
-    window_->m_scan.m_scanType = MainWindow::ScanType_Acquire;
-    window_->m_scan.m_scanInsertPos = -1;
-    window_->m_scan.m_scanLastIndex = -1;
+    window_ = mw_test::newAcquireWindow();
     // A stand-in device connected as the window connects its own: pages directly, start and end too.
     opened_ = window_->m_devUser;
     stand_ = new DeviceUser(window_, nullptr, QString());
