@@ -60,10 +60,13 @@ TEST(InstalledBackend, ScansThroughTheRealDiscovery) {
   EXPECT_EQ(Log().EndStatus(), 0);
   auto images = Log().Images();
   ASSERT_EQ(images.size(), 4u) << "two duplex sheets";
+  // A4 at the resolution the page came with: 200 dpi (1654 x 2339) unless the user's own saved
+  // settings for the device, which the open applies, chose another.
   for (const auto& image : images) {
     EXPECT_EQ(image.info.type, ZTBASE_IMGTYPE_RGB);
-    EXPECT_EQ(image.info.width, 1654u);  // A4 at the simulated scanner's 200 dpi
-    EXPECT_EQ(image.info.height, 2339u);
+    ASSERT_GT(image.dpi, 0u);
+    EXPECT_NEAR(image.info.width, 210.0 / 25.4 * image.dpi, 1.0) << image.dpi << " dpi";
+    EXPECT_NEAR(image.info.height, 297.0 / 25.4 * image.dpi, 1.0) << image.dpi << " dpi";
   }
   ZtSaneDeviceCustomInfo info;
   ASSERT_EQ(ZtSane_GetDeviceCustomInfo(device, &info), 0u);
