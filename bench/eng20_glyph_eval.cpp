@@ -2,16 +2,18 @@
 // database, top-1 by representative class and by exact code, top-10, whether the 20-cluster walk
 // (or the narrow path) reaches a template of the true class, and the distance calibration (the
 // right class's first distance, the nearest other class, and the share of right readings whose
-// candidate measure stays under 60).
+// candidate measure stays under 60), with the percentiles of both distances over all faces.
 //
 //   eng20_glyph_eval [--test] [--noto DIR] [--font NAME=FILE]... [--sizes 8,9,...,14] [--dpi 300]
-//                    [--databases 101,103,...]
+//                    [--databases 101,103,...] [--misreads]
 //
 // Faces: the validation faces of fonts-noto-core and fonts-noto-mono by default (DIR defaults to
 // their install folder), the test faces with --test, or the --font files. Each database is read with
 // English loaded beside it, as a page in that language is; its codes are the ones it holds that the
 // face draws. The measure is taken as the word recogniser takes it (CheckMeasure, line rules off) on
-// the glyph set alone in a word as tall as its em.
+// the glyph set alone in a word as tall as its em. With --misreads every glyph whose first candidate is
+// of another class is listed (face, size, code read as code, its distance and the right class's, -1
+// when the right class is not among the candidates).
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -112,7 +114,13 @@ int MeasureAlone(const mkmodels::Bitmap& ink, int em, TGlobalData* g) {
   return m;
 }
 
-Figures ReadFace(const mkmodels::FontFace& face, int database, const std::vector<int>& sizes, int dpi, TGlobalData* g) {
+// A code as a printable name: the character itself or its number.
+std::string CodeName(int code) {
+  return code > 32 && code < 127 ? std::string(1, (char)code) : "#" + std::to_string(code);
+}
+
+Figures ReadFace(const mkmodels::FontFace& face, const char* faceName, int database, const std::vector<int>& sizes,
+                 int dpi, bool misreads, TGlobalData* g) {
   Figures f;
   const SEEDDICT& own = g->seedDict[database == ENG20_LANG_ENGLISH ? 0 : 1];
   std::set<int> codes(own.pCode, own.pCode + own.nTemplate);
@@ -139,6 +147,13 @@ Figures ReadFace(const mkmodels::FontFace& face, int database, const std::vector
       int16_t attr[10];
       const int n = Recognize(work.data(), ink.width, ink.height, got, dist, attr, feature, g);
       const bool right = f.WesternFigures::Add(got, dist, n, code, g->representativeChar);
+      if (misreads && !right) {
+        int own = -1;
+        for (int k = 0; k < n && own < 0; ++k)
+          if (g->representativeChar[got[k] & 0xFF] == g->representativeChar[code & 0xFF]) own = dist[k];
+        printf("misread %s %d pt %d: %s as %s at %d (own class %d)\n", faceName, pt, database, CodeName(code).c_str(),
+               n > 0 ? CodeName(got[0]).c_str() : "nothing", n > 0 ? dist[0] : -1, own);
+      }
       f.walk += WalkReaches(feature, inkH > 4 * inkW, g->representativeChar[code & 0xFF], g);
       if (right) {
         ++f.measured;
@@ -159,7 +174,7 @@ void Print(const char* face, int database, const Figures& f) {
 
 int main(int argc, char** argv) {
   std::string noto = "/usr/share/fonts/truetype/noto";
-  bool test = false;
+  bool test = false, misreads = false;
   std::vector<FaceFile> files;
   std::vector<int> sizes{8, 9, 10, 11, 12, 13, 14}, databases;
   int dpi = 300;
@@ -168,6 +183,8 @@ int main(int argc, char** argv) {
     auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
     if (a == "--test")
       test = true;
+    else if (a == "--misreads")
+      misreads = true;
     else if (a == "--noto")
       noto = value();
     else if (a == "--dpi")
@@ -183,7 +200,7 @@ int main(int argc, char** argv) {
     } else {
       fprintf(stderr,
               "usage: eng20_glyph_eval [--test] [--noto DIR] [--font NAME=FILE]... [--sizes 8,...,14] "
-              "[--dpi 300] [--databases 101,...]\n");
+              "[--dpi 300] [--databases 101,...] [--misreads]\n");
       return 2;
     }
   }
@@ -224,7 +241,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "eng20_glyph_eval: the engine did not start with database %d\n", databases[i]);
         return 1;
       }
-      const Figures f = ReadFace(*face, databases[i], sizes, dpi, g);
+      const Figures f = ReadFace(*face, file.name.c_str(), databases[i], sizes, dpi, misreads, g);
       MV_ENG20_Term(g);
       if (f.glyphs) Print(file.name.c_str(), databases[i], f);
       perDatabase[i].Add(f);
@@ -240,5 +257,12 @@ int main(int argc, char** argv) {
     all.Add(perDatabase[i]);
   }
   Print("all faces, all", 0, all);
+  // The whole distributions over every face and database, as the calibration targets read them.
+  for (int list = 0; list < 2; ++list) {
+    const std::vector<int>& v = list == 0 ? all.correct : all.other;
+    printf("# %s distance percentiles 1/10/25/50/75/90/99:", list == 0 ? "right class" : "nearest other class");
+    for (double p : {0.01, 0.10, 0.25, 0.50, 0.75, 0.90, 0.99}) printf(" %d", all.Percentile(v, p));
+    printf("\n");
+  }
   return 0;
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "augment.h"
+#include "eng20_classifier.h"
 #include "eng20_engine.h"
 #include "eng20_features.h"
 #include "kmeans.h"
@@ -37,6 +38,12 @@ const int kRounds = 20;
 // measure below 60) were made for; tuned by page CER on validation pages (the Noto faces; 10 to 22
 // tried, with the English template count).
 const double kFeatureSpread = 15.0;
+// A feature within this squared distance of a solid box's is near-solid: at this spread the renders
+// that lost their shape lie within 4 of it and the other shapes of their classes mostly beyond 160 (the
+// distance grows with the square of the spread). A class with at least this share of near-solid
+// samples is one its faces draw so ("'", '-', '.', 'I', '_' and 'l' have 12 to 48 %, the next, '`', 4 %).
+const int32_t kSolidMargin = 40;
+const double kSolidClassShare = 0.10;
 
 #define TT "/usr/share/fonts/truetype/"
 #define OT "/usr/share/fonts/opentype/"
@@ -594,6 +601,33 @@ int RunWestern(const char* root, int threads) {
                    ENG20_FEATURE);
   });
 
+  // The feature every solid box has: each axis is stretched to the normalised square, so a bar, a dot
+  // and a blot of any shape give it. Classes whose own shapes normalise so (bars, dots, quotes, the
+  // plain I and l) keep such templates; any other class's template there stands for renders that lost
+  // their shape (a faint or blurred small glyph reduced to one blot) and would take every bar, so it
+  // is dropped and its samples are left to the class's other templates.
+  uint8_t box[ENG20_FEATURE];
+  {
+    TGlobalData* record = (TGlobalData*)calloc(1, sizeof(TGlobalData));
+    if (!record) return 1;
+    InitGlobalData(record);
+    uint8_t glyph[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, raw[ENG20_RAW_FEATURE];
+    int w = 0, h = 0;
+    ExtractRawFtr(glyph, 8, 8, raw, w, h, record);
+    free(record);
+    KL_Transform(box, matrix.data(), raw, ENG20_RAW_FEATURE, ENG20_FEATURE);
+  }
+  std::vector<uint8_t> solidClass(classes.size(), 0);
+  std::string solidList;
+  for (size_t c = 0, at = 0; c < classes.size(); at += perClass[c], ++c) {
+    int near = 0;
+    for (int i = 0; i < perClass[c]; ++i) near += GetDistance64(&feat[(at + i) * 64], box, 64) < kSolidMargin;
+    solidClass[c] = near >= kSolidClassShare * perClass[c];
+    if (solidClass[c])
+      solidList += " " + std::to_string(plans[classes[c].plan].code) + ":" + std::to_string(classes[c].code);
+  }
+  std::vector<int> dropped(classes.size(), 0);
+
   // Templates per code and style class: the code's templates are shared among its style classes by
   // their samples (every class present keeps one), so a style drawn by few faces is not left to the
   // k-means of the many; narrowness by the members' majority.
@@ -629,6 +663,10 @@ int RunWestern(const char* root, int threads) {
             narrow += samples.narrow[first[c] + group[i]];
           }
         if (inCluster == 0) continue;
+        if (!solidClass[c] && GetDistance64(tp.vector, box, 64) < kSolidMargin) {
+          ++dropped[c];
+          continue;
+        }
         tp.narrow = 2 * narrow > inCluster;
         perClassTemplates[c].push_back(tp);
       }
@@ -681,6 +719,18 @@ int RunWestern(const char* root, int threads) {
   for (const auto& p : packages) report += "package " + p.first + " " + p.second + "\n";
   snprintf(line, sizeof line, "matrix-clamped %d\n", clamped);
   report += line;
+  report += "solid classes (database:code)" + solidList + "\n";
+  std::string droppedList;
+  int droppedTotal = 0;
+  for (size_t c = 0; c < classes.size(); ++c)
+    if (dropped[c]) {
+      droppedTotal += dropped[c];
+      droppedList += " " + std::to_string(plans[classes[c].plan].code) + ":" + std::to_string(classes[c].code) + "x" +
+                     std::to_string(dropped[c]);
+    }
+  snprintf(line, sizeof line, "near-solid templates dropped %d (squared distance to a solid box below %d):",
+           droppedTotal, (int)kSolidMargin);
+  report += line + droppedList + "\n";
   for (size_t c = 0; c < classes.size(); ++c)
     if (plans[classes[c].plan].code == ENG20_LANG_ENGLISH && classes[c].code >= 20 && classes[c].code <= 24) {
       std::string letters;

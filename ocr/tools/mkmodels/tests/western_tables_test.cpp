@@ -1,5 +1,6 @@
 // The committed Western tables: their checksums are those of the builder's report, every database
-// binds by its name, holds exactly its codes and keeps the limits the classifier relies on.
+// binds by its name, holds exactly its codes and keeps the limits the classifier relies on, and only the
+// bar and dot classes have templates at a solid box.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "eng20_classifier.h"
 #include "eng20_engine.h"
 #include "eng20_features.h"
 #include "eng20_trained.h"
@@ -141,7 +143,9 @@ TEST(WesternTables, ClustersNarrowListsAndStyles) {
     EXPECT_EQ(s.nTemplate, previous);
     for (int k = 0; k < s.nNarrow; ++k) {
       EXPECT_LT(s.pNarrow[k], s.nTemplate);
-      if (k > 0) EXPECT_LT(s.pNarrow[k - 1], s.pNarrow[k]);
+      if (k > 0) {
+        EXPECT_LT(s.pNarrow[k - 1], s.pNarrow[k]);
+      }
     }
     for (int t = 0; t < s.nTemplate; ++t) {
       int32_t a = s.pAttr[t];
@@ -161,4 +165,30 @@ TEST(WesternTables, ClustersNarrowListsAndStyles) {
   EXPECT_TRUE(narrowCodes.count('l') || narrowCodes.count('I'));
   EXPECT_FALSE(narrowCodes.count('m'));
   EXPECT_FALSE(narrowCodes.count('o'));
+}
+
+// A bar, a dot and a blot all normalise to a solid box; a template there of any class but the ones
+// drawn so would read every bar as that class (a fi of one faint render once read each '-' and '_').
+TEST(WesternTables, OnlyBarsAndDotsLieAtASolidBox) {
+  TGlobalData* g = (TGlobalData*)calloc(1, sizeof(TGlobalData));
+  ASSERT_NE(nullptr, g);
+  InitGlobalData(g);
+  g->klMatrix = pKlTrArrayTrained;
+  uint8_t glyph[6 * 4], box[64];
+  memset(glyph, 0xFF, sizeof glyph);
+  int w = 0, h = 0;
+  ExtractFtr(glyph, 32, 6, box, w, h, g);
+  free(g);
+  const std::set<int> solid = {'\'', '-', '.', 'I', '_', 'l'};
+  Bound b;
+  int nearBox = 0;
+  for (int i = 0; i < ENG20_LANG_SYMBOL - ENG20_LANG_FIRST; ++i) {
+    const SEEDDICT& s = b.slot[i];
+    for (int t = 0; t < s.nTemplate; ++t) {
+      if (GetDistance64(box, s.pTemplate + (size_t)t * 64, 64) >= 40) continue;
+      ++nearBox;
+      EXPECT_TRUE(i == 0 && solid.count(s.pCode[t])) << "database " << ENG20_LANG_FIRST + i << " code " << (int)s.pCode[t];
+    }
+  }
+  EXPECT_GT(nearBox, 0) << "the bars' own templates lie there";
 }
