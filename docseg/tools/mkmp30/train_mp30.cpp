@@ -35,11 +35,6 @@ using mkmodels::ParallelFor;
 const int kClassCount = 9578;                  // character classes 0..9577
 const int kGroups = kClassCount + 173;         // labels: characters, then the 173 symbol groups
 const double kShrinkage = 0.05;
-// The 99th percentile of a training glyph's squared distance to its own class's nearest template
-// lands at this share of the limit 6,000 (held-out faces come out farther than training faces):
-// the share that, with the compression below, leaves characters of the training faces inside the
-// limit and pushes the blobs out.
-const double kCalibrationShare = 0.65;
 // Training sizes; below 16 pixels a degraded glyph is mostly a blot (the evaluation still runs
 // from 12).
 const int kMinSize = 16, kMaxSize = 150;
