@@ -2,7 +2,9 @@
 // normalisation, accept rates at the character check's limit over sizes 12 to 150 pixels, and the
 // refusal of every kind of negative.
 #include <math.h>
+#include <stdint.h>
 #include <stdio.h>
+#include <string.h>
 
 #include <algorithm>
 #include <initializer_list>
@@ -35,13 +37,6 @@ struct Tally {
   }
 };
 
-// The recogniser's answer for a blob, as the character check asks it.
-void Recognise(void* handle, const Bitmap& ink, unsigned short* result) {
-  uint8_t glyph[64 * 64];
-  NormaliseBlob(ink, glyph);
-  MVMP30_CHAR_RECG_BITMAP64(handle, glyph, result);
-}
-
 // Whether a Chinese class has a member in the five clusters nearest the feature, as the first
 // level of the Chinese classifier picks them: a class outside them cannot be a candidate.
 bool InNearestClusters(const Model& m, const uint8_t* feature, int cls) {
@@ -57,6 +52,27 @@ bool InNearestClusters(const Model& m, const uint8_t* feature, int cls) {
 
 double Pct(int a, int n) { return n ? 100.0 * a / n : 0.0; }
 
+uint64_t GlyphHash(const uint8_t* glyph) {
+  uint64_t h = 1469598103934665603ull;
+  for (int i = 0; i < 64 * 64; ++i) h = (h ^ glyph[i]) * 1099511628211ull;
+  return h;
+}
+
+// A held-out character render as the page would hand it over: its normalised glyph (by hash) and
+// its feature, for telling which negatives the normalisation makes into real characters.
+struct Render {
+  uint64_t glyph = 0;
+  uint8_t feature[kFeat];
+};
+
+// A template that accepts a character within the training glyphs' own distance to their templates
+// (their 99th percentile, which the compression's scale sets) accepts every blob within this
+// squared distance of that character too: (sqrt(6000) - sqrt(training distance))^2, rounded down.
+int32_t ForcedRadius() {
+  const double r = sqrt(6000.0) - sqrt(kTrainingDistance);
+  return (int32_t)(r * r);
+}
+
 // Percentiles of best reported distances, for placing the limit.
 std::string Percentiles(std::vector<int> d, std::initializer_list<int> at) {
   std::string s;
@@ -68,6 +84,44 @@ std::string Percentiles(std::vector<int> d, std::initializer_list<int> at) {
     s += part;
   }
   return s;
+}
+
+// Of the accepted negatives of a kind, those that the page's normalisation makes into a held-out
+// character: the same normalised glyph, or a feature so near one that any template set serving
+// that character as it serves its training glyphs accepts them too, or within the training
+// glyphs' distance of one.
+void ReportForced(int kind, const std::vector<int>& made, const std::vector<int>& refused, const std::vector<Render>& blob,
+                  const std::vector<Render>& heldOut, int threads, Report* report) {
+  const int count = (int)made.size();
+  std::vector<int32_t> nearestD(count, -1);
+  std::vector<uint8_t> same(count, 0);
+  ParallelFor(threads, count, [&](int, int i) {
+    if (!made[i] || refused[i]) return;
+    int32_t d = INT32_MAX;
+    for (const Render& r : heldOut) {
+      d = std::min(d, mvmp30::Distance64(blob[i].feature, r.feature));
+      same[i] |= r.glyph == blob[i].glyph;
+    }
+    nearestD[i] = d;
+  });
+  const int32_t forced = ForcedRadius();
+  int accepted = 0, sameGlyph = 0, inForced = 0, inTraining = 0;
+  std::vector<int> d;
+  for (int i = 0; i < count; ++i) {
+    if (nearestD[i] < 0) continue;
+    ++accepted;
+    sameGlyph += same[i];
+    inForced += same[i] || nearestD[i] <= forced;
+    inTraining += nearestD[i] <= (int32_t)kTrainingDistance;
+    d.push_back(nearestD[i]);
+  }
+  const int n = (int)std::count(made.begin(), made.end(), 1);
+  report->Add("  %s accepted, against %zu held-out character renders (no near-solid box): %d the same normalised glyph "
+              "as one, %d within a squared distance of %d of one (forced: every template that accepts that character "
+              "within the training distance %.0f accepts them), %d within the training distance; refusal without the "
+              "forced ones at most %.2f %%, without those within the training distance %.2f %% (nearest character %s)",
+              NegativeName(kind), heldOut.size(), sameGlyph, inForced, forced, kTrainingDistance, inTraining,
+              Pct(n - inForced, n), Pct(n - inTraining, n), Percentiles(d, {10, 50, 90}).c_str());
 }
 
 }  // namespace
@@ -90,9 +144,12 @@ void Evaluate(const ClassSetList& list, const Model& model, const Settings& s, R
     const char* name;
     int first, last;
   } ranges[] = {{"GB 2312", 0, 6762}, {"traditional", 6763, 8794}, {"second set", 8795, 9543}};
+  std::vector<Render> heldOut;  // every held-out render below that is no near-solid box
   for (int f = 0; f < kFontCount; ++f) {
     if (kFonts[f].role != kTestCjk) continue;
     std::vector<Tally> per(classCount);
+    std::vector<Render> clean(9578);
+    std::vector<uint8_t> have(9578, 0);
     ParallelFor(s.threads, 9578, [&](int t, int c) {
       const mkmodels::FontFace* face = fonts[t][f].get();
       if (!face->HasChar(list.classes[c].unicode)) return;
@@ -102,7 +159,10 @@ void Evaluate(const ClassSetList& list, const Model& model, const Settings& s, R
       unsigned short r[30];
       uint8_t glyph[64 * 64], feature[kFeat];
       NormaliseBlob(ink, glyph);
+      have[c] = InkShare(glyph) < kNearSolidShare;
+      clean[c].glyph = GlyphHash(glyph);
       MVMP30_EXTRACTFTR(handles[t], glyph, feature);
+      memcpy(clean[c].feature, feature, kFeat);
       MVMP30_CHAR_RECG_64(handles[t], feature, r);
       Tally& y = per[c];
       y.n = 1;
@@ -111,6 +171,8 @@ void Evaluate(const ClassSetList& list, const Model& model, const Settings& s, R
       y.accepted = r[20] < kLimit;
       y.outsideClusters = !y.top10 && c < (int)mvmp30::kChineseClasses && !InNearestClusters(model, feature, c);
     });
+    for (int c = 0; c < 9578; ++c)
+      if (have[c]) heldOut.push_back(clean[c]);
     std::string line = std::string("held out ") + fonts[0][f]->name() + ":";
     for (const Range& range : ranges) {
       Tally t;
@@ -138,8 +200,10 @@ void Evaluate(const ClassSetList& list, const Model& model, const Settings& s, R
       for (int c = 0; c < 9578; c += 11) chars.push_back(list.classes[c].unicode);
     else
       chars = latin;
-    std::vector<int> seen(chars.size() * sizes, 0), ok(chars.size() * sizes, 0), solid(chars.size() * sizes, 0);
+    std::vector<int> seen(chars.size() * sizes, 0), ok(chars.size() * sizes, 0), solid(chars.size() * sizes, 0),
+        okSolid(chars.size() * sizes, 0);
     std::vector<std::vector<int>> best(chars.size() * sizes);
+    std::vector<std::vector<Render>> renders(chars.size() * sizes);
     ParallelFor(s.threads, (int)(chars.size() * sizes), [&](int t, int i) {
       const uint32_t u = chars[i / sizes];
       Rng rng(mkmodels::SampleSeed(s.seed ^ 0xe7a1, (int)u, i % sizes, kind));
@@ -155,34 +219,54 @@ void Evaluate(const ClassSetList& list, const Model& model, const Settings& s, R
         unsigned short r[30];
         uint8_t glyph[64 * 64];
         NormaliseBlob(ink, glyph);
-        solid[i] += InkShare(glyph) >= kNearSolidShare;
-        MVMP30_CHAR_RECG_BITMAP64(handles[t], glyph, r);
+        const bool nearSolid = InkShare(glyph) >= kNearSolidShare;
+        solid[i] += nearSolid;
+        Render one;
+        one.glyph = GlyphHash(glyph);
+        MVMP30_EXTRACTFTR(handles[t], glyph, one.feature);
+        MVMP30_CHAR_RECG_64(handles[t], one.feature, r);
         ++seen[i];
         ok[i] += r[20] < kLimit;
+        okSolid[i] += nearSolid && r[20] < kLimit;
         best[i].push_back(r[20]);
+        // Near-solid renders must be refused (solid boxes are), so they make no negative a character.
+        if (!nearSolid) renders[i].push_back(one);
       }
     });
-    int n = 0, a = 0, boxes = 0;
+    int n = 0, a = 0, boxes = 0, boxesAccepted = 0;
     std::vector<int> all;
-    for (size_t i = 0; i < seen.size(); ++i)
-      n += seen[i], a += ok[i], boxes += solid[i], all.insert(all.end(), best[i].begin(), best[i].end());
+    for (size_t i = 0; i < seen.size(); ++i) {
+      n += seen[i], a += ok[i], boxes += solid[i], boxesAccepted += okSolid[i];
+      all.insert(all.end(), best[i].begin(), best[i].end());
+      heldOut.insert(heldOut.end(), renders[i].begin(), renders[i].end());
+    }
     report->Add("accepted at the limit %d: %s of held-out faces, heights 12 to 150 pixels: %.2f %% of %d (best distance %s); "
                 "%d of them normalise to near-solid boxes",
                 kLimit, kind == 0 ? "CJK characters" : "Latin letters and digits", Pct(a, n), n,
                 Percentiles(all, {50, 90, 95, 98, 99}).c_str(), boxes);
     if (kind == 1) {
-      // Which letters are refused, most refused first (a glyph refused at every size and face
-      // is one that the page normalises into a near-solid box).
-      std::vector<std::pair<int, uint32_t>> missed;
-      for (size_t c = 0; c < chars.size(); ++c) {
-        int m = 0;
-        for (int k = 0; k < sizes; ++k) m += seen[c * sizes + k] - ok[c * sizes + k];
-        if (m) missed.push_back({-m, chars[c]});
-      }
-      std::sort(missed.begin(), missed.end());
-      std::string text;
-      for (const auto& m : missed) text += " " + std::string(1, (char)m.second) + ":" + std::to_string(-m.first);
-      report->Add("Latin letters and digits refused (of %d renders each):%s", sizes * 4, text.c_str());
+      // Which letters are refused, most refused first, and which normalise to near-solid boxes
+      // (those the model must refuse, as it refuses solid boxes).
+      auto byLetter = [&](auto count) {
+        std::vector<std::pair<int, uint32_t>> list;
+        for (size_t c = 0; c < chars.size(); ++c) {
+          int m = 0;
+          for (int k = 0; k < sizes; ++k) m += count(c * sizes + k);
+          if (m) list.push_back({-m, chars[c]});
+        }
+        std::sort(list.begin(), list.end());
+        std::string text;
+        for (const auto& m : list) text += " " + std::string(1, (char)m.second) + ":" + std::to_string(-m.first);
+        return text;
+      };
+      report->Add("Latin letters and digits refused (of %d renders each):%s", sizes * 4,
+                  byLetter([&](size_t i) { return seen[i] - ok[i]; }).c_str());
+      report->Add("Latin letters and digits that normalise to near-solid boxes (must be refused; %d of them accepted):%s",
+                  boxesAccepted, byLetter([&](size_t i) { return solid[i]; }).c_str());
+      report->Add("accepted at the limit %d: Latin letters and digits that do not normalise to near-solid boxes: %.2f %% "
+                  "of %d; refused among them:%s",
+                  kLimit, Pct(a - boxesAccepted, n - boxes), n - boxes,
+                  byLetter([&](size_t i) { return seen[i] - ok[i] - (solid[i] - okSolid[i]); }).c_str());
     }
   }
 
@@ -195,11 +279,16 @@ void Evaluate(const ClassSetList& list, const Model& model, const Settings& s, R
   for (int kind = 0; kind < kNegativeKinds; ++kind) {
     const int count = 2000;
     std::vector<int> made(count, 0), refused(count, 0), best(count, -1), nearest(count, -1);
+    std::vector<Render> blob(count);
     ParallelFor(s.threads, count, [&](int t, int i) {
       Bitmap ink;
       if (!MakeNegative(kind, mkmodels::SampleSeed(s.seed ^ 0x4e47, kind, i, 0), cjkFaces[t], pairChars, &ink)) return;
       unsigned short r[30];
-      Recognise(handles[t], ink, r);
+      uint8_t glyph[64 * 64];
+      NormaliseBlob(ink, glyph);
+      blob[i].glyph = GlyphHash(glyph);
+      MVMP30_EXTRACTFTR(handles[t], glyph, blob[i].feature);
+      MVMP30_CHAR_RECG_64(handles[t], blob[i].feature, r);
       made[i] = 1;
       refused[i] = r[20] >= kLimit;
       best[i] = r[20];
@@ -229,8 +318,30 @@ void Evaluate(const ClassSetList& list, const Model& model, const Settings& s, R
       text += part;
     }
     if (!top.empty()) report->Add("  %s accepted as (class: count, of %zu classes):%s", NegativeName(kind), top.size(), text.c_str());
+    if (n > a) ReportForced(kind, made, refused, blob, heldOut, s.threads, report);
   }
   for (void*& h : handles) MVMP30_Exit(&h);
+}
+
+int EvaluateBuiltin(const Settings& s) {
+  ClassSetList list;
+  std::string error;
+  if (!BuildClasses(s.root + "/ocr/tools/mkmodels/data", &list, &error)) {
+    fprintf(stderr, "mkmp30: %s\n", error.c_str());
+    return 1;
+  }
+  const mvmp30::CodeTables& c = mvmp30::BuiltinCodeTables();
+  Model m;
+  m.db.assign(mvmp30::BuiltinModel(), mvmp30::BuiltinModel() + mvmp30::kModelBytes);
+  m.hzcclSize.assign(c.hzcclSize, c.hzcclSize + mvmp30::kChineseClusters + 1);
+  m.pfcod.assign(c.pfcod, c.pfcod + mvmp30::kChineseMembers);
+  m.hzfontSize.assign(c.hzfontSize, c.hzfontSize + mvmp30::kChineseClasses);
+  m.hzfcntPos.assign(c.hzfcntPos, c.hzfcntPos + mvmp30::kChineseClasses);
+  m.hkcclSize.assign(c.hkcclSize, c.hkcclSize + mvmp30::kSecondSetClusters + 1);
+  m.hkcode.assign(c.hkcode, c.hkcode + mvmp30::kSecondSetMembers);
+  Report report;
+  Evaluate(list, m, s, &report);
+  return 0;
 }
 
 }  // namespace mkmp30

@@ -1,5 +1,6 @@
 // mkmp30: builds the built-in model of libdocseg's MP30 recogniser from Debian's fonts.
 //   train <repository root> [threads] [renders]   the model, its code tables, class list and report
+//   evaluate <repository root> [threads]            the evaluation of the built-in model alone
 //   class-list <output file>                        the class list alone
 #include <stdio.h>
 #include <stdlib.h>
@@ -14,6 +15,12 @@ int main(int argc, char** argv) {
     if (argc >= 4 && atoi(argv[3]) > 0) s.threads = atoi(argv[3]);
     if (argc >= 5 && atoi(argv[4]) > 0) s.variants = atoi(argv[4]);
     return mkmp30::RunTrain(s);
+  }
+  if ((argc == 3 || argc == 4) && strcmp(argv[1], "evaluate") == 0) {
+    mkmp30::Settings s;
+    s.root = argv[2];
+    if (argc == 4 && atoi(argv[3]) > 0) s.threads = atoi(argv[3]);
+    return mkmp30::EvaluateBuiltin(s);
   }
   if (argc == 3 && strcmp(argv[1], "class-list") == 0) {
     mkmp30::ClassSetList list;
@@ -30,6 +37,7 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  fprintf(stderr, "usage: mkmp30 train <repository root> [threads] [renders] | mkmp30 class-list <output file>\n");
+  fprintf(stderr, "usage: mkmp30 train <repository root> [threads] [renders] | mkmp30 evaluate <repository root> [threads] | "
+                  "mkmp30 class-list <output file>\n");
   return 2;
 }

@@ -58,6 +58,10 @@ double InkShare(const uint8_t* glyph64);
 // the symbol set.
 const double kNearSolidShare = 0.6;
 void RawOfGlyph(uint8_t* glyph64, uint8_t* raw768);
+// The compression is scaled so that training glyphs lie within this squared distance of their
+// class's nearest template (the 99th percentile), this share of the check's limit of 6,000.
+const double kCalibrationShare = 0.65;
+const double kTrainingDistance = kCalibrationShare * 6000.0;
 
 // How one sample is drawn: em size in pixels, then the degradations of mkmodels.
 mkmodels::Degradation DrawSampleDegradation(mkmodels::Rng* rng, int variant, int minPixels, int maxPixels);
@@ -97,6 +101,8 @@ std::vector<std::string> CheckInvariants(const Model& m);
 
 int RunTrain(const Settings& settings);
 void Evaluate(const ClassSetList& list, const Model& model, const Settings& settings, Report* report);
+// The evaluation of the model compiled into libdocseg, its lines on standard error.
+int EvaluateBuiltin(const Settings& settings);
 bool WriteOutputs(const Settings& settings, const ClassSetList& list, const Model& model, Report* report,
                   std::string* error);
 

@@ -35,11 +35,6 @@ using mkmodels::ParallelFor;
 const int kClassCount = 9578;                  // character classes 0..9577
 const int kGroups = kClassCount + 173;         // labels: characters, then the 173 symbol groups
 const double kShrinkage = 0.05;
-// The 99th percentile of a training glyph's squared distance to its own class's nearest template
-// lands at this share of the limit 6,000 (held-out faces come out farther than training faces):
-// the share that, with the compression below, leaves characters of the training faces inside the
-// limit and pushes the blobs out.
-const double kCalibrationShare = 0.65;
 // Training sizes; below 16 pixels a degraded glyph is mostly a blot (the evaluation still runs
 // from 12).
 const int kMinSize = 16, kMaxSize = 150;
@@ -61,6 +56,10 @@ const int32_t kPruneMargin = 3000;
 // Symbols that blobs reach inside the limit itself give way: few symbols are dense, and a quote
 // mark or a diamond normalises as a speck does.
 const int32_t kSymbolPruneMargin = 6000;
+// Photograph and halftone crops spread thinly over many classes, two or three blobs each, a little
+// beyond kPruneMargin: for them a template gives way at this squared distance (at the limit itself
+// the templates of dense characters give way too and their held-out top-1 falls).
+const int32_t kCropPruneMargin = 5250;
 
 double Seconds() {
   timespec t;
@@ -525,15 +524,18 @@ struct PruneCount {
   int replaced = 0, emptied = 0;
   std::string emptiedList;
 };
-void PruneNearNegatives(const std::vector<uint8_t>& negatives, uint8_t* first, int count, uint32_t unicode,
-                        int32_t margin, PruneCount* tally) {
+// crop[n] marks a photograph or halftone crop, which counts within kCropPruneMargin when that is
+// wider than the given margin.
+void PruneNearNegatives(const std::vector<uint8_t>& negatives, const std::vector<uint8_t>& crop, uint8_t* first, int count,
+                        uint32_t unicode, int32_t margin, PruneCount* tally) {
+  const int32_t cropMargin = std::max(margin, kCropPruneMargin);
   std::vector<uint8_t> bad(count, 0);
   int good = 0;
   for (int t = 0; t < count; ++t) {
     int near = 0;
     const uint8_t* v = first + (size_t)t * kFeat;
     for (size_t n = 0; n * kFeat < negatives.size() && near < kPruneCount; ++n)
-      near += mvmp30::Distance64(v, &negatives[n * kFeat]) < margin;
+      near += mvmp30::Distance64(v, &negatives[n * kFeat]) < (crop[n] ? cropMargin : margin);
     bad[t] = near >= kPruneCount;
     good += !bad[t];
   }
@@ -732,29 +734,30 @@ int RunTrain(const Settings& s) {
                        &m.db[kSymbolOffset + (kSymbolClasses + (size_t)g * 8) * kFeat]);
   {
     // The trained kinds' features but the touching pairs'.
-    std::vector<uint8_t> nf;
+    std::vector<uint8_t> nf, crop;
     for (size_t i = 0; i < negatives.size(); ++i) {
       if (negatives.label[i] == kTouchingPair) continue;
       uint8_t feature[kFeat];
       mvmp30::Transform(&negatives.raw[i * kRaw], matrix.data(), feature, kRaw, kFeat, 14);
       nf.insert(nf.end(), feature, feature + kFeat);
+      crop.push_back(negatives.label[i] == kPhoto || negatives.label[i] == kHalftone);
     }
     std::vector<PruneCount> tally(kGroups);
     ParallelFor(s.threads, kGroups, [&](int, int g) {
       if (g < kChineseClasses) {
-        PruneNearNegatives(nf, &m.db[kChineseTemplateOffset + (size_t)m.hzfcntPos[g] * kFeat], m.hzfontSize[g],
+        PruneNearNegatives(nf, crop, &m.db[kChineseTemplateOffset + (size_t)m.hzfcntPos[g] * kFeat], m.hzfontSize[g],
                            list.classes[g].unicode, kPruneMargin, &tally[g]);
       } else if (g < kAdditionalFirst) {
         // A second-set class's members, wherever their clusters put them.
         for (uint32_t i = 0; i < kSecondSetMembers; ++i)
           if (kSecondSetFirst + m.hkcode[i] == g)
-            PruneNearNegatives(nf, &m.db[kSecondSetOffset + (kSecondSetClusters + (size_t)i) * kFeat], 1,
+            PruneNearNegatives(nf, crop, &m.db[kSecondSetOffset + (kSecondSetClusters + (size_t)i) * kFeat], 1,
                                list.classes[g].unicode, kPruneMargin, &tally[g]);
       } else if (g < kClassCount) {
-        PruneNearNegatives(nf, &m.db[kAdditionalOffset + (kAdditionalClasses + (size_t)(g - kAdditionalFirst) * 5) * kFeat], 5,
+        PruneNearNegatives(nf, crop, &m.db[kAdditionalOffset + (kAdditionalClasses + (size_t)(g - kAdditionalFirst) * 5) * kFeat], 5,
                            list.classes[g].unicode, kPruneMargin, &tally[g]);
       } else {
-        PruneNearNegatives(nf, &m.db[kSymbolOffset + (kSymbolClasses + (size_t)(g - kClassCount) * 8) * kFeat], 8,
+        PruneNearNegatives(nf, crop, &m.db[kSymbolOffset + (kSymbolClasses + (size_t)(g - kClassCount) * 8) * kFeat], 8,
                            list.symbolChars[g - kClassCount], kSymbolPruneMargin, &tally[g]);
       }
     });
@@ -764,9 +767,10 @@ int RunTrain(const Settings& s) {
       all.emptied += t.emptied;
       all.emptiedList += t.emptiedList;
     }
-    report.Add("templates near training negatives (%d within a squared distance of %d, of symbols %d): %d replaced by a "
-               "clear template of their class; %d labels keep only far ones:%s",
-               kPruneCount, kPruneMargin, kSymbolPruneMargin, all.replaced, all.emptied, all.emptiedList.c_str());
+    report.Add("templates near training negatives (%d within a squared distance of %d, of symbols %d, photograph and "
+               "halftone crops within %d): %d replaced by a clear template of their class; %d labels keep only far ones:%s",
+               kPruneCount, kPruneMargin, kSymbolPruneMargin, kCropPruneMargin, all.replaced, all.emptied,
+               all.emptiedList.c_str());
   }
   report.Add("time: all templates after %.0f s", Seconds() - start);
 
