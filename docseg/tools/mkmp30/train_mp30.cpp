@@ -38,6 +38,11 @@ const double kShrinkage = 0.05;
 // Training sizes; below 16 pixels a degraded glyph is mostly a blot (the evaluation still runs
 // from 12).
 const int kMinSize = 16, kMaxSize = 150;
+// Latin letters and digits keep their shape smaller, and small Latin text is common: they get
+// templates from renders of 12 to 15 pixels too, this many per training face. Those renders train
+// no compression (with them the compression's directions shift and specks reach Chinese classes),
+// and punctuation, quotes, dots and dashes get none (at that size they normalise as specks do).
+const int kMinLatinSize = 12, kSmallLatinRenders = 3;
 // A training glyph whose feature lies this near the feature of a solid box (twice the limit, in
 // squared distance) trains no template.
 const int32_t kSolidMargin = 2 * 6000;
@@ -72,20 +77,26 @@ struct Bank {
   std::vector<int> label;
   std::vector<uint8_t> clean;
   size_t size() const { return label.size(); }
+  void Append(const Bank& b) {
+    raw.insert(raw.end(), b.raw.begin(), b.raw.end());
+    label.insert(label.end(), b.label.begin(), b.label.end());
+    clean.insert(clean.end(), b.clean.begin(), b.clean.end());
+  }
 };
 
 bool SymbolRole(FontRole r) { return r == kTrainLatin || r == kTrainCjk || r == kTrainItalic; }
 
-// Samples of one label from the faces its role allows.
-void DrawLabel(int label, uint32_t unicode, const FontSet& fonts, bool (*use)(int font), int variants,
-               const Settings& s, Bank* out, int* nearSolid) {
+// Renders first..first+variants-1 of one label (render 0 is the clean one) from the faces its
+// role allows, sized minSize..maxSize.
+void DrawLabel(int label, uint32_t unicode, const FontSet& fonts, bool (*use)(int font), int first, int variants,
+               int minSize, int maxSize, const Settings& s, Bank* out, int* nearSolid) {
   uint8_t glyph[64 * 64], raw[kRaw];
   for (int f = 0; f < kFontCount; ++f) {
     const mkmodels::FontFace* face = fonts[f].get();
     if (!face || !use(f) || !face->HasChar(unicode)) continue;
-    for (int v = 0; v < variants; ++v) {
+    for (int v = first; v < first + variants; ++v) {
       Rng rng(mkmodels::SampleSeed(s.seed, label, f, v));
-      const mkmodels::Degradation d = DrawSampleDegradation(&rng, v, kMinSize, kMaxSize);
+      const mkmodels::Degradation d = DrawSampleDegradation(&rng, v, minSize, maxSize);
       Bitmap ink;
       if (!RenderSample(*face, unicode, d, &rng, &ink)) continue;
       NormaliseBlob(ink, glyph);
@@ -102,6 +113,29 @@ void DrawLabel(int label, uint32_t unicode, const FontSet& fonts, bool (*use)(in
   }
 }
 
+bool LatinLetterOrDigit(uint32_t c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The small renders of the Latin letters and digits from the faces of the upright symbols.
+Bank DrawSmallLatin(const ClassSetList& list, const Settings& s, int* nearSolid) {
+  std::vector<FontSet> fonts;
+  for (int t = 0; t < s.threads; ++t) fonts.push_back(OpenFonts(SymbolRole));
+  const int symbols = kGroups - kClassCount;
+  std::vector<Bank> per(symbols);
+  std::vector<int> solid(symbols, 0);
+  ParallelFor(s.threads, symbols, [&](int t, int index) {
+    const uint32_t c = list.symbolChars[index];
+    if (index == 172 || !LatinLetterOrDigit(c)) return;
+    auto upright = [](int f) { return kFonts[f].role == kTrainLatin || kFonts[f].role == kTrainCjk; };
+    // Render numbers past the ordinary ones', so their seeds are their own.
+    DrawLabel(kClassCount + index, c, fonts[t], +upright, s.variants * 3, kSmallLatinRenders, kMinLatinSize,
+              kMinSize - 1, s, &per[index], &solid[index]);
+  });
+  Bank bank;
+  for (const Bank& b : per) bank.Append(b);
+  *nearSolid = std::accumulate(solid.begin(), solid.end(), 0);
+  return bank;
+}
+
 Bank DrawBank(const ClassSetList& list, const Settings& s, Report* report) {
   std::vector<FontSet> fonts;
   for (int t = 0; t < s.threads; ++t) fonts.push_back(OpenFonts(SymbolRole));
@@ -109,24 +143,22 @@ Bank DrawBank(const ClassSetList& list, const Settings& s, Report* report) {
   std::vector<int> solid(kGroups, 0);
   ParallelFor(s.threads, kGroups, [&](int t, int g) {
     if (g < kClassCount) {
-      DrawLabel(g, list.classes[g].unicode, fonts[t], [](int f) { return kFonts[f].role == kTrainCjk; }, s.variants, s,
-                &per[g], &solid[g]);
+      DrawLabel(g, list.classes[g].unicode, fonts[t], [](int f) { return kFonts[f].role == kTrainCjk; }, 0, s.variants,
+                kMinSize, kMaxSize, s, &per[g], &solid[g]);
     } else {
       const int index = g - kClassCount;
       // Symbols are few: three times the renders. Index 172 is the italic form of index 5.
       auto upright = [](int f) { return kFonts[f].role == kTrainLatin || kFonts[f].role == kTrainCjk; };
       auto italic = [](int f) { return kFonts[f].role == kTrainItalic; };
-      DrawLabel(g, list.symbolChars[index], fonts[t], index == 172 ? +italic : +upright, s.variants * 3, s, &per[g],
-                &solid[g]);
+      DrawLabel(g, list.symbolChars[index], fonts[t], index == 172 ? +italic : +upright, 0, s.variants * 3, kMinSize,
+                kMaxSize, s, &per[g], &solid[g]);
     }
   });
   Bank bank;
   int empty = 0, solidTotal = 0;
   std::string emptyList;
   for (int g = 0; g < kGroups; ++g) {
-    bank.raw.insert(bank.raw.end(), per[g].raw.begin(), per[g].raw.end());
-    bank.label.insert(bank.label.end(), per[g].label.begin(), per[g].label.end());
-    bank.clean.insert(bank.clean.end(), per[g].clean.begin(), per[g].clean.end());
+    bank.Append(per[g]);
     solidTotal += solid[g];
     if (per[g].label.empty()) {
       ++empty;
@@ -588,11 +620,16 @@ int RunTrain(const Settings& s) {
   }
   report.Add("seed %llu, %d threads, %d renders per class and training face (symbols %d), sizes %d to %d pixels",
              (unsigned long long)s.seed, s.threads, s.variants, s.variants * 3, kMinSize, kMaxSize);
-  const Bank bank = DrawBank(list, s, &report);
+  Bank bank = DrawBank(list, s, &report);
+  int smallSolid = 0;
+  const Bank smallLatin = DrawSmallLatin(list, s, &smallSolid);
+  report.Add("Latin letters and digits, for their templates only (not the compression): %zu further renders of %d to %d "
+             "pixels (%d per training face); %d more left out as near-solid boxes",
+             smallLatin.size(), kMinLatinSize, kMinSize - 1, kSmallLatinRenders, smallSolid);
   report.Add("time: glyphs drawn after %.0f s", Seconds() - start);
 
   const Bank negatives = NegativeBank(list, s);
-  const std::vector<std::vector<int>> by = ByLabel(bank);
+  std::vector<std::vector<int>> by = ByLabel(bank);
   mkmodels::LdaResult lda;
   if (!mkmodels::TrainLda(bank.raw, bank.label, kGroups, kFeat, kShrinkage, s.threads, &lda)) {
     fprintf(stderr, "mkmp30: the LDA did not solve\n");
@@ -614,6 +651,8 @@ int RunTrain(const Settings& s) {
     scale = CalibrateScale(y, by, s, &report);
   }
   const std::vector<int16_t> matrix = Quantise(lda, scale, &report);
+  bank.Append(smallLatin);
+  by = ByLabel(bank);
   const std::vector<uint8_t> f = Features(bank, matrix, s.threads);
   {
     size_t clamped = 0;
