@@ -4,7 +4,6 @@
 #include <math.h>
 #include <stdint.h>
 #include <stdio.h>
-#include <string.h>
 
 #include <algorithm>
 #include <initializer_list>
@@ -71,6 +70,18 @@ struct Render {
 int32_t ForcedRadius() {
   const double r = sqrt(6000.0) - sqrt(kTrainingDistance);
   return (int32_t)(r * r);
+}
+
+// The recogniser's answer for a blob, as the character check asks it, with the blob's normalised
+// glyph (by hash) and feature kept in *render; true when the glyph is no near-solid box.
+bool Recognise(void* handle, const Bitmap& ink, Render* render, unsigned short* result) {
+  uint8_t glyph[64 * 64];
+  NormaliseBlob(ink, glyph);
+  render->glyph = GlyphHash(glyph);
+  const bool shaped = InkShare(glyph) < kNearSolidShare;  // before the extraction thickens its strokes
+  MVMP30_EXTRACTFTR(handle, glyph, render->feature);
+  MVMP30_CHAR_RECG_64(handle, render->feature, result);
+  return shaped;
 }
 
 // Percentiles of best reported distances, for placing the limit.
@@ -157,13 +168,8 @@ void Evaluate(const ClassSetList& list, const Model& model, const Settings& s, R
       Bitmap ink;
       if (!RenderSample(*face, list.classes[c].unicode, DrawSampleDegradation(&rng, 0, 44, 44), &rng, &ink)) return;
       unsigned short r[30];
-      uint8_t glyph[64 * 64], feature[kFeat];
-      NormaliseBlob(ink, glyph);
-      have[c] = InkShare(glyph) < kNearSolidShare;
-      clean[c].glyph = GlyphHash(glyph);
-      MVMP30_EXTRACTFTR(handles[t], glyph, feature);
-      memcpy(clean[c].feature, feature, kFeat);
-      MVMP30_CHAR_RECG_64(handles[t], feature, r);
+      have[c] = Recognise(handles[t], ink, &clean[c], r);
+      const uint8_t* feature = clean[c].feature;
       Tally& y = per[c];
       y.n = 1;
       y.top1 = r[0] == c;
@@ -217,14 +223,9 @@ void Evaluate(const ClassSetList& list, const Model& model, const Settings& s, R
         Bitmap ink;
         if (!face->HasChar(u) || !RenderSample(*face, u, d, &rng, &ink)) continue;
         unsigned short r[30];
-        uint8_t glyph[64 * 64];
-        NormaliseBlob(ink, glyph);
-        const bool nearSolid = InkShare(glyph) >= kNearSolidShare;
-        solid[i] += nearSolid;
         Render one;
-        one.glyph = GlyphHash(glyph);
-        MVMP30_EXTRACTFTR(handles[t], glyph, one.feature);
-        MVMP30_CHAR_RECG_64(handles[t], one.feature, r);
+        const bool nearSolid = !Recognise(handles[t], ink, &one, r);
+        solid[i] += nearSolid;
         ++seen[i];
         ok[i] += r[20] < kLimit;
         okSolid[i] += nearSolid && r[20] < kLimit;
@@ -284,11 +285,7 @@ void Evaluate(const ClassSetList& list, const Model& model, const Settings& s, R
       Bitmap ink;
       if (!MakeNegative(kind, mkmodels::SampleSeed(s.seed ^ 0x4e47, kind, i, 0), cjkFaces[t], pairChars, &ink)) return;
       unsigned short r[30];
-      uint8_t glyph[64 * 64];
-      NormaliseBlob(ink, glyph);
-      blob[i].glyph = GlyphHash(glyph);
-      MVMP30_EXTRACTFTR(handles[t], glyph, blob[i].feature);
-      MVMP30_CHAR_RECG_64(handles[t], blob[i].feature, r);
+      Recognise(handles[t], ink, &blob[i], r);
       made[i] = 1;
       refused[i] = r[20] >= kLimit;
       best[i] = r[20];
