@@ -53,6 +53,10 @@ const int kClusterCap = 800;
 // Weight of the negatives' spread (about their nearest class) in the compression's between-class
 // scatter: heavier, and the directions go to the blobs at the cost of telling classes apart.
 const double kNegativeWeight = 0.3;
+// Within that spread, touching pairs count this many times as much as one other blob: they lie
+// nearest the characters (among left-right characters, whose templates must stay, so no pruning
+// can refuse them). Specks count as much again, or the directions the pairs take come from them.
+const double kPairScatterWeight = 1.5, kSpeckScatterWeight = 1.5;
 // A character template with this many training negatives (touching pairs aside) within this
 // squared distance, half the limit, gives way; at the limit itself the blobs' shell meets too many
 // templates of dense characters.
@@ -65,6 +69,10 @@ const int32_t kSymbolPruneMargin = 6000;
 // beyond kPruneMargin: for them a template gives way at this squared distance (at the limit itself
 // the templates of dense characters give way too and their held-out top-1 falls).
 const int32_t kCropPruneMargin = 5250;
+// Rule crossings of one-pixel lines normalise to much the same glyph whatever their arms, and the
+// nearest templates lie a little beyond kPruneMargin: crossings make a template give way at this
+// squared distance (wider, and the simple characters' templates go and their held-out top-1 falls).
+const int32_t kCrossingPruneMargin = 4000;
 
 double Seconds() {
   timespec t;
@@ -530,7 +538,10 @@ std::vector<double> NegativeScatter(const mkmodels::LdaResult& lda, const Bank& 
     p.assign((size_t)kRaw * kRaw, 0.0);
     double r[kRaw];
     for (int u = c * chunk; u < std::min((int)use.size(), (c + 1) * chunk); ++u) {
-      for (int j = 0; j < kRaw; ++j) r[j] = negatives.raw[(size_t)use[u] * kRaw + j] - means[(size_t)nearest[u] * kRaw + j];
+      const int kind = negatives.label[use[u]];
+      const double scale = sqrt(kind == kTouchingPair ? kPairScatterWeight : kind == kSpeck ? kSpeckScatterWeight : 1.0);
+      for (int j = 0; j < kRaw; ++j)
+        r[j] = scale * (negatives.raw[(size_t)use[u] * kRaw + j] - means[(size_t)nearest[u] * kRaw + j]);
       for (int a = 0; a < kRaw; ++a)
         for (int b = 0; b <= a; ++b) p[(size_t)a * kRaw + b] += r[a] * r[b];
     }
@@ -556,18 +567,17 @@ struct PruneCount {
   int replaced = 0, emptied = 0;
   std::string emptiedList;
 };
-// crop[n] marks a photograph or halftone crop, which counts within kCropPruneMargin when that is
-// wider than the given margin.
-void PruneNearNegatives(const std::vector<uint8_t>& negatives, const std::vector<uint8_t>& crop, uint8_t* first, int count,
+// own[n] is negative n's own margin (photograph and halftone crops, crossings), which counts where
+// it is wider than the given one.
+void PruneNearNegatives(const std::vector<uint8_t>& negatives, const std::vector<int32_t>& own, uint8_t* first, int count,
                         uint32_t unicode, int32_t margin, PruneCount* tally) {
-  const int32_t cropMargin = std::max(margin, kCropPruneMargin);
   std::vector<uint8_t> bad(count, 0);
   int good = 0;
   for (int t = 0; t < count; ++t) {
     int near = 0;
     const uint8_t* v = first + (size_t)t * kFeat;
     for (size_t n = 0; n * kFeat < negatives.size() && near < kPruneCount; ++n)
-      near += mvmp30::Distance64(v, &negatives[n * kFeat]) < (crop[n] ? cropMargin : margin);
+      near += mvmp30::Distance64(v, &negatives[n * kFeat]) < std::max(margin, own[n]);
     bad[t] = near >= kPruneCount;
     good += !bad[t];
   }
@@ -642,9 +652,11 @@ int RunTrain(const Settings& s) {
       return 1;
     }
   }
-  report.Add("lda: shrinkage %.2f, negatives' spread about their nearest class weighted %.2f; between-class variance of "
-             "the directions %.2f (first) .. %.2f (64th)",
-             kShrinkage, kNegativeWeight, lda.eigenvalues[0], lda.eigenvalues[kFeat - 1]);
+  report.Add("lda: shrinkage %.2f, negatives' spread about their nearest class weighted %.2f (touching pairs %.2f times "
+             "and specks %.2f times as much as the other blobs); between-class variance of the directions %.2f (first) .. "
+             "%.2f (64th)",
+             kShrinkage, kNegativeWeight, kPairScatterWeight, kSpeckScatterWeight, lda.eigenvalues[0],
+             lda.eigenvalues[kFeat - 1]);
   double scale;
   {
     const std::vector<float> y = Project(lda, bank, s.threads);
@@ -773,30 +785,32 @@ int RunTrain(const Settings& s) {
                        &m.db[kSymbolOffset + (kSymbolClasses + (size_t)g * 8) * kFeat]);
   {
     // The trained kinds' features but the touching pairs'.
-    std::vector<uint8_t> nf, crop;
+    std::vector<uint8_t> nf;
+    std::vector<int32_t> own;
     for (size_t i = 0; i < negatives.size(); ++i) {
-      if (negatives.label[i] == kTouchingPair) continue;
+      const int kind = negatives.label[i];
+      if (kind == kTouchingPair) continue;
       uint8_t feature[kFeat];
       mvmp30::Transform(&negatives.raw[i * kRaw], matrix.data(), feature, kRaw, kFeat, 14);
       nf.insert(nf.end(), feature, feature + kFeat);
-      crop.push_back(negatives.label[i] == kPhoto || negatives.label[i] == kHalftone);
+      own.push_back(kind == kPhoto || kind == kHalftone ? kCropPruneMargin : kind == kCrossing ? kCrossingPruneMargin : 0);
     }
     std::vector<PruneCount> tally(kGroups);
     ParallelFor(s.threads, kGroups, [&](int, int g) {
       if (g < kChineseClasses) {
-        PruneNearNegatives(nf, crop, &m.db[kChineseTemplateOffset + (size_t)m.hzfcntPos[g] * kFeat], m.hzfontSize[g],
+        PruneNearNegatives(nf, own, &m.db[kChineseTemplateOffset + (size_t)m.hzfcntPos[g] * kFeat], m.hzfontSize[g],
                            list.classes[g].unicode, kPruneMargin, &tally[g]);
       } else if (g < kAdditionalFirst) {
         // A second-set class's members, wherever their clusters put them.
         for (uint32_t i = 0; i < kSecondSetMembers; ++i)
           if (kSecondSetFirst + m.hkcode[i] == g)
-            PruneNearNegatives(nf, crop, &m.db[kSecondSetOffset + (kSecondSetClusters + (size_t)i) * kFeat], 1,
+            PruneNearNegatives(nf, own, &m.db[kSecondSetOffset + (kSecondSetClusters + (size_t)i) * kFeat], 1,
                                list.classes[g].unicode, kPruneMargin, &tally[g]);
       } else if (g < kClassCount) {
-        PruneNearNegatives(nf, crop, &m.db[kAdditionalOffset + (kAdditionalClasses + (size_t)(g - kAdditionalFirst) * 5) * kFeat], 5,
+        PruneNearNegatives(nf, own, &m.db[kAdditionalOffset + (kAdditionalClasses + (size_t)(g - kAdditionalFirst) * 5) * kFeat], 5,
                            list.classes[g].unicode, kPruneMargin, &tally[g]);
       } else {
-        PruneNearNegatives(nf, crop, &m.db[kSymbolOffset + (kSymbolClasses + (size_t)(g - kClassCount) * 8) * kFeat], 8,
+        PruneNearNegatives(nf, own, &m.db[kSymbolOffset + (kSymbolClasses + (size_t)(g - kClassCount) * 8) * kFeat], 8,
                            list.symbolChars[g - kClassCount], kSymbolPruneMargin, &tally[g]);
       }
     });
@@ -807,9 +821,10 @@ int RunTrain(const Settings& s) {
       all.emptiedList += t.emptiedList;
     }
     report.Add("templates near training negatives (%d within a squared distance of %d, of symbols %d, photograph and "
-               "halftone crops within %d): %d replaced by a clear template of their class; %d labels keep only far ones:%s",
-               kPruneCount, kPruneMargin, kSymbolPruneMargin, kCropPruneMargin, all.replaced, all.emptied,
-               all.emptiedList.c_str());
+               "halftone crops within %d, rule crossings within %d): %d replaced by a clear template of their class; %d "
+               "labels keep only far ones:%s",
+               kPruneCount, kPruneMargin, kSymbolPruneMargin, kCropPruneMargin, kCrossingPruneMargin, all.replaced,
+               all.emptied, all.emptiedList.c_str());
   }
   report.Add("time: all templates after %.0f s", Seconds() - start);
 
