@@ -39,8 +39,10 @@ constexpr SquareTable kSquares = Squares();
 
 }  // namespace
 
-// The model file is assembled into the read-only data of the library as it stands.
-__asm__(".section .rodata\n"
+// The model file is assembled into the read-only data of the library as it stands (its digest, in
+// the comment, ties the compiled object to the file's content).
+__asm__("# model sha256 " MP30_MODEL_SHA256 "\n"
+        ".section .rodata\n"
         ".balign 16\n"
         ".globl mvmp30_builtin_model\n"
         ".type mvmp30_builtin_model, @object\n"
