@@ -121,6 +121,9 @@ void DrawLabel(int label, uint32_t unicode, const FontSet& fonts, bool (*use)(in
   }
 }
 
+// The faces that draw the upright symbols (the Latin and the Chinese training faces).
+bool UprightSymbolFace(int f) { return kFonts[f].role == kTrainLatin || kFonts[f].role == kTrainCjk; }
+
 bool LatinLetterOrDigit(uint32_t c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // The small renders of the Latin letters and digits from the faces of the upright symbols.
@@ -133,9 +136,8 @@ Bank DrawSmallLatin(const ClassSetList& list, const Settings& s, int* nearSolid)
   ParallelFor(s.threads, symbols, [&](int t, int index) {
     const uint32_t c = list.symbolChars[index];
     if (index == 172 || !LatinLetterOrDigit(c)) return;
-    auto upright = [](int f) { return kFonts[f].role == kTrainLatin || kFonts[f].role == kTrainCjk; };
     // Render numbers past the ordinary ones', so their seeds are their own.
-    DrawLabel(kClassCount + index, c, fonts[t], +upright, s.variants * 3, kSmallLatinRenders, kMinLatinSize,
+    DrawLabel(kClassCount + index, c, fonts[t], UprightSymbolFace, s.variants * 3, kSmallLatinRenders, kMinLatinSize,
               kMinSize - 1, s, &per[index], &solid[index]);
   });
   Bank bank;
@@ -156,9 +158,8 @@ Bank DrawBank(const ClassSetList& list, const Settings& s, Report* report) {
     } else {
       const int index = g - kClassCount;
       // Symbols are few: three times the renders. Index 172 is the italic form of index 5.
-      auto upright = [](int f) { return kFonts[f].role == kTrainLatin || kFonts[f].role == kTrainCjk; };
       auto italic = [](int f) { return kFonts[f].role == kTrainItalic; };
-      DrawLabel(g, list.symbolChars[index], fonts[t], index == 172 ? +italic : +upright, 0, s.variants * 3, kMinSize,
+      DrawLabel(g, list.symbolChars[index], fonts[t], index == 172 ? +italic : UprightSymbolFace, 0, s.variants * 3, kMinSize,
                 kMaxSize, s, &per[g], &solid[g]);
     }
   });
