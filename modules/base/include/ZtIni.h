@@ -5,7 +5,9 @@
 #include "ZtBaseDef.h"
 
 // Sections are matched as "[" + section + "]" against the whole line that opened them, keys exactly;
-// the first match in file order wins. No lock guards a file against a second writer.
+// the first match in file order wins. Changes are serialised between threads and processes by an
+// advisory lock on the file's folder, held from the read through the rewrite, so concurrent writers
+// lose none of each other's changes; a folder that cannot be locked lets the change go ahead unlocked.
 
 // Only regular files of at most 16 MiB are profiles; lines of any length are read whole, never split.
 // Reads give the default with 9 when the file is missing, 4 when it cannot be read or is not a regular
@@ -21,8 +23,8 @@ ZTBASE_API ZtResult ZtBase_GetProfileString(const ZtChar* fileName, const ZtChar
 // and a section name holding CR or LF: each would read back as other lines than the one written. Every
 // change rewrites the whole file through a temporary file in its folder, renamed over the old one; a
 // failed rewrite gives 4, is logged and leaves the old file as it was, as does a change to an existing
-// file that cannot be read (4) or is larger than 16 MiB (5), and a change that would make the file
-// larger than 16 MiB (5).
+// file that cannot be read or holds a NUL byte (4) or is larger than 16 MiB (5), and a change that
+// would make the file larger than 16 MiB (5). A function that runs out of memory answers 2.
 ZTBASE_API ZtResult ZtBase_SetProfileInt(const ZtChar* fileName, const ZtChar* section, const ZtChar* key,
                                          int value);
 ZTBASE_API ZtResult ZtBase_SetProfileString(const ZtChar* fileName, const ZtChar* section, const ZtChar* key,

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ZtIniModel.h"
+#include "ZtNoThrow.h"
 
 namespace ztbase {
 
@@ -30,11 +31,11 @@ bool IsWritablePair(const char* key, const char* value) {
 }
 
 // Loads the file for a change. A missing file gives an empty model; an existing file that cannot be
-// read (4) or is too large to be a profile (5) is refused, logged, since rewriting it from an empty
-// model would throw its content away.
+// read or holds NUL bytes (4) or is too large to be a profile (5) is refused, logged, since rewriting
+// it from the model would throw content away.
 ZtResult LoadIniForChange(const char* path, IniModel& model) {
   int sysError = 0;
-  ZtResult loaded = LoadIni(path, model, &sysError);
+  ZtResult loaded = LoadIni(path, model, &sysError, IniLoadPurpose::kChange);
   if (loaded == ZTBASE_ERR_OPENFAIL || loaded == kIniTooLarge) {
     LogIniWriteFailure(path, sysError);
     return loaded;
@@ -92,25 +93,29 @@ ZtResult IniWriteValue(const std::string& sectionText, const std::string& key, c
 ZtResult ZtBase_GetProfileInt(const ZtChar* fileName, const ZtChar* section, const ZtChar* key, int defValue,
                               ZtUInt* value) {
   if (!fileName || !section || !key || !value) return ZTBASE_ERR_INVALIDARG;
-  char defText[32];
-  snprintf(defText, sizeof defText, "%d", defValue);
-  std::string text;
-  ZtResult result = ztbase::IniReadValue(ztbase::BracketedSection(section), key, text, defText, fileName);
-  *value = static_cast<ZtUInt>(ztbase::ParseProfileInt(text));
-  return result;
+  return ztbase::AnswerWithoutThrowing([&]() -> ZtResult {
+    char defText[32];
+    snprintf(defText, sizeof defText, "%d", defValue);
+    std::string text;
+    ZtResult result = ztbase::IniReadValue(ztbase::BracketedSection(section), key, text, defText, fileName);
+    *value = static_cast<ZtUInt>(ztbase::ParseProfileInt(text));
+    return result;
+  });
 }
 
 ZtResult ZtBase_GetProfileString(const ZtChar* fileName, const ZtChar* section, const ZtChar* key,
                                  const ZtChar* defValue, ZtChar* value, ZtUInt size) {
   if (!fileName || !section || !key || !defValue || !value || size == 0) return ZTBASE_ERR_INVALIDARG;
-  std::string text;
-  ZtResult result = ztbase::IniReadValue(ztbase::BracketedSection(section), key, text, defValue, fileName);
-  if (text.size() >= size) {
-    value[0] = '\0';  // never a cut value: the caller sees an empty text and 1
-    return ZTBASE_ERR_FAIL;
-  }
-  memcpy(value, text.c_str(), text.size() + 1);
-  return result;
+  return ztbase::AnswerWithoutThrowing([&]() -> ZtResult {
+    std::string text;
+    ZtResult result = ztbase::IniReadValue(ztbase::BracketedSection(section), key, text, defValue, fileName);
+    if (text.size() >= size) {
+      value[0] = '\0';  // never a cut value: the caller sees an empty text and 1
+      return ZTBASE_ERR_FAIL;
+    }
+    memcpy(value, text.c_str(), text.size() + 1);
+    return result;
+  });
 }
 
 ZtResult ZtBase_SetProfileInt(const ZtChar* fileName, const ZtChar* section, const ZtChar* key, int value) {
@@ -123,60 +128,70 @@ ZtResult ZtBase_SetProfileInt(const ZtChar* fileName, const ZtChar* section, con
 ZtResult ZtBase_SetProfileString(const ZtChar* fileName, const ZtChar* section, const ZtChar* key,
                                  const ZtChar* value) {
   if (!fileName || !section || !key || !value) return ZTBASE_ERR_INVALIDARG;
-  if (!ztbase::IsWritableSection(section) || !ztbase::IsWritablePair(key, value)) return ZTBASE_ERR_INVALIDARG;
-  return ztbase::IniWriteValue(ztbase::BracketedSection(section), key, value, fileName);
+  return ztbase::AnswerWithoutThrowing([&]() -> ZtResult {
+    if (!ztbase::IsWritableSection(section) || !ztbase::IsWritablePair(key, value)) return ZTBASE_ERR_INVALIDARG;
+    return ztbase::IniWriteValue(ztbase::BracketedSection(section), key, value, fileName);
+  });
 }
 
 ZtResult ZtBase_SearchProfileConfig(const ZtChar* fileName, const ZtChar* section, const ZtChar* key) {
   if (!fileName || !section || !key) return ZTBASE_ERR_INVALIDARG;
-  ztbase::IniModel model;
-  if (ztbase::LoadIni(fileName, model) != ZTBASE_ERR_OK) return ZTBASE_ERR_FAIL;
-  ztbase::IniSection* found = ztbase::FindIniSection(model, ztbase::BracketedSection(section));
-  return (found && ztbase::FindIniKey(*found, key)) ? ZTBASE_ERR_OK : ZTBASE_ERR_FAIL;
+  return ztbase::AnswerWithoutThrowing([&]() -> ZtResult {
+    ztbase::IniModel model;
+    if (ztbase::LoadIni(fileName, model) != ZTBASE_ERR_OK) return ZTBASE_ERR_FAIL;
+    ztbase::IniSection* found = ztbase::FindIniSection(model, ztbase::BracketedSection(section));
+    return (found && ztbase::FindIniKey(*found, key)) ? ZTBASE_ERR_OK : ZTBASE_ERR_FAIL;
+  });
 }
 
 ZtResult ZtBase_RemoveProfileConfig(const ZtChar* fileName, const ZtChar* section, const ZtChar* key) {
   if (!fileName || !section || !key) return ZTBASE_ERR_INVALIDARG;
-  ztbase::IniChangeLock lock(fileName);
-  ztbase::IniModel model;
-  ZtResult loaded = ztbase::LoadIniForChange(fileName, model);
-  if (loaded != ZTBASE_ERR_OK) return loaded;
-  if (ztbase::IniSection* found = ztbase::FindIniSection(model, ztbase::BracketedSection(section))) {
-    for (auto it = found->pairs.begin(); it != found->pairs.end(); ++it) {
-      if (it->key == key) {
-        found->pairs.erase(it);
-        break;
+  return ztbase::AnswerWithoutThrowing([&]() -> ZtResult {
+    ztbase::IniChangeLock lock(fileName);
+    ztbase::IniModel model;
+    ZtResult loaded = ztbase::LoadIniForChange(fileName, model);
+    if (loaded != ZTBASE_ERR_OK) return loaded;
+    if (ztbase::IniSection* found = ztbase::FindIniSection(model, ztbase::BracketedSection(section))) {
+      for (auto it = found->pairs.begin(); it != found->pairs.end(); ++it) {
+        if (it->key == key) {
+          found->pairs.erase(it);
+          break;
+        }
       }
     }
-  }
-  return ztbase::SaveIni(fileName, model);
+    return ztbase::SaveIni(fileName, model);
+  });
 }
 
 ZtResult ZtBase_RenameProfileSection(const ZtChar* fileName, const ZtChar* section, const ZtChar* newSection) {
   if (!fileName || !section || !newSection) return ZTBASE_ERR_INVALIDARG;
-  if (!ztbase::IsWritableSection(newSection)) return ZTBASE_ERR_INVALIDARG;
-  ztbase::IniChangeLock lock(fileName);
-  ztbase::IniModel model;
-  ZtResult loaded = ztbase::LoadIniForChange(fileName, model);
-  if (loaded != ZTBASE_ERR_OK) return loaded;
-  if (ztbase::IniSection* found = ztbase::FindIniSection(model, ztbase::BracketedSection(section))) {
-    found->name = ztbase::BracketedSection(newSection);
-  }
-  return ztbase::SaveIni(fileName, model);
+  return ztbase::AnswerWithoutThrowing([&]() -> ZtResult {
+    if (!ztbase::IsWritableSection(newSection)) return ZTBASE_ERR_INVALIDARG;
+    ztbase::IniChangeLock lock(fileName);
+    ztbase::IniModel model;
+    ZtResult loaded = ztbase::LoadIniForChange(fileName, model);
+    if (loaded != ZTBASE_ERR_OK) return loaded;
+    if (ztbase::IniSection* found = ztbase::FindIniSection(model, ztbase::BracketedSection(section))) {
+      found->name = ztbase::BracketedSection(newSection);
+    }
+    return ztbase::SaveIni(fileName, model);
+  });
 }
 
 ZtResult ZtBase_RemoveProfileSection(const ZtChar* fileName, const ZtChar* section) {
   if (!fileName || !section) return ZTBASE_ERR_INVALIDARG;
-  ztbase::IniChangeLock lock(fileName);
-  ztbase::IniModel model;
-  ZtResult loaded = ztbase::LoadIniForChange(fileName, model);
-  if (loaded != ZTBASE_ERR_OK) return loaded;
-  const std::string sectionText = ztbase::BracketedSection(section);
-  for (auto it = model.begin(); it != model.end(); ++it) {
-    if (it->name == sectionText) {
-      model.erase(it);
-      break;
+  return ztbase::AnswerWithoutThrowing([&]() -> ZtResult {
+    ztbase::IniChangeLock lock(fileName);
+    ztbase::IniModel model;
+    ZtResult loaded = ztbase::LoadIniForChange(fileName, model);
+    if (loaded != ZTBASE_ERR_OK) return loaded;
+    const std::string sectionText = ztbase::BracketedSection(section);
+    for (auto it = model.begin(); it != model.end(); ++it) {
+      if (it->name == sectionText) {
+        model.erase(it);
+        break;
+      }
     }
-  }
-  return ztbase::SaveIni(fileName, model);
+    return ztbase::SaveIni(fileName, model);
+  });
 }

@@ -193,11 +193,17 @@ ZtResult ReadIniFile(const char* path, std::string& text, int* sysError) {
 
 }  // namespace
 
-ZtResult LoadIni(const char* path, IniModel& model, int* sysError) {
+ZtResult LoadIni(const char* path, IniModel& model, int* sysError, IniLoadPurpose purpose) {
   model.clear();
   std::string text;
   ZtResult read = ReadIniFile(path, text, sysError);
   if (read != ZTBASE_ERR_OK) return read;
+  // A read takes a line up to its first NUL byte, so the model of such a file is not its content:
+  // writing it back would cut values, unclose section headers and drop lines the caller never named.
+  if (purpose == IniLoadPurpose::kChange && text.find('\0') != std::string::npos) {
+    if (sysError) *sysError = EILSEQ;
+    return ZTBASE_ERR_OPENFAIL;
+  }
   // Every line is taken whole, however long: a long value never spills into further lines.
   size_t start = 0;
   while (start < text.size()) {

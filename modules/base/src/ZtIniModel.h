@@ -30,7 +30,11 @@ using IniModel = std::vector<IniSection>;
 // Fills `model` from the file; lines of any length are read whole. 0; 9 when the file does not exist;
 // 4 when it cannot be opened or read, or is not a regular file (a FIFO, a device, a folder); 5 when it
 // is larger than kIniMaxFileBytes. Then `model` is empty and `*sysError`, when given, holds errno.
-ZtResult LoadIni(const char* path, IniModel& model, int* sysError = nullptr);
+// A load for a change (kChange) also refuses with 4 a file that holds a NUL byte, which a rewrite
+// could not give back as it was.
+enum class IniLoadPurpose { kRead, kChange };
+ZtResult LoadIni(const char* path, IniModel& model, int* sysError = nullptr,
+                 IniLoadPurpose purpose = IniLoadPurpose::kRead);
 
 // Replaces the file with the model's normal form through a temporary file in the same folder that is
 // synced and renamed over the old one, so a crash leaves either the old or the new file. A failure is

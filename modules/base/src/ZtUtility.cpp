@@ -19,6 +19,7 @@
 #include "ZtBaseLog.h"
 #include "ZtIni.h"
 #include "ZtTextResult.h"
+#include "ZtNoThrow.h"
 
 namespace {
 
@@ -104,40 +105,46 @@ std::string DocumentsFolderName() {
   return unquoted.substr(slash + 1);
 }
 
+// What a folder function answers for a step that failed: 2 when memory ran out, else 1.
+ZtResult OutOfMemoryOrFailure(ZtResult step) {
+  return step == ZTBASE_ERR_OUTOFMEMORY ? ZTBASE_ERR_OUTOFMEMORY : ZTBASE_ERR_FAIL;
+}
+
 // Configuration or log folder: <local_data_path>/<leaf>/ when first.cfg beside the executable names
 // one, else <home>.<application>/<leaf>/, the process name standing for a null application.
 ZtResult GetDataFolder(const char* application, const char* leaf, ZtChar* path, ZtUInt size) {
   if (!path || size == 0) return ZTBASE_ERR_INVALIDARG;
-  char exe[kExePathArea];
-  char exeFolder[kExePathArea];
-  if (ZtBase_GetModuleName(nullptr, exe, sizeof exe) != ZTBASE_ERR_OK) return ZTBASE_ERR_FAIL;
-  if (ZtBase_GetFilePath(exe, exeFolder, sizeof exeFolder) != ZTBASE_ERR_OK) return ZTBASE_ERR_FAIL;
-  const std::string overrideFile = std::string(exeFolder) + "first.cfg";
+  return ztbase::AnswerWithoutThrowing([&]() -> ZtResult {
+    char exe[kExePathArea];
+    char exeFolder[kExePathArea];
+    if (ZtResult r = ZtBase_GetModuleName(nullptr, exe, sizeof exe)) return OutOfMemoryOrFailure(r);
+    if (ZtResult r = ZtBase_GetFilePath(exe, exeFolder, sizeof exeFolder)) return OutOfMemoryOrFailure(r);
+    const std::string overrideFile = std::string(exeFolder) + "first.cfg";
 
-  // Large enough for any folder a caller could be given back; a longer value is refused, not cut.
-  char dataPath[1024] = "";
-  if (ZtBase_GetProfileString(overrideFile.c_str(), "constraints", "local_data_path", "", dataPath,
-                              sizeof dataPath) == ZTBASE_ERR_FAIL) {
-    return ZTBASE_ERR_FAIL;
-  }
-  std::string folder;
-  if (dataPath[0] != '\0') {
-    folder = dataPath;
-    if (folder.back() != '/') folder += '/';
-  } else {
-    char process[kProcessNameArea];
-    if (!GetHomeFolder(folder)) return ZTBASE_ERR_FAIL;
-    if (!application) {
-      if (ZtBase_GetProcessName(process, sizeof process) != ZTBASE_ERR_OK) return ZTBASE_ERR_FAIL;
-      application = process;
+    // Large enough for any folder a caller could be given back; a longer value is refused, not cut.
+    char dataPath[1024] = "";
+    const ZtResult read = ZtBase_GetProfileString(overrideFile.c_str(), "constraints", "local_data_path", "",
+                                                  dataPath, sizeof dataPath);
+    if (read == ZTBASE_ERR_FAIL || read == ZTBASE_ERR_OUTOFMEMORY) return read;
+    std::string folder;
+    if (dataPath[0] != '\0') {
+      folder = dataPath;
+      if (folder.back() != '/') folder += '/';
+    } else {
+      char process[kProcessNameArea];
+      if (!GetHomeFolder(folder)) return ZTBASE_ERR_FAIL;
+      if (!application) {
+        if (ZtResult r = ZtBase_GetProcessName(process, sizeof process)) return OutOfMemoryOrFailure(r);
+        application = process;
+      }
+      folder += '.';
+      folder += application;
+      folder += '/';
     }
-    folder += '.';
-    folder += application;
+    folder += leaf;
     folder += '/';
-  }
-  folder += leaf;
-  folder += '/';
-  return ztbase::CopyTextResult(folder, path, size);
+    return ztbase::CopyTextResult(folder, path, size);
+  });
 }
 
 }  // namespace
@@ -149,12 +156,14 @@ ZtResult ZtBase_GetTmpPath(ZtChar* path, ZtUInt size) {
 
 ZtResult ZtBase_GetCurrentDir(ZtChar* path, ZtUInt size) {
   if (!path || size == 0) return ZTBASE_ERR_INVALIDARG;
-  char work[kPathArea];
-  if (!getcwd(work, sizeof work)) return ZTBASE_ERR_FAIL;
-  std::string folder(work);
-  if (folder.empty() || folder.back() != '/') folder += '/';
-  if (folder.size() >= kPathArea) return ZTBASE_ERR_FAIL;
-  return ztbase::CopyTextResult(folder, path, size);
+  return ztbase::AnswerWithoutThrowing([&]() -> ZtResult {
+    char work[kPathArea];
+    if (!getcwd(work, sizeof work)) return ZTBASE_ERR_FAIL;
+    std::string folder(work);
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    if (folder.size() >= kPathArea) return ZTBASE_ERR_FAIL;
+    return ztbase::CopyTextResult(folder, path, size);
+  });
 }
 
 ZtResult ZtBase_SetCurrentDir(const ZtChar* path) {
@@ -199,53 +208,63 @@ ZtResult ZtBase_DeleteFile(const ZtChar* path) {
 
 ZtResult ZtBase_GetModuleName(ZtPointer addr, ZtChar* name, ZtUInt size) {
   if (!name || size == 0) return ZTBASE_ERR_INVALIDARG;
-  std::string modulePath;
-  if (addr) {
-    Dl_info info;
-    if (dladdr(addr, &info) == 0 || !info.dli_fname || !info.dli_fname[0]) return ZTBASE_ERR_FAIL;
-    modulePath = info.dli_fname;
-  } else if (!ReadExecutablePath(modulePath)) {
-    return ZTBASE_ERR_FAIL;
-  }
-  return ztbase::CopyTextResult(modulePath, name, size);
+  return ztbase::AnswerWithoutThrowing([&]() -> ZtResult {
+    std::string modulePath;
+    if (addr) {
+      Dl_info info;
+      if (dladdr(addr, &info) == 0 || !info.dli_fname || !info.dli_fname[0]) return ZTBASE_ERR_FAIL;
+      modulePath = info.dli_fname;
+    } else if (!ReadExecutablePath(modulePath)) {
+      return ZTBASE_ERR_FAIL;
+    }
+    return ztbase::CopyTextResult(modulePath, name, size);
+  });
 }
 
 ZtResult ZtBase_GetUuid(ZtChar* uuid, ZtUInt size) {
   if (!uuid || size == 0) return ZTBASE_ERR_INVALIDARG;
-  return ztbase::CopyTextResult(NewUuidText(), uuid, size);
+  return ztbase::AnswerWithoutThrowing([&]() -> ZtResult {
+    return ztbase::CopyTextResult(NewUuidText(), uuid, size);
+  });
 }
 
 ZtResult ZtBase_GetTmpFileName(const ZtChar* suffix, ZtChar* name, ZtUInt size) {
   if (!name || size == 0) return ZTBASE_ERR_INVALIDARG;
-  std::string fileName = kTmpFolder + NewUuidText();
-  if (suffix && suffix[0] != '\0') {
-    fileName += '.';
-    fileName += suffix;
-  }
-  if (fileName.size() >= kTmpNameArea) return ZTBASE_ERR_FAIL;
-  return ztbase::CopyTextResult(fileName, name, size);
+  return ztbase::AnswerWithoutThrowing([&]() -> ZtResult {
+    std::string fileName = kTmpFolder + NewUuidText();
+    if (suffix && suffix[0] != '\0') {
+      fileName += '.';
+      fileName += suffix;
+    }
+    if (fileName.size() >= kTmpNameArea) return ZTBASE_ERR_FAIL;
+    return ztbase::CopyTextResult(fileName, name, size);
+  });
 }
 
 ZtResult ZtBase_GetDocumentsPath(ZtChar* path, ZtUInt size) {
   if (!path || size == 0) return ZTBASE_ERR_INVALIDARG;
-  std::string folder;
-  if (!GetHomeFolder(folder)) return ZTBASE_ERR_FAIL;
-  folder += DocumentsFolderName();
-  if (folder.back() != '/') folder += '/';
-  if (folder.size() >= kPathArea) return ZTBASE_ERR_FAIL;
-  return ztbase::CopyTextResult(folder, path, size);
+  return ztbase::AnswerWithoutThrowing([&]() -> ZtResult {
+    std::string folder;
+    if (!GetHomeFolder(folder)) return ZTBASE_ERR_FAIL;
+    folder += DocumentsFolderName();
+    if (folder.back() != '/') folder += '/';
+    if (folder.size() >= kPathArea) return ZTBASE_ERR_FAIL;
+    return ztbase::CopyTextResult(folder, path, size);
+  });
 }
 
 ZtResult ZtBase_GetProcessName(ZtChar* name, ZtUInt size) {
   if (!name || size == 0) return ZTBASE_ERR_INVALIDARG;
-  std::string exe;
-  if (!ReadExecutablePath(exe)) return ZTBASE_ERR_FAIL;
-  size_t slash = exe.rfind('/');
-  if (slash == std::string::npos) return ZTBASE_ERR_FAIL;
-  std::string process = exe.substr(slash + 1);
-  size_t dot = process.rfind('.');
-  if (dot != std::string::npos) process.erase(dot);
-  return ztbase::CopyTextResult(process, name, size);
+  return ztbase::AnswerWithoutThrowing([&]() -> ZtResult {
+    std::string exe;
+    if (!ReadExecutablePath(exe)) return ZTBASE_ERR_FAIL;
+    size_t slash = exe.rfind('/');
+    if (slash == std::string::npos) return ZTBASE_ERR_FAIL;
+    std::string process = exe.substr(slash + 1);
+    size_t dot = process.rfind('.');
+    if (dot != std::string::npos) process.erase(dot);
+    return ztbase::CopyTextResult(process, name, size);
+  });
 }
 
 ZtResult ZtBase_GetConfigPath(ZtChar* path, ZtUInt size) { return GetDataFolder(nullptr, "Cfg", path, size); }

@@ -371,6 +371,43 @@ TEST(IniProfile, WhatIsNoSettingsFileIsRefusedAtOnce) {
   }());
 }
 
+// A read stops a line at its first NUL byte, so a file holding one cannot be rewritten from what was
+// read without cutting values, unclosing headers or dropping lines: every change refuses it with 4 and
+// leaves every byte as it was, while reads still take what lies before the NUL.
+TEST(IniProfile, ChangeToFileHoldingNulBytesIsRefusedAndLeavesIt) {
+  struct NulCase {
+    const char* what;
+    std::string content;
+  };
+  const std::vector<NulCase> cases = {
+      {"value", std::string("[s]\nk=va\0lue\nother=1\n", 21)},
+      {"section header", std::string("[b\0x]\nk=1\n[s]\nk=2\n", 18)},
+      {"line of NULs", std::string("[s]\nk=1\n\0\0\0\0\nz=2\n", 17)},
+  };
+  TempFolder folder;
+  const std::string path = folder.file("nul.ini");
+  const std::vector<std::pair<const char*, std::function<ZtResult()>>> changes = {
+      {"SetProfileString", [&] { return ZtBase_SetProfileString(path.c_str(), "s", "k", "new"); }},
+      {"SetProfileInt", [&] { return ZtBase_SetProfileInt(path.c_str(), "t", "n", 5); }},
+      {"RemoveProfileConfig", [&] { return ZtBase_RemoveProfileConfig(path.c_str(), "s", "k"); }},
+      {"RenameProfileSection", [&] { return ZtBase_RenameProfileSection(path.c_str(), "s", "r"); }},
+      {"RemoveProfileSection", [&] { return ZtBase_RemoveProfileSection(path.c_str(), "s"); }},
+  };
+  for (const NulCase& c : cases) {
+    ASSERT_NE(std::string::npos, c.content.find('\0')) << c.what;
+    for (const auto& [name, change] : changes) {
+      writeFile(path, c.content);
+      EXPECT_EQ(ZTBASE_ERR_OPENFAIL, change()) << c.what << ", " << name;
+      EXPECT_EQ(c.content, readFile(path)) << c.what << ", " << name;
+    }
+  }
+  writeFile(path, cases[0].content);
+  char text[16] = "";
+  EXPECT_EQ(ZTBASE_ERR_OK, ZtBase_GetProfileString(path.c_str(), "s", "k", "def", text, sizeof text));
+  EXPECT_STREQ("va", text);
+  EXPECT_EQ(std::vector<std::string>{"nul.ini"}, folder.names());
+}
+
 TEST(IniProfile, ChangeToUnreadableFileKeepsItsContent) {
   if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
   TempFolder folder;

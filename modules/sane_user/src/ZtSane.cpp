@@ -1,5 +1,8 @@
 // The exported ZtSane_ functions: argument checks and handle translation over the Impl classes.
 #include <new>
+#include <utility>
+
+#include "ZtNoThrow.h"
 
 #include "ZtSaneImpl.h"
 
@@ -13,13 +16,7 @@ ZtSaneDeviceImpl* DeviceOf(ZtSaneDevice__* handle) { return static_cast<ZtSaneDe
 // ZTBASE_ERR_OUTOFMEMORY, anything else ZTBASE_ERR_FAIL.
 template <typename Body>
 ZtResult Guarded(Body&& body) noexcept {
-  try {
-    return body();
-  } catch (const std::bad_alloc&) {
-    return ZTBASE_ERR_OUTOFMEMORY;
-  } catch (...) {
-    return ZTBASE_ERR_FAIL;
-  }
+  return ztbase::AnswerWithoutThrowing(std::forward<Body>(body));
 }
 
 }  // namespace
