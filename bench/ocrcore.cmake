@@ -6,3 +6,8 @@ pkg_check_modules(TESSERACT REQUIRED IMPORTED_TARGET tesseract lept)
 add_executable(ocr_layout_bench ocr_layout_bench.cpp ${CMAKE_SOURCE_DIR}/ocr/engine/tests/page_render.cpp)
 target_include_directories(ocr_layout_bench PRIVATE ${CMAKE_SOURCE_DIR}/ocr/engine/tests)
 target_link_libraries(ocr_layout_bench PRIVATE ocrcore_static PkgConfig::TESSERACT benchmark::benchmark)
+
+# Hostile block lists and pages through MVOCR_Recognize beside one full-page recognition.
+add_executable(ocr_hostile_blocks_bench ocr_hostile_blocks_bench.cpp ${CMAKE_SOURCE_DIR}/ocr/engine/tests/page_render.cpp)
+target_include_directories(ocr_hostile_blocks_bench PRIVATE ${CMAKE_SOURCE_DIR}/ocr/engine/tests)
+target_link_libraries(ocr_hostile_blocks_bench PRIVATE ocrcore)

@@ -5,6 +5,7 @@
 // Components point at entries of the record's run buffer. Whenever a component is deleted, the entries
 // that point at it are handed to the component that now holds those runs, or cleared when none does,
 // so no entry is left pointing at freed memory.
+#include <math.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -662,39 +663,115 @@ void SearchStartEndPoint(ENG20BlockIndex& block) {
   PointAssign(block.rightBottom, right, rb);
 }
 
-int MinDis(ENG20BlockIndex& a, ENG20BlockIndex& b, int& x1, int& y1, int& x2, int& y2) {
+namespace {
+
+// Squared distance of the nearest points of two runs, and the points (p on ra, q on rb).
+int RunDistance(const RL* ra, const RL* rb, int& px, int& py, int& qx, int& qy) {
+  const int fa = RunMin(ra), la = RunMax(ra), ya = ra->row;
+  const int fb = RunMin(rb), lb = RunMax(rb), yb = rb->row;
+  if (ya == yb) {
+    if (lb < fa) {
+      px = lb; py = ya; qx = fa; qy = ya;
+    } else {
+      px = la; py = ya; qx = fb; qy = ya;
+    }
+    return (px - qx) * (px - qx);
+  }
+  if (fa <= lb && fb <= la) {
+    const int c = max(fa, fb);
+    px = c; py = min(ya, yb); qx = c; qy = max(ya, yb);
+    return (ya - yb) * (ya - yb);
+  }
+  if (fb > la) {
+    px = la; py = ya; qx = fb; qy = yb;
+    return (la - fb) * (la - fb) + (ya - yb) * (ya - yb);
+  }
+  px = lb; py = yb; qx = fa; qy = ya;
+  return (lb - fa) * (lb - fa) + (ya - yb) * (ya - yb);
+}
+
+// Below this many run pairs the plain walk over all pairs is as quick as sorting b's runs by row.
+const long kPairsForRowSearch = 4096;
+
+}  // namespace
+
+int MinDisExhaustive(ENG20BlockIndex& a, ENG20BlockIndex& b, int& x1, int& y1, int& x2, int& y2) {
   int best = kFarDistance;
   for (int i = 0; i < RunsOf(&a); ++i) {
-    const RL* ra = RunAt(&a, i);
-    int fa = RunMin(ra), la = RunMax(ra), ya = ra->row;
     for (int j = 0; j < RunsOf(&b); ++j) {
-      const RL* rb = RunAt(&b, j);
-      int fb = RunMin(rb), lb = RunMax(rb), yb = rb->row;
-      int px, py, qx, qy, d;
-      if (ya == yb) {
-        if (lb < fa) {
-          px = lb; py = ya; qx = fa; qy = ya;
-        } else {
-          px = la; py = ya; qx = fb; qy = ya;
-        }
-        d = (px - qx) * (px - qx);
-      } else if (fa <= lb && fb <= la) {
-        int c = max(fa, fb);
-        px = c; py = min(ya, yb); qx = c; qy = max(ya, yb);
-        d = (ya - yb) * (ya - yb);
-      } else if (fb > la) {
-        px = la; py = ya; qx = fb; qy = yb;
-        d = (la - fb) * (la - fb) + (ya - yb) * (ya - yb);
-      } else {
-        px = lb; py = yb; qx = fa; qy = ya;
-        d = (lb - fa) * (lb - fa) + (ya - yb) * (ya - yb);
-      }
+      int px, py, qx, qy;
+      const int d = RunDistance(RunAt(&a, i), RunAt(&b, j), px, py, qx, qy);
       if (d < best) {
         best = d;
         x1 = px; y1 = py; x2 = qx; y2 = qy;
       }
     }
   }
+  return best;
+}
+
+// The same pair as the walk over all pairs (the first in a's and then b's run order among the
+// nearest), found by looking only at b's rows that can still be nearer than the best pair so far:
+// joining the pieces of a speckled word runs this once per piece against a growing component, and
+// the walk over all pairs made that quadratic in the word's runs.
+int MinDis(ENG20BlockIndex& a, ENG20BlockIndex& b, int& x1, int& y1, int& x2, int& y2) {
+  const int na = RunsOf(&a), nb = RunsOf(&b);
+  if ((long)na * nb < kPairsForRowSearch) return MinDisExhaustive(a, b, x1, y1, x2, y2);
+  int top = 0x7FFF, bottom = -0x8000;
+  for (int j = 0; j < nb; ++j) {
+    top = min(top, (int)RunAt(&b, j)->row);
+    bottom = max(bottom, (int)RunAt(&b, j)->row);
+  }
+  const int rows = bottom - top + 1;
+  if (rows <= 0) return MinDisExhaustive(a, b, x1, y1, x2, y2);
+  // b's run indices by row, each row in b's own order (a counting sort).
+  int* start = (int*)calloc((size_t)rows + 1, sizeof(int));
+  int* order = (int*)malloc(sizeof(int) * (size_t)nb);
+  if (!start || !order) {
+    free(start);
+    free(order);
+    return MinDisExhaustive(a, b, x1, y1, x2, y2);
+  }
+  for (int j = 0; j < nb; ++j) ++start[RunAt(&b, j)->row - top + 1];
+  for (int r = 0; r < rows; ++r) start[r + 1] += start[r];
+  for (int j = 0; j < nb; ++j) {
+    const int r = RunAt(&b, j)->row - top;
+    order[start[r]++] = j;
+  }
+  // start[r] now ends row r; shift back so that row r is order[start[r - 1] .. start[r]).
+  for (int r = rows; r > 0; --r) start[r] = start[r - 1];
+  start[0] = 0;
+  int best = kFarDistance;
+  for (int i = 0; i < na; ++i) {
+    if (best == 0) break;  // nothing is nearer than touching
+    const RL* ra = RunAt(&a, i);
+    // A row dy away is at least dy * dy away: rows are taken outwards from the run's own, and once
+    // dy * dy passes the nearest pair found, no further row can give one as near.
+    int found = -1, px = 0, py = 0, qx = 0, qy = 0, nearest = best;
+    const int farthest = max(abs(ra->row - top), abs(ra->row - bottom));
+    for (int dy = 0; (long)dy * dy <= nearest && dy <= farthest; ++dy) {
+      for (int side = 0; side < (dy ? 2 : 1); ++side) {
+        const int row = side ? ra->row - dy : ra->row + dy;
+        if (row < top || row > bottom) continue;
+        for (int k = start[row - top]; k < start[row - top + 1]; ++k) {
+          const int j = order[k];
+          int cx, cy, ex, ey;
+          const int d = RunDistance(ra, RunAt(&b, j), cx, cy, ex, ey);
+          if (d < nearest || (d == nearest && found >= 0 && j < found)) {
+            nearest = d;
+            found = j;
+            px = cx; py = cy; qx = ex; qy = ey;
+          }
+        }
+      }
+    }
+    if (found >= 0) {
+      best = nearest;
+      x1 = px; y1 = py; x2 = qx; y2 = qy;
+    }
+  }
+  free(start);
+  free(order);
   return best;
 }
 

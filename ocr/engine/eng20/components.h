@@ -75,7 +75,11 @@ void RemoveNoise(ENG20CNCRec* rec, int row, TGlobalData* g);
 ENG20BlockIndex* RemoveBlock(ENG20CNCRec* rec, int index);
 void AdjustBlockIndex(ENG20CNCRec* rec, short row, short unused);
 void SearchStartEndPoint(ENG20BlockIndex& block);
+// Squared distance of the nearest run pair of a and b and its two points (x1, y1 on a); the first
+// pair in a's and then b's run order wins a tie. MinDisExhaustive walks every pair, MinDis only the
+// rows that can be nearer, with the same answer.
 int MinDis(ENG20BlockIndex& a, ENG20BlockIndex& b, int& x1, int& y1, int& x2, int& y2);
+int MinDisExhaustive(ENG20BlockIndex& a, ENG20BlockIndex& b, int& x1, int& y1, int& x2, int& y2);
 int CombineSameChar(ENG20CNCRec* rec, TGlobalData* g);
 void DelBlocks(ENG20CNCRec* rec, ENG20Array* list, int row, int size);
 int GetBigChar(ENG20CNCRec* rec, uint8_t* image, int width, int height, _engrect& box);

@@ -49,8 +49,15 @@ void StopWesternEngine(tagocrhandle* engine) {
 
 bool OcrCancelled(const tagocrhandle* engine) { return engine && engine->pfnCancel && engine->pfnCancel(); }
 
-void OcrReportProgress(const tagocrhandle* engine, int percent) {
-  if (engine && engine->pfnProgress) engine->pfnProgress(percent);
+void OcrBeginProgress(tagocrhandle* engine, TOCRProgressFunc progress) {
+  engine->pfnProgress = progress;
+  engine->nProgressReported = -1;
+}
+
+void OcrReportProgress(tagocrhandle* engine, int percent) {
+  if (!engine || !engine->pfnProgress || percent < engine->nProgressReported) return;
+  engine->nProgressReported = percent;
+  engine->pfnProgress(percent);
 }
 
 int FreeLanguage(tagocrhandle* engine) {

@@ -38,6 +38,9 @@ struct tagocrhandle {
   uint32_t* pScreenFirstLevelMapIndex;
   TOCRCancelFunc pfnCancel;
   TOCRProgressFunc pfnProgress;
+  // Highest percent reported to pfnProgress in the current recognition call (-1 before the first):
+  // a caller's progress bar only ever moves forward.
+  int32_t nProgressReported;
 };
 
 // One block on its way through a recognition driver; the array belongs to the entry point.
@@ -57,8 +60,12 @@ void FreeTextLines(TOCRTextLine* lines, int count);
 
 // True when the engine has a cancel callback and it asks to stop.
 bool OcrCancelled(const tagocrhandle* engine);
-// Reports progress through the current call's callback, when there is one.
-void OcrReportProgress(const tagocrhandle* engine, int percent);
+// Starts the progress of a recognition call: the callback is kept for its steps and nothing has been
+// reported yet.
+void OcrBeginProgress(tagocrhandle* engine, TOCRProgressFunc progress);
+// Reports progress through the current call's callback, when there is one; a value below one already
+// reported in the call is left out, so that the reports never run backwards.
+void OcrReportProgress(tagocrhandle* engine, int percent);
 
 int FreeLanguage(tagocrhandle* engine);
 

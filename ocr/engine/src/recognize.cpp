@@ -1,6 +1,7 @@
 // MVOCR_Recognize and MVOCR_RecognizeBlock: caller's blocks to inner records, driver, text regions.
 #include <stdlib.h>
 
+#include "block_checks.h"
 #include "imagebin.h"
 #include "ocr_handle.h"
 
@@ -82,6 +83,32 @@ void UnturnRect(TOCRRECT* r, int turn, int w, int h) {
     *r = TOCRRECT{t.top, h - 1 - t.right, t.bottom, h - 1 - t.left};
 }
 
+// Moves the drivers' lines into the caller's regions: region i takes the lines of the record of its
+// rectangle (slot[firstOf[i]]); a repeated rectangle gets a copy of its first region's lines.
+int HandOutRegions(_cinnerblockinfo* records, const int* firstOf, const int* slot, int count, TOCRTextRgn** regions) {
+  TOCRTextRgn* out = (TOCRTextRgn*)calloc((size_t)count, sizeof(TOCRTextRgn));
+  if (!out) return OCR_ERR_MEMORY;
+  for (int i = 0; i < count; ++i) {
+    _cinnerblockinfo* record = &records[slot[firstOf[i]]];
+    out[i].iRect = record->iRect;
+    out[i].nLayoutType = record->nLayoutType;
+    out[i].nIndex = record->nIndex;
+    out[i].nLineNum = record->nLineNum;
+    if (firstOf[i] == i) {
+      out[i].pLines = record->pLines;
+      record->pLines = nullptr;
+      continue;
+    }
+    if (CopyTextLines(out[firstOf[i]].pLines, out[firstOf[i]].nLineNum, &out[i].pLines) != OCR_OK) {
+      for (int j = 0; j < i; ++j) FreeTextLines(out[j].pLines, out[j].nLineNum);
+      free(out);
+      return OCR_ERR_MEMORY;
+    }
+  }
+  *regions = out;
+  return OCR_OK;
+}
+
 int RecognizePage(void* handle, unsigned char* binImage, TOCRRecognizeSetting setting, TOCRBlockInfo* blocks,
                   int* blockCount, TOCRTextRgn** regions, int* rotation, TOCRProgressFunc progress) {
   tagocrhandle* engine = (tagocrhandle*)handle;
@@ -89,35 +116,47 @@ int RecognizePage(void* handle, unsigned char* binImage, TOCRRecognizeSetting se
   if (!binImage || !blocks || !blockCount || !regions || !rotation || *blockCount < 1) return OCR_ERR_ARGUMENT;
   *regions = nullptr;
   *rotation = OCR_ROTATE_NONE;
-  engine->pfnProgress = progress;
+  OcrBeginProgress(engine, progress);
   if (engine->nChineseLanguage == 0 && engine->nWesternLanguage == 0) return OCR_ERR_NO_DATABASE;
   int width, height;
   ReadHeader(binImage, &width, &height);
   if (!SideOk(width) || !SideOk(height)) return OCR_ERR_IMAGE;
   if (OcrCancelled(engine)) return OCR_OK;
+  // Every rectangle is checked against the page before a pixel is read.
+  TOCRBlockInfo* checked = nullptr;
+  int rc = ClipBlocksToPage(blocks, *blockCount, width, height, &checked);
+  if (rc != OCR_OK) return rc;
 
   uint8_t* turnedImage = nullptr;
   TOCRBlockInfo* turnedBlocks = nullptr;
   int turnedCount = 0;
-  const TOCRBlockInfo* source = blocks;
+  const TOCRBlockInfo* source = checked;
   int count = *blockCount;
   uint8_t* page = binImage + 4;
-  auto releaseTurned = [&]() {
+  _cinnerblockinfo* records = nullptr;
+  int* firstOf = nullptr;
+  int* slot = nullptr;
+  int distinct = 0;
+  auto release = [&]() {
+    FreeInnerRecords(records, distinct);
+    free(firstOf);
+    free(slot);
     free(turnedImage);
     free(turnedBlocks);
+    free(checked);
   };
   if (setting.nAutoRotate == 1) {
     int turn = OCR_ROTATE_NONE;
-    int rc = ImageRotateAnalyse(engine, binImage, blocks, count, progress, &turnedImage, &turnedBlocks,
-                                &turnedCount, &turn);
+    rc = ImageRotateAnalyse(engine, binImage, checked, count, progress, &turnedImage, &turnedBlocks, &turnedCount,
+                            &turn);
     if (rc != OCR_OK) {
-      releaseTurned();
+      release();
       return rc;
     }
     if (turn != OCR_ROTATE_NONE && turnedImage && turnedBlocks && turnedCount > 0) {
       ReadHeader(turnedImage, &width, &height);
       if (!SideOk(width) || !SideOk(height)) {
-        releaseTurned();
+        release();
         return OCR_ERR_IMAGE;
       }
       source = turnedBlocks;
@@ -128,40 +167,40 @@ int RecognizePage(void* handle, unsigned char* binImage, TOCRRecognizeSetting se
     }
   }
 
-  _cinnerblockinfo* records = (_cinnerblockinfo*)calloc((size_t)count, sizeof(_cinnerblockinfo));
+  // One inner record per distinct rectangle: a block given many times is read once.
+  firstOf = (int*)malloc(sizeof(int) * (size_t)count);
+  slot = (int*)malloc(sizeof(int) * (size_t)count);
+  if (!firstOf || !slot) {
+    release();
+    return OCR_ERR_MEMORY;
+  }
+  const int kinds = FindRepeatedBlocks(source, count, firstOf);
+  if (kinds < 0) {
+    release();
+    return kinds;
+  }
+  records = (_cinnerblockinfo*)calloc((size_t)kinds, sizeof(_cinnerblockinfo));
   if (!records) {
-    releaseTurned();
+    release();
     return OCR_ERR_MEMORY;
   }
-  for (int i = 0; i < count; ++i) {
-    records[i].iRect = source[i].iRect;
-    records[i].nLayoutType = source[i].nLayoutType;
-    records[i].nIndex = source[i].nIndex;
+  distinct = kinds;
+  for (int i = 0, next = 0; i < count; ++i) {
+    if (firstOf[i] != i) continue;
+    slot[i] = next;
+    records[next].iRect = source[i].iRect;
+    records[next].nLayoutType = source[i].nLayoutType;
+    records[next].nIndex = source[i].nIndex;
+    ++next;
   }
-  int rc = RunDriver(engine, page, width, height, records, count);
-  if (rc != OCR_OK) {
-    FreeInnerRecords(records, count);
-    releaseTurned();
-    return rc;
+  rc = RunDriver(engine, page, width, height, records, distinct);
+  if (rc == OCR_OK) rc = HandOutRegions(records, firstOf, slot, count, regions);
+  if (rc == OCR_OK) {
+    // A repeated block keeps its own position in the reading order.
+    for (int i = 0; i < count; ++i) (*regions)[i].nIndex = source[i].nIndex;
   }
-  TOCRTextRgn* out = (TOCRTextRgn*)calloc((size_t)count, sizeof(TOCRTextRgn));
-  if (!out) {
-    FreeInnerRecords(records, count);
-    releaseTurned();
-    return OCR_ERR_MEMORY;
-  }
-  for (int i = 0; i < count; ++i) {
-    out[i].iRect = records[i].iRect;
-    out[i].nLayoutType = records[i].nLayoutType;
-    out[i].nIndex = records[i].nIndex;
-    out[i].nLineNum = records[i].nLineNum;
-    out[i].pLines = records[i].pLines;
-    records[i].pLines = nullptr;
-  }
-  FreeInnerRecords(records, count);
-  releaseTurned();
-  *regions = out;
-  return OCR_OK;
+  release();
+  return rc;
 }
 
 int RecognizeOneBlock(void* handle, const unsigned char* image, int width, int height, TColorType colour,
@@ -171,7 +210,7 @@ int RecognizeOneBlock(void* handle, const unsigned char* image, int width, int h
   if (!engine) return OCR_ERR_HANDLE;
   if (!image || !region || !rotation) return OCR_ERR_ARGUMENT;
   *rotation = OCR_ROTATE_NONE;
-  engine->pfnProgress = progress;
+  OcrBeginProgress(engine, progress);
   *region = nullptr;
   if (engine->nChineseLanguage == 0 && engine->nWesternLanguage == 0) return OCR_ERR_HANDLE;
   if (!SideOk(width) || !SideOk(height)) return OCR_ERR_IMAGE;
@@ -254,7 +293,7 @@ int RecognizeSpecial(void* handle, const unsigned char* image, int width, int he
   if (!engine || !WesternActive(engine)) return OCR_ERR_HANDLE;
   if (!image || !region) return OCR_ERR_ARGUMENT;
   *region = nullptr;
-  engine->pfnProgress = progress;
+  OcrBeginProgress(engine, progress);
   if (!SideOk(width) || !SideOk(height)) return OCR_ERR_IMAGE;
   tagRECT rect = {regionRect.left, regionRect.top, regionRect.right, regionRect.bottom};
   WidenWesternLine(&rect, height);

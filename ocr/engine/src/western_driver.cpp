@@ -1,5 +1,6 @@
 // The Western recognition driver: one Western engine call per block, results turned into text lines.
 #include <stdlib.h>
+#include <string.h>
 
 #include "ocr_handle.h"
 
@@ -95,6 +96,80 @@ bool FillLine(const _lineinfo* in, TOCRTextLine* out) {
   return true;
 }
 
+// The rows and whole bytes of a page that hold one block. The Western engine copies and reads the
+// image it is handed whole, so each block goes to it on its own: a block costs what it holds, not
+// what the page around it holds. Cutting at byte edges keeps the bits as they lie on the page.
+struct BlockCut {
+  uint8_t* bits = nullptr;  // packed rows of (width + 7) / 8 bytes
+  int width = 0, height = 0;
+  int dx = 0, dy = 0;  // page position of the cut's first pixel
+  bool inked = false;
+};
+
+// False when memory runs out; a rectangle that misses the page gives an empty cut.
+bool CutBlock(const uint8_t* page, int width, int height, TOCRRECT r, BlockCut* cut) {
+  *cut = BlockCut();
+  const int left = r.left > 0 ? r.left : 0, top = r.top > 0 ? r.top : 0;
+  const int right = r.right < width - 1 ? r.right : width - 1;
+  const int bottom = r.bottom < height - 1 ? r.bottom : height - 1;
+  if (left > right || top > bottom) return true;
+  const size_t pageRow = ((size_t)width + 7) / 8;
+  const size_t first = (size_t)left / 8, last = (size_t)right / 8;
+  const size_t row = last - first + 1;
+  const int rows = bottom - top + 1;
+  cut->bits = (uint8_t*)malloc(row * (size_t)rows);
+  if (!cut->bits) return false;
+  for (int y = 0; y < rows; ++y) {
+    const uint8_t* from = page + (size_t)(top + y) * pageRow + first;
+    uint8_t* to = cut->bits + (size_t)y * row;
+    memcpy(to, from, row);
+    if (!cut->inked)
+      for (size_t i = 0; i < row; ++i)
+        if (to[i]) {
+          cut->inked = true;
+          break;
+        }
+  }
+  // The last byte's bits beyond the page's width are 0 on the page, so the cut may end at the byte.
+  cut->width = (int)(row * 8);
+  if ((int)(first * 8) + cut->width > width) cut->width = width - (int)(first * 8);
+  cut->height = rows;
+  cut->dx = (int)(first * 8);
+  cut->dy = top;
+  return true;
+}
+
+void ShiftTextLines(TOCRTextLine* lines, int count, int dx, int dy) {
+  for (int i = 0; i < count; ++i) {
+    TOCRTextLine* line = &lines[i];
+    line->iRect = TOCRRECT{line->iRect.left + dx, line->iRect.top + dy, line->iRect.right + dx, line->iRect.bottom + dy};
+    for (int c = 0; c < line->nCharNum; ++c) {
+      TOCRRECT* b = &line->pCharRects[c];
+      *b = TOCRRECT{b->left + dx, b->top + dy, b->right + dx, b->bottom + dy};
+    }
+  }
+}
+
+// The share of a call's progress that one block's reading fills.
+struct ProgressSlice {
+  tagocrhandle* engine;
+  int from, to;
+};
+
+// The Western engine reports its own 20 to 95 while it reads a block. The caller sees them inside the
+// block's share of the call (block k of n from 100 k / (n + 1) to 100 (k + 1) / (n + 1)), so that the
+// call's progress runs from 0 to 100 and never back. The engine's callback carries no context: the
+// slice of the block being read on this thread stands here for the length of that one engine call.
+thread_local ProgressSlice* t_slice = nullptr;
+
+int ReportWithinSlice(int percent) {
+  if (t_slice) {
+    const int clamped = percent < 0 ? 0 : percent > 100 ? 100 : percent;
+    OcrReportProgress(t_slice->engine, t_slice->from + (t_slice->to - t_slice->from) * clamped / 100);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int FbsEngRecEngine(tagocrhandle* engine, uint8_t* page, int width, int height, _cinnerblockinfo* blocks,
@@ -112,19 +187,31 @@ int FbsEngRecEngine(tagocrhandle* engine, uint8_t* page, int width, int height, 
   int result = OCR_OK;
   for (int k = 0; k < count; ++k) {
     _cinnerblockinfo* block = &blocks[k];
-    node->box.top = (int16_t)block->iRect.top;
-    node->box.bottom = (int16_t)block->iRect.bottom;
-    node->box.left = (int16_t)block->iRect.left;
-    node->box.right = (int16_t)block->iRect.right;
+    BlockCut cut;
+    if (!CutBlock(page, width, height, block->iRect, &cut)) {
+      result = OCR_ERR_MEMORY;
+      break;
+    }
+    node->box.top = (int16_t)(block->iRect.top - cut.dy);
+    node->box.bottom = (int16_t)(block->iRect.bottom - cut.dy);
+    node->box.left = (int16_t)(block->iRect.left - cut.dx);
+    node->box.right = (int16_t)(block->iRect.right - cut.dx);
     node->next = nullptr;
     _regioninfo* regions = nullptr;
-    if (type == 0) {
+    // A block without ink holds no line: nothing to read.
+    if (type == 0 && cut.inked) {
       if (count == 1 && block->nTextType == 1)
-        regions = MV_ENG20_RECOGLINE_ENGSTR(engine->pWesternEngine, page, width, height, node);
-      else
-        regions = MV_ENG20_RECOGIMG_ENGSTR(engine->pWesternEngine, page, width, height, node, engine->pfnProgress,
-                                           engine->pfnCancel);
+        regions = MV_ENG20_RECOGLINE_ENGSTR(engine->pWesternEngine, cut.bits, cut.width, cut.height, node);
+      else {
+        ProgressSlice slice = {engine, 100 * k / (count + 1), 100 * (k + 1) / (count + 1)};
+        ProgressSlice* outer = t_slice;
+        t_slice = &slice;
+        regions = MV_ENG20_RECOGIMG_ENGSTR(engine->pWesternEngine, cut.bits, cut.width, cut.height, node,
+                                           engine->pfnProgress ? ReportWithinSlice : nullptr, engine->pfnCancel);
+        t_slice = outer;
+      }
     }
+    free(cut.bits);
     OcrReportProgress(engine, 100 * (k + 1) / (count + 1));
     if (!regions) continue;
     int lines = regions->lineCount;
@@ -144,6 +231,7 @@ int FbsEngRecEngine(tagocrhandle* engine, uint8_t* page, int width, int height, 
           break;
         }
       }
+      ShiftTextLines(block->pLines, i, cut.dx, cut.dy);
     }
     MV_ENG20_FREERGNINFO_ENGSTR(regions);
   }

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <random>
 #include <tuple>
 #include <vector>
 
@@ -425,4 +426,39 @@ TEST(Eng20Components, NextPixelMatchesAPixelByPixelScan) {
           EXPECT_EQ(want, NextPixel(row.data(), width, x, ink)) << width << ", " << x << ", " << ink;
         }
     }
+}
+
+// The row search finds the pair the walk over all pairs finds, ties and all, on random run sets of
+// every size around the point where it takes over.
+TEST(Eng20Components, MinDisRowSearchAgreesWithTheWalkOverAllPairs) {
+  std::mt19937 random(20261218);
+  for (int trial = 0; trial < 400; ++trial) {
+    const int na = 1 + (int)(random() % 120), nb = 1 + (int)(random() % 120);
+    const int spread = 2 + (int)(random() % 60);
+    // a's rows may lie inside b's, or far above or below them.
+    const int offset = (int)(random() % 3) == 0 ? (int)(random() % 400) - 200 : 0;
+    std::vector<RL> ra, rb;
+    for (std::vector<RL>* runs : {&ra, &rb}) {
+      const int n = runs == &ra ? na : nb;
+      for (int i = 0; i < n; ++i) {
+        const int first = (int)(random() % 300), length = (int)(random() % 12);
+        // Link runs may be drawn leftwards.
+        const bool leftward = random() % 5 == 0;
+        runs->push_back(RL{(int16_t)(leftward ? first + length : first), (int16_t)(leftward ? first : first + length),
+                           (int16_t)((runs == &ra ? offset : 0) + (int)(random() % spread)), nullptr});
+      }
+    }
+    ENG20BlockIndex a, b;
+    BlockIndexInit(&a);
+    BlockIndexInit(&b);
+    for (RL& x : ra) ArrayAdd(a.runs, &x);
+    for (RL& x : rb) ArrayAdd(b.runs, &x);
+    int p[4] = {-1, -1, -1, -1}, q[4] = {-2, -2, -2, -2};
+    const int fast = MinDis(a, b, p[0], p[1], p[2], p[3]);
+    const int all = MinDisExhaustive(a, b, q[0], q[1], q[2], q[3]);
+    EXPECT_EQ(all, fast) << "trial " << trial;
+    EXPECT_EQ(std::vector<int>(q, q + 4), std::vector<int>(p, p + 4)) << "trial " << trial;
+    BlockIndexTerm(&a);
+    BlockIndexTerm(&b);
+  }
 }
