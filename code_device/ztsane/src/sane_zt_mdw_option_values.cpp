@@ -593,8 +593,10 @@ SANE_Status zt_sane_middleware::set_described_value(const option_call& call, SAN
                                                  ? find_stored_option(h, call.option)
                                                  : nullptr;
              choices && !choices->values.empty()) {
+    // A copy: the write may change the language, which reloads the option records under us.
+    const std::vector<front_end_value> values = choices->values;
     const char* given = static_cast<const char*>(value);
-    std::string text = to_driver_value(choices->values, std::string(given, strnlen(given, size_t(d->size))));
+    std::string text = to_driver_value(values, std::string(given, strnlen(given, size_t(d->size))));
     // The driver's text may be longer than the choice's name: it gets a block of its own.
     std::vector<char> sent(std::max(size_t(d->size), text.size() + 1) + 4, '\0');
     memcpy(sent.data(), text.c_str(), text.size());
@@ -603,7 +605,7 @@ SANE_Status zt_sane_middleware::set_described_value(const option_call& call, SAN
     sent.back() = '\0';
     // A choice goes to the driver, and to the dependency rules, in the driver's own text.
     record->driver_value = sent.data();
-    std::string shown = to_front_end_value(choices->values, record->driver_value);
+    std::string shown = to_front_end_value(values, record->driver_value);
     copy_bounded(value, shown.c_str(), long(shown.size() + 1), d->size, true);
   } else {
     long len = d->size;
