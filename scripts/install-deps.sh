@@ -42,6 +42,8 @@ PACKAGES=(
   tesseract-ocr-chi-sim tesseract-ocr-chi-tra pango1.0-tools fonts-arphic-uming libicu-dev
   # test peers; GNOME Document Scanner, a SANE front end the backend is looked at with under Xvfb
   netpbm xdg-user-dirs coreutils simple-scan
+  # XSane, the SANE front end that shows lengths in its own unit: the page sides are looked at with it
+  xsane
   # image-file benchmark peers: djpeg and cjpeg (tifftopnm, pngtopnm, pnmtopng: netpbm; tiffcp: libtiff-tools)
   libjpeg-turbo-progs
   # export benchmark peer: img2pdf (JPEG pages into a PDF as they are)

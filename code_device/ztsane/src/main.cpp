@@ -54,7 +54,7 @@ SANE_Status sane_wexasane_control_option(SANE_Handle handle, SANE_Int option, SA
 SANE_Status sane_wexasane_get_parameters(SANE_Handle handle, SANE_Parameters* params) {
   return standard_sane_status(inner_sane_get_parameters(handle, params));
 }
-SANE_Status sane_wexasane_start(SANE_Handle handle) { return standard_sane_status(inner_sane_start(handle)); }
+SANE_Status sane_wexasane_start(SANE_Handle handle) { return local_utility::front_end_start(handle); }
 SANE_Status sane_wexasane_read(SANE_Handle handle, SANE_Byte* data, SANE_Int max_length, SANE_Int* length) {
   return standard_sane_status(inner_sane_read(handle, data, max_length, length));
 }

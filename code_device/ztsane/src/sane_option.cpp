@@ -13,10 +13,11 @@
 
 using namespace local_utility;
 
-const paper_size g_paper[14] = {
+const paper_size g_paper[17] = {
     {"A3", 297, 420},     {"8开", 297, 420},  {"A4横向", 297, 210}, {"B4", 257, 364}, {"B5横向", 250, 176},
     {"A4", 210, 297},     {"16开", 210, 285}, {"A5横向", 210, 148}, {"B5", 176, 250}, {"B6横向", 176, 125},
     {"A5", 148, 210},     {"A6横向", 148, 105}, {"B6", 125, 176},     {"A6", 105, 148},
+    {"Letter", 216, 279}, {"Letter横向", 279, 216}, {"Legal", 216, 356},
 };
 
 namespace {
@@ -76,23 +77,24 @@ SANE_Option_Descriptor* make_descriptor(const synthetic_def& def) {
   return d;
 }
 
-// Whether the driver's paper option offers a paper of the table (its text in either language).
-bool driver_offers(const SANE_Option_Descriptor* driver_desc, const paper_size& p) {
-  if (!driver_desc || driver_desc->constraint_type != SANE_CONSTRAINT_STRING_LIST) return true;
+// Whether the driver's paper option offers a paper of the table (its text in either language);
+// a driver that lists no choices is taken to offer them all.
+bool driver_offers(const std::vector<std::string>& choices, const paper_size& p) {
+  if (choices.empty()) return true;
   const char* shown = from_default_language(p.name, nullptr);
-  for (const SANE_String_Const* s = driver_desc->constraint.string_list; s && *s; ++s)
-    if (strcmp(*s, p.name) == 0 || strcmp(*s, shown) == 0) return true;
+  for (const std::string& c : choices)
+    if (c == p.name || c == shown) return true;
   return false;
 }
 
 // A page side ranges over the sides of the papers the scanner offers, in millimetres.
-void set_page_range(SANE_Option_Descriptor* d, const SANE_Option_Descriptor* driver_desc) {
+void set_page_range(SANE_Option_Descriptor* d, const std::vector<std::string>& choices) {
   if (!is_named(d, kPageWidth.name) && !is_named(d, kPageHeight.name)) return;
   const bool width = is_named(d, kPageWidth.name);
   int lo = 0, hi = 0;
   for (int pass = 0; pass < 2 && hi == 0; ++pass) {
     for (const paper_size& p : g_paper) {
-      if (pass == 0 && !driver_offers(driver_desc, p)) continue;  // the second pass takes the whole table
+      if (pass == 0 && !driver_offers(choices, p)) continue;  // the second pass takes the whole table
       const int side = width ? p.width_mm : p.height_mm;
       if (hi == 0 || side < lo) lo = side;
       if (side > hi) hi = side;
@@ -117,7 +119,8 @@ void sane_std_opts::clear() {
   opts_.clear();
 }
 
-void sane_std_opts::init_known_opt(int driver_number, SANE_Option_Descriptor* driver_desc) {
+void sane_std_opts::init_known_opt(int driver_number, SANE_Option_Descriptor* driver_desc,
+                                   const std::vector<std::string>& driver_choices) {
   if (!driver_desc || !driver_desc->name) return;
   // An option made before (an earlier load) is bound again, so its descriptor and number stay.
   auto add = [&](const synthetic_def& def) {
@@ -125,14 +128,15 @@ void sane_std_opts::init_known_opt(int driver_number, SANE_Option_Descriptor* dr
     if (get_known_option(def.name, &pos)) {
       opts_[size_t(pos)].driver_desc = driver_desc;
       opts_[size_t(pos)].driver_option = driver_number;
+      opts_[size_t(pos)].choices = driver_choices;
       set_texts(opts_[size_t(pos)].desc);  // the reload may follow a change of language
-      set_page_range(opts_[size_t(pos)].desc, driver_desc);
+      set_page_range(opts_[size_t(pos)].desc, driver_choices);
       return;
     }
     SANE_Option_Descriptor* d = make_descriptor(def);
     if (!d) return;
-    set_page_range(d, driver_desc);
-    opts_.push_back({d, base_ + int(opts_.size()), driver_desc, driver_number, def.def_val});
+    set_page_range(d, driver_choices);
+    opts_.push_back({d, base_ + int(opts_.size()), driver_desc, driver_number, def.def_val, driver_choices});
   };
   if (strcmp(driver_desc->name, "page") == 0) {
     add(kDuplexOpt);
@@ -292,8 +296,53 @@ void sane_std_opts::to_known_opt_value(_opt_map& map, const char* text, void* va
     page_width_ = found ? found->width_mm : kUnknownPaperWidth;
     page_height_ = found ? found->height_mm : kUnknownPaperHeight;
     result = is_named(map.desc, kPageWidth.name) ? page_width_ : page_height_;
+    // A paper of no known size (the document's own, the largest the scanner takes) reads as the
+    // end of the side's range: a front end never reads a value its constraint refuses.
+    const SANE_Option_Descriptor* d = map.desc;
+    if (d->constraint_type == SANE_CONSTRAINT_RANGE && d->constraint.range)
+      result = std::min(std::max(result, d->constraint.range->min), d->constraint.range->max);
   }
   memcpy(value, &result, sizeof result);
+}
+
+const paper_size* sane_std_opts::nearest_paper(const _opt_map& map, int width, int height) const {
+  long long best = kNearestPaperLimit;
+  const paper_size* chosen = nullptr;
+  for (const paper_size& p : g_paper) {
+    if (!driver_offers(map.choices, p)) continue;
+    long long dh = (long long)height - p.height_mm, dw = (long long)width - p.width_mm;
+    long long d = dh * dh + dw * dw;
+    if (d < best) {
+      best = d;
+      chosen = &p;
+    }
+  }
+  return chosen;
+}
+
+void sane_std_opts::sync_page_size(void* handle, _opt_map& map) {
+  void* cur = get_current_value(handle, map.driver_option);
+  if (!cur) return;
+  const char* text = static_cast<const char*>(cur);
+  const paper_size* asked = page_width_ > 0 && page_height_ > 0 ? nearest_paper(map, page_width_, page_height_) : nullptr;
+  const bool unchanged =
+      asked && (strcmp(text, asked->name) == 0 || strcmp(text, from_default_language(asked->name, nullptr)) == 0);
+  if (!unchanged) {
+    // The paper was chosen otherwise (by its name, by another program, or never by a side):
+    // the side not written now keeps the current paper's, as a front end reads it.
+    SANE_Word side = 0;
+    to_known_opt_value(map, text, &side);
+    const int width = page_width_, height = page_height_;
+    const SANE_Option_Descriptor* w = get_known_option(kPageWidth.name, nullptr);
+    const SANE_Option_Descriptor* h = get_known_option(kPageHeight.name, nullptr);
+    auto clamp = [](int v, const SANE_Option_Descriptor* d) {
+      if (!d || d->constraint_type != SANE_CONSTRAINT_RANGE || !d->constraint.range) return v;
+      return std::min(std::max(v, d->constraint.range->min), d->constraint.range->max);
+    };
+    page_width_ = clamp(width, w);
+    page_height_ = clamp(height, h);
+  }
+  free_memory(cur);
 }
 
 char* sane_std_opts::from_known_opt_value(_opt_map& map, void* value, long* len) {
@@ -311,16 +360,7 @@ char* sane_std_opts::from_known_opt_value(_opt_map& map, void* value, long* len)
       page_width_ = v;
     else
       page_height_ = v;
-    long long best = kNearestPaperLimit;
-    const paper_size* chosen = nullptr;
-    for (const paper_size& p : g_paper) {
-      long long dh = (long long)page_height_ - p.height_mm, dw = (long long)page_width_ - p.width_mm;
-      long long d = dh * dh + dw * dw;
-      if (d < best) {
-        best = d;
-        chosen = &p;
-      }
-    }
+    const paper_size* chosen = nearest_paper(map, page_width_, page_height_);
     text = from_default_language(chosen ? chosen->name : kMatchOriginal, nullptr);
     DebugLog(g_log, "match paper(%u * %u) to '%s'", unsigned(page_width_), unsigned(page_height_), text);
   }
@@ -343,6 +383,7 @@ uint32_t sane_std_opts::set_value(void* handle, int option, void* value, std::st
     SANE_Word v = std::min(std::max(given, d->constraint.range->min), d->constraint.range->max);
     memcpy(value, &v, sizeof v);
   }
+  if (d->type == SANE_TYPE_INT) sync_page_size(handle, *map);
   long len = 0;
   char* text = from_known_opt_value(*map, value, &len);
   if (!text) return ZT_SCANNER_INSUFFICIENT_MEMORY;
@@ -377,7 +418,12 @@ int sane_std_opts::get_value(void* handle, int option, void* value) {
   if (!map || !value || !map->driver_desc) return -1;
   void* cur = get_current_value(handle, map->driver_option);
   if (!cur) return -1;
+  // Reading a side leaves the sizes asked for alone: a front end reads each side back after
+  // writing it, and the next side is matched with the sizes it asked for.
+  const int width = page_width_, height = page_height_;
   to_known_opt_value(*map, static_cast<const char*>(cur), value);
+  page_width_ = width;
+  page_height_ = height;
   free_memory(cur);
   return 0;
 }

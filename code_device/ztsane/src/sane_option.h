@@ -16,7 +16,8 @@ struct paper_size {
   int width_mm;
   int height_mm;
 };
-extern const paper_size g_paper[14];
+// The papers of the suite's scanners; the Letter and Legal rows use the nearest whole millimetres.
+extern const paper_size g_paper[17];
 
 class sane_std_opts {
  public:
@@ -26,6 +27,7 @@ class sane_std_opts {
     SANE_Option_Descriptor* driver_desc;  // not owned (the option records keep it)
     int driver_option;
     std::string def_val;
+    std::vector<std::string> choices;  // the driver option's choices, in the driver's texts
   };
 
   explicit sane_std_opts(int base);
@@ -33,7 +35,10 @@ class sane_std_opts {
   sane_std_opts(const sane_std_opts&) = delete;
   sane_std_opts& operator=(const sane_std_opts&) = delete;
 
-  void init_known_opt(int driver_number, SANE_Option_Descriptor* driver_desc);
+  // `driver_choices`: the driver option's choices in its own texts (its descriptor lists them by the
+  // names front ends see); the page sides reach the papers among them.
+  void init_known_opt(int driver_number, SANE_Option_Descriptor* driver_desc,
+                      const std::vector<std::string>& driver_choices = {});
   SANE_Option_Descriptor* get_option(int option);
   bool is_known_option(int option, SANE_Option_Descriptor** driver_desc = nullptr);
   SANE_Option_Descriptor* get_known_option(int option, int* position);
@@ -67,6 +72,10 @@ class sane_std_opts {
   void* get_current_value(void* handle, int driver_number);
   void to_known_opt_value(_opt_map& map, const char* text, void* value);
   char* from_known_opt_value(_opt_map& map, void* value, long* len);
+  // Before one side is written: the sizes the next paper is matched with are those asked for
+  // while the driver still has the paper they chose, else the sides of its current paper.
+  void sync_page_size(void* handle, _opt_map& map);
+  const paper_size* nearest_paper(const _opt_map& map, int width, int height) const;
   _opt_map* find_map(int option);
 
   std::vector<_opt_map> opts_;

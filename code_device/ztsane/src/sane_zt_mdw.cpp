@@ -319,3 +319,12 @@ int inner_sane_ex_get_driver_version(unsigned int* major, unsigned int* minor, u
 }
 
 }  // extern "C"
+
+namespace local_utility {
+
+SANE_Status front_end_start(SANE_Handle handle) {
+  return guarded_status("sane_start",
+                        [&] { return zt_sane_middleware::instance()->start_for_front_end(handle); });
+}
+
+}  // namespace local_utility

@@ -39,6 +39,8 @@ uint32_t sane_statu_2_scanner_err(SANE_Status status);
 // The status a standard entry point answers: SANE's own statuses as they are, a driver status that
 // the map passes on raw (a double feed) as the nearest SANE status. The extensions keep the driver's.
 SANE_Status standard_sane_status(int status);
+// sane_start at the standard entry point (zt_sane_middleware::start_for_front_end).
+SANE_Status front_end_start(SANE_Handle handle);
 
 // Zeroed blocks handed to callers; free_memory accepts null.
 void* acquire_memory(size_t size, const char* tag);
@@ -71,13 +73,23 @@ std::string un_json_option_name(int number, int* size);
 // Fixed id of an option name from the built-in table; 0 when the name has none.
 int fixed_id_of_name(const std::string& name);
 
-// Values with SANE's well-known names (the scan mode). Front ends see and give the well-known
-// name in every language; the driver and the dependency rules keep the user's language.
-bool has_well_known_values(const char* option);
+// A choice of a text option as front ends see and give it, and as the driver spells it.
+struct front_end_value {
+  std::string sane;    // one name in every language: the driver's English one (SANE's well-known
+                       // "Color", "Gray" and "Lineart" for the scan mode)
+  std::string driver;  // the driver's text in the current language
+};
+// The choices of a driver option from its "range" and, where the driver gives them, its English
+// names in "range-en" (same order). A choice without one is named by SANE's well-known value or
+// by its text in the default language: the same in every language too.
+std::vector<front_end_value> front_end_values(const char* option, cJSON* range, cJSON* names);
 // A driver text (current or default language) as front ends see it; other texts unchanged.
-std::string to_front_end_value(const char* option, const std::string& text);
-// A front end's value as the driver takes it: a well-known name becomes the current language's text.
-std::string to_driver_value(const char* option, const std::string& text);
+std::string to_front_end_value(const std::vector<front_end_value>& values, const std::string& text);
+// A front end's value as the driver takes it: a choice by its name, its text in the current or
+// in the default language becomes the driver's text; other texts unchanged.
+std::string to_driver_value(const std::vector<front_end_value>& values, const std::string& text);
+// Text of one "range" element: numbers with six decimals.
+std::string element_text(cJSON* node);
 
 // Whether an option's values must stay out of the logs.
 bool is_secret_option(const std::string& name, int fixed_id);
@@ -89,6 +101,7 @@ struct _device_option {
   int fixed_id = 0;
   std::string name;
   SANE_Option_Descriptor* descriptor = nullptr;  // owned
+  std::vector<local_utility::front_end_value> values;  // a text option's choices; empty for other options
 };
 
 struct _cur_val {
@@ -133,6 +146,9 @@ struct _dev_inst {
   std::vector<std::string> master_names;  // sorted, distinct
   std::map<int, int> fixed_ids;           // fixed id -> option index
   bool eof_pending = false;               // the last read returned bytes together with end of frame
+  // A standard front end was handed the frames of a double-fed sheet; the fault is its answer to
+  // the next start.
+  bool double_feed_delivered = false;
   // Descriptors of options that vanished at a reload: front ends may still hold them, so they
   // live until the device is closed.
   std::vector<SANE_Option_Descriptor*> retired;
@@ -185,6 +201,9 @@ class zt_sane_middleware {
   SANE_Status get_image_parameters(SANE_Handle handle, SANE_Parameters* params);
   SANE_Status get_image_parameters_ex(SANE_Handle handle, SANE_Image* image);
   SANE_Status start(SANE_Handle handle, void* reserved);
+  // sane_start of a standard front end, which cannot be asked about a double-fed sheet: the
+  // sheet's frames are delivered when the driver hands them over, and the fault follows them.
+  SANE_Status start_for_front_end(SANE_Handle handle);
   SANE_Status read(SANE_Handle handle, SANE_Byte* buf, SANE_Int* len);
   SANE_Status stop(SANE_Handle handle);
   void* find_openning_device(SANE_Handle handle, bool remove, _dev_inst** inst);
@@ -200,6 +219,7 @@ class zt_sane_middleware {
   SANE_Option_Descriptor* from_json(void* handle, const std::string& name, json* object);
   SANE_Option_Descriptor* find_stored_descriptor(void* handle, sane_opt_ref option, int* index_out,
                                                  int* fixed_id_out);
+  const _device_option* find_stored_option(void* handle, sane_opt_ref option);
   bool set_stored_option_enabled(void* handle, sane_opt_ref option, bool enable, int* size_out);
   void reload_options(void* handle);
 

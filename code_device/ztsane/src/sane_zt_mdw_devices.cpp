@@ -280,6 +280,33 @@ SANE_Status zt_sane_middleware::start(SANE_Handle handle, void* reserved) {
   return scanner_err_2_sane_statu(zt_scanner_start(dev, reserved, -1));
 }
 
+SANE_Status zt_sane_middleware::start_for_front_end(SANE_Handle handle) {
+  const int status = start(handle, nullptr);
+  _dev_inst* inst = nullptr;
+  void* dev = find_openning_device(handle, false, &inst);
+  if (!dev) return standard_sane_status(status);
+  if (uint32_t(status) == ZT_SCANNER_DOUBLE_FEED) {
+    // A handling that hands the sheet over for checking leaves its frame readable: deliver it (a
+    // front end that cannot be asked keeps the page) and report the fault once the sheet is through.
+    unsigned char probe = 0;
+    long room = 0;
+    const uint32_t readable = zt_scanner_read_img_data(dev, &probe, &room);
+    if (readable == ZT_SCANNER_OK || readable == ZT_SCANNER_END_OF_IMAGE) {
+      WarnLog(g_log, "double-fed sheet: its frame is delivered, the fault follows the sheet");
+      inst->double_feed_delivered = true;
+      return SANE_STATUS_GOOD;
+    }
+  }
+  if (inst->double_feed_delivered) {
+    inst->double_feed_delivered = false;
+    // The scan ends at the fault, as it does where the sheet stops the scan; a sheet fed after
+    // it stays unread.
+    if (status == SANE_STATUS_GOOD) zt_scanner_stop(dev);
+    return standard_sane_status(int(ZT_SCANNER_DOUBLE_FEED));
+  }
+  return standard_sane_status(status);
+}
+
 SANE_Status zt_sane_middleware::read(SANE_Handle handle, SANE_Byte* buf, SANE_Int* len) {
   _dev_inst* inst = nullptr;
   void* dev = len ? find_openning_device(handle, false, &inst) : nullptr;

@@ -62,7 +62,10 @@ int clamp_to_int(double v) {
   return int(v);
 }
 
-// Text of one "range" element: numbers with six decimals.
+}  // namespace
+
+namespace local_utility {
+
 std::string element_text(cJSON* node) {
   if (cJSON_IsNumber(node)) {
     char buf[40];
@@ -71,10 +74,6 @@ std::string element_text(cJSON* node) {
   }
   return json::get_value_as_string(node, false);
 }
-
-}  // namespace
-
-namespace local_utility {
 
 const char* split_option_text(const char* text, std::string& name) {
   name.clear();
@@ -308,12 +307,11 @@ SANE_Option_Descriptor* zt_sane_middleware::from_json(void* handle, const std::s
   if (type == "string") {
     std::vector<std::string> list;
     if (range_list) {
-      for (cJSON* c = range->child; c; c = c->next) {
-        std::string t = element_text(c);
-        trans_language_if_was_word_id(t);
-        t = to_front_end_value(name.c_str(), t);
-        longest = std::max(longest, t.size());
-        list.push_back(t);
+      // The value buffer carries a choice by its name and, on the way to and from the driver, by
+      // the driver's text: it holds the longer of the two.
+      for (const front_end_value& v : front_end_values(name.c_str(), range, object->find("range-en"))) {
+        longest = std::max({longest, v.sane.size(), v.driver.size()});
+        list.push_back(v.sane);
       }
     }
     d = string_option_to_SANE_descriptor(name.c_str(), title.c_str(), desc.c_str(), list);
@@ -447,6 +445,8 @@ SANE_Option_Descriptor* zt_sane_middleware::get_option_descriptor(SANE_Handle ha
   rec.index = index;
   rec.name = name;
   rec.descriptor = d;
+  if (d->type == SANE_TYPE_STRING)
+    rec.values = front_end_values(name.c_str(), object.find("range"), object.find("range-en"));
   int fixed = 0;
   if (object.get_value("fix-id", fixed))
     rec.fixed_id = fixed;
@@ -454,13 +454,25 @@ SANE_Option_Descriptor* zt_sane_middleware::get_option_descriptor(SANE_Handle ha
     rec.fixed_id = fixed_id_of_name(name);
   if (rec.fixed_id) dev->fixed_ids[rec.fixed_id] = index;
   dev->opts.push_back(rec);
-  if (dev->std_opts) dev->std_opts->init_known_opt(index, d);
+  if (dev->std_opts) {
+    std::vector<std::string> choices;
+    for (const front_end_value& v : dev->opts.back().values) choices.push_back(v.driver);
+    dev->std_opts->init_known_opt(index, d, choices);
+  }
   refresh_current_value(dev, name.c_str(), &object);
   return d;
 }
 
 SANE_Option_Descriptor* zt_sane_middleware::find_stored_descriptor(void* handle, sane_opt_ref option, int* index_out,
                                                                    int* fixed_id_out) {
+  const _device_option* found = find_stored_option(handle, option);
+  if (!found) return nullptr;
+  if (index_out) *index_out = found->index;
+  if (fixed_id_out) *fixed_id_out = found->fixed_id;
+  return found->descriptor;
+}
+
+const _device_option* zt_sane_middleware::find_stored_option(void* handle, sane_opt_ref option) {
   _dev_inst* dev = device_of_scanner(handle);
   if (!dev || option_number(option) < 0) return nullptr;
   const _device_option* found = nullptr;
@@ -481,10 +493,7 @@ SANE_Option_Descriptor* zt_sane_middleware::find_stored_descriptor(void* handle,
       }
     }
   }
-  if (!found) return nullptr;
-  if (index_out) *index_out = found->index;
-  if (fixed_id_out) *fixed_id_out = found->fixed_id;
-  return found->descriptor;
+  return found;
 }
 
 bool zt_sane_middleware::set_stored_option_enabled(void* handle, sane_opt_ref option, bool enable, int* size_out) {

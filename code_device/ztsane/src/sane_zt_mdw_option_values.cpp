@@ -31,11 +31,12 @@ void copy_bounded(void* to, const void* from, long length, long room, bool text)
   if (text && !memchr(to, 0, size_t(n))) static_cast<char*>(to)[(n < room ? n : room - 1)] = '\0';
 }
 
-// A text value in the caller's buffer shown by its well-known name where the option has one.
-void show_well_known(const SANE_Option_Descriptor* d, void* value) {
-  if (!d || d->type != SANE_TYPE_STRING || d->size <= 0 || !value || !has_well_known_values(d->name)) return;
+// A choice in the caller's buffer by the name front ends know it by.
+void show_front_end_value(const _device_option* option, void* value) {
+  const SANE_Option_Descriptor* d = option ? option->descriptor : nullptr;
+  if (!d || d->type != SANE_TYPE_STRING || d->size <= 0 || !value || option->values.empty()) return;
   const char* s = static_cast<const char*>(value);
-  std::string shown = to_front_end_value(d->name, std::string(s, strnlen(s, size_t(d->size))));
+  std::string shown = to_front_end_value(option->values, std::string(s, strnlen(s, size_t(d->size))));
   copy_bounded(value, shown.c_str(), long(shown.size() + 1), d->size, true);
 }
 
@@ -413,7 +414,7 @@ SANE_Status zt_sane_middleware::get_option_value(const option_call& call, void* 
   }
   var_target t{value, d ? long(d->size) : -1, false};
   if (!get_current_value(h, call.option, &set_value_to_var, &t, nullptr)) return SANE_STATUS_IO_ERROR;
-  show_well_known(d, value);
+  show_front_end_value(find_stored_option(h, call.option), value);
   return SANE_STATUS_GOOD;
 }
 
@@ -429,7 +430,7 @@ SANE_Status zt_sane_middleware::get_option_default(const option_call& call, void
   long room = shown ? shown->size : size;
   copy_bounded(value, block, size, room, text);
   free(block);
-  show_well_known(d, value);
+  show_front_end_value(find_stored_option(call.handle, call.option), value);
   return SANE_STATUS_GOOD;
 }
 
@@ -588,18 +589,23 @@ SANE_Status zt_sane_middleware::set_described_value(const option_call& call, SAN
     long len = sizeof v;
     *ret = zt_scanner_set_parameter(h, ref, &v, &len);
     *static_cast<SANE_Word*>(value) = double_2_sane_fixed(v);
-  } else if (d->type == SANE_TYPE_STRING && d->size > 0 && has_well_known_values(d->name)) {
+  } else if (const _device_option* choices = d->type == SANE_TYPE_STRING && d->size > 0
+                                                 ? find_stored_option(h, call.option)
+                                                 : nullptr;
+             choices && !choices->values.empty()) {
+    // A copy: the write may change the language, which reloads the option records under us.
+    const std::vector<front_end_value> values = choices->values;
     const char* given = static_cast<const char*>(value);
-    std::string text = to_driver_value(d->name, std::string(given, strnlen(given, size_t(d->size))));
-    // The driver's text may be longer than the well-known name: it gets a block of its own.
+    std::string text = to_driver_value(values, std::string(given, strnlen(given, size_t(d->size))));
+    // The driver's text may be longer than the choice's name: it gets a block of its own.
     std::vector<char> sent(std::max(size_t(d->size), text.size() + 1) + 4, '\0');
     memcpy(sent.data(), text.c_str(), text.size());
     long len = long(sent.size() - 4);
     *ret = zt_scanner_set_parameter(h, ref, sent.data(), &len);
     sent.back() = '\0';
-    // A well-known value goes to the driver, and to the dependency rules, in the driver's own text.
+    // A choice goes to the driver, and to the dependency rules, in the driver's own text.
     record->driver_value = sent.data();
-    std::string shown = to_front_end_value(d->name, record->driver_value);
+    std::string shown = to_front_end_value(values, record->driver_value);
     copy_bounded(value, shown.c_str(), long(shown.size() + 1), d->size, true);
   } else {
     long len = d->size;

@@ -209,6 +209,47 @@ TEST_P(FrontendLocale, ModeValuesAreSanesNamesAndScanTheirKindOfPage) {
   EXPECT_FALSE(desc("binary-threshold")->cap & SANE_CAP_INACTIVE);
 }
 
+// Scripts carry over between languages: every choice is named the same, and the page sides reach
+// every paper, one side alone keeping the other of the current paper.
+TEST_P(FrontendLocale, ChoicesAndPageSidesAreTheSameInEveryLanguage) {
+  start(GetParam().lang);
+  EXPECT_EQ(choices("page"), (std::vector<std::string>{"Simplex", "Duplex", "Skip blank pages (general)",
+                                                        "Skip blank pages (invoice paper)", "Folded"}));
+  EXPECT_EQ(choices("double-feed"), (std::vector<std::string>{"Keep image and check", "Keep image and stop scanning",
+                                                               "Discard the image and stop"}));
+  const std::vector<std::string> papers = choices("paper");
+  for (const char* paper : {"A4", "A4 landscape", "Letter", "Letter landscape", "Legal", "Match original size"})
+    EXPECT_NE(std::find(papers.begin(), papers.end(), paper), papers.end()) << paper;
+  EXPECT_EQ(set_text("page", "Simplex"), SANE_STATUS_GOOD);
+  SANE_Word dpi = 100;
+  ASSERT_EQ(set("resolution", &dpi), SANE_STATUS_GOOD);
+  const struct {
+    SANE_Word width, height;  // 0: not set
+    SANE_Int pixels, lines;
+  } sizes[] = {{210, 0, 827, 1169}, {0, 297, 827, 1169}, {216, 279, 850, 1100}, {216, 356, 850, 1400},
+               {0, 279, 850, 1100}, {297, 210, 1169, 827}};
+  for (const auto& c : sizes) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    SANE_Word w = c.width, h = c.height;
+    if (w) ASSERT_EQ(set("page-width", &w), SANE_STATUS_GOOD);
+    if (h) ASSERT_EQ(set("page-height", &h), SANE_STATUS_GOOD);
+    SANE_Parameters p;
+    ASSERT_EQ(sane_get_parameters(h_, &p), SANE_STATUS_GOOD);
+    EXPECT_EQ(p.pixels_per_line, c.pixels);
+    EXPECT_EQ(p.lines, c.lines);
+  }
+  // Papers of no size of their own read inside the ranges.
+  for (const char* paper : {"Letter", "Legal", "Match original size", "Maximum scan size"}) {
+    SCOPED_TRACE(paper);
+    ASSERT_EQ(set_text("paper", paper), SANE_STATUS_GOOD);
+    for (const char* side : {"page-width", "page-height"}) {
+      const SANE_Range* r = desc(side)->constraint.range;
+      const SANE_Word v = get_word(side);
+      EXPECT_TRUE(v >= r->min && v <= r->max) << side << " " << v;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, FrontendLocale,
                          ::testing::Values(LocaleCase{"zh_CN.UTF-8", "颜色模式"}, LocaleCase{"zh_TW.UTF-8", "色彩模式"},
                                            LocaleCase{"vi_VN.UTF-8", "Chế độ màu"},
@@ -302,24 +343,45 @@ TEST_F(Frontend, BoolsTakeOnlyFalseAndTrue) {
   }
 }
 
-// A double-fed sheet reaches a plain front end as a jammed feeder, not as the driver's number.
-TEST_F(Frontend, DoubleFeedIsAJammedFeeder) {
-  start("en_US.UTF-8", "2");
-  SANE_Word no = SANE_FALSE;
-  ASSERT_EQ(set("duplex", &no), SANE_STATUS_GOOD);
-  std::vector<SANE_Byte> buf(1 << 16);
-  SANE_Status st = SANE_STATUS_GOOD;
-  for (int sheet = 0; sheet < 3 && st == SANE_STATUS_GOOD; ++sheet) {
-    st = sane_start(h_);
-    if (st != SANE_STATUS_GOOD) break;
-    SANE_Int got = 0;
-    SANE_Status r;
-    while ((r = sane_read(h_, buf.data(), SANE_Int(buf.size()), &got)) == SANE_STATUS_GOOD) {
+// A double-fed sheet reaches a plain front end as a jammed feeder, not as the driver's number; no
+// handling loses a page the driver hands over: "check" delivers the sheet, then reports the fault.
+TEST_F(Frontend, DoubleFeedIsAJammedFeederAfterThePagesHandedOver) {
+  const struct {
+    const char* handling;
+    int pages;  // sheet 2 of 3 is fed double; single-sided
+  } cases[] = {
+      {"Keep image and stop scanning", 2},
+      {"Keep image and check", 2},
+      {"Discard the image and stop", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.handling);
+    start("en_US.UTF-8", "2");
+    SANE_Word no = SANE_FALSE;
+    ASSERT_EQ(set("duplex", &no), SANE_STATUS_GOOD);
+    std::vector<char> handling(size_t(desc("double-feed")->size), '\0');
+    strcpy(handling.data(), c.handling);
+    ASSERT_EQ(set("double-feed", handling.data()), SANE_STATUS_GOOD);
+    std::vector<SANE_Byte> buf(1 << 16);
+    SANE_Status st = SANE_STATUS_GOOD;
+    int pages = 0;
+    for (int sheet = 0; sheet < 4 && st == SANE_STATUS_GOOD; ++sheet) {
+      st = sane_start(h_);
+      if (st != SANE_STATUS_GOOD) break;
+      SANE_Int got = 0;
+      SANE_Status r;
+      while ((r = sane_read(h_, buf.data(), SANE_Int(buf.size()), &got)) == SANE_STATUS_GOOD) {
+      }
+      EXPECT_EQ(r, SANE_STATUS_EOF);
+      ++pages;
     }
-    EXPECT_EQ(r, SANE_STATUS_EOF);
+    EXPECT_EQ(st, SANE_STATUS_JAMMED);
+    EXPECT_EQ(pages, c.pages);
+    sane_cancel(h_);
+    TearDown();
+    h_ = nullptr;
+    inited_ = false;
   }
-  EXPECT_EQ(st, SANE_STATUS_JAMMED);
-  sane_cancel(h_);
 }
 
 TEST_F(Frontend, DuplexSwitchesTheTwoSidedDependentsAndInactiveOptionsRefuseSets) {

@@ -300,4 +300,54 @@ TEST_F(Mdw, ADefaultLanguageChoiceCountsInTheShownLanguage) {
   EXPECT_FALSE(desc(h, "scan-count")->cap & SANE_CAP_INACTIVE);
 }
 
+
+// A choice has one name in every language: the driver's English one, SANE's well-known name of a
+// scan mode, or its text in the default language; the driver gets its own text back.
+TEST_F(Mdw, ChoicesHaveOneNameInEveryLanguage) {
+  const int languages[] = {LANG_CODE_PAGE_ZH_CN, LANG_CODE_PAGE_ZH_TW, LANG_CODE_PAGE_EN, LANG_CODE_PAGE_VI};
+  for (int code_page : languages) {
+    SCOPED_TRACE(code_page);
+    SetUp();
+    lang_set_code_page(code_page);
+    add_device("dev0");
+    // Size 4: the names and the driver's texts are longer; the option is resized to hold them.
+    add_option("page", R"({"type":"string","size":4,"range":[3001,3002],"range-en":["Simplex","Duplex"],)"
+                       R"("cur":3001,"default":3002})");
+    add_option("mode", R"({"type":"string","size":16,"range":[3006,3007,3008],"cur":3007})");
+    add_option("scan-mode", R"({"type":"string","size":32,"range":[3030,3031],"cur":3030})");
+    SANE_Handle h = open_device(&Mdw::no_app);
+    const struct {
+      const char* option;
+      std::vector<std::string> list;
+      const char* current;
+    } cases[] = {
+        {"page", {"Simplex", "Duplex"}, "Simplex"},
+        {"mode", {"Color", "Gray", "Lineart"}, "Gray"},
+        {"scan-mode", {"连续扫描", "扫描指定张数"}, "连续扫描"},
+    };
+    for (const auto& c : cases) {
+      const SANE_Option_Descriptor* d = desc(h, c.option);
+      ASSERT_EQ(d->constraint_type, SANE_CONSTRAINT_STRING_LIST);
+      std::vector<std::string> list;
+      for (const SANE_String_Const* e = d->constraint.string_list; *e; ++e) list.push_back(*e);
+      EXPECT_EQ(list, c.list) << c.option;
+      std::vector<char> value(size_t(d->size), '\0');
+      ASSERT_EQ(mw()->set_option(h, c.option, SANE_ACTION_GET_VALUE, value.data(), nullptr), SANE_STATUS_GOOD);
+      EXPECT_STREQ(value.data(), c.current);
+    }
+    std::vector<char> value(size_t(desc(h, "page")->size), '\0');
+    ASSERT_EQ(mw()->set_option(h, "page", SANE_ACTION_GET_DEFAULT_VALUE, value.data(), nullptr), SANE_STATUS_GOOD);
+    EXPECT_STREQ(value.data(), "Duplex");
+    // By its name, or by the driver's text in the default language (schemes stored so).
+    for (const char* given : {"Duplex", "双面"}) {
+      strcpy(value.data(), given);
+      ASSERT_EQ(mw()->set_option(h, "page", SANE_ACTION_SET_VALUE, value.data(), nullptr), SANE_STATUS_GOOD);
+      EXPECT_STREQ(reinterpret_cast<const char*>(fake::driver().sets.back().value.data()),
+                   from_default_language("双面", nullptr));
+      EXPECT_STREQ(value.data(), "Duplex");
+    }
+    TearDown();
+  }
+}
+
 }  // namespace

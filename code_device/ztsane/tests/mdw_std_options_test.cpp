@@ -6,7 +6,8 @@
 namespace {
 
 const char* kPapers =
-    R"(["A3","8开","A4横向","B4","B5横向","A4","16开","A5横向","B5","B6横向","A5","A6横向","B6","A6","匹配原始尺寸"])";
+    R"(["A3","8开","A4横向","B4","B5横向","A4","16开","A5横向","B5","B6横向","A5","A6横向","B6","A6","Letter","Letter横向",)"
+    R"("Legal","匹配原始尺寸"])";
 
 class StdOpts : public Mdw {
  protected:
@@ -93,7 +94,10 @@ TEST_F(StdOpts, PaperAndSideTextsDecode) {
   } cases[] = {
       {"A4", "双面", 210, 297, 1},
       {"A4横向", "单面", 297, 210, 0},
-      {"Letter", "其他", 2338, 3307, 1},
+      {"Letter", "其他", 216, 279, 1},
+      {"Legal", "双面", 216, 356, 1},
+      // A paper of no known size reads as the ends of the ranges, never outside them.
+      {"匹配原始尺寸", "双面", 297, 420, 1},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -107,26 +111,47 @@ TEST_F(StdOpts, PaperAndSideTextsDecode) {
 
 TEST_F(StdOpts, NearestPaperRule) {
   struct Case {
-    SANE_Word height_first;  // 0: no height set before the width
+    const char* current;     // the driver's paper when the device opens
+    SANE_Word height_first;  // 0: only the width is set
     SANE_Word width;
     const char* sent;
   } cases[] = {
-      {420, 297, "A3"},  // rows 0 and 1 tie: the first wins
-      {300, 300, "B4"},
-      {1000, 1000, "A3"},  // beyond the scanner's limits: taken at the limits
-      {0, 210, "A6横向"},
-      {297, 210, "A4"},
-      {285, 211, "16开"},
+      {"A3", 420, 297, "A3"},  // rows 0 and 1 tie: the first wins
+      {"A3", 300, 300, "B4"},
+      {"A3", 1000, 1000, "A3"},  // beyond the scanner's limits: taken at the limits
+      {"A4", 0, 210, "A4"},      // one side alone keeps the other of the current paper
+      {"A5", 0, 210, "B5横向"},  // 210 x 210 (a height of 0 would give A6横向)
+      {"A3", 297, 210, "A4"},
+      {"A3", 285, 211, "16开"},
+      {"A4", 279, 216, "Letter"},  // 210 x 279 first ties 16K and Letter; the width decides
+      {"A4", 356, 216, "Legal"},
+      {"A4横向", 216, 279, "Letter横向"},
   };
   for (const Case& c : cases) {
     SetUp();
-    open_scanner("A3");  // decoded size not read yet: both 0
+    open_scanner(c.current);
     if (c.height_first) set(base + 1, c.height_first);
-    EXPECT_EQ(set(base, c.width), c.sent) << c.width << " x " << c.height_first;
+    EXPECT_EQ(set(base, c.width), c.sent) << c.current << ": " << c.width << " x " << c.height_first;
     EXPECT_EQ(fake::driver().sets.back().option, "paper");
     EXPECT_EQ(fake::driver().sets.back().len, 32);
     TearDown();
   }
+}
+
+// Front ends read each side back after writing it (scanimage to report the rounding): the next
+// side is still matched with the size asked for, not with the paper the first side snapped to.
+TEST_F(StdOpts, ReadingASideBackKeepsTheSizeAskedFor) {
+  open_scanner("A4");
+  SANE_Int info = 0;
+  EXPECT_EQ(set(base, 216, &info), "A4");
+  EXPECT_TRUE(info & SANE_INFO_INEXACT);
+  EXPECT_EQ(get(base), 210);
+  EXPECT_EQ(set(base + 1, 279), "Letter");
+  EXPECT_EQ(get(base), 216);
+  EXPECT_EQ(get(base + 1), 279);
+  // A paper chosen by its name afterwards is what the next side keeps.
+  fake::set_json_member("paper", "cur", R"("A5")");
+  EXPECT_EQ(set(base + 1, 210), "A5");
 }
 
 TEST_F(StdOpts, DuplexWritesAndAnAdjustedPaperComesBack) {
@@ -184,7 +209,7 @@ TEST_F(StdOpts, SurviveReloadsWithTheSameNumbers) {
   for (int i = 0; i < 3; ++i) mw()->reload_options(nullptr);
   EXPECT_EQ(desc(h, "paper"), paper);
   EXPECT_EQ(get(base), 210);
-  EXPECT_EQ(set(base + 1, 364), "B4");  // 210 x 364: the mapped descriptor is the kept storage
+  EXPECT_EQ(set(base + 1, 364), "Legal");  // 210 x 364: the mapped descriptor is the kept storage
 }
 
 TEST_F(StdOpts, SyntheticDescriptorsStayAtTheirAddressAcrossReloads) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs Debian's scanimage against the wexasane backend and checks what it wrote with pnmfile.
 # Usage: scanimage_test.sh <lib dir> <work dir> <case>; cases: list, options, synthetic, english, duplex, page,
-# resolution, batch, lineart, locales, pagesnap, doublefeed.
+# resolution, batch, lineart, locales, pagesnap, doublefeed, scripts.
 set -euo pipefail
 
 lib_dir=$1
@@ -144,11 +144,38 @@ case $case_name in
     cat err.txt
     ;;
   doublefeed)
-    # A double-fed sheet ends the batch as a jammed feeder, not as an unknown status.
-    WEXA_SIM_DOUBLE_FEED_AT=2 scanimage -d "$device" --batch=df%d.pnm --format=pnm 2>err.txt || true
-    cat err.txt
-    grep -q "Document feeder jammed" err.txt || fail "no jammed-feeder message"
-    if grep -q "Unknown SANE status" err.txt; then fail "an unknown status reached scanimage"; fi
+    # A double-fed sheet ends the batch as a jammed feeder, not as an unknown status, and no
+    # handling loses a page the scanner hands over: checking keeps what stopping keeps.
+    for handling in "Keep image and stop scanning:4" "Keep image and check:4" "Discard the image and stop:2"; do
+      rm -f df*.pnm
+      WEXA_SIM_SHEETS=5 WEXA_SIM_DOUBLE_FEED_AT=2 scanimage -d "$device" --double-feed "${handling%:*}" \
+        --resolution 100 --batch=df%d.pnm --format=pnm 2>err.txt || true
+      cat err.txt
+      grep -q "Document feeder jammed" err.txt || fail "${handling%:*}: no jammed-feeder message"
+      if grep -q "Unknown SANE status" err.txt; then fail "an unknown status reached scanimage"; fi
+      n=$(ls df*.pnm 2>/dev/null | wc -l)
+      [[ $n -eq ${handling#*:} ]] || fail "${handling%:*}: $n pages, expected ${handling#*:}"
+    done
+    ;;
+  scripts)
+    # A script carries over between languages: the same values and page sizes in each.
+    for lang in zh_CN.UTF-8 zh_TW.UTF-8 vi_VN.UTF-8 en_US.UTF-8; do
+      export LANG=$lang
+      scanimage -d "$device" --resolution 100 --page-width 210 --format=pnm -o w.pnm || fail "$lang width alone"
+      expect_page w.pnm "PPM raw" 827 1169
+      scanimage -d "$device" --resolution 100 --page-width 216 --page-height 279 --format=pnm -o l.pnm ||
+        fail "$lang letter"
+      expect_page l.pnm "PPM raw" 850 1100
+      out=$(scanimage -d "$device" --paper Letter -A)
+      [[ $out == *"--page-width 105..297mm (in steps of 1) [216]"* && $out == *"--page-height 105..420mm (in steps of 1) [279]"* ]] ||
+        fail "$lang: Letter does not read as 216 x 279: $out"
+      out=$(scanimage -d "$device" --paper "Maximum scan size" -A)
+      [[ $out == *"[297]"* && $out == *"--page-height 105..420mm (in steps of 1) [420]"* ]] ||
+        fail "$lang: the largest paper reads outside the ranges: $out"
+      scanimage -d "$device" --page Simplex --double-feed "Keep image and check" --mode Gray --resolution 100 \
+        --format=pnm -o s.pnm || fail "$lang: English values refused"
+      expect_page s.pnm "PGM raw" 827 1169
+    done
     ;;
   *)
     fail "unknown case $case_name"

@@ -19,6 +19,12 @@ bool IsTextOption(const SANE_Option_Descriptor* d) {
   return d->type == SANE_TYPE_STRING && d->size > 0 && d->size <= kMaxTextSize;
 }
 
+// Whether a choice the backend reports is the one named: the suite's backend names its choices
+// in English whatever the language, other backends may give the driver's text of the default language.
+bool IsChoice(const std::string& value, const char* name, const char* default_text) {
+  return value == name || value == default_text;
+}
+
 }  // namespace
 
 ZtResult ZtSaneDeviceImpl::ControlOptionByName(const char* name, SANE_Action action, SANE_Value_Type type,
@@ -85,9 +91,9 @@ ZtResult ZtSaneDeviceImpl::SetOptionText(const char* name, const std::string& va
 ZtResult ZtSaneDeviceImpl::GetDoubleImgStatus(ZtUInt* handling) {
   std::string text;
   if (GetOptionText("double-feed", &text) != ZTBASE_ERR_OK) return ZTBASE_ERR_FAIL;
-  if (text == "上传图像并校验")
+  if (IsChoice(text, "Keep image and check", "上传图像并校验"))
     *handling = ZTSANE_DOUBLEFEED_CHECK;
-  else if (text == "上传图像并停止扫描")
+  else if (IsChoice(text, "Keep image and stop scanning", "上传图像并停止扫描"))
     *handling = ZTSANE_DOUBLEFEED_STOP;
   else
     *handling = ZTSANE_DOUBLEFEED_OTHER;
@@ -97,14 +103,14 @@ ZtResult ZtSaneDeviceImpl::GetDoubleImgStatus(ZtUInt* handling) {
 ZtResult ZtSaneDeviceImpl::GetIsFold(bool* fold) {
   std::string page;
   if (GetOptionText("page", &page) != ZTBASE_ERR_OK) return ZTBASE_ERR_FAIL;
-  *fold = page == "对折";
+  *fold = IsChoice(page, "Folded", "对折");
   return ZTBASE_ERR_OK;
 }
 
 ZtResult ZtSaneDeviceImpl::GetIsSingle(bool* single) {
   std::string page;
   if (GetOptionText("page", &page) != ZTBASE_ERR_OK) return ZTBASE_ERR_FAIL;
-  *single = page == "单面";
+  *single = IsChoice(page, "Simplex", "单面");
   return ZTBASE_ERR_OK;
 }
 
@@ -120,9 +126,10 @@ ZtResult ZtSaneDeviceImpl::GetMultioutImgCount(int* count) {
   if (GetOptionInt("is-multiout", &multiout) != ZTBASE_ERR_OK || !multiout) return ZTBASE_ERR_FAIL;
   std::string type;
   if (GetOptionText("multiout-type", &type) != ZTBASE_ERR_OK) type.clear();
-  if (type == "彩色+灰度+黑白")
+  if (IsChoice(type, "Colour + grey + black and white", "彩色+灰度+黑白"))
     *count = 6;
-  else if (type == "彩色+灰度" || type == "彩色+黑白" || type == "灰度+黑白")
+  else if (IsChoice(type, "Colour + grey", "彩色+灰度") || IsChoice(type, "Colour + black and white", "彩色+黑白") ||
+           IsChoice(type, "Grey + black and white", "灰度+黑白"))
     *count = 4;
   else
     *count = 0;

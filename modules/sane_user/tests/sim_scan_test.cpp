@@ -96,6 +96,34 @@ TEST_F(SimScan, DoubleFeedFollowsTheHandling) {
   }
 }
 
+// The backend names the handlings alike in every language; checking asks about the pair's front
+// whichever language the user reads, and whichever spelling set it.
+TEST_F(SimScan, DoubleFeedCheckAsksInEveryLanguage) {
+  const struct {
+    int code_page;
+    const char* handling;
+  } cases[] = {
+      {LANG_CODE_PAGE_EN, "Keep image and check"},
+      {LANG_CODE_PAGE_ZH_TW, "Keep image and check"},
+      {LANG_CODE_PAGE_VI, "上传图像并校验"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.code_page) + " " + c.handling);
+    lang_set_code_page(c.code_page);
+    OpenDevice(3, R"(,"double-feed-at":2)");
+    Set("double-feed", c.handling);
+    EXPECT_EQ(Text("double-feed"), "Keep image and check");
+    Set("page", "Simplex");
+    Log().Clear();
+    Log().answers.push_back(ZTSANE_IMAGE_RESERVE);
+    ASSERT_EQ(scantest::ScanToEnd(device_), 0u);
+    std::vector<int> types;
+    for (const auto& image : Log().Images()) types.push_back(image.code);
+    EXPECT_EQ(types, (std::vector<int>{0, 1, 0})) << Log().Sequence();
+    EXPECT_TRUE(Log().answers.empty()) << "the pair's front was asked about";
+  }
+}
+
 TEST_F(SimScan, EmptyFeederGivesItsEventsInOrder) {
   OpenDevice(0);
   ASSERT_EQ(ZtSane_StartDevice(device_, nullptr, scantest::EventCallback, nullptr, scantest::ImageCallback, nullptr),
@@ -146,8 +174,9 @@ TEST_F(SimScan, CancelFromTheWindowStopsCleanly) {
 TEST_F(SimScan, SingleScanTakesOneSheetAndRestoresTheSettings) {
   const struct {
     const char* mode;
+    const char* name;  // as the backend reports it in every language
     int count;
-  } before[] = {{"连续扫描", 5}, {"扫描指定张数", 2}};
+  } before[] = {{"连续扫描", "Continuous scanning", 5}, {"扫描指定张数", "Scan a given number of sheets", 2}};
   for (const auto& b : before) {
     SCOPED_TRACE(b.mode);
     OpenDevice(5);
@@ -158,7 +187,7 @@ TEST_F(SimScan, SingleScanTakesOneSheetAndRestoresTheSettings) {
     Log().Clear();
     ASSERT_EQ(scantest::ScanToEnd(device_, true), 0u);
     EXPECT_EQ(Log().Images().size(), 2u) << "one duplex sheet";
-    EXPECT_EQ(Text("scan-mode"), b.mode);
+    EXPECT_EQ(Text("scan-mode"), b.name);
     EXPECT_EQ(Int("scan-count"), b.count);
     // A plain scan afterwards follows the restored settings.
     Log().Clear();

@@ -153,7 +153,7 @@ void zt_settingdialog::updateSchemeFromUi(gb::sane_config_schm* scheme) {
       std::vector<char> buffer(static_cast<size_t>(textBufferSize(desc)), 0);
       m_api.sane_control_option_api(m_handle, i, SANE_ACTION_GET_VALUE, buffer.data(), nullptr);
       buffer.back() = '\0';
-      const std::string stored = device_texts::to_default(desc->name, buffer.data());
+      const std::string stored = device_texts::to_stored(buffer.data());
       scheme->config_changed(i, stored.c_str(), stored.size(), false);
     }
   }
@@ -191,7 +191,9 @@ void zt_settingdialog::apply_scheme(void* handle, SANEAPI* api, gb::sane_config_
   if (!scheme) return;
 
   // Stored values are outside input: texts are cut to the option's size, other values must have
-  // exactly their type's size.
+  // exactly their type's size. A choice stored in an older form is written back by its name, so
+  // that the scheme compares equal to what it set and is saved in the new form.
+  std::vector<std::pair<std::string, std::string>> renamed;
   std::string name, value;
   for (bool more = scheme->first_config(name, value); more; more = scheme->next_config(name, value)) {
     std::string option = name;
@@ -225,8 +227,8 @@ void zt_settingdialog::apply_scheme(void* handle, SANEAPI* api, gb::sane_config_
       std::vector<char> buffer(size + 4, 0);
       const size_t stored = strnlen(value.data(), value.size());
       memcpy(buffer.data(), value.data(), device_texts::utf8_prefix(value.data(), stored, size - 1));
-      const std::string device = device_texts::to_device(
-          desc->name, QString::fromUtf8(from_default_language(buffer.data(), nullptr)));
+      const std::string device = device_texts::from_stored(desc, buffer.data());
+      if (device != buffer.data()) renamed.emplace_back(option, device);
       std::vector<char> out(size + 4, 0);
       memcpy(out.data(), device.c_str(), device_texts::utf8_prefix(device.c_str(), device.size(), size - 1));
       api->sane_control_option_api(handle, target->id, SANE_ACTION_SET_VALUE, out.data(), nullptr);
@@ -239,6 +241,7 @@ void zt_settingdialog::apply_scheme(void* handle, SANEAPI* api, gb::sane_config_
               unsigned(value.size()));
     }
   }
+  for (const auto& r : renamed) scheme->set_value(r.first.c_str(), r.second.c_str(), r.second.size());
 }
 
 void zt_settingdialog::restore_2_default_settings() {

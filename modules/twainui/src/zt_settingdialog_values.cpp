@@ -79,7 +79,7 @@ void zt_settingdialog::update_opt_value_from_driver() {
       std::fill(buffer.begin(), buffer.end(), 0);
       m_api.sane_control_option_api(m_handle, i, SANE_ACTION_GET_DEFAULT_VALUE, buffer.data(), nullptr);
       buffer.back() = '\0';
-      const std::string stored = device_texts::to_default(desc->name, buffer.data());
+      const std::string stored = device_texts::to_stored(buffer.data());
       m_defaultsScheme->set_default_value(i, desc->name, stored.c_str(), stored.size());
     }
     m_options.append(entry);
@@ -283,7 +283,7 @@ void zt_settingdialog::slot_string_list_comboBoxClicked() {
   const std::string name = optionName(desc);
   const int kind = combo->property(property_combox_data_type_.c_str()).toInt();
   // A choice goes to the device as it spells it (SANE's name of a scan mode).
-  const std::string text = kind == 0 ? device_texts::to_device(name.c_str(), combo->currentText())
+  const std::string text = kind == 0 ? device_texts::to_device(desc, combo->currentText())
                                      : combo->currentText().toUtf8().toStdString();
   SANE_Word word = 0;
   std::vector<char> buffer;

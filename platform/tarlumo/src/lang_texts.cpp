@@ -213,6 +213,7 @@ const lang_text g_texts[] = {
     {3059, {"较强", "較強", "Stronger", "Mạnh hơn"}},
     {3060, {"上传图片并停止", "上傳圖片並停止", "Keep the image and stop", "Giữ ảnh và dừng"}},
     {3061, {"丢弃图片并停止", "丟棄圖片並停止", "Discard the image and stop", "Bỏ ảnh và dừng"}},
+    {3062, {"上传图像并校验", "上傳影像並校驗", "Keep image and check", "Giữ ảnh và kiểm tra"}},
 
     // option groups
     {4001, {"基本设置", "基本設定", "Basic settings", "Cài đặt cơ bản"}},

@@ -37,6 +37,16 @@ int word_id_of(const std::string& default_text) {
   return it == ids.end() ? -1 : it->second;
 }
 
+std::string english_text_of(const std::string& default_text) {
+  const int id = word_id_of(default_text);
+  if (id < 0) return default_text;
+  for (size_t i = 0; i < tarlumo::g_text_count; ++i) {
+    const tarlumo::lang_text& row = tarlumo::g_texts[i];
+    if (row.id == id) return row.text[tarlumo::LANG_EN] ? row.text[tarlumo::LANG_EN] : default_text;
+  }
+  return default_text;
+}
+
 std::string to_default_text(const std::string& text) { return to_default_language(text.c_str(), nullptr); }
 
 std::string language_of_code_page(int code_page) {

@@ -11,6 +11,10 @@ namespace wexadriver {
 // language the user chose.
 int word_id_of(const std::string& default_text);
 
+// The English text of a text in the default language, or the text itself when the pack has none.
+// Choices go out with it as well: their name at the SANE interface, the same in every language.
+std::string english_text_of(const std::string& default_text);
+
 // A choice text a front end handed in, which is in the current language (or already in the
 // default one), turned into the default language the driver keeps its values in.
 std::string to_default_text(const std::string& text);

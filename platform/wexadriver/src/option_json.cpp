@@ -96,6 +96,14 @@ std::string option_description(const OptionValues& values, int index) {
   add_value(o, "default", *def, dflt);
   cJSON_AddNumberToObject(o, "size", def->size);
   if (cJSON* r = make_range(*def, values)) cJSON_AddItemToObject(o, "range", r);
+  if (def->type == OptionType::String && !def->text_list.empty()) {
+    // Beside the choices in the user's language, their English names: what front ends and scripts
+    // name them by, whatever the language.
+    cJSON* names = cJSON_CreateArray();
+    for (const std::string& t : def->text_list)
+      cJSON_AddItemToArray(names, cJSON_CreateString(english_text_of(t).c_str()));
+    cJSON_AddItemToObject(o, "range-en", names);
+  }
   cJSON_AddBoolToObject(o, "auto", def->can_auto);
   cJSON_AddBoolToObject(o, "readonly", def->read_only);
   cJSON_AddStringToObject(o, "cat", def->advanced ? "advanced" : "base");

@@ -94,10 +94,22 @@ TEST_F(DriverOptionJson, EveryOptionIsOneJsonObjectWithTheKeysTheBackendReads) {
         ASSERT_TRUE(cJSON_IsArray(range));
         bool cur_listed = false, def_listed = false;
         const cJSON* e;
+        // Each choice has its English name at the same position; a name the pack leaves in
+        // Chinese would change the value front ends see from one language to the next.
+        const cJSON* names = cJSON_GetObjectItemCaseSensitive(o.get(), "range-en");
+        ASSERT_TRUE(cJSON_IsArray(names));
+        ASSERT_EQ(cJSON_GetArraySize(names), cJSON_GetArraySize(range));
+        int at = 0;
         cJSON_ArrayForEach(e, range) {
-          // The one choice the language pack has no word for goes out as its text.
-          ASSERT_TRUE(cJSON_IsNumber(e) || (cJSON_IsString(e) && word_text(e) == "上传图像并校验"))
-              << "every other choice is a word id";
+          ASSERT_TRUE(cJSON_IsNumber(e)) << "every choice is a word id";
+          const cJSON* english = cJSON_GetArrayItem(names, at++);
+          ASSERT_TRUE(cJSON_IsString(english));
+          const std::string en = english->valuestring;
+          if (std::string(name) != "language") {
+            EXPECT_TRUE(std::all_of(en.begin(), en.end(), [](char c) { return c >= 0; }) ||
+                        en.find("°") != std::string::npos)
+                << name << ": '" << en << "' is no English name";
+          }
           const std::string entry = word_text(e);
           ASSERT_FALSE(entry.empty());
           EXPECT_LT(static_cast<int>(entry.size()), size) << "entries fit the size with their NUL";

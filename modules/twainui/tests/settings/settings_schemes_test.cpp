@@ -180,10 +180,10 @@ TEST_F(SettingsTest, OkOnTheDefaultSchemeSavesItAndReopeningShowsTheCurrentSchem
   ASSERT_TRUE(waitFor([this] { return dialog_.isNull(); }));
   EXPECT_EQ(cfg_->get_current_scheme_name(), "Office");
   zt_settingdialog::apply_scheme(handle_, &api_, nullptr);
-  EXPECT_EQ(getText("page"), "双面");
+  EXPECT_EQ(getText("page"), "Duplex");
   twainui_test::Held<gb::sane_config_schm> current(cfg_->get_scheme());
   zt_settingdialog::apply_scheme(handle_, &api_, current.get());
-  EXPECT_EQ(getText("page"), "单面");
+  EXPECT_EQ(getText("page"), "Simplex");
   dialog = openDialog();
   EXPECT_EQ(schemeBox(dialog)->currentText(), QString("Office"));
   EXPECT_EQ(widgetOf<QComboBox>("page")->currentText(), QString::fromUtf8("单面"));
@@ -213,7 +213,7 @@ TEST_F(SettingsTest, ApplyCurrentConfigWritesTheModelsCurrentScheme) {
   EXPECT_STREQ(name, "Office");
   delete[] name;
   EXPECT_EQ(getWord("brightness"), 77);
-  EXPECT_EQ(getText("page"), "单面");
+  EXPECT_EQ(getText("page"), "Simplex");  // stored in the default language's text
   EXPECT_EQ(getWord("is-split"), 1);
   const std::vector<std::string> sets = setOptionNames();
   ASSERT_FALSE(sets.empty());
@@ -264,6 +264,76 @@ TEST_F(SettingsTest, TokenIsNeverWrittenIntoASchemeFile) {
   const std::string plain = cfg->to_text(false);
   EXPECT_EQ(plain.find("token"), std::string::npos);
   EXPECT_EQ(plain.find(gb::sane_config_schm::to_hex_letter("secret-token", 12)), std::string::npos);
+}
+
+}  // namespace
+}  // namespace settings_test
+
+namespace settings_test {
+namespace {
+
+// Schemes written before the backend named its choices alike in every language hold the choice in
+// the default language or in the language then shown; they load in any language and are written
+// back by the choice's name.
+TEST_F(SettingsTest, SchemesWithOldTranslatedValuesLoadAndAreWrittenByName) {
+  const struct {
+    int code_page;  // the language shown while the scheme is applied
+    const char* page;
+    const char* double_feed;
+  } cases[] = {
+      {LANG_CODE_PAGE_ZH_CN, "单面", "上传图像并校验"},
+      {LANG_CODE_PAGE_EN, "单面", "上传图像并校验"},
+      {LANG_CODE_PAGE_EN, "單面", "上傳影像並校驗"},
+      {LANG_CODE_PAGE_ZH_TW, "Một mặt", "Giữ ảnh và kiểm tra"},
+      {LANG_CODE_PAGE_VI, "Simplex", "Keep image and check"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.code_page) + " " + c.page + " " + c.double_feed);
+    lang_set_code_page(c.code_page);
+    zt_settingdialog::apply_scheme(handle_, &api_, nullptr);
+    ASSERT_EQ(getText("page"), "Duplex");
+    twainui_test::Held<gb::sane_config_schm> s(new gb::sane_config_schm());
+    s->set_value("page", c.page, strlen(c.page));
+    s->set_value("double-feed", c.double_feed, strlen(c.double_feed));
+    zt_settingdialog::apply_scheme(handle_, &api_, s.get());
+    EXPECT_EQ(getText("page"), "Simplex");
+    EXPECT_EQ(getText("double-feed"), "Keep image and check");
+    std::string stored;
+    ASSERT_TRUE(s->get_config("page", stored));
+    EXPECT_EQ(stored, "Simplex");
+    ASSERT_TRUE(s->get_config("double-feed", stored));
+    EXPECT_EQ(stored, "Keep image and check");
+  }
+}
+
+// The dialog shows the device's names in the user's language through the library's translations,
+// and a choice made there reaches the device by its name.
+TEST_F(SettingsTest, ChoicesAreShownInTheUsersLanguage) {
+  const struct {
+    int code_page;
+    const char* check;  // how "Keep image and check" is shown
+    const char* letter;
+  } cases[] = {
+      {LANG_CODE_PAGE_ZH_CN, "上传图像并校验", "Letter横向"},
+      {LANG_CODE_PAGE_ZH_TW, "上傳影像並校驗", "Letter橫向"},
+      {LANG_CODE_PAGE_EN, "Keep image and check", "Letter landscape"},
+      {LANG_CODE_PAGE_VI, "Giữ ảnh và kiểm tra", "Letter ngang"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code_page);
+    lang_set_code_page(c.code_page);
+    openDialog();
+    QComboBox* handling = widgetOf<QComboBox>("double-feed");
+    ASSERT_NE(handling, nullptr);
+    EXPECT_GE(handling->findText(QString::fromUtf8(c.check)), 0);
+    handling->setCurrentText(QString::fromUtf8(c.check));
+    EXPECT_EQ(getText("double-feed"), "Keep image and check");
+    QComboBox* paper = widgetOf<QComboBox>("paper");
+    paper->setCurrentText(QString::fromUtf8(c.letter));
+    EXPECT_EQ(getText("paper"), "Letter landscape");
+    EXPECT_EQ(paper->currentText(), QString::fromUtf8(c.letter));
+    delete dialog_.data();
+  }
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ TEST_F(SettingsTest, EachWidgetKindWritesItsOptionToTheDriver) {
       {"is-split", [](SettingsTest* t) { t->widgetOf<QCheckBox>("is-split")->click(); },
        [](SettingsTest* t) { EXPECT_EQ(t->getWord("is-split"), 1); }},
       {"page", [](SettingsTest* t) { t->widgetOf<QComboBox>("page")->setCurrentText(QString::fromUtf8("单面")); },
-       [](SettingsTest* t) { EXPECT_EQ(t->getText("page"), "单面"); }},
+       [](SettingsTest* t) { EXPECT_EQ(t->getText("page"), "Simplex"); }},  // shown as 单面
       {"brightness", [](SettingsTest* t) { t->widgetOf<QSlider>("brightness")->setValue(100); },
        [](SettingsTest* t) {
          EXPECT_EQ(t->getWord("brightness"), 100);
@@ -129,7 +129,8 @@ TEST_F(SettingsTest, OtherRefusalsShowTheDevicesValueWithoutAMessage) {
        [](SettingsTest* t) { EXPECT_FALSE(t->widgetOf<QCheckBox>("is-split")->isChecked()); }},
       {"page", [](SettingsTest* t) { t->widgetOf<QComboBox>("page")->setCurrentText(QString::fromUtf8("单面")); },
        [](SettingsTest* t) {
-         EXPECT_EQ(t->widgetOf<QComboBox>("page")->currentText(), QString::fromUtf8(t->getText("page").c_str()));
+         EXPECT_EQ(t->getText("page"), "Duplex");
+         EXPECT_EQ(t->widgetOf<QComboBox>("page")->currentText(), QString::fromUtf8("双面"));
        }},
       {"brightness", [](SettingsTest* t) { t->widgetOf<QSlider>("brightness")->setValue(100); },
        [](SettingsTest* t) {

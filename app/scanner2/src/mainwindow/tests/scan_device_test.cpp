@@ -30,6 +30,7 @@
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/mainwindow_thumb.h"
 #include "mainwindow_test_util.h"
+#include "tarlumo.h"
 #include "ui_mainwindow.h"
 
 namespace {
@@ -170,7 +171,8 @@ void scanIntoCheckedDoubleFeed(const char* button, int pages) {
   mw_test::BoxAnswerer answerer(QMessageBox::No);
   MainWindow window("english", nullptr);
   if (!window.deviceUser()) GTEST_SKIP() << "the wexasane backend is not installed";
-  chooseDoubleFeedHandling(window, QString::fromUtf8("上传图像并校验"));
+  // The settings dialog shows the handling in the user's language.
+  chooseDoubleFeedHandling(window, QString::fromUtf8(from_default_language("上传图像并校验", nullptr)));
   if (::testing::Test::HasFatalFailure()) return;
   window.m_scan.m_scanCachePath = QString::fromStdString(app_test::freshFolder("Cache"));
   window.m_scan.m_scanType = MainWindow::ScanType_Acquire;
