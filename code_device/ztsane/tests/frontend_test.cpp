@@ -129,10 +129,11 @@ void touch(const std::vector<Held>& held) {
     if (k.desc->constraint_type == SANE_CONSTRAINT_STRING_LIST) {
       for (const SANE_String_Const* s = k.desc->constraint.string_list; *s; ++s)
         EXPECT_TRUE(**s && validUtf8(*s)) << k.name;
-    } else if (k.desc->constraint_type == SANE_CONSTRAINT_RANGE)
+    } else if (k.desc->constraint_type == SANE_CONSTRAINT_RANGE) {
       EXPECT_LE(k.desc->constraint.range->min, k.desc->constraint.range->max);
-    else if (k.desc->constraint_type == SANE_CONSTRAINT_WORD_LIST)
+    } else if (k.desc->constraint_type == SANE_CONSTRAINT_WORD_LIST) {
       EXPECT_GE(k.desc->constraint.word_list[0], 0);
+    }
   }
 }
 

@@ -47,7 +47,9 @@ QString writeScanPage(const QString& path, int seed) {
 void keep(const QImage& shot, const char* name) {
   EXPECT_FALSE(shot.isNull()) << name;
   const QByteArray dir = qgetenv("VIEW_SHOT_DIR");
-  if (!dir.isEmpty()) EXPECT_TRUE(shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(name))) << name;
+  if (!dir.isEmpty()) {
+    EXPECT_TRUE(shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(name))) << name;
+  }
 }
 
 QImage screenOr(QWidget& widget) {
