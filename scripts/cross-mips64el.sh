@@ -60,9 +60,11 @@ if [[ ! -f $SYSROOT/.wexa-sysroot-$stamp ]]; then
   mv "$SYSROOT.new" "$SYSROOT"
 fi
 
+source "$ROOT/scripts/compiler-cache.sh"
+
 # ---- build-time tools, built natively ----
 HOST="$OUT/host-tools"
-cmake -S "$ROOT" -B "$HOST" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWEXA_TESTS=OFF > "$OUT/host-tools.log"
+cmake -S "$ROOT" -B "$HOST" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWEXA_TESTS=OFF "${CACHE_ARGS[@]}" > "$OUT/host-tools.log"
 cmake --build "$HOST" -j "$JOBS" --target wexa_host_tools >> "$OUT/host-tools.log"
 
 # ---- the cross build ----
@@ -70,7 +72,7 @@ BUILD="$OUT/build"
 start=$(date +%s)
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mips64el-toolchain.cmake" -DWEXA_MIPS_SYSROOT="$SYSROOT" \
-  -DWEXA_HOST_TOOLS_DIR="$HOST" -DWEXA_TESTS=ON
+  -DWEXA_HOST_TOOLS_DIR="$HOST" -DWEXA_TESTS=ON "${CACHE_ARGS[@]}"
 cmake --build "$BUILD" -j "$JOBS"
 echo "cross-mips64el: build took $(( $(date +%s) - start )) s"
 

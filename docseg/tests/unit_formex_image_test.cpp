@@ -32,9 +32,13 @@ TEST(FormexImage, EraseCases) {
     for (int x = 0; x < 64; ++x) cleared += !(bits[8 + x / 8] & (0x80 >> (x % 8)));
     EXPECT_EQ(c.clearedPixelsRow1, cleared);
     for (int b : c.clearedBytes) {
-      if (c.y0 == c.y1) EXPECT_EQ(0, bits[8 + b]) << b;
+      if (c.y0 == c.y1) {
+        EXPECT_EQ(0, bits[8 + b]) << b;
+      }
     }
-    if (c.y1 > c.y0) EXPECT_EQ(0xfb, bits[1]);  // 13 % 8 = 5: mask 0xfb
+    if (c.y1 > c.y0) {
+      EXPECT_EQ(0xfb, bits[1]);  // 13 % 8 = 5: mask 0xfb
+    }
   }
 }
 

@@ -170,7 +170,9 @@ TEST(CutLargeCNC, Mode1DropsCollectedRulesThatMeetATable) {
     // The frame's top and bottom and the table's lower rule as the frame's search saw it; in
     // mode 1 only the bottom, which lies below the table.
     EXPECT_EQ(mode == 1 ? 1 : 3, run.HRules.nSize) << mode;
-    if (mode == 1 && run.HRules.nSize == 1) EXPECT_GE(run.HRules.At(0)->rect.top, 790);
+    if (mode == 1 && run.HRules.nSize == 1) {
+      EXPECT_GE(run.HRules.At(0)->rect.top, 790);
+    }
   }
 }
 
@@ -248,7 +250,9 @@ TEST(CutLargeCNC, EveryAllocationFailedInTurn) {
         break;
       }
       EXPECT_TRUE(r == 0 || r == (int)DOCSEG_FAILED) << "allocation " << n << " gave " << r;
-      if (r == 0) EXPECT_EQ(normal, Summary(run)) << "allocation " << n;
+      if (r == 0) {
+        EXPECT_EQ(normal, Summary(run)) << "allocation " << n;
+      }
     }
   }
 }

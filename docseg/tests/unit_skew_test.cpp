@@ -228,8 +228,12 @@ TEST(SkewExport, Arguments) {
     const int r = skew(c.bits ? pg.bits.data() : nullptr, nullptr, c.w, c.h, c.dpi, c.run ? &run : nullptr,
                        c.rise ? &rise : nullptr, c.third ? &third : nullptr);
     EXPECT_EQ(0x0FFFFFFE, r) << c.w << "x" << c.h << " dpi " << c.dpi;
-    if (c.run) EXPECT_EQ(2000, run);
-    if (c.rise) EXPECT_EQ(0, rise);
+    if (c.run) {
+      EXPECT_EQ(2000, run);
+    }
+    if (c.rise) {
+      EXPECT_EQ(0, rise);
+    }
     EXPECT_EQ(7, third);
   }
 }

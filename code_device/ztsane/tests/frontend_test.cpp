@@ -104,20 +104,36 @@ class Frontend : public ::testing::Test {
   bool inited_ = false;
 };
 
+bool validUtf8(const char* text) {
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;) {
+    const int follow = *p < 0x80 ? 0 : (*p >> 5) == 6 ? 1 : (*p >> 4) == 14 ? 2 : (*p >> 3) == 30 ? 3 : -1;
+    if (follow < 0) return false;
+    ++p;
+    for (int i = 0; i < follow; ++i, ++p)
+      if ((*p >> 6) != 2) return false;
+  }
+  return true;
+}
+
 // Reads every field a front end looks at; a descriptor freed behind the front end's back shows
 // under AddressSanitizer here.
 void touch(const std::vector<Held>& held) {
   for (const Held& k : held) {
     ASSERT_NE(k.desc->name, nullptr);
     EXPECT_EQ(k.name, k.desc->name);
-    if (k.desc->title) EXPECT_GE(strlen(k.desc->title), 0u);
-    if (k.desc->desc) EXPECT_GE(strlen(k.desc->desc), 0u);
-    if (k.desc->constraint_type == SANE_CONSTRAINT_STRING_LIST)
-      for (const SANE_String_Const* s = k.desc->constraint.string_list; *s; ++s) EXPECT_GE(strlen(*s), 0u);
-    else if (k.desc->constraint_type == SANE_CONSTRAINT_RANGE)
+    // A front end prints the title and the choices: they are there, and readable UTF-8 text.
+    EXPECT_TRUE(k.desc->title && *k.desc->title && validUtf8(k.desc->title)) << k.name;
+    if (k.desc->desc) {
+      EXPECT_TRUE(validUtf8(k.desc->desc)) << k.name;
+    }
+    if (k.desc->constraint_type == SANE_CONSTRAINT_STRING_LIST) {
+      for (const SANE_String_Const* s = k.desc->constraint.string_list; *s; ++s)
+        EXPECT_TRUE(**s && validUtf8(*s)) << k.name;
+    } else if (k.desc->constraint_type == SANE_CONSTRAINT_RANGE) {
       EXPECT_LE(k.desc->constraint.range->min, k.desc->constraint.range->max);
-    else if (k.desc->constraint_type == SANE_CONSTRAINT_WORD_LIST)
+    } else if (k.desc->constraint_type == SANE_CONSTRAINT_WORD_LIST) {
       EXPECT_GE(k.desc->constraint.word_list[0], 0);
+    }
   }
 }
 

@@ -52,17 +52,43 @@ write() {
   mv -f "$tmp" "$2"
 }
 
+# Nothing installed may look into a build folder: a run path there is searched before the loader's
+# folders, so every rebuild (or a half-built tree) would change what each SANE front end loads. The
+# build's run paths are relative to each library's own folder ($ORIGIN), which installed means the
+# folder it is installed in.
+relative_runpath() {
+  local entry
+  for entry in $(readelf -d "$1" | sed -n 's/.*(\(RUNPATH\|RPATH\)).*\[\(.*\)\]/\2/p' | tr ':' ' '); do
+    if [[ $entry != '$ORIGIN'* ]]; then
+      echo "install-backend: $1 has the run path $entry; configure the build with CMAKE_BUILD_RPATH_USE_ORIGIN" >&2
+      return 1
+    fi
+  done
+}
+
 mkdir -p "$sane_dir" "$deps_dir" /etc/sane.d/dll.d /etc/ld.so.conf.d
 
 # Every library of the build that the backend needs, directly or through another one of them.
 queue=("$backend")
 declare -A seen=()
+relative_runpath "$backend"
+# The simulated driver loads the image-file library only when documents are fed; it goes with the
+# rest, with what it needs.
+for on_demand in libWexaImgFmt.so.1; do
+  if [[ -e $lib/$on_demand ]]; then
+    seen[$on_demand]=1
+    relative_runpath "$lib/$on_demand"
+    put "$lib/$on_demand" "$deps_dir/$on_demand"
+    queue+=("$lib/$on_demand")
+  fi
+done
 while [[ ${#queue[@]} -gt 0 ]]; do
   current=${queue[0]}
   queue=("${queue[@]:1}")
   for needed in $(readelf -d "$current" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
     if [[ -e $lib/$needed && -z ${seen[$needed]:-} ]]; then
       seen[$needed]=1
+      relative_runpath "$lib/$needed"
       put "$lib/$needed" "$deps_dir/$needed"
       queue+=("$lib/$needed")
     fi
@@ -72,6 +98,7 @@ done
 # The image-file library reads PDF pages through a helper program that it starts from its own
 # folder, so the helper goes where the library goes.
 if [[ -n ${seen[libWexaImgFmt.so.1]:-} && -x $lib/wexa-pdf-pages ]]; then
+  relative_runpath "$lib/wexa-pdf-pages"
   put "$lib/wexa-pdf-pages" "$deps_dir/wexa-pdf-pages"
   chmod 0755 "$deps_dir/wexa-pdf-pages"
 fi

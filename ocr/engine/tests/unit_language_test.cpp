@@ -139,7 +139,9 @@ TEST_F(Languages, FailedWesternStartChangesNothing) {
     MVOCR_ExitEngine(handle_);
     ResetEng20Double();
     ASSERT_EQ(0, MVOCR_InitializeEngine(&handle_, nullptr));
-    if (!c.before.empty()) ASSERT_EQ(0, MVOCR_SetActiveLanguage(handle_, c.before.data()));
+    if (!c.before.empty()) {
+      ASSERT_EQ(0, MVOCR_SetActiveLanguage(handle_, c.before.data()));
+    }
     TGlobalData* running = engine()->pWesternEngine;
     TheEng20Double().initResult = -1007;
     EXPECT_EQ(-1007, MVOCR_SetActiveLanguage(handle_, c.list.data()));

@@ -24,6 +24,9 @@ if(FREETYPE_FOUND AND TARGET Eigen3::Eigen AND MKMODELS_HARFBUZZ_FOUND)
   # The committed Western tables read glyphs of held-out faces.
   wexa_add_gtest(mkmodels_western_recognition_tests tests/western_recognition_test.cpp
                  LIBS ocrcore_static mkmodels_common)
+else()
+  wexa_left_out("the model trainers (mkmodels train, mkmp30) and mkmodels_western_recognition_tests"
+                FREETYPE_FOUND libfreetype-dev Eigen3_FOUND libeigen3-dev MKMODELS_HARFBUZZ_FOUND libharfbuzz-dev)
 endif()
 
 # The committed trained tables match the report's checksums and keep their invariants.
@@ -37,6 +40,8 @@ endif()
 # packages (fonts-arphic-uming).
 if(FREETYPE_FOUND)
   wexa_add_gtest(mkmodels_trained_recognition_tests tests/trained_recognition_test.cpp LIBS ocrcore_static Freetype::Freetype)
+else()
+  wexa_left_out("mkmodels_trained_recognition_tests" FREETYPE_FOUND libfreetype-dev)
 endif()
 
 # The committed Western tables match their report's checksums and keep their invariants.

@@ -42,7 +42,9 @@ class MvOcrSdkTest : public ::testing::Test {
   std::string savePage(const std::string& name, unsigned type, int pages = 1) {
     const std::string path = dir_ + "/" + name;
     ZtImgFmtWriter__* writer = nullptr;
-    if (pages > 1) EXPECT_EQ(ZtImgFmt_OpenImageWriter(path.c_str(), 0, &writer), 0u);
+    if (pages > 1) {
+      EXPECT_EQ(ZtImgFmt_OpenImageWriter(path.c_str(), 0, &writer), 0u);
+    }
     for (int i = 0; i < pages; ++i) {
       ZtImage page = nullptr;
       EXPECT_EQ(ZtBase_CreateImage(620, 877, type, ZTBASE_IMGORIGIN_TOP, &page), 0u);
@@ -57,7 +59,9 @@ class MvOcrSdkTest : public ::testing::Test {
       else EXPECT_EQ(ZtImgFmt_SaveImage(page, 0, &options, path.c_str()), 0u);
       ZtBase_DestroyImage(page);
     }
-    if (writer) EXPECT_EQ(ZtImgFmt_CloseImageWriter(writer), 0u);
+    if (writer) {
+      EXPECT_EQ(ZtImgFmt_CloseImageWriter(writer), 0u);
+    }
     return path;
   }
 
@@ -111,7 +115,9 @@ TEST_F(MvOcrSdkTest, PagesOfEveryKindAreReadIntoTheDestination) {
     char* answer = nullptr;
     int length = -1;
     EXPECT_EQ(MVOCR_RecognizeFile2Str(source.c_str(), engine_, &answer, &length), MVOCR_SDK_OK) << source;
-    if (answer) EXPECT_EQ(std::string(answer).find_first_not_of('\n'), std::string::npos) << source;
+    if (answer) {
+      EXPECT_EQ(std::string(answer).find_first_not_of('\n'), std::string::npos) << source;
+    }
     MVOCR_FreeStrRst(&answer);
   }
   // The OFD's page images passed through a folder of their own inside the work folder, now gone.

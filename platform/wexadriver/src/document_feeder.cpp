@@ -2,10 +2,12 @@
 #include "document_feeder.h"
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <strings.h>
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "ZtImgFmt.h"
 
@@ -22,23 +24,72 @@ bool is_page_file(const std::string& name) {
   return false;
 }
 
+// The image-file library (and through it the PDF, OFD and TIFF libraries) is loaded only when
+// documents are fed: listing or opening the scanner, and scanning drawn pages, load none of it.
+struct ImgFmtApi {
+  decltype(&ZtImgFmt_OpenImageReader) open = nullptr;
+  decltype(&ZtImgFmt_GetImagePageCount) page_count = nullptr;
+  decltype(&ZtImgFmt_LoadImageFromReader) load = nullptr;
+  decltype(&ZtImgFmt_CloseImageReader) close = nullptr;
+  decltype(&ZtBase_DestroyImage) destroy_image = nullptr;
+  decltype(&ZtBase_GetImageInfo) image_info = nullptr;
+  decltype(&ZtBase_GetImageData) image_data = nullptr;
+};
+
+template <typename F>
+bool bind(void* library, const char* name, F* function) {
+  *function = reinterpret_cast<F>(dlsym(library, name));
+  return *function != nullptr;
+}
+
+// Null, with `error` saying why, when the library or one of its entry points cannot be had. Loaded
+// once and kept for the life of the process.
+const ImgFmtApi* img_fmt(std::string* error) {
+  static std::once_flag once;
+  static ImgFmtApi api;
+  static bool bound = false;
+  static std::string failure;
+  std::call_once(once, [] {
+    void* library = dlopen("libWexaImgFmt.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+      const char* why = dlerror();
+      failure = std::string("the image-file library cannot be loaded: ") + (why ? why : "libWexaImgFmt.so.1");
+      return;
+    }
+    bound = bind(library, "ZtImgFmt_OpenImageReader", &api.open) &&
+            bind(library, "ZtImgFmt_GetImagePageCount", &api.page_count) &&
+            bind(library, "ZtImgFmt_LoadImageFromReader", &api.load) &&
+            bind(library, "ZtImgFmt_CloseImageReader", &api.close) &&
+            bind(library, "ZtBase_DestroyImage", &api.destroy_image) &&
+            bind(library, "ZtBase_GetImageInfo", &api.image_info) &&
+            bind(library, "ZtBase_GetImageData", &api.image_data);
+    if (!bound) failure = "the image-file library lacks an entry point";
+  });
+  if (!bound && error) *error = failure;
+  return bound ? &api : nullptr;
+}
+
 struct ReaderHolder {
+  const ImgFmtApi& api;
   ZtImgFmtReader__* reader = nullptr;
   ~ReaderHolder() {
-    if (reader) ZtImgFmt_CloseImageReader(reader);
+    if (reader) api.close(reader);
   }
 };
 
 struct ImageHolder {
+  const ImgFmtApi& api;
   ZtImage image = nullptr;
   ~ImageHolder() {
-    if (image) ZtBase_DestroyImage(image);
+    if (image) api.destroy_image(image);
   }
 };
 
 }  // namespace
 
 std::shared_ptr<const DocumentStack> DocumentStack::load(const std::string& folder, std::string& error) {
+  const ImgFmtApi* api = img_fmt(&error);
+  if (!api) return nullptr;
   DIR* dir = opendir(folder.c_str());
   if (!dir) {
     error = "documents folder cannot be read: " + folder;
@@ -52,10 +103,10 @@ std::shared_ptr<const DocumentStack> DocumentStack::load(const std::string& fold
   auto stack = std::make_shared<DocumentStack>();
   for (const std::string& name : names) {
     const std::string path = folder + "/" + name;
-    ReaderHolder file;
+    ReaderHolder file{*api};
     ZtUInt count = 0;
-    if (ZtImgFmt_OpenImageReader(path.c_str(), 0, &file.reader) != ZTBASE_ERR_OK || !file.reader ||
-        ZtImgFmt_GetImagePageCount(file.reader, &count) != ZTBASE_ERR_OK) {
+    if (api->open(path.c_str(), 0, &file.reader) != ZTBASE_ERR_OK || !file.reader ||
+        api->page_count(file.reader, &count) != ZTBASE_ERR_OK) {
       error += (error.empty() ? "" : "; ") + ("not a page file: " + name);
       continue;
     }
@@ -73,18 +124,19 @@ bool DocumentStack::render_side(const FrameSettings& s, int index, int width, in
   for (int y = 0; y < height; ++y) std::memset(dst + static_cast<size_t>(y) * stride, 255, static_cast<size_t>(width) * channels);
   if (index < 0 || index >= pages()) return true;
   const Page& page = pages_[static_cast<size_t>(index)];
-  ReaderHolder file;
-  ImageHolder picture;
+  const ImgFmtApi* api = img_fmt(nullptr);  // bound when the stack was loaded
+  if (!api) return false;
+  ReaderHolder file{*api};
+  ImageHolder picture{*api};
   const ZtUInt type = channels == 3 ? ZTBASE_IMGTYPE_RGB : ZTBASE_IMGTYPE_GRAY;
-  if (ZtImgFmt_OpenImageReader(page.path.c_str(), 0, &file.reader) != ZTBASE_ERR_OK || !file.reader ||
-      ZtImgFmt_LoadImageFromReader(file.reader, page.index, nullptr, type, ZTBASE_IMGORIGIN_TOP, &picture.image) !=
-          ZTBASE_ERR_OK ||
+  if (api->open(page.path.c_str(), 0, &file.reader) != ZTBASE_ERR_OK || !file.reader ||
+      api->load(file.reader, page.index, nullptr, type, ZTBASE_IMGORIGIN_TOP, &picture.image) != ZTBASE_ERR_OK ||
       !picture.image)
     return false;
   ZtImageInfo info;
   ZtByte* data = nullptr;
-  if (ZtBase_GetImageInfo(picture.image, &info) != ZTBASE_ERR_OK ||
-      ZtBase_GetImageData(picture.image, &data) != ZTBASE_ERR_OK || info.width == 0 || info.height == 0)
+  if (api->image_info(picture.image, &info) != ZTBASE_ERR_OK || api->image_data(picture.image, &data) != ZTBASE_ERR_OK ||
+      info.width == 0 || info.height == 0)
     return false;
 
   // The page fills the paper, its proportions kept, centred; the frame is the scan area of it.

@@ -325,6 +325,10 @@ void MainWindow::reportDeviceProperties() {
 
 void MainWindow::connectDeviceUser() {
   connect(m_devUser, &DeviceUser::newImage, this, &MainWindow::on_newImage, Qt::DirectConnection);
+  // The question about a page waits, on the scan thread, for the pages written behind the scan: their
+  // announcements are queued to the GUI thread before it, so every earlier page is listed and shown
+  // before the user is asked about the next one.
+  connect(m_devUser, &DeviceUser::abnormalImage, this, &MainWindow::drainPageQueue, Qt::DirectConnection);
   connect(m_devUser, &DeviceUser::abnormalImage, this, &MainWindow::on_abnormalImage, Qt::BlockingQueuedConnection);
   connect(m_devUser, &DeviceUser::scanWorkingEvent, this, &MainWindow::openPageQueue, Qt::DirectConnection);
   connect(m_devUser, &DeviceUser::scanWorkingEvent, this, &MainWindow::on_scanWorkingEvent, Qt::QueuedConnection);
@@ -334,6 +338,7 @@ void MainWindow::connectDeviceUser() {
 
 void MainWindow::disconnectDeviceUser() {
   disconnect(m_devUser, &DeviceUser::newImage, this, &MainWindow::on_newImage);
+  disconnect(m_devUser, &DeviceUser::abnormalImage, this, &MainWindow::drainPageQueue);
   disconnect(m_devUser, &DeviceUser::abnormalImage, this, &MainWindow::on_abnormalImage);
   disconnect(m_devUser, &DeviceUser::scanWorkingEvent, this, &MainWindow::openPageQueue);
   disconnect(m_devUser, &DeviceUser::scanWorkingEvent, this, &MainWindow::on_scanWorkingEvent);

@@ -71,7 +71,9 @@ TEST_F(SettingsTest, EveryPageFitsTheDialogInEnglishAndChinese) {
     EXPECT_GE(dialog->width(), 740);
     // Nothing was changed: the notice that the settings differ from the default scheme stays hidden.
     for (QPushButton* b : dialog->findChildren<QPushButton*>())
-      if (b->text() == QCoreApplication::translate("zt_settingdialog", "Restore")) EXPECT_FALSE(b->isVisible());
+      if (b->text() == QCoreApplication::translate("zt_settingdialog", "Restore")) {
+        EXPECT_FALSE(b->isVisible());
+      }
     auto* tabs = dialog->findChild<QTabWidget*>();
     ASSERT_NE(tabs, nullptr);
     // A screen narrower than the texts need gets a dialog as wide as the screen with its frame (the
@@ -125,13 +127,16 @@ TEST_F(SettingsTest, DialogStaysOnTheScreenWithItsTextsWhole) {
       if (b->parentWidget() && qobject_cast<QGroupBox*>(b->parentWidget())) box = b;
     EXPECT_GE(box->width(), box->sizeHint().width()) << box->currentText().toStdString();
     for (QLabel* label : box->parentWidget()->findChildren<QLabel*>())
-      if (!label->wordWrap()) EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+      if (!label->wordWrap()) {
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+      }
     for (QPushButton* b : box->parentWidget()->findChildren<QPushButton*>())
       EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
     auto* tabs = dialog->findChild<QTabWidget*>();
     ASSERT_NE(tabs, nullptr);
-    if (dialog->frameGeometry().width() < room.width())
+    if (dialog->frameGeometry().width() < room.width()) {
       EXPECT_GE(tabs->tabBar()->width(), tabs->tabBar()->sizeHint().width());
+    }
     EXPECT_TRUE(dialog->grab().save(QString("%1/settings_screen_%2.png").arg(SETTINGS_SHOT_DIR, c.language)));
     delete dialog;
     QCoreApplication::removeTranslator(&translator);

@@ -267,7 +267,9 @@ TEST_F(SettingRequests, ScanNoticesDisableAndCloseTheDialog) {
     EXPECT_EQ(first_, std::vector<ui_result>{UI_RESULT_CLOSED});
     EXPECT_EQ(manager.settingUi(), nullptr);
     EXPECT_EQ(boxes.size(), c.boxes);
-    if (c.boxes && !boxes.empty()) EXPECT_EQ(boxes[0], QString::fromUtf8(c.text));
+    if (c.boxes && !boxes.empty()) {
+      EXPECT_EQ(boxes[0], QString::fromUtf8(c.text));
+    }
   }
 }
 

@@ -379,7 +379,9 @@ TEST(RowSegRendered, ColumnOfA4PageAt600DpiIsReadInPieces) {
          (int)CN_LINE_PIECE_MAX);
   EXPECT_GE(n, 64);
   EXPECT_GT(beyond, 0);
-  if (chain) EXPECT_EQ(n, chain->idx.bLineChars);
+  if (chain) {
+    EXPECT_EQ(n, chain->idx.bLineChars);
+  }
   FreeChainIdx(chain);
   free(work);
   FreeBLOCKLine(bl);

@@ -335,7 +335,9 @@ TEST(WholeDivide, ResultsAndTolerances) {
     EXPECT_EQ(k.result, res) << k.name;
     int n = 0;
     for (_rownode* r = out; r; r = r->next) n++;
-    if (res) EXPECT_EQ(k.runs, n) << k.name;
+    if (res) {
+      EXPECT_EQ(k.runs, n) << k.name;
+    }
     CRowDivide_FreeRow(out);
   }
 }

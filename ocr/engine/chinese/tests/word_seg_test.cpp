@@ -309,7 +309,9 @@ TEST(CharSegment, PairDistanceAnchorsAndLimits) {
     } else {
       EXPECT_FALSE(g.rules[i] == 795 && g.records[i].sWidth == 29) << c.pair;
     }
-    if (c.merged) EXPECT_EQ(f.Asked(line.a, line.a + 12), c.singleAsked) << c.pair;
+    if (c.merged) {
+      EXPECT_EQ(f.Asked(line.a, line.a + 12), c.singleAsked) << c.pair;
+    }
   }
 }
 
@@ -355,7 +357,9 @@ TEST(CharSegment, TwoWideRunCutAtEightyButNotEightyOne) {
     const int i = RecordAt(g, x);
     ASSERT_GE(i, 0);
     EXPECT_EQ(g.rules[i] == 703, d <= 80) << d;
-    if (d <= 80) EXPECT_EQ(g.records[i].sWidth, cut - x + 1);
+    if (d <= 80) {
+      EXPECT_EQ(g.records[i].sWidth, cut - x + 1);
+    }
   }
 }
 

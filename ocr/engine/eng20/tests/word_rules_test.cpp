@@ -111,7 +111,6 @@ TEST(Eng20WordRules, EnglishLetterFixes) {
   const char* fhe[] = {"f", "h", "e"};
   const char* tbe[] = {"t", "b", "e"};
   const char* Ths[] = {"T", "h", "s"};
-  const char* aeh[] = {"a", "e", "h"};
   const char* lm[] = {"l", "m", "p"};
   const char* S4[] = {"S5", "4"};
   std::vector<RuleCase> cases = {

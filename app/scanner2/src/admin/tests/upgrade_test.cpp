@@ -63,7 +63,9 @@ TEST(AdminUpgradeNames, VersionsSuffixesAndPaths) {
   for (const Case& c : cases) {
     const QString path = UpgradePackage::packagePath(folder, c.version, c.suffix);
     EXPECT_EQ(!path.isEmpty(), c.usable) << c.version << " " << c.suffix;
-    if (c.usable) EXPECT_EQ(path, QDir::cleanPath(folder) + "/" + c.version + "." + c.suffix);
+    if (c.usable) {
+      EXPECT_EQ(path, QDir::cleanPath(folder) + "/" + c.version + "." + c.suffix);
+    }
   }
   EXPECT_FALSE(UpgradePackage::isSafeVersion(QString(65, '1')));
   EXPECT_TRUE(UpgradePackage::isSafeVersion(QString(64, '1')));

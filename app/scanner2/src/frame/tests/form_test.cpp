@@ -62,7 +62,9 @@ TEST_F(AppForm, ActionsInOrderWithIconsChecksAndNoShortcuts) {
     QAction* action = window_.findChild<QAction*>(name);
     ASSERT_TRUE(action);
     EXPECT_EQ(!action->icon().isNull(), withIcon.contains(name)) << name;
-    if (withIcon.contains(name)) EXPECT_FALSE(action->icon().pixmap(24).isNull()) << name;
+    if (withIcon.contains(name)) {
+      EXPECT_FALSE(action->icon().pixmap(24).isNull()) << name;
+    }
   }
   const QImage close = ui_.act_closeFile->icon().pixmap(24).toImage();
   EXPECT_EQ(ui_.act_closeAll->icon().pixmap(24).toImage(), close);

@@ -43,8 +43,8 @@ TEST(AppVersionDll, TheFullStandInBindsFromTheProgramsFolder) {
   app_test::writeFile(folder + "list.txt",
                       "current|4.52.1\nversion|4.53.0|New scan modes\\nFaster OCR|file://" + folder +
                           "pkg.bin|d41d8cd98f00b204e9800998ecf8427e\nversion|4.52.9|Old|file:///x|00\n");
-  setenv("WEXA_VERSION_LIST", (folder + "list.txt").c_str(), 1);
-  setenv("WEXA_VERSION_OUTBOX", (folder + "outbox.txt").c_str(), 1);
+  const app_test::ScopedEnv listed("WEXA_VERSION_LIST", (folder + "list.txt").c_str());
+  const app_test::ScopedEnv outbox("WEXA_VERSION_OUTBOX", (folder + "outbox.txt").c_str());
 
   VersionDll dll;
   ASSERT_TRUE(dll.IsValid());

@@ -147,7 +147,9 @@ TEST_F(AppEdit, FourRightTurnsRestoreThePagePixelForPixel) {
     EXPECT_EQ(shownInfo().width, c.width);
     // The side bar works on exactly the page shown.
     EXPECT_EQ(pixelsOf(window_->m_sideBar->workingCopy()), pixelsOf(shown()));
-    if (c.width == 61) EXPECT_EQ(pixelsOf(shown()), before);
+    if (c.width == 61) {
+      EXPECT_EQ(pixelsOf(shown()), before);
+    }
   }
   window_->showCurrentPage();
   ZtUInt x = 0, y = 0;

@@ -195,7 +195,9 @@ TEST_F(AppMainWindow, EnterOnTheCloseQuestionKeepsUnsavedPictures) {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box) return;
       asked = true;
-      if (c.modified) EXPECT_EQ(box->standardButton(box->defaultButton()), QMessageBox::No);
+      if (c.modified) {
+        EXPECT_EQ(box->standardButton(box->defaultButton()), QMessageBox::No);
+      }
       QTest::keyClick(box, Qt::Key_Return);
     });
     enter.start();

@@ -205,12 +205,13 @@ TEST_F(AppMainWindowThumb, ScreenshotWithListedPages) {
   window_->resize(950, 720);
   window_->show();
   ASSERT_EQ(window_->imageThumb()->addItems(pages, true), 0u);
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < 1500) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  // The last page added becomes the current one once the list has told the window.
+  EXPECT_TRUE(mw_test::waitFor([this] { return window_->m_page.m_currIndex == 7; }, 10000))
+      << window_->m_page.m_currIndex;
   const QImage shot = window_->grab().toImage();
-  EXPECT_EQ(window_->m_page.m_currIndex, 7);
-  if (const char* dir = getenv("MW_SHOT_DIR")) EXPECT_TRUE(shot.save(QString(dir) + "/mainwindow_pages.png"));
+  if (const char* dir = getenv("MW_SHOT_DIR")) {
+    EXPECT_TRUE(shot.save(QString(dir) + "/mainwindow_pages.png"));
+  }
 }
 
 }  // namespace

@@ -16,8 +16,10 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <chrono>
 #include <memory>
 #include <cstring>
+#include <thread>
 #include <iostream>
 
 #include "ZtImgFmt.h"
@@ -162,7 +164,8 @@ void chooseDoubleFeedHandling(MainWindow& window, const QString& handling) {
 // Sheet 2 of 3 is double-fed while the settings hand such sheets over for checking: the main
 // window's abnormal-page dialog shows the pair's front. Reserve keeps it, its back follows without a
 // question and the scan goes on to the last sheet; Discard ends the scan there, the two pages of
-// sheet 1 kept and the discarded page not stored.
+// sheet 1 kept and the discarded page not stored. The pages are written slowly behind the scan, so the
+// question would overtake the back of sheet 1 if it did not wait for the pages before it.
 void scanIntoCheckedDoubleFeed(const char* button, int pages) {
   for (const char* v : {"WEXA_SIM_PAPER_JAM_AT", "WEXA_SIM_COVER_OPEN"}) unsetenv(v);
   setenv("WEXA_SIM_SHEETS", "3", 1);
@@ -176,16 +179,23 @@ void scanIntoCheckedDoubleFeed(const char* button, int pages) {
   if (::testing::Test::HasFatalFailure()) return;
   window.m_scan.m_scanCachePath = QString::fromStdString(app_test::freshFolder("Cache"));
   window.m_scan.m_scanType = MainWindow::ScanType_Acquire;
+  window.m_scan.m_writePage = [](ZtImage image, const QString& fileName) -> ZtResult {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const ZtImgFmtSaveInfo options{100, 5, 0};
+    return ZtImgFmt_SaveImage(image, 0, &options, fileName.toUtf8().constData());
+  };
   QSignalSpy posted(&window, &MainWindow::post_new_image);
   QSignalSpy finished(window.deviceUser(), &DeviceUser::scanFinishEvent);
   int asked = 0;
   int postedWhenAsked = -1;
+  int listedWhenAsked = -1;
   QTimer answer;
   QObject::connect(&answer, &QTimer::timeout, [&] {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (!dialog || !dialog->inherits("Dialog_AbnormalImage") || !dialog->isVisible()) return;
     ++asked;
     postedWhenAsked = posted.count();
+    listedWhenAsked = thumbItemCount(window.imageThumb());
     EXPECT_EQ(dialog->parentWidget(), &window);
     if (asked == 1) mw_test::shoot(*dialog, "scan_abnormal_page.png");
     dialog->findChild<QPushButton*>(button)->click();
@@ -198,6 +208,7 @@ void scanIntoCheckedDoubleFeed(const char* button, int pages) {
   answer.stop();
   EXPECT_EQ(asked, 1) << "only the front of the double-fed sheet is asked about";
   EXPECT_EQ(postedWhenAsked, 2) << "the question comes after the pages of sheet 1";
+  EXPECT_EQ(listedWhenAsked, 2) << "the pages of sheet 1 are listed before the question";
   EXPECT_TRUE(answerer.texts.contains("This scan is complete. Do you want to continue scanning?"));
   EXPECT_EQ(posted.count(), pages);
   expectReadablePagesIn(window.m_scan.m_scanCachePath + window.runId() + "/", posted);

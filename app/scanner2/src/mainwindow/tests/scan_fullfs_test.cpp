@@ -185,7 +185,9 @@ void AppScanFullDisk::expectTheScanToStopAtTheFailedPage(bool queued) {
   ZtBase_DestroyImage(failed);
   EXPECT_FALSE(mw_test::shoot(*window_, "scan_disk_full_view.png").isNull());
   // The first page went through the queue when it could; the one that failed was written at once.
-  if (queued) EXPECT_GE(window_->m_scan.m_pageQueue->peakPending(), 1u);
+  if (queued) {
+    EXPECT_GE(window_->m_scan.m_pageQueue->peakPending(), 1u);
+  }
   window_->m_devUser = opened;
 }
 

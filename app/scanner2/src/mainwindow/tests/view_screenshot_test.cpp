@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTest>
@@ -46,7 +47,9 @@ QString writeScanPage(const QString& path, int seed) {
 void keep(const QImage& shot, const char* name) {
   EXPECT_FALSE(shot.isNull()) << name;
   const QByteArray dir = qgetenv("VIEW_SHOT_DIR");
-  if (!dir.isEmpty()) EXPECT_TRUE(shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(name))) << name;
+  if (!dir.isEmpty()) {
+    EXPECT_TRUE(shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(name))) << name;
+  }
 }
 
 QImage screenOr(QWidget& widget) {
@@ -78,18 +81,20 @@ TEST(AppViewScreenshot, SideBarAndFullScreen) {
     window.on_act_fitWindowSize_triggered();
     ASSERT_TRUE(window.m_sideBar->isVisible());
     window.on_m_pbtn_push_clicked();
-    QTest::qWait(900);  // the slide takes 600 ms
+    // The slide takes 600 ms; it ends with the side bar against the window's right edge.
+    EXPECT_TRUE(mw_test::waitFor([&] { return window.m_sideBar->x() == window.width() - window.m_sideBar->width(); },
+                                 10000))
+        << window.m_sideBar->x();
     // A brightness and contrast change previews on the page and enables OK.
     window.m_sideBar->findChild<QSpinBox*>("spin_brightness")->setValue(40);
     window.m_sideBar->findChild<QSpinBox*>("spin_contrast")->setValue(30);
-    QTest::qWait(200);
-    EXPECT_EQ(window.m_sideBar->x(), window.width() - window.m_sideBar->width());
+    EXPECT_TRUE(mw_test::waitFor([&] { return window.m_sideBar->findChild<QPushButton*>("pbtn_ok")->isEnabled(); }, 10000));
     keep(screenOr(window), "sidebar_open.png");
 
     window.m_page.m_isModified = false;
     window.m_dlgFullScreen = new Dialog_FullScreen(&window, files, 0, 0);
     window.hide();
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.m_dlgFullScreen));
     keep(screenOr(*window.m_dlgFullScreen), "fullscreen.png");
     emit window.m_dlgFullScreen->findChild<ZtImgView*>("view")->escape();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

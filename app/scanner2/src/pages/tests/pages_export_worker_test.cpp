@@ -270,7 +270,9 @@ TEST(PagesExportWorker, OcrDocumentFailureNamesTheLibrary) {
   ASSERT_EQ(texts.size(), 1);
   // The image-processing library that stands in here cannot recognise text yet.
   EXPECT_TRUE(texts[0] == "export succeed" || texts[0].startsWith("export failed: ")) << texts[0].toStdString();
-  if (texts[0] != "export succeed") EXPECT_TRUE(Listing(out).isEmpty());
+  if (texts[0] != "export succeed") {
+    EXPECT_TRUE(Listing(out).isEmpty());
+  }
 }
 
 }  // namespace

@@ -136,6 +136,9 @@ TEST_F(PagesFullScreen, KeysStepThroughFilesAndPages) {
 }
 
 TEST_F(PagesFullScreen, ButtonsFadeOneSecondAfterTheLastMoveOverFourSeconds) {
+  // Started before the dialog's own wait: while it reads less than a second, the fade cannot have begun.
+  QElapsedTimer sinceShown;
+  sinceShown.start();
   Dialog_FullScreen dialog(window_, files_, 0, 0);
   auto* panel = qobject_cast<QGraphicsOpacityEffect*>(dialog.findChild<QWidget*>("contrlWidget")->graphicsEffect());
   auto* exit = qobject_cast<QGraphicsOpacityEffect*>(button(dialog, "btn_exit")->graphicsEffect());
@@ -148,7 +151,9 @@ TEST_F(PagesFullScreen, ButtonsFadeOneSecondAfterTheLastMoveOverFourSeconds) {
     EXPECT_EQ(a->state(), QAbstractAnimation::Stopped);
   }
   QTest::qWait(700);
-  EXPECT_DOUBLE_EQ(exit->opacity(), 0.7);  // still waiting out the second
+  if (sinceShown.elapsed() < 1000) {
+    EXPECT_DOUBLE_EQ(exit->opacity(), 0.7);  // still waiting out the second
+  }
   // The fade starts after the second (later, never earlier, on a loaded machine).
   QElapsedTimer clock;
   clock.start();

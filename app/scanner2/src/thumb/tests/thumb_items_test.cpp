@@ -265,18 +265,20 @@ TEST(ThumbLoader, AnOfferedPageGivesTheFirstThumbnailOfItsFile) {
 }
 
 // While the test holds the items lock the loader stops at its next store; it may take one more name
-// first, so the test waits until the queue stands still. The queue then stays as the GUI thread leaves
-// it (the queue edits of refreshItem take only the queue lock).
-// Holds the loader at its store by taking the items lock, and waits until its queue stands still.
-// With names left the loader is held there (an empty queue would leave it waiting for names).
+// first. Every item without a thumbnail is either queued or the one name the loader holds: once one
+// such item is not queued, the loader has taken its last name and waits at the store, and the queue
+// stays as the GUI thread leaves it (the queue edits of refreshItem take only the queue lock). With
+// no name left the loader waits for names instead.
 struct HeldLoader {
   ZtLock__* lock;
   explicit HeldLoader(const ZtImgThumb& thumb) : lock(ZtImgThumbProbe::itemsLock(thumb)) {
     ZtBase_EnterLock(lock);
-    for (int still = 0; still < 30;) {
-      const int size = ZtImgThumbProbe::queue(thumb).size();
-      QThread::msleep(10);
-      still = ZtImgThumbProbe::queue(thumb).size() == size ? still + 1 : 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+      const int queued = ZtImgThumbProbe::queue(thumb).size();
+      if (queued == 0 || ZtImgThumbProbe::unloadedHeld(thumb) - queued >= 1 || clock.elapsed() > 30000) break;
+      QThread::yieldCurrentThread();
     }
   }
   HeldLoader(const HeldLoader&) = delete;

@@ -69,6 +69,12 @@ struct ZtImgThumbProbe {
     delete t.m_frontItems.at(index)->image;
     t.m_frontItems.at(index)->image = nullptr;
   }
+  // Items without a thumbnail; the caller holds the items lock.
+  static int unloadedHeld(const ZtImgThumb& t) {
+    int unloaded = 0;
+    for (const auto* item : t.m_frontItems) unloaded += item->image ? 0 : 1;
+    return unloaded;
+  }
   static QStringList queue(const ZtImgThumb& t) {
     ZtImgThumbLock lock(t.m_queueLock);
     QStringList names;

@@ -255,8 +255,12 @@ TEST(Eng20Pages, SpacingOfTruthCharactersReproducesTheWordGaps) {
         for (int dpi : kDpis) {
           SCOPED_TRACE(Name(font, size, dpi));
           TestPage page = Render(font, size, dpi);
-          if (s.name == std::string("italic")) EXPECT_TRUE(page.italic);
-          if (s.name == std::string("monospace")) EXPECT_TRUE(page.fixedPitch);
+          if (s.name == std::string("italic")) {
+            EXPECT_TRUE(page.italic);
+          }
+          if (s.name == std::string("monospace")) {
+            EXPECT_TRUE(page.fixedPitch);
+          }
           SpaceTruth(page, false, &first);
           SpaceTruth(page, true, &both);
         }
@@ -264,7 +268,9 @@ TEST(Eng20Pages, SpacingOfTruthCharactersReproducesTheWordGaps) {
     printf("%s: first pass %ld of %ld word gaps, %ld extra; with the trimmed pass %ld of %ld, %ld extra\n", s.name,
            first.found, first.gaps, first.extra, both.found, both.gaps, both.extra);
     // Italic descenders of p and f reach under the next word; the trimmed pass settles them.
-    if (s.name != std::string("italic")) EXPECT_GE((double)first.found / first.gaps, 0.98) << s.name;
+    if (s.name != std::string("italic")) {
+      EXPECT_GE((double)first.found / first.gaps, 0.98) << s.name;
+    }
     EXPECT_GE((double)both.found / both.gaps, 0.98) << s.name;
     EXPECT_LE((double)both.extra / both.gaps, 0.02) << s.name;
   }

@@ -120,7 +120,9 @@ TEST(Eng20Recognition, PinyinPageLeavesAsLetterAndMark) {
   ASSERT_NE(nullptr, regions);
   const std::string read = eng20pages::RegionsText(regions);
   for (char c : read)
-    if (c != '\n') EXPECT_GE((unsigned char)c, 32) << read;
+    if (c != '\n') {
+      EXPECT_GE((unsigned char)c, 32) << read;
+    }
   const double cer = eng20pages::CharErrorRate(written + " " + written, read);
   printf("CER %.2f %%\n%s\n", 100 * cer, read.c_str());
   EXPECT_LT(cer, 0.1) << read;
@@ -160,7 +162,9 @@ TEST(Eng20Drivers, PageCases) {
     _regioninfo* r = MV_ENG20_RECOGIMG_ENGSTR(e.g, page.bits.data(), page.width, page.height, &block, RecordProgress,
                                               CancelLater);
     EXPECT_EQ(c.result, r != nullptr);
-    if (r) EXPECT_EQ((int)page.lines.size(), CountLines(r));
+    if (r) {
+      EXPECT_EQ((int)page.lines.size(), CountLines(r));
+    }
     EXPECT_EQ(c.progress, g_progress);
     EXPECT_EQ(nullptr, e.g->progress);
     EXPECT_EQ(nullptr, e.g->cancel);

@@ -1,6 +1,7 @@
 // The third round's re-cut on rendered touching letters: each word of a small tracked page re-cut as one
 // suspect character, with a line of its block at every boundary between touching glyphs.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -14,10 +15,16 @@ namespace {
 using namespace eng20pages;
 
 TEST(ThirdRoundPages, ReCutHasALineAtEveryTouchingBoundary) {
+  const Face* termes = nullptr;
+  for (const Face& face : TouchingFaces())
+    if (std::string(face.name) == "TeX Gyre Termes") termes = &face;
+  ASSERT_NE(termes, nullptr) << "the touching set has no TeX Gyre Termes";
+  if (access(termes->file, R_OK) != 0)
+    GTEST_SKIP() << termes->file << " is not installed (fonts-texgyre, scripts/install-deps.sh)";
   TGlobalData* g = nullptr;
   ASSERT_EQ(MV_ENG20_Init(&g, ENG20LangList{{0, 0, 0}, 0}), 0);
-  for (const Face& face : TouchingFaces()) {
-    if (std::string(face.name) != "TeX Gyre Termes") continue;
+  {
+    const Face& face = *termes;
     RenderOptions o;
     o.fontFile = face.file;
     o.pointSize = 12;

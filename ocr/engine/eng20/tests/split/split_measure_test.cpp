@@ -186,7 +186,9 @@ TEST(Dots, AOrderStaysOffUnlessTheSwitchIsOn) {
     Dist_a_o(s.seg(), &p, 0, e.g);
     EXPECT_EQ(p.count, on ? 2 : 1);
     EXPECT_EQ(p.code[0], 'o');
-    if (on) EXPECT_EQ(p.code[1], 'a');
+    if (on) {
+      EXPECT_EQ(p.code[1], 'a');
+    }
   }
 }
 

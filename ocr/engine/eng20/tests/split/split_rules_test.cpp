@@ -286,7 +286,7 @@ TEST(LetterRules, RuleForA) {
                    e.Buffer(30, 24);
                    PermuteSeg_a(r.s.seg(), &r.piece, c.L, &r.cand, 1, lefts, e.buffer, e.g);
                  },
-                 {{0, 5, -1, 'c', partMeasure, partMeasure}});
+                 {{0, 5, -1, 'c', static_cast<uint16_t>(partMeasure), partMeasure}});
   }
 }
 
@@ -352,7 +352,9 @@ TEST(LetterRules, RuleForU) {
     EXPECT_EQ(PermuteSeg_u(r.s.seg(), &r.piece, 0, &r.cand, 1, lefts, &alt, &altIndex, e.g), c.result) << c.name;
     EXPECT_EQ(r.piece.measure, c.pieceAfter) << c.name;
     EXPECT_EQ(altIndex, c.altIndex) << c.name;
-    if (c.altIndex == 0) EXPECT_EQ(alt.code[0], 'u') << c.name;
+    if (c.altIndex == 0) {
+      EXPECT_EQ(alt.code[0], 'u') << c.name;
+    }
     free(alt.markList);
   }
   // A poorly read upright 'u' whose left cut begins in its bottom quarter is refused, and reports 0.
@@ -398,7 +400,9 @@ TEST(LetterRules, RuleForD) {
     const int n = c.cand ? 1 : 0;
     EXPECT_EQ(PermuteSeg_d(r.s.seg(), &r.piece, c.L, c.R, &r.cand, n, lefts, e.buffer, e.g), c.result) << c.name;
     EXPECT_EQ(r.piece.measure, c.pieceAfter) << c.name;
-    if (n) EXPECT_EQ(r.cand.measure, c.candAfter) << c.name;
+    if (n) {
+      EXPECT_EQ(r.cand.measure, c.candAfter) << c.name;
+    }
   }
 }
 
@@ -470,7 +474,9 @@ TEST(LetterRules, RuleForM) {
               c.result)
         << c.name;
     EXPECT_EQ(altIndex, c.altIndex) << c.name;
-    if (c.result == 3) EXPECT_EQ(r.piece.measure, 200) << c.name;
+    if (c.result == 3) {
+      EXPECT_EQ(r.piece.measure, 200) << c.name;
+    }
     free(alt.markList);
   }
 }

@@ -212,8 +212,12 @@ TEST(RejectRetry, RejectedPiecesTouchingThroughInkAreReadAsOne) {
     EXPECT_EQ(r->attr[0] & 0x300, 0x300) << c.name;
     EXPECT_EQ(w.At(0)->code[0], 'a') << c.name;
     // The left indexes stay aligned with the array: the merged piece (accepted first) starts at line 0.
-    if (c.pieces == 2) EXPECT_EQ(w.lefts[0], 0) << c.name;
-    if (c.pieces == 2) EXPECT_EQ(w.lefts[1], -1) << c.name;
+    if (c.pieces == 2) {
+      EXPECT_EQ(w.lefts[0], 0) << c.name;
+    }
+    if (c.pieces == 2) {
+      EXPECT_EQ(w.lefts[1], -1) << c.name;
+    }
   }
 }
 
