@@ -64,6 +64,20 @@ void FlatStroke(_indexchar* c) {
   if (th >= 4 * ae && th < 4 * (la + th - ap)) c->idx.code[0] = 4 * al < 3 * th ? F('-') : 3222;
 }
 
+// A '一' of a Kai face, or of any face at 200 dpi, bends enough to read as a tilde. A tilde is half a
+// character long, so a flat stroke that spans most of the line's thickness along the line is '一';
+// a real tilde stays, and so does one between Latin letters.
+void LongTilde(_indexchar* c, const Walk& w) {
+  const _indexchar* n = c->next;
+  if (!ChineseScript(w.p) && !(n && IsChineseClass(n->idx.code[0]))) return;
+  const bool vertical = w.vertical;
+  const int la = c->idx.wLineTop, th = c->idx.wLineHeight, ap = c->idx.wTop, ae = c->idx.sHeight,
+            al = c->idx.sWidth;
+  const bool flat = vertical ? 4 * al < ae && 4 * ae >= 3 * th
+                             : th >= 4 * ae && 4 * al >= 3 * th && th < 4 * (la + th - ap);
+  if (flat) SetClass(c, 3222, 2);
+}
+
 bool NextIsClassOrEnd(const _indexchar* n) { return !n || IsClass(n->idx.code[0]); }
 
 void FullStop(_indexchar* c, const Walk& w) {
@@ -318,6 +332,8 @@ void VerifyBlock(BLOCKCHAR* b) {
     }
     v = V(c);
     if (v == '_' || v == 'H' || v == 'J') FlatStroke(c);
+    v = V(c);
+    if (v == '~') LongTilde(c, w);
     v = V(c);
     _indexchar* thirdW = nullptr;
     if (v == 0x221E) {
