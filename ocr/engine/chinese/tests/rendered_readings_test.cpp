@@ -78,3 +78,18 @@ TEST(RenderedReadings, TildeBesideChineseStaysTilde) {
   EXPECT_NE(got.find("~/"), std::string::npos) << got;
 }
 
+// 冻 and 测 have a narrow left part (冫, 氵) that a cut may take for a semicolon; the whole glyph reads
+// better, so the character comes back whole.
+TEST(RenderedReadings, NarrowLeftPartsStayWithTheirCharacter) {
+  for (const Case& c : kSizes) {
+    const bool traditional = HeldOutFonts()[c.font].traditional;
+    std::string got;
+    if (!ReadRenderedLine(c.font, traditional ? "凍結測量，沖突" : "冻结测量，冲突", c.pixels, &got))
+      GTEST_SKIP() << "validation face missing";
+    const std::string where = std::string(HeldOutFonts()[c.font].family) + " " + std::to_string(c.pixels) + " px: " + got;
+    EXPECT_EQ(Count(got, ";"), 0u) << where;
+    EXPECT_EQ(Count(got, traditional ? "凍" : "冻"), 1u) << where;
+    EXPECT_EQ(Count(got, traditional ? "測" : "测"), 1u) << where;
+  }
+}
+
