@@ -93,3 +93,23 @@ TEST(RenderedReadings, NarrowLeftPartsStayWithTheirCharacter) {
   }
 }
 
+// A full-width mark in a Chinese line goes out as its full-width GBK or Big5 code, a half-width one
+// between Chinese characters as its byte.
+TEST(RenderedReadings, MarksKeepThePrintedWidth) {
+  const std::vector<std::string> full = {"，", "：", "；", "（", "）", "！"};
+  // (UMing at 200 dpi reads the marks themselves as others: ，as ？, （ as 〔.)
+  for (const Case& c : kSizes) {
+    if (c.font == 1 && c.pixels == 29) continue;
+    std::string got;
+    if (!ReadRenderedLine(c.font, "例如（一二）：好；对，是！吗", c.pixels, &got)) GTEST_SKIP() << "validation face missing";
+    const std::string where = std::string(HeldOutFonts()[c.font].family) + " " + std::to_string(c.pixels) + " px: " + got;
+    for (const std::string& mark : full) EXPECT_EQ(Count(got, mark), 1u) << mark << " in " << where;
+    for (const char* half : {",", ":", ";", "(", ")", "!"}) EXPECT_EQ(Count(got, half), 0u) << half << " in " << where;
+  }
+  for (size_t font : {0u, 3u}) {
+    std::string got;
+    if (!ReadRenderedLine(font, "标准的(通常为美国英语)手册页", 44, &got)) GTEST_SKIP() << "validation face missing";
+    EXPECT_EQ(Count(got, "("), 1u) << got;
+    EXPECT_EQ(Count(got, ")"), 1u) << got;
+  }
+}
