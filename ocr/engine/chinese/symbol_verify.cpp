@@ -78,6 +78,18 @@ void LongTilde(_indexchar* c, const Walk& w) {
   if (flat) SetClass(c, 3222, 2);
 }
 
+// A full stop of a Chinese line shrinks to a dot in a small or blurred print: a '.' after a Chinese
+// character of its line that ends the line or stands before another is '。' when it is at least a
+// fifth of the line's thickness across (a period is a tenth).
+void DotAfterChinese(_indexchar* c, const Walk& w) {
+  const _indexchar* n = c->next;
+  const int th = c->idx.wLineHeight, ae = c->idx.sHeight, al = c->idx.sWidth;
+  const bool nextChinese = !n || n->idx.bLineNo != c->idx.bLineNo || IsChineseClass(n->idx.code[0]) ||
+                           (IsClass(n->idx.code[0]) && ChineseScript(V(n)));
+  if (c->idx.bIndexInLine != 0 && ChineseScript(w.p) && nextChinese && 5 * (ae > al ? ae : al) >= th)
+    SetClass(c, 9720, 2);
+}
+
 bool NextIsClassOrEnd(const _indexchar* n) { return !n || IsClass(n->idx.code[0]); }
 
 void FullStop(_indexchar* c, const Walk& w) {
@@ -354,6 +366,7 @@ void VerifyBlock(BLOCKCHAR* b) {
       }
     }
     if (thirdW) c = thirdW;
+    if (V(c) == '.' && (IsFlagged(c->idx.code[0]) || c->idx.code[0] == 9591)) DotAfterChinese(c, w);
     SequenceRules(c, w);
     WalkEnd(c, &w);
   }
