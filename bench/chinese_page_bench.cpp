@@ -5,9 +5,14 @@
 // rate (Levenshtein over code points after NFKC folding without white space, over the source length),
 // the CPU seconds per page on one core and each side's peak RSS; the orientation found on turned and
 // upright pages; and the traditional pages read with and without the traditional fold.
-// Run: python3 bench/zh_page_corpus.py /tmp/zhcorpus
+// The engine reads as the program's Chinese sessions do, with English active beside Chinese (so the
+// Latin runs of a Chinese line take the Western reading); --chinese-only leaves English out. Each
+// page's error kinds (bench/zh_error_kinds.h) are counted for both sides, and the rows per split,
+// script, style and clean or scanned give the CER with widths folded, the CER without folding (as a
+// user copies the text out of a searchable document) and the kinds per page.
+// Run: python3 bench/zh_page_corpus.py /tmp/zhcorpus [--split validation|test]
 //      OMP_THREAD_LIMIT=1 taskset -c 0 build/rel/bin/chinese_page_bench /tmp/zhcorpus [pattern] [vertical pages per font]
-//          [--output DIR] [--peer-results FILE]
+//          [--output DIR] [--peer-results FILE] [--chinese-only]
 //      build/rel/bin/chinese_page_bench --orientation 100   (engine only: 100 pages per turn)
 // The vertical pages and both sides' results go to the corpus folder, or to DIR with --output (so a
 // read-only corpus serves, and runs do not overwrite each other); --peer-results takes tesseract's
@@ -37,6 +42,7 @@
 #include "cnocr_rowseg.h"
 #include "latin_pass.h"
 #include "zh_corpus.h"
+#include "zh_error_kinds.h"
 #include "ocr_handle.h"
 #include "page_reading.h"
 #include "rendered_lines.h"
@@ -84,6 +90,25 @@ std::u32string Folded(const std::string& utf8) {
 double Cer(const std::string& truth, const std::string& read) {
   const std::u32string t = Folded(truth), r = Folded(read);
   return t.empty() ? 0 : (double)EditDistance(t, r) / (double)t.size();
+}
+
+// The CER without folding the widths (white space still left out).
+double RawCer(const std::string& truth, const std::string& read) {
+  const std::u32string t = ZhWithoutSpace(CodePoints(truth)), r = ZhWithoutSpace(CodePoints(read));
+  return t.empty() ? 0 : (double)EditDistance(t, r) / (double)t.size();
+}
+
+// An engine with the session's languages: Chinese, and English beside it unless chineseOnly.
+void* OpenSessionEngine(int chinese, bool chineseOnly) {
+  if (chineseOnly) return OpenEngine(chinese);
+  void* engine = nullptr;
+  if (MVOCR_InitializeEngine(&engine, nullptr) != OCR_OK) return nullptr;
+  const int languages[] = {chinese, OCR_LANG_ENGLISH, OCR_LANG_END};
+  if (MVOCR_SetActiveLanguage(engine, languages) != OCR_OK) {
+    MVOCR_ExitEngine(engine);
+    return nullptr;
+  }
+  return engine;
 }
 
 
@@ -177,6 +202,13 @@ std::string ReadWithoutFold(void* handle, const std::vector<uint8_t>& grey, int 
   return utf8;
 }
 
+// The resolution of a corpus page: a scan variant's own, else 300 dpi.
+int PageDpi(const PageEntry& p) {
+  if (p.variant == "scan200") return 200;
+  if (p.variant == "scan400") return 400;
+  return 300;
+}
+
 // One side's readings of every page, run in a child process so that its peak RSS is its own. Results
 // go through a file: a record per page of rotation, seconds, decodes flag and text.
 // A page's file: in the corpus, or beside the results for the vertical pages this program sets.
@@ -185,10 +217,11 @@ std::string PagePath(const std::string& corpus, const std::string& output, const
 }
 
 void RunSide(const std::string& dir, const std::string& outDir, const std::vector<PageEntry>& pages, bool peer,
-             const std::string& out) {
+             const std::string& out, bool chineseOnly) {
   FILE* f = fopen(out.c_str(), "wb");
   if (!f) _exit(1);
-  void* engines[3] = {nullptr, OpenEngine(OCR_LANG_CHINESE_SIMPLIFIED), OpenEngine(OCR_LANG_CHINESE_TRADITIONAL)};
+  void* engines[3] = {nullptr, peer ? nullptr : OpenSessionEngine(OCR_LANG_CHINESE_SIMPLIFIED, chineseOnly),
+                      peer ? nullptr : OpenSessionEngine(OCR_LANG_CHINESE_TRADITIONAL, chineseOnly)};
   tesseract::TessBaseAPI sim, tra;
   const bool haveSim = peer && sim.Init(nullptr, "chi_sim") == 0, haveTra = peer && tra.Init(nullptr, "chi_tra") == 0;
   LatinPassTally pass;
@@ -215,6 +248,9 @@ void RunSide(const std::string& dir, const std::string& outDir, const std::vecto
         api->SetPageSegMode(p.vertical ? tesseract::PSM_SINGLE_BLOCK_VERT_TEXT : tesseract::PSM_AUTO);
         const double t0 = CpuSeconds();
         api->SetImage(pix);
+        // The resolution a scanner writes into its file: without it tesseract guesses one from the
+        // text and misses on thin faces.
+        api->SetSourceResolution(PageDpi(p));
         char* text = api->GetUTF8Text();
         r.seconds = CpuSeconds() - t0;
         r.text = text ? text : "";
@@ -229,8 +265,8 @@ void RunSide(const std::string& dir, const std::string& outDir, const std::vecto
   }
   fclose(f);
   if (!peer) PrintLatinPass(pass, "the upright corpus pages");
-  MVOCR_ExitEngine(engines[1]);
-  MVOCR_ExitEngine(engines[2]);
+  if (engines[1]) MVOCR_ExitEngine(engines[1]);
+  if (engines[2]) MVOCR_ExitEngine(engines[2]);
   _exit(0);
 }
 
@@ -256,9 +292,9 @@ std::vector<Result> ReadResults(const std::string& path, size_t n) {
 
 // Runs a side in a child; its peak RSS in MiB.
 double Side(const std::string& dir, const std::string& outDir, const std::vector<PageEntry>& pages, bool peer,
-            const std::string& out) {
+            const std::string& out, bool chineseOnly) {
   const pid_t pid = fork();
-  if (pid == 0) RunSide(dir, outDir, pages, peer, out);
+  if (pid == 0) RunSide(dir, outDir, pages, peer, out, chineseOnly);
   int status = 0;
   rusage use = {};
   wait4(pid, &status, 0, &use);
@@ -338,9 +374,24 @@ void OrientationSection(int perTurn) {
 }
 
 struct Sum {
-  double ours = 0, peer = 0, oursSec = 0, peerSec = 0;
+  double ours = 0, peer = 0, oursSec = 0, peerSec = 0, oursRaw = 0, peerRaw = 0;
+  ZhErrorCounts oursKinds, peerKinds;
   int n = 0;
 };
+
+void AddKinds(const ZhErrorCounts& k, ZhErrorCounts* sum) {
+  for (int i = 0; i < kZhKinds; ++i) sum->n[i] += k.n[i];
+}
+
+std::string KindsPerPage(const ZhErrorCounts& k, int pages) {
+  std::string out;
+  char cell[32];
+  for (int i = 0; i < kZhKinds; ++i) {
+    snprintf(cell, sizeof cell, " %5.1f", pages ? (double)k.n[i] / pages : 0.0);
+    out += cell;
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -359,8 +410,10 @@ int main(int argc, char** argv) {
   const std::string dir = argv[1];
   std::vector<std::string> positional;
   std::string outDir = dir, peerFrom;
+  bool chineseOnly = false;
   for (int i = 2; i < argc; ++i) {
     if (strcmp(argv[i], "--output") == 0 && i + 1 < argc) outDir = argv[++i];
+    else if (strcmp(argv[i], "--chinese-only") == 0) chineseOnly = true;
     else if (strcmp(argv[i], "--peer-results") == 0 && i + 1 < argc) peerFrom = argv[++i];
     else positional.push_back(argv[i]);
   }
@@ -375,14 +428,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string oursFile = outDir + "/ours.results", peerFile = peerFrom.empty() ? outDir + "/peer.results" : peerFrom;
-  const double oursRss = Side(dir, outDir, pages, false, oursFile);
-  const double peerRss = peerFrom.empty() ? Side(dir, outDir, pages, true, peerFile) : 0.0;
+  const double oursRss = Side(dir, outDir, pages, false, oursFile, chineseOnly);
+  const double peerRss = peerFrom.empty() ? Side(dir, outDir, pages, true, peerFile, chineseOnly) : 0.0;
   const std::vector<Result> ours = ReadResults(oursFile, pages.size()), peer = ReadResults(peerFile, pages.size());
   if (ours.size() != pages.size() || peer.size() != pages.size()) {
     fprintf(stderr, "a side stopped early (%zu, %zu of %zu pages)\n", ours.size(), peer.size(), pages.size());
     return 1;
   }
-  std::map<std::string, Sum> rows;
+  std::map<std::string, Sum> rows, styles;
   std::map<int, std::pair<int, int>> turns;  // turn: (right rotation, pages)
   int undecodable = 0;
   double foldCer = 0, noFoldCer = 0;
@@ -401,9 +454,26 @@ int main(int argc, char** argv) {
       ++foldPages;
     }
     const double c = Cer(truth, text), pc = Cer(truth, peer[i].text);
+    const ZhErrorCounts ok = CountZhErrorKinds(CodePoints(truth), CodePoints(text)),
+                        pk = CountZhErrorKinds(CodePoints(truth), CodePoints(peer[i].text));
     undecodable += ours[i].decodes ? 0 : 1;
-    printf("%-44s %8.4f %8.4f %8.3f %8.3f %4d\n", p.image.c_str(), c, pc, ours[i].seconds, peer[i].seconds,
-           ours[i].rotation);
+    printf("%-44s %8.4f %8.4f %8.3f %8.3f %4d %s |%s\n", p.image.c_str(), c, pc, ours[i].seconds, peer[i].seconds,
+           ours[i].rotation, KindsPerPage(ok, 1).c_str(), KindsPerPage(pk, 1).c_str());
+    {
+      const bool scanned = p.variant.compare(0, 4, "scan") == 0;
+      if (p.variant == "clean" || scanned) {
+        Sum& s = styles[p.split + " " + p.lang + " " + p.style + (scanned ? " scan" : " clean")];
+        s.ours += c;
+        s.peer += pc;
+        s.oursRaw += RawCer(truth, text);
+        s.peerRaw += RawCer(truth, peer[i].text);
+        s.oursSec += ours[i].seconds;
+        s.peerSec += peer[i].seconds;
+        AddKinds(ok, &s.oursKinds);
+        AddKinds(pk, &s.peerKinds);
+        s.n++;
+      }
+    }
     const int expected = p.turn == 180 ? OCR_ROTATE_180 : p.turn == 90 ? OCR_ROTATE_90_CCW : p.turn == 270 ? OCR_ROTATE_90_CW : 0;
     auto& t = turns[p.turn];
     t.first += ours[i].rotation == expected;
@@ -423,6 +493,12 @@ int main(int argc, char** argv) {
   for (const auto& [key, s] : rows)
     printf("%-40s %5d %8.4f %8.4f %9.3f %9.3f %6.1fx\n", key.c_str(), s.n, s.ours / s.n, s.peer / s.n, s.oursSec / s.n,
            s.peerSec / s.n, s.oursSec > 0 ? s.peerSec / s.oursSec : 0.0);
+  printf("\n%-30s %5s %7s %7s %7s %7s %6s  %-35s | %s\n", "split script style pages", "pages", "cer", "peer",
+         "raw", "peer raw", "speed", "kinds per page: one split latin width alike lig", "peer's");
+  for (const auto& [key, s] : styles)
+    printf("%-30s %5d %7.4f %7.4f %7.4f %7.4f %5.1fx  %-35s | %s\n", key.c_str(), s.n, s.ours / s.n, s.peer / s.n,
+           s.oursRaw / s.n, s.peerRaw / s.n, s.oursSec > 0 ? s.peerSec / s.oursSec : 0.0,
+           KindsPerPage(s.oursKinds, s.n).c_str(), KindsPerPage(s.peerKinds, s.n).c_str());
   printf("\norientation (rotation that sets the page upright):\n");
   for (const auto& [turn, t] : turns) printf("  turned %3d: %d of %d pages right\n", turn, t.first, t.second);
   if (foldPages)

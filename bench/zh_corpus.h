@@ -14,6 +14,7 @@
 
 struct PageEntry {
   std::string image, truth, lang, font, set, variant;
+  std::string style = "-", split = "validation";  // the face's style and the face set it belongs to
   int columns = 1, deskew = 0, turn = 0;
   bool vertical = false;  // a vertical page of the text setter (no file)
 };
@@ -36,6 +37,9 @@ inline std::vector<PageEntry> ReadManifest(const std::string& dir, const std::st
     std::getline(s, p.variant, '\t');
     std::getline(s, deskew, '\t');
     std::getline(s, turn, '\t');
+    std::string style, split;
+    if (std::getline(s, style, '\t') && !style.empty()) p.style = style;
+    if (std::getline(s, split, '\t') && !split.empty()) p.split = split;
     p.columns = atoi(columns.c_str());
     p.deskew = atoi(deskew.c_str());
     p.turn = atoi(turn.c_str());

@@ -8,10 +8,20 @@ out, in one column and in two (two renders side by side), and turned into ImageM
 Gaussian noise, blur, JPEG quality 75, +-2 degrees of skew (read with deskew) and turns of 90, 180
 and 270 degrees (read with the orientation analysis). The truth of a page is its source text.
 
+The faces come in the three sets of the model report: the training faces are never set here; the
+validation faces (--split validation, the default) are those every choice of the model builder and
+of the chain is made on; the test faces (--split test) are set in no model, test or choice and are
+read once at the end. Beside the pango pages each split has pages of Debian's typeset manuals
+(debian-reference PDFs through pdftoppm, truth from pdftotext), its own page numbers per split.
+
+Scans: the "scan200", "scan300" and "scan400" variants take the clean 300 dpi render to 200, 300
+or 400 dpi, turn it a little, blur it, add noise, lighten or darken the strokes (thin and bold
+binarisations) and store it as JPEG, as a flatbed scanner and its driver would.
+
 Fixed file lists and seeds: the same packages give the same corpus. Writes <out>/manifest.tsv and
 <out>/versions.txt (the package versions the corpus was made from).
 
-Run: python3 bench/zh_page_corpus.py <out-dir> [--pages N]
+Run: python3 bench/zh_page_corpus.py <out-dir> [--pages N] [--split validation|test] [--variants LIST]
 """
 import argparse
 import gzip
@@ -25,18 +35,37 @@ import sys
 MAN_PAGES = ["tar", "ls", "cp", "chmod", "find", "grep", "make", "cron", "ssh", "sed", "man", "passwd",
              "mount", "kill", "ps", "top", "rsync", "diff", "su", "bash"]
 REFERENCE_CHAPTERS = ["ch01", "ch02", "ch03", "ch04", "ch05", "ch06"]
-# (font family as pango names it, short name, traditional)
-FONTS = [
-    ("AR PL UKai CN", "ukai", False),
-    ("AR PL UMing CN", "uming", False),
-    ("HanaMinA", "hanamin", False),
-    ("AR PL UKai TW", "ukai", True),
-    ("AR PL UMing TW", "uming", True),
-    ("cwTeXMing", "cwming", True),
-]
+# (font family as pango names it, short name, traditional, style)
+FONTS = {
+    "validation": [
+        ("AR PL UKai CN", "ukai", False, "kai"),
+        ("AR PL UMing CN", "uming", False, "song"),
+        ("HanaMinA", "hanamin", False, "song"),
+        ("AR PL UKai TW", "ukai", True, "kai"),
+        ("AR PL UMing TW", "uming", True, "song"),
+        ("cwTeXMing", "cwming", True, "song"),
+    ],
+    "test": [
+        ("TW-Sung", "twsung", False, "song"),
+        ("Droid Sans Fallback", "droid", False, "hei"),
+        ("LXGW WenKai", "wenkai", False, "kai"),
+        ("TW-Sung", "twsung", True, "song"),
+        ("cwTeXHeiBold", "cwheib", True, "hei"),
+        ("cwTeXKai", "cwkai", True, "kai"),
+        ("cwTeXFangSong", "cwfs", True, "fangsong"),
+    ],
+}
+# Page texts of each set the validation split may use before the test split's begin.
+TEST_TEXT_SKIP = 8
+# Prose pages of the typeset manuals (1-based PDF page numbers; pages of tables are left out, their
+# text comes out of pdftotext column by column), apart per split.
+MANUAL_PAGES = {"validation": [65, 90, 220], "test": [50, 80, 100]}
+MANUAL_PDF = "/usr/share/doc/debian-reference-{0}/docs/debian-reference.{0}.pdf"
 PACKAGES = ["manpages-zh", "debian-reference-zh-cn", "debian-reference-zh-tw", "fonts-arphic-ukai",
             "fonts-arphic-uming", "fonts-hanazono", "fonts-cwtex-ming", "pango1.0-tools", "imagemagick-6.q16",
-            "groff-base", "tesseract-ocr", "tesseract-ocr-chi-sim", "tesseract-ocr-chi-tra"]
+            "groff-base", "tesseract-ocr", "tesseract-ocr-chi-sim", "tesseract-ocr-chi-tra", "fonts-cns11643-sung",
+            "fonts-droid-fallback", "fonts-lxgw-wenkai", "fonts-cwtex-heib", "fonts-cwtex-kai", "fonts-cwtex-fs",
+            "poppler-utils"]
 # ImageMagick variants: name, arguments, how the page is read (deskew, orientation) and its turn.
 VARIANTS = [
     ("clean", [], 0, 0),
@@ -48,7 +77,14 @@ VARIANTS = [
     ("rot90", ["-rotate", "90"], 0, 90),
     ("rot180", ["-rotate", "180"], 0, 180),
     ("rot270", ["-rotate", "270"], 0, 270),
+    ("scan200", ["-resize", "66.667%", "-background", "white", "-rotate", "0.4", "-blur", "0x0.6", "-seed", "11",
+                 "-attenuate", "0.3", "+noise", "Gaussian", "-level", "0%,88%", "-quality", "80"], 1, 0),
+    ("scan300", ["-background", "white", "-rotate", "-0.6", "-blur", "0x0.9", "-seed", "12", "-attenuate", "0.3",
+                 "+noise", "Gaussian", "-level", "12%,100%", "-quality", "80"], 1, 0),
+    ("scan400", ["-resize", "133.333%", "-background", "white", "-rotate", "0.8", "-blur", "0x1.3", "-seed", "13",
+                 "-attenuate", "0.3", "+noise", "Gaussian", "-gamma", "0.7", "-quality", "85"], 1, 0),
 ]
+JPEG_VARIANTS = ("jpeg75", "scan200", "scan300", "scan400")
 A4 = (2480, 3508)   # pixels at 300 dpi
 MARGIN = 236        # 2 cm
 POINT_SIZE = 10.5
@@ -113,8 +149,10 @@ def ascii_share(t):
     return sum(1 for c in letters if ord(c) < 128) / max(1, len(letters))
 
 
-def page_texts(traditional, per_set):
-    """(set, text) pairs: prose pages (<= 5 % ASCII) and mixed pages, in source order."""
+def page_texts(traditional, per_set, skip=0):
+    """(set, text) pairs: prose pages (<= 5 % ASCII) and mixed pages, in source order, after the first
+    skip pages of each set (the test split's texts are not the validation split's)."""
+    per_set += skip
     man_lang, ref_lang = ("zh_TW", "zh-tw") if traditional else ("zh_CN", "zh-cn")
     paras = []
     for page in MAN_PAGES:
@@ -131,7 +169,7 @@ def page_texts(traditional, per_set):
         if sum(len(x) for x in current[kind]) >= PAGE_CHARS:
             sets[kind].append("\n".join(current[kind])[:PAGE_CHARS * 3 // 2])
             current[kind] = []
-    return [(k, t) for k in ("prose", "mixed") for t in sets[k]]
+    return [(k, t) for k in ("prose", "mixed") for t in sets[k][skip:]]
 
 
 def render_column(text, family, width_pt, path):
@@ -165,11 +203,39 @@ def render_page(text, family, columns, path, tmp):
         os.unlink(part)
 
 
+def manual_pages(out, split, wanted, manifest):
+    """Typeset manual pages at 300 dpi, clean and in the wanted scan variants."""
+    for lang, doc in (("chs", "zh-cn"), ("cht", "zh-tw")):
+        pdf = MANUAL_PDF.format(doc)
+        if not os.path.exists(pdf):
+            continue
+        for page in MANUAL_PAGES[split]:
+            base = f"{lang}-manual-p{page}"
+            truth = os.path.join(out, base + ".txt")
+            text = run(["pdftotext", "-f", str(page), "-l", str(page), "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
+            with open(truth, "w", encoding="utf-8") as f:
+                f.write(text.replace("\f", ""))
+            stem = os.path.join(out, base)
+            run(["pdftoppm", "-f", str(page), "-l", str(page), "-r", "300", "-gray", "-png", "-singlefile", pdf, stem])
+            clean = stem + ".png"
+            for name, ops, deskew, turn in VARIANTS:
+                if name not in wanted or not (name == "clean" or name.startswith("scan")):
+                    continue
+                image = clean if name == "clean" else f"{stem}-{name}.jpg"
+                if name != "clean":
+                    run(["convert", clean] + ops + ["-colorspace", "Gray", image])
+                manifest.write(f"{os.path.basename(image)}\t{os.path.basename(truth)}\t{lang}\tmanual\tmanual\t1\t"
+                               f"{name}\t{deskew}\t{turn}\tmanual\t{split}\n")
+            manifest.flush()
+            print(base, file=sys.stderr)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("out")
     ap.add_argument("--pages", type=int, default=2, help="page texts per set, script and font")
     ap.add_argument("--variants", default=",".join(v[0] for v in VARIANTS))
+    ap.add_argument("--split", choices=sorted(FONTS), default="validation")
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
     random.seed(54)
@@ -179,10 +245,12 @@ def main():
             v = subprocess.run(["dpkg-query", "-W", "-f=${Version}", p], stdout=subprocess.PIPE,
                                stderr=subprocess.DEVNULL).stdout.decode()
             f.write(f"{p}\t{v or 'missing'}\n")
-    texts = {tr: page_texts(tr, args.pages) for tr in (False, True)}
+    skip = TEST_TEXT_SKIP if args.split == "test" else 0
+    texts = {tr: page_texts(tr, args.pages, skip) for tr in (False, True)}
     manifest = open(os.path.join(args.out, "manifest.tsv"), "w", encoding="utf-8")
-    manifest.write("image\ttruth\tlang\tfont\tset\tcolumns\tvariant\tdeskew\tturn\n")
-    for family, short, traditional in FONTS:
+    manifest.write("image\ttruth\tlang\tfont\tset\tcolumns\tvariant\tdeskew\tturn\tstyle\tsplit\n")
+    manual_pages(args.out, args.split, wanted, manifest)
+    for family, short, traditional, style in FONTS[args.split]:
         lang = "cht" if traditional else "chs"
         for n, (kind, text) in enumerate(texts[traditional]):
             for columns in (1, 2):
@@ -198,12 +266,12 @@ def main():
                     # Turns and skews are taken on the one-column pages only.
                     if columns == 2 and (turn or deskew):
                         continue
-                    ext = "jpg" if name == "jpeg75" else "png"
+                    ext = "jpg" if name in JPEG_VARIANTS else "png"
                     image = clean if name == "clean" else os.path.join(args.out, f"{base}-{name}.{ext}")
                     if name != "clean":
                         run(["convert", clean] + ops + ["-colorspace", "Gray", image])
                     manifest.write(f"{os.path.basename(image)}\t{os.path.basename(truth)}\t{lang}\t{short}\t{kind}\t"
-                                   f"{columns}\t{name}\t{deskew}\t{turn}\n")
+                                   f"{columns}\t{name}\t{deskew}\t{turn}\t{style}\t{args.split}\n")
                 manifest.flush()
                 print(base, file=sys.stderr)
     manifest.close()

@@ -38,8 +38,11 @@ PACKAGES=(
   tesseract-ocr-fra tesseract-ocr-deu tesseract-ocr-spa tesseract-ocr-ita tesseract-ocr-nld
   tesseract-ocr-por tesseract-ocr-dan tesseract-ocr-fin tesseract-ocr-swe tesseract-ocr-nor
   # Chinese line and page benchmark peer (tesseract reading simplified and traditional text), and
-  # the page corpus's text setter and ICU's NFKC folding for its error rates
+  # the page corpus's text setter and ICU's NFKC folding for its error rates; the page corpus's test
+  # faces (Song, Hei, Kai and FangSong faces no model is trained or tuned on) and its manual pages
   tesseract-ocr-chi-sim tesseract-ocr-chi-tra pango1.0-tools fonts-arphic-uming libicu-dev
+  fonts-cns11643-sung fonts-droid-fallback fonts-lxgw-wenkai fonts-cwtex-heib fonts-cwtex-kai fonts-cwtex-fs
+  debian-reference-zh-cn debian-reference-zh-tw poppler-utils
   # test peers; GNOME Document Scanner, a SANE front end the backend is looked at with under Xvfb
   netpbm xdg-user-dirs coreutils simple-scan
   # XSane, the SANE front end that shows lengths in its own unit: the page sides are looked at with it

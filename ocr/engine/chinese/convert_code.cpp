@@ -11,6 +11,12 @@ namespace {
 
 enum { kUnknown = '?', kBeyondClasses = '~' };
 
+// A mark settled full-width between the post-steps and the conversion: this + its ASCII byte, a
+// value no class and no flagged byte takes. A cell of at least FULL_CELL_TENTHS tenths of the line
+// height is a full-width mark's, and so is blank room of HALF_ROOM_TENTHS on its open side.
+enum : uint16_t { kFullWidthMark = 0x7000 };
+enum { FULL_CELL_TENTHS = 8, HALF_ROOM_TENTHS = 5 };
+
 // Unicode values of the code page 1252 bytes 0x80..0x9F (0 where the code page has none); the bytes
 // from 0xA0 on are Latin-1.
 const uint16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -74,13 +80,99 @@ uint16_t OutputCode(uint16_t code, bool big5, int* missing) {
   return out != 0 ? out : (uint16_t)kUnknown;
 }
 
+// Marks the classifier reads alike in both widths (a full-width mark is the same glyph in a cell as
+// wide as a character) and their full-width codes, lead byte low: GBK, Big5.
+struct WideMark {
+  uint8_t ascii;
+  uint16_t gbk, big5;
+};
+const WideMark kWideMarks[] = {{',', 0xACA3, 0x41A1}, {':', 0xBAA3, 0x47A1}, {';', 0xBBA3, 0x46A1},
+                               {'(', 0xA8A3, 0x5DA1}, {')', 0xA9A3, 0x5EA1}, {'!', 0xA1A3, 0x49A1},
+                               {'?', 0xBFA3, 0x48A1}};
+
+// The half-width mark a code reads as (class or flagged byte), 0 for any other code.
+uint8_t MarkOf(uint16_t code) {
+  uint16_t b = 0;
+  if (code >= CN_FIRST_SYMBOL_CLASS && code <= CN_FIRST_SYMBOL_CLASS + 93) b = (uint16_t)(code - CN_FIRST_SYMBOL_CLASS + '!');
+  else if (code >= CN_FLAGGED && code < CN_FLAGGED + 0x80) b = (uint16_t)(code - CN_FLAGGED);
+  for (const WideMark& m : kWideMarks)
+    if (m.ascii == b) return m.ascii;
+  return 0;
+}
+
+bool IsSpace(const _indexchar* c) { return c->idx.code[0] == CN_SPACE_CODE; }
+
+// A Chinese character, a mark of the Chinese symbol classes, or a mark whose width is yet to be
+// settled (in "（一二）：" the bracket's neighbour is such a mark).
+bool ChineseSide(const _indexchar* c) {
+  if (!c) return false;
+  const uint16_t code = c->idx.code[0];
+  return code < CN_FIRST_SYMBOL_CLASS || (code >= 9672 && code < MP50_CLASS_COUNT) || MarkOf(code) != 0 ||
+         (code >= kFullWidthMark && code < kFullWidthMark + 0x80);
+}
+
+// Whether the mark c of a Chinese line is printed full-width. Between two Chinese characters its
+// cell (the room between the ink of its neighbours, along the line) decides: a full-width mark has a
+// character's width to itself, a half-width one about half of it. Beside a Latin word, whose space
+// would widen the cell, the room on the Chinese side does: a full-width mark leaves half a character
+// blank on the side away from its ink ('(' sits at the right of its cell, the others at the left).
+// At a line's end a comma, colon, semicolon, exclamation or question mark after a Chinese character
+// is full-width (the two widths look alike there); brackets at line ends are left to their partners.
+bool PrintedFullWidth(const _indexchar* prev, const _indexchar* c, const _indexchar* next, uint8_t mark) {
+  const int em = c->idx.wLineHeight;
+  const bool chineseBefore = ChineseSide(prev), chineseAfter = ChineseSide(next);
+  if (em <= 0 || (!chineseBefore && !chineseAfter)) return false;
+  if (prev && next && chineseBefore && chineseAfter) {
+    const int cell = next->idx.wLeft - (prev->idx.wLeft + prev->idx.sWidth);
+    return 10 * cell >= FULL_CELL_TENTHS * em;
+  }
+  if (prev && next) {
+    const int room = mark == '(' ? (chineseBefore ? c->idx.wLeft - (prev->idx.wLeft + prev->idx.sWidth) : 0)
+                                 : (chineseAfter ? next->idx.wLeft - (c->idx.wLeft + c->idx.sWidth) : 0);
+    return 10 * room >= HALF_ROOM_TENTHS * em;
+  }
+  if (prev && !next) return mark != '(' && mark != ')' && chineseBefore;
+  return false;
+}
+
+// Marks of the block that go out full-width: code[0] turned into kFullWidthMark + the mark.
+void SettleMarkWidths(BLOCKCHAR* b) {
+  const _indexchar* prev = nullptr;
+  bool openFull = false;  // the last '(' of the line went out full-width
+  for (_indexchar* c = b->chars; c; c = c->next) {
+    if (IsSpace(c)) continue;
+    if (prev && prev->idx.bLineNo != c->idx.bLineNo) prev = nullptr, openFull = false;
+    const uint8_t mark = MarkOf(c->idx.code[0]);
+    if (mark) {
+      const _indexchar* next = c->next;
+      while (next && IsSpace(next)) next = next->next;
+      if (next && next->idx.bLineNo != c->idx.bLineNo) next = nullptr;
+      bool full = PrintedFullWidth(prev, c, next, mark);
+      if (mark == ')' && !full && !next) full = openFull;
+      if (mark == '(') openFull = full;
+      if (full) c->idx.code[0] = (uint16_t)(kFullWidthMark + mark);
+    }
+    prev = c;
+  }
+}
+
+uint16_t WideMarkCode(uint16_t code, bool big5) {
+  for (const WideMark& m : kWideMarks)
+    if (kFullWidthMark + m.ascii == code) return big5 ? m.big5 : m.gbk;
+  return (uint16_t)kBeyondClasses;
+}
+
 int Convert(tagocrhandle* engine, BLOCKCHAR* list) {
   const bool big5 = engine && engine->nChineseLanguage == 2;
   int missing = 0;
-  for (BLOCKCHAR* b = list; b; b = b->next)
+  for (BLOCKCHAR* b = list; b; b = b->next) {
+    SettleMarkWidths(b);
     for (_indexchar* c = b->chars; c; c = c->next)
       for (int i = 0; i < CN_CANDIDATES && c->idx.code[i] != CN_CODE_END; ++i)
-        c->idx.code[i] = OutputCode(c->idx.code[i], big5, &missing);
+        c->idx.code[i] = i == 0 && c->idx.code[0] >= kFullWidthMark && c->idx.code[0] < kFullWidthMark + 0x80
+                             ? WideMarkCode(c->idx.code[0], big5)
+                             : OutputCode(c->idx.code[i], big5, &missing);
+  }
   return missing;
 }
 

@@ -251,5 +251,11 @@ struct SplitRun {
 int FindSplitRuns(const _charproperty* props, const uint8_t* west, int n, int64_t lineHeight, SplitRun* runs);
 int ReRecgIdx(tagocrhandle* engine, unsigned char* image, int width, int height, tagRECT line, INDEX* records,
               int* count, __pGlobal_var* work);
+// A horizontal line's records (line-image coordinates over the packed image) after a narrow left part
+// cut off its character is joined to it again where the whole reads as a Chinese character better than
+// the right part alone. 0, -1005 for null arguments, -1004 when out of memory (records as they were,
+// joins made before kept).
+int MergeSplitRadicals(tagocrhandle* engine, const uint8_t* image, int width, int height, INDEX* records,
+                       int* count);
 
 #endif

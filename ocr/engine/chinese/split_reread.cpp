@@ -1,5 +1,6 @@
-// Latin runs in Chinese lines: short runs of doubtful half-width pieces, which are often a Chinese
-// character the segmentation cut apart, are read again as one character by the Chinese classifier.
+// Chinese characters the segmentation cut apart, read again as one character by the Chinese
+// classifier: short runs of doubtful half-width pieces in the Latin-run pass, and in every horizontal
+// line a narrow left part (冫 of 冻, 氵 of 测) cut off the rest of its character.
 #include <stdlib.h>
 #include <string.h>
 
@@ -45,7 +46,89 @@ int CutGlyph(const uint8_t* image, int width, int height, tagRECT win, uint8_t* 
   return ok == 1 ? 1 : 0;
 }
 
+// Reads the window as one character: the number of candidates in *result, their distances rescaled
+// to the scale of the line's records; 0 when the window gives no glyph, -1004 when memory ran out.
+int ReadWindow(tagocrhandle* engine, const uint8_t* image, int width, int height, tagRECT win, uint8_t* glyph,
+               MP30_CHAR_RESULT* result) {
+  if (win.left < 0) win.left = 0;
+  if (win.top < 0) win.top = 0;
+  if (win.right > width - 1) win.right = width - 1;
+  if (win.bottom > height - 1) win.bottom = height - 1;
+  if (win.right < win.left || win.bottom < win.top) return 0;
+  const int cut = CutGlyph(image, width, height, win, glyph);
+  if (cut <= 0) return cut;
+  uint8_t feature[64];
+  MVMP30_EXTRACTFTR_CN(engine, glyph, feature);
+  MVMP30_CHAR_RECG_64_EDOC(engine, feature, result);
+  int k = 0;
+  for (; k < CN_CANDIDATES && k < MP30_CANDIDATES && result->code[k] != 0xFFFF; ++k)
+    result->distance[k] = (uint16_t)(result->code[k] >= 9578 && result->code[k] <= 9827 ? result->distance[k] / 5
+                                                                                       : result->distance[k] / 4);
+  return k;
+}
+
+// Radical pairs: the left piece at most this share of the line height wide (冫, 氵, 讠 and 彳 are a
+// third of a character, 口 and 日 of 时 and 吗 under a half), at least half the line height tall
+// (commas, full stops and quotation marks are not), the two pieces together at most this share of the
+// line height wide (the line height is the ink's, a little less than a character is wide) with less
+// than a sixth of the line height between them.
+enum { RADICAL_WIDTH_PCT = 55, PAIR_WIDTH_PCT = 135, PAIR_DIST = 60, SIGN_SLACK = 10 };
+
+bool RadicalPair(const INDEX& a, const INDEX& b, int H) {
+  const int aw = a.sWidth, gap = b.wLeft - (a.wLeft + a.sWidth);
+  const int span = b.wLeft + b.sWidth - a.wLeft;
+  if (100 * aw > RADICAL_WIDTH_PCT * H || 2 * a.sHeight < H || gap < 0 || 6 * gap >= H) return false;
+  if (100 * span > PAIR_WIDTH_PCT * H) return false;
+  // The left piece was read as something no Chinese character is made of alone: a sign, a letter
+  // or a Chinese class at a doubtful distance.
+  return a.code[0] >= CN_ASCII_FIRST || a.dist[0] >= DOUBT_DIST;
+}
+
 }  // namespace
+
+int MergeSplitRadicals(tagocrhandle* engine, const uint8_t* image, int width, int height, INDEX* records,
+                       int* count) {
+  if (!engine || !image || !records || !count || width <= 0 || height <= 0) return -1005;
+  uint8_t* glyph = nullptr;
+  MP30_CHAR_RESULT result;
+  for (int i = 0; i + 1 < *count; ++i) {
+    INDEX& a = records[i];
+    const INDEX& b = records[i + 1];
+    const int H = a.wLineHeight;
+    if (H <= 0 || !RadicalPair(a, b, H)) continue;
+    if (!glyph && !(glyph = (uint8_t*)malloc(GLYPH_BYTES))) return -1004;
+    const int top = a.wTop < b.wTop ? a.wTop : b.wTop;
+    const int bottom = a.wTop + a.sHeight > b.wTop + b.sHeight ? a.wTop + a.sHeight - 1 : b.wTop + b.sHeight - 1;
+    memset(&result, 0xFF, sizeof(result));
+    const int k = ReadWindow(engine, image, width, height, tagRECT{a.wLeft, top, b.wLeft + b.sWidth - 1, bottom},
+                             glyph, &result);
+    if (k < 0) {
+      free(glyph);
+      return -1004;
+    }
+    // The whole glyph must read as a Chinese character, well, and better than its right part did.
+    // A left piece read as a sign or a letter stands beside a Chinese character only when it is part
+    // of it, so the whole may read a little worse than a right part that is a character itself; the
+    // more so when nearly no blank lies between them.
+    const int gap = b.wLeft - (a.wLeft + a.sWidth);
+    const int slack = a.code[0] < CN_ASCII_FIRST ? 0 : 12 * gap <= H ? 2 * SIGN_SLACK : SIGN_SLACK;
+    if (k == 0 || result.code[0] >= CN_ASCII_FIRST || result.distance[0] >= PAIR_DIST ||
+        (b.code[0] < CN_ASCII_FIRST && result.distance[0] >= b.dist[0] + slack))
+      continue;
+    a.sWidth = (int16_t)(b.wLeft + b.sWidth - a.wLeft);
+    a.wTop = (uint16_t)top;
+    a.sHeight = (int16_t)(bottom - top + 1);
+    for (int j = 0; j < CN_CANDIDATES; ++j) {
+      a.code[j] = j < k ? result.code[j] : (uint16_t)CN_CODE_END;
+      a.dist[j] = j < k ? result.distance[j] : 0;
+    }
+    memmove(&records[i + 1], &records[i + 2], (size_t)(*count - i - 2) * sizeof(INDEX));
+    --*count;
+    for (int j = 0; j < *count; ++j) records[j].bIndexInLine = (uint8_t)j;
+  }
+  free(glyph);
+  return 0;
+}
 
 int FindSplitRuns(const _charproperty* props, const uint8_t* west, int n, int64_t lineHeight, SplitRun* runs) {
   int found = 0;
@@ -98,7 +181,6 @@ int ReRecgIdx(tagocrhandle* engine, unsigned char* image, int width, int height,
   const int n = i;
   MP30_CHAR_RESULT result;
   memset(&result, 0xFF, sizeof(result));
-  uint8_t feature[64];
   SplitRun runs[CN_PASS_CHARS];
   const int found = FindSplitRuns(props, west, n, records[0].wLineHeight, runs);
   int removed = 0, rc = 0;
@@ -110,22 +192,11 @@ int ReRecgIdx(tagocrhandle* engine, unsigned char* image, int width, int height,
       if (props[k].box.top < top) top = props[k].box.top;
       if (props[k].box.bottom > bottom) bottom = props[k].box.bottom;
     }
-    // The cut window comes from the records: keep it inside the strip.
-    tagRECT win = {props[first].box.left, top, endsLine ? width - 1 : props[e + 1].box.left, bottom};
-    if (win.left < 0) win.left = 0;
-    if (win.top < 0) win.top = 0;
-    if (win.right > width - 1) win.right = width - 1;
-    if (win.bottom > height - 1) win.bottom = height - 1;
-    if (win.right < win.left || win.bottom < win.top) continue;
-    const int cut = CutGlyph(image, width, height, win, glyph);
-    if (cut < 0) rc = -1004;
-    if (cut <= 0) continue;  // a window that gives no glyph leaves only its own run unread
-    MVMP30_EXTRACTFTR_CN(engine, glyph, feature);
-    MVMP30_CHAR_RECG_64_EDOC(engine, feature, &result);
-    int k = 0;
-    for (; k < CN_CANDIDATES && k < MP30_CANDIDATES && result.code[k] != 0xFFFF; ++k)
-      result.distance[k] = (uint16_t)(result.code[k] >= 9578 && result.code[k] <= 9827 ? result.distance[k] / 5
-                                                                                     : result.distance[k] / 4);
+    // The cut window comes from the records: ReadWindow keeps it inside the strip.
+    const tagRECT win = {props[first].box.left, top, endsLine ? width - 1 : props[e + 1].box.left, bottom};
+    const int k = ReadWindow(engine, image, width, height, win, glyph, &result);
+    if (k < 0) rc = -1004;
+    if (k <= 0) continue;  // a window that gives no glyph leaves only its own run unread
     if (k == 0 || result.distance[0] >= (m > 60 ? m : 60) || !Acceptable(result.code[0])) continue;
     _charinfocn* head = At(region, first - removed);
     if (!head) continue;

@@ -64,6 +64,32 @@ void FlatStroke(_indexchar* c) {
   if (th >= 4 * ae && th < 4 * (la + th - ap)) c->idx.code[0] = 4 * al < 3 * th ? F('-') : 3222;
 }
 
+// A '一' of a Kai face, or of any face at 200 dpi, bends enough to read as a tilde. A tilde is half a
+// character long, so a flat stroke that spans most of the line's thickness along the line is '一';
+// a real tilde stays, and so does one between Latin letters.
+void LongTilde(_indexchar* c, const Walk& w) {
+  const _indexchar* n = c->next;
+  if (!ChineseScript(w.p) && !(n && IsChineseClass(n->idx.code[0]))) return;
+  const bool vertical = w.vertical;
+  const int la = c->idx.wLineTop, th = c->idx.wLineHeight, ap = c->idx.wTop, ae = c->idx.sHeight,
+            al = c->idx.sWidth;
+  const bool flat = vertical ? 4 * al < ae && 4 * ae >= 3 * th
+                             : th >= 4 * ae && 4 * al >= 3 * th && th < 4 * (la + th - ap);
+  if (flat) SetClass(c, 3222, 2);
+}
+
+// A full stop of a Chinese line shrinks to a dot in a small or blurred print: a '.' after a Chinese
+// character of its line that ends the line or stands before another is '。' when it is at least a
+// fifth of the line's thickness across (a period is a tenth).
+void DotAfterChinese(_indexchar* c, const Walk& w) {
+  const _indexchar* n = c->next;
+  const int th = c->idx.wLineHeight, ae = c->idx.sHeight, al = c->idx.sWidth;
+  const bool nextChinese = !n || n->idx.bLineNo != c->idx.bLineNo || IsChineseClass(n->idx.code[0]) ||
+                           (IsClass(n->idx.code[0]) && ChineseScript(V(n)));
+  if (c->idx.bIndexInLine != 0 && ChineseScript(w.p) && nextChinese && 5 * (ae > al ? ae : al) >= th)
+    SetClass(c, 9720, 2);
+}
+
 bool NextIsClassOrEnd(const _indexchar* n) { return !n || IsClass(n->idx.code[0]); }
 
 void FullStop(_indexchar* c, const Walk& w) {
@@ -319,6 +345,8 @@ void VerifyBlock(BLOCKCHAR* b) {
     v = V(c);
     if (v == '_' || v == 'H' || v == 'J') FlatStroke(c);
     v = V(c);
+    if (v == '~') LongTilde(c, w);
+    v = V(c);
     _indexchar* thirdW = nullptr;
     if (v == 0x221E) {
       uint16_t half = 0;
@@ -338,6 +366,7 @@ void VerifyBlock(BLOCKCHAR* b) {
       }
     }
     if (thirdW) c = thirdW;
+    if (V(c) == '.' && (IsFlagged(c->idx.code[0]) || c->idx.code[0] == 9591)) DotAfterChinese(c, w);
     SequenceRules(c, w);
     WalkEnd(c, &w);
   }

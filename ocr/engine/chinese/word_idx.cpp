@@ -5,6 +5,7 @@
 
 #include "cnocr_rowseg.h"
 #include "exnewcut.h"
+#include "mixenglish.h"
 #include "ocr_handle.h"
 
 void FreeChainIdx(_indexchar* chain) {
@@ -185,6 +186,12 @@ _indexchar* Drive(tagocrhandle* engine, uint8_t* page, int width, int height, _l
     if (count == 0) {
       free(img);
       continue;
+    }
+    if (!vertical && MergeSplitRadicals(engine, img, w, h, work->chars, &count) == kOutOfMemory) {
+      free(img);
+      FreeChainIdx(chain);
+      if (status) *status = kOutOfMemory;
+      return nullptr;
     }
     if (work->nLatinRuns) {
       if (vertical) {

@@ -452,6 +452,26 @@ int RunSymbols(const TrainSettings& settings) {
   return 0;
 }
 
+// The three face sets kept apart: the Chinese faces the templates are trained on, the held-out faces
+// every choice is made on (of the builder, and of the chain's thresholds through the page benchmark's
+// validation split), and the test faces of the page benchmark, which no model, test or choice uses.
+static void ReportFaceSets(Report* report) {
+  std::string training, validation;
+  for (int i = 0; i < kFontCount; ++i) {
+    const FontSpec& f = kFonts[i];
+    std::string name = f.family[0] ? f.family : strrchr(f.path, '/') + 1;
+    std::string* set = f.role == kTrainSimplified || f.role == kTrainTraditional ? &training
+                       : f.role == kTestSimplified || f.role == kTestTraditional ? &validation
+                                                                                 : nullptr;
+    if (!set || set->find(name) != std::string::npos) continue;
+    *set += (set->empty() ? "" : ", ") + name;
+  }
+  report->Add("face sets: training %s", training.c_str());
+  report->Add("face sets: validation %s (held out below; the page benchmark's --split validation)", validation.c_str());
+  report->Add("face sets: test TW-Sung, Droid Sans Fallback, LXGW WenKai, cwTeXHeiBold, cwTeXKai, cwTeXFangSong "
+              "(the page benchmark's --split test, read once at the end)");
+}
+
 int RunTrain(const TrainSettings& settings) {
   const double start = Seconds();
   Report report;
@@ -460,6 +480,7 @@ int RunTrain(const TrainSettings& settings) {
   if (!ReadRepositoryClasses(settings, &classes)) return 1;
   report.Add("seed %llu, %d threads, %d renders per class and training font", (unsigned long long)settings.seed,
              settings.threads, settings.variants);
+  ReportFaceSets(&report);
   // The Debian packages whose files shape the models.
   if (FILE* p = popen("dpkg-query -W -f '${Package} ${Version}\\n' libfreetype6 libeigen3-dev fonts-noto-cjk fonts-wqy-zenhei "
                       "fonts-wqy-microhei fonts-arphic-gbsn00lp fonts-arphic-gkai00mp fonts-arphic-bsmi00lp fonts-arphic-bkai00mp "

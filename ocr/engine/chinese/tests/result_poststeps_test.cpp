@@ -287,6 +287,14 @@ TEST(VerifySymbol, Cases) {
        {F('a'), F('l'), F('b')}},
       {"infinity after a colon", {{colon, 0, 0, 20, 0, 40}, {infinity, 0, 30, 21, 0, 30}},
        {colon, F('0'), F('0')}},
+      {"blurred full stop after Chinese", {{zhong, 0, 0, 40, 0, 40}, {F('.'), 0, 45, 9, 30, 9}, {zhong, 0, 60, 40, 0, 40}},
+       {zhong, 9720, zhong}},
+      {"period after Chinese", {{zhong, 0, 0, 40, 0, 40}, {F('.'), 0, 45, 4, 34, 4}, {zhong, 0, 60, 40, 0, 40}},
+       {zhong, F('.'), zhong}},
+      {"long tilde after Chinese", {{zhong, 0, 0, 40, 0, 40}, {F('~'), 0, 42, 36, 18, 3}, {zhong, 0, 80, 40, 0, 40}},
+       {zhong, 3222, zhong}},
+      {"short tilde after Chinese", {{zhong, 0, 0, 40, 0, 40}, {F('~'), 0, 42, 16, 18, 4}, {zhong, 0, 60, 40, 0, 40}},
+       {zhong, F('~'), zhong}},
   };
   for (const Case& c : cases) {
     BLOCKCHAR* b = Block(c.chars);
