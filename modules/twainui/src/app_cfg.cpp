@@ -55,16 +55,16 @@ int read_int(Ini ini, const char* section, const char* key, int def) {
   return static_cast<int>(value);
 }
 
-void save_text(Ini ini, const char* section, const char* key, const QString& value) {
+bool save_text(Ini ini, const char* section, const char* key, const QString& value) {
   std::string path;
-  if (!ini_path(ini, true, path)) return;
-  ZtBase_SetProfileString(path.c_str(), section, key, getStdString(value).c_str());
+  if (!ini_path(ini, true, path)) return false;
+  return ZtBase_SetProfileString(path.c_str(), section, key, getStdString(value).c_str()) == ZTBASE_ERR_OK;
 }
 
-void save_int(Ini ini, const char* section, const char* key, int value) {
+bool save_int(Ini ini, const char* section, const char* key, int value) {
   std::string path;
-  if (!ini_path(ini, true, path)) return;
-  ZtBase_SetProfileInt(path.c_str(), section, key, value);
+  if (!ini_path(ini, true, path)) return false;
+  return ZtBase_SetProfileInt(path.c_str(), section, key, value) == ZTBASE_ERR_OK;
 }
 
 }  // namespace
@@ -87,20 +87,20 @@ bool getDefaultCfgValue(const char* section, const char* key, bool def) {
   return read_int(Ini::kDefault, section, key, def ? 1 : 0) != 0;
 }
 
-void saveDefaultCfgValue(const char* section, const char* key, const QString& value) {
-  save_text(Ini::kDefault, section, key, value);
+bool saveDefaultCfgValue(const char* section, const char* key, const QString& value) {
+  return save_text(Ini::kDefault, section, key, value);
 }
 
-void saveDefaultCfgValue(const char* section, const char* key, int value) {
-  save_int(Ini::kDefault, section, key, value);
+bool saveDefaultCfgValue(const char* section, const char* key, int value) {
+  return save_int(Ini::kDefault, section, key, value);
 }
 
-void saveDefaultCfgValue(const char* section, const char* key, float value) {
-  save_int(Ini::kDefault, section, key, saturatingInt(value));
+bool saveDefaultCfgValue(const char* section, const char* key, float value) {
+  return save_int(Ini::kDefault, section, key, saturatingInt(value));
 }
 
-void saveDefaultCfgValue(const char* section, const char* key, bool value) {
-  save_int(Ini::kDefault, section, key, value ? 1 : 0);
+bool saveDefaultCfgValue(const char* section, const char* key, bool value) {
+  return save_int(Ini::kDefault, section, key, value ? 1 : 0);
 }
 
 bool removeSection(const char* section) {
@@ -125,12 +125,12 @@ bool getCfgValue(const char* section, const char* key, bool def) {
   return read_int(Ini::kConfig, section, key, def ? 1 : 0) != 0;
 }
 
-void saveCfgValue(const char* section, const char* key, const QString& value) {
-  save_text(Ini::kConfig, section, key, value);
+bool saveCfgValue(const char* section, const char* key, const QString& value) {
+  return save_text(Ini::kConfig, section, key, value);
 }
 
-void saveCfgValue(const char* section, const char* key, int value) { save_int(Ini::kConfig, section, key, value); }
+bool saveCfgValue(const char* section, const char* key, int value) { return save_int(Ini::kConfig, section, key, value); }
 
-void saveCfgValue(const char* section, const char* key, bool value) {
-  save_int(Ini::kConfig, section, key, value ? 1 : 0);
+bool saveCfgValue(const char* section, const char* key, bool value) {
+  return save_int(Ini::kConfig, section, key, value ? 1 : 0);
 }

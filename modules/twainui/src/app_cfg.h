@@ -1,6 +1,6 @@
 // Typed settings in the library's default.ini and the suite's config.ini, over the base library's profiles.
-#ifndef APP_CFG_H
-#define APP_CFG_H
+#ifndef TWAINUI_APP_CFG_H
+#define TWAINUI_APP_CFG_H
 
 #include <QString>
 
@@ -11,16 +11,16 @@
 int GetConfigPath(char* path, unsigned int size);
 
 // default.ini in GetConfigPath(). Reads give `def` when the file, section or key is missing; a saved float
-// is truncated toward zero after clamping to the int range (NaN saves 0). Saves create the folder first and
-// report nothing: a failed write leaves the file as it was. Pass text defaults as QString: a string literal
-// would pick the bool overload.
+// is truncated toward zero after clamping to the int range (NaN saves 0). Saves create the folder first; a
+// save that fails (no folder, a file that cannot be replaced) leaves the file as it was and answers false,
+// for the caller to report. Pass text defaults as QString: a string literal would pick the bool overload.
 QString getDefaultCfgValue(const char* section, const char* key, const QString& def);
 int getDefaultCfgValue(const char* section, const char* key, int def);
 bool getDefaultCfgValue(const char* section, const char* key, bool def);
-void saveDefaultCfgValue(const char* section, const char* key, const QString& value);
-void saveDefaultCfgValue(const char* section, const char* key, int value);
-void saveDefaultCfgValue(const char* section, const char* key, float value);
-void saveDefaultCfgValue(const char* section, const char* key, bool value);
+bool saveDefaultCfgValue(const char* section, const char* key, const QString& value);
+bool saveDefaultCfgValue(const char* section, const char* key, int value);
+bool saveDefaultCfgValue(const char* section, const char* key, float value);
+bool saveDefaultCfgValue(const char* section, const char* key, bool value);
 bool removeSection(const char* section);
 bool searchKeyName(const char* section, const char* key);
 
@@ -28,8 +28,8 @@ bool searchKeyName(const char* section, const char* key);
 QString getCfgValue(const char* section, const char* key, const QString& def);
 int getCfgValue(const char* section, const char* key, int def);
 bool getCfgValue(const char* section, const char* key, bool def);
-void saveCfgValue(const char* section, const char* key, const QString& value);
-void saveCfgValue(const char* section, const char* key, int value);
-void saveCfgValue(const char* section, const char* key, bool value);
+bool saveCfgValue(const char* section, const char* key, const QString& value);
+bool saveCfgValue(const char* section, const char* key, int value);
+bool saveCfgValue(const char* section, const char* key, bool value);
 
 #endif

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -134,6 +135,24 @@ TEST_F(DefaultIni, TextsAndIntegersRoundTrip) {
   // The longest line the profile reader takes whole fits the 2048-byte read area.
   writeIni("[t]\nfits=" + std::string(2047 - 5, 'y') + "\n");
   EXPECT_EQ(getDefaultCfgValue("t", "fits", QString("def")), QString(2042, 'y'));
+}
+
+// A save that cannot be stored says so: with a file where the configuration folder should be (which no
+// permission lets anyone, root included, write below), every typed save answers false; once the folder
+// can be made, each answers true.
+TEST_F(DefaultIni, SavesThatCannotBeStoredAnswerFalse) {
+  twainui_test::fs::create_directories(dataFolder());
+  twainui_test::writeFile(dataFolder() + "/Cfg", "not a folder");
+  const std::vector<std::pair<const char*, std::function<bool()>>> saves = {
+      {"text", [] { return saveDefaultCfgValue("s", "t", QString("v")); }},
+      {"int", [] { return saveDefaultCfgValue("s", "i", 7); }},
+      {"float", [] { return saveDefaultCfgValue("s", "f", 2.5f); }},
+      {"bool", [] { return saveDefaultCfgValue("s", "b", true); }},
+  };
+  for (const auto& [what, save] : saves) EXPECT_FALSE(save()) << what;
+  twainui_test::fs::remove(dataFolder() + "/Cfg");
+  for (const auto& [what, save] : saves) EXPECT_TRUE(save()) << what;
+  EXPECT_EQ(getDefaultCfgValue("s", "i", 0), 7);
 }
 
 TEST_F(DefaultIni, SectionsSearchAndRemove) {

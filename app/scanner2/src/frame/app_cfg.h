@@ -1,6 +1,6 @@
 // config.ini of WexaScan: typed reads and writes of one key, each call reading or rewriting the whole file.
-#ifndef APP_CFG_H
-#define APP_CFG_H
+#ifndef WEXASCAN_APP_CFG_H
+#define WEXASCAN_APP_CFG_H
 
 #include <QString>
 
