@@ -9,10 +9,17 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
+#include <vector>
 
 #include "glyphless_font.h"
 
@@ -54,6 +61,84 @@ class SinkPipeline : public Pipeline {
   bool m_ok = true;
 };
 
+// Page streams parked in a file without a name until the document is written: qpdf asks for each
+// one as it writes it, so that only the stream in hand is in memory.
+class StreamSpool : public QPDFObjectHandle::StreamDataProvider {
+ public:
+  StreamSpool() : StreamDataProvider(true) {}
+  ~StreamSpool() override {
+    if (m_fd >= 0) close(m_fd);
+  }
+
+  bool Open(const std::string& folder) {
+    std::string dir = folder;
+    if (dir.empty()) {
+      const char* tmp = std::getenv("TMPDIR");
+      dir = tmp && *tmp ? tmp : "/tmp";
+    }
+#ifdef O_TMPFILE
+    m_fd = open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+#endif
+    if (m_fd < 0) {
+      // Folders whose file system has no unnamed files: a named one, unlinked at once.
+      std::string pattern = dir + "/.pdfspool-XXXXXX";
+      std::vector<char> name(pattern.begin(), pattern.end());
+      name.push_back('\0');
+      m_fd = mkostemp(name.data(), O_CLOEXEC);
+      if (m_fd >= 0) unlink(name.data());
+    }
+    return m_fd >= 0;
+  }
+
+  // Appends the stream's bytes for the object `og`.
+  bool Put(QPDFObjGen og, const void* data, std::size_t size) {
+    const std::uint64_t start = m_end;
+    const char* p = static_cast<const char*>(data);
+    std::size_t left = size;
+    while (left) {
+      const ssize_t n = pwrite(m_fd, p, left, static_cast<off_t>(m_end));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      p += n;
+      left -= static_cast<std::size_t>(n);
+      m_end += static_cast<std::uint64_t>(n);
+    }
+    m_extents[og] = Extent{start, size};
+    return true;
+  }
+
+  bool provideStreamData(QPDFObjGen const& og, Pipeline* pipeline, bool /*suppress_warnings*/,
+                         bool /*will_retry*/) override {
+    const auto found = m_extents.find(og);
+    if (found == m_extents.end()) return false;
+    std::uint64_t at = found->second.offset;
+    std::size_t left = found->second.size;
+    m_chunk.resize(kChunk);
+    while (left) {
+      const ssize_t n = pread(m_fd, m_chunk.data(), std::min(left, kChunk), static_cast<off_t>(at));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      pipeline->write(m_chunk.data(), static_cast<std::size_t>(n));
+      at += static_cast<std::uint64_t>(n);
+      left -= static_cast<std::size_t>(n);
+    }
+    pipeline->finish();
+    return true;
+  }
+
+ private:
+  struct Extent {
+    std::uint64_t offset;
+    std::size_t size;
+  };
+  // Read back in pieces of this size (bytes).
+  static constexpr std::size_t kChunk = std::size_t{1} << 20;
+  int m_fd = -1;
+  std::uint64_t m_end = 0;
+  std::map<QPDFObjGen, Extent> m_extents;
+  std::vector<unsigned char> m_chunk;
+};
+
 std::string Hex4(char32_t code) {
   char text[8];
   std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(code));
@@ -89,14 +174,30 @@ std::size_t CarriedCount(const std::u32string& text) {
 
 struct PdfDocument::Impl {
   QPDF pdf;
+  std::string spoolFolder;
+  std::shared_ptr<StreamSpool> spool;  // made with the first page
   QPDFObjectHandle font;       // the Type0 font shared by every page; null until a page has words
   QPDFObjectHandle toUnicode;  // filled when the document is written
   std::set<char32_t> used;
   std::size_t pages = 0;
 
-  Impl() {
+  explicit Impl(const std::string& folder) : spoolFolder(folder) {
     pdf.setSuppressWarnings(true);
     pdf.emptyPDF();
+  }
+
+  // A stream whose bytes wait in the spool; null when the spool cannot take them.
+  QPDFObjectHandle SpooledStream(const void* data, std::size_t size, const QPDFObjectHandle& filter,
+                                 const QPDFObjectHandle& decodeParms) {
+    if (!spool) {
+      auto made = std::make_shared<StreamSpool>();
+      if (!made->Open(spoolFolder)) return QPDFObjectHandle::newNull();
+      spool = made;
+    }
+    QPDFObjectHandle s = QPDFObjectHandle::newStream(&pdf);
+    if (!spool->Put(s.getObjGen(), data, size)) return QPDFObjectHandle::newNull();
+    s.replaceStreamData(spool, filter, decodeParms);
+    return s;
   }
 
   QPDFObjectHandle Stream(const std::string& data) {
@@ -174,7 +275,7 @@ struct PdfDocument::Impl {
   }
 };
 
-PdfDocument::PdfDocument() : m_impl(new Impl) {}
+PdfDocument::PdfDocument(const std::string& spoolFolder) : m_impl(new Impl(spoolFolder)) {}
 PdfDocument::~PdfDocument() = default;
 
 std::size_t PdfDocument::PageCount() const { return m_impl->pages; }
@@ -184,14 +285,11 @@ bool PdfDocument::AddPage(double widthPt, double heightPt, const PdfImage& image
   if (!(widthPt > 0) || !(heightPt > 0) || image.width == 0 || image.height == 0) return false;
   try {
     Impl& d = *m_impl;
-    auto buffer = std::make_shared<Buffer>(image.size);
-    if (image.size) std::memcpy(buffer->getBuffer(), image.data, image.size);
-    QPDFObjectHandle picture = QPDFObjectHandle::newStream(&d.pdf);
-    picture.replaceStreamData(buffer,
-                              image.filter.empty() ? QPDFObjectHandle::newNull()
-                                                   : QPDFObjectHandle::newName("/" + image.filter),
-                              image.decodeParms.empty() ? QPDFObjectHandle::newNull()
-                                                        : QPDFObjectHandle::parse(image.decodeParms));
+    QPDFObjectHandle picture = d.SpooledStream(
+        image.data, image.size,
+        image.filter.empty() ? QPDFObjectHandle::newNull() : QPDFObjectHandle::newName("/" + image.filter),
+        image.decodeParms.empty() ? QPDFObjectHandle::newNull() : QPDFObjectHandle::parse(image.decodeParms));
+    if (!picture.isStream()) return false;
     QPDFObjectHandle dict = picture.getDict();
     dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
     dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
@@ -211,10 +309,13 @@ bool PdfDocument::AddPage(double widthPt, double heightPt, const PdfImage& image
       resources.replaceKey("/Font", QPDFObjectHandle::parse("<< >>"));
       resources.getKey("/Font").replaceKey("/F1", d.TextFont());
     }
+    QPDFObjectHandle contents =
+        d.SpooledStream(content.data(), content.size(), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+    if (!contents.isStream()) return false;
     QPDFObjectHandle page =
         d.pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 " + w + " " + h + "] >>"));
     page.replaceKey("/Resources", resources);
-    page.replaceKey("/Contents", d.Stream(content));
+    page.replaceKey("/Contents", contents);
     QPDFPageDocumentHelper(d.pdf).addPage(QPDFPageObjectHelper(page), false);
     ++d.pages;
     return true;
@@ -232,6 +333,9 @@ bool PdfDocument::Write(const PdfSink& sink) {
     QPDFWriter writer(d.pdf);
     writer.setOutputPipeline(&out);
     writer.setMinimumPDFVersion("1.4");
+    // Streams go in as they were given (a page's image is coded once, by its maker); only the
+    // uncoded content streams are compressed.
+    writer.setDecodeLevel(qpdf_dl_none);
     writer.write();
     return out.ok();
   } catch (...) {

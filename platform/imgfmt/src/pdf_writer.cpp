@@ -1,9 +1,16 @@
 // The PDF writer of the library: one image filling each page, the page sized by the image's resolution,
 // written through the suite's PDF document writer (pdfdoc/).
+#include <sched.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "codecs.h"
 #include "pdf_document.h"
@@ -109,9 +116,106 @@ ZtResult EncodeImage(const ImageView& v, const PageOptions& o, EncodedImage* e) 
   return ZTBASE_ERR_OK;
 }
 
+// The cores this process may run on.
+unsigned UsableCores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<unsigned>(CPU_COUNT(&set));
+  const unsigned n = std::thread::hardware_concurrency();
+  return n ? n : 1;
+}
+
+// The checks of stored JPEG pages, on workers of their own: decoding every coefficient of a page
+// costs several times its copy, so the caller goes on with the next pages meanwhile. Each queued
+// page is a copy held until it is checked, and at most a few wait, so memory stays at a few pages.
+class JpegChecks {
+ public:
+  ~JpegChecks() {
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      m_closing = true;
+    }
+    m_changed.notify_all();
+    for (std::thread& t : m_workers) t.join();
+  }
+
+  // Queues a copy of page `index`'s data; waits while the queue is full. The earliest failure
+  // found so far, if any (the page is then not queued).
+  ZtResult Queue(std::size_t index, const std::uint8_t* data, std::size_t size) {
+    std::unique_lock<std::mutex> guard(m_lock);
+    if (m_workers.empty()) Start();
+    m_changed.wait(guard, [this] { return m_failure != ZTBASE_ERR_OK || m_pending < m_limit; });
+    if (m_failure != ZTBASE_ERR_OK) return m_failure;
+    try {
+      m_waiting.push_back(Job{index, Bytes(data, data + size)});
+    } catch (const std::bad_alloc&) {
+      return ZTBASE_ERR_OUTOFMEMORY;
+    }
+    ++m_pending;
+    guard.unlock();
+    m_changed.notify_all();
+    return ZTBASE_ERR_OK;
+  }
+
+  // Waits for every queued check: 0, or the failure of the earliest damaged page.
+  ZtResult Wait() {
+    std::unique_lock<std::mutex> guard(m_lock);
+    m_changed.wait(guard, [this] { return m_pending == 0; });
+    return m_failure;
+  }
+
+ private:
+  struct Job {
+    std::size_t index;
+    Bytes data;
+  };
+
+  void Start() {
+    const unsigned workers = std::min(UsableCores(), kMaxWorkers);
+    m_limit = 2 * workers;
+    for (unsigned i = 0; i < workers; ++i) m_workers.emplace_back([this] { Work(); });
+  }
+
+  void Work() {
+    for (;;) {
+      Job job;
+      {
+        std::unique_lock<std::mutex> guard(m_lock);
+        m_changed.wait(guard, [this] { return m_closing || !m_waiting.empty(); });
+        if (m_waiting.empty()) return;
+        job = std::move(m_waiting.front());
+        m_waiting.pop_front();
+      }
+      const ZtResult result = CheckCodedJpeg(job.data.data(), job.data.size());
+      Bytes().swap(job.data);
+      {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (result != ZTBASE_ERR_OK && job.index < m_failedIndex) {
+          m_failedIndex = job.index;
+          m_failure = result;
+        }
+        --m_pending;
+      }
+      m_changed.notify_all();
+    }
+  }
+
+  // Beyond this the copy, not the checks, holds a long export back.
+  static constexpr unsigned kMaxWorkers = 4;
+  std::mutex m_lock;
+  std::condition_variable m_changed;
+  std::deque<Job> m_waiting;
+  std::vector<std::thread> m_workers;
+  std::size_t m_pending = 0;  // queued or being checked
+  std::size_t m_limit = 2;
+  std::size_t m_failedIndex = static_cast<std::size_t>(-1);
+  ZtResult m_failure = ZTBASE_ERR_OK;
+  bool m_closing = false;
+};
+
 class PdfWriter : public PageWriter {
  public:
-  explicit PdfWriter(ReplacingFile* file) : m_file(file) {}
+  // The document's streams wait in a spool beside the file they go to.
+  explicit PdfWriter(ReplacingFile* file) : m_file(file), m_document(file->Folder()) {}
 
   ZtResult AddPage(const ImageView& image, const PageOptions& options) override {
     EncodedImage e;
@@ -123,8 +227,11 @@ class PdfWriter : public PageWriter {
   bool TakesCodedJpeg() const override { return true; }
 
   // The file's JPEG data is the image stream as it is: what a reader decodes is the page that
-  // loading the file gives, sized by the same resolution.
+  // loading the file gives, sized by the same resolution. Its check runs while the next pages are
+  // added; a damaged page fails a later add or Finish, so that nothing is written.
   ZtResult AddCodedJpeg(const CodedJpeg& coded) override {
+    const ZtResult queued = m_checks.Queue(m_pages, coded.data, coded.size);
+    if (queued != ZTBASE_ERR_OK) return queued;
     EncodedImage e;
     e.colourSpace = coded.info.type == ZTBASE_IMGTYPE_GRAY ? "DeviceGray" : "DeviceRGB";
     e.filter = "DCTDecode";
@@ -134,9 +241,12 @@ class PdfWriter : public PageWriter {
     return AddImagePage(coded.info.width, coded.info.height, xDpi, yDpi, e, coded.data, coded.size);
   }
 
-  // The document is put together in memory and written whole when the writer closes.
+  // The pages' streams wait in the spool; the document is written when the writer closes, once
+  // every stored JPEG page has passed its check.
   ZtResult Finish() override {
     if (m_document.PageCount() == 0) return ZTIMGFMT_ERR_FAIL;
+    const ZtResult checked = m_checks.Wait();
+    if (checked != ZTBASE_ERR_OK) return checked;
     const bool written = m_document.Write(
         [this](const unsigned char* data, std::size_t size) { return m_file->Write(data, size); });
     return written ? ZTBASE_ERR_OK : ZTIMGFMT_ERR_FAIL;
@@ -164,6 +274,7 @@ class PdfWriter : public PageWriter {
 
   ReplacingFile* m_file;
   pdfdoc::PdfDocument m_document;
+  JpegChecks m_checks;
 };
 
 }  // namespace
