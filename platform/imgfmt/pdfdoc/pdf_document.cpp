@@ -18,7 +18,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 #include "glyphless_font.h"
@@ -90,8 +92,9 @@ class StreamSpool : public QPDFObjectHandle::StreamDataProvider {
     return m_fd >= 0;
   }
 
-  // Appends the stream's bytes for the object `og`.
-  bool Put(QPDFObjGen og, const void* data, std::size_t size) {
+  // Appends the stream's bytes for the object `og`; `ready`, when set, is asked before they are
+  // given to qpdf.
+  bool Put(QPDFObjGen og, const void* data, std::size_t size, std::function<bool()> ready = {}) {
     const std::uint64_t start = m_end;
     const char* p = static_cast<const char*>(data);
     std::size_t left = size;
@@ -103,24 +106,34 @@ class StreamSpool : public QPDFObjectHandle::StreamDataProvider {
       left -= static_cast<std::size_t>(n);
       m_end += static_cast<std::uint64_t>(n);
     }
-    m_extents[og] = Extent{start, size};
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_extents[og] = Extent{start, size, std::move(ready)};
     return true;
+  }
+
+  // The bytes of the stream `og` into `out` (whole); any thread.
+  bool Read(QPDFObjGen og, std::vector<unsigned char>* out) const {
+    Extent extent;
+    if (!Find(og, &extent)) return false;
+    out->resize(extent.size);
+    return ReadAt(extent.offset, out->data(), extent.size);
   }
 
   bool provideStreamData(QPDFObjGen const& og, Pipeline* pipeline, bool /*suppress_warnings*/,
                          bool /*will_retry*/) override {
-    const auto found = m_extents.find(og);
-    if (found == m_extents.end()) return false;
-    std::uint64_t at = found->second.offset;
-    std::size_t left = found->second.size;
+    Extent extent;
+    if (!Find(og, &extent)) return false;
+    // A refused stream ends the whole write: qpdf would otherwise write the document without it.
+    if (extent.ready && !extent.ready()) throw std::runtime_error("stream refused");
+    std::uint64_t at = extent.offset;
+    std::size_t left = extent.size;
     m_chunk.resize(kChunk);
     while (left) {
-      const ssize_t n = pread(m_fd, m_chunk.data(), std::min(left, kChunk), static_cast<off_t>(at));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      pipeline->write(m_chunk.data(), static_cast<std::size_t>(n));
-      at += static_cast<std::uint64_t>(n);
-      left -= static_cast<std::size_t>(n);
+      const std::size_t n = std::min(left, kChunk);
+      if (!ReadAt(at, m_chunk.data(), n)) return false;
+      pipeline->write(m_chunk.data(), n);
+      at += n;
+      left -= n;
     }
     pipeline->finish();
     return true;
@@ -128,15 +141,38 @@ class StreamSpool : public QPDFObjectHandle::StreamDataProvider {
 
  private:
   struct Extent {
-    std::uint64_t offset;
-    std::size_t size;
+    std::uint64_t offset = 0;
+    std::size_t size = 0;
+    std::function<bool()> ready;
   };
+
+  bool Find(QPDFObjGen og, Extent* extent) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    const auto found = m_extents.find(og);
+    if (found == m_extents.end()) return false;
+    *extent = found->second;
+    return true;
+  }
+
+  bool ReadAt(std::uint64_t at, unsigned char* into, std::size_t size) const {
+    while (size) {
+      const ssize_t n = pread(m_fd, into, size, static_cast<off_t>(at));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      into += n;
+      size -= static_cast<std::size_t>(n);
+      at += static_cast<std::uint64_t>(n);
+    }
+    return true;
+  }
+
   // Read back in pieces of this size (bytes).
   static constexpr std::size_t kChunk = std::size_t{1} << 20;
   int m_fd = -1;
   std::uint64_t m_end = 0;
+  mutable std::mutex m_lock;  // guards m_extents, which checks on other threads look up
   std::map<QPDFObjGen, Extent> m_extents;
-  std::vector<unsigned char> m_chunk;
+  std::vector<unsigned char> m_chunk;  // the writing thread's
 };
 
 std::string Hex4(char32_t code) {
@@ -176,6 +212,8 @@ struct PdfDocument::Impl {
   QPDF pdf;
   std::string spoolFolder;
   std::shared_ptr<StreamSpool> spool;  // made with the first page
+  std::vector<QPDFObjGen> images;      // each page's image stream
+  mutable std::mutex imagesLock;      // images is read by other threads (ReadImage)
   QPDFObjectHandle font;       // the Type0 font shared by every page; null until a page has words
   QPDFObjectHandle toUnicode;  // filled when the document is written
   std::set<char32_t> used;
@@ -188,14 +226,14 @@ struct PdfDocument::Impl {
 
   // A stream whose bytes wait in the spool; null when the spool cannot take them.
   QPDFObjectHandle SpooledStream(const void* data, std::size_t size, const QPDFObjectHandle& filter,
-                                 const QPDFObjectHandle& decodeParms) {
+                                 const QPDFObjectHandle& decodeParms, std::function<bool()> ready = {}) {
     if (!spool) {
       auto made = std::make_shared<StreamSpool>();
       if (!made->Open(spoolFolder)) return QPDFObjectHandle::newNull();
       spool = made;
     }
     QPDFObjectHandle s = QPDFObjectHandle::newStream(&pdf);
-    if (!spool->Put(s.getObjGen(), data, size)) return QPDFObjectHandle::newNull();
+    if (!spool->Put(s.getObjGen(), data, size, std::move(ready))) return QPDFObjectHandle::newNull();
     s.replaceStreamData(spool, filter, decodeParms);
     return s;
   }
@@ -288,7 +326,8 @@ bool PdfDocument::AddPage(double widthPt, double heightPt, const PdfImage& image
     QPDFObjectHandle picture = d.SpooledStream(
         image.data, image.size,
         image.filter.empty() ? QPDFObjectHandle::newNull() : QPDFObjectHandle::newName("/" + image.filter),
-        image.decodeParms.empty() ? QPDFObjectHandle::newNull() : QPDFObjectHandle::parse(image.decodeParms));
+        image.decodeParms.empty() ? QPDFObjectHandle::newNull() : QPDFObjectHandle::parse(image.decodeParms),
+        image.ready);
     if (!picture.isStream()) return false;
     QPDFObjectHandle dict = picture.getDict();
     dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
@@ -317,9 +356,28 @@ bool PdfDocument::AddPage(double widthPt, double heightPt, const PdfImage& image
     page.replaceKey("/Resources", resources);
     page.replaceKey("/Contents", contents);
     QPDFPageDocumentHelper(d.pdf).addPage(QPDFPageObjectHelper(page), false);
+    {
+      std::lock_guard<std::mutex> guard(d.imagesLock);
+      d.images.push_back(picture.getObjGen());
+    }
     ++d.pages;
     return true;
   } catch (...) {
+    return false;
+  }
+}
+
+bool PdfDocument::ReadImage(std::size_t page, std::vector<unsigned char>* bytes) const {
+  const Impl& d = *m_impl;
+  QPDFObjGen image;
+  {
+    std::lock_guard<std::mutex> guard(d.imagesLock);
+    if (page >= d.images.size()) return false;
+    image = d.images[page];
+  }
+  try {
+    return d.spool->Read(image, bytes);
+  } catch (const std::bad_alloc&) {
     return false;
   }
 }

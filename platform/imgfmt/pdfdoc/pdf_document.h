@@ -24,6 +24,9 @@ struct PdfImage {
   std::string decodeParms;  // a PDF dictionary ("<< /K -1 ... >>") or empty
   const unsigned char* data = nullptr;
   std::size_t size = 0;
+  // When set, asked on the writing thread just before the image's bytes are written: it may wait
+  // (for a check of the bytes, say), and false fails the write.
+  std::function<bool()> ready;
 };
 
 // One word of the text layer in PDF points, the origin at the page's lower left corner.
@@ -57,6 +60,10 @@ class PdfDocument {
   // of memory, a size that is not positive, a spool that cannot be written).
   bool AddPage(double widthPt, double heightPt, const PdfImage& image, const std::vector<PdfTextLine>& lines);
   std::size_t PageCount() const;
+  // The image bytes of page `page` (from 0) as they were added, read back from the spool. Safe to
+  // call from other threads while pages are added; false when the page is unknown or the spool
+  // cannot be read.
+  bool ReadImage(std::size_t page, std::vector<unsigned char>* bytes) const;
 
   // Writes the whole document through `sink` (every chunk in order); false when qpdf failed, the
   // spool could not be read back or the sink answered false. Throws nothing.
