@@ -20,48 +20,17 @@
 #include <vector>
 
 #include "ZtImgFmt.h"
+#include "bench_pages.h"
 #include "comma_list.h"
 
 namespace {
 
-constexpr ZtUInt kWidth = 2480, kHeight = 3508;  // A4 at 300 dpi
 // Distinct pages made; longer documents repeat them.
 constexpr int kDistinctPages = 8;
 
 long long FileSize(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
-}
-
-// A scanned-looking page: paper noise, lines of dark strokes, a colour picture below; JPEG quality 80.
-bool WritePage(const std::string& path, std::uint32_t seed) {
-  ZtImage image = nullptr;
-  if (ZtBase_CreateImage(kWidth, kHeight, ZTBASE_IMGTYPE_RGB, ZTBASE_IMGORIGIN_TOP, &image) != 0) return false;
-  ZtBase_SetImageDpi(image, 300, 300);
-  ZtImageInfo info;
-  ZtByte* data = nullptr;
-  ZtBase_GetImageInfo(image, &info);
-  ZtBase_GetImageData(image, &data);
-  std::uint32_t s = seed * 2654435761u + 12345;
-  for (ZtUInt y = 0; y < kHeight; ++y) {
-    ZtByte* row = data + static_cast<std::size_t>(y) * info.widthStep;
-    for (ZtUInt x = 0; x < kWidth; ++x) {
-      s = s * 1664525u + 1013904223u;
-      int v = 246 + static_cast<int>((s >> 24) % 7) - 3;
-      if (y > 300 && y < 2200 && (y % 60) < 28 && x > 250 && x < 2230 && ((x / 3 + y / 5 + seed) % 11 < 3)) v = 35;
-      ZtByte* p = row + 3 * static_cast<std::size_t>(x);
-      p[0] = p[1] = p[2] = static_cast<ZtByte>(v);
-      if (y >= 2400 && y < 3200 && x >= 400 && x < 2080) {
-        p[0] = static_cast<ZtByte>(x * 255 / kWidth);
-        p[1] = static_cast<ZtByte>((y - 2400) * 255 / 800);
-        p[2] = static_cast<ZtByte>((x + y + seed * 40) % 256);
-      }
-    }
-  }
-  const ZtImgFmtSaveInfo save{80, 5, 80};
-  const ZtResult r = ZtImgFmt_SaveImage(image, 0, &save, path.c_str());
-  ZtBase_DestroyImage(image);
-  return r == 0;
 }
 
 std::vector<std::string> ReadList(const char* listFile) {
@@ -213,7 +182,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> distinct;
   for (int i = 0; i < kDistinctPages; ++i) {
     distinct.push_back(dir + "/distinct" + std::to_string(i) + ".jpg");
-    if (FileSize(distinct.back()) <= 0 && !WritePage(distinct.back(), static_cast<std::uint32_t>(i))) return 1;
+    if (FileSize(distinct.back()) <= 0 && !bench_pages::WritePage(distinct.back(), 12345u + 7919u * i, static_cast<std::uint32_t>(i))) return 1;
   }
   const int most = std::max(tiffPages, *std::max_element(sizes.begin(), sizes.end()));
   std::vector<std::string> pages;
