@@ -9,13 +9,9 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -24,6 +20,7 @@
 #include <vector>
 
 #include "glyphless_font.h"
+#include "spool_file.h"
 
 namespace pdfdoc {
 
@@ -68,44 +65,13 @@ class SinkPipeline : public Pipeline {
 class StreamSpool : public QPDFObjectHandle::StreamDataProvider {
  public:
   StreamSpool() : StreamDataProvider(true) {}
-  ~StreamSpool() override {
-    if (m_fd >= 0) close(m_fd);
-  }
-
-  bool Open(const std::string& folder) {
-    std::string dir = folder;
-    if (dir.empty()) {
-      const char* tmp = std::getenv("TMPDIR");
-      dir = tmp && *tmp ? tmp : "/tmp";
-    }
-#ifdef O_TMPFILE
-    m_fd = open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-#endif
-    if (m_fd < 0) {
-      // Folders whose file system has no unnamed files: a named one, unlinked at once.
-      std::string pattern = dir + "/.pdfspool-XXXXXX";
-      std::vector<char> name(pattern.begin(), pattern.end());
-      name.push_back('\0');
-      m_fd = mkostemp(name.data(), O_CLOEXEC);
-      if (m_fd >= 0) unlink(name.data());
-    }
-    return m_fd >= 0;
-  }
+  bool Open(const std::string& folder) { return m_file.Open(folder); }
 
   // Appends the stream's bytes for the object `og`; `ready`, when set, is asked before they are
   // given to qpdf.
   bool Put(QPDFObjGen og, const void* data, std::size_t size, std::function<bool()> ready = {}) {
-    const std::uint64_t start = m_end;
-    const char* p = static_cast<const char*>(data);
-    std::size_t left = size;
-    while (left) {
-      const ssize_t n = pwrite(m_fd, p, left, static_cast<off_t>(m_end));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      p += n;
-      left -= static_cast<std::size_t>(n);
-      m_end += static_cast<std::uint64_t>(n);
-    }
+    std::uint64_t start = 0;
+    if (!m_file.Append(data, size, &start)) return false;
     std::lock_guard<std::mutex> guard(m_lock);
     m_extents[og] = Extent{start, size, std::move(ready)};
     return true;
@@ -154,22 +120,11 @@ class StreamSpool : public QPDFObjectHandle::StreamDataProvider {
     return true;
   }
 
-  bool ReadAt(std::uint64_t at, unsigned char* into, std::size_t size) const {
-    while (size) {
-      const ssize_t n = pread(m_fd, into, size, static_cast<off_t>(at));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      into += n;
-      size -= static_cast<std::size_t>(n);
-      at += static_cast<std::uint64_t>(n);
-    }
-    return true;
-  }
+  bool ReadAt(std::uint64_t at, unsigned char* into, std::size_t size) const { return m_file.ReadAt(at, into, size); }
 
   // Read back in pieces of this size (bytes).
   static constexpr std::size_t kChunk = std::size_t{1} << 20;
-  int m_fd = -1;
-  std::uint64_t m_end = 0;
+  SpoolFile m_file;
   mutable std::mutex m_lock;  // guards m_extents, which checks on other threads look up
   std::map<QPDFObjGen, Extent> m_extents;
   std::vector<unsigned char> m_chunk;  // the writing thread's
