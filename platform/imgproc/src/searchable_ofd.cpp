@@ -10,14 +10,13 @@
 #include "ZtImgProc.h"
 #include "document_output.h"
 #include "libofd.h"
+#include "page_picture.h"
 #include "pix_convert.h"
 
 namespace imgproc {
 
 namespace {
 
-// JPEG quality of the page pictures (1-bit pages go in as PNG, losslessly).
-constexpr l_int32 kJpegQuality = 85;
 // Mode of LibOfdMakeOfd that puts the page image under the hidden text.
 constexpr int32_t kImageWithHiddenText = 2;
 constexpr double kMillimetresPerInch = 25.4;
@@ -45,15 +44,18 @@ struct ScratchFolder {
   }
 };
 
-// Writes the page's picture into the folder; its path, or empty on failure.
-std::string WritePicture(ZtImage image, const std::string& folder, std::size_t index) {
-  bool binary = false;
-  PixHolder pix(DocumentPixOf(image, &binary));
-  if (!pix) return {};
-  const std::string path = folder + "/page" + std::to_string(index) + (binary ? ".png" : ".jpg");
-  const l_int32 failed = binary ? pixWrite(path.c_str(), pix.get(), IFF_PNG)
-                                : pixWriteJpeg(path.c_str(), pix.get(), kJpegQuality, 0);
-  return failed ? std::string() : path;
+// Writes the page's picture into the folder: JPEG data as it is, 1-bit pages as PNG (losslessly);
+// its path, or empty on failure.
+std::string WritePicture(const PagePicture& picture, const std::string& folder, std::size_t index) {
+  const std::string path = folder + "/page" + std::to_string(index) + (picture.jpeg ? ".jpg" : ".png");
+  if (!picture.jpeg) {
+    PixHolder bits(BitsOfPicture(picture));
+    return bits && pixWrite(path.c_str(), bits.get(), IFF_PNG) == 0 ? path : std::string();
+  }
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return {};
+  const bool written = std::fwrite(picture.bytes.data(), 1, picture.bytes.size(), file) == picture.bytes.size();
+  return std::fclose(file) == 0 && written ? path : std::string();
 }
 
 std::wstring Wide(const std::u32string& text) { return std::wstring(text.begin(), text.end()); }
@@ -75,13 +77,11 @@ ZtResult WriteSearchableOfd(const std::vector<DocumentPage>& pages, const std::s
   std::vector<LibOfdPageData> records(pages.size());
   for (std::size_t p = 0; p < pages.size(); ++p) {
     const DocumentPage& page = pages[p];
-    const std::string picture = WritePicture(page.image, scratch.path, p);
+    PagePicture coded;
+    if (!PictureOf(page, &coded)) return ZTIMGPROC_ERR_FAIL;
+    const std::string picture = WritePicture(coded, scratch.path, p);
     if (picture.empty()) return ZTIMGPROC_ERR_FAIL;
-    ZtImageRoi roi;
-    ZtBase_GetImageROI(page.image, &roi);
-    unsigned xDpi = 0, yDpi = 0;
-    PageDpi(page.image, &xDpi, &yDpi);
-    const double xMm = kMillimetresPerInch / xDpi, yMm = kMillimetresPerInch / yDpi;
+    const double xMm = kMillimetresPerInch / coded.xDpi, yMm = kMillimetresPerInch / coded.yDpi;
     PageRuns& own = runs[p];
     own.imagePath = Wide(picture);
     if (page.text) {
@@ -104,7 +104,7 @@ ZtResult WriteSearchableOfd(const std::vector<DocumentPage>& pages, const std::s
           }
     }
     LibOfdPageData& record = records[p];
-    record.size = LibOfdNewSize((roi.right - roi.left) * xMm, (roi.bottom - roi.top) * yMm);
+    record.size = LibOfdNewSize(coded.width * xMm, coded.height * yMm);
     record.image_path = own.imagePath.c_str();
     record.text_data = own.runs.empty() ? nullptr : own.runs.data();
     record.text_data_num = static_cast<long>(own.runs.size());
