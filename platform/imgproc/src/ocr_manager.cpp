@@ -1,6 +1,7 @@
 // The OCR manager: a pool of workers with an engine each that read the pages as they arrive, and the documents.
 #include "ocr_manager.h"
 
+#include <malloc.h>
 #include <sched.h>
 #include <strings.h>
 
@@ -45,6 +46,11 @@ OcrManager::~OcrManager() {
   m_stop = true;
   m_changed.notify_all();
   for (std::thread& worker : m_workers) worker.join();
+  m_workers.clear();
+  m_list.clear();
+  // The workers' pages and engines were freed into the allocator's per-thread arenas, which keep
+  // them: an export would otherwise leave the program hundreds of megabytes larger.
+  malloc_trim(0);
 }
 
 ZtResult CheckDocumentName(const char* fileName) {
