@@ -4,6 +4,8 @@
 #include <leptonica/allheaders.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <mutex>
 
@@ -68,6 +70,42 @@ struct PageRuns {
   std::vector<LibOfdTextData> runs;
 };
 
+// A piece of a word that goes in as one run: characters [first, end) over `box`.
+struct RunPiece {
+  std::size_t first, end;
+  PixelBox box;
+};
+
+// A viewer spreads a run's characters evenly over its box. Where the engine gave each character's
+// box, a word is cut into pieces over which even spreading puts every character within `slack`
+// pixels of its own box (a narrow "i" between wide letters starts a new piece), so that selecting
+// or finding the word covers its glyphs; without the boxes the word is one piece.
+std::vector<RunPiece> PiecesOf(const TextWord& word, int slack) {
+  const std::size_t n = word.text.size();
+  if (word.chars.size() != n || n < 2) return {RunPiece{0, n, word.box}};
+  std::vector<RunPiece> pieces;
+  std::size_t first = 0;
+  while (first < n) {
+    std::size_t end = first + 1;
+    // Extends the piece while even spreading over it still places every character in it.
+    while (end < n) {
+      const std::size_t next = end + 1;
+      const double advance = double(word.chars[next - 1].right + 1 - word.chars[first].left) / double(next - first);
+      bool fits = true;
+      for (std::size_t k = first; k < next && fits; ++k)
+        fits = std::abs(word.chars[first].left + advance * double(k - first) - word.chars[k].left) <= slack;
+      if (!fits) break;
+      end = next;
+    }
+    PixelBox box = word.box;
+    box.left = word.chars[first].left;
+    box.right = word.chars[end - 1].right;
+    pieces.push_back(RunPiece{first, end, box});
+    first = end;
+  }
+  return pieces;
+}
+
 }  // namespace
 
 ZtResult WriteSearchableOfd(const std::vector<DocumentPage>& pages, const std::string& fileName) {
@@ -85,23 +123,31 @@ ZtResult WriteSearchableOfd(const std::vector<DocumentPage>& pages, const std::s
     PageRuns& own = runs[p];
     own.imagePath = Wide(picture);
     if (page.text) {
-      for (const TextRegion& region : page.text->regions)
-        for (const TextLine& line : region.lines)
-          for (const TextWord& word : line.words) own.texts.push_back(Wide(word.text));
-      std::size_t k = 0;
+      std::vector<std::pair<const TextLine*, RunPiece>> pieces;
       for (const TextRegion& region : page.text->regions)
         for (const TextLine& line : region.lines)
           for (const TextWord& word : line.words) {
-            // Horizontal words take the line's height, so that their baselines agree.
-            const int top = line.vertical ? word.box.top : line.box.top;
-            const int bottom = line.vertical ? word.box.bottom : line.box.bottom;
-            LibOfdTextData run = {};
-            run.text = own.texts[k++].c_str();
-            run.rect = LibOfdNewRect(word.box.left * xMm, top * yMm, word.box.Width() * xMm, (bottom - top + 1) * yMm);
-            run.font_name = nullptr;
-            run.color = LibOfdNewColorRGBA(0, 0, 0, 255);
-            own.runs.push_back(run);
+            // A quarter of the line's height: about half the width of a narrow letter.
+            const int slack = std::max(1, line.box.Height() / 4);
+            for (const RunPiece& piece : line.vertical ? std::vector<RunPiece>{RunPiece{0, word.text.size(), word.box}}
+                                                       : PiecesOf(word, slack)) {
+              own.texts.push_back(Wide(word.text.substr(piece.first, piece.end - piece.first)));
+              pieces.emplace_back(&line, piece);
+            }
           }
+      for (std::size_t k = 0; k < pieces.size(); ++k) {
+        const TextLine& line = *pieces[k].first;
+        const PixelBox& box = pieces[k].second.box;
+        // Horizontal words take the line's height, so that their baselines agree.
+        const int top = line.vertical ? box.top : line.box.top;
+        const int bottom = line.vertical ? box.bottom : line.box.bottom;
+        LibOfdTextData run = {};
+        run.text = own.texts[k].c_str();
+        run.rect = LibOfdNewRect(box.left * xMm, top * yMm, box.Width() * xMm, (bottom - top + 1) * yMm);
+        run.font_name = nullptr;
+        run.color = LibOfdNewColorRGBA(0, 0, 0, 255);
+        own.runs.push_back(run);
+      }
     }
     LibOfdPageData& record = records[p];
     record.size = LibOfdNewSize(coded.width * xMm, coded.height * yMm);
