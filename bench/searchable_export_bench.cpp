@@ -54,6 +54,10 @@ int Export(const char* out, const char* listFile) {
   const ZtResult written = ZtImgProc_ImageListOCRToFile(manager, 0, out, 0, 0);
   ZtImgProc_DestroyOCRMgr(manager);
   std::fprintf(stderr, "rss %ld %ld\n", before, bench_pages::RssKiB());
+  // What stays: the anonymous memory (the heap) apart from the pages of the libraries' files.
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("RssAnon:", 0) == 0 || line.rfind("RssFile:", 0) == 0) std::fprintf(stderr, "%s\n", line.c_str());
   return written == 0 ? 0 : 4;
 }
 
