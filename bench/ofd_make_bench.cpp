@@ -1,9 +1,11 @@
 // Writes 50 A4 300 dpi JPEG pages with about 300 text runs each as one OFD package through
-// LibOfdMakeOfd, beside packing the same images with libzip alone (the floor any packer has to
-// pay), and reports pages per second and the package size against the images' total.
+// LibOfdMakeOfd, and the same pages without runs, beside packing the same images with libzip alone
+// (the floor any packer has to pay, as `zip -0` does); the three alternate, and the medians of the
+// rounds give pages per second and the package size against the images' total.
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 // jpeglib.h needs FILE and size_t declared first.
@@ -17,7 +19,7 @@
 namespace {
 
 constexpr int kWidth = 2480, kHeight = 3508;  // A4 at 300 dpi
-constexpr int kPages = 50, kDistinct = 5, kRunsPerPage = 300, kRounds = 3;
+constexpr int kPages = 50, kDistinct = 5, kRunsPerPage = 300, kRounds = 7;
 
 // A scan-like page (paper grain, text strokes) encoded at quality 80.
 std::vector<unsigned char> MakeJpeg(int seed) {
@@ -53,6 +55,11 @@ std::vector<unsigned char> MakeJpeg(int seed) {
   jpeg_destroy_compress(&c);
   std::free(out);
   return bytes;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
 double Seconds(std::chrono::steady_clock::time_point start) {
@@ -105,22 +112,26 @@ int main() {
   doc.page_data_num = kPages;
   doc.opt = &opt;
 
-  const std::string target = dir + "/out.ofd";
-  double best = 1e9;
-  for (int round = 0; round < kRounds; ++round) {
-    for (auto& page : pages) page.page_id = -1;
-    auto start = std::chrono::steady_clock::now();
-    if (LibOfdMakeOfd(&doc, Wide(target).c_str()) != 0) return 1;
-    best = std::min(best, Seconds(start));
+  std::vector<LibOfdPageData> bare = pages;
+  for (auto& page : bare) {
+    page.text_data = nullptr;
+    page.text_data_num = 0;
   }
-  const long ofdBytes = FileSize(target);
+  LibOfdDocData bareDoc = doc;
+  bareDoc.page_data = bare.data();
 
+  const std::string target = dir + "/out.ofd", bareTarget = dir + "/bare.ofd", plain = dir + "/plain.zip";
+  auto makeOfd = [](LibOfdDocData* d, std::vector<LibOfdPageData>* records, const std::string& out) {
+    for (auto& page : *records) page.page_id = -1;
+    std::remove(out.c_str());  // as for the peer: no old package to replace inside the time
+    const auto start = std::chrono::steady_clock::now();
+    if (LibOfdMakeOfd(d, Wide(out).c_str()) != 0) return -1.0;
+    return Seconds(start);
+  };
   // The peer: the same images stored into a zip with libzip, nothing else.
-  const std::string plain = dir + "/plain.zip";
-  double bestZip = 1e9;
-  for (int round = 0; round < kRounds; ++round) {
+  auto makeZip = [&]() {
     std::remove(plain.c_str());
-    auto start = std::chrono::steady_clock::now();
+    const auto start = std::chrono::steady_clock::now();
     int error = 0;
     zip_t* z = zip_open(plain.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     for (int p = 0; p < kPages; ++p) {
@@ -128,14 +139,29 @@ int main() {
                                    zip_source_file(z, paths[p].c_str(), 0, 0), 0);
       zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_STORE, 0);
     }
-    if (zip_close(z) != 0) return 1;
-    bestZip = std::min(bestZip, Seconds(start));
+    if (zip_close(z) != 0) return -1.0;
+    return Seconds(start);
+  };
+  std::vector<double> withRuns, imagesOnly, zipped;
+  for (int round = 0; round < kRounds; ++round) {
+    // Each round starts with another of the three.
+    for (int k = 0; k < 3; ++k) {
+      const int which = (round + k) % 3;
+      const double t = which == 0 ? makeOfd(&doc, &pages, target) : which == 1 ? makeOfd(&bareDoc, &bare, bareTarget) : makeZip();
+      if (t < 0) return 1;
+      (which == 0 ? withRuns : which == 1 ? imagesOnly : zipped).push_back(t);
+    }
   }
+  const double best = Median(withRuns), bareTime = Median(imagesOnly), bestZip = Median(zipped);
+  const long ofdBytes = FileSize(target);
   const long zipBytes = FileSize(plain);
 
-  std::printf("pages: %d (A4 300 dpi JPEG, %d text runs each), images total %ld bytes\n", kPages, kRunsPerPage, imageBytes);
+  std::printf("pages: %d (A4 300 dpi JPEG, %d text runs each), images total %ld bytes; medians of %d alternating rounds\n",
+              kPages, kRunsPerPage, imageBytes, kRounds);
   std::printf("LibOfdMakeOfd : %.3f s  %.1f pages/s  package %ld bytes (%+.2f %% over the images)\n", best, kPages / best,
               ofdBytes, 100.0 * (ofdBytes - imageBytes) / imageBytes);
+  std::printf("  images only : %.3f s  %.1f pages/s  (%.2f x zip -0; with the runs %.2f x)\n", bareTime, kPages / bareTime,
+              bareTime / bestZip, best / bestZip);
   std::printf("libzip images : %.3f s  %.1f pages/s  zip %ld bytes (%+.2f %% over the images)\n", bestZip,
               kPages / bestZip, zipBytes, 100.0 * (zipBytes - imageBytes) / imageBytes);
   std::string cleanup = "rm -rf '" + dir + "'";

@@ -67,7 +67,13 @@ void WriteResFile(const std::shared_ptr<Res>& res, const std::string& path, Used
       TextChild(e, "ofd:MediaFile", name);
       OFDWriter::MakePath(OFDWriter::GetParentPath(dest), false);
       const std::string source = media->GetMediaFileSourcePath();
-      if (!boost::filesystem::copy_file(source, dest, boost::filesystem::copy_options::overwrite_existing))
+      // A page image is packed from a second name of the file itself where the package's folder
+      // lies on its disk: copying tens of megabytes of pictures only to pack them costs more than
+      // the packing.
+      boost::system::error_code linked;
+      boost::filesystem::remove(dest, linked);
+      boost::filesystem::create_hard_link(source, dest, linked);
+      if (linked && !boost::filesystem::copy_file(source, dest, boost::filesystem::copy_options::overwrite_existing))
         throw WritingException("copy file failed: from " + source + " to " + dest);
     }
   }

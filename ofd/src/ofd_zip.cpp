@@ -117,7 +117,11 @@ void OFDWriter::ZipToFile(const std::string& dir, const std::string& zipFile) {
       zip_source_free(source);
       Discard(archive, "Zip to file add file failed: " + name + ": " + ZipError(archive));
     }
-    if (IsCompressedMedia(name) && zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) < 0)
+    // The XML parts are deflated at zlib's fastest level: text runs make them large, and the
+    // next levels save a few per cent of them at several times the time.
+    const bool stored = IsCompressedMedia(name);
+    if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                 stored ? 0 : 1) < 0)
       Discard(archive, "Zip to file set compression failed: " + name + ": " + ZipError(archive));
   }
   if (zip_close(archive) != 0) {

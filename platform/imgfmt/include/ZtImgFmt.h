@@ -145,8 +145,10 @@ ZTIMGFMT_API ZtResult ZtImgFmt_SaveImageToWriter(ZtImgFmtWriter__* writer, ZtIma
 // Page `pageIndex` of an open reader added as the writer's next page, as loading it (stored type,
 // top row first) and ZtImgFmt_SaveImageToWriter would add it, except that a PDF writer stores a
 // JPEG page's data unchanged as a DCT image when PDF readers decode it as this library does (8-bit
-// grey or YCbCr, Huffman-coded, baseline or progressive; every coefficient is decoded first, so a
-// damaged page fails as its load would). The page's size and resolution are kept.
+// grey or YCbCr, Huffman-coded, baseline or progressive). Every coefficient of such a page is
+// decoded, on the writer's own workers while the next pages are added: a damaged page fails as
+// its load would, at its add, a later add or the close, and the close then writes nothing. The
+// page's size and resolution are kept.
 ZTIMGFMT_API ZtResult ZtImgFmt_SavePageToWriter(ZtImgFmtWriter__* writer, ZtImgFmtReader__* reader,
                                                 ZtUInt pageIndex, const ZtImgFmtSaveInfo* info);
 ZTIMGFMT_API ZtResult ZtImgFmt_CloseImageWriter(ZtImgFmtWriter__* writer);

@@ -9,12 +9,18 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <set>
+#include <stdexcept>
+#include <vector>
 
 #include "glyphless_font.h"
+#include "spool_file.h"
 
 namespace pdfdoc {
 
@@ -54,6 +60,76 @@ class SinkPipeline : public Pipeline {
   bool m_ok = true;
 };
 
+// Page streams parked in a file without a name until the document is written: qpdf asks for each
+// one as it writes it, so that only the stream in hand is in memory.
+class StreamSpool : public QPDFObjectHandle::StreamDataProvider {
+ public:
+  StreamSpool() : StreamDataProvider(true) {}
+  bool Open(const std::string& folder) { return m_file.Open(folder); }
+
+  // Appends the stream's bytes for the object `og`; `ready`, when set, is asked before they are
+  // given to qpdf.
+  bool Put(QPDFObjGen og, const void* data, std::size_t size, std::function<bool()> ready = {}) {
+    std::uint64_t start = 0;
+    if (!m_file.Append(data, size, &start)) return false;
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_extents[og] = Extent{start, size, std::move(ready)};
+    return true;
+  }
+
+  // The bytes of the stream `og` into `out` (whole); any thread.
+  bool Read(QPDFObjGen og, std::vector<unsigned char>* out) const {
+    Extent extent;
+    if (!Find(og, &extent)) return false;
+    out->resize(extent.size);
+    return ReadAt(extent.offset, out->data(), extent.size);
+  }
+
+  bool provideStreamData(QPDFObjGen const& og, Pipeline* pipeline, bool /*suppress_warnings*/,
+                         bool /*will_retry*/) override {
+    Extent extent;
+    if (!Find(og, &extent)) return false;
+    // A refused stream ends the whole write: qpdf would otherwise write the document without it.
+    if (extent.ready && !extent.ready()) throw std::runtime_error("stream refused");
+    std::uint64_t at = extent.offset;
+    std::size_t left = extent.size;
+    m_chunk.resize(kChunk);
+    while (left) {
+      const std::size_t n = std::min(left, kChunk);
+      if (!ReadAt(at, m_chunk.data(), n)) return false;
+      pipeline->write(m_chunk.data(), n);
+      at += n;
+      left -= n;
+    }
+    pipeline->finish();
+    return true;
+  }
+
+ private:
+  struct Extent {
+    std::uint64_t offset = 0;
+    std::size_t size = 0;
+    std::function<bool()> ready;
+  };
+
+  bool Find(QPDFObjGen og, Extent* extent) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    const auto found = m_extents.find(og);
+    if (found == m_extents.end()) return false;
+    *extent = found->second;
+    return true;
+  }
+
+  bool ReadAt(std::uint64_t at, unsigned char* into, std::size_t size) const { return m_file.ReadAt(at, into, size); }
+
+  // Read back in pieces of this size (bytes).
+  static constexpr std::size_t kChunk = std::size_t{1} << 20;
+  SpoolFile m_file;
+  mutable std::mutex m_lock;  // guards m_extents, which checks on other threads look up
+  std::map<QPDFObjGen, Extent> m_extents;
+  std::vector<unsigned char> m_chunk;  // the writing thread's
+};
+
 std::string Hex4(char32_t code) {
   char text[8];
   std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(code));
@@ -89,14 +165,32 @@ std::size_t CarriedCount(const std::u32string& text) {
 
 struct PdfDocument::Impl {
   QPDF pdf;
+  std::string spoolFolder;
+  std::shared_ptr<StreamSpool> spool;  // made with the first page
+  std::vector<QPDFObjGen> images;      // each page's image stream
+  mutable std::mutex imagesLock;      // images is read by other threads (ReadImage)
   QPDFObjectHandle font;       // the Type0 font shared by every page; null until a page has words
   QPDFObjectHandle toUnicode;  // filled when the document is written
   std::set<char32_t> used;
   std::size_t pages = 0;
 
-  Impl() {
+  explicit Impl(const std::string& folder) : spoolFolder(folder) {
     pdf.setSuppressWarnings(true);
     pdf.emptyPDF();
+  }
+
+  // A stream whose bytes wait in the spool; null when the spool cannot take them.
+  QPDFObjectHandle SpooledStream(const void* data, std::size_t size, const QPDFObjectHandle& filter,
+                                 const QPDFObjectHandle& decodeParms, std::function<bool()> ready = {}) {
+    if (!spool) {
+      auto made = std::make_shared<StreamSpool>();
+      if (!made->Open(spoolFolder)) return QPDFObjectHandle::newNull();
+      spool = made;
+    }
+    QPDFObjectHandle s = QPDFObjectHandle::newStream(&pdf);
+    if (!spool->Put(s.getObjGen(), data, size, std::move(ready))) return QPDFObjectHandle::newNull();
+    s.replaceStreamData(spool, filter, decodeParms);
+    return s;
   }
 
   QPDFObjectHandle Stream(const std::string& data) {
@@ -174,7 +268,7 @@ struct PdfDocument::Impl {
   }
 };
 
-PdfDocument::PdfDocument() : m_impl(new Impl) {}
+PdfDocument::PdfDocument(const std::string& spoolFolder) : m_impl(new Impl(spoolFolder)) {}
 PdfDocument::~PdfDocument() = default;
 
 std::size_t PdfDocument::PageCount() const { return m_impl->pages; }
@@ -184,14 +278,12 @@ bool PdfDocument::AddPage(double widthPt, double heightPt, const PdfImage& image
   if (!(widthPt > 0) || !(heightPt > 0) || image.width == 0 || image.height == 0) return false;
   try {
     Impl& d = *m_impl;
-    auto buffer = std::make_shared<Buffer>(image.size);
-    if (image.size) std::memcpy(buffer->getBuffer(), image.data, image.size);
-    QPDFObjectHandle picture = QPDFObjectHandle::newStream(&d.pdf);
-    picture.replaceStreamData(buffer,
-                              image.filter.empty() ? QPDFObjectHandle::newNull()
-                                                   : QPDFObjectHandle::newName("/" + image.filter),
-                              image.decodeParms.empty() ? QPDFObjectHandle::newNull()
-                                                        : QPDFObjectHandle::parse(image.decodeParms));
+    QPDFObjectHandle picture = d.SpooledStream(
+        image.data, image.size,
+        image.filter.empty() ? QPDFObjectHandle::newNull() : QPDFObjectHandle::newName("/" + image.filter),
+        image.decodeParms.empty() ? QPDFObjectHandle::newNull() : QPDFObjectHandle::parse(image.decodeParms),
+        image.ready);
+    if (!picture.isStream()) return false;
     QPDFObjectHandle dict = picture.getDict();
     dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
     dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
@@ -211,14 +303,36 @@ bool PdfDocument::AddPage(double widthPt, double heightPt, const PdfImage& image
       resources.replaceKey("/Font", QPDFObjectHandle::parse("<< >>"));
       resources.getKey("/Font").replaceKey("/F1", d.TextFont());
     }
+    QPDFObjectHandle contents =
+        d.SpooledStream(content.data(), content.size(), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+    if (!contents.isStream()) return false;
     QPDFObjectHandle page =
         d.pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 " + w + " " + h + "] >>"));
     page.replaceKey("/Resources", resources);
-    page.replaceKey("/Contents", d.Stream(content));
+    page.replaceKey("/Contents", contents);
     QPDFPageDocumentHelper(d.pdf).addPage(QPDFPageObjectHelper(page), false);
+    {
+      std::lock_guard<std::mutex> guard(d.imagesLock);
+      d.images.push_back(picture.getObjGen());
+    }
     ++d.pages;
     return true;
   } catch (...) {
+    return false;
+  }
+}
+
+bool PdfDocument::ReadImage(std::size_t page, std::vector<unsigned char>* bytes) const {
+  const Impl& d = *m_impl;
+  QPDFObjGen image;
+  {
+    std::lock_guard<std::mutex> guard(d.imagesLock);
+    if (page >= d.images.size()) return false;
+    image = d.images[page];
+  }
+  try {
+    return d.spool->Read(image, bytes);
+  } catch (const std::bad_alloc&) {
     return false;
   }
 }
@@ -232,6 +346,9 @@ bool PdfDocument::Write(const PdfSink& sink) {
     QPDFWriter writer(d.pdf);
     writer.setOutputPipeline(&out);
     writer.setMinimumPDFVersion("1.4");
+    // Streams go in as they were given (a page's image is coded once, by its maker); only the
+    // uncoded content streams are compressed.
+    writer.setDecodeLevel(qpdf_dl_none);
     writer.write();
     return out.ok();
   } catch (...) {

@@ -1,6 +1,8 @@
 // The suite's one PDF writer, on qpdf's object model: pages that one image fills, each with an
 // optional layer of invisible words placed at their boxes, so that a viewer finds, selects and
-// copies the recognised text over the picture.
+// copies the recognised text over the picture. The streams of a page go to a spool file as the
+// page is added and are copied into the document when it is written, so that memory does not
+// grow with the page count.
 #ifndef PDFDOC_PDF_DOCUMENT_H
 #define PDFDOC_PDF_DOCUMENT_H
 
@@ -22,6 +24,9 @@ struct PdfImage {
   std::string decodeParms;  // a PDF dictionary ("<< /K -1 ... >>") or empty
   const unsigned char* data = nullptr;
   std::size_t size = 0;
+  // When set, asked on the writing thread just before the image's bytes are written: it may wait
+  // (for a check of the bytes, say), and false fails the write.
+  std::function<bool()> ready;
 };
 
 // One word of the text layer in PDF points, the origin at the page's lower left corner.
@@ -42,20 +47,26 @@ using PdfSink = std::function<bool(const unsigned char* data, std::size_t size)>
 
 class PdfDocument {
  public:
-  PdfDocument();
+  // The spool file is made in `spoolFolder` (the document's own folder, so that it lies on the
+  // disk the document goes to; empty: TMPDIR or /tmp) and vanishes with the document.
+  explicit PdfDocument(const std::string& spoolFolder = std::string());
   ~PdfDocument();
   PdfDocument(const PdfDocument&) = delete;
   PdfDocument& operator=(const PdfDocument&) = delete;
 
   // Adds a page of widthPt × heightPt points that the image fills, with `lines` invisible above it
   // (text render mode 3, in a font without visible glyphs that maps each code to its Unicode
-  // value). The image's bytes are copied. False when the page could not be made (out of memory,
-  // a size that is not positive).
+  // value). The image's bytes are copied to the spool. False when the page could not be made (out
+  // of memory, a size that is not positive, a spool that cannot be written).
   bool AddPage(double widthPt, double heightPt, const PdfImage& image, const std::vector<PdfTextLine>& lines);
   std::size_t PageCount() const;
+  // The image bytes of page `page` (from 0) as they were added, read back from the spool. Safe to
+  // call from other threads while pages are added; false when the page is unknown or the spool
+  // cannot be read.
+  bool ReadImage(std::size_t page, std::vector<unsigned char>* bytes) const;
 
-  // Writes the whole document through `sink` (every chunk in order); false when qpdf failed or
-  // the sink answered false. Throws nothing.
+  // Writes the whole document through `sink` (every chunk in order); false when qpdf failed, the
+  // spool could not be read back or the sink answered false. Throws nothing.
   bool Write(const PdfSink& sink);
 
  private:

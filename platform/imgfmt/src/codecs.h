@@ -44,12 +44,16 @@ class PageSource {
   // source that can decode at a smaller size does so.
   virtual ZtResult DecodeReduced(ZtUInt page, ZtUInt minWidth, ZtUInt minHeight, ZtUInt origin, ZtImage* image);
   // A page whose coded data a PDF can hold as it is: 0 and the data, 0 and no data when the page
-  // is not such a page, or the failure its decoding would give (checked without making pixels).
+  // is not such a page. Only the header is read: the taker checks the data (CheckCodedJpeg).
   virtual ZtResult CodedJpegPage(ZtUInt page, CodedJpeg* coded) {
     coded->data = nullptr;
     return ZTBASE_ERR_OK;
   }
 };
+
+// Decodes every coefficient of JPEG data without keeping its pixels: 0, or the failure a load of it
+// would give.
+ZtResult CheckCodedJpeg(const std::uint8_t* data, std::size_t size);
 
 // A copy of the image reduced by the largest whole factor, the same in both directions, that
 // keeps it at least minWidth × minHeight; each pixel is the rounded mean of its box (the last
@@ -107,7 +111,8 @@ class PageWriter {
   virtual ~PageWriter() = default;
   // 0 and the page stored, or a failure with nothing of the page left in the file.
   virtual ZtResult AddPage(const ImageView& image, const PageOptions& options) = 0;
-  // Writers that can store a JPEG page's coded data unchanged (PDF) take it here.
+  // Writers that can store a JPEG page's coded data unchanged (PDF) take it here, with its data
+  // not yet checked (CheckCodedJpeg): a damaged page fails this add, a later one or Finish.
   virtual bool TakesCodedJpeg() const { return false; }
   virtual ZtResult AddCodedJpeg(const CodedJpeg& coded) { return ZTBASE_ERR_NOTSUPPORT; }
   virtual ZtResult Finish() = 0;

@@ -231,6 +231,8 @@ bool MemorySink::Write(const void* data, std::size_t size) {
 
 ReplacingFile::~ReplacingFile() { Discard(); }
 
+std::string ReplacingFile::Folder() const { return FolderOf(m_target); }
+
 ZtResult ReplacingFile::Create(const char* target) {
   Discard();
   m_target = target;

@@ -86,6 +86,8 @@ class ReplacingFile : public ByteSink {
   // Unbuffered access for libraries that seek themselves: flushes and hands out the descriptor.
   int Descriptor();
   std::uint64_t Size() const { return m_written + m_buffer.size(); }
+  // The folder of the target (and of the temporary file).
+  std::string Folder() const;
   bool failed() const { return m_failed; }
   // 0, ZTIMGFMT_ERR_FAIL when a write failed, 4 when the rename fails.
   ZtResult Commit();

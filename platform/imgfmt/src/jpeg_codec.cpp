@@ -100,7 +100,8 @@ ZtUInt ScaledSide(ZtUInt side, int eighths) {
 }
 
 // Everything between setjmp and the jump lives in `s`, so nothing is lost when it is taken.
-void RunDecode(DecodeState* s, const FileBytes* bytes, bool headerOnly, ZtUInt origin, PageInfo* info) {
+void RunDecode(DecodeState* s, const std::uint8_t* data, std::size_t size, bool headerOnly, ZtUInt origin,
+               PageInfo* info) {
   s->cinfo.err = &s->err.mgr;
   InitError(&s->err);
   if (setjmp(s->err.jump)) {
@@ -112,7 +113,7 @@ void RunDecode(DecodeState* s, const FileBytes* bytes, bool headerOnly, ZtUInt o
   // Progressive and multi-scan files keep every coefficient of the picture; beyond this the
   // library fails instead of taking what a hostile header asks for.
   s->cinfo.mem->max_memory_to_use = static_cast<long>(kMaxJpegWorkBytes);
-  jpeg_mem_src(&s->cinfo, bytes->data(), static_cast<unsigned long>(bytes->size()));
+  jpeg_mem_src(&s->cinfo, data, static_cast<unsigned long>(size));
   jpeg_read_header(&s->cinfo, TRUE);
   // Adobe CMYK (inverted ink) and RGB-coded files are left to this decoder's own reading.
   s->storable = s->cinfo.data_precision == 8 && !s->cinfo.arith_code &&
@@ -146,7 +147,7 @@ void RunDecode(DecodeState* s, const FileBytes* bytes, bool headerOnly, ZtUInt o
   }
   // Huffman-coded scans spend at least one bit on every 8 × 8 block: a file too small for the
   // blocks it claims is refused before its picture is made.
-  if (!CodedSizeHolds(bytes->size(), static_cast<std::uint64_t>(info->width) * info->height,
+  if (!CodedSizeHolds(size, static_cast<std::uint64_t>(info->width) * info->height,
                       s->cinfo.arith_code ? kArithmeticPixelsPerByte : kHuffmanPixelsPerByte)) {
     s->result = ZTIMGFMT_ERR_FILEDATA;
     jpeg_destroy_decompress(&s->cinfo);
@@ -206,11 +207,23 @@ void RunDecode(DecodeState* s, const FileBytes* bytes, bool headerOnly, ZtUInt o
   if (s->err.dataLost) s->result = ZTIMGFMT_ERR_FILEDATA;
 }
 
+// The picture at `eighths` of its size (8: whole) into `out`; the failure a load gives otherwise.
+ZtResult DecodeAtScale(const std::uint8_t* data, std::size_t size, int eighths, ZtUInt origin, OutImage* out,
+                       PageInfo* info) {
+  DecodeState s;
+  std::memset(&s, 0, sizeof s);
+  s.out = out;
+  s.result = ZTBASE_ERR_OK;
+  s.scaleEighths = eighths;
+  RunDecode(&s, data, size, false, origin, info);
+  return s.result;
+}
+
 ZtResult JpegSource::ReadHeader() {
   DecodeState s;
   std::memset(&s, 0, sizeof s);
   s.result = ZTBASE_ERR_OK;
-  RunDecode(&s, &m_bytes, true, 0, &m_info);
+  RunDecode(&s, m_bytes.data(), m_bytes.size(), true, 0, &m_info);
   m_storable = s.storable;
   return s.result;
 }
@@ -227,21 +240,17 @@ ZtResult JpegSource::Decode(ZtUInt page, ZtUInt origin, ZtImage* image) {
 
 ZtResult JpegSource::DecodeReduced(ZtUInt page, ZtUInt minWidth, ZtUInt minHeight, ZtUInt origin, ZtImage* image) {
   if (page != 0) return ZTBASE_ERR_INVALIDARG;
-  OutImage out;
-  DecodeState s;
-  std::memset(&s, 0, sizeof s);
-  s.out = &out;
-  s.result = ZTBASE_ERR_OK;
   // The smallest scale whose picture still covers the wanted size in both directions.
-  s.scaleEighths = 1;
-  while (s.scaleEighths < 8 &&
-         (ScaledSide(m_info.width, s.scaleEighths) < minWidth || ScaledSide(m_info.height, s.scaleEighths) < minHeight))
-    ++s.scaleEighths;
+  int eighths = 1;
+  while (eighths < 8 &&
+         (ScaledSide(m_info.width, eighths) < minWidth || ScaledSide(m_info.height, eighths) < minHeight))
+    ++eighths;
+  OutImage out;
   PageInfo info;
-  RunDecode(&s, &m_bytes, false, origin, &info);
-  if (s.result != ZTBASE_ERR_OK) return s.result;
+  const ZtResult result = DecodeAtScale(m_bytes.data(), m_bytes.size(), eighths, origin, &out, &info);
+  if (result != ZTBASE_ERR_OK) return result;
   // A reduced picture keeps the page's physical size.
-  out.SetDpi(ScaledSide(info.xDpi, s.scaleEighths), ScaledSide(info.yDpi, s.scaleEighths));
+  out.SetDpi(ScaledSide(info.xDpi, eighths), ScaledSide(info.yDpi, eighths));
   *image = out.Release();
   return ZTBASE_ERR_OK;
 }
@@ -251,12 +260,6 @@ ZtResult JpegSource::CodedJpegPage(ZtUInt page, CodedJpeg* coded) {
   coded->data = nullptr;
   coded->size = 0;
   if (!m_storable) return ZTBASE_ERR_OK;
-  // Every coefficient is decoded, as a load would, at the smallest scale: a damaged file fails here
-  // with the code its load gives, at a fraction of a full decode's cost.
-  ZtImage check = nullptr;
-  const ZtResult result = DecodeReduced(page, 1, 1, ZTBASE_IMGORIGIN_TOP, &check);
-  if (result != ZTBASE_ERR_OK) return result;
-  ZtBase_DestroyImage(check);
   coded->data = m_bytes.data();
   coded->size = m_bytes.size();
   coded->info = m_info;
@@ -357,6 +360,14 @@ bool RunEncode(EncodeState* s, const ImageView* view, int quality) {
 }
 
 }  // namespace
+
+ZtResult CheckCodedJpeg(const std::uint8_t* data, std::size_t size) {
+  // Every coefficient is decoded, as a load would, at the smallest scale: a damaged file fails
+  // here with the code its load gives, at a fraction of a full decode's cost.
+  OutImage out;
+  PageInfo info;
+  return DecodeAtScale(data, size, 1, ZTBASE_IMGORIGIN_TOP, &out, &info);
+}
 
 ZtResult OpenJpegSource(FileBytes bytes, std::unique_ptr<PageSource>* source) {
   std::unique_ptr<JpegSource> s(new (std::nothrow) JpegSource(std::move(bytes)));

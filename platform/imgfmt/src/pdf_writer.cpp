@@ -1,9 +1,16 @@
 // The PDF writer of the library: one image filling each page, the page sized by the image's resolution,
 // written through the suite's PDF document writer (pdfdoc/).
+#include <sched.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "codecs.h"
 #include "pdf_document.h"
@@ -109,9 +116,103 @@ ZtResult EncodeImage(const ImageView& v, const PageOptions& o, EncodedImage* e) 
   return ZTBASE_ERR_OK;
 }
 
+// The cores this process may run on.
+unsigned UsableCores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<unsigned>(CPU_COUNT(&set));
+  const unsigned n = std::thread::hardware_concurrency();
+  return n ? n : 1;
+}
+
+// The checks of stored JPEG pages, on workers of their own: decoding every coefficient of a page
+// costs several times its copy, so the pages are checked while the next ones are added and the
+// document is written, each worker reading one page back from the document's spool at a time.
+class JpegChecks {
+ public:
+  explicit JpegChecks(const pdfdoc::PdfDocument* document) : m_document(document) {}
+  ~JpegChecks() {
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      m_closing = true;
+    }
+    m_changed.notify_all();
+    for (std::thread& t : m_workers) t.join();
+  }
+
+  // Queues page `index` of the document, whose image is the JPEG data; false when out of memory.
+  bool Queue(std::size_t index) {
+    try {
+      std::lock_guard<std::mutex> guard(m_lock);
+      if (m_workers.empty()) {
+        const unsigned workers = std::min(UsableCores(), kMaxWorkers);
+        for (unsigned i = 0; i < workers; ++i) m_workers.emplace_back([this] { Work(); });
+      }
+      if (m_results.size() <= index) m_results.resize(index + 1, kUnchecked);
+      m_waiting.push_back(index);
+    } catch (...) {
+      return false;
+    }
+    m_changed.notify_all();
+    return true;
+  }
+
+  // The failure of the earliest damaged page found so far; 0 when none is.
+  ZtResult Failure() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_failure;
+  }
+
+  // Waits for page `index`'s check: its result.
+  ZtResult WaitFor(std::size_t index) {
+    std::unique_lock<std::mutex> guard(m_lock);
+    m_changed.wait(guard, [&] { return m_results[index] != kUnchecked; });
+    return m_results[index];
+  }
+
+ private:
+  void Work() {
+    std::vector<unsigned char> bytes;
+    for (;;) {
+      std::size_t index = 0;
+      {
+        std::unique_lock<std::mutex> guard(m_lock);
+        m_changed.wait(guard, [this] { return m_closing || !m_waiting.empty(); });
+        if (m_closing) return;
+        index = m_waiting.front();
+        m_waiting.pop_front();
+      }
+      const ZtResult result =
+          m_document->ReadImage(index, &bytes) ? CheckCodedJpeg(bytes.data(), bytes.size()) : ZTIMGFMT_ERR_FAIL;
+      {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_results[index] = result;
+        if (result != ZTBASE_ERR_OK && index < m_failedIndex) {
+          m_failedIndex = index;
+          m_failure = result;
+        }
+      }
+      m_changed.notify_all();
+    }
+  }
+
+  // Beyond this the copy, not the checks, holds a long export back.
+  static constexpr unsigned kMaxWorkers = 4;
+  static constexpr ZtResult kUnchecked = ~ZtResult{0};
+  const pdfdoc::PdfDocument* m_document;
+  std::mutex m_lock;
+  std::condition_variable m_changed;
+  std::deque<std::size_t> m_waiting;
+  std::vector<ZtResult> m_results;  // by page; kUnchecked until checked
+  std::vector<std::thread> m_workers;
+  std::size_t m_failedIndex = static_cast<std::size_t>(-1);
+  ZtResult m_failure = ZTBASE_ERR_OK;
+  bool m_closing = false;
+};
+
 class PdfWriter : public PageWriter {
  public:
-  explicit PdfWriter(ReplacingFile* file) : m_file(file) {}
+  // The document's streams wait in a spool beside the file they go to.
+  explicit PdfWriter(ReplacingFile* file) : m_file(file), m_document(file->Folder()), m_checks(&m_document) {}
 
   ZtResult AddPage(const ImageView& image, const PageOptions& options) override {
     EncodedImage e;
@@ -123,30 +224,43 @@ class PdfWriter : public PageWriter {
   bool TakesCodedJpeg() const override { return true; }
 
   // The file's JPEG data is the image stream as it is: what a reader decodes is the page that
-  // loading the file gives, sized by the same resolution.
+  // loading the file gives, sized by the same resolution. Its check runs while the next pages are
+  // added and the document is written; a damaged page fails a later add or Finish, so that
+  // nothing is written.
   ZtResult AddCodedJpeg(const CodedJpeg& coded) override {
+    const ZtResult failed = m_checks.Failure();
+    if (failed != ZTBASE_ERR_OK) return failed;
     EncodedImage e;
     e.colourSpace = coded.info.type == ZTBASE_IMGTYPE_GRAY ? "DeviceGray" : "DeviceRGB";
     e.filter = "DCTDecode";
     // A loaded page without a stored resolution carries the base library's default.
     const ZtUInt xDpi = coded.info.xDpi && coded.info.yDpi ? coded.info.xDpi : kLoadedDefaultDpi;
     const ZtUInt yDpi = coded.info.xDpi && coded.info.yDpi ? coded.info.yDpi : kLoadedDefaultDpi;
-    return AddImagePage(coded.info.width, coded.info.height, xDpi, yDpi, e, coded.data, coded.size);
+    const std::size_t index = m_document.PageCount();
+    const ZtResult added = AddImagePage(coded.info.width, coded.info.height, xDpi, yDpi, e, coded.data, coded.size,
+                                        [this, index] { return m_checks.WaitFor(index) == ZTBASE_ERR_OK; });
+    if (added != ZTBASE_ERR_OK) return added;
+    return m_checks.Queue(index) ? ZTBASE_ERR_OK : ZTBASE_ERR_OUTOFMEMORY;
   }
 
-  // The document is put together in memory and written whole when the writer closes.
+  // The pages' streams wait in the spool; the document is written when the writer closes, each
+  // stored JPEG page as soon as it has passed its check.
   ZtResult Finish() override {
     if (m_document.PageCount() == 0) return ZTIMGFMT_ERR_FAIL;
+    ZtResult result = m_checks.Failure();
+    if (result != ZTBASE_ERR_OK) return result;
     const bool written = m_document.Write(
         [this](const unsigned char* data, std::size_t size) { return m_file->Write(data, size); });
-    return written ? ZTBASE_ERR_OK : ZTIMGFMT_ERR_FAIL;
+    if (written) return ZTBASE_ERR_OK;
+    result = m_checks.Failure();
+    return result != ZTBASE_ERR_OK ? result : ZTIMGFMT_ERR_FAIL;
   }
 
  private:
   // One page that the image fills, sized by the image's resolution; `e` gives the image's colour
   // space, depth and filter, `data` its stream.
   ZtResult AddImagePage(ZtUInt width, ZtUInt height, ZtUInt imageXDpi, ZtUInt imageYDpi, const EncodedImage& e,
-                        const std::uint8_t* data, std::size_t size) {
+                        const std::uint8_t* data, std::size_t size, std::function<bool()> ready = {}) {
     const double xDpi = imageXDpi ? imageXDpi : 72.0, yDpi = imageYDpi ? imageYDpi : 72.0;
     pdfdoc::PdfImage picture;
     picture.width = width;
@@ -157,6 +271,7 @@ class PdfWriter : public PageWriter {
     picture.decodeParms = e.decodeParms;
     picture.data = data;
     picture.size = size;
+    picture.ready = std::move(ready);
     if (!m_document.AddPage(width * 72.0 / xDpi, height * 72.0 / yDpi, picture, {})) return ZTBASE_ERR_OUTOFMEMORY;
     ++m_pages;
     return ZTBASE_ERR_OK;
@@ -164,6 +279,7 @@ class PdfWriter : public PageWriter {
 
   ReplacingFile* m_file;
   pdfdoc::PdfDocument m_document;
+  JpegChecks m_checks;
 };
 
 }  // namespace

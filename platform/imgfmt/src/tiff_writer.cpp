@@ -96,6 +96,9 @@ bool WritePage(TIFF* tif, const ImageView& v, const PageOptions& o, bool multiPa
     if (p.photometric == PHOTOMETRIC_YCBCR) TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
   }
   if (p.compression == COMPRESSION_CCITTFAX4) TIFFSetField(tif, TIFFTAG_T6OPTIONS, 0);
+  // Neighbouring samples of a scan differ little: LZW codes their differences in a third less.
+  const bool predicted = p.compression == COMPRESSION_LZW && p.bits == 8;
+  if (predicted) TIFFSetField(tif, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
   if (multiPage) TIFFSetField(tif, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
 
   if (o.explicitResolution) {
@@ -123,6 +126,8 @@ bool WritePage(TIFF* tif, const ImageView& v, const PageOptions& o, bool multiPa
   std::vector<ZtByte> scratch(fileRowBytes + 4);
   for (ZtUInt y = 0; y < v.height(); ++y) {
     const ZtByte* row = FileRow(v, p, y, scratch.data());
+    // libtiff takes the differences in the row it is given: never in the caller's picture.
+    if (predicted && row != scratch.data()) row = static_cast<const ZtByte*>(std::memcpy(scratch.data(), row, fileRowBytes));
     if (TIFFWriteScanline(tif, const_cast<ZtByte*>(row), y, 0) < 0) return false;
   }
   return TIFFWriteDirectory(tif) != 0;

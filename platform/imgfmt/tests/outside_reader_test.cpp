@@ -60,17 +60,20 @@ TEST(OutsideReaders, IdentifyAcceptsEveryImageFormat) {
   }
 }
 
-TEST(OutsideReaders, TiffinfoShowsEveryPageAndItsCompression) {
+// 8-bit LZW pages are stored with the horizontal predictor, which makes scans far smaller.
+TEST(OutsideReaders, TiffinfoShowsEveryPageItsCompressionAndPredictor) {
   TempDir dir;
   const std::string path = dir.File("pages.tif");
   struct Page {
     ZtUInt type;
     ZtUInt compression;
     const char* scheme;
-  } pages[] = {{ZTBASE_IMGTYPE_BINARY, 4, "CCITT Group 4"},
-               {ZTBASE_IMGTYPE_GRAY, 7, "JPEG"},
-               {ZTBASE_IMGTYPE_RGB, 5, "LZW"},
-               {ZTBASE_IMGTYPE_BGRA, 1, "None"}};
+    bool predictor;
+  } pages[] = {{ZTBASE_IMGTYPE_BINARY, 4, "CCITT Group 4", false}, {ZTBASE_IMGTYPE_GRAY, 7, "JPEG", false},
+               {ZTBASE_IMGTYPE_RGB, 5, "LZW", true},              {ZTBASE_IMGTYPE_BGRA, 1, "None", false},
+               {ZTBASE_IMGTYPE_GRAY, 5, "LZW", true},             {ZTBASE_IMGTYPE_BINARY, 5, "LZW", false},
+               {ZTBASE_IMGTYPE_BGR, 5, "LZW", true}};
+  const std::size_t n = sizeof pages / sizeof pages[0];
   ZtImgFmtWriter__* writer = nullptr;
   ASSERT_EQ(ZTBASE_ERR_OK, ZtImgFmt_OpenImageWriter(path.c_str(), 0, &writer));
   for (const Page& p : pages) {
@@ -81,15 +84,38 @@ TEST(OutsideReaders, TiffinfoShowsEveryPageAndItsCompression) {
   int status = -1;
   const std::string out = RunCommand("tiffinfo " + path, &status);
   EXPECT_EQ(0, status) << out;
-  EXPECT_EQ(4, CountOf(out, "TIFF Directory at offset"));
-  EXPECT_EQ(4, CountOf(out, "Resolution: 300, 300 pixels/inch"));
-  EXPECT_EQ(4, CountOf(out, "Subfile Type: multi-page document"));
+  EXPECT_EQ(static_cast<int>(n), CountOf(out, "TIFF Directory at offset"));
+  EXPECT_EQ(static_cast<int>(n), CountOf(out, "Resolution: 300, 300 pixels/inch"));
+  EXPECT_EQ(static_cast<int>(n), CountOf(out, "Subfile Type: multi-page document"));
+  std::vector<std::string> directories;
+  for (std::size_t at = out.find("TIFF Directory"); at != std::string::npos;) {
+    const std::size_t next = out.find("TIFF Directory", at + 1);
+    directories.push_back(out.substr(at, next == std::string::npos ? std::string::npos : next - at));
+    at = next;
+  }
+  ASSERT_EQ(n, directories.size()) << out;
   const std::regex scheme("Compression Scheme: ([^\\n]+)");
-  std::vector<std::string> schemes;
-  for (std::sregex_iterator i(out.begin(), out.end(), scheme), end; i != end; ++i) schemes.push_back((*i)[1]);
-  ASSERT_EQ(4u, schemes.size()) << out;
-  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(pages[i].scheme, schemes[i]);
+  for (std::size_t i = 0; i < n; ++i) {
+    SCOPED_TRACE(i);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(directories[i], m, scheme)) << directories[i];
+    EXPECT_EQ(pages[i].scheme, m[1].str());
+    EXPECT_EQ(pages[i].predictor, directories[i].find("Predictor: horizontal differencing 2") != std::string::npos)
+        << directories[i];
+  }
   EXPECT_EQ(std::string::npos, out.find("rror")) << out;
+  // The library reads its own predicted pages back exactly.
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!pages[i].predictor) continue;
+    ZtImgFmtReader__* reader = nullptr;
+    ASSERT_EQ(ZTBASE_ERR_OK, ZtImgFmt_OpenImageReader(path.c_str(), 0, &reader));
+    ZtImage loaded = nullptr;
+    ASSERT_EQ(ZTBASE_ERR_OK, ZtImgFmt_LoadImageFromReader(reader, static_cast<ZtUInt>(i), nullptr, 0, 1, &loaded));
+    ZtImgFmt_CloseImageReader(reader);
+    ImagePtr own(loaded);
+    ImagePtr page = MakePage(120, 80, pages[i].type, Pattern::Smooth, 2);
+    EXPECT_DOUBLE_EQ(0.0, MeanDifference(own.get(), page.get())) << i;
+  }
 }
 
 TEST(OutsideReaders, QpdfPdfinfoAndPdfimagesAcceptPdfs) {

@@ -119,23 +119,45 @@ TEST(PdfJpegPages, JpegDataGoesInAsItIsWherePdfReadersDecodeItAlike) {
   }
 }
 
-TEST(PdfJpegPages, ADamagedJpegFailsAsItsLoadWouldAndAddsNothing) {
+// The check of a stored page runs beside the next adds: the damaged page may fail its own add, a
+// later one or the close, but the close always answers its load's code and writes nothing.
+TEST(PdfJpegPages, ADamagedJpegFailsAsItsLoadWouldAndWritesNothing) {
   TempDir dir;
-  const std::string source = dir.File("page.jpg");
+  const std::string good = dir.File("good.jpg"), damaged = dir.File("damaged.jpg");
   ASSERT_EQ(ZTBASE_ERR_OK, ZtImgFmt_SaveImage(MakePage(320, 240, ZTBASE_IMGTYPE_RGB, Pattern::Noise, 3).get(), 0,
-                                              nullptr, source.c_str()));
-  std::vector<std::uint8_t> bytes = ReadBytes(source);
+                                              nullptr, good.c_str()));
+  std::vector<std::uint8_t> bytes = ReadBytes(good);
   bytes.resize(bytes.size() * 2 / 3);  // cut inside the coded data
-  WriteBytes(source, bytes);
+  WriteBytes(damaged, bytes);
   ZtResult loadResult = 0;
-  EXPECT_FALSE(Load(source, &loadResult));
+  EXPECT_FALSE(Load(damaged, &loadResult));
+  ASSERT_NE(ZTBASE_ERR_OK, loadResult);
 
-  const std::string pdf = dir.File("out.pdf");
+  // Where the damaged page stands among the pages of the document.
+  const std::vector<std::vector<std::string>> documents = {
+      {damaged}, {damaged, good, good}, {good, damaged, good}, {good, good, good, good, good, good, damaged}};
+  for (const auto& pages : documents) {
+    SCOPED_TRACE(pages.size());
+    const std::string pdf = dir.File("out.pdf");
+    ZtImgFmtWriter__* writer = nullptr;
+    ASSERT_EQ(ZTBASE_ERR_OK, ZtImgFmt_OpenImageWriter(pdf.c_str(), 0, &writer));
+    for (const std::string& page : pages) {
+      ZtImgFmtReader__* reader = nullptr;
+      ASSERT_EQ(ZTBASE_ERR_OK, ZtImgFmt_OpenImageReader(page.c_str(), 0, &reader));
+      const ZtResult added = ZtImgFmt_SavePageToWriter(writer, reader, 0, nullptr);
+      ZtImgFmt_CloseImageReader(reader);
+      EXPECT_TRUE(added == ZTBASE_ERR_OK || added == loadResult) << added;
+      if (added != ZTBASE_ERR_OK) break;  // as the export stops at a failed page
+    }
+    EXPECT_EQ(loadResult, ZtImgFmt_CloseImageWriter(writer));
+    EXPECT_FALSE(FileExists(pdf));
+  }
+
   ZtImgFmtWriter__* writer = nullptr;
+  const std::string pdf = dir.File("args.pdf");
   ASSERT_EQ(ZTBASE_ERR_OK, ZtImgFmt_OpenImageWriter(pdf.c_str(), 0, &writer));
   ZtImgFmtReader__* reader = nullptr;
-  ASSERT_EQ(ZTBASE_ERR_OK, ZtImgFmt_OpenImageReader(source.c_str(), 0, &reader));
-  EXPECT_EQ(loadResult, ZtImgFmt_SavePageToWriter(writer, reader, 0, nullptr));
+  ASSERT_EQ(ZTBASE_ERR_OK, ZtImgFmt_OpenImageReader(good.c_str(), 0, &reader));
   EXPECT_EQ(ZTBASE_ERR_INVALIDARG, ZtImgFmt_SavePageToWriter(writer, reader, 1, nullptr));
   EXPECT_EQ(ZTBASE_ERR_INVALIDARG, ZtImgFmt_SavePageToWriter(nullptr, reader, 0, nullptr));
   ZtImgFmt_CloseImageReader(reader);

@@ -61,13 +61,16 @@ ZTIMGPROC_API ZtResult ZtImgProc_ImageAutoCrop(ZtImage image, ZtUInt autoCrop, Z
                                                const ZtImgProcAutoCropOptions* options, ZtUInt width, ZtUInt height,
                                                ZtUInt type, ZtUInt origin, ZtImage* result);
 
-// The OCR manager recognises pages with the suite's OCR engine (libocrcore), one engine per
-// manager, in the languages of the setting (README). It keeps its own copy of every page added
-// (the caller may destroy its image right after ZtImgProc_AddToImageOCRList) and reads the pages
-// one after the other on a thread of its own as they arrive, so that writing the document waits
-// only for the last page. Documents are chosen by the file name's extension: .pdf (the page
-// images under an invisible text layer), .ofd (the images with hidden text runs) or .rtf (the
-// text); others answer 6. `flags` and the reserved words are not used (callers pass 0 or 1).
+// The OCR manager recognises pages with the suite's OCR engine (libocrcore), in the languages of
+// the setting (README), on workers of its own (one engine each, as many as the process's cores,
+// at most 4) as the pages arrive, so that writing the document waits only for the last pages. It
+// keeps its own copy of a page added (the caller may destroy its image right after
+// ZtImgProc_AddToImageOCRList) until the page is read, then only the page's coded picture (JPEG
+// for grey and colour, CCITT G4 for 1-bit pages) in a file of its own, and its text; an add waits
+// while as many pages wait as there are workers, so a document of any length is held a few pages
+// at a time. Documents are chosen by the file name's extension: .pdf (the page images under an
+// invisible text layer), .ofd (the images with hidden text runs) or .rtf (the text); others
+// answer 6. `flags` and the reserved words are not used (callers pass 0 or 1).
 // A document is written whole or not at all, through a new file renamed over the target:
 // - a page on which no text is found goes in as its picture, without text;
 // - a page the engine cannot read goes in as its picture when another page was read; when no
@@ -81,6 +84,11 @@ ZTIMGPROC_API ZtResult ZtImgProc_DestroyOCRMgr(ZtImgProcOCRMgr__* manager);
 ZTIMGPROC_API ZtResult ZtImgProc_ImageOCRToFile(ZtImgProcOCRMgr__* manager, ZtImage image, ZtUInt flags,
                                                 const ZtChar* fileName);
 ZTIMGPROC_API ZtResult ZtImgProc_AddToImageOCRList(ZtImgProcOCRMgr__* manager, ZtImage image);
+// Adds the page of a JPEG file whose data goes into the documents as it is (8-bit grey or YCbCr,
+// Huffman-coded: what every PDF reader decodes alike), so that a scan's cached JPEG is not coded
+// again: 6 for any other file, which the caller loads and adds with ZtImgProc_AddToImageOCRList;
+// 4 when the file cannot be read.
+ZTIMGPROC_API ZtResult ZtImgProc_AddJpegFileToImageOCRList(ZtImgProcOCRMgr__* manager, const ZtChar* fileName);
 ZTIMGPROC_API ZtResult ZtImgProc_ImageListOCRToFile(ZtImgProcOCRMgr__* manager, ZtUInt flags, const ZtChar* fileName,
                                                     ZtUInt reserved0, ZtUInt reserved1);
 

@@ -134,6 +134,7 @@ TextLine LineOf(const TOCRTextLine& in, bool vertical, const Straightening& turn
       word.box.bottom = std::max(word.box.bottom, box.bottom);
     }
     word.text += c;
+    if (in.pCharRects) word.chars.push_back(box);
     if (vertical) close();
   }
   close();

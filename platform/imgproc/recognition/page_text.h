@@ -18,6 +18,9 @@ struct PixelBox {
 struct TextWord {
   std::u32string text;
   PixelBox box;
+  // Each character's own box, one per character of `text`, where the engine gave them; empty
+  // otherwise (the characters then share the word's box evenly).
+  std::vector<PixelBox> chars;
 };
 
 struct TextLine {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ZtImgProc.h"
+#include "page_picture.h"
 
 namespace imgproc {
 
@@ -19,6 +20,10 @@ void PageDpi(ZtImage image, unsigned* xDpi, unsigned* yDpi) {
   ZtBase_GetImageDpi(image, &x, &y);
   *xDpi = x ? x : kDefaultDpi;
   *yDpi = y ? y : kDefaultDpi;
+}
+
+bool PictureOf(const DocumentPage& page, PagePicture* picture) {
+  return page.picture ? page.picture(picture) : PictureOfImage(page.image, picture);
 }
 
 ReplacingOutput::~ReplacingOutput() {

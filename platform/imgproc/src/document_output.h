@@ -4,6 +4,7 @@
 #define IMGPROC_DOCUMENT_OUTPUT_H
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,12 +13,22 @@
 
 namespace imgproc {
 
+struct PagePicture;
+
 // One page of a document: its picture (the region of interest is the page) and the text found
-// on it, in the picture's pixels; null text for a page that goes in without a text layer.
+// on it, in the picture's pixels; null text for a page that goes in without a text layer. The
+// picture is `image`, or, when `picture` is set, the coded picture it gives when the writer comes
+// to the page (so that a long document is held one page at a time).
 struct DocumentPage {
+  DocumentPage() = default;
+  DocumentPage(ZtImage pageImage, const PageText* pageText) : image(pageImage), text(pageText) {}
   ZtImage image = nullptr;
   const PageText* text = nullptr;
+  std::function<bool(PagePicture*)> picture;
 };
+
+// The page's coded picture (page_picture.h); false when it cannot be had.
+bool PictureOf(const DocumentPage& page, PagePicture* picture);
 
 // Resolution of a page whose image gives none (the base library's default).
 constexpr unsigned kDefaultDpi = 96;

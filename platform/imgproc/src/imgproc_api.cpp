@@ -82,6 +82,11 @@ ZtResult ZtImgProc_AddToImageOCRList(ZtImgProcOCRMgr__* manager, ZtImage image) 
   return Guard([&] { return manager->AddPage(image); });
 }
 
+ZtResult ZtImgProc_AddJpegFileToImageOCRList(ZtImgProcOCRMgr__* manager, const ZtChar* fileName) {
+  if (!manager || !fileName) return ZTBASE_ERR_INVALIDARG;
+  return Guard([&] { return manager->AddJpegFile(fileName); });
+}
+
 ZtResult ZtImgProc_ImageListOCRToFile(ZtImgProcOCRMgr__* manager, ZtUInt flags, const ZtChar* fileName,
                                       ZtUInt reserved0, ZtUInt reserved1) {
   (void)flags;

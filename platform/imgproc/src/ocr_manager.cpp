@@ -1,8 +1,11 @@
-// The OCR manager: one engine, a worker thread that reads the pages as they arrive, and the documents.
+// The OCR manager: a pool of workers with an engine each that read the pages as they arrive, and the documents.
 #include "ocr_manager.h"
 
+#include <malloc.h>
+#include <sched.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -10,8 +13,25 @@
 #include "em_ocrapi.h"
 #include "ocr_languages.h"
 #include "page_reader.h"
+#include "pix_convert.h"
 
 namespace imgproc {
+
+namespace {
+
+// Engines read side by side up to this many (each holds its models and a page's work).
+constexpr unsigned kMaxWorkers = 4;
+// A JPEG file larger than this is not a page.
+constexpr long kMaxJpegFileBytes = 256L << 20;
+
+unsigned WorkerCount() {
+  cpu_set_t set;
+  unsigned cores = 1;
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) cores = static_cast<unsigned>(CPU_COUNT(&set));
+  return std::min(cores, kMaxWorkers);
+}
+
+}  // namespace
 
 RecognisedPage::~RecognisedPage() {
   if (image) ZtBase_DestroyImage(image);
@@ -25,7 +45,12 @@ OcrManager::~OcrManager() {
   }
   m_stop = true;
   m_changed.notify_all();
-  if (m_worker.joinable()) m_worker.join();
+  for (std::thread& worker : m_workers) worker.join();
+  m_workers.clear();
+  m_list.clear();
+  // The workers' pages and engines were freed into the allocator's per-thread arenas, which keep
+  // them: an export would otherwise leave the program hundreds of megabytes larger.
+  malloc_trim(0);
 }
 
 ZtResult CheckDocumentName(const char* fileName) {
@@ -49,27 +74,77 @@ ZtResult ListVerdict(int engineResult, const std::vector<int>& pageStatuses) {
   return anyRead ? ZTBASE_ERR_OK : ZTIMGPROC_ERR_OCR;
 }
 
-ZtResult OcrManager::Queue(ZtImage image, std::shared_ptr<RecognisedPage>* queued) {
+ZtResult OcrManager::Queue(const std::shared_ptr<RecognisedPage>& page) {
+  try {
+    std::unique_lock<std::mutex> guard(m_lock);
+    // The workers start with the first page, so that reading overlaps the caller's next pages.
+    if (m_workers.empty()) {
+      const unsigned workers = WorkerCount();
+      for (unsigned i = 0; i < workers; ++i) m_workers.emplace_back([this] { Work(); });
+    }
+    m_changed.wait(guard, [this] { return m_waiting.size() < m_workers.size(); });
+    m_waiting.push_back(page);
+  } catch (const std::bad_alloc&) {
+    return ZTBASE_ERR_OUTOFMEMORY;
+  } catch (const std::system_error&) {
+    return ZTBASE_ERR_OUTOFMEMORY;
+  }
+  m_changed.notify_all();
+  return ZTBASE_ERR_OK;
+}
+
+ZtResult OcrManager::QueueImage(ZtImage image, std::shared_ptr<RecognisedPage>* queued) {
   auto page = std::make_shared<RecognisedPage>();
   const ZtResult cloned = ZtBase_CloneImage(image, 0, 0, &page->image);
   if (cloned != ZTBASE_ERR_OK) {
     page->image = nullptr;
     return cloned;
   }
+  const ZtResult result = Queue(page);
+  if (result == ZTBASE_ERR_OK) *queued = page;
+  return result;
+}
+
+bool OcrManager::Spool(PagePicture* picture, RecognisedPage* page) {
   {
     std::lock_guard<std::mutex> guard(m_lock);
-    m_waiting.push_back(page);
-    // The worker starts with the first page, so that reading overlaps the caller's next pages.
-    if (!m_worker.joinable()) m_worker = std::thread([this] { Work(); });
+    if (!m_spoolOpen) m_spoolOpen = m_spool.Open(std::string());
+    if (!m_spoolOpen) return false;
   }
-  m_changed.notify_all();
-  *queued = page;
-  return ZTBASE_ERR_OK;
+  if (!m_spool.Append(picture->bytes.data(), picture->bytes.size(), &page->offset)) return false;
+  page->size = picture->bytes.size();
+  std::vector<unsigned char>().swap(picture->bytes);
+  page->picture = std::move(*picture);
+  page->coded = true;
+  return true;
+}
+
+int OcrManager::ReadPage(PageReader* reader, RecognisedPage* page) {
+  PageText text;
+  int status = OCR_OK;
+  if (page->image) {
+    status = reader->Read(page->image, &text);
+  } else {
+    // A JPEG file's page: its data waits in the spool, decoded here for the reading alone.
+    std::vector<unsigned char> bytes(page->size);
+    if (!m_spool.ReadAt(page->offset, bytes.data(), bytes.size())) return ZTIMGPROC_ERR_FAIL;
+    PixHolder pix(pixReadMemJpeg(bytes.data(), bytes.size(), 0, 1, nullptr, 0));
+    if (!pix) return OCR_ERR_IMAGE;
+    const ZtUInt type = pixGetDepth(pix.get()) == 32 ? ZTBASE_IMGTYPE_RGB : ZTBASE_IMGTYPE_GRAY;
+    ZtImage image = ImageOfPix(pix.get(), type, ZTBASE_IMGORIGIN_TOP);
+    if (!image) return OCR_ERR_MEMORY;
+    ZtBase_SetImageDpi(image, page->picture.xDpi, page->picture.yDpi);
+    status = reader->Read(image, &text);
+    ZtBase_DestroyImage(image);
+  }
+  page->text = std::move(text);
+  return status;
 }
 
 void OcrManager::Work() {
   PageReader reader;
   bool started = false;
+  int engineResult = OCR_OK;
   for (;;) {
     std::shared_ptr<RecognisedPage> page;
     {
@@ -79,7 +154,7 @@ void OcrManager::Work() {
       page = m_waiting.front();
       m_waiting.pop_front();
     }
-    int engineResult = m_engineResult;
+    m_changed.notify_all();  // room for the caller's next page
     if (!started) {
       // The engine is made on this thread, which is the one that polls its stop flag.
       try {
@@ -90,21 +165,32 @@ void OcrManager::Work() {
       started = true;
     }
     int status = engineResult;
-    PageText text;
     if (engineResult == OCR_OK) {
       try {
-        status = reader.Read(page->image, &text);
+        status = ReadPage(&reader, page.get());
       } catch (const std::bad_alloc&) {
         status = OCR_ERR_MEMORY;
       }
     }
+    // A page that could not be read still goes in as its picture.
+    if (!page->coded && page->image && status != kReadStopped) {
+      PagePicture picture;
+      try {
+        if (!PictureOfImage(page->image, &picture) || !Spool(&picture, page.get())) status = ZTIMGPROC_ERR_FAIL;
+      } catch (const std::bad_alloc&) {
+        status = OCR_ERR_MEMORY;
+      }
+    }
+    ZtImage image = nullptr;
     {
       std::lock_guard<std::mutex> guard(m_lock);
-      m_engineResult = engineResult;
+      if (engineResult != OCR_OK || m_engineResult == 0) m_engineResult = engineResult;
       page->status = status;
-      page->text = std::move(text);
       page->done = true;
+      image = page->image;
+      page->image = nullptr;
     }
+    if (image) ZtBase_DestroyImage(image);
     m_changed.notify_all();
   }
 }
@@ -120,22 +206,55 @@ int OcrManager::WaitFor(const std::vector<std::shared_ptr<RecognisedPage>>& page
 }
 
 ZtResult OcrManager::Write(const std::vector<std::shared_ptr<RecognisedPage>>& pages, const char* fileName) {
-  // Pages once read are not touched by the worker again.
+  // Pages once read are not touched by the workers again.
   const int engineResult = WaitFor(pages);
   std::vector<int> statuses;
   for (const auto& page : pages) statuses.push_back(page->status);
   const ZtResult verdict = ListVerdict(engineResult, statuses);
   if (verdict != ZTBASE_ERR_OK) return verdict;
   std::vector<DocumentPage> document;
-  for (const auto& page : pages)
-    document.push_back(DocumentPage{page->image, page->status == OCR_OK ? &page->text : nullptr});
+  for (const auto& page : pages) {
+    DocumentPage out(nullptr, page->status == OCR_OK ? &page->text : nullptr);
+    // The writers take each picture from the spool as they come to its page.
+    const RecognisedPage* held = page.get();
+    out.picture = [this, held](PagePicture* picture) {
+      if (!held->coded) return false;
+      *picture = held->picture;
+      picture->bytes.resize(held->size);
+      return m_spool.ReadAt(held->offset, picture->bytes.data(), held->size);
+    };
+    document.push_back(std::move(out));
+  }
   return WriteDocument(document, fileName);
 }
 
 ZtResult OcrManager::AddPage(ZtImage image) {
   std::shared_ptr<RecognisedPage> page;
-  const ZtResult result = Queue(image, &page);
+  const ZtResult result = QueueImage(image, &page);
   if (result != ZTBASE_ERR_OK) return result;
+  m_list.push_back(page);
+  return ZTBASE_ERR_OK;
+}
+
+ZtResult OcrManager::AddJpegFile(const char* fileName) {
+  FILE* file = std::fopen(fileName, "rb");
+  if (!file) return ZTBASE_ERR_OPENFAIL;
+  std::vector<unsigned char> bytes;
+  long size = -1;
+  if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+  bool read = size > 0 && size <= kMaxJpegFileBytes && std::fseek(file, 0, SEEK_SET) == 0;
+  if (read) {
+    bytes.resize(static_cast<std::size_t>(size));
+    read = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  }
+  std::fclose(file);
+  if (!read) return ZTBASE_ERR_OPENFAIL;
+  auto page = std::make_shared<RecognisedPage>();
+  PagePicture picture;
+  if (!PictureOfJpegData(&bytes, &picture)) return ZTBASE_ERR_NOTSUPPORT;
+  if (!Spool(&picture, page.get())) return ZTBASE_ERR_OPENFAIL;
+  const ZtResult queued = Queue(page);
+  if (queued != ZTBASE_ERR_OK) return queued;
   m_list.push_back(page);
   return ZTBASE_ERR_OK;
 }
@@ -146,7 +265,7 @@ ZtResult OcrManager::RecogniseToFile(ZtImage image, const char* fileName) {
   ZtImageInfo info;
   if (ZtBase_GetImageInfo(image, &info) != ZTBASE_ERR_OK) return ZTBASE_ERR_INVALIDARG;
   std::shared_ptr<RecognisedPage> page;
-  const ZtResult queued = Queue(image, &page);
+  const ZtResult queued = QueueImage(image, &page);
   if (queued != ZTBASE_ERR_OK) return queued;
   return Write({page}, fileName);
 }

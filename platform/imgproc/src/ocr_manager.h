@@ -1,5 +1,5 @@
-// The OCR manager: one engine, a worker thread that recognises the pages handed to it one after
-// the other as they arrive, and the documents written from them.
+// The OCR manager: a pool of workers, one engine each, that recognise the pages handed to it as
+// they arrive and code their pictures; the documents written from them in order, page by page.
 #ifndef IMGPROC_OCR_MANAGER_H
 #define IMGPROC_OCR_MANAGER_H
 
@@ -12,14 +12,23 @@
 #include <vector>
 
 #include "ZtImgProc.h"
+#include "page_picture.h"
 #include "page_text.h"
+#include "spool_file.h"
 
 namespace imgproc {
 
-// One page handed to the manager: its own copy of the picture and, once read, what was found.
+class PageReader;
+
+// One page handed to the manager: its own copy of the picture until it is read, then its coded
+// picture (in the manager's spool) and what was found.
 struct RecognisedPage {
-  ZtImage image = nullptr;
-  int status = 0;  // the reader's result (0, OCR_ERR_NO_BLOCK, another engine code)
+  ZtImage image = nullptr;  // freed once the page is read
+  PagePicture picture;      // its facts; the bytes are in the spool at `offset`
+  std::uint64_t offset = 0;
+  std::size_t size = 0;     // of the picture's bytes in the spool
+  bool coded = false;       // the picture is in the spool
+  int status = 0;           // the reader's result (0, OCR_ERR_NO_BLOCK, another engine code)
   PageText text;
   bool done = false;
   ~RecognisedPage();
@@ -30,32 +39,42 @@ class OcrManager {
   OcrManager() = default;
   OcrManager(const OcrManager&) = delete;
   OcrManager& operator=(const OcrManager&) = delete;
-  // Stops the worker: the page being read is given up, pages still waiting are not read.
+  // Stops the workers: the pages being read are given up, pages still waiting are not read.
   ~OcrManager();
 
-  // Keeps a copy of the image's region, type and resolution and queues it for recognition.
+  // Keeps a copy of the image's region, type and resolution and queues it for recognition; waits
+  // while as many pages wait as there are workers, so that a long list is held a few pages at a time.
   ZtResult AddPage(ZtImage image);
+  // A JPEG file's page, its data kept as it is for the documents: 6 when the file is no JPEG that
+  // every PDF reader decodes alike (the caller adds the loaded page instead), 4 when it cannot be read.
+  ZtResult AddJpegFile(const char* fileName);
   // Recognises one page (not part of the list) and writes it as a document.
   ZtResult RecogniseToFile(ZtImage image, const char* fileName);
   // Waits for the pages of the list and writes them, in order, as one document.
   ZtResult RecogniseListToFile(const char* fileName);
 
  private:
-  ZtResult Queue(ZtImage image, std::shared_ptr<RecognisedPage>* queued);
+  ZtResult Queue(const std::shared_ptr<RecognisedPage>& page);
+  ZtResult QueueImage(ZtImage image, std::shared_ptr<RecognisedPage>* queued);
   void Work();
+  // Reads one page and codes its picture into the spool; the page's status.
+  int ReadPage(PageReader* reader, RecognisedPage* page);
+  bool Spool(PagePicture* picture, RecognisedPage* page);
   // Waits until the pages are read; the engine's start result then.
   int WaitFor(const std::vector<std::shared_ptr<RecognisedPage>>& pages);
   ZtResult Write(const std::vector<std::shared_ptr<RecognisedPage>>& pages, const char* fileName);
 
   std::vector<std::shared_ptr<RecognisedPage>> m_list;
-  // Shared with the worker under m_lock.
+  pdfdoc::SpoolFile m_spool;
+  // Shared with the workers under m_lock.
   std::mutex m_lock;
   std::condition_variable m_changed;
   std::deque<std::shared_ptr<RecognisedPage>> m_waiting;
+  bool m_spoolOpen = false;
   bool m_closing = false;
-  int m_engineResult = 0;  // the engine's start result once it was started; 0 before
+  int m_engineResult = 0;  // the engines' start result once one was started; 0 before
   std::atomic<bool> m_stop{false};
-  std::thread m_worker;
+  std::vector<std::thread> m_workers;
 };
 
 // 0 for a .pdf, .ofd or .rtf name (case ignored), 6 for any other.

@@ -4,20 +4,21 @@
 #include <leptonica/allheaders.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <mutex>
 
 #include "ZtImgProc.h"
 #include "document_output.h"
 #include "libofd.h"
+#include "page_picture.h"
 #include "pix_convert.h"
 
 namespace imgproc {
 
 namespace {
 
-// JPEG quality of the page pictures (1-bit pages go in as PNG, losslessly).
-constexpr l_int32 kJpegQuality = 85;
 // Mode of LibOfdMakeOfd that puts the page image under the hidden text.
 constexpr int32_t kImageWithHiddenText = 2;
 constexpr double kMillimetresPerInch = 25.4;
@@ -45,15 +46,18 @@ struct ScratchFolder {
   }
 };
 
-// Writes the page's picture into the folder; its path, or empty on failure.
-std::string WritePicture(ZtImage image, const std::string& folder, std::size_t index) {
-  bool binary = false;
-  PixHolder pix(DocumentPixOf(image, &binary));
-  if (!pix) return {};
-  const std::string path = folder + "/page" + std::to_string(index) + (binary ? ".png" : ".jpg");
-  const l_int32 failed = binary ? pixWrite(path.c_str(), pix.get(), IFF_PNG)
-                                : pixWriteJpeg(path.c_str(), pix.get(), kJpegQuality, 0);
-  return failed ? std::string() : path;
+// Writes the page's picture into the folder: JPEG data as it is, 1-bit pages as PNG (losslessly);
+// its path, or empty on failure.
+std::string WritePicture(const PagePicture& picture, const std::string& folder, std::size_t index) {
+  const std::string path = folder + "/page" + std::to_string(index) + (picture.jpeg ? ".jpg" : ".png");
+  if (!picture.jpeg) {
+    PixHolder bits(BitsOfPicture(picture));
+    return bits && pixWrite(path.c_str(), bits.get(), IFF_PNG) == 0 ? path : std::string();
+  }
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return {};
+  const bool written = std::fwrite(picture.bytes.data(), 1, picture.bytes.size(), file) == picture.bytes.size();
+  return std::fclose(file) == 0 && written ? path : std::string();
 }
 
 std::wstring Wide(const std::u32string& text) { return std::wstring(text.begin(), text.end()); }
@@ -66,6 +70,42 @@ struct PageRuns {
   std::vector<LibOfdTextData> runs;
 };
 
+// A piece of a word that goes in as one run: characters [first, end) over `box`.
+struct RunPiece {
+  std::size_t first, end;
+  PixelBox box;
+};
+
+// A viewer spreads a run's characters evenly over its box. Where the engine gave each character's
+// box, a word is cut into pieces over which even spreading puts every character within `slack`
+// pixels of its own box (a narrow "i" between wide letters starts a new piece), so that selecting
+// or finding the word covers its glyphs; without the boxes the word is one piece.
+std::vector<RunPiece> PiecesOf(const TextWord& word, int slack) {
+  const std::size_t n = word.text.size();
+  if (word.chars.size() != n || n < 2) return {RunPiece{0, n, word.box}};
+  std::vector<RunPiece> pieces;
+  std::size_t first = 0;
+  while (first < n) {
+    std::size_t end = first + 1;
+    // Extends the piece while even spreading over it still places every character in it.
+    while (end < n) {
+      const std::size_t next = end + 1;
+      const double advance = double(word.chars[next - 1].right + 1 - word.chars[first].left) / double(next - first);
+      bool fits = true;
+      for (std::size_t k = first; k < next && fits; ++k)
+        fits = std::abs(word.chars[first].left + advance * double(k - first) - word.chars[k].left) <= slack;
+      if (!fits) break;
+      end = next;
+    }
+    PixelBox box = word.box;
+    box.left = word.chars[first].left;
+    box.right = word.chars[end - 1].right;
+    pieces.push_back(RunPiece{first, end, box});
+    first = end;
+  }
+  return pieces;
+}
+
 }  // namespace
 
 ZtResult WriteSearchableOfd(const std::vector<DocumentPage>& pages, const std::string& fileName) {
@@ -75,36 +115,42 @@ ZtResult WriteSearchableOfd(const std::vector<DocumentPage>& pages, const std::s
   std::vector<LibOfdPageData> records(pages.size());
   for (std::size_t p = 0; p < pages.size(); ++p) {
     const DocumentPage& page = pages[p];
-    const std::string picture = WritePicture(page.image, scratch.path, p);
+    PagePicture coded;
+    if (!PictureOf(page, &coded)) return ZTIMGPROC_ERR_FAIL;
+    const std::string picture = WritePicture(coded, scratch.path, p);
     if (picture.empty()) return ZTIMGPROC_ERR_FAIL;
-    ZtImageRoi roi;
-    ZtBase_GetImageROI(page.image, &roi);
-    unsigned xDpi = 0, yDpi = 0;
-    PageDpi(page.image, &xDpi, &yDpi);
-    const double xMm = kMillimetresPerInch / xDpi, yMm = kMillimetresPerInch / yDpi;
+    const double xMm = kMillimetresPerInch / coded.xDpi, yMm = kMillimetresPerInch / coded.yDpi;
     PageRuns& own = runs[p];
     own.imagePath = Wide(picture);
     if (page.text) {
-      for (const TextRegion& region : page.text->regions)
-        for (const TextLine& line : region.lines)
-          for (const TextWord& word : line.words) own.texts.push_back(Wide(word.text));
-      std::size_t k = 0;
+      std::vector<std::pair<const TextLine*, RunPiece>> pieces;
       for (const TextRegion& region : page.text->regions)
         for (const TextLine& line : region.lines)
           for (const TextWord& word : line.words) {
-            // Horizontal words take the line's height, so that their baselines agree.
-            const int top = line.vertical ? word.box.top : line.box.top;
-            const int bottom = line.vertical ? word.box.bottom : line.box.bottom;
-            LibOfdTextData run = {};
-            run.text = own.texts[k++].c_str();
-            run.rect = LibOfdNewRect(word.box.left * xMm, top * yMm, word.box.Width() * xMm, (bottom - top + 1) * yMm);
-            run.font_name = nullptr;
-            run.color = LibOfdNewColorRGBA(0, 0, 0, 255);
-            own.runs.push_back(run);
+            // A quarter of the line's height: about half the width of a narrow letter.
+            const int slack = std::max(1, line.box.Height() / 4);
+            for (const RunPiece& piece : line.vertical ? std::vector<RunPiece>{RunPiece{0, word.text.size(), word.box}}
+                                                       : PiecesOf(word, slack)) {
+              own.texts.push_back(Wide(word.text.substr(piece.first, piece.end - piece.first)));
+              pieces.emplace_back(&line, piece);
+            }
           }
+      for (std::size_t k = 0; k < pieces.size(); ++k) {
+        const TextLine& line = *pieces[k].first;
+        const PixelBox& box = pieces[k].second.box;
+        // Horizontal words take the line's height, so that their baselines agree.
+        const int top = line.vertical ? box.top : line.box.top;
+        const int bottom = line.vertical ? box.bottom : line.box.bottom;
+        LibOfdTextData run = {};
+        run.text = own.texts[k].c_str();
+        run.rect = LibOfdNewRect(box.left * xMm, top * yMm, box.Width() * xMm, (bottom - top + 1) * yMm);
+        run.font_name = nullptr;
+        run.color = LibOfdNewColorRGBA(0, 0, 0, 255);
+        own.runs.push_back(run);
+      }
     }
     LibOfdPageData& record = records[p];
-    record.size = LibOfdNewSize((roi.right - roi.left) * xMm, (roi.bottom - roi.top) * yMm);
+    record.size = LibOfdNewSize(coded.width * xMm, coded.height * yMm);
     record.image_path = own.imagePath.c_str();
     record.text_data = own.runs.empty() ? nullptr : own.runs.data();
     record.text_data_num = static_cast<long>(own.runs.size());

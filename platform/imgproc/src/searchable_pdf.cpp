@@ -1,9 +1,10 @@
-// Searchable PDF: each page image (CCITT G4 for 1-bit pages, Flate otherwise) under an invisible
-// text layer that places every recognised word at its box.
+// Searchable PDF: each page image (JPEG for grey and colour pages, CCITT G4 for 1-bit pages) under
+// an invisible text layer that places every recognised word at its box; written page by page.
 #include <leptonica/allheaders.h>
 
 #include "ZtImgProc.h"
 #include "document_output.h"
+#include "page_picture.h"
 #include "pdf_document.h"
 #include "pix_convert.h"
 
@@ -18,31 +19,30 @@ struct CompressedHolder {
   }
 };
 
-// The page's picture coded for the PDF; false when it cannot be coded.
-bool CodePicture(ZtImage image, CompressedHolder* coded, pdfdoc::PdfImage* picture) {
-  bool binary = false;
-  PixHolder pix(DocumentPixOf(image, &binary));
-  if (!pix) return false;
-  if (pixGenerateCIData(pix.get(), binary ? L_G4_ENCODE : L_FLATE_ENCODE, 0, 0, &coded->cid) != 0 || !coded->cid)
-    return false;
+// The page's picture as the PDF's image stream; false when it cannot be had. `coded` holds the
+// stream's bytes.
+bool ImageOf(const PagePicture& page, CompressedHolder* coded, pdfdoc::PdfImage* picture) {
+  picture->width = page.width;
+  picture->height = page.height;
+  if (page.jpeg) {
+    picture->colour = page.colour;
+    picture->bits = 8;
+    picture->filter = "DCTDecode";
+    picture->data = page.bytes.data();
+    picture->size = page.bytes.size();
+    return true;
+  }
+  PixHolder bits(BitsOfPicture(page));
+  if (!bits || pixGenerateCIData(bits.get(), L_G4_ENCODE, 0, 0, &coded->cid) != 0 || !coded->cid) return false;
   const L_COMP_DATA& c = *coded->cid;
-  picture->width = static_cast<unsigned>(c.w);
-  picture->height = static_cast<unsigned>(c.h);
-  picture->colour = c.spp == 3;
-  picture->bits = static_cast<unsigned>(c.bps);
+  picture->colour = false;
+  picture->bits = 1;
   picture->data = c.datacomp;
   picture->size = c.nbytescomp;
-  if (binary) {
-    picture->filter = "CCITTFaxDecode";
-    picture->decodeParms = "<< /K -1 /Columns " + std::to_string(c.w) + " /Rows " + std::to_string(c.h) +
-                           (c.minisblack ? " /BlackIs1 true" : "") + " >>";
-  } else {
-    picture->filter = "FlateDecode";
-    if (c.predictor)
-      picture->decodeParms = "<< /Predictor 14 /Colors " + std::to_string(c.spp) + " /BitsPerComponent " +
-                             std::to_string(c.bps) + " /Columns " + std::to_string(c.w) + " >>";
-  }
-  return c.ncolors == 0;  // pages never carry a palette
+  picture->filter = "CCITTFaxDecode";
+  picture->decodeParms = "<< /K -1 /Columns " + std::to_string(c.w) + " /Rows " + std::to_string(c.h) +
+                         (c.minisblack ? " /BlackIs1 true" : "") + " >>";
+  return true;
 }
 
 // Pixels to points, the origin moved to the page's lower left corner.
@@ -73,14 +73,15 @@ std::vector<pdfdoc::PdfTextLine> TextLayerOf(const PageText& text, double xScale
 }  // namespace
 
 ZtResult WriteSearchablePdf(const std::vector<DocumentPage>& pages, const std::string& fileName) {
-  pdfdoc::PdfDocument document;
+  const std::size_t slash = fileName.rfind('/');
+  // The pages wait in a spool beside the document, on the disk it goes to.
+  pdfdoc::PdfDocument document(slash == std::string::npos ? "." : fileName.substr(0, slash + 1));
   for (const DocumentPage& page : pages) {
-    CompressedHolder coded;
+    PagePicture coded;
+    CompressedHolder g4;
     pdfdoc::PdfImage picture;
-    if (!CodePicture(page.image, &coded, &picture)) return ZTIMGPROC_ERR_FAIL;
-    unsigned xDpi = 0, yDpi = 0;
-    PageDpi(page.image, &xDpi, &yDpi);
-    const double xScale = 72.0 / xDpi, yScale = 72.0 / yDpi;
+    if (!PictureOf(page, &coded) || !ImageOf(coded, &g4, &picture)) return ZTIMGPROC_ERR_FAIL;
+    const double xScale = 72.0 / coded.xDpi, yScale = 72.0 / coded.yDpi;
     const double widthPt = picture.width * xScale, heightPt = picture.height * yScale;
     const std::vector<pdfdoc::PdfTextLine> lines =
         page.text ? TextLayerOf(*page.text, xScale, yScale, heightPt) : std::vector<pdfdoc::PdfTextLine>();

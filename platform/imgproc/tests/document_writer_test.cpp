@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ using peers::Scratch;
 namespace {
 
 TextWord Word(const std::u32string& text, int left, int top, int right, int bottom) {
-  return TextWord{text, PixelBox{left, top, right, bottom}};
+  return TextWord{text, PixelBox{left, top, right, bottom}, {}};
 }
 
 // A 300 dpi A5 page: a Chinese line, then an English line of three words, in a second region.
@@ -87,6 +88,37 @@ TEST(DocumentWriters, OfdRunsAreHiddenTransparentAndSpreadOverTheirBoxes) {
   EXPECT_NE(std::string::npos, page.find("Alpha=\"0\"")) << page;
   // "scanned": 210 pixels at 300 dpi are 17.78 mm, over 7 characters 2.54 mm apart.
   EXPECT_NE(std::string::npos, page.find("DeltaX=\"2.540000 2.540000 2.540000 2.540000 2.540000 2.540000\"")) << page;
+}
+
+// Where the engine gives each character's box, a word whose letters differ in width is cut into
+// runs over which the viewer's even spreading puts each character over its own box.
+TEST(DocumentWriters, OfdCharactersLieOverTheirBoxes) {
+  ImagePtr image = NewPage(1748, 2480, ZTBASE_IMGTYPE_GRAY, 300, Colour{255, 255, 255});
+  PageText text;
+  TextLine line;
+  line.box = PixelBox{150, 400, 449, 449};  // 50 pixels high: a slack of 12 pixels
+  // "Wiim": W 60 pixels wide, two narrow i, a wide m: evenly spread over the word they would sit
+  // at 150, 225, 300, 375 instead of 150, 210, 222, 234.
+  TextWord wiim = Word(U"Wiim", 150, 400, 329, 449);
+  wiim.chars = {PixelBox{150, 400, 205, 449}, PixelBox{210, 400, 217, 449}, PixelBox{222, 400, 229, 449},
+                PixelBox{234, 400, 329, 449}};
+  // Even letters stay one run.
+  TextWord even = Word(U"abc", 400, 400, 489, 449);
+  even.chars = {PixelBox{400, 400, 427, 449}, PixelBox{430, 400, 457, 449}, PixelBox{460, 400, 489, 449}};
+  line.words = {wiim, even, Word(U"ok", 500, 400, 599, 449)};
+  text.regions = {TextRegion{{line}}};
+  const std::string target = Scratch("advances.ofd");
+  ASSERT_EQ(ZTBASE_ERR_OK, WriteDocument({DocumentPage{image.get(), &text}}, target));
+  int status = -1;
+  const std::string page = RunCommand("unzip -p " + target + " Doc_0/Pages/Page_0/Content.xml", &status);
+  // Every run's characters, spread over its box, lie within the slack of their own boxes.
+  const std::regex run("<ofd:TextObject[^>]*Boundary=\"([0-9.]+) [0-9.]+ ([0-9.]+) [0-9.]+\"[^>]*>.*?"
+                       "<ofd:TextCode[^>]*>([^<]*)</ofd:TextCode>");
+  std::vector<std::string> texts;
+  const double mm = 25.4 / 300;
+  for (std::sregex_iterator i(page.begin(), page.end(), run), end; i != end; ++i) texts.push_back((*i)[3]);
+  EXPECT_EQ((std::vector<std::string>{"W", "ii", "m", "abc", "ok"}), texts) << page;
+  EXPECT_NE(std::string::npos, page.find("Boundary=\"" + std::to_string(210 * mm).substr(0, 5))) << page;
 }
 
 TEST(DocumentWriters, RtfHoldsLinesRegionsAndPagesWithUnicodeEscapes) {

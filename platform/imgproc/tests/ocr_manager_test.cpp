@@ -7,8 +7,11 @@
 #include <sys/resource.h>
 
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <leptonica/allheaders.h>
 
 #include "ZtImgProc.h"
 #include "document_peers.h"
@@ -167,6 +170,95 @@ TEST(OcrManager, PagesAreCopiedAndArgumentsChecked) {
   EXPECT_EQ(ZTBASE_ERR_INVALIDARG, ZtImgProc_ImageListOCRToFile(nullptr, 0, "a.pdf", 0, 0));
   EXPECT_EQ(ZTBASE_ERR_INVALIDARG, ZtImgProc_CreateOCRMgr(0, nullptr));
   EXPECT_EQ(ZTBASE_ERR_INVALIDARG, ZtImgProc_DestroyOCRMgr(nullptr));
+}
+
+// The image lines of pdfimages -list: "page width height encoding".
+std::vector<std::string> ImageLines(const std::string& pdf) {
+  int status = -1;
+  std::istringstream out(RunCommand("pdfimages -list " + pdf, &status));
+  std::vector<std::string> lines;
+  std::string line;
+  for (int skip = 0; skip < 2 && std::getline(out, line); ++skip) {
+  }
+  while (std::getline(out, line)) {
+    std::istringstream row(line);
+    std::string page, num, type, width, height, colour, comp, bpc, enc;
+    row >> page >> num >> type >> width >> height >> colour >> comp >> bpc >> enc;
+    lines.push_back(page + " " + width + "x" + height + " " + enc);
+  }
+  return lines;
+}
+
+// A scan's cached JPEG goes into the documents as it is: the same bytes in the PDF and the OFD.
+TEST(OcrManager, JpegFilePagesGoInByteForByte) {
+  for (const std::uint32_t type : {ZTBASE_IMGTYPE_RGB, ZTBASE_IMGTYPE_GRAY}) {
+    SCOPED_TRACE(type);
+    ImagePtr page = LinedPage(1240, 1754, type);
+    PIX* pix = pixCreate(1240, 1754, type == ZTBASE_IMGTYPE_RGB ? 32 : 8);
+    ASSERT_NE(nullptr, pix);
+    for (int y = 0; y < 1754; ++y)
+      for (int x = 0; x < 1240; ++x) {
+        const Colour c = GetPixel(page.get(), x, y);
+        if (type == ZTBASE_IMGTYPE_RGB) pixSetRGBPixel(pix, x, y, c.r, c.g, c.b);
+        else pixSetPixel(pix, x, y, c.r);
+      }
+    pixSetResolution(pix, 150, 150);
+    const std::string jpeg = Scratch("cached.jpg");
+    ASSERT_EQ(0, pixWriteJpeg(jpeg.c_str(), pix, 75, 0));
+    pixDestroy(&pix);
+    for (const char* name : {"passed.pdf", "passed.ofd"}) {
+      SCOPED_TRACE(name);
+      Manager manager;
+      ASSERT_EQ(ZTBASE_ERR_OK, ZtImgProc_AddJpegFileToImageOCRList(manager.handle, jpeg.c_str()));
+      const std::string target = Scratch(name);
+      ASSERT_EQ(ZTBASE_ERR_OK, ZtImgProc_ImageListOCRToFile(manager.handle, 0, target.c_str(), 0, 0));
+      int status = -1;
+      std::string stored;
+      if (std::string(name).find(".pdf") != std::string::npos) {
+        RunCommand("rm -f " + Scratch("passed-*") + " && pdfimages -all " + target + " " + Scratch("passed"), &status);
+        EXPECT_EQ(0, status);
+        stored = Content(Scratch("passed-000.jpg"));
+        const std::string info = RunCommand("pdfinfo " + target, &status);
+        EXPECT_NE(std::string::npos, info.find("595.2 x 841.92 pts")) << info;  // 1240 × 1754 at 150 dpi
+      } else {
+        const std::string member = RunCommand("unzip -Z1 " + target + " | grep '\\.jpg$'", &status);
+        ASSERT_FALSE(member.empty());
+        stored = RunCommand("unzip -p " + target + " '" + member.substr(0, member.find('\n')) + "'", &status);
+        EXPECT_EQ(0, status);
+      }
+      EXPECT_TRUE(Content(jpeg) == stored) << stored.size() << " bytes stored";
+    }
+  }
+  // Another kind of file is left to the caller, who adds the loaded page.
+  Manager manager;
+  const std::string png = Scratch("cached.png");
+  PIX* pix = pixCreate(64, 64, 8);
+  ASSERT_EQ(0, pixWrite(png.c_str(), pix, IFF_PNG));
+  pixDestroy(&pix);
+  EXPECT_EQ(ZTBASE_ERR_NOTSUPPORT, ZtImgProc_AddJpegFileToImageOCRList(manager.handle, png.c_str()));
+  EXPECT_EQ(ZTBASE_ERR_OPENFAIL, ZtImgProc_AddJpegFileToImageOCRList(manager.handle, Scratch("missing.jpg").c_str()));
+  EXPECT_EQ(ZTBASE_ERR_INVALIDARG, ZtImgProc_AddJpegFileToImageOCRList(manager.handle, nullptr));
+}
+
+// A blank page and a photograph amid text pages (layout answers them -1003): every page is in the
+// document, in order, grey and colour pages as JPEG, 1-bit pages as G4.
+TEST(OcrManager, BlankPagesAndPhotographsKeepTheirPlaces) {
+  ImagePtr photo = NewPage(700, 500, ZTBASE_IMGTYPE_RGB, 75, Colour{90, 140, 200});
+  Gradient(photo.get(), 120);
+  ImagePtr blank = NewPage(600, 800, ZTBASE_IMGTYPE_GRAY, 75, Colour{255, 255, 255});
+  ImagePtr bits = NewPage(640, 480, ZTBASE_IMGTYPE_BINARY, 75, Colour{255, 255, 255});
+  ImagePtr first = LinedPage(2480, 3508, ZTBASE_IMGTYPE_GRAY), last = LinedPage(2480, 3000, ZTBASE_IMGTYPE_RGB);
+  Manager manager;
+  for (ZtImage page : {first.get(), blank.get(), photo.get(), bits.get(), last.get()})
+    ASSERT_EQ(ZTBASE_ERR_OK, ZtImgProc_AddToImageOCRList(manager.handle, page));
+  const std::string target = Scratch("mixed.pdf");
+  ASSERT_EQ(ZTBASE_ERR_OK, ZtImgProc_ImageListOCRToFile(manager.handle, 0, target.c_str(), 0, 0));
+  const std::vector<std::string> expected = {"1 2480x3508 jpeg", "2 600x800 jpeg", "3 700x500 jpeg", "4 640x480 ccitt",
+                                             "5 2480x3000 jpeg"};
+  EXPECT_EQ(expected, ImageLines(target));
+  int status = -1;
+  const std::string check = RunCommand("qpdf --check " + target, &status);
+  EXPECT_EQ(0, status) << check;
 }
 
 TEST(OcrManager, AnEmptyListWritesNoDocument) {

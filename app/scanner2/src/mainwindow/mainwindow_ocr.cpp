@@ -21,7 +21,10 @@ QString temporaryBeside(const QString& file) {
   return info.path() + "/." + newUuidText() + "." + info.suffix();
 }
 
-// Every page of `file`, in order, handed to `take` (which takes ownership); the number of pages read.
+// Every page of `file`, in order, handed to `take` (which takes ownership and answers the result of
+// its use of the page); stops at the first page that does not load or that `take` refuses. The
+// number of pages taken, or -1 when not every page of the file was taken: a document made of them
+// would be shorter than the file it replaces.
 template <class Take>
 int readPages(const QString& file, Take take) {
   ZtImgFmtReader__* reader = nullptr;
@@ -32,10 +35,15 @@ int readPages(const QString& file, Take take) {
   int read = 0;
   for (ZtUInt index = 0; index < count; ++index) {
     ZtImage image = nullptr;
-    if (ZtImgFmt_LoadImageFromReader(reader, index, nullptr, 0, 0, &image) == ZTBASE_ERR_OK && image) {
-      take(image);
-      ++read;
+    const ZtResult loaded = ZtImgFmt_LoadImageFromReader(reader, index, nullptr, 0, 0, &image);
+    const ZtResult taken = loaded == ZTBASE_ERR_OK && image ? take(image) : loaded;
+    if (taken != ZTBASE_ERR_OK) {
+      ErrorLog(g_hLog, "OCR: page %u of %s not taken (result %u)", static_cast<unsigned>(index + 1), path.constData(),
+               static_cast<unsigned>(taken));
+      read = -1;
+      break;
     }
+    ++read;
   }
   ZtImgFmt_CloseImageReader(reader);
   return read;
@@ -50,8 +58,9 @@ ZtResult writeImageDocument(const QString& source, const QString& target) {
   if (result != ZTBASE_ERR_OK || !writer) return result == ZTBASE_ERR_OK ? ZTBASE_ERR_FAIL : result;
   const ZtImgFmtSaveInfo options{90, 5, 90};
   const int pages = readPages(source, [&](ZtImage image) {
-    if (result == ZTBASE_ERR_OK) result = ZtImgFmt_SaveImageToWriter(writer, image, &options);
+    result = ZtImgFmt_SaveImageToWriter(writer, image, &options);
     ZT_LOGGED(ZtBase_DestroyImage(image));
+    return result;
   });
   const ZtResult closed = ZtImgFmt_CloseImageWriter(writer);
   if (result == ZTBASE_ERR_OK) result = closed;
@@ -112,13 +121,19 @@ bool MainWindow::recogniseFile(const QString& file) {
   ZtImgProcOCRMgr__* manager = nullptr;
   if (ZtImgProc_CreateOCRMgr(0, &manager) == ZTBASE_ERR_OK && manager) {
     const int pages = readPages(file, [manager](ZtImage image) {
-      ZtImgProc_AddToImageOCRList(manager, image);
+      const ZtResult added = ZtImgProc_AddToImageOCRList(manager, image);
       ZT_LOGGED(ZtBase_DestroyImage(image));
+      return added;
     });
-    // An empty list must not replace the stored pages by an empty document.
+    // An empty list must not replace the stored pages by an empty document, nor a list that lacks
+    // a page by a shorter one.
     if (pages > 0) result = ZtImgProc_ImageListOCRToFile(manager, 0, temporaryName.c_str(), 0, 0);
     ZtImgProc_DestroyOCRMgr(manager);
     recognised = result == ZTBASE_ERR_OK;
+    if (pages < 0) {
+      ErrorLog(g_hLog, "OCR document not written: %s lost a page", getStdString(file).c_str());
+      return false;
+    }
   }
   if (!recognised) {
     // Without recognition the pages still become a document of the kind the name says, without text.

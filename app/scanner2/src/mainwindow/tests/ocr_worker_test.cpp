@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <memory>
 
@@ -44,6 +45,33 @@ TEST(AppOcrWorker, AFileThatCannotBeReadStaysAsItWas) {
   EXPECT_FALSE(MainWindow::recogniseFile(QString::fromStdString(file)));
   EXPECT_EQ(app_test::readFile(file), "not a page");
   EXPECT_FALSE(MainWindow::recogniseFile(QString::fromStdString(file + ".missing")));
+}
+
+// A page that cannot be handed over (here: one whose coded data is damaged) stops the document: the
+// stored pages are not replaced by a shorter document, with or without text.
+TEST(AppOcrWorker, AFileWithAPageThatCannotBeReadStaysAsItWas) {
+  const std::string file = app_test::freshFolder("ocr") + "Scan002.pdf";
+  ZtImgFmtWriter__* writer = nullptr;
+  ASSERT_EQ(ZtImgFmt_OpenImageWriter(file.c_str(), 4, &writer), 0u);
+  for (unsigned i = 0; i < 3; ++i) {
+    ZtImage page = mw_test::makeNoiseImage(400, 300, ZTBASE_IMGTYPE_GRAY, i + 1);
+    const ZtImgFmtSaveInfo options{100, 5, 100};  // LZW
+    EXPECT_EQ(ZtImgFmt_SaveImageToWriter(writer, page, &options), 0u);
+    ZtBase_DestroyImage(page);
+  }
+  ASSERT_EQ(ZtImgFmt_CloseImageWriter(writer), 0u);
+  // The second directory's first strip is overwritten with codes LZW cannot decode.
+  const int offset = mw_test::numberFromCommand("tiffinfo -s '" + file +
+                                                "' 2>/dev/null | sed -n 's/^ *0: \\[ *\\([0-9]*\\),.*/\\1/p' | sed -n 2p");
+  ASSERT_GT(offset, 0);
+  std::string bytes = app_test::readFile(file);
+  for (int i = 0; i < 256; ++i) bytes[static_cast<std::size_t>(offset + i)] = static_cast<char>(0xFF);
+  app_test::writeFile(file, bytes);
+  ASSERT_EQ(mw_test::numberFromCommand("tiffinfo '" + file + "' 2>/dev/null | grep -c '^TIFF Directory'"), 3);
+
+  EXPECT_FALSE(MainWindow::recogniseFile(QString::fromStdString(file)));
+  EXPECT_EQ(app_test::readFile(file), bytes);
+  EXPECT_EQ(QFileInfo(QString::fromStdString(file)).dir().entryList(QDir::Files | QDir::Hidden).size(), 1);  // no temporary
 }
 
 TEST(AppOcrWorker, PostedFilesAreHandledInOrderAndTheDialogCloses) {

@@ -1,0 +1,37 @@
+// A page's picture as the documents store it, coded once: the JPEG data of a grey or colour page
+// (the page's own file where it is a JPEG that PDF readers decode alike), a 1-bit page as a CCITT
+// Group 4 TIFF. Coded pictures are a fraction of the page's pixels, so a manager can keep them.
+#ifndef IMGPROC_PAGE_PICTURE_H
+#define IMGPROC_PAGE_PICTURE_H
+
+#include <leptonica/allheaders.h>
+
+#include <string>
+#include <vector>
+
+#include "ZtImage.h"
+
+namespace imgproc {
+
+// JPEG quality of the grey and colour pages that come as pixels.
+constexpr int kPictureJpegQuality = 85;
+
+struct PagePicture {
+  bool jpeg = false;  // JPEG data; else a one-page G4 TIFF of a 1-bit page (1 black)
+  bool colour = false;  // JPEG with three components
+  unsigned width = 0, height = 0;
+  unsigned xDpi = 0, yDpi = 0;  // never 0 (the base library's default where none was given)
+  std::vector<unsigned char> bytes;
+};
+
+// Codes the image's region of interest; false when it cannot be coded.
+bool PictureOfImage(ZtImage image, PagePicture* picture);
+// Takes JPEG file data as it is when it is 8-bit grey or YCbCr, Huffman-coded (what every PDF
+// reader decodes as the image library does); false, and nothing taken, otherwise.
+bool PictureOfJpegData(std::vector<unsigned char>* bytes, PagePicture* picture);
+// The 1-bit page of a G4 picture as a PIX (1 black), or null.
+PIX* BitsOfPicture(const PagePicture& picture);
+
+}  // namespace imgproc
+
+#endif
