@@ -1,5 +1,5 @@
-// The Western engine's page evaluation: the English page set rendered in held-out faces (or the
-// validation faces), each page read by ENG20 and by tesseract 5 on the same truth block, and the
+// The Western engine's page evaluation: the English page set rendered in the test faces (or the
+// validation faces, on which every choice is made), each page read by ENG20 and by tesseract 5 on the same truth block, and the
 // character and word error rates and the share of unread characters ('~') tabulated per face and size.
 // --degraded sets the pages with a lower ink threshold, blur, speckle and up to 1 degree of skew;
 // --reread reads each page again with the re-reading of poor regions merged in (not done by the engine);
@@ -16,6 +16,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,22 @@ struct Tally {
   int pages = 0;
   double cer = 0, wer = 0, tcer = 0, twer = 0;
   long chars = 0, tildes = 0, low = 0;  // low: codes below 32 in the output
+  long words = 0, split = 0, tsplit = 0;  // truth words, and words read with a space inside
 };
+
+// Words of the truth that a reading cuts by a space: neighbouring read words that are not truth words
+// themselves but join into one (the cut inside "install" read "in stall" counts once).
+long SplitWords(const std::string& truth, const std::string& read) {
+  const std::vector<std::string> t = Words(truth), r = Words(read);
+  std::set<std::string> known(t.begin(), t.end());
+  long n = 0;
+  for (size_t i = 0; i + 1 < r.size(); ++i)
+    if ((!known.count(r[i]) || !known.count(r[i + 1])) && known.count(r[i] + r[i + 1])) {
+      ++n;
+      ++i;
+    }
+  return n;
+}
 
 }  // namespace
 
@@ -183,6 +199,8 @@ int main(int argc, char** argv) {
           fprintf(stderr, "%s %s %.0f pt\n", name.c_str(), face.name.c_str(), size);
           t.cer += CharErrorRate(truth, read);
           t.wer += WordErrorRate(truth, read);
+          t.words += (long)Words(truth).size();
+          t.split += SplitWords(truth, read);
           for (char c : read)
             if (c != ' ' && c != '\n') {
               ++t.chars;
@@ -204,24 +222,32 @@ int main(int argc, char** argv) {
             const std::string tread = tess.Read(GreyPage(page), page.width, page.height, page.block);
             t.tcer += CharErrorRate(truth, tread);
             t.twer += WordErrorRate(truth, tread);
+            t.tsplit += SplitWords(truth, tread);
           }
         }
       }
     }
   std::string table =
-      "# Western engine page baseline: English license texts (/usr/share/common-licenses) on A4 at 300 dpi in\n"
-      "# the held-out test faces, read by ENG20 and by tesseract 5 (libtesseract, --oem 1 --psm 6, one thread) on\n"
-      "# the same truth block. Made by: eng20_eval --sizes 10,12 --table bench/eng20_eval/baseline.txt\n"
-      "# face               pt pages  ENG20 CER %  WER %  '~' %   tesseract CER %  WER %\n";
+      "# Western engine page baseline: English license texts (/usr/share/common-licenses) on A4 at 300 dpi, read\n"
+      "# by ENG20 and by tesseract 5 (libtesseract, --oem 1 --psm 6, one thread) on the same truth block.\n"
+      "# Made by: eng20_eval --validation --sizes 10,12 --table bench/eng20_eval/baseline.txt\n";
+  table += std::string("# face set: ") + (!o.fontFiles.empty() ? "faces named on the command line"
+                                          : o.validation  ? "validation (choices are made on these faces)"
+                                                          : "test (read once for a build's figures)") +
+           (o.degraded ? ", scanned copies" : "") + "\n";
+  table += "# split: words of the truth read with a space inside, per 1000 words\n"
+           "# face               pt pages  ENG20 CER %  WER %  '~' %  split   tesseract CER %  WER %  split\n";
   double sum = 0;
   int n = 0;
   for (const std::string& key : order) {
     const Tally& t = rows[key];
     if (!t.pages) continue;
     char line[256];
-    snprintf(line, sizeof line, "%s %5d  %11.2f %6.2f %6.2f   %15.2f %6.2f\n", key.c_str(), t.pages, 100 * t.cer / t.pages,
-             100 * t.wer / t.pages, t.chars ? 100.0 * t.tildes / t.chars : 0.0, o.tesseract ? 100 * t.tcer / t.pages : -1.0,
-             o.tesseract ? 100 * t.twer / t.pages : -1.0);
+    const double perMille = t.words ? 1000.0 / (double)t.words : 0.0;
+    snprintf(line, sizeof line, "%s %5d  %11.2f %6.2f %6.2f %6.1f   %15.2f %6.2f %6.1f\n", key.c_str(), t.pages,
+             100 * t.cer / t.pages, 100 * t.wer / t.pages, t.chars ? 100.0 * t.tildes / t.chars : 0.0,
+             (double)t.split * perMille, o.tesseract ? 100 * t.tcer / t.pages : -1.0,
+             o.tesseract ? 100 * t.twer / t.pages : -1.0, o.tesseract ? (double)t.tsplit * perMille : -1.0);
     table += line;
     sum += t.cer / t.pages;
     ++n;
@@ -233,7 +259,7 @@ int main(int argc, char** argv) {
   for (auto& row : rows) low += row.second.low;
   if (o.pinyin) fprintf(stderr, "codes below 32 in the output with Pinyin loaded: %ld\n", low);
   // The pages the corpus test holds to this table: ENG20's CER per page.
-  if (!o.validation)
+  if (o.validation && o.faces.empty() && o.fontFiles.empty())
     for (const CorpusPage& c : CorpusPages()) {
       TestPage page;
       std::string error;
