@@ -352,8 +352,12 @@ int FindSpace(int32_t* g, int32_t* m, int n, int t) {
     if (c == previous) break;
     previous = c;
   }
-  // Short lines: a space no wider than ordinary letter gaps is no space.
-  if (n < 30) {
+  // A space no wider than the line's ordinary letter gaps is no space. A short line needs two letter
+  // gaps within 2 columns of the narrowest space; a long line marks by local contrast, so one letter gap
+  // at least as wide shows that a mark sits inside a word (a stem-to-stem pair such as "a r" set wider
+  // than its neighbours but no wider than the line's other letter gaps).
+  const int slack = n < 30 ? 2 : 0, needed = n < 30 ? 2 : 1;
+  {
     int last = -1;
     for (;;) {
       int gmin = -1;
@@ -362,8 +366,8 @@ int FindSpace(int32_t* g, int32_t* m, int n, int t) {
       if (gmin < 0 || gmin == last) break;
       int wide = 0;
       for (int i = 0; i < n; ++i)
-        if (m[i] == 0 && g[i] >= gmin - 2) ++wide;
-      if (wide < 2) break;
+        if (m[i] == 0 && g[i] >= gmin - slack) ++wide;
+      if (wide < needed) break;
       for (int i = 1; i < n; ++i)
         if (m[i] == 1 && g[i] == gmin) m[i] = 0;
       last = gmin;

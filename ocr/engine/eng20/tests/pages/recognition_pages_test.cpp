@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -88,6 +89,36 @@ TEST(Eng20Recognition, RenderedEnglishPageReadsAsItsText) {
     printf("%s: CER %.2f %%\n%s\n", font, 100 * cer, read.c_str());
     EXPECT_LT(cer, 0.25) << read;
     MV_ENG20_FREERGNINFO_ENGSTR(regions);
+  }
+}
+
+// Short lines whose words are read one by one: each word of `words` must come out whole, with its
+// exact codes, as a word of the reading (the line around it may differ).
+TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
+  const std::string noto = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+  struct Case {
+    const char* name;
+    std::string font;
+    double size;
+    const char* text;
+    std::vector<const char*> words;
+  } cases[] = {
+      // The stem-to-stem gaps of a r, u r, a m are set wider than the line's other letter gaps but
+      // remain letter gaps.
+      {"stem pairs", noto, 12, "The Software and its source are free software, like any program you make sure of.",
+       {"Software", "source", "software,", "program", "sure"}},
+  };
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestPage page = RenderText(c.text, c.font.c_str(), c.size, 80);
+    const std::string read = eng20pages::ReadBlock(e.g, page.bits.data(), page.width, page.height, page.block.top,
+                                                   page.block.bottom, page.block.left, page.block.right);
+    const std::vector<std::string> got = eng20pages::Words(read);
+    for (const char* w : c.words) {
+      EXPECT_NE(got.end(), std::find(got.begin(), got.end(), std::string(w))) << w << " in \"" << read << "\"";
+    }
   }
 }
 
