@@ -22,8 +22,10 @@ namespace {
 
 const char* kCarlito = "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf";
 
-TestPage RenderText(const std::string& text, const char* font = kCarlito, double size = 12, double heightPt = 300) {
+TestPage RenderText(const std::string& text, const char* font = kCarlito, double size = 12, double heightPt = 300,
+                    const std::vector<std::string>& languages = {"en"}) {
   RenderOptions o;
+  o.languages = languages;
   o.fontFile = font;
   o.pointSize = size;
   o.dpi = 300;
@@ -92,27 +94,37 @@ TEST(Eng20Recognition, RenderedEnglishPageReadsAsItsText) {
   }
 }
 
-// Short lines whose words are read one by one: each word of `words` must come out whole, with its
-// exact codes, as a word of the reading (the line around it may differ).
+// Short lines whose words are read one by one: each word of `words` (code page 1252) must come out
+// whole, with its exact codes, as a word of the reading (the line around it may differ).
 TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
-  const std::string noto = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+  const std::string noto = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+                    termes = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf",
+                    mono = "/usr/share/fonts/truetype/noto/NotoSansMono-Regular.ttf";
+  const std::vector<std::string> plain = {"en"}, typeset = {"en", "marks"};
   struct Case {
     const char* name;
     std::string font;
     double size;
-    const char* text;
+    std::vector<std::string> languages;
+    const char* text;  // UTF-8
     std::vector<const char*> words;
   } cases[] = {
       // The stem-to-stem gaps of a r, u r, a m are set wider than the line's other letter gaps but
       // remain letter gaps.
-      {"stem pairs", noto, 12, "The Software and its source are free software, like any program you make sure of.",
+      {"stem pairs", noto, 12, plain, "The Software and its source are free software, like any program you make sure of.",
        {"Software", "source", "software,", "program", "sure"}},
+      // Typographic quotes and dashes leave as their code page 1252 codes...
+      {"typographic marks", termes, 10, typeset, "Search for \u201CDebian\u201D \u2013 it\u2019s free \u2014 for all.",
+       {"\x93" "Debian\x94", "\x96", "it\x92s", "\x97"}},
+      // ...straight ones as ASCII, also on a line that holds typographic ones.
+      {"straight quotes", mono, 10, typeset, "Type \"dpkg -l\" in \u201Cthe shell\u201D now",
+       {"\"dpkg", "-l\"", "\x93the", "shell\x94"}},
   };
   Engine e;
   ASSERT_NE(nullptr, e.g);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TestPage page = RenderText(c.text, c.font.c_str(), c.size, 80);
+    TestPage page = RenderText(c.text, c.font.c_str(), c.size, 80, c.languages);
     const std::string read = eng20pages::ReadBlock(e.g, page.bits.data(), page.width, page.height, page.block.top,
                                                    page.block.bottom, page.block.left, page.block.right);
     const std::vector<std::string> got = eng20pages::Words(read);
