@@ -27,6 +27,11 @@ void PostProc_CheckOverlapLine(_regioninfo* regions);
 // opening ones, dashes by their width against the line's x-height. Reads the page only.
 void PostProc_TypographicMarks(_regioninfo* regions, const uint8_t* page, int16_t width, int16_t height);
 
+// A '.' with a comma among its candidates becomes ',' when its ink is at least 0.4 x-heights tall and
+// reaches more than a row below the line's baseline (both taken from the line's x-height letters):
+// the comma of a sloped face is as round as a period to the templates.
+void PostProc_TallPeriods(_regioninfo* regions);
+
 // Helpers kept for callers outside the engine's road.
 int HasCandi_Dig(_charinfo* c);
 int GetFirstDigCandi(_charinfo* c);

@@ -1,8 +1,11 @@
-// Quotes and dashes handed out as the code page 1252 marks their ink shows: the English templates know
-// only the ASCII ' " ` and -, so a typeset ‘ ’ “ ” – — would otherwise leave the engine as ASCII and a
-// reader searching the text for the printed mark would not find it.
+// Punctuation settled at hand-out by its ink against the line. Quotes and dashes leave as the code
+// page 1252 marks their ink shows: the English templates know only the ASCII ' " ` and -, so a typeset
+// ‘ ’ “ ” – — would otherwise leave the engine as ASCII and a reader searching the text for the
+// printed mark would not find it. Tall periods that reach below the baseline leave as commas.
 #include <stdlib.h>
 #include <string.h>
+
+#include <initializer_list>
 
 #include "eng20_engine.h"
 #include "line_finding.h"
@@ -127,23 +130,34 @@ int QuoteShape(const uint8_t* page, int16_t width, int16_t height, const _charin
   return !opening || OpeningQuote(upper, lower) ? count : 0;
 }
 
-// The x-height of the line: the median height of its x-height letters; 0 with fewer than 3 of them.
-int LineXHeight(const _lineinfo* line) {
+// The x-height rows of a line: the median height and the median bottom row of its x-height letters;
+// false with fewer than 3 of them.
+bool LineXRows(const _lineinfo* line, int* xHeight, int* baseline) {
   static const char kXHeightLetters[] = "acemnorsuvwxz";
-  int heights[64];
+  int heights[64], bottoms[64];
   int n = 0;
   for (const _wordinfo* w = line->words; w && n < 64; w = w->next)
     for (const _charinfo* c = w->chars; c && n < 64; c = c->next)
-      if (c->count > 0 && c->code[0] < 128 && c->code[0] && strchr(kXHeightLetters, c->code[0]))
-        heights[n++] = c->box.bottom - c->box.top + 1;
-  if (n < 3) return 0;
-  for (int i = 1; i < n; ++i)
-    for (int j = i; j > 0 && heights[j - 1] > heights[j]; --j) {
-      const int t = heights[j];
-      heights[j] = heights[j - 1];
-      heights[j - 1] = t;
-    }
-  return heights[n / 2];
+      if (c->count > 0 && c->code[0] < 128 && c->code[0] && strchr(kXHeightLetters, c->code[0])) {
+        heights[n] = c->box.bottom - c->box.top + 1;
+        bottoms[n++] = c->box.bottom;
+      }
+  if (n < 3) return false;
+  for (int* v : {heights, bottoms})
+    for (int i = 1; i < n; ++i)
+      for (int j = i; j > 0 && v[j - 1] > v[j]; --j) {
+        const int t = v[j];
+        v[j] = v[j - 1];
+        v[j - 1] = t;
+      }
+  *xHeight = heights[n / 2];
+  *baseline = bottoms[n / 2];
+  return true;
+}
+
+int LineXHeight(const _lineinfo* line) {
+  int xHeight = 0, baseline = 0;
+  return LineXRows(line, &xHeight, &baseline) ? xHeight : 0;
 }
 
 // 1 when at least a third of the line's characters were read as italic (quotes carry no slant of
@@ -223,5 +237,30 @@ void PostProc_TypographicMarks(_regioninfo* regions, const uint8_t* page, int16_
       xHeight = LineXHeight(l);
     }
     c->code[0] = DashOf(c->box.right - c->box.left + 1, xHeight);
+  });
+}
+
+void PostProc_TallPeriods(_regioninfo* regions) {
+  const _lineinfo* measured = nullptr;
+  bool rows = false;
+  int xHeight = 0, baseline = 0;
+  ForEachChar(regions, [&](_lineinfo* l, _charinfo* c) {
+    if (c->code[0] != '.') return;
+    int comma = -1;
+    for (int k = 1; k < c->count && k < 10; ++k)
+      if (c->code[k] == ',') comma = k;
+    if (comma < 0) return;
+    if (l != measured) {
+      measured = l;
+      rows = LineXRows(l, &xHeight, &baseline);
+    }
+    // Periods of the training faces are at most 0.38 x-heights tall and commas at least 0.33, and
+    // only a comma reaches below the baseline; both signs are asked.
+    if (!rows || 5 * (c->box.bottom - c->box.top + 1) < 2 * xHeight || c->box.bottom <= baseline + 1) return;
+    const uint16_t d = c->dist[0];
+    c->code[comma] = '.';
+    c->dist[comma] = c->dist[0];
+    c->code[0] = ',';
+    c->dist[0] = d;
   });
 }

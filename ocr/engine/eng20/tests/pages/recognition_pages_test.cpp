@@ -99,7 +99,8 @@ TEST(Eng20Recognition, RenderedEnglishPageReadsAsItsText) {
 TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
   const std::string noto = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
                     termes = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf",
-                    mono = "/usr/share/fonts/truetype/noto/NotoSansMono-Regular.ttf";
+                    mono = "/usr/share/fonts/truetype/noto/NotoSansMono-Regular.ttf",
+                    sloped = "/usr/share/fonts/truetype/noto/NotoSans-Italic.ttf";
   const std::vector<std::string> plain = {"en"}, typeset = {"en", "marks"};
   struct Case {
     const char* name;
@@ -119,6 +120,10 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       // ...straight ones as ASCII, also on a line that holds typographic ones.
       {"straight quotes", mono, 10, typeset, "Type \"dpkg -l\" in \u201Cthe shell\u201D now",
        {"\"dpkg", "-l\"", "\x93the", "shell\x94"}},
+      // The commas of a sloped face are round enough for the templates to take them for periods; they
+      // stay commas by their height and their tail below the baseline.
+      {"sloped commas", sloped, 12, plain, "One, two, three, and four, five, six, seven and eight, nine. Ten, eleven.",
+       {"One,", "two,", "three,", "nine.", "eleven."}},
   };
   Engine e;
   ASSERT_NE(nullptr, e.g);
