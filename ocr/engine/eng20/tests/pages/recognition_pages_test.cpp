@@ -114,6 +114,10 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       // remain letter gaps.
       {"stem pairs", noto, 12, plain, "The Software and its source are free software, like any program you make sure of.",
        {"Software", "source", "software,", "program", "sure"}},
+      // A fixed-pitch line: the blank that a narrow letter leaves in its cell is no space.
+      {"fixed pitch", mono, 12, plain,
+       "Each \"Contributor\" of the files. See claim(s), \"License\" and Definitions.",
+       {"\"Contributor\"", "files.", "claim(s),", "\"License\"", "Definitions."}},
       // Typographic quotes and dashes leave as their code page 1252 codes...
       {"typographic marks", termes, 10, typeset, "Search for \u201CDebian\u201D \u2013 it\u2019s free \u2014 for all.",
        {"\x93" "Debian\x94", "\x96", "it\x92s", "\x97"}},
