@@ -22,9 +22,10 @@ void PostProc_ComputeQuality(_regionstyle* style, _lineinfo* line, TGlobalData* 
 // word and line boxes and frees the words and lines left empty.
 void PostProc_CheckOverlapLine(_regioninfo* regions);
 
-// Hands quotes and hyphens out as the typographic marks (code page 1252 0x91 to 0x94, 0x96, 0x97) their
-// ink on the page shows: opening quotes by their low heads, closing ones only on pages that print
-// opening ones, dashes by their width against the line's x-height. Reads the page only.
+// Hands quotes, hyphens and dots out as the typographic marks (code page 1252 0x91 to 0x97) their ink
+// on the page shows: opening quotes by their low heads, closing ones as the turned partners of the
+// page's openings (or by a high head and a curl on pages without openings), dashes by their width
+// against the line's x-height, bullets as lone dots raised above the baseline. Reads the page only.
 void PostProc_TypographicMarks(_regioninfo* regions, const uint8_t* page, int16_t width, int16_t height);
 
 // A '.' with a comma among its candidates becomes ',' when its ink is at least 0.4 x-heights tall and

@@ -14,7 +14,7 @@
 namespace {
 
 const uint16_t kLeftSingle = 0x91, kRightSingle = 0x92, kLeftDouble = 0x93, kRightDouble = 0x94, kEnDash = 0x96,
-               kEmDash = 0x97;
+               kEmDash = 0x97, kBullet = 0x95;
 
 // One stroke of a quote: the ink of one run of inked columns of the character's box.
 struct QuoteStroke {
@@ -155,11 +155,6 @@ bool LineXRows(const _lineinfo* line, int* xHeight, int* baseline) {
   return true;
 }
 
-int LineXHeight(const _lineinfo* line) {
-  int xHeight = 0, baseline = 0;
-  return LineXRows(line, &xHeight, &baseline) ? xHeight : 0;
-}
-
 // 1 when at least a third of the line's characters were read as italic (quotes carry no slant of
 // their own, so the letters around them tell).
 bool MostlyItalic(const _lineinfo* line) {
@@ -176,8 +171,15 @@ bool MostlyItalic(const _lineinfo* line) {
 // 1.30 to 2.22 (fixed-pitch faces draw both dashes alike, as wide as their en dash); a bar wider than
 // 2.6 x-heights is a rule, not a dash.
 uint16_t DashOf(int barWidth, int xHeight) {
-  if (xHeight <= 0 || 20 * barWidth < 17 * xHeight || 10 * barWidth > 26 * xHeight) return '-';
+  if (20 * barWidth < 17 * xHeight || 10 * barWidth > 26 * xHeight) return '-';
   return 4 * barWidth >= 5 * xHeight ? kEmDash : kEnDash;
+}
+
+// A dot that stands alone as a word, at least a quarter x-height tall (a speck of a scan is smaller),
+// with its middle at least a quarter x-height above the baseline (a period's middle is a tenth above
+// it), is the bullet of a list item.
+bool RaisedDot(const _engrect& box, int xHeight, int baseline) {
+  return 4 * (box.bottom - box.top + 1) >= xHeight && 4 * (2 * baseline - box.top - box.bottom) >= 2 * xHeight;
 }
 
 template <typename Visit>
@@ -228,16 +230,22 @@ void PostProc_TypographicMarks(_regioninfo* regions, const uint8_t* page, int16_
     if ((openings.strokes || !sloped) && QuoteShape(page, width, height, c, false, openings, strokes))
       c->code[0] = c->code[0] == '"' ? kRightDouble : kRightSingle;
   });
-  const _lineinfo* measured = nullptr;  // the line whose x-height is held
-  int xHeight = 0;
-  ForEachChar(regions, [&](_lineinfo* l, _charinfo* c) {
-    if (c->code[0] != '-') return;
-    if (l != measured) {
-      measured = l;
-      xHeight = LineXHeight(l);
-    }
-    c->code[0] = DashOf(c->box.right - c->box.left + 1, xHeight);
-  });
+  const _lineinfo* measured = nullptr;  // the line whose x-height rows are held
+  bool rows = false;
+  int xHeight = 0, baseline = 0;
+  for (_regioninfo* r = regions; r; r = r->next)
+    for (_lineinfo* l = r->lines; l; l = l->next)
+      for (_wordinfo* w = l->words; w; w = w->next)
+        for (_charinfo* c = w->chars; c; c = c->next) {
+          if (c->count <= 0 || (c->code[0] != '-' && c->code[0] != '.')) continue;
+          if (l != measured) {
+            measured = l;
+            rows = LineXRows(l, &xHeight, &baseline);
+          }
+          if (!rows) continue;
+          if (c->code[0] == '-') c->code[0] = DashOf(c->box.right - c->box.left + 1, xHeight);
+          else if (w->charCount == 1 && RaisedDot(c->box, xHeight, baseline)) c->code[0] = kBullet;
+        }
 }
 
 void PostProc_TallPeriods(_regioninfo* regions) {

@@ -121,6 +121,8 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       // Typographic quotes and dashes leave as their code page 1252 codes...
       {"typographic marks", termes, 10, typeset, "Search for \u201CDebian\u201D \u2013 it\u2019s free \u2014 for all.",
        {"\x93" "Debian\x94", "\x96", "it\x92s", "\x97"}},
+      // ...and so does the bullet of a list item...
+      {"bullet", termes, 10, typeset, "\u2022 Install the package first and then read its manual.", {"\x95", "Install"}},
       // ...straight ones as ASCII, also on a line that holds typographic ones.
       {"straight quotes", mono, 10, typeset, "Type \"dpkg -l\" in \u201Cthe shell\u201D now",
        {"\"dpkg", "-l\"", "\x93the", "shell\x94"}},

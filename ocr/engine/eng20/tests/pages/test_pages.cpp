@@ -58,7 +58,7 @@ const std::map<std::string, const char*>& LanguageLetters() {
       {"pinyin", "āáǎàōóǒòēéěèīíǐìūúǔùǖǘǚǜü"},
       // The typographic quotes and dashes of code page 1252, kept apart so that pages of plain text keep
       // their ASCII truth.
-      {"marks", "‘’“”–—"},
+      {"marks", "‘’“”–—•"},
   };
   return letters;
 }
