@@ -15,3 +15,9 @@ add_executable(eng20_languages eng20_eval/eng20_languages.cpp eng20_eval/man_pag
 target_include_directories(eng20_languages PRIVATE ${CMAKE_SOURCE_DIR}/ocr/engine/chinese/tests
                            ${CMAKE_SOURCE_DIR}/ocr/engine/tests)
 target_link_libraries(eng20_languages PRIVATE ocrcore_static eng20_test_pages eng20_tesseract_peer ${CMAKE_DL_LIBS})
+# Whole typeset pages (PDFs through pdftoppm and pdftotext, run by the program) and real page images with
+# their transcription, read through the library's interface beside tesseract.
+add_executable(eng20_manual_pages eng20_eval/eng20_manual_pages.cpp)
+target_include_directories(eng20_manual_pages PRIVATE ${CMAKE_SOURCE_DIR}/ocr/engine/chinese/tests
+                           ${CMAKE_SOURCE_DIR}/ocr/engine/tests)
+target_link_libraries(eng20_manual_pages PRIVATE ocrcore_static eng20_test_pages eng20_tesseract_peer)

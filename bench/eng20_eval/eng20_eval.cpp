@@ -1,5 +1,5 @@
-// The Western engine's page evaluation: the English page set rendered in held-out faces (or the
-// validation faces), each page read by ENG20 and by tesseract 5 on the same truth block, and the
+// The Western engine's page evaluation: the English page set rendered in the test faces (or the
+// validation faces, on which every choice is made), each page read by ENG20 and by tesseract 5 on the same truth block, and the
 // character and word error rates and the share of unread characters ('~') tabulated per face and size.
 // --degraded sets the pages with a lower ink threshold, blur, speckle and up to 1 degree of skew;
 // --reread reads each page again with the re-reading of poor regions merged in (not done by the engine);
@@ -9,13 +9,15 @@
 //   eng20_eval [--validation] [--faces NAME,...] [--sizes 10,12] [--pages N] [--texts N] [--no-tesseract]
 //              [--split-off] (letter splitting switched off, for comparison)
 //              [--table FILE] [--dump DIR] [--font NAME=FILE]... [--degraded] [--reread] [--pinyin]
-//              [--pinyin-pages]
+//              [--pinyin-pages] [--marks] (quotes and dashes set as typographic marks)
+#include <ctype.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,13 +43,14 @@ struct Options {
   int pages = 1;  // pages per license text
   int texts = 5;  // license texts, from the first
   std::string table, dump;
-  bool degraded = false, reread = false, pinyin = false, pinyinPages = false;
+  bool degraded = false, reread = false, pinyin = false, pinyinPages = false, marks = false;
 };
 
 // The page of the set with the degradations of a poor scan, all from the page's seed.
-bool RenderDegradedPage(const std::string& text, const Face& face, double size, uint32_t seed, TestPage* page,
-                        std::string* error) {
+bool RenderDegradedPage(const std::string& text, const Face& face, double size, uint32_t seed, bool marks,
+                        TestPage* page, std::string* error) {
   RenderOptions r = SetPageOptions(face, size, seed);
+  if (marks) r.languages.push_back("marks");
   r.threshold = 96 + (int)(seed % 3) * 16;
   r.blur = 0.6;
   r.speckle = 0.0015;
@@ -85,11 +88,72 @@ std::string ReadBlockReRead(TGlobalData* g, const uint8_t* bits, int width, int 
   return text;
 }
 
+// The text as a typesetter sets it: straight double quotes become “ and ”, single quotes ‘ and ’ (an
+// apostrophe inside a word ’), "--" an em dash and a lone "-" between blanks an en dash (UTF-8).
+std::string TypographicText(const std::string& text) {
+  std::string out;
+  bool openDouble = false, openSingle = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool before = i > 0 && text[i - 1] != ' ' && text[i - 1] != '\n' && text[i - 1] != '(';
+    if (c == '"') {
+      openDouble = !before;
+      out += openDouble ? "\xE2\x80\x9C" : "\xE2\x80\x9D";
+    } else if (c == '\'') {
+      const bool after = i + 1 < text.size() && isalnum((unsigned char)text[i + 1]);
+      openSingle = !before && after;
+      out += openSingle ? "\xE2\x80\x98" : "\xE2\x80\x99";
+    } else if (c == '-' && i + 1 < text.size() && text[i + 1] == '-') {
+      out += "\xE2\x80\x94";
+      while (i + 1 < text.size() && text[i + 1] == '-') ++i;
+    } else if (c == '-' && !before && i + 1 < text.size() && text[i + 1] == ' ') {
+      out += "\xE2\x80\x93";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// Of the typographic marks ‘ ’ “ ” – — (code page 1252 0x91 0x92 0x93 0x94 0x96 0x97) in the truth, how
+// many the reading holds with the same code (counted per code, at most as many as the truth has).
+struct MarkCount {
+  long marks = 0, read = 0;
+};
+MarkCount MarksRead(const std::string& truth, const std::string& read) {
+  const unsigned char codes[] = {0x91, 0x92, 0x93, 0x94, 0x96, 0x97};
+  MarkCount m;
+  for (unsigned char code : codes) {
+    long t = 0, r = 0;
+    for (char c : truth) t += (unsigned char)c == code;
+    for (char c : read) r += (unsigned char)c == code;
+    m.marks += t;
+    m.read += r < t ? r : t;
+  }
+  return m;
+}
+
 struct Tally {
   int pages = 0;
   double cer = 0, wer = 0, tcer = 0, twer = 0;
   long chars = 0, tildes = 0, low = 0;  // low: codes below 32 in the output
+  long words = 0, split = 0, tsplit = 0;  // truth words, and words read with a space inside
+  MarkCount marks, tmarks;                // typographic marks (--marks)
 };
+
+// Words of the truth that a reading cuts by a space: neighbouring read words that are not truth words
+// themselves but join into one (the cut inside "install" read "in stall" counts once).
+long SplitWords(const std::string& truth, const std::string& read) {
+  const std::vector<std::string> t = Words(truth), r = Words(read);
+  std::set<std::string> known(t.begin(), t.end());
+  long n = 0;
+  for (size_t i = 0; i + 1 < r.size(); ++i)
+    if ((!known.count(r[i]) || !known.count(r[i + 1])) && known.count(r[i] + r[i + 1])) {
+      ++n;
+      ++i;
+    }
+  return n;
+}
 
 }  // namespace
 
@@ -122,10 +186,11 @@ int main(int argc, char** argv) {
     else if (a == "--reread") o.reread = true;
     else if (a == "--pinyin") o.pinyin = true;
     else if (a == "--pinyin-pages") o.pinyinPages = true;
+    else if (a == "--marks") o.marks = true;
     else {
       fprintf(stderr, "usage: eng20_eval [--validation] [--faces NAME,...] [--sizes 10,12] [--pages N] "
                       "[--texts N] [--no-tesseract] [--split-off] [--table FILE] [--dump DIR] [--font NAME=FILE]... "
-                      "[--degraded] [--reread] [--pinyin] [--pinyin-pages]\n");
+                      "[--degraded] [--reread] [--pinyin] [--pinyin-pages] [--marks]\n");
       return 2;
     }
   }
@@ -167,8 +232,16 @@ int main(int argc, char** argv) {
         for (int p = 0; p < o.pages && !text.empty(); ++p) {
           TestPage page;
           std::string error;
-          const bool rendered = o.degraded ? RenderDegradedPage(TextSlice(text, p, 4000), face, size, 1 + p + 7 * ti, &page, &error)
-                                           : RenderSetPage(TextSlice(text, p, 4000), face, size, 1 + p, &page, &error);
+          std::string slice = TextSlice(text, p, 4000);
+          if (o.marks) slice = TypographicText(slice);
+          bool rendered;
+          if (o.degraded) {
+            rendered = RenderDegradedPage(slice, face, size, 1 + p + 7 * ti, o.marks, &page, &error);
+          } else {
+            RenderOptions r = SetPageOptions(face, size, 1 + p);
+            if (o.marks) r.languages.push_back("marks");
+            rendered = RenderTestPage(slice, r, &page, &error);
+          }
           if (!rendered) {
             fprintf(stderr, "eng20_eval: %s %s: %s\n", face.name.c_str(), name.c_str(), error.c_str());
             continue;
@@ -183,6 +256,11 @@ int main(int argc, char** argv) {
           fprintf(stderr, "%s %s %.0f pt\n", name.c_str(), face.name.c_str(), size);
           t.cer += CharErrorRate(truth, read);
           t.wer += WordErrorRate(truth, read);
+          t.words += (long)Words(truth).size();
+          t.split += SplitWords(truth, read);
+          const MarkCount m = MarksRead(truth, read);
+          t.marks.marks += m.marks;
+          t.marks.read += m.read;
           for (char c : read)
             if (c != ' ' && c != '\n') {
               ++t.chars;
@@ -204,25 +282,39 @@ int main(int argc, char** argv) {
             const std::string tread = tess.Read(GreyPage(page), page.width, page.height, page.block);
             t.tcer += CharErrorRate(truth, tread);
             t.twer += WordErrorRate(truth, tread);
+            t.tsplit += SplitWords(truth, tread);
+            t.tmarks.read += MarksRead(truth, tread).read;
           }
         }
       }
     }
   std::string table =
-      "# Western engine page baseline: English license texts (/usr/share/common-licenses) on A4 at 300 dpi in\n"
-      "# the held-out test faces, read by ENG20 and by tesseract 5 (libtesseract, --oem 1 --psm 6, one thread) on\n"
-      "# the same truth block. Made by: eng20_eval --sizes 10,12 --table bench/eng20_eval/baseline.txt\n"
-      "# face               pt pages  ENG20 CER %  WER %  '~' %   tesseract CER %  WER %\n";
+      "# Western engine page baseline: English license texts (/usr/share/common-licenses) on A4 at 300 dpi, read\n"
+      "# by ENG20 and by tesseract 5 (libtesseract, --oem 1 --psm 6, one thread) on the same truth block.\n"
+      "# Made by: eng20_eval --validation --sizes 10,12 --table bench/eng20_eval/baseline.txt\n";
+  table += std::string("# face set: ") + (!o.fontFiles.empty() ? "faces named on the command line"
+                                          : o.validation  ? "validation (choices are made on these faces)"
+                                                          : "test (read once for a build's figures)") +
+           (o.degraded ? ", scanned copies" : "") + "\n";
+  table += "# split: words of the truth read with a space inside, per 1000 words\n"
+           "# face               pt pages  ENG20 CER %  WER %  '~' %  split   tesseract CER %  WER %  split\n";
   double sum = 0;
   int n = 0;
   for (const std::string& key : order) {
     const Tally& t = rows[key];
     if (!t.pages) continue;
     char line[256];
-    snprintf(line, sizeof line, "%s %5d  %11.2f %6.2f %6.2f   %15.2f %6.2f\n", key.c_str(), t.pages, 100 * t.cer / t.pages,
-             100 * t.wer / t.pages, t.chars ? 100.0 * t.tildes / t.chars : 0.0, o.tesseract ? 100 * t.tcer / t.pages : -1.0,
-             o.tesseract ? 100 * t.twer / t.pages : -1.0);
+    const double perMille = t.words ? 1000.0 / (double)t.words : 0.0;
+    snprintf(line, sizeof line, "%s %5d  %11.2f %6.2f %6.2f %6.1f   %15.2f %6.2f %6.1f\n", key.c_str(), t.pages,
+             100 * t.cer / t.pages, 100 * t.wer / t.pages, t.chars ? 100.0 * t.tildes / t.chars : 0.0,
+             (double)t.split * perMille, o.tesseract ? 100 * t.tcer / t.pages : -1.0,
+             o.tesseract ? 100 * t.twer / t.pages : -1.0, o.tesseract ? (double)t.tsplit * perMille : -1.0);
     table += line;
+    if (o.marks && t.marks.marks) {
+      snprintf(line, sizeof line, "#   typographic marks read with their code: ENG20 %.1f %%, tesseract %.1f %% of %ld\n",
+               100.0 * t.marks.read / t.marks.marks, 100.0 * t.tmarks.read / t.marks.marks, t.marks.marks);
+      table += line;
+    }
     sum += t.cer / t.pages;
     ++n;
   }
@@ -233,7 +325,7 @@ int main(int argc, char** argv) {
   for (auto& row : rows) low += row.second.low;
   if (o.pinyin) fprintf(stderr, "codes below 32 in the output with Pinyin loaded: %ld\n", low);
   // The pages the corpus test holds to this table: ENG20's CER per page.
-  if (!o.validation)
+  if (o.validation && o.faces.empty() && o.fontFiles.empty())
     for (const CorpusPage& c : CorpusPages()) {
       TestPage page;
       std::string error;

@@ -1,11 +1,11 @@
 // The Western engine's per-language benchmark: manual pages of English and ten further languages,
 // typeset by groff (whole pages, read through MVOCR_LayoutAnalyze and MVOCR_Recognize beside
-// tesseract --psm 3) and set again in the held-out test faces (one truth block a page, read through
+// tesseract --psm 3) and set again in the test faces (--validation: the validation faces, for choices; one truth block a page, read through
 // MVOCR_RecognizeBlock beside tesseract --psm 6), in one process on one core. Per language: CER,
 // WER, pages per second of both readers and the accented letters read with their exact code. Earlier
 // builds of libocrcore (--engine NAME=LIBRARY) read the same pages of some languages in the same run.
 //
-//   eng20_languages [--languages en,fr,...] [--man-pages N] [--no-faces] [--no-tesseract]
+//   eng20_languages [--languages en,fr,...] [--man-pages N] [--no-faces] [--validation] [--no-tesseract]
 //                   [--engine NAME=libocrcore.so]... [--engine-languages fr,de] [--table FILE] [--dump DIR]
 //                   [--comment TEXT]
 #include <dlfcn.h>
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> languages, engineLanguages{"fr", "de"};
   std::vector<std::pair<std::string, std::string>> buildPaths;
   int manPages = 5;
-  bool faces = true, withTesseract = true;
+  bool faces = true, withTesseract = true, validation = false;
   std::string table, dump, comment;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -153,6 +153,7 @@ int main(int argc, char** argv) {
     if (a == "--languages") languages = Split(value());
     else if (a == "--man-pages") manPages = atoi(value().c_str());
     else if (a == "--no-faces") faces = false;
+    else if (a == "--validation") validation = true;
     else if (a == "--no-tesseract") withTesseract = false;
     else if (a == "--engine-languages") engineLanguages = Split(value());
     else if (a == "--table") table = value();
@@ -167,7 +168,7 @@ int main(int argc, char** argv) {
       }
       buildPaths.push_back({v.substr(0, eq), v.substr(eq + 1)});
     } else {
-      fprintf(stderr, "usage: eng20_languages [--languages en,fr,...] [--man-pages N] [--no-faces] [--no-tesseract] "
+      fprintf(stderr, "usage: eng20_languages [--languages en,fr,...] [--man-pages N] [--no-faces] [--validation] [--no-tesseract] "
                       "[--engine NAME=libocrcore.so]... [--engine-languages fr,de] [--table FILE] [--dump DIR] "
                       "[--comment TEXT]\n");
       return 2;
@@ -196,7 +197,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const MvocrCalls linked;
-  const std::vector<Face> testFaces = TestFaces();
+  const std::vector<Face> setFaces = validation ? ValidationFaces() : TestFaces();
   std::map<std::string, Row> groffRows, faceRows, keptRows;
   std::vector<std::string> order;
   int failures = 0;
@@ -237,7 +238,7 @@ int main(int argc, char** argv) {
         if (faces) {
           // The same text in a test face: faces and sizes (10, 11, 12 pt) turn with the page.
           const size_t k = (size_t)order.size() * 7 + fi;
-          const Face& face = testFaces[k % testFaces.size()];
+          const Face& face = setFaces[k % setFaces.size()];
           RenderOptions o = SetPageOptions(face, 10 + (double)(k % 3), (uint32_t)(1 + k));
           o.languages = {"en", lang.name};
           TestPage page;

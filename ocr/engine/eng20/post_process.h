@@ -22,6 +22,17 @@ void PostProc_ComputeQuality(_regionstyle* style, _lineinfo* line, TGlobalData* 
 // word and line boxes and frees the words and lines left empty.
 void PostProc_CheckOverlapLine(_regioninfo* regions);
 
+// Hands quotes, hyphens and dots out as the typographic marks (code page 1252 0x91 to 0x97) their ink
+// on the page shows: opening quotes by their low heads, closing ones as the turned partners of the
+// page's openings (or by a high head and a curl on pages without openings), dashes by their width
+// against the line's x-height, bullets as lone dots raised above the baseline. Reads the page only.
+void PostProc_TypographicMarks(_regioninfo* regions, const uint8_t* page, int16_t width, int16_t height);
+
+// A '.' with a comma among its candidates becomes ',' when its ink is at least 0.4 x-heights tall and
+// reaches more than a row below the line's baseline (both taken from the line's x-height letters):
+// the comma of a sloped face is as round as a period to the templates.
+void PostProc_TallPeriods(_regioninfo* regions);
+
 // Helpers kept for callers outside the engine's road.
 int HasCandi_Dig(_charinfo* c);
 int GetFirstDigCandi(_charinfo* c);

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "post_process.h"
 #include "language_passes.h"
 #include "second_round.h"
 #include "word_recognition.h"
@@ -105,6 +106,8 @@ _regioninfo* RecogImage(_regionstyle** styles, uint8_t* image, int16_t width, in
   EngDicPostProcessRGN(regions, g);
   RgnRecThirdRound(regions, st, image, width, height, g);
   PostWordReSeg(image, width, height, regions);
+  PostProc_TallPeriods(regions);
+  PostProc_TypographicMarks(regions, image, width, height);
   HandOutPinyin(regions, g);
   if (styles) *styles = st;
   else DeleteRGNSTYLE(st);

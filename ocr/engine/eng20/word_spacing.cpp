@@ -40,6 +40,40 @@ void FreeChars(_charinfo* chars) {
   }
 }
 
+// A fixed-pitch line sets every character in a cell of one pitch, and a space is a blank cell: two
+// characters whose centres are less than 1.5 pitches apart are neighbours in a word however wide the
+// blank between their inks (a narrow 'r' or 'i' leaves half a cell blank). The pitch is the median
+// distance of neighbouring centres, which the letters of words outnumber.
+void KeepCellsTogether(_charinfo** order, int32_t* marks, int n) {
+  if (n < 4) return;
+  int32_t* steps = (int32_t*)malloc(sizeof(int32_t) * (size_t)(n - 1));
+  if (!steps) return;
+  for (int i = 1; i < n; ++i)
+    steps[i - 1] = (order[i]->box.left + order[i]->box.right) - (order[i - 1]->box.left + order[i - 1]->box.right);
+  for (int i = 1; i < n - 1; ++i)
+    for (int j = i; j > 0 && steps[j - 1] > steps[j]; --j) {
+      const int32_t v = steps[j];
+      steps[j] = steps[j - 1];
+      steps[j - 1] = v;
+    }
+  const int32_t pitch = steps[(n - 1) / 2];  // twice the pitch, as the centres are doubled
+  // The line is set in cells only when most neighbours inside words (less than 1.5 pitches apart)
+  // stand one pitch apart within an eighth; proportional faces that carry the fixed-pitch attribute
+  // of some templates do not.
+  int inWords = 0, onPitch = 0;
+  for (int i = 0; i < n - 1; ++i)
+    if (2 * steps[i] < 3 * pitch) {
+      ++inWords;
+      onPitch += 8 * (steps[i] > pitch ? steps[i] - pitch : pitch - steps[i]) <= pitch;
+    }
+  free(steps);
+  if (pitch <= 0 || 4 * onPitch < 3 * inWords) return;
+  for (int i = 1; i < n; ++i) {
+    const int32_t step = (order[i]->box.left + order[i]->box.right) - (order[i - 1]->box.left + order[i - 1]->box.right);
+    if (marks[i] == 1 && 2 * step < 3 * pitch) marks[i] = 0;
+  }
+}
+
 // The spacing decision of one line; `chars` is the line's whole character chain.
 void SpaceLine(_lineinfo* line, _charinfo* chars, int regionLeft) {
   line->words = nullptr;
@@ -115,6 +149,7 @@ void SpaceLine(_lineinfo* line, _charinfo* chars, int regionLeft) {
     FreeChars(chars);
     return;
   }
+  if (n < 3 * fixed) KeepCellsTogether(order, marks, n);
   long s = wsum;
   for (int i = 1; i < n; ++i)
     if (marks[i] && gaps[i] < s) s = gaps[i];
@@ -352,8 +387,12 @@ int FindSpace(int32_t* g, int32_t* m, int n, int t) {
     if (c == previous) break;
     previous = c;
   }
-  // Short lines: a space no wider than ordinary letter gaps is no space.
-  if (n < 30) {
+  // A space no wider than the line's ordinary letter gaps is no space. A short line needs two letter
+  // gaps within 2 columns of the narrowest space; a long line marks by local contrast, so one letter gap
+  // at least as wide shows that a mark sits inside a word (a stem-to-stem pair such as "a r" set wider
+  // than its neighbours but no wider than the line's other letter gaps).
+  const int slack = n < 30 ? 2 : 0, needed = n < 30 ? 2 : 1;
+  {
     int last = -1;
     for (;;) {
       int gmin = -1;
@@ -362,8 +401,8 @@ int FindSpace(int32_t* g, int32_t* m, int n, int t) {
       if (gmin < 0 || gmin == last) break;
       int wide = 0;
       for (int i = 0; i < n; ++i)
-        if (m[i] == 0 && g[i] >= gmin - 2) ++wide;
-      if (wide < 2) break;
+        if (m[i] == 0 && g[i] >= gmin - slack) ++wide;
+      if (wide < needed) break;
       for (int i = 1; i < n; ++i)
         if (m[i] == 1 && g[i] == gmin) m[i] = 0;
       last = gmin;

@@ -708,6 +708,15 @@ int RunWestern(const char* root, int threads) {
   struct rusage usage;
   getrusage(RUSAGE_SELF, &usage);
   std::string report = "# Western engine tables (mkmodels western); the CI test holds the tables to these lines.\n";
+  // The three face sets of the tables' measurements, kept apart (the page sets of the engine's tests
+  // and benchmarks, eng20pages::ValidationFaces and TestFaces, hold the last two).
+  report +=
+      "# faces, training: the faces of the packages below (kTrainFonts)\n"
+      "# faces, validation (every choice and threshold is made on these): Noto Sans CJK and Noto Serif CJK (their\n"
+      "#   Latin letters), Noto Sans Italic, Noto Sans Mono, TeX Gyre Termes, Carlito, Caladea and Linux Libertine\n"
+      "#   with their italics (earlier choices were measured on the last three, which makes them validation faces)\n"
+      "# faces, test (read once for a build's figures, never to choose): TeX Gyre Pagella and Pagella Italic,\n"
+      "#   Schola, Bonum, Heros and Cursor\n";
   char line[256];
   snprintf(line, sizeof line, "seed %016llx\nthreads %d\nsamples %zu\nclasses %zu\nvariants %d\n",
            (unsigned long long)kSeed, threads, n, classes.size(), kVariants);

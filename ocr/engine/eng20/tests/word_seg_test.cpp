@@ -108,6 +108,17 @@ TEST(Eng20Spacing, FindSpaceRounds) {
       {"short line", {0, 1, 4, 1, 4, 1, 6, 1, 1}, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
       // ...and kept when they are narrower.
       {"short line kept", {0, 1, 3, 1, 3, 1, 6, 1, 1}, 1, {0, 0, 0, 0, 0, 0, 1, 0, 0}},
+      // A long line: the 10-column stem gap between two narrow ones stands out locally but is no wider
+      // than the line's letter gap of 10 ("u n d"), so only the word gaps of 15 to 19 stay spaces.
+      {"long line",
+       {0, 6, 8, 5, 7, 17, 4, 6, 8, 10, 9, 5, 4, 5, 19, 5, 10, 4, 6, 15, 8, 4, 6, 7, 5, 18, 6, 4, 7, 5, 8, 4},
+       2,
+       {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}},
+      // ...and a long line whose widest letter gap is narrower keeps the 10 as a space.
+      {"long line kept",
+       {0, 6, 8, 5, 7, 17, 4, 6, 8, 8, 9, 5, 4, 5, 19, 5, 10, 4, 6, 15, 8, 4, 6, 7, 5, 18, 6, 4, 7, 5, 8, 4},
+       2,
+       {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

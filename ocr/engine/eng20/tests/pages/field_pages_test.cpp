@@ -36,10 +36,10 @@ std::string ReadField(TGlobalData* g, TestPage& page, int kind) {
   return s;
 }
 
-// The share of lines of one kind read exactly, over every test face.
+// The share of lines of one kind read exactly, over every page-test face.
 double ExactShare(TGlobalData* g, int kind) {
   int exact = 0, total = 0;
-  for (const Face& face : eng20pages::TestFaces()) {
+  for (const Face& face : eng20pages::PageTestFaces()) {
     for (const FieldLine& line : eng20pages::FieldLines(kind)) {
       TestPage page;
       std::string error;

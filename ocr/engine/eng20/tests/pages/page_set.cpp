@@ -6,7 +6,7 @@
 
 namespace eng20pages {
 
-std::vector<Face> TestFaces() {
+std::vector<Face> PageTestFaces() {
   const std::string tt = "/usr/share/fonts/truetype/crosextra/", ot = "/usr/share/fonts/opentype/linux-libertine/";
   return {{"Carlito", tt + "Carlito-Regular.ttf", 0, false},   {"Carlito-Italic", tt + "Carlito-Italic.ttf", 0, true},
           {"Caladea", tt + "Caladea-Regular.ttf", 0, false},   {"Caladea-Italic", tt + "Caladea-Italic.ttf", 0, true},
@@ -14,9 +14,25 @@ std::vector<Face> TestFaces() {
 }
 
 std::vector<Face> ValidationFaces() {
-  const std::string noto = "/usr/share/fonts/opentype/noto/";
-  return {{"NotoSans", noto + "NotoSansCJK-Regular.ttc", 0, false},
-          {"NotoSerif", noto + "NotoSerifCJK-Regular.ttc", 0, false}};
+  const std::string cjk = "/usr/share/fonts/opentype/noto/", noto = "/usr/share/fonts/truetype/noto/",
+                    gyre = "/usr/share/texmf/fonts/opentype/public/tex-gyre/";
+  std::vector<Face> faces = {{"NotoSans", cjk + "NotoSansCJK-Regular.ttc", 0, false},
+                             {"NotoSerif", cjk + "NotoSerifCJK-Regular.ttc", 0, false},
+                             {"NotoSans-Italic", noto + "NotoSans-Italic.ttf", 0, true},
+                             {"NotoSansMono", noto + "NotoSansMono-Regular.ttf", 0, false},
+                             {"Termes", gyre + "texgyretermes-regular.otf", 0, false}};
+  for (const Face& f : PageTestFaces()) faces.push_back(f);
+  return faces;
+}
+
+std::vector<Face> TestFaces() {
+  const std::string gyre = "/usr/share/texmf/fonts/opentype/public/tex-gyre/";
+  return {{"Pagella", gyre + "texgyrepagella-regular.otf", 0, false},
+          {"Pagella-Italic", gyre + "texgyrepagella-italic.otf", 0, true},
+          {"Schola", gyre + "texgyreschola-regular.otf", 0, false},
+          {"Bonum", gyre + "texgyrebonum-regular.otf", 0, false},
+          {"Heros", gyre + "texgyreheros-regular.otf", 0, false},
+          {"Cursor", gyre + "texgyrecursor-regular.otf", 0, false}};
 }
 
 std::vector<std::string> LicenseNames() { return {"GPL-3", "Apache-2.0", "MPL-2.0", "LGPL-2.1", "Artistic"}; }
@@ -98,7 +114,7 @@ std::vector<CorpusPage> CorpusPages() {
 }
 
 bool RenderCorpusPage(const CorpusPage& corpus, TestPage* page, std::string* error) {
-  for (const Face& f : TestFaces())
+  for (const Face& f : PageTestFaces())
     if (f.name == corpus.face) {
       const std::string text = LicenseText(corpus.text);
       if (text.empty()) {

@@ -1,6 +1,7 @@
 // The English page set of the Western engine's measurements: license texts of the system, reflowed
-// into paragraphs, set on 300 dpi pages in the faces held out from training (the test faces) or in
-// the validation faces that tuning may look at.
+// into paragraphs, set on 300 dpi pages in faces kept apart from the tables' training faces: the
+// validation faces, on which every choice and threshold is made, and the test faces, read once to
+// report a build's figures and never to choose between builds.
 #ifndef ENG20_PAGE_SET_H
 #define ENG20_PAGE_SET_H
 
@@ -18,10 +19,16 @@ struct Face {
   bool italic = false;
 };
 
-// Carlito, Caladea and Linux Libertine, regular and italic: never used for training or tuning.
-std::vector<Face> TestFaces();
-// Noto Sans and Serif (the CJK collections' Latin letters): the faces tuning is judged on.
+// Carlito, Caladea and Linux Libertine, regular and italic: the faces the page tests and the corpus
+// figures hold the engine to. Earlier table choices were measured on them, so they are validation
+// faces, not test faces.
+std::vector<Face> PageTestFaces();
+// The faces choices are made on: Noto Sans and Serif (the CJK collections' Latin letters), Noto Sans
+// Italic and Mono, TeX Gyre Termes, and the page-test faces above.
 std::vector<Face> ValidationFaces();
+// TeX Gyre Pagella (and its italic), Schola, Bonum, Heros and Cursor: in no training or validation
+// set; read only for a build's final figures.
+std::vector<Face> TestFaces();
 // The texts of the set: names under /usr/share/common-licenses.
 std::vector<std::string> LicenseNames();
 

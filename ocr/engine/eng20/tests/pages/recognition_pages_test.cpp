@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -21,8 +22,10 @@ namespace {
 
 const char* kCarlito = "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf";
 
-TestPage RenderText(const std::string& text, const char* font = kCarlito, double size = 12, double heightPt = 300) {
+TestPage RenderText(const std::string& text, const char* font = kCarlito, double size = 12, double heightPt = 300,
+                    const std::vector<std::string>& languages = {"en"}) {
   RenderOptions o;
+  o.languages = languages;
   o.fontFile = font;
   o.pointSize = size;
   o.dpi = 300;
@@ -88,6 +91,57 @@ TEST(Eng20Recognition, RenderedEnglishPageReadsAsItsText) {
     printf("%s: CER %.2f %%\n%s\n", font, 100 * cer, read.c_str());
     EXPECT_LT(cer, 0.25) << read;
     MV_ENG20_FREERGNINFO_ENGSTR(regions);
+  }
+}
+
+// Short lines whose words are read one by one: each word of `words` (code page 1252) must come out
+// whole, with its exact codes, as a word of the reading (the line around it may differ).
+TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
+  const std::string noto = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+                    termes = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf",
+                    mono = "/usr/share/fonts/truetype/noto/NotoSansMono-Regular.ttf",
+                    sloped = "/usr/share/fonts/truetype/noto/NotoSans-Italic.ttf";
+  const std::vector<std::string> plain = {"en"}, typeset = {"en", "marks"};
+  struct Case {
+    const char* name;
+    std::string font;
+    double size;
+    std::vector<std::string> languages;
+    const char* text;  // UTF-8
+    std::vector<const char*> words;
+  } cases[] = {
+      // The stem-to-stem gaps of a r, u r, a m are set wider than the line's other letter gaps but
+      // remain letter gaps.
+      {"stem pairs", noto, 12, plain, "The Software and its source are free software, like any program you make sure of.",
+       {"Software", "source", "software,", "program", "sure"}},
+      // A fixed-pitch line: the blank that a narrow letter leaves in its cell is no space.
+      {"fixed pitch", mono, 12, plain,
+       "Each \"Contributor\" of the files. See claim(s), \"License\" and Definitions.",
+       {"\"Contributor\"", "files.", "claim(s),", "\"License\"", "Definitions."}},
+      // Typographic quotes and dashes leave as their code page 1252 codes...
+      {"typographic marks", termes, 10, typeset, "Search for \u201CDebian\u201D \u2013 it\u2019s free \u2014 for all.",
+       {"\x93" "Debian\x94", "\x96", "it\x92s", "\x97"}},
+      // ...and so does the bullet of a list item...
+      {"bullet", termes, 10, typeset, "\u2022 Install the package first and then read its manual.", {"\x95", "Install"}},
+      // ...straight ones as ASCII, also on a line that holds typographic ones.
+      {"straight quotes", mono, 10, typeset, "Type \"dpkg -l\" in \u201Cthe shell\u201D now",
+       {"\"dpkg", "-l\"", "\x93the", "shell\x94"}},
+      // The commas of a sloped face are round enough for the templates to take them for periods; they
+      // stay commas by their height and their tail below the baseline.
+      {"sloped commas", sloped, 12, plain, "One, two, three, and four, five, six, seven and eight, nine. Ten, eleven.",
+       {"One,", "two,", "three,", "nine.", "eleven."}},
+  };
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestPage page = RenderText(c.text, c.font.c_str(), c.size, 80, c.languages);
+    const std::string read = eng20pages::ReadBlock(e.g, page.bits.data(), page.width, page.height, page.block.top,
+                                                   page.block.bottom, page.block.left, page.block.right);
+    const std::vector<std::string> got = eng20pages::Words(read);
+    for (const char* w : c.words) {
+      EXPECT_NE(got.end(), std::find(got.begin(), got.end(), std::string(w))) << w << " in \"" << read << "\"";
+    }
   }
 }
 

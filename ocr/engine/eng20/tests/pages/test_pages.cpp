@@ -56,6 +56,9 @@ const std::map<std::string, const char*>& LanguageLetters() {
       {"no", "æøåÆØÅ"},
       {"fi", "äöåÄÖÅ"},
       {"pinyin", "āáǎàōóǒòēéěèīíǐìūúǔùǖǘǚǜü"},
+      // The typographic quotes and dashes of code page 1252, kept apart so that pages of plain text keep
+      // their ASCII truth.
+      {"marks", "‘’“”–—•"},
   };
   return letters;
 }

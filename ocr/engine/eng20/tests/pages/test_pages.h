@@ -30,8 +30,9 @@ struct RenderOptions {
   double tracking = 0;                           // extra advance after each glyph, 1/1000 em (negative: touching)
   bool ligatures = true;
   // Languages whose letters the page may hold ("en", "fr", "de", "es", "it", "pt", "nl", "sv", "da",
-  // "no", "fi", and "pinyin": the tone letters, whose truth codes are the engine's internal Pinyin
-  // classes); other characters are left out of the page and of the truth.
+  // "no", "fi", "marks": the quotes, dashes and bullet ‘ ’ “ ” – — •, and "pinyin": the tone letters,
+  // whose truth codes are the engine's internal Pinyin classes); other characters are left out of the
+  // page and of the truth.
   std::vector<std::string> languages{"en"};
   // Degradations, all driven by the seed.
   uint32_t seed = 1;

@@ -1,0 +1,274 @@
+// Punctuation settled at hand-out by its ink against the line. Quotes and dashes leave as the code
+// page 1252 marks their ink shows: the English templates know only the ASCII ' " ` and -, so a typeset
+// ‘ ’ “ ” – — would otherwise leave the engine as ASCII and a reader searching the text for the
+// printed mark would not find it. Tall periods that reach below the baseline leave as commas.
+#include <stdlib.h>
+#include <string.h>
+
+#include <initializer_list>
+
+#include "eng20_engine.h"
+#include "line_finding.h"
+#include "post_process.h"
+
+namespace {
+
+const uint16_t kLeftSingle = 0x91, kRightSingle = 0x92, kLeftDouble = 0x93, kRightDouble = 0x94, kEnDash = 0x96,
+               kEmDash = 0x97, kBullet = 0x95;
+
+// One stroke of a quote: the ink of one run of inked columns of the character's box.
+struct QuoteStroke {
+  int height = 0, width = 0;
+  long upper = 0, lower = 0;  // ink of the upper and the lower half of its rows (the middle row of an odd height in neither)
+  // Column sums and pixel counts of the ink in the top and the bottom quarter of its rows.
+  long topX = 0, topInk = 0, bottomX = 0, bottomInk = 0;
+
+  // How much heavier the lower half is: above 1 for a head low, below 1 for a head high.
+  double Weight() const { return upper > 0 ? (double)lower / (double)upper : 0.0; }
+  // How far the top quarter's ink lies right of the bottom quarter's, in widths: the head and tail
+  // of a comma shape lean so (turned or not), the bar or wedge of a straight quote stands upright.
+  double Curl() const {
+    if (!topInk || !bottomInk || width <= 0) return 0.0;
+    return ((double)topX / (double)topInk - (double)bottomX / (double)bottomInk) / width;
+  }
+};
+
+// The strokes of the box, left to right; -1 when there are more than `most`.
+int QuoteStrokes(const uint8_t* page, int16_t width, int16_t height, const _engrect& box, QuoteStroke* strokes, int most) {
+  auto columnInk = [&](int cx) {
+    for (int y = box.top; y <= box.bottom; ++y)
+      if (ENG20GetImgPixel(page, width, height, cx, y)) return true;
+    return false;
+  };
+  int count = 0;
+  int x = box.left;
+  while (x <= box.right) {
+    if (!columnInk(x)) {
+      ++x;
+      continue;
+    }
+    const int left = x;
+    while (x <= box.right && columnInk(x)) ++x;
+    const int right = x - 1;
+    if (count == most) return -1;
+    int top = -1, bottom = -1;
+    for (int y = box.top; y <= box.bottom; ++y)
+      for (int cx = left; cx <= right; ++cx)
+        if (ENG20GetImgPixel(page, width, height, cx, y)) {
+          if (top < 0) top = y;
+          bottom = y;
+          break;
+        }
+    QuoteStroke& s = strokes[count++];
+    s = QuoteStroke();
+    s.height = bottom - top + 1;
+    s.width = right - left + 1;
+    const int half = s.height / 2, quarter = s.height / 4 > 0 ? s.height / 4 : 1;
+    for (int y = top; y <= bottom; ++y)
+      for (int cx = left; cx <= right; ++cx)
+        if (ENG20GetImgPixel(page, width, height, cx, y)) {
+          if (y < top + half) ++s.upper;
+          else if (y > bottom - half) ++s.lower;
+          if (y < top + quarter) {
+            s.topX += cx;
+            ++s.topInk;
+          } else if (y > bottom - quarter) {
+            s.bottomX += cx;
+            ++s.bottomInk;
+          }
+        }
+  }
+  return count;
+}
+
+// A quote is read as one stroke (' `) or two ("; sloped faces overlap the columns of the two).
+int MostStrokesOf(uint16_t code) { return code == '"' ? 2 : code == '\'' || code == '`' ? 1 : 0; }
+
+// Below 4 rows the halves say nothing about the shape.
+const int kLeastStrokeHeight = 4;
+
+// The opening marks of the page: the weight of all their strokes together and their mean curl.
+struct OpeningShape {
+  int strokes = 0;
+  long upper = 0, lower = 0;
+  double weight = 0, curl = 0;
+};
+
+// An opening mark is a turned comma, its head low: every straight quote of the training faces is at
+// least as heavy above as below (a bar or a wedge narrowing downwards), every opening mark heavier
+// below, mostly by 1.1 times or more. A small mark's halves differ by a pixel or two, so each stroke
+// needs 1.05 and the quote as a whole 1.1.
+bool OpeningStroke(const QuoteStroke& s) { return s.height >= kLeastStrokeHeight && 20 * s.lower >= 21 * s.upper; }
+bool OpeningQuote(long upper, long lower) { return 10 * lower >= 11 * upper; }
+
+// A closing mark is the opening one turned: on a page that prints opening marks, a stroke closes
+// when its weight times theirs is 0.5 to 1.45 (a turned mark gives 0.6 to 1.35 on the validation
+// pages; the bars of straight quotes, as in code set in a fixed-pitch face, 1.6 and more) and it
+// curls as they do (within 0.2 widths; most faces whose straight quotes are wedges as heavy above as
+// their closing marks lean the marks and stand the wedges upright). Without opening marks on the page a stroke needs a head high (0.92 or less) and a curl of a
+// fifth of its width, and only on upright lines, where straight quotes do not lean.
+bool ClosingStroke(const QuoteStroke& s, const OpeningShape& page) {
+  if (s.height < kLeastStrokeHeight || s.lower > s.upper || s.upper <= 0) return false;
+  if (page.strokes == 0) return 25 * s.lower <= 23 * s.upper && s.Curl() >= 0.2;
+  const double turned = s.Weight() * page.weight, curl = s.Curl() - page.curl;
+  return turned >= 0.5 && turned <= 1.45 && curl >= -0.2 && curl <= 0.2;
+}
+
+// The strokes of a quote character when every one has the shape asked for (an opening one with
+// `opening` set, else a closing one against the page's openings); 0 otherwise.
+int QuoteShape(const uint8_t* page, int16_t width, int16_t height, const _charinfo* c, bool opening,
+               const OpeningShape& openings, QuoteStroke* strokes) {
+  const int most = MostStrokesOf(c->code[0]);
+  const int count = most ? QuoteStrokes(page, width, height, c->box, strokes, most) : 0;
+  if (count <= 0) return 0;
+  long upper = 0, lower = 0;
+  for (int i = 0; i < count; ++i) {
+    upper += strokes[i].upper;
+    lower += strokes[i].lower;
+    if (opening ? !OpeningStroke(strokes[i]) : !ClosingStroke(strokes[i], openings)) return 0;
+  }
+  return !opening || OpeningQuote(upper, lower) ? count : 0;
+}
+
+// The x-height rows of a line: the median height and the median bottom row of its x-height letters;
+// false with fewer than 3 of them.
+bool LineXRows(const _lineinfo* line, int* xHeight, int* baseline) {
+  static const char kXHeightLetters[] = "acemnorsuvwxz";
+  int heights[64], bottoms[64];
+  int n = 0;
+  for (const _wordinfo* w = line->words; w && n < 64; w = w->next)
+    for (const _charinfo* c = w->chars; c && n < 64; c = c->next)
+      if (c->count > 0 && c->code[0] < 128 && c->code[0] && strchr(kXHeightLetters, c->code[0])) {
+        heights[n] = c->box.bottom - c->box.top + 1;
+        bottoms[n++] = c->box.bottom;
+      }
+  if (n < 3) return false;
+  for (int* v : {heights, bottoms})
+    for (int i = 1; i < n; ++i)
+      for (int j = i; j > 0 && v[j - 1] > v[j]; --j) {
+        const int t = v[j];
+        v[j] = v[j - 1];
+        v[j - 1] = t;
+      }
+  *xHeight = heights[n / 2];
+  *baseline = bottoms[n / 2];
+  return true;
+}
+
+// 1 when at least a third of the line's characters were read as italic (quotes carry no slant of
+// their own, so the letters around them tell).
+bool MostlyItalic(const _lineinfo* line) {
+  int n = 0, italic = 0;
+  for (const _wordinfo* w = line->words; w; w = w->next)
+    for (const _charinfo* c = w->chars; c; c = c->next) {
+      ++n;
+      italic += (c->flags & 1) != 0;
+    }
+  return 3 * italic >= n && n > 0;
+}
+
+// Hyphens of the training faces are at most 0.80 x-heights wide, en dashes 0.67 to 1.15 and em dashes
+// 1.30 to 2.22 (fixed-pitch faces draw both dashes alike, as wide as their en dash); a bar wider than
+// 2.6 x-heights is a rule, not a dash.
+uint16_t DashOf(int barWidth, int xHeight) {
+  if (20 * barWidth < 17 * xHeight || 10 * barWidth > 26 * xHeight) return '-';
+  return 4 * barWidth >= 5 * xHeight ? kEmDash : kEnDash;
+}
+
+// A dot that stands alone as a word, at least a quarter x-height tall (a speck of a scan is smaller),
+// with its middle at least a quarter x-height above the baseline (a period's middle is a tenth above
+// it), is the bullet of a list item.
+bool RaisedDot(const _engrect& box, int xHeight, int baseline) {
+  return 4 * (box.bottom - box.top + 1) >= xHeight && 4 * (2 * baseline - box.top - box.bottom) >= 2 * xHeight;
+}
+
+template <typename Visit>
+void ForEachChar(_regioninfo* regions, Visit visit) {
+  for (_regioninfo* r = regions; r; r = r->next)
+    for (_lineinfo* l = r->lines; l; l = l->next)
+      for (_wordinfo* w = l->words; w; w = w->next)
+        for (_charinfo* c = w->chars; c; c = c->next)
+          if (c->count > 0) visit(l, c);
+}
+
+}  // namespace
+
+void PostProc_TypographicMarks(_regioninfo* regions, const uint8_t* page, int16_t width, int16_t height) {
+  if (!regions || !page || width <= 0 || height <= 0) return;
+  const OpeningShape none;
+  OpeningShape openings;
+  int quotes = 0, opened = 0;
+  QuoteStroke strokes[2];
+  ForEachChar(regions, [&](_lineinfo*, _charinfo* c) {
+    quotes += MostStrokesOf(c->code[0]) > 0;
+    const int n = QuoteShape(page, width, height, c, true, none, strokes);
+    if (!n) return;
+    c->code[0] = c->code[0] == '"' ? kLeftDouble : kLeftSingle;
+    ++opened;
+    for (int i = 0; i < n; ++i) {
+      openings.upper += strokes[i].upper;
+      openings.lower += strokes[i].lower;
+      openings.curl += strokes[i].Curl();
+      ++openings.strokes;
+    }
+  });
+  // Typeset text opens about as many quotes as it closes; a stray opening shape among many straight
+  // quotes (a blurred or specked scan) makes no page of opening marks.
+  if (opened > 0 && 8 * opened >= quotes) {
+    openings.weight = (double)openings.lower / (double)openings.upper;
+    openings.curl /= openings.strokes;
+  } else {
+    openings = none;
+  }
+  const _lineinfo* weighed = nullptr;  // the line whose slant is held
+  bool sloped = false;
+  ForEachChar(regions, [&](_lineinfo* l, _charinfo* c) {
+    if (!openings.strokes && l != weighed) {
+      weighed = l;
+      sloped = MostlyItalic(l);
+    }
+    if ((openings.strokes || !sloped) && QuoteShape(page, width, height, c, false, openings, strokes))
+      c->code[0] = c->code[0] == '"' ? kRightDouble : kRightSingle;
+  });
+  const _lineinfo* measured = nullptr;  // the line whose x-height rows are held
+  bool rows = false;
+  int xHeight = 0, baseline = 0;
+  for (_regioninfo* r = regions; r; r = r->next)
+    for (_lineinfo* l = r->lines; l; l = l->next)
+      for (_wordinfo* w = l->words; w; w = w->next)
+        for (_charinfo* c = w->chars; c; c = c->next) {
+          if (c->count <= 0 || (c->code[0] != '-' && c->code[0] != '.')) continue;
+          if (l != measured) {
+            measured = l;
+            rows = LineXRows(l, &xHeight, &baseline);
+          }
+          if (!rows) continue;
+          if (c->code[0] == '-') c->code[0] = DashOf(c->box.right - c->box.left + 1, xHeight);
+          else if (w->charCount == 1 && RaisedDot(c->box, xHeight, baseline)) c->code[0] = kBullet;
+        }
+}
+
+void PostProc_TallPeriods(_regioninfo* regions) {
+  const _lineinfo* measured = nullptr;
+  bool rows = false;
+  int xHeight = 0, baseline = 0;
+  ForEachChar(regions, [&](_lineinfo* l, _charinfo* c) {
+    if (c->code[0] != '.') return;
+    int comma = -1;
+    for (int k = 1; k < c->count && k < 10; ++k)
+      if (c->code[k] == ',') comma = k;
+    if (comma < 0) return;
+    if (l != measured) {
+      measured = l;
+      rows = LineXRows(l, &xHeight, &baseline);
+    }
+    // Periods of the training faces are at most 0.38 x-heights tall and commas at least 0.33, and
+    // only a comma reaches below the baseline; both signs are asked.
+    if (!rows || 5 * (c->box.bottom - c->box.top + 1) < 2 * xHeight || c->box.bottom <= baseline + 1) return;
+    const uint16_t d = c->dist[0];
+    c->code[comma] = '.';
+    c->dist[comma] = c->dist[0];
+    c->code[0] = ',';
+    c->dist[0] = d;
+  });
+}
