@@ -2,8 +2,11 @@
 #include "ZtImagePool.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace ztbase {
@@ -32,14 +35,17 @@ struct Pool {
   std::mutex lock;
   std::vector<Kept> kept;
   std::size_t bytes = 0;
-  ~Pool() {
-    for (const Kept& k : kept) std::free(k.data);
-  }
+  // A thread that frees the kept buffers once they are too old runs while any is kept: without it the
+  // last pages of a scan or an export would hold their memory until the next large image came.
+  bool reaping = false;
+  std::condition_variable changed;
 };
 
+// Never destroyed: the reaper may still be waiting while the process ends, and what the pool keeps
+// stays reachable from here.
 Pool& pool() {
-  static Pool p;
-  return p;
+  static Pool* p = new Pool;
+  return *p;
 }
 
 // Under the lock: frees the buffers that waited too long.
@@ -52,6 +58,30 @@ void DropStale(Pool& p, std::chrono::steady_clock::time_point now) {
     } else {
       ++i;
     }
+  }
+}
+
+void Reap() {
+  Pool& p = pool();
+  std::unique_lock<std::mutex> g(p.lock);
+  while (!p.kept.empty()) {
+    auto oldest = p.kept.front().since;
+    for (const Kept& k : p.kept)
+      if (k.since < oldest) oldest = k.since;
+    p.changed.wait_until(g, oldest + kPoolMaxAge + std::chrono::milliseconds(1));
+    DropStale(p, std::chrono::steady_clock::now());
+  }
+  p.reaping = false;
+}
+
+// Under the lock: makes sure a reaper runs while buffers are kept. A thread that cannot be started
+// leaves the stale buffers to the next acquire or release, as before.
+void StartReaper(Pool& p) {
+  if (p.reaping) return;
+  try {
+    std::thread(Reap).detach();
+    p.reaping = true;
+  } catch (const std::system_error&) {
   }
 }
 
@@ -93,6 +123,7 @@ void ReleasePixels(ZtByte* data, std::size_t bytes) {
     }
     p.kept.push_back({data, bytes, now});
     p.bytes += bytes;
+    StartReaper(p);
     return;
   }
   std::free(data);

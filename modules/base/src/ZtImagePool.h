@@ -1,4 +1,5 @@
-// Pixel buffers of large images, kept for a while after their image is gone so that the next page reuses them.
+// Pixel buffers of large images, kept for a while after their image is gone so that the next page reuses them;
+// a buffer nobody takes within two seconds goes back to the system.
 #ifndef ZTBASE_IMAGE_POOL_H
 #define ZTBASE_IMAGE_POOL_H
 

@@ -1,5 +1,13 @@
 // Tests of the reuse of large pixel buffers: a page-sized image made after one was destroyed gets its warm memory.
+#include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's count of what its allocator hands out (GCC ships no header for it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
+#endif
+
+#include <chrono>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -58,6 +66,35 @@ TEST(ImagePool, KeepsABoundedNumberOfBuffers) {
   // Four buffers at the most were kept; the other six went back to the system.
   EXPECT_GE(reused, 1u);
   EXPECT_LE(reused, 4u);
+}
+
+}  // namespace
+
+namespace {
+
+// Bytes the process holds from the allocator now (the sanitizer's allocator under ASan).
+size_t AllocatedBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+#endif
+}
+
+// The last page of a scan keeps its buffer only for a while: with no further image made, the pool
+// gives the page's memory back by itself.
+TEST(ImagePool, AKeptBufferGoesBackWithoutAnotherImage) {
+  const size_t before = AllocatedBytes();
+  ZtImage page = nullptr;
+  ASSERT_EQ(ZtBase_CreateImage(kPageWidth, kPageHeight, ZTBASE_IMGTYPE_RGB, 1, &page), 0u);
+  ASSERT_EQ(ZtBase_DestroyImage(page), 0u);
+  const size_t pageBytes = size_t{kPageWidth} * 3 * kPageHeight;
+  EXPECT_GE(AllocatedBytes(), before + pageBytes / 2);  // kept for the next page
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (AllocatedBytes() >= before + pageBytes / 2 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_LT(AllocatedBytes(), before + pageBytes / 2);
 }
 
 }  // namespace
