@@ -125,6 +125,28 @@ TEST(LayoutPage, ABorderedTableIsATableAndARuleIsNoText) {
   EXPECT_TRUE(table);
 }
 
+// A scanner's dark margin along one or two edges of a page of text: the text keeps its block.
+TEST(LayoutPage, ADarkBorderLeavesTheTextItsBlock) {
+  struct Case {
+    const char* name;
+    const char* border;  // PDF fill of the dark margin
+  } cases[] = {
+      {"left and bottom", "0.08 g 0 0 24 842 re f 0 0 595 22 re f\n"},
+      {"top and right", "0.1 g 0 822 595 20 re f 571 0 24 842 re f\n"},
+      {"left only", "0.08 g 0 0 24 842 re f\n"},
+  };
+  for (const Case& c : cases) {
+    GreyPage page;
+    ASSERT_TRUE(RenderPdfPage(c.border + std::string("0 g\n") + Column(72, 760, 50, 9), 300, &page));
+    Layout l = Analyze(page);
+    ASSERT_EQ(0, l.rc) << c.name;
+    bool column = false;
+    for (const TOCRBlockInfo& b : l.blocks)
+      if (Inside(b.iRect, Px(80), Py(700)) && Inside(b.iRect, Px(80), Py(420)) && b.iRect.left > Px(24)) column = true;
+    EXPECT_TRUE(column) << c.name << ": the column is one block beside the border";
+  }
+}
+
 TEST(LayoutPage, VerticalColumnsReadRightToLeft) {
   // Three columns of vertical Chinese text, drawn by ImageMagick.
   std::string cols[3] = {"版面分析方向测试文字排列", "竖排文本从右向左阅读顺序", "第三列的文字也在这里呢"};
