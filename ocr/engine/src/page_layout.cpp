@@ -11,7 +11,8 @@
 
 namespace {
 
-bool IsTextArea(const DocArea* a) { return a->type == 2 || a->type == 3; }
+// Tables are read as horizontal text, row by row: the layout has taken their rules out of the page.
+bool IsTextArea(const DocArea* a) { return a->type == 2 || a->type == 3 || a->type == 4; }
 
 // Pages lower than this are one text area, whatever their width (Doc_SegDriver); higher ones are
 // laid out only up to DOC_MAX_SIDE pixels a side.
@@ -108,7 +109,7 @@ int LayoutPage(tagocrhandle* engine, const uint8_t* image, int width, int height
   for (const DocArea* a = areas; a; a = a->next) {
     if (!IsTextArea(a)) continue;
     out[k].iRect = TOCRRECT{(int)a->left, (int)a->top, (int)a->right, (int)a->bottom};
-    out[k].nLayoutType = a->type == 2 ? 0 : 1;
+    out[k].nLayoutType = a->type == 3 ? 1 : 0;
     out[k].nIndex = k;
     ++k;
   }

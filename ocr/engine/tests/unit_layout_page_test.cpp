@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -102,16 +103,20 @@ TEST(LayoutPage, TwoColumnsAndAPictureInReadingOrder) {
   EXPECT_TRUE(picture) << "the photograph is a picture area";
 }
 
-TEST(LayoutPage, ABorderedTableIsATableAndARuleIsNoText) {
-  GreyPage page;
-  std::string content = Column(56, 780, 8, 10);
-  // A 4 x 5 ruled table with text in its cells.
-  content += "1.5 w\n";
+// A 4 x 5 ruled table with text in its cells (points 56..536 across, 600..450 down).
+std::string RuledTable() {
+  std::string content = "1.5 w\n";
   for (int r = 0; r <= 5; ++r) content += "56 " + std::to_string(600 - r * 30) + " m 536 " + std::to_string(600 - r * 30) + " l S\n";
   for (int c = 0; c <= 4; ++c) content += std::to_string(56 + c * 120) + " 600 m " + std::to_string(56 + c * 120) + " 450 l S\n";
   for (int r = 0; r < 5; ++r)
     for (int c = 0; c < 4; ++c)
       content += PdfTextLines({"cell " + std::to_string(r) + std::to_string(c)}, 62 + c * 120, 580 - r * 30, 10);
+  return content;
+}
+
+TEST(LayoutPage, ABorderedTableIsATableAndARuleIsNoText) {
+  GreyPage page;
+  std::string content = Column(56, 780, 8, 10) + RuledTable();
   // A rule under a paragraph.
   content += Column(56, 380, 6, 10, 10, 4) + "3 w 56 290 m 536 290 l S\n";
   ASSERT_TRUE(RenderPdfPage(content, 300, &page));
@@ -145,6 +150,49 @@ TEST(LayoutPage, ADarkBorderLeavesTheTextItsBlock) {
       if (Inside(b.iRect, Px(80), Py(700)) && Inside(b.iRect, Px(80), Py(420)) && b.iRect.left > Px(24)) column = true;
     EXPECT_TRUE(column) << c.name << ": the column is one block beside the border";
   }
+}
+
+// The cells of a ruled table are handed to recognition, without the rules.
+TEST(LayoutPage, ARuledTableIsReadAsTextWithoutItsRules) {
+  GreyPage page;
+  ASSERT_TRUE(RenderPdfPage(Column(56, 780, 8, 10) + RuledTable(), 300, &page));
+  void* engine = nullptr;
+  ASSERT_EQ(0, MVOCR_InitializeEngine(&engine, nullptr));
+  unsigned char* bin = nullptr;
+  TOCRBlockInfo* blocks = nullptr;
+  int count = 0;
+  ASSERT_EQ(0, MVOCR_LayoutAnalyze(engine, page.pixels.data(), page.width, page.height, 1, 0, &bin, &blocks, &count));
+  MVOCR_ExitEngine(engine);
+  // Every cell's text lies in a horizontal block.
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 4; ++c) {
+      bool held = false;
+      for (int i = 0; i < count; ++i)
+        held |= blocks[i].nLayoutType == 0 && Inside(blocks[i].iRect, Px(64 + c * 120), Py(583 - r * 30));
+      EXPECT_TRUE(held) << "cell " << r << c;
+    }
+  // No rule is left on the binary page: no row of the table holds a run of ink a third of its width.
+  const int w = (bin[0] << 8) | bin[1], rowBytes = (w + 7) / 8;
+  int longest = 0;
+  for (int y = Py(602); y <= Py(448); ++y) {
+    int run = 0;
+    for (int x = Px(50); x <= Px(542); ++x) {
+      run = (bin[4 + (size_t)y * rowBytes + x / 8] >> (7 - x % 8)) & 1 ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+  }
+  EXPECT_LT(longest, Px(160)) << "a rule is left in the table";
+  int column = 0;  // the same down the middle vertical rule
+  for (int x = Px(296) - 8; x <= Px(296) + 8; ++x) {
+    int run = 0;
+    for (int y = Py(602); y <= Py(448); ++y) {
+      run = (bin[4 + (size_t)y * rowBytes + x / 8] >> (7 - x % 8)) & 1 ? run + 1 : 0;
+      column = std::max(column, run);
+    }
+  }
+  EXPECT_LT(column, Px(25)) << "a vertical rule is left in the table";
+  MVOCR_FreeBinImage(bin);
+  MVOCR_FreeBlocks(blocks);
 }
 
 TEST(LayoutPage, VerticalColumnsReadRightToLeft) {
