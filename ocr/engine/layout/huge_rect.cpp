@@ -219,6 +219,14 @@ uint32_t Doc_is_table_from_drawing(_doc* doc, const DocBlockIndex& c, lineARRAY*
       return 1;
     }
   }
+  // A table ruled between its rows and down one inner column edge, its sides open, has no closed
+  // cell for the test above; taken for a drawing or a picture, its cells were never read. Three rules
+  // across it and one down it make it a table.
+  if (vs.count == 1 && longH >= 3 && longV >= 1) {
+    lineARRAYFree(&hs);
+    lineARRAYFree(&vs);
+    return 1;
+  }
   if (hs.count == 0 || vs.count == 0) {
     lineARRAYFree(&hs);
     lineARRAYFree(&vs);

@@ -195,6 +195,31 @@ TEST(LayoutPage, ARuledTableIsReadAsTextWithoutItsRules) {
   MVOCR_FreeBlocks(blocks);
 }
 
+// A table ruled between its rows and down the edge of its first column, its sides open: a table
+// whose cells are read, not a drawing or a picture.
+TEST(LayoutPage, ATableWithOpenSidesIsATable) {
+  std::string content = Column(56, 780, 6, 10) + "1 w\n";
+  for (int r = 0; r <= 6; ++r) content += "56 " + std::to_string(600 - r * 24) + " m 536 " + std::to_string(600 - r * 24) + " l S\n";
+  content += "200 600 m 200 456 l S\n";
+  for (int r = 0; r < 6; ++r)
+    content += PdfTextLines({"name " + std::to_string(r)}, 60, 584 - r * 24, 10) +
+               PdfTextLines({"what the entry " + std::to_string(r) + " does"}, 204, 584 - r * 24, 10);
+  GreyPage page;
+  ASSERT_TRUE(RenderPdfPage(content, 300, &page));
+  bool table = false;
+  for (const DocArea& a : Areas(page))
+    table |= a.type == 4 && a.left <= Px(60) && a.right >= Px(530) && a.top <= Py(595) && a.bottom >= Py(460);
+  EXPECT_TRUE(table);
+  Layout l = Analyze(page);
+  ASSERT_EQ(0, l.rc);
+  for (int r = 0; r < 6; ++r)
+    for (double x : {62.0, 206.0}) {
+      bool held = false;
+      for (const TOCRBlockInfo& b : l.blocks) held |= Inside(b.iRect, Px(x), Py(587 - r * 24));
+      EXPECT_TRUE(held) << "row " << r << " at " << x;
+    }
+}
+
 TEST(LayoutPage, VerticalColumnsReadRightToLeft) {
   // Three columns of vertical Chinese text, drawn by ImageMagick.
   std::string cols[3] = {"版面分析方向测试文字排列", "竖排文本从右向左阅读顺序", "第三列的文字也在这里呢"};
