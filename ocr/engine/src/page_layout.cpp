@@ -3,9 +3,12 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+
 #include "imagebin.h"
 #include "layout_entry.h"
 #include "layout_seg.h"
+#include "page_scale.h"
 #include "skew.h"
 #include "slant.h"
 
@@ -20,6 +23,32 @@ const int kOneAreaHeight = 200;
 
 bool LayoutTakes(int64_t width, int64_t height) {
   return height < kOneAreaHeight || (width <= DOC_MAX_SIDE && height <= DOC_MAX_SIDE);
+}
+
+// Lays the page out as the layout driver does; a page whose print is too small for the layout's sizes
+// (a page of 100 to 200 dpi, whose lines the text decisions took for pictures) is laid out doubled,
+// its areas halved back and the layout's changes to it (the rules of tables) kept.
+uint32_t LayOut(tagocrhandle* engine, uint8_t* page, int w, int h, DocArea** areas) {
+  int scale = 1;
+  if (h >= kOneAreaHeight && LayoutTakes(2 * (int64_t)w, 2 * (int64_t)h) && Doc_PageScale(page, w, h, &scale) != 0)
+    return DOC_FAILED;
+  if (scale == 1) {
+    _crect window = {0, 0, (int64_t)w - 1, (int64_t)h - 1};
+    return Doc_SegDriver(page, w, h, 300, 0, areas, &window, engine->pfnCancel);
+  }
+  uint8_t* doubled = Doc_DoublePage(page, w, h);
+  if (!doubled) return DOC_FAILED;
+  _crect window = {0, 0, 2 * (int64_t)w - 1, 2 * (int64_t)h - 1};
+  const uint32_t code = Doc_SegDriver(doubled, 2 * w, 2 * h, 300, 0, areas, &window, engine->pfnCancel);
+  Doc_HalvePage(doubled, page, w, h);
+  free(doubled);
+  for (DocArea* a = *areas; a; a = a->next) {
+    a->left /= 2;
+    a->top /= 2;
+    a->right = std::min<int64_t>(a->right / 2, w - 1);
+    a->bottom = std::min<int64_t>(a->bottom / 2, h - 1);
+  }
+  return code;
 }
 
 }  // namespace
@@ -83,8 +112,7 @@ int LayoutPage(tagocrhandle* engine, const uint8_t* image, int width, int height
     return OCR_ERR_IMAGE;
   }
   DocArea* areas = nullptr;
-  _crect window = {0, 0, (int64_t)w - 1, (int64_t)h - 1};
-  uint32_t code = Doc_SegDriver(page, w, h, 300, 0, &areas, &window, engine->pfnCancel);
+  uint32_t code = LayOut(engine, page, w, h, &areas);
   if (code != DOC_OK || !areas) {
     DelDocAreaLink(areas);
     free(page);

@@ -17,6 +17,7 @@
 #include "frames.h"
 #include "line_scan.h"
 #include "page_map.h"
+#include "page_scale.h"
 #include "layout_test_util.h"
 #include "page_render.h"
 #include "rect_combine.h"
@@ -294,6 +295,48 @@ TEST(FontAndDirection, FontHeightOfRenderedText) {
   Doc_GetFont(doc, &none, &height);
   EXPECT_EQ(22, height) << "no counted component: the first window's end";
   DocFree(doc);
+}
+
+// The layout's sizes are those of print at 300 dpi: a page whose characters are smaller than the
+// font measure's least height is laid out doubled; dots (leaders, speckle) are not characters.
+TEST(FontAndDirection, LowResolutionPagesAreDoubled) {
+  const char* text = "Layout analysis measures the height\nof the characters on a page of text\n"
+                     "and doubles a page whose print is small.";
+  const struct {
+    int points, dpi, scale;
+  } cases[] = {{10, 100, 2}, {10, 150, 2}, {12, 300, 1}, {10, 400, 1}};
+  for (const auto& c : cases) {
+    GreyPage page;
+    ASSERT_TRUE(RenderLabel(text, kDejaVu, c.points, c.dpi, &page));
+    Bits b = FromGrey(page);
+    int scale = 0;
+    ASSERT_EQ(0, Doc_PageScale(b.bits.data(), b.width, b.height, &scale));
+    EXPECT_EQ(c.scale, scale) << c.points << " pt at " << c.dpi << " dpi";
+  }
+  // A page of leader dots 8 pixels across and a few words: no doubling.
+  Bits dots = Blank(2000, 400);
+  for (int y = 20; y < 380; y += 30)
+    for (int x = 20; x < 1980; x += 24) dots.Rect(x, y, x + 7, y + 7);
+  int scale = 0;
+  ASSERT_EQ(0, Doc_PageScale(dots.bits.data(), dots.width, dots.height, &scale));
+  EXPECT_EQ(1, scale);
+
+  // Doubling and halving give the page back bit for bit, also with an odd width.
+  Bits odd = Blank(37, 23);
+  std::mt19937 rng(5);
+  for (int y = 0; y < odd.height; ++y)
+    for (int x = 0; x < odd.width; ++x)
+      if (rng() % 3 == 0) odd.Set(x, y);
+  uint8_t* doubled = Doc_DoublePage(odd.bits.data(), odd.width, odd.height);
+  ASSERT_NE(nullptr, doubled);
+  const size_t rb2 = ((size_t)odd.width * 2 + 7) / 8;
+  for (int y = 0; y < 2 * odd.height; ++y)
+    for (int x = 0; x < 2 * odd.width; ++x)
+      ASSERT_EQ(odd.Get(x / 2, y / 2), (doubled[y * rb2 + x / 8] >> (7 - x % 8)) & 1) << x << "," << y;
+  std::vector<uint8_t> back(odd.bits.size(), 0xFF);
+  Doc_HalvePage(doubled, back.data(), odd.width, odd.height);
+  free(doubled);
+  EXPECT_EQ(odd.bits, back);
 }
 
 // The window given to the direction test: rows of width / 8 bytes.

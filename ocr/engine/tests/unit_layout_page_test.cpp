@@ -220,6 +220,26 @@ TEST(LayoutPage, ATableWithOpenSidesIsATable) {
     }
 }
 
+// A page of 150 dpi: paragraphs with single lines between them (a heading, a caption, a command).
+// Its print is half the size the layout's decisions are made for; every line keeps a block.
+TEST(LayoutPage, ALowResolutionPageKeepsItsSingleLines) {
+  const double singles[] = {680, 530, 380};
+  std::string content = Column(56, 780, 6, 10);
+  for (double y : singles) content += PdfTextLines({"A single line of its own"}, 200, y, 10, "F2");
+  content += Column(56, 640, 6, 10, 10, 2) + Column(56, 490, 6, 10, 10, 3) + Column(56, 340, 6, 10, 10, 4);
+  GreyPage page;
+  ASSERT_TRUE(RenderPdfPage(content, 150, &page));
+  Layout l = Analyze(page);
+  ASSERT_EQ(0, l.rc);
+  auto held = [&](double x, double y) {
+    for (const TOCRBlockInfo& b : l.blocks)
+      if (Inside(b.iRect, x * 150 / 72, (842 - y) * 150 / 72)) return true;
+    return false;
+  };
+  for (double y : singles) EXPECT_TRUE(held(214, y + 3)) << "the line at " << y << " points";
+  EXPECT_TRUE(held(70, 760)) << "a paragraph";
+}
+
 TEST(LayoutPage, VerticalColumnsReadRightToLeft) {
   // Three columns of vertical Chinese text, drawn by ImageMagick.
   std::string cols[3] = {"版面分析方向测试文字排列", "竖排文本从右向左阅读顺序", "第三列的文字也在这里呢"};
