@@ -240,6 +240,46 @@ TEST(LayoutPage, ALowResolutionPageKeepsItsSingleLines) {
   EXPECT_TRUE(held(70, 760)) << "a paragraph";
 }
 
+// Lines of exactly `chars` Courier characters (words cut to fit), so that a column's edges are straight.
+std::string CourierColumn(double x, double y, int lines, int chars, unsigned seed) {
+  static const char* kWords[] = {"layout", "finds", "the", "text", "blocks", "of", "a", "page", "and", "orders"};
+  std::mt19937 rng(seed);
+  std::vector<std::string> out;
+  for (int i = 0; i < lines; ++i) {
+    std::string l;
+    while ((int)l.size() < chars) l += std::string(l.empty() ? "" : " ") + kWords[rng() % 10];
+    l.resize((size_t)chars);
+    if (l.back() == ' ') l.back() = 'x';
+    out.push_back(l);
+  }
+  return PdfTextLines(out, x, y, 10, "F3");
+}
+
+// Two columns a gap of 12 points apart under a wide heading, on a page whose paragraphs across the
+// width leave many wide white bands: each column is a block, the left one read first.
+TEST(LayoutPage, TwoColumnsUnderAWideHeadingAreReadOneAfterTheOther) {
+  std::string content = "BT /F4 16 Tf 56 790 Td (A heading across both columns of the page) Tj ET\n";
+  for (int p = 0; p < 4; ++p) content += CourierColumn(56, 760 - p * 60, 3, 80, 10 + p);
+  content += "BT /F4 12 Tf 56 515 Td (Two columns under a wide heading) Tj ET\n";
+  content += CourierColumn(56, 490, 24, 39, 1) + CourierColumn(302, 490, 24, 39, 2);
+  GreyPage page;
+  ASSERT_TRUE(RenderPdfPage(content, 300, &page));
+  Layout l = Analyze(page);
+  ASSERT_EQ(0, l.rc);
+  int left = -1, right = -1;
+  for (const TOCRBlockInfo& b : l.blocks) {
+    if (Inside(b.iRect, Px(60), Py(485)) && Inside(b.iRect, Px(60), Py(215))) left = b.nIndex;
+    if (Inside(b.iRect, Px(306), Py(485)) && Inside(b.iRect, Px(306), Py(215))) right = b.nIndex;
+    EXPECT_FALSE(Inside(b.iRect, Px(100), Py(400)) && Inside(b.iRect, Px(400), Py(400)))
+        << "a block across both columns";
+  }
+  ASSERT_GE(left, 0) << "the left column is one block";
+  ASSERT_GE(right, 0) << "the right column is one block";
+  EXPECT_LT(left, right);
+  for (const TOCRBlockInfo& b : l.blocks)
+    if (Inside(b.iRect, Px(60), Py(785))) EXPECT_LT(b.nIndex, left) << "the heading comes first";
+}
+
 TEST(LayoutPage, VerticalColumnsReadRightToLeft) {
   // Three columns of vertical Chinese text, drawn by ImageMagick.
   std::string cols[3] = {"版面分析方向测试文字排列", "竖排文本从右向左阅读顺序", "第三列的文字也在这里呢"};
