@@ -14,8 +14,20 @@
 
 namespace {
 
-// Tables are read as horizontal text, row by row: the layout has taken their rules out of the page.
-bool IsTextArea(const DocArea* a) { return a->type == 2 || a->type == 3 || a->type == 4; }
+// Whether any ink lies inside the area on the packed page.
+bool HoldsInk(const uint8_t* page, int width, const DocArea* a) {
+  const size_t rowBytes = ((size_t)width + 7) / 8;
+  for (int64_t y = a->top; y <= a->bottom; ++y)
+    for (int64_t x = a->left; x <= a->right; ++x)
+      if ((page[(size_t)y * rowBytes + (size_t)(x >> 3)] >> (7 - (x & 7))) & 1) return true;
+  return false;
+}
+
+// Tables are read as horizontal text, row by row: the layout has taken their rules out of the page, and
+// a table that holds nothing else (an empty form) is no text.
+bool IsTextArea(const DocArea* a, const uint8_t* page, int width) {
+  return a->type == 2 || a->type == 3 || (a->type == 4 && HoldsInk(page, width, a));
+}
 
 // Pages lower than this are one text area, whatever their width (Doc_SegDriver); higher ones are
 // laid out only up to DOC_MAX_SIDE pixels a side.
@@ -121,7 +133,7 @@ int LayoutPage(tagocrhandle* engine, const uint8_t* image, int width, int height
     return code == DOC_FAILED ? OCR_ERR_MEMORY : OCR_ERR_NO_BLOCK;
   }
   int n = 0;
-  for (const DocArea* a = areas; a; a = a->next) n += IsTextArea(a);
+  for (const DocArea* a = areas; a; a = a->next) n += IsTextArea(a, page, w);
   if (n == 0) {
     DelDocAreaLink(areas);
     free(page);
@@ -135,7 +147,7 @@ int LayoutPage(tagocrhandle* engine, const uint8_t* image, int width, int height
   }
   int k = 0;
   for (const DocArea* a = areas; a; a = a->next) {
-    if (!IsTextArea(a)) continue;
+    if (!IsTextArea(a, page, w)) continue;
     out[k].iRect = TOCRRECT{(int)a->left, (int)a->top, (int)a->right, (int)a->bottom};
     out[k].nLayoutType = a->type == 3 ? 1 : 0;
     out[k].nIndex = k;

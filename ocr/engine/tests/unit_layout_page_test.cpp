@@ -392,6 +392,29 @@ TEST(LayoutPage, SmallBlankAndHostilePages) {
   }
 }
 
+// Pages without text answer -1003 however they are drawn: a photograph over the page, one beside a
+// scanner's dark margin, an empty ruled form (its rules leave nothing to read).
+TEST(LayoutPage, PagesWithoutTextHaveNoBlock) {
+  std::string emptyTable = "1.5 w\n";
+  for (int r = 0; r <= 5; ++r) emptyTable += "56 " + std::to_string(600 - r * 30) + " m 536 " + std::to_string(600 - r * 30) + " l S\n";
+  for (int c = 0; c <= 4; ++c) emptyTable += std::to_string(56 + c * 120) + " 600 m " + std::to_string(56 + c * 120) + " 450 l S\n";
+  const struct {
+    const char* name;
+    std::string content;
+  } cases[] = {
+      {"photograph", PdfPhoto(40, 60, 515, 720)},
+      {"photograph and dark margin", "0.08 g 0 0 24 842 re f 0 0 595 22 re f\n" + PdfPhoto(80, 120, 400, 500)},
+      {"empty ruled form", emptyTable},
+  };
+  for (const auto& c : cases) {
+    GreyPage page;
+    ASSERT_TRUE(RenderPdfPage(c.content, 300, &page));
+    Layout l = Analyze(page);
+    EXPECT_EQ(-1003, l.rc) << c.name;
+    EXPECT_TRUE(l.blocks.empty()) << c.name;
+  }
+}
+
 // ---- Skew ----
 
 GreyPage Rotated(double degrees) {
