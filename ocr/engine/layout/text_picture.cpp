@@ -125,6 +125,11 @@ uint32_t Doc_is_oneline_text(_doc* doc, const int* flags, int n) {
         int q = m / 2;
         if (q % 2) ++q;
         int med = s + q <= e ? len[s + q] : len[e];
+        // A line that mixes full-width characters with Latin words has a median of narrow letters;
+        // it is text when a third of its ink runs are as wide as characters.
+        int characters = 0;
+        for (int k = s; k <= e; k += 2) characters += len[k] > F / 2 && len[k] <= lim;
+        if (med <= F / 3 && 3 * characters >= m / 2 + 1) med = F / 3 + 1;
         if (!(med > lim || med <= F / 3)) {
           q = m / 6;
           if (q % 2) ++q;

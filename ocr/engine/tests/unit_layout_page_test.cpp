@@ -562,6 +562,10 @@ TEST(Decisions, TitlesTextAndPictureMoves) {
       {{30, 10, 30, 10, 30, 10, 30}, 1},
       {{500, 10, 30}, 0},  // a run longer than 10 font heights
       {{10, 5, 10}, 0},    // too small
+      // Chinese characters with a Latin word among them: the median is a narrow letter.
+      {{30, 5, 30, 5, 9, 3, 9, 3, 9, 3, 9, 3, 9, 3, 9, 5, 30, 5, 30}, 1},
+      // Hatching: narrow strokes with one wide among them.
+      {{9, 3, 9, 3, 9, 3, 9, 3, 9, 3, 9, 3, 9, 3, 9, 3, 30}, 0},
   };
   for (const Case& c : cases) {
     std::vector<int> flags;
