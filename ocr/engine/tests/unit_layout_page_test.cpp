@@ -276,8 +276,11 @@ TEST(LayoutPage, TwoColumnsUnderAWideHeadingAreReadOneAfterTheOther) {
   ASSERT_GE(left, 0) << "the left column is one block";
   ASSERT_GE(right, 0) << "the right column is one block";
   EXPECT_LT(left, right);
-  for (const TOCRBlockInfo& b : l.blocks)
-    if (Inside(b.iRect, Px(60), Py(785))) EXPECT_LT(b.nIndex, left) << "the heading comes first";
+  for (const TOCRBlockInfo& b : l.blocks) {
+    if (Inside(b.iRect, Px(60), Py(785))) {
+      EXPECT_LT(b.nIndex, left) << "the heading comes first";
+    }
+  }
 }
 
 TEST(LayoutPage, VerticalColumnsReadRightToLeft) {
@@ -562,16 +565,23 @@ TEST(Decisions, TitlesTextAndPictureMoves) {
       {{30, 10, 30, 10, 30, 10, 30}, 1},
       {{500, 10, 30}, 0},  // a run longer than 10 font heights
       {{10, 5, 10}, 0},    // too small
-      // Chinese characters with a Latin word among them: the median is a narrow letter.
-      {{30, 5, 30, 5, 9, 3, 9, 3, 9, 3, 9, 3, 9, 3, 9, 5, 30, 5, 30}, 1},
-      // Hatching: narrow strokes with one wide among them.
-      {{9, 3, 9, 3, 9, 3, 9, 3, 9, 3, 9, 3, 9, 3, 9, 3, 30}, 0},
   };
-  for (const Case& c : cases) {
+  auto oneLine = [](_doc* d, const Case& c) {
     std::vector<int> flags;
     for (size_t i = 0; i < c.runs.size(); ++i) flags.insert(flags.end(), c.runs[i], i % 2 == 0);
-    EXPECT_EQ(c.result, Doc_is_oneline_text(&doc, flags.data(), (int)flags.size()));
-  }
+    return Doc_is_oneline_text(d, flags.data(), (int)flags.size());
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.result, oneLine(&doc, c));
+  // On a page set by Chinese characters 51 pixels high (a third is 17), Latin letters 14 to 16 wide.
+  _doc chinese = doc;
+  chinese.fontHeight = 51;
+  const Case mixed[] = {
+      {{37, 5, 37, 5, 14, 3, 15, 3, 14, 3, 16, 3, 14, 3, 15, 5, 37, 5, 37}, 1},  // Chinese with a Latin word
+      {{37, 5, 37, 5, 9, 3, 10, 3, 9, 3, 10, 3, 9, 3, 10, 5, 37, 5, 37}, 1},      // the same at 200 dpi
+      {{15, 3, 16, 3, 14, 8, 15, 3, 14, 3, 16, 8, 14, 3, 15, 3, 15}, 1},          // a Latin caption
+      {{9, 3, 9, 3, 9, 3, 9, 3, 9, 3, 9, 3, 9, 3, 9, 3, 30}, 0},                 // hatching
+  };
+  for (const Case& c : mixed) EXPECT_EQ(c.result, oneLine(&chinese, c));
   // Twelve regular lines are text; a tall run (a picture) is not.
   std::vector<int> lines;
   for (int i = 0; i < 12; ++i) {
