@@ -4,7 +4,9 @@
 # Chinese) rendered by pdftoppm at several resolutions in grey, colour and 1-bit with pdftotext's words as
 # truth, and scanned copies of some of them made here (turn, blur, noise, JPEG, dark border, photograph or
 # shaded box pasted in, punch holes, shifted page, landscape spread of two pages).
-# Run: /usr/bin/python3 bench/layout_pages.py OUTDIR [REALDIR]
+# Run: /usr/bin/python3 bench/layout_pages.py OUTDIR [REALDIR]        (the development set)
+#      /usr/bin/python3 bench/layout_pages.py --test OUTDIR              (the held-out test set: other
+#      pages of the manuals, other scan seeds, no real pages; measured once, never used to choose)
 # Writes OUTDIR/pages.tsv, one page a line: name, kind, language, image file, truth file ("-" when the
 # page has none: the bench then takes tesseract's sure words as the reference) and the source.
 # A truth file holds one word a line in reading order: left top right bottom (pixels of the image) word.
@@ -23,6 +25,9 @@ MANUALS = "/usr/share/debian-reference/debian-reference.%s.pdf"
 # Pages of each manual: prose with boxes and a small table, a full-page ruled table, list pages.
 BODY_PAGES = {"en": [33, 53, 15], "zh-cn": [30, 50, 76], "zh-tw": [30, 76]}
 KIND_OF = {("en", 53): "table", ("zh-cn", 76): "table", ("zh-tw", 76): "table"}
+# The held-out pages; their kind is read from their text (a table caption makes a table page).
+TEST_PAGES = {"en": [62, 120, 199], "zh-cn": [100, 151], "zh-tw": [100, 151]}
+TEST_SPREADS = (("en", (62, 120)), ("zh-tw", (100, 151)))
 DPIS = [150, 200, 300, 400]
 # Real pages: kind, language, the file the benchmark reads (PDFs give their one image at 300 dpi).
 REAL = [("linn.png", "multi-column", "en"), ("c02-22.pdf", "single", "en"), ("typewriter.png", "single", "en"),
@@ -135,15 +140,25 @@ def degrade(img, words, variant, rng):
     raise ValueError(variant)
 
 
+def page_kind(pdf, page):
+    text = subprocess.run(["pdftotext", "-f", str(page), "-l", str(page), pdf, "-"], check=True,
+                          capture_output=True, text=True).stdout
+    return "table" if re.search(r"Table \d+\.\d+", text) else "single"
+
+
 def main():
-    outdir = sys.argv[1]
-    realdir = sys.argv[2] if len(sys.argv) > 2 else os.path.join(os.path.dirname(__file__), "..", "..", "shared",
-                                                                 "corpus", "real")
+    test = sys.argv[1] == "--test"
+    args = sys.argv[2:] if test else sys.argv[1:]
+    outdir = args[0]
+    realdir = args[1] if len(args) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "shared", "corpus",
+                                                         "real")
     os.makedirs(outdir, exist_ok=True)
     rows = []
-    rng = random.Random(85)
+    rng = random.Random(86 if test else 85)
+    body = TEST_PAGES if test else BODY_PAGES
+    spreads = TEST_SPREADS if test else (("en", (33, 15)), ("zh-cn", (30, 50)))
 
-    for name, kind, lang in REAL:
+    for name, kind, lang in [] if test else REAL:
         src = os.path.join(realdir, name)
         base = os.path.splitext(name)[0]
         img = os.path.join(outdir, "real-%s.png" % base)
@@ -159,10 +174,10 @@ def main():
                 write_truth(truth, [[-1, -1, -1, -1, t] for t in f.read().split()])
         rows.append(("real-" + base, kind, lang, img, truth, "real"))
 
-    for lang, pages in BODY_PAGES.items():
+    for lang, pages in body.items():
         pdf = MANUALS % lang
         for page in pages:
-            kind = KIND_OF.get((lang, page), "single")
+            kind = page_kind(pdf, page) if test else KIND_OF.get((lang, page), "single")
             for dpi in DPIS:
                 modes = ["grey"] + (["colour", "mono"] if dpi in (200, 300) else [])
                 for mode in modes:
@@ -193,7 +208,7 @@ def main():
                 rows.append((stem, kind + "-scan", lang, path, os.path.join(outdir, stem + ".truth"), "scan"))
 
     # Landscape spreads: two body pages side by side at 200 dpi, a column each, read left page first.
-    for lang, (a, b) in (("en", (33, 15)), ("zh-cn", (30, 50))):
+    for lang, (a, b) in spreads:
         left = Image.open(os.path.join(outdir, "%s-p%d-200-grey.png" % (lang, a))).convert("L")
         right = Image.open(os.path.join(outdir, "%s-p%d-200-grey.png" % (lang, b))).convert("L")
         spread = Image.new("L", (left.size[0] + right.size[0], max(left.size[1], right.size[1])), 255)
