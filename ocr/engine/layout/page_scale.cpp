@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+
 #include "components.h"
 
 namespace {
@@ -12,6 +14,10 @@ namespace {
 const int kLeastLayoutHeight = 18;
 // Heights under this are specks and rule pieces, not characters; 150 is the font measure's limit.
 const int kLeastCharHeight = 6, kHeights = 150;
+// Chinese characters of 10-point print are about 40 pixels high at 300 dpi, 27 at 200.
+const int kLeastChineseHeight = 30;
+// The sides of A4 at 200 dpi, with some room.
+const int kSmallPageLong = 2400, kSmallPageShort = 1700;
 // Fewer characters than this say nothing sure of the page's resolution.
 const int kLeastCount = 50;
 
@@ -51,7 +57,10 @@ int Doc_PageScale(const uint8_t* page, int width, int height, int* scale) {
       top = k;
     }
   }
-  if (top < kLeastLayoutHeight) *scale = 2;
+  // Chinese characters are about twice the height of the Latin letters that decide the measure, so
+  // on a page no larger than A4 at 200 dpi characters of under 30 pixels are print of 200 dpi or less.
+  const bool smallPage = std::max(width, height) <= kSmallPageLong && std::min(width, height) <= kSmallPageShort;
+  if (top < kLeastLayoutHeight || (smallPage && top < kLeastChineseHeight)) *scale = 2;
   return 0;
 }
 

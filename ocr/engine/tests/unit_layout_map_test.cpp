@@ -141,7 +141,12 @@ TEST(Components, MatchAnIndependentFloodFillOnRenderedPages) {
     SCOPED_TRACE(c.text);
     GreyPage page;
     ASSERT_TRUE(RenderLabel(c.text, c.font, c.points, c.dpi, &page));
-    Bits b = FromGrey(page);
+    // The text on a sheet of A4 at the same resolution.
+    Bits b = Blank(c.dpi * 827 / 100, c.dpi * 1169 / 100);
+    const Bits label = FromGrey(page);
+    for (int y = 0; y < label.height; ++y)
+      for (int x = 0; x < label.width; ++x)
+        if (label.Get(x, y)) b.Set(x + c.dpi, y + c.dpi);
     auto ours = Label(b), ref = FloodFill(b);
     EXPECT_GT(ours.size(), 10u);
     EXPECT_EQ(ref.size(), ours.size());
@@ -302,13 +307,27 @@ TEST(FontAndDirection, FontHeightOfRenderedText) {
 TEST(FontAndDirection, LowResolutionPagesAreDoubled) {
   const char* text = "Layout analysis measures the height\nof the characters on a page of text\n"
                      "and doubles a page whose print is small.";
+  // Chinese characters are about twice as high as Latin letters: the same size of print at 150 and
+  // 200 dpi is doubled on a page no larger than A4 at 200 dpi.
+  const char* chinese =
+      "版面分析测量页面上字符的高度，\n并把印刷很小的页面放大一倍。\n这是一页中文的正文，每行都有\n"
+      "十几个汉字，印在纸上，扫描后\n由版面分析找出文字的区域。";
   const struct {
+    const char* text;
+    const char* font;
     int points, dpi, scale;
-  } cases[] = {{10, 100, 2}, {10, 150, 2}, {12, 300, 1}, {10, 400, 1}};
+  } cases[] = {{text, kDejaVu, 10, 100, 2},  {text, kDejaVu, 10, 150, 2},       {text, kDejaVu, 12, 300, 1},
+               {text, kDejaVu, 10, 400, 1},  {chinese, kSerifCjk, 10, 150, 2}, {chinese, kSerifCjk, 10, 200, 2},
+               {chinese, kSerifCjk, 10, 300, 1}};
   for (const auto& c : cases) {
     GreyPage page;
-    ASSERT_TRUE(RenderLabel(text, kDejaVu, c.points, c.dpi, &page));
-    Bits b = FromGrey(page);
+    ASSERT_TRUE(RenderLabel(c.text, c.font, c.points, c.dpi, &page));
+    // The text on a sheet of A4 at the same resolution.
+    Bits b = Blank(c.dpi * 827 / 100, c.dpi * 1169 / 100);
+    const Bits label = FromGrey(page);
+    for (int y = 0; y < label.height; ++y)
+      for (int x = 0; x < label.width; ++x)
+        if (label.Get(x, y)) b.Set(x + c.dpi, y + c.dpi);
     int scale = 0;
     ASSERT_EQ(0, Doc_PageScale(b.bits.data(), b.width, b.height, &scale));
     EXPECT_EQ(c.scale, scale) << c.points << " pt at " << c.dpi << " dpi";
