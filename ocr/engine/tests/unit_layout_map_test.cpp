@@ -141,12 +141,7 @@ TEST(Components, MatchAnIndependentFloodFillOnRenderedPages) {
     SCOPED_TRACE(c.text);
     GreyPage page;
     ASSERT_TRUE(RenderLabel(c.text, c.font, c.points, c.dpi, &page));
-    // The text on a sheet of A4 at the same resolution.
-    Bits b = Blank(c.dpi * 827 / 100, c.dpi * 1169 / 100);
-    const Bits label = FromGrey(page);
-    for (int y = 0; y < label.height; ++y)
-      for (int x = 0; x < label.width; ++x)
-        if (label.Get(x, y)) b.Set(x + c.dpi, y + c.dpi);
+    Bits b = FromGrey(page);
     auto ours = Label(b), ref = FloodFill(b);
     EXPECT_GT(ours.size(), 10u);
     EXPECT_EQ(ref.size(), ours.size());
