@@ -268,8 +268,8 @@ TEST(Binarise, TwoShadesOfPaperMakeNoInk) {
     std::vector<std::pair<int, int>> levels;  // grey level, pixels (each spread over +-6 levels)
     int least, most;                          // the tile threshold's range
   } cases[] = {
-      {"white and grey", {{250, 2000}, {205, 2000}}, 0, 133},
-      {"white and a little grey", {{250, 3500}, {205, 500}}, 0, 133},
+      {"white and grey", {{245, 2000}, {205, 2000}}, 0, 133},
+      {"white and a little grey", {{245, 3500}, {205, 500}}, 0, 133},
       {"grey and ink", {{205, 3600}, {20, 400}}, 26, 198},
   };
   for (const Case& c : cases) {
