@@ -50,10 +50,7 @@ struct Page {
 
 struct PageBox {
   int left, top, right, bottom;
-  bool Holds(const Word& w) const {
-    const int cx = (w.left + w.right) / 2, cy = (w.top + w.bottom) / 2;
-    return cx >= left && cx <= right && cy >= top && cy <= bottom;
-  }
+  bool Holds(double cx, double cy) const { return cx >= left && cx <= right && cy >= top && cy <= bottom; }
 };
 
 // One side's reading of a page.
@@ -63,6 +60,7 @@ struct Reading {
   std::string text;  // UTF-8, blocks in reading order
   std::vector<Word> sure;  // tesseract only: its words of confidence 85 or more, with boxes
   double layoutSeconds = 0, seconds = 0;
+  double angle = 0, cx = 0, cy = 0;  // the straightening the blocks are on (radians about a centre)
 };
 
 std::vector<Word> ReadTruth(const std::string& path) {
@@ -126,13 +124,19 @@ double ReadShare(const std::vector<std::u32string>& truth, const std::vector<std
   return (double)hit / (double)truth.size();
 }
 
-double InsideShare(const std::vector<Word>& words, const std::vector<PageBox>& blocks, int* counted) {
+// Share of the placed words whose box centre lies inside a block; the blocks lie on the page as
+// straightened by `angle` (radians, as pixRotate turns) about (cx, cy), so the centres are turned too.
+double InsideShare(const std::vector<Word>& words, const std::vector<PageBox>& blocks, double angle, double cx0,
+                   double cy0, int* counted) {
   size_t n = 0, in = 0;
+  const double c = cos(angle), s = sin(angle);
   for (const Word& w : words) {
     if (!w.HasBox() || Tokens(w.text).empty()) continue;
     ++n;
+    const double dx = (w.left + w.right) / 2.0 - cx0, dy = (w.top + w.bottom) / 2.0 - cy0;
+    const double x = cx0 + dx * c - dy * s, y = cy0 + dx * s + dy * c;
     for (const PageBox& b : blocks)
-      if (b.Holds(w)) {
+      if (b.Holds(x, y)) {
         ++in;
         break;
       }
@@ -145,11 +149,6 @@ double InsideShare(const std::vector<Word>& words, const std::vector<PageBox>& b
 // confidence 3 and 0.2 degrees, turned about the centre with the page's size kept.
 struct Turn {
   double angle = 0, cx = 0, cy = 0;
-  void Back(double x, double y, double* ox, double* oy) const {
-    const double c = cos(angle), s = sin(angle), dx = x - cx, dy = y - cy;
-    *ox = cx + dx * c + dy * s;
-    *oy = cy - dx * s + dy * c;
-  }
 };
 
 PIX* Straightened(PIX* grey, Turn* turn) {
@@ -225,16 +224,14 @@ Reading ReadEngine(PIX* grey, const Page& page) {
   r.code = MVOCR_LayoutAnalyze(engine, rows.data(), w, h, OCR_COLOR_GRAY, 0, &bin, &blocks, &count);
   r.layoutSeconds = CpuSeconds() - t1;
   if (r.code == OCR_OK) {
+    // The blocks stay on the straightened page; the true words are turned onto it when counted.
     for (int i = 0; i < count; ++i) {
-      // The block keeps its size; its centre goes back to the page as handed in.
       const TOCRRECT& b = blocks[i].iRect;
-      double x = (b.left + b.right) / 2.0, y = (b.top + b.bottom) / 2.0;
-      if (turn.angle != 0) turn.Back(x, y, &x, &y);
-      const int bw = b.right - b.left, bh = b.bottom - b.top;
-      r.blocks.push_back({(int)lround(x - bw / 2.0), (int)lround(y - bh / 2.0), 0, 0});
-      r.blocks.back().right = r.blocks.back().left + bw;
-      r.blocks.back().bottom = r.blocks.back().top + bh;
+      r.blocks.push_back({b.left, b.top, b.right, b.bottom});
     }
+    r.angle = turn.angle;
+    r.cx = turn.cx;
+    r.cy = turn.cy;
     TOCRRecognizeSetting setting = {0, 0, 0, 0};
     TOCRTextRgn* regions = nullptr;
     int rotation = 0;
@@ -462,8 +459,8 @@ int main(int argc, char** argv) {
     l.code = ours.code;
     l.blocks = (int)ours.blocks.size();
     l.tessBlocks = (int)tess.blocks.size();
-    l.inside = InsideShare(placed, ours.blocks, &l.words);
-    l.tInside = InsideShare(placed, tess.blocks, &l.words);
+    l.inside = InsideShare(placed, ours.blocks, ours.angle, ours.cx, ours.cy, &l.words);
+    l.tInside = InsideShare(placed, tess.blocks, 0, 0, 0, &l.words);
     const std::vector<std::u32string> truthTokens = Tokens(Joined(truth));
     l.words = (int)truthTokens.size();
     l.read = ReadShare(truthTokens, Tokens(ours.text));
