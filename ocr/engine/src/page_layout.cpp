@@ -9,6 +9,7 @@
 #include "layout_entry.h"
 #include "layout_seg.h"
 #include "page_scale.h"
+#include "specks.h"
 #include "skew.h"
 #include "slant.h"
 
@@ -78,6 +79,12 @@ int LayoutPage(tagocrhandle* engine, const uint8_t* image, int width, int height
   if (OcrCancelled(engine)) {
     free(page);
     return OCR_OK;
+  }
+  // A dithered grey (a shaded box printed in 1 bit) is single-pixel dots that label as one large
+  // component over the text it shades, which then became a picture.
+  if (Doc_ClearSpecks(page, w, h) != 0) {
+    free(page);
+    return OCR_ERR_MEMORY;
   }
   if (deskew) {
     long scale = 2000, slope = 0;

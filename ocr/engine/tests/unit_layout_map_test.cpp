@@ -18,6 +18,7 @@
 #include "line_scan.h"
 #include "page_map.h"
 #include "page_scale.h"
+#include "specks.h"
 #include "layout_test_util.h"
 #include "page_render.h"
 #include "rect_combine.h"
@@ -351,6 +352,44 @@ TEST(FontAndDirection, LowResolutionPagesAreDoubled) {
   Doc_HalvePage(doubled, back.data(), odd.width, odd.height);
   free(doubled);
   EXPECT_EQ(odd.bits, back);
+}
+
+// Single-pixel specks go, pixels with an ink neighbour in any of the eight directions stay, across
+// byte edges too; a dithered grey of lone dots goes entirely.
+TEST(PageMap, SpecksAreClearedAndStrokesKept) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<int, int>> ink;
+    size_t kept;
+  } cases[] = {
+      {"lone pixel", {{9, 5}}, 0},
+      {"lone pixels at the byte edges and page corners", {{7, 3}, {8, 9}, {0, 0}, {20, 11}}, 0},
+      {"pair across a byte edge", {{7, 4}, {8, 4}}, 2},
+      {"vertical pair", {{12, 0}, {12, 1}}, 2},
+      {"diagonal pair across a byte edge", {{15, 6}, {16, 7}}, 2},
+  };
+  for (const auto& c : cases) {
+    Bits b = Blank(21, 12);
+    for (const auto& p : c.ink) b.Set(p.first, p.second);
+    ASSERT_EQ(0, Doc_ClearSpecks(b.bits.data(), b.width, b.height));
+    size_t n = 0;
+    for (int y = 0; y < b.height; ++y)
+      for (int x = 0; x < b.width; ++x) n += b.Get(x, y);
+    EXPECT_EQ(c.kept, n) << c.name;
+  }
+  Bits dither = Blank(300, 200);
+  for (int y = 0; y < 200; y += 2)
+    for (int x = (y / 2) % 2; x < 300; x += 3) dither.Set(x, y);
+  dither.Rect(100, 50, 102, 120);  // a stroke among the dots
+  ASSERT_EQ(0, Doc_ClearSpecks(dither.bits.data(), dither.width, dither.height));
+  size_t stroke = 0, touching = 0, dots = 0;  // dots touching the stroke stay with it
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x) {
+      const bool near = x >= 99 && x <= 103 && y >= 49 && y <= 121;
+      (x >= 100 && x <= 102 && y >= 50 && y <= 120 ? stroke : near ? touching : dots) += dither.Get(x, y);
+    }
+  EXPECT_EQ(3u * 71u, stroke);
+  EXPECT_EQ(0u, dots) << "a dot away from the stroke is left";
 }
 
 // The window given to the direction test: rows of width / 8 bytes.

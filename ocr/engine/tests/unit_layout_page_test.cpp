@@ -418,6 +418,25 @@ TEST(LayoutPage, PagesWithoutTextHaveNoBlock) {
   }
 }
 
+// A box shaded by a dither of lone dots, as a 1-bit print gives a grey, around lines of code: the
+// lines keep their block.
+TEST(LayoutPage, TextOnADitheredShadeKeepsItsBlock) {
+  GreyPage page;
+  ASSERT_TRUE(RenderPdfPage(Column(56, 780, 8, 10) + CourierColumn(70, 640, 6, 60, 3) + Column(56, 520, 8, 10, 10, 5),
+                            300, &page));
+  for (uint8_t& v : page.pixels) v = v < 128 ? 0 : 255;
+  for (int y = Py(660); y <= Py(560); y += 2)
+    for (int x = Px(60) + (y / 2) % 2; x <= Px(536); x += 3)
+      if (page.pixels[(size_t)y * page.width + x] == 255) page.pixels[(size_t)y * page.width + x] = 0;
+  Layout l = Analyze(page);
+  ASSERT_EQ(0, l.rc);
+  for (int line = 0; line < 6; ++line) {
+    bool held = false;
+    for (const TOCRBlockInfo& b : l.blocks) held |= Inside(b.iRect, Px(75), Py(643 - line * 14));
+    EXPECT_TRUE(held) << "code line " << line;
+  }
+}
+
 // ---- Skew ----
 
 GreyPage Rotated(double degrees) {
