@@ -27,6 +27,8 @@ PACKAGES=(
   # the Chinese texts it sets (manual pages through groff, the Debian reference)
   fonts-arphic-ukai fonts-cwtex-ming fonts-hanazono libfreetype-dev manpages-zh groff-base
   debian-reference-zh-cn debian-reference-zh-tw
+  # Real-page layout benchmark (bench/layout_pages.py): the English manual's typeset body pages
+  debian-reference-en
   # OCR layout benchmark peer (tesseract's page segmentation); the Western page evaluation reads
   # English pages with it too, and checks its error rates against python3-levenshtein
   tesseract-ocr tesseract-ocr-eng libtesseract-dev python3-levenshtein

@@ -38,6 +38,14 @@ void SetMiddles(lineARRAY* a, bool vertical) {
   }
 }
 
+// Pixels from the page's edge within which a component counts as lying along it.
+const int kPageEdge = 2;
+
+bool TouchesPageEdge(const MAPINFO& page, const DocBlockIndex& c) {
+  return c.left <= kPageEdge || c.top <= kPageEdge || c.right >= page.width - 1 - kPageEdge ||
+         c.bottom >= page.height - 1 - kPageEdge;
+}
+
 }  // namespace
 
 void FillBlock(uint8_t* dst, const uint8_t* src, int lineBytes, int mapHeight, const DocBlockIndex& c) {
@@ -211,6 +219,14 @@ uint32_t Doc_is_table_from_drawing(_doc* doc, const DocBlockIndex& c, lineARRAY*
       return 1;
     }
   }
+  // A table ruled between its rows and down one inner column edge, its sides open, has no closed
+  // cell for the test above; taken for a drawing or a picture, its cells were never read. Three rules
+  // across it and one down it make it a table.
+  if (vs.count == 1 && longH >= 3 && longV >= 1) {
+    lineARRAYFree(&hs);
+    lineARRAYFree(&vs);
+    return 1;
+  }
   if (hs.count == 0 || vs.count == 0) {
     lineARRAYFree(&hs);
     lineARRAYFree(&vs);
@@ -305,6 +321,10 @@ uint32_t Doc_GetHugeRect(_doc* doc, const DocCNCRec* components, rectARRAY* huge
         continue;
       }
       if (r == 0) continue;
+      // A sparse component that is no table and reaches the page's edge is the dark margin of a scan
+      // (a band along one or two edges, a punched or torn border), not a picture: taken as one, its box
+      // covered all the text it surrounds and the page had no text block.
+      if (TouchesPageEdge(doc->page, c)) continue;
     }
     if (20 * a < (int64_t)w * h) continue;
     if (!DocAppendRect(huge, box, 20) || !DocAppendRect(pictures, box, 20)) return fail();

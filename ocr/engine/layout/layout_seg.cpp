@@ -15,6 +15,7 @@
 #include "reading_order.h"
 #include "rect_combine.h"
 #include "separation.h"
+#include "table_rules.h"
 #include "block_cut.h"
 #include "text_picture.h"
 #include "titles.h"
@@ -204,6 +205,8 @@ uint32_t Doc_Seg(_doc* doc, DocArea** out) {
   s.areas.count = kept;
   Doc_adjustRect(&s.areas);
   Doc_ClearFram(doc, &doc->page, &s.areas);
+  // A table's cells are read as text: its rules leave the page first.
+  if (Doc_ClearTableRules(doc, &doc->page, &s.areas)) return DOC_FAILED;
   DocArea* head = nullptr;
   DocArea** tail = &head;
   for (int i = 0; i < s.areas.count; ++i) {

@@ -1,12 +1,16 @@
 // White-band line scan of the reduced map: runs, bands, thickness, classification, joining, refining.
 #include "line_scan.h"
 
+#include <limits.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <algorithm>
 
 namespace {
+
+// Character heights a white band down the page must run to be taken as the gap between columns.
+const int kColumnGapLength = 12;
 
 // The mirror operations see a vertical line through this view: "along" is the line's length
 // (columns of a horizontal line, rows of a vertical one), "across" its thickness.
@@ -279,6 +283,39 @@ uint32_t Doc_h_classify(const lineARRAY* work, lineARRAY* lines, int minLength, 
   return 0;
 }
 
+namespace {
+
+// Doc_v_classify, and after it every band at least longLength long and longThickness wide that it
+// left out (a band of the rows of many characters keeps the thickness the bands were measured at).
+uint32_t ClassifyVertical(_doc* doc, lineARRAY* work, lineARRAY* lines, int minLength, int minThickness,
+                          int longLength, int longThickness) {
+  lineARRAY longBands;
+  lineARRAYInit(&longBands);
+  if (longThickness < minThickness) {
+    int n = 0;
+    for (int i = 0; i < work->count; ++i) {
+      const line_str& l = work->items[i];
+      n += l.bottom - l.top >= longLength && l.right - l.left + 1 >= longThickness && l.right - l.left + 1 < minThickness;
+    }
+    if (n > 0 && !lineARRAY_SetSize(&longBands, n)) return DOC_FAILED;
+    for (int i = 0; i < work->count; ++i) {
+      line_str l = work->items[i];
+      if (l.bottom - l.top < longLength || l.right - l.left + 1 < longThickness || l.right - l.left + 1 >= minThickness)
+        continue;
+      l.mid = (l.left + l.right) / 2;
+      l.flag = 1;
+      longBands.items[longBands.count++] = l;
+    }
+  }
+  uint32_t rc = Doc_v_classify(doc, work, lines, minLength, minThickness);
+  for (int i = 0; rc == 0 && i < longBands.count; ++i)
+    if (!Append(lines, longBands.items[i], 100)) rc = DOC_FAILED;
+  lineARRAYFree(&longBands);
+  return rc;
+}
+
+}  // namespace
+
 uint32_t Doc_v_classify(_doc* doc, lineARRAY* work, lineARRAY* lines, int minLength, int minThickness) {
   const int F = doc->mapFont;
   int n = 0;
@@ -390,9 +427,15 @@ uint32_t Doc_Scan(_doc* doc, MAPINFO* map, lineARRAY* hlines, lineARRAY* vlines,
       const line_str& l = hlines->items[i];
       if (l.bottom - l.top > F && l.right > R - F && l.right - l.left > (R - L) / 2) ++wide;
     }
+    // Many wide white bands (a page of many paragraphs) ask more of a white band down the page, but
+    // not of one that runs the height of a dozen characters or more: that is the gap between two
+    // columns under a wide heading, and the raised width merged the columns line by line.
+    const int columnMin = vMin;
     if (wide >= 4) vMin += 2 * F;
     if (doc->mode == 1) vMin = W;
-    if (Doc_v_classify(doc, &vw, vlines, 4 * (F + hT), vMin)) break;
+    if (ClassifyVertical(doc, &vw, vlines, 4 * (F + hT), vMin, doc->mode == 1 ? INT_MAX : kColumnGapLength * F,
+                         columnMin))
+      break;
     if (Doc_ConnectLine(vlines, 0, c, 1)) break;
     Doc_KickShortLine(vlines, 4 * (F + hT), 1);
     Doc_v_adjust(vlines, 2, gap);

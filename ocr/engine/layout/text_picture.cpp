@@ -37,6 +37,9 @@ bool DocAppendRect(rectARRAY* a, const rect_str& r, int grow) {
 
 namespace {
 
+// One pixel for every 25 dpi, 12 at 300 dpi: the median ink run of a line of small Latin print.
+const int kLetterDpiPerPixel = 25;
+
 void KeepUnflagged(rectARRAY* a, const int* moved) {
   int n = 0;
   for (int i = 0; i < a->count; ++i)
@@ -125,7 +128,16 @@ uint32_t Doc_is_oneline_text(_doc* doc, const int* flags, int n) {
         int q = m / 2;
         if (q % 2) ++q;
         int med = s + q <= e ? len[s + q] : len[e];
-        if (!(med > lim || med <= F / 3)) {
+        // The runs of a Latin line are letters, narrower than a third of the height of the Chinese
+        // characters that set the page's font height; on such a page a caption went to the pictures.
+        // Its least median is that of Latin letters.
+        int least = std::min(F / 3, doc->dpi / kLetterDpiPerPixel);
+        // A line that mixes full-width characters with Latin words is text when a third of its ink
+        // runs are as wide as characters, however narrow its letters.
+        int characters = 0;
+        for (int k = s; k <= e; k += 2) characters += len[k] > F / 2 && len[k] <= lim;
+        if (3 * characters >= m / 2 + 1) least = 0;
+        if (!(med > lim || med <= least)) {
           q = m / 6;
           if (q % 2) ++q;
           int up = len[e - q >= s ? e - q : s];

@@ -191,6 +191,10 @@ uint16_t TileThresholdFromHist(const uint64_t h[256], uint16_t g, int* distinctO
   }
   // A light tile that Otsu split inside its background.
   if (nh * 10 < nl && distinct > 10 && mean > (double)g - 16) return 0;
+  // Two shades of paper (the edge of a shaded box, a band of grey beside white): the darker class is
+  // lighter than the page's split between ink and paper, so only what is darker than that split is
+  // ink. Otsu's split between the shades made the whole shaded part of the tile ink.
+  if (meanLow > (double)g) return g;
   return (uint16_t)best;
 }
 

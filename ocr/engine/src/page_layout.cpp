@@ -3,15 +3,32 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+
 #include "imagebin.h"
 #include "layout_entry.h"
 #include "layout_seg.h"
+#include "page_scale.h"
+#include "specks.h"
 #include "skew.h"
 #include "slant.h"
 
 namespace {
 
-bool IsTextArea(const DocArea* a) { return a->type == 2 || a->type == 3; }
+// Whether any ink lies inside the area on the packed page.
+bool HoldsInk(const uint8_t* page, int width, const DocArea* a) {
+  const size_t rowBytes = ((size_t)width + 7) / 8;
+  for (int64_t y = a->top; y <= a->bottom; ++y)
+    for (int64_t x = a->left; x <= a->right; ++x)
+      if ((page[(size_t)y * rowBytes + (size_t)(x >> 3)] >> (7 - (x & 7))) & 1) return true;
+  return false;
+}
+
+// Tables are read as horizontal text, row by row: the layout has taken their rules out of the page, and
+// a table that holds nothing else (an empty form) is no text.
+bool IsTextArea(const DocArea* a, const uint8_t* page, int width) {
+  return a->type == 2 || a->type == 3 || (a->type == 4 && HoldsInk(page, width, a));
+}
 
 // Pages lower than this are one text area, whatever their width (Doc_SegDriver); higher ones are
 // laid out only up to DOC_MAX_SIDE pixels a side.
@@ -19,6 +36,32 @@ const int kOneAreaHeight = 200;
 
 bool LayoutTakes(int64_t width, int64_t height) {
   return height < kOneAreaHeight || (width <= DOC_MAX_SIDE && height <= DOC_MAX_SIDE);
+}
+
+// Lays the page out as the layout driver does; a page whose print is too small for the layout's sizes
+// (a page of 100 to 200 dpi, whose lines the text decisions took for pictures) is laid out doubled,
+// its areas halved back and the layout's changes to it (the rules of tables) kept.
+uint32_t LayOut(tagocrhandle* engine, uint8_t* page, int w, int h, DocArea** areas) {
+  int scale = 1;
+  if (h >= kOneAreaHeight && LayoutTakes(2 * (int64_t)w, 2 * (int64_t)h) && Doc_PageScale(page, w, h, &scale) != 0)
+    return DOC_FAILED;
+  if (scale == 1) {
+    _crect window = {0, 0, (int64_t)w - 1, (int64_t)h - 1};
+    return Doc_SegDriver(page, w, h, 300, 0, areas, &window, engine->pfnCancel);
+  }
+  uint8_t* doubled = Doc_DoublePage(page, w, h);
+  if (!doubled) return DOC_FAILED;
+  _crect window = {0, 0, 2 * (int64_t)w - 1, 2 * (int64_t)h - 1};
+  const uint32_t code = Doc_SegDriver(doubled, 2 * w, 2 * h, 300, 0, areas, &window, engine->pfnCancel);
+  Doc_HalvePage(doubled, page, w, h);
+  free(doubled);
+  for (DocArea* a = *areas; a; a = a->next) {
+    a->left /= 2;
+    a->top /= 2;
+    a->right = std::min<int64_t>(a->right / 2, w - 1);
+    a->bottom = std::min<int64_t>(a->bottom / 2, h - 1);
+  }
+  return code;
 }
 
 }  // namespace
@@ -36,6 +79,12 @@ int LayoutPage(tagocrhandle* engine, const uint8_t* image, int width, int height
   if (OcrCancelled(engine)) {
     free(page);
     return OCR_OK;
+  }
+  // A dithered grey (a shaded box printed in 1 bit) is single-pixel dots that label as one large
+  // component over the text it shades, which then became a picture.
+  if (Doc_ClearSpecks(page, w, h) != 0) {
+    free(page);
+    return OCR_ERR_MEMORY;
   }
   if (deskew) {
     long scale = 2000, slope = 0;
@@ -82,8 +131,7 @@ int LayoutPage(tagocrhandle* engine, const uint8_t* image, int width, int height
     return OCR_ERR_IMAGE;
   }
   DocArea* areas = nullptr;
-  _crect window = {0, 0, (int64_t)w - 1, (int64_t)h - 1};
-  uint32_t code = Doc_SegDriver(page, w, h, 300, 0, &areas, &window, engine->pfnCancel);
+  uint32_t code = LayOut(engine, page, w, h, &areas);
   if (code != DOC_OK || !areas) {
     DelDocAreaLink(areas);
     free(page);
@@ -92,7 +140,7 @@ int LayoutPage(tagocrhandle* engine, const uint8_t* image, int width, int height
     return code == DOC_FAILED ? OCR_ERR_MEMORY : OCR_ERR_NO_BLOCK;
   }
   int n = 0;
-  for (const DocArea* a = areas; a; a = a->next) n += IsTextArea(a);
+  for (const DocArea* a = areas; a; a = a->next) n += IsTextArea(a, page, w);
   if (n == 0) {
     DelDocAreaLink(areas);
     free(page);
@@ -106,9 +154,9 @@ int LayoutPage(tagocrhandle* engine, const uint8_t* image, int width, int height
   }
   int k = 0;
   for (const DocArea* a = areas; a; a = a->next) {
-    if (!IsTextArea(a)) continue;
+    if (!IsTextArea(a, page, w)) continue;
     out[k].iRect = TOCRRECT{(int)a->left, (int)a->top, (int)a->right, (int)a->bottom};
-    out[k].nLayoutType = a->type == 2 ? 0 : 1;
+    out[k].nLayoutType = a->type == 3 ? 1 : 0;
     out[k].nIndex = k;
     ++k;
   }

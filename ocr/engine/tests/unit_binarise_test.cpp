@@ -64,6 +64,7 @@ int RefTileThreshold(const std::vector<uint8_t>& tile, int g) {
   double mean = (double)sum / total;
   if (c.nl == 0 || c.nh == 0 || c.mh - c.ml < 16) return (mean < g / 2 || mean < g - 64) ? 255 : 0;
   if (c.nh * 10 < c.nl && distinct > 10 && mean > g - 16) return 0;
+  if (c.ml > g) return g;
   return best;
 }
 
@@ -255,6 +256,32 @@ TEST(Binarise, FlatTilesFollowTheGlobalThreshold) {
     uint16_t t = 0;
     EXPECT_EQ(1, histogram(65, 65, tile.data(), &t, (uint16_t)c.global));
     EXPECT_EQ(c.threshold, t) << c.value << " under " << c.global;
+  }
+}
+
+// Tiles along the edge of a shaded box on a page whose ink and paper split at 133: white paper and
+// the box's grey (two shades of paper) give no ink of the grey; with ink among them the split is
+// Otsu's as before.
+TEST(Binarise, TwoShadesOfPaperMakeNoInk) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> levels;  // grey level, pixels (each spread over +-6 levels)
+    int least, most;                          // the tile threshold's range
+  } cases[] = {
+      {"white and grey", {{245, 2000}, {205, 2000}}, 0, 133},
+      {"white and a little grey", {{245, 3500}, {205, 500}}, 0, 133},
+      {"grey and ink", {{205, 3600}, {20, 400}}, 26, 198},
+  };
+  for (const Case& c : cases) {
+    uint64_t h[256] = {0};
+    for (const auto& l : c.levels)
+      for (int k = -6; k <= 6; ++k) h[l.first + k] += (uint64_t)l.second / 13;
+    const int t = TileThresholdFromHist(h, 133, nullptr);
+    EXPECT_GE(t, c.least) << c.name;
+    EXPECT_LE(t, c.most) << c.name;
+    std::vector<uint8_t> tile;
+    for (int i = 0; i < 256; ++i) tile.insert(tile.end(), h[i], (uint8_t)i);
+    EXPECT_EQ(RefTileThreshold(tile, 133), t) << c.name;
   }
 }
 

@@ -17,6 +17,8 @@
 #include "frames.h"
 #include "line_scan.h"
 #include "page_map.h"
+#include "page_scale.h"
+#include "specks.h"
 #include "layout_test_util.h"
 #include "page_render.h"
 #include "rect_combine.h"
@@ -294,6 +296,100 @@ TEST(FontAndDirection, FontHeightOfRenderedText) {
   Doc_GetFont(doc, &none, &height);
   EXPECT_EQ(22, height) << "no counted component: the first window's end";
   DocFree(doc);
+}
+
+// The layout's sizes are those of print at 300 dpi: a page whose characters are smaller than the
+// font measure's least height is laid out doubled; dots (leaders, speckle) are not characters.
+TEST(FontAndDirection, LowResolutionPagesAreDoubled) {
+  const char* text = "Layout analysis measures the height\nof the characters on a page of text\n"
+                     "and doubles a page whose print is small.";
+  // Chinese characters are about twice as high as Latin letters: the same size of print at 150 and
+  // 200 dpi is doubled on a page no larger than A4 at 200 dpi.
+  const char* chinese =
+      "版面分析测量页面上字符的高度，\n并把印刷很小的页面放大一倍。\n这是一页中文的正文，每行都有\n"
+      "十几个汉字，印在纸上，扫描后\n由版面分析找出文字的区域。";
+  const struct {
+    const char* text;
+    const char* font;
+    int points, dpi, scale;
+  } cases[] = {{text, kDejaVu, 10, 100, 2},  {text, kDejaVu, 10, 150, 2},       {text, kDejaVu, 12, 300, 1},
+               {text, kDejaVu, 10, 400, 1},  {chinese, kSerifCjk, 10, 150, 2}, {chinese, kSerifCjk, 10, 200, 2},
+               {chinese, kSerifCjk, 10, 300, 1}};
+  for (const auto& c : cases) {
+    GreyPage page;
+    ASSERT_TRUE(RenderLabel(c.text, c.font, c.points, c.dpi, &page));
+    // The text on a sheet of A4 at the same resolution.
+    Bits b = Blank(c.dpi * 827 / 100, c.dpi * 1169 / 100);
+    const Bits label = FromGrey(page);
+    for (int y = 0; y < label.height; ++y)
+      for (int x = 0; x < label.width; ++x)
+        if (label.Get(x, y)) b.Set(x + c.dpi, y + c.dpi);
+    int scale = 0;
+    ASSERT_EQ(0, Doc_PageScale(b.bits.data(), b.width, b.height, &scale));
+    EXPECT_EQ(c.scale, scale) << c.points << " pt at " << c.dpi << " dpi";
+  }
+  // A page of leader dots 8 pixels across and a few words: no doubling.
+  Bits dots = Blank(2000, 400);
+  for (int y = 20; y < 380; y += 30)
+    for (int x = 20; x < 1980; x += 24) dots.Rect(x, y, x + 7, y + 7);
+  int scale = 0;
+  ASSERT_EQ(0, Doc_PageScale(dots.bits.data(), dots.width, dots.height, &scale));
+  EXPECT_EQ(1, scale);
+
+  // Doubling and halving give the page back bit for bit, also with an odd width.
+  Bits odd = Blank(37, 23);
+  std::mt19937 rng(5);
+  for (int y = 0; y < odd.height; ++y)
+    for (int x = 0; x < odd.width; ++x)
+      if (rng() % 3 == 0) odd.Set(x, y);
+  uint8_t* doubled = Doc_DoublePage(odd.bits.data(), odd.width, odd.height);
+  ASSERT_NE(nullptr, doubled);
+  const size_t rb2 = ((size_t)odd.width * 2 + 7) / 8;
+  for (int y = 0; y < 2 * odd.height; ++y)
+    for (int x = 0; x < 2 * odd.width; ++x)
+      ASSERT_EQ(odd.Get(x / 2, y / 2), (doubled[y * rb2 + x / 8] >> (7 - x % 8)) & 1) << x << "," << y;
+  std::vector<uint8_t> back(odd.bits.size(), 0xFF);
+  Doc_HalvePage(doubled, back.data(), odd.width, odd.height);
+  free(doubled);
+  EXPECT_EQ(odd.bits, back);
+}
+
+// Single-pixel specks go, pixels with an ink neighbour in any of the eight directions stay, across
+// byte edges too; a dithered grey of lone dots goes entirely.
+TEST(PageMap, SpecksAreClearedAndStrokesKept) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<int, int>> ink;
+    size_t kept;
+  } cases[] = {
+      {"lone pixel", {{9, 5}}, 0},
+      {"lone pixels at the byte edges and page corners", {{7, 3}, {8, 9}, {0, 0}, {20, 11}}, 0},
+      {"pair across a byte edge", {{7, 4}, {8, 4}}, 2},
+      {"vertical pair", {{12, 0}, {12, 1}}, 2},
+      {"diagonal pair across a byte edge", {{15, 6}, {16, 7}}, 2},
+  };
+  for (const auto& c : cases) {
+    Bits b = Blank(21, 12);
+    for (const auto& p : c.ink) b.Set(p.first, p.second);
+    ASSERT_EQ(0, Doc_ClearSpecks(b.bits.data(), b.width, b.height));
+    size_t n = 0;
+    for (int y = 0; y < b.height; ++y)
+      for (int x = 0; x < b.width; ++x) n += b.Get(x, y);
+    EXPECT_EQ(c.kept, n) << c.name;
+  }
+  Bits dither = Blank(300, 200);
+  for (int y = 0; y < 200; y += 2)
+    for (int x = (y / 2) % 2; x < 300; x += 3) dither.Set(x, y);
+  dither.Rect(100, 50, 102, 120);  // a stroke among the dots
+  ASSERT_EQ(0, Doc_ClearSpecks(dither.bits.data(), dither.width, dither.height));
+  size_t stroke = 0, touching = 0, dots = 0;  // dots touching the stroke stay with it
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x) {
+      const bool near = x >= 99 && x <= 103 && y >= 49 && y <= 121;
+      (x >= 100 && x <= 102 && y >= 50 && y <= 120 ? stroke : near ? touching : dots) += dither.Get(x, y);
+    }
+  EXPECT_EQ(3u * 71u, stroke);
+  EXPECT_EQ(0u, dots) << "a dot away from the stroke is left";
 }
 
 // The window given to the direction test: rows of width / 8 bytes.

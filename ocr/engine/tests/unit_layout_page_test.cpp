@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -102,16 +103,20 @@ TEST(LayoutPage, TwoColumnsAndAPictureInReadingOrder) {
   EXPECT_TRUE(picture) << "the photograph is a picture area";
 }
 
-TEST(LayoutPage, ABorderedTableIsATableAndARuleIsNoText) {
-  GreyPage page;
-  std::string content = Column(56, 780, 8, 10);
-  // A 4 x 5 ruled table with text in its cells.
-  content += "1.5 w\n";
+// A 4 x 5 ruled table with text in its cells (points 56..536 across, 600..450 down).
+std::string RuledTable() {
+  std::string content = "1.5 w\n";
   for (int r = 0; r <= 5; ++r) content += "56 " + std::to_string(600 - r * 30) + " m 536 " + std::to_string(600 - r * 30) + " l S\n";
   for (int c = 0; c <= 4; ++c) content += std::to_string(56 + c * 120) + " 600 m " + std::to_string(56 + c * 120) + " 450 l S\n";
   for (int r = 0; r < 5; ++r)
     for (int c = 0; c < 4; ++c)
       content += PdfTextLines({"cell " + std::to_string(r) + std::to_string(c)}, 62 + c * 120, 580 - r * 30, 10);
+  return content;
+}
+
+TEST(LayoutPage, ABorderedTableIsATableAndARuleIsNoText) {
+  GreyPage page;
+  std::string content = Column(56, 780, 8, 10) + RuledTable();
   // A rule under a paragraph.
   content += Column(56, 380, 6, 10, 10, 4) + "3 w 56 290 m 536 290 l S\n";
   ASSERT_TRUE(RenderPdfPage(content, 300, &page));
@@ -123,6 +128,159 @@ TEST(LayoutPage, ABorderedTableIsATableAndARuleIsNoText) {
     EXPECT_FALSE(a.bottom - a.top < 40 && a.top <= Py(290) + 10 && a.bottom >= Py(290) - 10) << a.type;
   }
   EXPECT_TRUE(table);
+}
+
+// A scanner's dark margin along one or two edges of a page of text: the text keeps its block.
+TEST(LayoutPage, ADarkBorderLeavesTheTextItsBlock) {
+  struct Case {
+    const char* name;
+    const char* border;  // PDF fill of the dark margin
+  } cases[] = {
+      {"left and bottom", "0.08 g 0 0 24 842 re f 0 0 595 22 re f\n"},
+      {"top and right", "0.1 g 0 822 595 20 re f 571 0 24 842 re f\n"},
+      {"left only", "0.08 g 0 0 24 842 re f\n"},
+  };
+  for (const Case& c : cases) {
+    GreyPage page;
+    ASSERT_TRUE(RenderPdfPage(c.border + std::string("0 g\n") + Column(72, 760, 50, 9), 300, &page));
+    Layout l = Analyze(page);
+    ASSERT_EQ(0, l.rc) << c.name;
+    bool column = false;
+    for (const TOCRBlockInfo& b : l.blocks)
+      if (Inside(b.iRect, Px(80), Py(700)) && Inside(b.iRect, Px(80), Py(420)) && b.iRect.left > Px(24)) column = true;
+    EXPECT_TRUE(column) << c.name << ": the column is one block beside the border";
+  }
+}
+
+// The cells of a ruled table are handed to recognition, without the rules.
+TEST(LayoutPage, ARuledTableIsReadAsTextWithoutItsRules) {
+  GreyPage page;
+  ASSERT_TRUE(RenderPdfPage(Column(56, 780, 8, 10) + RuledTable(), 300, &page));
+  void* engine = nullptr;
+  ASSERT_EQ(0, MVOCR_InitializeEngine(&engine, nullptr));
+  unsigned char* bin = nullptr;
+  TOCRBlockInfo* blocks = nullptr;
+  int count = 0;
+  ASSERT_EQ(0, MVOCR_LayoutAnalyze(engine, page.pixels.data(), page.width, page.height, 1, 0, &bin, &blocks, &count));
+  MVOCR_ExitEngine(engine);
+  // Every cell's text lies in a horizontal block.
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 4; ++c) {
+      bool held = false;
+      for (int i = 0; i < count; ++i)
+        held |= blocks[i].nLayoutType == 0 && Inside(blocks[i].iRect, Px(64 + c * 120), Py(583 - r * 30));
+      EXPECT_TRUE(held) << "cell " << r << c;
+    }
+  // No rule is left on the binary page: no row of the table holds a run of ink a third of its width.
+  const int w = (bin[0] << 8) | bin[1], rowBytes = (w + 7) / 8;
+  int longest = 0;
+  for (int y = Py(602); y <= Py(448); ++y) {
+    int run = 0;
+    for (int x = Px(50); x <= Px(542); ++x) {
+      run = (bin[4 + (size_t)y * rowBytes + x / 8] >> (7 - x % 8)) & 1 ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+  }
+  EXPECT_LT(longest, Px(160)) << "a rule is left in the table";
+  int column = 0;  // the same down the middle vertical rule
+  for (int x = Px(296) - 8; x <= Px(296) + 8; ++x) {
+    int run = 0;
+    for (int y = Py(602); y <= Py(448); ++y) {
+      run = (bin[4 + (size_t)y * rowBytes + x / 8] >> (7 - x % 8)) & 1 ? run + 1 : 0;
+      column = std::max(column, run);
+    }
+  }
+  EXPECT_LT(column, Px(25)) << "a vertical rule is left in the table";
+  MVOCR_FreeBinImage(bin);
+  MVOCR_FreeBlocks(blocks);
+}
+
+// A table ruled between its rows and down the edge of its first column, its sides open: a table
+// whose cells are read, not a drawing or a picture.
+TEST(LayoutPage, ATableWithOpenSidesIsATable) {
+  std::string content = Column(56, 780, 6, 10) + "1 w\n";
+  for (int r = 0; r <= 6; ++r) content += "56 " + std::to_string(600 - r * 24) + " m 536 " + std::to_string(600 - r * 24) + " l S\n";
+  content += "200 600 m 200 456 l S\n";
+  for (int r = 0; r < 6; ++r)
+    content += PdfTextLines({"name " + std::to_string(r)}, 60, 584 - r * 24, 10) +
+               PdfTextLines({"what the entry " + std::to_string(r) + " does"}, 204, 584 - r * 24, 10);
+  GreyPage page;
+  ASSERT_TRUE(RenderPdfPage(content, 300, &page));
+  bool table = false;
+  for (const DocArea& a : Areas(page))
+    table |= a.type == 4 && a.left <= Px(60) && a.right >= Px(530) && a.top <= Py(595) && a.bottom >= Py(460);
+  EXPECT_TRUE(table);
+  Layout l = Analyze(page);
+  ASSERT_EQ(0, l.rc);
+  for (int r = 0; r < 6; ++r)
+    for (double x : {62.0, 206.0}) {
+      bool held = false;
+      for (const TOCRBlockInfo& b : l.blocks) held |= Inside(b.iRect, Px(x), Py(587 - r * 24));
+      EXPECT_TRUE(held) << "row " << r << " at " << x;
+    }
+}
+
+// A page of 150 dpi: paragraphs with single lines between them (a heading, a caption, a command).
+// Its print is half the size the layout's decisions are made for; every line keeps a block.
+TEST(LayoutPage, ALowResolutionPageKeepsItsSingleLines) {
+  const double singles[] = {680, 530, 380};
+  std::string content = Column(56, 780, 6, 10);
+  for (double y : singles) content += PdfTextLines({"A single line of its own"}, 200, y, 10, "F2");
+  content += Column(56, 640, 6, 10, 10, 2) + Column(56, 490, 6, 10, 10, 3) + Column(56, 340, 6, 10, 10, 4);
+  GreyPage page;
+  ASSERT_TRUE(RenderPdfPage(content, 150, &page));
+  Layout l = Analyze(page);
+  ASSERT_EQ(0, l.rc);
+  auto held = [&](double x, double y) {
+    for (const TOCRBlockInfo& b : l.blocks)
+      if (Inside(b.iRect, x * 150 / 72, (842 - y) * 150 / 72)) return true;
+    return false;
+  };
+  for (double y : singles) EXPECT_TRUE(held(214, y + 3)) << "the line at " << y << " points";
+  EXPECT_TRUE(held(70, 760)) << "a paragraph";
+}
+
+// Lines of exactly `chars` Courier characters (words cut to fit), so that a column's edges are straight.
+std::string CourierColumn(double x, double y, int lines, int chars, unsigned seed) {
+  static const char* kWords[] = {"layout", "finds", "the", "text", "blocks", "of", "a", "page", "and", "orders"};
+  std::mt19937 rng(seed);
+  std::vector<std::string> out;
+  for (int i = 0; i < lines; ++i) {
+    std::string l;
+    while ((int)l.size() < chars) l += std::string(l.empty() ? "" : " ") + kWords[rng() % 10];
+    l.resize((size_t)chars);
+    if (l.back() == ' ') l.back() = 'x';
+    out.push_back(l);
+  }
+  return PdfTextLines(out, x, y, 10, "F3");
+}
+
+// Two columns a gap of 12 points apart under a wide heading, on a page whose paragraphs across the
+// width leave many wide white bands: each column is a block, the left one read first.
+TEST(LayoutPage, TwoColumnsUnderAWideHeadingAreReadOneAfterTheOther) {
+  std::string content = "BT /F4 16 Tf 56 790 Td (A heading across both columns of the page) Tj ET\n";
+  for (int p = 0; p < 4; ++p) content += CourierColumn(56, 760 - p * 60, 3, 80, 10 + p);
+  content += "BT /F4 12 Tf 56 515 Td (Two columns under a wide heading) Tj ET\n";
+  content += CourierColumn(56, 490, 24, 39, 1) + CourierColumn(302, 490, 24, 39, 2);
+  GreyPage page;
+  ASSERT_TRUE(RenderPdfPage(content, 300, &page));
+  Layout l = Analyze(page);
+  ASSERT_EQ(0, l.rc);
+  int left = -1, right = -1;
+  for (const TOCRBlockInfo& b : l.blocks) {
+    if (Inside(b.iRect, Px(60), Py(485)) && Inside(b.iRect, Px(60), Py(215))) left = b.nIndex;
+    if (Inside(b.iRect, Px(306), Py(485)) && Inside(b.iRect, Px(306), Py(215))) right = b.nIndex;
+    EXPECT_FALSE(Inside(b.iRect, Px(100), Py(400)) && Inside(b.iRect, Px(400), Py(400)))
+        << "a block across both columns";
+  }
+  ASSERT_GE(left, 0) << "the left column is one block";
+  ASSERT_GE(right, 0) << "the right column is one block";
+  EXPECT_LT(left, right);
+  for (const TOCRBlockInfo& b : l.blocks) {
+    if (Inside(b.iRect, Px(60), Py(785))) {
+      EXPECT_LT(b.nIndex, left) << "the heading comes first";
+    }
+  }
 }
 
 TEST(LayoutPage, VerticalColumnsReadRightToLeft) {
@@ -234,6 +392,48 @@ TEST(LayoutPage, SmallBlankAndHostilePages) {
       EXPECT_EQ(c.width - 1, l.blocks[0].iRect.right);
       EXPECT_EQ(c.height - 1, l.blocks[0].iRect.bottom);
     }
+  }
+}
+
+// Pages without text answer -1003 however they are drawn: a photograph over the page, one beside a
+// scanner's dark margin, an empty ruled form (its rules leave nothing to read).
+TEST(LayoutPage, PagesWithoutTextHaveNoBlock) {
+  std::string emptyTable = "1.5 w\n";
+  for (int r = 0; r <= 5; ++r) emptyTable += "56 " + std::to_string(600 - r * 30) + " m 536 " + std::to_string(600 - r * 30) + " l S\n";
+  for (int c = 0; c <= 4; ++c) emptyTable += std::to_string(56 + c * 120) + " 600 m " + std::to_string(56 + c * 120) + " 450 l S\n";
+  const struct {
+    const char* name;
+    std::string content;
+  } cases[] = {
+      {"photograph", PdfPhoto(40, 60, 515, 720)},
+      {"photograph and dark margin", "0.08 g 0 0 24 842 re f 0 0 595 22 re f\n" + PdfPhoto(80, 120, 400, 500)},
+      {"empty ruled form", emptyTable},
+  };
+  for (const auto& c : cases) {
+    GreyPage page;
+    ASSERT_TRUE(RenderPdfPage(c.content, 300, &page));
+    Layout l = Analyze(page);
+    EXPECT_EQ(-1003, l.rc) << c.name;
+    EXPECT_TRUE(l.blocks.empty()) << c.name;
+  }
+}
+
+// A box shaded by a dither of lone dots, as a 1-bit print gives a grey, around lines of code: the
+// lines keep their block.
+TEST(LayoutPage, TextOnADitheredShadeKeepsItsBlock) {
+  GreyPage page;
+  ASSERT_TRUE(RenderPdfPage(Column(56, 780, 8, 10) + CourierColumn(70, 640, 6, 60, 3) + Column(56, 520, 8, 10, 10, 5),
+                            300, &page));
+  for (uint8_t& v : page.pixels) v = v < 128 ? 0 : 255;
+  for (int y = Py(660); y <= Py(560); y += 2)
+    for (int x = Px(60) + (y / 2) % 2; x <= Px(536); x += 3)
+      if (page.pixels[(size_t)y * page.width + x] == 255) page.pixels[(size_t)y * page.width + x] = 0;
+  Layout l = Analyze(page);
+  ASSERT_EQ(0, l.rc);
+  for (int line = 0; line < 6; ++line) {
+    bool held = false;
+    for (const TOCRBlockInfo& b : l.blocks) held |= Inside(b.iRect, Px(75), Py(643 - line * 14));
+    EXPECT_TRUE(held) << "code line " << line;
   }
 }
 
@@ -385,11 +585,22 @@ TEST(Decisions, TitlesTextAndPictureMoves) {
       {{500, 10, 30}, 0},  // a run longer than 10 font heights
       {{10, 5, 10}, 0},    // too small
   };
-  for (const Case& c : cases) {
+  auto oneLine = [](_doc* d, const Case& c) {
     std::vector<int> flags;
     for (size_t i = 0; i < c.runs.size(); ++i) flags.insert(flags.end(), c.runs[i], i % 2 == 0);
-    EXPECT_EQ(c.result, Doc_is_oneline_text(&doc, flags.data(), (int)flags.size()));
-  }
+    return Doc_is_oneline_text(d, flags.data(), (int)flags.size());
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.result, oneLine(&doc, c));
+  // On a page set by Chinese characters 51 pixels high (a third is 17), Latin letters 14 to 16 wide.
+  _doc chinese = doc;
+  chinese.fontHeight = 51;
+  const Case mixed[] = {
+      {{37, 5, 37, 5, 14, 3, 15, 3, 14, 3, 16, 3, 14, 3, 15, 5, 37, 5, 37}, 1},  // Chinese with a Latin word
+      {{37, 5, 37, 5, 9, 3, 10, 3, 9, 3, 10, 3, 9, 3, 10, 5, 37, 5, 37}, 1},      // the same at 200 dpi
+      {{15, 3, 16, 3, 14, 8, 15, 3, 14, 3, 16, 8, 14, 3, 15, 3, 15}, 1},          // a Latin caption
+      {{9, 3, 9, 3, 9, 3, 9, 3, 9, 3, 9, 3, 9, 3, 9, 3, 30}, 0},                 // hatching
+  };
+  for (const Case& c : mixed) EXPECT_EQ(c.result, oneLine(&chinese, c));
   // Twelve regular lines are text; a tall run (a picture) is not.
   std::vector<int> lines;
   for (int i = 0; i < 12; ++i) {
