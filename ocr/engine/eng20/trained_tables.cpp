@@ -1,4 +1,6 @@
-// Trained tables of the Western engine, made by the model builder (mkmodels western); do not edit.
+// Trained tables of the Western engine, made by the model builder; do not edit. Regenerate from the
+// repository root (with the packages of scripts/install-deps.sh --models) with:
+// cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DWEXA_TESTS=OFF && cmake --build build/release --target mkmodels && build/release/bin/mkmodels western .
 // The transform matrix of the feature chain and the thirteen template databases built with it.
 #include "eng20_engine.h"
 #include "eng20_trained.h"

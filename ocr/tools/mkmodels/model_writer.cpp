@@ -5,6 +5,7 @@
 #include <string>
 
 #include "sha256.h"
+#include "table_source.h"
 #include "train.h"
 
 namespace mkmodels {
@@ -49,19 +50,6 @@ std::string Header(const char* what) {
          "\n";
 }
 
-// A byte block as a string literal of hex escapes, 32 bytes a line (compiles fast and exactly).
-std::string Literal(const std::vector<uint8_t>& b) {
-  static const char kHex[] = "0123456789abcdef";
-  std::string s;
-  s.reserve(b.size() * 4 + b.size() / 8 + 16);
-  for (size_t i = 0; i < b.size(); ++i) {
-    if (i % 32 == 0) s += i ? "\"\n    \"" : "    \"";
-    s += '\\', s += 'x', s += kHex[b[i] >> 4], s += kHex[b[i] & 15];
-  }
-  s += "\"";
-  return s;
-}
-
 template <typename T>
 std::string Array(const std::vector<T>& v, int perLine) {
   std::string s;
@@ -76,7 +64,7 @@ std::string Array(const std::vector<T>& v, int perLine) {
 std::string BlobSource(const char* what, const char* getter, const std::vector<uint8_t>& b) {
   std::string s = Header(what);
   s += "#include \"ocr_handle.h\"\n\nnamespace {\n\n// The literal's terminating 0 is not part of the model.\nalignas(4) const char kModel[] =\n";
-  s += Literal(b);
+  s += ByteLiteral(b);
   s += ";\n\n}  // namespace\n\nconst uint8_t* ";
   s += getter;
   s += "(size_t* size) {\n  if (size) *size = sizeof kModel - 1;\n  return (const uint8_t*)kModel;\n}\n";

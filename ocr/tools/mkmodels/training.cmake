@@ -18,7 +18,7 @@ if(FREETYPE_FOUND AND TARGET Eigen3::Eigen AND MKMODELS_HARFBUZZ_FOUND)
   add_library(mkmodels_train STATIC evaluate.cpp fonts.cpp glyph_features.cpp half_width.cpp lvq.cpp model_writer.cpp
               screen_model.cpp symbols.cpp train.cpp western.cpp)
   target_include_directories(mkmodels_train PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(mkmodels_train PUBLIC ocrcore_static mkmodels_common)
+  target_link_libraries(mkmodels_train PUBLIC ocrcore_static mkmodels_common mkmodels_classes)
   target_link_libraries(mkmodels PRIVATE mkmodels_train)
   target_compile_definitions(mkmodels PRIVATE MKMODELS_TRAIN)
   # The committed Western tables read glyphs of held-out faces.

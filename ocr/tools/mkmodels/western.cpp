@@ -688,7 +688,9 @@ int RunWestern(const char* root, int threads) {
       "g_pTrainedIta20db", "g_pTrainedSwe20db",  "g_pTrainedDan20db", "g_pTrainedNor20db", "g_pTrainedDut20db",
       "g_pTrainedPor20db", "g_pTrainedPinyindb", "g_pTrainedSymboldb"};
   std::string src =
-      "// Trained tables of the Western engine, made by the model builder (mkmodels western); do not edit.\n"
+      "// Trained tables of the Western engine, made by the model builder; do not edit. Regenerate from the\n"
+      "// repository root (with the packages of scripts/install-deps.sh --models) with:\n"
+      "// cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DWEXA_TESTS=OFF && cmake --build build/release --target mkmodels && build/release/bin/mkmodels western .\n"
       "// The transform matrix of the feature chain and the thirteen template databases built with it.\n"
       "#include \"eng20_engine.h\"\n#include \"eng20_trained.h\"\n\n";
   std::vector<uint8_t> matrixBytes(matrix.size() * 2);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "table_source.h"
 #include "trie_build.h"
 
 namespace mkmodels {
@@ -101,16 +102,10 @@ std::string WordListSource(const std::vector<uint8_t>& image, const WordListRepo
   out += line;
   snprintf(line, sizeof(line), "//   random strings of 4 to 8 letters accepted: %.2f %%\n", 100.0 * report.randomRate);
   out += line;
-  out += "#include \"word_list.h\"\n\nalignas(4) const uint8_t g_pENWListdb[] = {\n";
-  for (size_t i = 0; i < image.size(); i += 16) {
-    out += "   ";
-    for (size_t j = i; j < image.size() && j < i + 16; ++j) {
-      snprintf(line, sizeof(line), " %u,", image[j]);
-      out += line;
-    }
-    out += "\n";
-  }
-  out += "};\nconst size_t g_nENWListdbSize = sizeof(g_pENWListdb);\n";
+  // The array takes the literal's terminating 0, which is not part of the image.
+  out += "#include \"word_list.h\"\n\nalignas(4) const uint8_t g_pENWListdb[] =\n";
+  out += ByteLiteral(image);
+  out += ";\nconst size_t g_nENWListdbSize = sizeof(g_pENWListdb) - 1;\n";
   return out;
 }
 
