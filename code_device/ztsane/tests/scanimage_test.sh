@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs Debian's scanimage against the wexasane backend and checks what it wrote with pnmfile.
-# Usage: scanimage_test.sh <lib dir> <work dir> <case>; cases: list, options, synthetic, english, duplex, page,
+# Usage: scanimage_test.sh <lib dir> <work dir> <case>; cases: list, runpaths, options, synthetic, english, duplex, page,
 # resolution, batch, lineart, locales, pagesnap, doublefeed, scripts.
 set -euo pipefail
 
@@ -46,6 +46,22 @@ case $case_name in
     echo "$out"
     [[ $out == *"device \`$device'"* ]] || fail "device not listed"
     [[ $out == *"Wexa"* ]] || fail "vendor not listed"
+    # Listing loads what listing needs: the document reader, with its PDF and OFD libraries, only
+    # when documents are fed.
+    loaded=$(LD_DEBUG=files scanimage -L 2>&1 >/dev/null | sed -n 's/.*file=\([^ ]*\).*generating link map.*/\1/p')
+    if grep -E 'libWexaImgFmt|libofd|libqpdf|libboost' <<<"$loaded"; then
+      fail "scanimage -L loads the document reader's libraries (above)"
+    fi
+    ;;
+  runpaths)
+    # An installed copy of a library looks beside itself and in the loader's folders, never into the
+    # build folder: every run path of the build's libraries is relative to their own folder.
+    for f in "$lib_dir"/*.so*; do
+      [[ -L $f ]] && continue
+      for entry in $(readelf -d "$f" | sed -n 's/.*(\(RUNPATH\|RPATH\)).*\[\(.*\)\]/\2/p' | tr ':' ' '); do
+        [[ $entry == '$ORIGIN'* ]] || fail "$f has the run path $entry"
+      done
+    done
     ;;
   options)
     out=$(scanimage -d "$device" -A)
