@@ -1,9 +1,8 @@
 # The Western engine's page evaluation (bench/eng20_eval), its page-rate benchmark and its per-language
 # benchmark on manual pages, all beside tesseract on the same pages through one peer.
-pkg_check_modules(TESSERACT_EVAL REQUIRED IMPORTED_TARGET tesseract)
 add_library(eng20_tesseract_peer STATIC eng20_eval/tesseract_peer.cpp)
 target_include_directories(eng20_tesseract_peer PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/eng20_eval)
-target_link_libraries(eng20_tesseract_peer PUBLIC eng20_test_pages PkgConfig::TESSERACT_EVAL)
+target_link_libraries(eng20_tesseract_peer PUBLIC eng20_test_pages PkgConfig::WEXA_TESSERACT)
 add_executable(eng20_eval eng20_eval/eng20_eval.cpp eng20_eval/pinyin_pages.cpp)
 target_link_libraries(eng20_eval PRIVATE ocrcore_static eng20_test_pages eng20_tesseract_peer)
 add_executable(eng20_pages_bench eng20_pages_bench.cpp)

@@ -18,11 +18,11 @@ function(wexa_add_fuzz_test target)
   set_tests_properties(${target} PROPERTIES LABELS fuzz TIMEOUT 300)
 endfunction()
 
-# wexa_add_fuzzer(<target> <source> LIBS <libraries> [SEEDS <folder>] [DICT <file>]): a libFuzzer
-# program from one source, run by CTest as wexa_add_fuzz_test does.
-function(wexa_add_fuzzer target source)
+# wexa_add_fuzzer(<target> <sources...> [LIBS <libraries>] [SEEDS <folder>] [DICT <file>]): a libFuzzer
+# program, run by CTest as wexa_add_fuzz_test does. Every fuzz target of the suite is made here.
+function(wexa_add_fuzzer target)
   cmake_parse_arguments(ARG "" "SEEDS;DICT" "LIBS" ${ARGN})
-  add_executable(${target} ${source})
+  add_executable(${target} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS})
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   set(run_args)

@@ -4,16 +4,13 @@
 add_library(mkmodels_report STATIC sha256.cpp)
 target_include_directories(mkmodels_report PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 
-find_package(Freetype QUIET)
-find_package(Eigen3 3.3 QUIET NO_MODULE)
-pkg_check_modules(MKMODELS_HARFBUZZ QUIET IMPORTED_TARGET harfbuzz)
-if(FREETYPE_FOUND AND TARGET Eigen3::Eigen AND MKMODELS_HARFBUZZ_FOUND)
+if(WEXA_MODEL_TRAINING)
   # What every model builder of the suite trains with (this one and libdocseg's docseg/tools/mkmp30):
   # FreeType rendering (HarfBuzz for shaped runs), degradations with their seeded generator, LDA,
   # k-means and SHA-256.
   add_library(mkmodels_common STATIC render.cpp render_shaped.cpp augment.cpp kmeans.cpp lda.cpp)
   target_include_directories(mkmodels_common PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(mkmodels_common PUBLIC mkmodels_report Freetype::Freetype PkgConfig::MKMODELS_HARFBUZZ
+  target_link_libraries(mkmodels_common PUBLIC mkmodels_report Freetype::Freetype PkgConfig::WEXA_HARFBUZZ
                         Eigen3::Eigen Threads::Threads)
   add_library(mkmodels_train STATIC evaluate.cpp fonts.cpp glyph_features.cpp half_width.cpp lvq.cpp model_writer.cpp
               screen_model.cpp symbols.cpp train.cpp western.cpp)
@@ -26,7 +23,7 @@ if(FREETYPE_FOUND AND TARGET Eigen3::Eigen AND MKMODELS_HARFBUZZ_FOUND)
                  LIBS ocrcore_static mkmodels_common)
 else()
   wexa_left_out("the model trainers (mkmodels train, mkmp30) and mkmodels_western_recognition_tests"
-                FREETYPE_FOUND libfreetype-dev Eigen3_FOUND libeigen3-dev MKMODELS_HARFBUZZ_FOUND libharfbuzz-dev)
+                FREETYPE_FOUND libfreetype-dev Eigen3_FOUND libeigen3-dev WEXA_HARFBUZZ_FOUND libharfbuzz-dev)
 endif()
 
 # The committed trained tables match the report's checksums and keep their invariants.
