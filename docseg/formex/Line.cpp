@@ -2,6 +2,7 @@
 // image view; horizontal tests work on whole bytes, vertical ones on 2-pixel columns.
 #include "Line.h"
 
+#include <limits.h>
 #include <math.h>
 #include <string.h>
 
@@ -37,7 +38,7 @@ void LoadRow(CImage* img, unsigned char* dst, int y, int x0, int x1, int y1, int
 }
 
 // Makes a one-piece line and joins it; false when memory runs out (the piece is not kept).
-bool AddPiece(FormexWork* w, slist* list, int x0, int y0, int x1, int y1, bool vertical) {
+bool AddPiece(FormexWork* w, slist* list, JoinHint* hint, int x0, int y0, int x1, int y1, bool vertical) {
   list_line* l = init_list_line();
   if (!l) {
     out_of_memory(w);
@@ -49,7 +50,7 @@ bool AddPiece(FormexWork* w, slist* list, int x0, int y0, int x1, int y1, bool v
     w->outOfMemory = 1;
     return false;
   }
-  int linked = vertical ? ConnectVerticalLine(w, list, l) : ConnectHorizontalLine(w, list, l);
+  int linked = vertical ? ConnectVerticalLine(w, list, l, hint) : ConnectHorizontalLine(w, list, l, hint);
   if (!linked) free_list_line(l);
   return !w->outOfMemory;
 }
@@ -75,7 +76,7 @@ int RunRight(const unsigned char* row, int e, int xa) {
 }
 
 // Horizontal pieces of one band row: runs of at least 6 bytes of 0xff in bytes 0 .. nb - 2.
-bool HorizontalPieces(FormexWork* w, slist* list, const unsigned char* marks,
+bool HorizontalPieces(FormexWork* w, slist* list, JoinHint* hint, const unsigned char* marks,
                       const unsigned char* image, int y, int nb, int xa) {
   int s = -1;
   for (int i = 0; i <= nb - 1; ++i) {
@@ -85,7 +86,7 @@ bool HorizontalPieces(FormexWork* w, slist* list, const unsigned char* marks,
       continue;
     }
     if (s >= 0 && i - 1 - s >= 5 &&
-        !AddPiece(w, list, RunLeft(image, s, xa), y, RunRight(image, i - 1, xa), y, false))
+        !AddPiece(w, list, hint, RunLeft(image, s, xa), y, RunRight(image, i - 1, xa), y, false))
       return false;
     s = -1;
   }
@@ -136,6 +137,7 @@ int ScanRulingStrokes(void* ctx, CImage* img, int x0, int y0, int x1, int y1) {
   slist** lists[4] = {&w->hSolid, &w->hThin, &w->vSolid, &w->vThin};
   for (slist** l : lists)
     if (!*l && !(*l = slist_init())) return out_of_memory(w), 0;
+  JoinHint hints[4] = {{nullptr, INT_MIN}, {nullptr, INT_MIN}, {nullptr, INT_MIN}, {nullptr, INT_MIN}};
 
   unsigned char** rows = w->workRows;  // 0..7 previous band, 8..15 current, 16..23 next
   for (int r = 8; r < 16; ++r) memset(rows[r], 0, nb);
@@ -206,13 +208,13 @@ int ScanRulingStrokes(void* ctx, CImage* img, int x0, int y0, int x1, int y1) {
     }
     // Horizontal pieces: thin strokes first, then solid ones.
     for (int k = 0; k < 8; ++k)
-      if (!HorizontalPieces(w, w->hThin, T[k], rows[8 + k], y + k, nb, xa)) return 0;
+      if (!HorizontalPieces(w, w->hThin, &hints[1], T[k], rows[8 + k], y + k, nb, xa)) return 0;
     for (int k = 0; k < 8; ++k)
-      if (!HorizontalPieces(w, w->hSolid, R[k], rows[8 + k], y + k, nb, xa)) return 0;
+      if (!HorizontalPieces(w, w->hSolid, &hints[0], R[k], rows[8 + k], y + k, nb, xa)) return 0;
     // Vertical pieces: a run is reported in the first band where its column is no longer marked.
     for (int c = 0; c < cols; ++c) {
       if (K[c >> 2] & kPair[c & 3]) continue;
-      if (y - P[c] >= 41 && !AddPiece(w, w->vSolid, xa + 2 * c, P[c] + 8, xa + 2 * c, y - 1, true))
+      if (y - P[c] >= 41 && !AddPiece(w, w->vSolid, &hints[2], xa + 2 * c, P[c] + 8, xa + 2 * c, y - 1, true))
         return 0;
       P[c] = y;
     }
@@ -226,7 +228,7 @@ int ScanRulingStrokes(void* ctx, CImage* img, int x0, int y0, int x1, int y1) {
               end = y - t;
               break;
             }
-          if (!AddPiece(w, w->vThin, xa + 2 * c, Q[c] + 8, xa + 2 * c, end, true)) return 0;
+          if (!AddPiece(w, w->vThin, &hints[3], xa + 2 * c, Q[c] + 8, xa + 2 * c, end, true)) return 0;
         }
         Q[c] = y;
         continue;
@@ -277,6 +279,7 @@ int GetmySkew(void* ctx, int x0, int y0, int x1, int y1, CImage* img, int& dx, i
   if (!w->hSolid || !buf || nb + 1 > w->stride) {
     if (!w->hSolid || !buf) out_of_memory(w);
   } else {
+    JoinHint hint = {nullptr, INT_MIN};
     for (int y = y0; y <= y1 && !w->outOfMemory; ++y) {
       img->GetImgBlock(x0, y, x1, y, (char*)buf, nullptr, 0);
       int first = -10, last = -10;
@@ -287,11 +290,11 @@ int GetmySkew(void* ctx, int x0, int y0, int x1, int y1, CImage* img, int& dx, i
           continue;
         }
         if (last - first >= 5)
-          AddPiece(w, w->hSolid, xa + 8 * first + 4, y, xa + 8 * last + 4, y, false);
+          AddPiece(w, w->hSolid, &hint, xa + 8 * first + 4, y, xa + 8 * last + 4, y, false);
         first = last = k;
       }
       if (last - first >= 5 && !w->outOfMemory)
-        AddPiece(w, w->hSolid, xa + 8 * first + 4, y, xa + 8 * last + 4, y, false);
+        AddPiece(w, w->hSolid, &hint, xa + 8 * first + 4, y, xa + 8 * last + 4, y, false);
     }
   }
   // The longest line, the first of equal ones.
