@@ -264,21 +264,20 @@ int ScanRulingStrokes(void* ctx, CImage* img, int x0, int y0, int x1, int y1) {
   return 1;
 }
 
-int GetmySkew(void* ctx, int x0, int y0, int x1, int y1, CImage* img, int& dx, int& dy) {
-  FormexWork* w = (FormexWork*)ctx;
-  w->cosv = 65536;
-  w->sinv = 0;
+namespace {
+
+// The solid stretches of rows y0 .. y1 (runs of at least 4 pairs of full bytes) joined into a new
+// hSolid under the context's rotation, and the longest line's end points (the first of equal
+// ones); false when there is none or memory ran out.
+bool LongestSolidLine(FormexWork* w, CImage* img, int x0, int y0, int x1, int y1, unsigned char* buf,
+                      int end[4]) {
   drop_line_list(&w->hSolid);
-  if (x1 - x0 < 20) return 0;
-  int memBefore = w->outOfMemory;
-  w->outOfMemory = 0;
   w->hSolid = slist_init();
-  unsigned char* buf = (unsigned char*)docseg_calloc(1, w->stride > 0 ? w->stride : 1);
   const int nb = x1 / 8 - x0 / 8;
   const int xa = x0 - x0 % 8;
-  if (!w->hSolid || !buf || nb + 1 > w->stride) {
-    if (!w->hSolid || !buf) out_of_memory(w);
-  } else {
+  if (!w->hSolid) {
+    out_of_memory(w);
+  } else if (nb + 1 <= w->stride) {
     JoinHint hint = {nullptr, INT_MIN};
     for (int y = y0; y <= y1 && !w->outOfMemory; ++y) {
       img->GetImgBlock(x0, y, x1, y, (char*)buf, nullptr, 0);
@@ -297,28 +296,70 @@ int GetmySkew(void* ctx, int x0, int y0, int x1, int y1, CImage* img, int& dx, i
         AddPiece(w, w->hSolid, &hint, xa + 8 * first + 4, y, xa + 8 * last + 4, y, false);
     }
   }
-  // The longest line, the first of equal ones.
-  int best = 0, bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+  int best = 0;
   while (w->hSolid && w->hSolid->head) {
     list_line* l = (list_line*)get_from_head(w->hSolid);
     if (l->x1 - l->x0 > best) {
       best = l->x1 - l->x0;
-      bx0 = l->x0, by0 = l->y0, bx1 = l->x1, by1 = l->y1;
+      end[0] = l->x0, end[1] = l->y0, end[2] = l->x1, end[3] = l->y1;
     }
     free_list_line(l);
   }
   drop_line_list(&w->hSolid);
-  docseg_free(buf);
-  bool failed = w->outOfMemory;
-  w->outOfMemory = memBefore || failed;
-  if (failed || best == 0 || by0 == by1) return 0;
-  dx = bx1 - bx0;
-  dy = by1 - by0;
+  return best > 0 && !w->outOfMemory;
+}
+
+// The rotation that levels a line of run dx and rise dy, about the image's centre.
+void SetRotation(FormexWork* w, CImage* img, int dx, int dy) {
   double len = sqrt((double)dx * dx + (double)dy * dy);
   w->cosv = (int64_t)(65536.0 * dx / len);
   w->sinv = (int64_t)(-65536.0 * dy / len);
   w->cx = img->width / 2;
   w->cy = img->height / 2;
+}
+
+}  // namespace
+
+int GetmySkew(void* ctx, int x0, int y0, int x1, int y1, CImage* img, int& dx, int& dy) {
+  FormexWork* w = (FormexWork*)ctx;
+  w->cosv = 65536;
+  w->sinv = 0;
+  drop_line_list(&w->hSolid);
+  if (x1 - x0 < 20) return 0;
+  int memBefore = w->outOfMemory;
+  w->outOfMemory = 0;
+  const int cx = w->cx, cy = w->cy;
+  unsigned char* buf = (unsigned char*)docseg_calloc(1, w->stride > 0 ? w->stride : 1);
+  int end[4] = {0, 0, 0, 0};
+  bool found = false;
+  if (!buf) {
+    out_of_memory(w);
+  } else if (LongestSolidLine(w, img, x0, y0, x1, y1, buf, end) && end[1] != end[3]) {
+    found = true;
+    // Level, the joining compares a piece with the height of a line's centre, so a turned rule
+    // breaks into stretches of a few rows each and its slope is read over a fraction of it from
+    // two ends a row thick. Joined again under the rotation that levels the longest stretch, the
+    // rule joins over a longer stretch, whose rotation joins more of it: three rounds join a
+    // rule of a page's width turned by 3 degrees.
+    for (int round = 0; round < 3; ++round) {
+      SetRotation(w, img, end[2] - end[0], end[3] - end[1]);
+      int longer[4];
+      if (!LongestSolidLine(w, img, x0, y0, x1, y1, buf, longer) || longer[2] - longer[0] <= end[2] - end[0] ||
+          longer[1] == longer[3])
+        break;
+      memcpy(end, longer, sizeof end);
+    }
+  }
+  docseg_free(buf);
+  bool failed = w->outOfMemory;
+  w->outOfMemory = memBefore || failed;
+  w->cosv = 65536;
+  w->sinv = 0;
+  w->cx = cx, w->cy = cy;
+  if (failed || !found) return 0;
+  dx = end[2] - end[0];
+  dy = end[3] - end[1];
+  SetRotation(w, img, dx, dy);
   return 1;
 }
 

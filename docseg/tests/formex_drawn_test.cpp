@@ -239,10 +239,11 @@ TEST(DrawnForm, TurnedFormsKeepTheirStructure) {
   }
 }
 
-// GetFormSkew on single 3-pixel rules of 800 pixels and more. A line joins pieces only within
-// dev + 2 rows of its centre, so the longest line found rises by about five rows: while that covers
-// the rule (up to about 0.35 degrees at 800 pixels) dy / dx is within 1/800 of tan(angle); on
-// steeper rules the line found is shorter and the slope within 3 / dx.
+// GetFormSkew on single 3-pixel rules of 800 pixels and more. Level, a line joins pieces only
+// within dev + 2 rows of its centre, so a turned rule first joins into stretches of about five
+// rows; joined again under the rotation of the longest stretch, the whole rule is one line, and
+// dy / dx is within 1/800 of tan(angle) on a rule of 2000 pixels (its two ends are a row thick:
+// within 1.5 / dx on the rules of 800).
 TEST(DrawnForm, FormSkewOfLongRules) {
   struct Case {
     int length;
@@ -274,13 +275,8 @@ TEST(DrawnForm, FormSkewOfLongRules) {
     double slope = (double)dy / dx, want = tan(angle * M_PI / 180);
     printf("rule %d px at %.2f deg: dx %d dy %d, slope error %.5f\n", length, angle, dx, dy,
            slope - want);
-    bool covered = fabs(angle) * M_PI / 180 * length <= 5;
-    if (covered) {
-      EXPECT_GE(dx, length - 40);
-      EXPECT_NEAR(slope, want, 1.0 / 800);
-    } else {
-      EXPECT_NEAR(slope, want, 3.0 / dx);
-    }
+    EXPECT_GE(dx, length - 40);
+    EXPECT_NEAR(slope, want, length >= 2000 ? 1.0 / 800 : 1.5 / dx);
     EXPECT_EQ(before.bits, page.bits);
   }
 }
