@@ -89,8 +89,8 @@ std::vector<SeriesPage>& Series() {
     // scan, 300 dpi, thresholded).
     const std::string real = "/work/shared/corpus/real";
     const std::string efile = dir + "/real-epson-300dpi.pbm";
-    if (Run("pdfimages -all '" + real + "/epson.pdf' '" + dir + "/epson' && convert \"$(ls '" + dir +
-            "'/epson-000.* | head -1)\" -threshold 50% '" + efile + "'"))
+    if (Run("pdfimages -png '" + real + "/epson.pdf' '" + dir + "/epson' && convert '" + dir +
+            "/epson-000.png' -threshold 50% '" + efile + "'"))
       out.push_back({"real-epson-300dpi", efile, true});
     const std::string lfile = dir + "/real-linn-300dpi.pbm";
     if (Run("convert '" + real + "/linn.png' -colorspace gray -threshold 55% '" + lfile + "'"))

@@ -266,6 +266,32 @@ int ScanRulingStrokes(void* ctx, CImage* img, int x0, int y0, int x1, int y1) {
 
 namespace {
 
+// The rise of a line fitted over the middles of its pieces (each weighted by its length) rather
+// than read from its two ends: on a turned rule a few pixels thick the end pieces lie a row or two
+// off the rule's middle line, always the same way (a rule of 2000 pixels turned 3 degrees read
+// 2.91). Only the pieces clear of both ends have their middles on that line (a row's stretch cut
+// by an end is not), so the fit needs three of them; a nearly level rule, whose rows run from
+// end to end, keeps the rise of its ends. The run stays the line's.
+void FitRise(const list_line* l, int end[4]) {
+  double sw = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+  int pieces = 0;
+  const line_node* n = l->first;
+  if (!n) return;
+  do {
+    if (n->x0 > l->x0 + 8 && n->x1 < l->x1 - 8) {
+      const double wgt = n->x1 - n->x0 + 1, x = 0.5 * (n->x0 + n->x1), y = n->y0;
+      sw += wgt, sx += wgt * x, sy += wgt * y, sxx += wgt * x * x, sxy += wgt * x * y;
+      ++pieces;
+    }
+    n = n->next;
+  } while (n && n != l->first);
+  const double den = sw * sxx - sx * sx;
+  if (pieces < 3 || den <= 0) return;
+  const double b = (sw * sxy - sx * sy) / den, a = (sy - b * sx) / sw;
+  end[1] = (int)lround(a + b * end[0]);
+  end[3] = end[1] + (int)lround(b * (end[2] - end[0]));
+}
+
 // The solid stretches of rows y0 .. y1 (runs of at least 4 pairs of full bytes) joined into a new
 // hSolid under the context's rotation, and the longest line's end points (the first of equal
 // ones); false when there is none or memory ran out.
@@ -302,6 +328,7 @@ bool LongestSolidLine(FormexWork* w, CImage* img, int x0, int y0, int x1, int y1
     if (l->x1 - l->x0 > best) {
       best = l->x1 - l->x0;
       end[0] = l->x0, end[1] = l->y0, end[2] = l->x1, end[3] = l->y1;
+      FitRise(l, end);
     }
     free_list_line(l);
   }
