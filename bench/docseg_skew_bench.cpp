@@ -4,8 +4,12 @@
 // thresholded back to 1 bit, the angle being the truth. The pages: the corpus's Latin one- and
 // two-column pages, its horizontal Chinese pages and its ruled tables, a vertical Chinese page set
 // with FreeType, and a page of one long rule under a few lines of text. DOCSEG_SKEW_STEP sets the
-// series' step in degrees (default 0.25; 0 skips the series); DOCSEG_SKEW_ONLY=a,b keeps the pages
-// whose names contain one of the words, so that the series can be shared among processes.
+// series' step in degrees (by default 0.1 up to 1 degree, 0.3 up to 3, 0.5 up to 10, both ways; 0
+// skips the series); DOCSEG_SKEW_ONLY=a,b keeps the pages whose names contain one of the words, so
+// that the series can be shared among processes. Besides the corpus: two real pages (a printed and
+// scanned article, a grey brochure scan) and each corpus text page "scanned" (blurred, speckled
+// and thresholded again). Per kind: within 0.1 and 0.2 degrees, mean, 95th percentile and worst
+// error, and the level pages read as level, beside pixFindSkew.
 #include <benchmark/benchmark.h>
 #include <leptonica/allheaders.h>
 #include <math.h>
@@ -13,6 +17,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -80,6 +85,26 @@ std::vector<SeriesPage>& Series() {
             "none -draw 'rectangle 0,0 2480,985' -draw 'rectangle 0,1245 2480,3508' -fill none -stroke black "
             "-strokewidth 3 -draw 'line 340,1500 2140,1500' -threshold 50% '" + rfile + "'"))
       out.push_back({"onerule-en-300dpi", rfile, false});
+    // Real pages: a printed and scanned article (1-bit, 300 dpi) and a two-column brochure (grey
+    // scan, 300 dpi, thresholded).
+    const std::string real = "/work/shared/corpus/real";
+    const std::string efile = dir + "/real-epson-300dpi.pbm";
+    if (Run("pdfimages -png '" + real + "/epson.pdf' '" + dir + "/epson' && convert '" + dir +
+            "/epson-000.png' -threshold 50% '" + efile + "'"))
+      out.push_back({"real-epson-300dpi", efile, true});
+    const std::string lfile = dir + "/real-linn-300dpi.pbm";
+    if (Run("convert '" + real + "/linn.png' -colorspace gray -threshold 55% '" + lfile + "'"))
+      out.push_back({"real-linn-300dpi", lfile, true});
+    // Scanned: each corpus text page blurred, speckled and thresholded again, as a page that went
+    // through paper and a scanner.
+    const size_t clean = out.size();
+    for (size_t i = 0; i < clean; i++) {
+      if (!out[i].text || out[i].name.rfind("real-", 0) == 0) continue;
+      const std::string name = "scanned-" + out[i].name, file = dir + "/" + name + ".pbm";
+      if (Run("convert '" + out[i].file + "' -blur 0x1.1 -attenuate 0.4 +noise Gaussian -threshold 55% '" + file +
+              "'"))
+        out.push_back({name, file, true});
+    }
     return out;
   }();
   return pages;
@@ -131,31 +156,63 @@ Measure OcrcoreSkew(const CorpusPage& p, double truth) {
 }
 
 struct Figures {
-  int pages = 0, within = 0, notFound = 0;
-  double absErr = 0;
+  int pages = 0, notFound = 0;
+  std::vector<double> errors;
   void Add(const Measure& m, double truth) {
     pages++;
     if (!m.found) {
       notFound++;
       return;
     }
-    const double e = fabs(m.deg - truth);
-    absErr += e;
-    within += e <= 0.2;
+    errors.push_back(fabs(m.deg - truth));
   }
   void Add(const Figures& f) {
     pages += f.pages;
-    within += f.within;
     notFound += f.notFound;
-    absErr += f.absErr;
+    errors.insert(errors.end(), f.errors.begin(), f.errors.end());
+  }
+  // Pages within e degrees; a page without an answer is not within.
+  int Within(double e) const {
+    int n = 0;
+    for (double v : errors) n += v <= e + 1e-9;
+    return n;
   }
   void Print(const char* who, const char* page) const {
-    const int found = pages - notFound;
-    printf("%-22s %-12s pages %3d  within 0.2 deg %5.1f%% (%d)  mean |err| %.3f deg (sum %.3f)  not found %5.1f%% (%d)\n",
-           page, who, pages, 100.0 * within / (pages ? pages : 1), within, found ? absErr / found : 0, absErr,
-           100.0 * notFound / (pages ? pages : 1), notFound);
+    std::vector<double> e = errors;
+    std::sort(e.begin(), e.end());
+    double sum = 0;
+    for (double v : e) sum += v;
+    const double p95 = e.empty() ? 0 : e[std::min(e.size() - 1, (size_t)ceil(0.95 * e.size()) - 1)];
+    const int n = pages ? pages : 1;
+    printf("%-26s %-12s pages %3d  within 0.1 %5.1f%%  within 0.2 %5.1f%%  mean %.3f  p95 %.3f  worst %.3f deg  "
+           "not found %5.1f%%\n",
+           page, who, pages, 100.0 * Within(0.1) / n, 100.0 * Within(0.2) / n, e.empty() ? 0 : sum / e.size(), p95,
+           e.empty() ? 0 : e.back(), 100.0 * notFound / n);
   }
 };
+
+// The turns of the series: 0 to 1 degree in steps of 0.1, on to 3 in steps of 0.3, on to 10 in
+// steps of 0.5, both ways; DOCSEG_SKEW_STEP, when set, gives an even series instead.
+std::vector<double> Angles() {
+  std::vector<double> a;
+  const char* env = getenv("DOCSEG_SKEW_STEP");
+  if (env) {
+    const double step = atof(env);
+    if (step > 0)
+      for (double d = -10; d <= 10 + 1e-9; d += step) a.push_back(d);
+    return a;
+  }
+  std::vector<double> half;
+  for (int i = 1; i <= 10; i++) half.push_back(0.1 * i);
+  for (double d = 1.3; d <= 3 + 1e-9; d += 0.3) half.push_back(d);
+  for (double d = 3.5; d <= 10 + 1e-9; d += 0.5) half.push_back(d);
+  a.push_back(0);
+  for (double d : half) {
+    a.push_back(d);
+    a.push_back(-d);
+  }
+  return a;
+}
 
 bool Chosen(const std::string& name, const std::string& words) {
   for (size_t at = 0; at <= words.size();) {
@@ -168,52 +225,68 @@ bool Chosen(const std::string& name, const std::string& words) {
 }
 
 void RotatedSeries() {
-  const char* env = getenv("DOCSEG_SKEW_STEP");
-  const double step = env ? atof(env) : 0.25;
-  if (step <= 0) return;
-  printf("Rotated series, step %.2f deg; text pages within +-7 deg; beyond, rise 0 with result 0 expected\n", step);
-  Figures allOurs, allLept, allOcr;
+  const std::vector<double> angles = Angles();
+  if (angles.empty()) return;
+  printf("Rotated series: %zu turns from -10 to 10 deg; goals on text pages within +-7 deg; level pages read as "
+         "level (|rise| <= 2 of 2000, 0.06 deg) counted apart\n",
+         angles.size());
+  Figures allOurs, allLept, allOcr, allSteepOurs, allSteepLept;
+  int allLevel = 0, allLevelOurs = 0, allLevelLept = 0;
   const char* only = getenv("DOCSEG_SKEW_ONLY");
   for (const SeriesPage& page : Series()) {
     if (only && !Chosen(page.name, only)) continue;
-    Figures ours, lept, ocr;
-    int steepZero = 0, steep = 0, level = 0, levelOk = 0;
-    for (double deg = -8; deg <= 8 + 1e-9; deg += step) {
+    Figures ours, lept, ocr, steepOurs, steepLept;
+    int level = 0, levelOurs = 0, levelLept = 0;
+    for (double deg : angles) {
       std::vector<uint8_t> pbm = Turned(page, deg);
       CorpusPage p;
       if (!ParseP4Page(pbm, &p)) continue;
       int r = 0, rise = 0;
       const Measure m = DocsegSkew(p, &r, &rise);
+      const Measure l = LeptSkew(pbm);
       if (fabs(deg) <= 7 + 1e-9) {
         ours.Add(m, deg);
-        lept.Add(LeptSkew(pbm), deg);
+        lept.Add(l, deg);
         ocr.Add(OcrcoreSkew(p, deg), deg);
-      } else if (fabs(deg) >= 7.25 - 1e-9) {
-        steep++;
-        steepZero += r == 0 && rise == 0;
+      } else {
+        steepOurs.Add(m, deg);
+        steepLept.Add(l, deg);
       }
       if (fabs(deg) < 1e-9) {
         level++;
-        levelOk += r == 0 && abs(rise) <= 2;
+        levelOurs += r == 0 && abs(rise) <= 2;
+        levelLept += l.found && fabs(l.deg) <= 0.06;
       }
       if (getenv("DOCSEG_SKEW_EACH"))
-        printf("  %s %+.2f: result %d rise %d -> %+.3f\n", page.name.c_str(), deg, r, rise, m.deg);
+        printf("  %s %+.2f: result %d rise %d -> %+.3f  pixFindSkew %+.3f\n", page.name.c_str(), deg, r, rise, m.deg,
+               l.deg);
     }
     ours.Print("skew", page.name.c_str());
     lept.Print("pixFindSkew", page.name.c_str());
     ocr.Print("ocrcore", page.name.c_str());
-    printf("%-22s beyond 7 deg: rise 0 with result 0 on %d of %d; level page |rise| <= 2: %d of %d\n",
-           page.name.c_str(), steepZero, steep, levelOk, level);
+    steepOurs.Print("skew >7", page.name.c_str());
+    steepLept.Print("pixFind >7", page.name.c_str());
+    printf("%-26s level page read as level: skew %d of %d, pixFindSkew %d of %d\n", page.name.c_str(), levelOurs,
+           level, levelLept, level);
     if (page.text) {
       allOurs.Add(ours);
       allLept.Add(lept);
       allOcr.Add(ocr);
+      allSteepOurs.Add(steepOurs);
+      allSteepLept.Add(steepLept);
+      allLevel += level;
+      allLevelOurs += levelOurs;
+      allLevelLept += levelLept;
     }
     fflush(stdout);
   }
   allOurs.Print("skew", "all text pages");
   allLept.Print("pixFindSkew", "all text pages");
   allOcr.Print("ocrcore", "all text pages");
+  allSteepOurs.Print("skew >7", "all text pages");
+  allSteepLept.Print("pixFind >7", "all text pages");
+  printf("%-26s level pages read as level: skew %d of %d, pixFindSkew %d of %d\n", "all text pages", allLevelOurs,
+         allLevel, allLevelLept, allLevel);
 }
 
 struct Corpus {

@@ -5,11 +5,15 @@
 // GetFormStructure, the whole entry point, on the ruled forms and on an A4 table without rules
 // (6 columns, 30 rows of DejaVu text) beside tesseract's layout analysis of the same pages, which
 // finds the table's blocks but no cells.
+// GetFormStructure on 9000 x 9000 pages of 2 x 2 specks beside seg on the same page: a lattice of
+// a million specks 9 pixels apart, and one of 1.8 million, 4 pixels apart in rows 8 apart, five
+// rows to a group (the pattern whose joins once cost the square of the pieces).
 #include <benchmark/benchmark.h>
 #include <leptonica/allheaders.h>
 
 #include <string>
 
+#include "docseg.h"
 #include "formex_util.h"
 #include "leptonica_rules.h"
 #include "tesseract_layout.h"
@@ -123,6 +127,51 @@ void BM_LeptonicaOpenBrickRules(benchmark::State& state) {
   pixDestroy(&pix);
 }
 BENCHMARK(BM_LeptonicaOpenBrickRules)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// 9000 x 9000 pages of 2 x 2 specks: dx apart across, dy apart down, a gap of 16 rows after every
+// group of rows (none when group is 0).
+FormPage SpeckPage(int dx, int dy, int group) {
+  FormPage p;
+  p.width = p.height = 9000;
+  p.bits.assign((size_t)p.bpr() * p.height, 0);
+  for (int y = 4, k = 0; y + 1 < p.height; y += dy, ++k) {
+    if (group && k % group == group - 1) y += 16;
+    if (y + 1 >= p.height) break;
+    for (int x = 4; x + 1 < p.width; x += dx) p.fill(x, y, x + 1, y + 1);
+  }
+  return p;
+}
+
+const std::vector<FormPage>& SpeckPages() {
+  static std::vector<FormPage> pages = {SpeckPage(9, 9, 0), SpeckPage(4, 8, 5)};
+  return pages;
+}
+
+void BM_GetFormStructureSpecks(benchmark::State& state) {
+  const FormPage& page = SpeckPages()[state.range(0)];
+  for (auto _ : state) {
+    state.PauseTiming();
+    FormPage p = page;
+    state.ResumeTiming();
+    SForm* f = nullptr;
+    if (GetFormStructure(p.bits.data(), p.width, p.height, 0, &f)) FreeFormStructure(&f);
+  }
+}
+BENCHMARK(BM_GetFormStructureSpecks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_SegSpecks(benchmark::State& state) {
+  FormPage p = SpeckPages()[state.range(0)];
+  int areas = 0;
+  for (auto _ : state) {
+    int io = 0;
+    CArea* list = seg(p.bits.data(), p.width, p.height, 300, 0, io);
+    areas = 0;
+    for (CArea* a = list; a; a = a->next) ++areas;
+    DelLink(list);
+  }
+  state.counters["areas"] = areas;
+}
+BENCHMARK(BM_SegSpecks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Table-line search of the unruled-form path: band scan, filing into table lines, erasing.
 #include "Findline.h"
 
+#include <limits.h>
 #include <string.h>
 
 #include "alloc.h"
@@ -31,15 +32,15 @@ list_line* NewPiece(int x0, int y0, int x1, int y1) {
   return l;
 }
 
-typedef int (*ConnectFn)(void*, slist*, list_line*);
+typedef int (*ConnectFn)(void*, slist*, list_line*, JoinHint*);
 
-void Offer(FormexWork* w, slist* list, ConnectFn connect, int x0, int y0, int x1, int y1) {
+void Offer(FormexWork* w, slist* list, JoinHint* hint, ConnectFn connect, int x0, int y0, int x1, int y1) {
   list_line* l = NewPiece(x0, y0, x1, y1);
   if (!l) {
     out_of_memory(w);
     return;
   }
-  if (!connect(w, list, l)) free_list_line(l);
+  if (!connect(w, list, l, hint)) free_list_line(l);
 }
 
 // The last row of the previous band (window rows 7 .. 0) with ink in column c, y - 9 for none.
@@ -237,6 +238,8 @@ int SearchTabLine(void* ctx, unsigned char* bits, int width, int height, int lef
   if (ok)
     ok = (hSolid = slist_init()) && (hThin = slist_init()) && (vSolid = slist_init()) &&
          (vThin = slist_init());
+  // One hint per candidate list: hThin, hSolid, vSolid, vThin.
+  JoinHint hints[4] = {{nullptr, INT_MIN}, {nullptr, INT_MIN}, {nullptr, INT_MIN}, {nullptr, INT_MIN}};
   auto release = [&] {
     for (int k = 0; k < 8; ++k) docseg_free(R[k]);
     docseg_free(K);
@@ -321,21 +324,21 @@ int SearchTabLine(void* ctx, unsigned char* bits, int width, int height, int lef
           GetAccurateX(win[8 + k], s, e, left, l);
           l->first->x0 = l->x0;
           l->first->x1 = l->x1;
-          if (!ConnectHorizontalLine(w, list, l)) free_list_line(l);
+          if (!ConnectHorizontalLine(w, list, l, &hints[pass])) free_list_line(l);
         }
       }
     }
     for (int c = 0; c < cols; ++c) {
       if (K[c >> 2] & kPair[c & 3]) continue;
       if (y - P[c] >= 41)
-        Offer(w, vSolid, ConnectVerticalLine, xa + 2 * c, P[c] + 8, xa + 2 * c,
+        Offer(w, vSolid, &hints[2], ConnectVerticalLine, xa + 2 * c, P[c] + 8, xa + 2 * c,
               LastInkAbove(win, y, c));
       P[c] = y;
     }
     for (int c = 0; c < cols; ++c) {
       if (!(N[c >> 2] & kPair[c & 3])) {
         if (y - Q[c] >= 31)
-          Offer(w, vThin, ConnectVerticalLine, xa + 2 * c, Q[c] + 8, xa + 2 * c,
+          Offer(w, vThin, &hints[3], ConnectVerticalLine, xa + 2 * c, Q[c] + 8, xa + 2 * c,
                 LastInkAbove(win, y, c));
         Q[c] = y;
         continue;

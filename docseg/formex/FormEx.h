@@ -44,6 +44,9 @@ struct FormexWork {
   // Set by every stage that loses work to exhausted memory (a piece not joined, a line not filed);
   // the ruled path then answers 0 instead of a form built from part of the page.
   int outOfMemory;
+  // Lines looked at by the walks that join pieces into candidate lines: the cost of the joining,
+  // which the hints keep in proportion to the pieces.
+  long long joinSteps;
 };
 
 // Resets the context (identity rotation, no lists, no counts) and allocates the zeroed work rows;

@@ -2,6 +2,7 @@
 // image view; horizontal tests work on whole bytes, vertical ones on 2-pixel columns.
 #include "Line.h"
 
+#include <limits.h>
 #include <math.h>
 #include <string.h>
 
@@ -37,7 +38,7 @@ void LoadRow(CImage* img, unsigned char* dst, int y, int x0, int x1, int y1, int
 }
 
 // Makes a one-piece line and joins it; false when memory runs out (the piece is not kept).
-bool AddPiece(FormexWork* w, slist* list, int x0, int y0, int x1, int y1, bool vertical) {
+bool AddPiece(FormexWork* w, slist* list, JoinHint* hint, int x0, int y0, int x1, int y1, bool vertical) {
   list_line* l = init_list_line();
   if (!l) {
     out_of_memory(w);
@@ -49,7 +50,7 @@ bool AddPiece(FormexWork* w, slist* list, int x0, int y0, int x1, int y1, bool v
     w->outOfMemory = 1;
     return false;
   }
-  int linked = vertical ? ConnectVerticalLine(w, list, l) : ConnectHorizontalLine(w, list, l);
+  int linked = vertical ? ConnectVerticalLine(w, list, l, hint) : ConnectHorizontalLine(w, list, l, hint);
   if (!linked) free_list_line(l);
   return !w->outOfMemory;
 }
@@ -75,7 +76,7 @@ int RunRight(const unsigned char* row, int e, int xa) {
 }
 
 // Horizontal pieces of one band row: runs of at least 6 bytes of 0xff in bytes 0 .. nb - 2.
-bool HorizontalPieces(FormexWork* w, slist* list, const unsigned char* marks,
+bool HorizontalPieces(FormexWork* w, slist* list, JoinHint* hint, const unsigned char* marks,
                       const unsigned char* image, int y, int nb, int xa) {
   int s = -1;
   for (int i = 0; i <= nb - 1; ++i) {
@@ -85,7 +86,7 @@ bool HorizontalPieces(FormexWork* w, slist* list, const unsigned char* marks,
       continue;
     }
     if (s >= 0 && i - 1 - s >= 5 &&
-        !AddPiece(w, list, RunLeft(image, s, xa), y, RunRight(image, i - 1, xa), y, false))
+        !AddPiece(w, list, hint, RunLeft(image, s, xa), y, RunRight(image, i - 1, xa), y, false))
       return false;
     s = -1;
   }
@@ -136,6 +137,7 @@ int ScanRulingStrokes(void* ctx, CImage* img, int x0, int y0, int x1, int y1) {
   slist** lists[4] = {&w->hSolid, &w->hThin, &w->vSolid, &w->vThin};
   for (slist** l : lists)
     if (!*l && !(*l = slist_init())) return out_of_memory(w), 0;
+  JoinHint hints[4] = {{nullptr, INT_MIN}, {nullptr, INT_MIN}, {nullptr, INT_MIN}, {nullptr, INT_MIN}};
 
   unsigned char** rows = w->workRows;  // 0..7 previous band, 8..15 current, 16..23 next
   for (int r = 8; r < 16; ++r) memset(rows[r], 0, nb);
@@ -206,13 +208,13 @@ int ScanRulingStrokes(void* ctx, CImage* img, int x0, int y0, int x1, int y1) {
     }
     // Horizontal pieces: thin strokes first, then solid ones.
     for (int k = 0; k < 8; ++k)
-      if (!HorizontalPieces(w, w->hThin, T[k], rows[8 + k], y + k, nb, xa)) return 0;
+      if (!HorizontalPieces(w, w->hThin, &hints[1], T[k], rows[8 + k], y + k, nb, xa)) return 0;
     for (int k = 0; k < 8; ++k)
-      if (!HorizontalPieces(w, w->hSolid, R[k], rows[8 + k], y + k, nb, xa)) return 0;
+      if (!HorizontalPieces(w, w->hSolid, &hints[0], R[k], rows[8 + k], y + k, nb, xa)) return 0;
     // Vertical pieces: a run is reported in the first band where its column is no longer marked.
     for (int c = 0; c < cols; ++c) {
       if (K[c >> 2] & kPair[c & 3]) continue;
-      if (y - P[c] >= 41 && !AddPiece(w, w->vSolid, xa + 2 * c, P[c] + 8, xa + 2 * c, y - 1, true))
+      if (y - P[c] >= 41 && !AddPiece(w, w->vSolid, &hints[2], xa + 2 * c, P[c] + 8, xa + 2 * c, y - 1, true))
         return 0;
       P[c] = y;
     }
@@ -226,7 +228,7 @@ int ScanRulingStrokes(void* ctx, CImage* img, int x0, int y0, int x1, int y1) {
               end = y - t;
               break;
             }
-          if (!AddPiece(w, w->vThin, xa + 2 * c, Q[c] + 8, xa + 2 * c, end, true)) return 0;
+          if (!AddPiece(w, w->vThin, &hints[3], xa + 2 * c, Q[c] + 8, xa + 2 * c, end, true)) return 0;
         }
         Q[c] = y;
         continue;
@@ -262,21 +264,47 @@ int ScanRulingStrokes(void* ctx, CImage* img, int x0, int y0, int x1, int y1) {
   return 1;
 }
 
-int GetmySkew(void* ctx, int x0, int y0, int x1, int y1, CImage* img, int& dx, int& dy) {
-  FormexWork* w = (FormexWork*)ctx;
-  w->cosv = 65536;
-  w->sinv = 0;
+namespace {
+
+// The rise of a line fitted over the middles of its pieces (each weighted by its length) rather
+// than read from its two ends: on a turned rule a few pixels thick the end pieces lie a row or two
+// off the rule's middle line, always the same way (a rule of 2000 pixels turned 3 degrees read
+// 2.91). Only the pieces clear of both ends have their middles on that line (a row's stretch cut
+// by an end is not), so the fit needs three of them; a nearly level rule, whose rows run from
+// end to end, keeps the rise of its ends. The run stays the line's.
+void FitRise(const list_line* l, int end[4]) {
+  double sw = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+  int pieces = 0;
+  const line_node* n = l->first;
+  if (!n) return;
+  do {
+    if (n->x0 > l->x0 + 8 && n->x1 < l->x1 - 8) {
+      const double wgt = n->x1 - n->x0 + 1, x = 0.5 * (n->x0 + n->x1), y = n->y0;
+      sw += wgt, sx += wgt * x, sy += wgt * y, sxx += wgt * x * x, sxy += wgt * x * y;
+      ++pieces;
+    }
+    n = n->next;
+  } while (n && n != l->first);
+  const double den = sw * sxx - sx * sx;
+  if (pieces < 3 || den <= 0) return;
+  const double b = (sw * sxy - sx * sy) / den, a = (sy - b * sx) / sw;
+  end[1] = (int)lround(a + b * end[0]);
+  end[3] = end[1] + (int)lround(b * (end[2] - end[0]));
+}
+
+// The solid stretches of rows y0 .. y1 (runs of at least 4 pairs of full bytes) joined into a new
+// hSolid under the context's rotation, and the longest line's end points (the first of equal
+// ones); false when there is none or memory ran out.
+bool LongestSolidLine(FormexWork* w, CImage* img, int x0, int y0, int x1, int y1, unsigned char* buf,
+                      int end[4]) {
   drop_line_list(&w->hSolid);
-  if (x1 - x0 < 20) return 0;
-  int memBefore = w->outOfMemory;
-  w->outOfMemory = 0;
   w->hSolid = slist_init();
-  unsigned char* buf = (unsigned char*)docseg_calloc(1, w->stride > 0 ? w->stride : 1);
   const int nb = x1 / 8 - x0 / 8;
   const int xa = x0 - x0 % 8;
-  if (!w->hSolid || !buf || nb + 1 > w->stride) {
-    if (!w->hSolid || !buf) out_of_memory(w);
-  } else {
+  if (!w->hSolid) {
+    out_of_memory(w);
+  } else if (nb + 1 <= w->stride) {
+    JoinHint hint = {nullptr, INT_MIN};
     for (int y = y0; y <= y1 && !w->outOfMemory; ++y) {
       img->GetImgBlock(x0, y, x1, y, (char*)buf, nullptr, 0);
       int first = -10, last = -10;
@@ -287,35 +315,78 @@ int GetmySkew(void* ctx, int x0, int y0, int x1, int y1, CImage* img, int& dx, i
           continue;
         }
         if (last - first >= 5)
-          AddPiece(w, w->hSolid, xa + 8 * first + 4, y, xa + 8 * last + 4, y, false);
+          AddPiece(w, w->hSolid, &hint, xa + 8 * first + 4, y, xa + 8 * last + 4, y, false);
         first = last = k;
       }
       if (last - first >= 5 && !w->outOfMemory)
-        AddPiece(w, w->hSolid, xa + 8 * first + 4, y, xa + 8 * last + 4, y, false);
+        AddPiece(w, w->hSolid, &hint, xa + 8 * first + 4, y, xa + 8 * last + 4, y, false);
     }
   }
-  // The longest line, the first of equal ones.
-  int best = 0, bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+  int best = 0;
   while (w->hSolid && w->hSolid->head) {
     list_line* l = (list_line*)get_from_head(w->hSolid);
     if (l->x1 - l->x0 > best) {
       best = l->x1 - l->x0;
-      bx0 = l->x0, by0 = l->y0, bx1 = l->x1, by1 = l->y1;
+      end[0] = l->x0, end[1] = l->y0, end[2] = l->x1, end[3] = l->y1;
+      FitRise(l, end);
     }
     free_list_line(l);
   }
   drop_line_list(&w->hSolid);
-  docseg_free(buf);
-  bool failed = w->outOfMemory;
-  w->outOfMemory = memBefore || failed;
-  if (failed || best == 0 || by0 == by1) return 0;
-  dx = bx1 - bx0;
-  dy = by1 - by0;
+  return best > 0 && !w->outOfMemory;
+}
+
+// The rotation that levels a line of run dx and rise dy, about the image's centre.
+void SetRotation(FormexWork* w, CImage* img, int dx, int dy) {
   double len = sqrt((double)dx * dx + (double)dy * dy);
   w->cosv = (int64_t)(65536.0 * dx / len);
   w->sinv = (int64_t)(-65536.0 * dy / len);
   w->cx = img->width / 2;
   w->cy = img->height / 2;
+}
+
+}  // namespace
+
+int GetmySkew(void* ctx, int x0, int y0, int x1, int y1, CImage* img, int& dx, int& dy) {
+  FormexWork* w = (FormexWork*)ctx;
+  w->cosv = 65536;
+  w->sinv = 0;
+  drop_line_list(&w->hSolid);
+  if (x1 - x0 < 20) return 0;
+  int memBefore = w->outOfMemory;
+  w->outOfMemory = 0;
+  const int cx = w->cx, cy = w->cy;
+  unsigned char* buf = (unsigned char*)docseg_calloc(1, w->stride > 0 ? w->stride : 1);
+  int end[4] = {0, 0, 0, 0};
+  bool found = false;
+  if (!buf) {
+    out_of_memory(w);
+  } else if (LongestSolidLine(w, img, x0, y0, x1, y1, buf, end) && end[1] != end[3]) {
+    found = true;
+    // Level, the joining compares a piece with the height of a line's centre, so a turned rule
+    // breaks into stretches of a few rows each and its slope is read over a fraction of it from
+    // two ends a row thick. Joined again under the rotation that levels the longest stretch, the
+    // rule joins over a longer stretch, whose rotation joins more of it: three rounds join a
+    // rule of a page's width turned by 3 degrees.
+    for (int round = 0; round < 3; ++round) {
+      SetRotation(w, img, end[2] - end[0], end[3] - end[1]);
+      int longer[4];
+      if (!LongestSolidLine(w, img, x0, y0, x1, y1, buf, longer) || longer[2] - longer[0] <= end[2] - end[0] ||
+          longer[1] == longer[3])
+        break;
+      memcpy(end, longer, sizeof end);
+    }
+  }
+  docseg_free(buf);
+  bool failed = w->outOfMemory;
+  w->outOfMemory = memBefore || failed;
+  w->cosv = 65536;
+  w->sinv = 0;
+  w->cx = cx, w->cy = cy;
+  if (failed || !found) return 0;
+  dx = end[2] - end[0];
+  dy = end[3] - end[1];
+  SetRotation(w, img, dx, dy);
   return 1;
 }
 

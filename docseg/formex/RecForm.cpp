@@ -252,7 +252,9 @@ int MergeRows(SForm* form) {
     if (merge) {
       SFormCell* into = cells[o - 1];
       for (int k = 0; k < n && k < counts[o - 1]; ++k) {
-        into[k].bottom = row[k].bottom;
+        // Rules thicker than the row below them can leave its bottom above the top of the cell
+        // it continues; the cell keeps at least its own height.
+        into[k].bottom = row[k].bottom > into[k].top ? row[k].bottom : into[k].top;
         into[k].ruledBottom = row[k].ruledBottom;
         into[k].attrBottom = row[k].attrBottom;
       }

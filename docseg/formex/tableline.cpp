@@ -165,75 +165,125 @@ int RotateY(void* ctx, int x, int y) {
 int RecorrectX(void* ctx, list_line* l) { return Position(ctx, l); }
 int RecorrectY(void* ctx, list_line* l) { return Height(ctx, l); }
 
-int ConnectHorizontalLine(void* ctx, slist* lines, list_line* p) {
+namespace {
+
+// A line that every join walk from a piece at s or beyond passes by: straight enough (spread under
+// 8) and lying more than its spread plus 2 before the piece.
+inline bool PassedBy(int at, int dev, int s) { return dev < 8 && at - s < -(dev + 2); }
+
+inline slink* After(slist* lines, slink* n) { return n == lines->tail ? nullptr : n->next; }
+
+// Links p behind node after (at the head when null) and returns its node; null when memory runs
+// out.
+slink* LinkBehind(void* ctx, slist* lines, list_line* p, slink* after) {
+  slink* n = insert_after_link(lines, p, after);
+  if (!n) out_of_memory(W(ctx));
+  return n;
+}
+
+// The hint for a piece at s: kept when it was made for s or before, else emptied.
+void Refresh(JoinHint* hint, int s) {
+  if (s < hint->s) *hint = JoinHint{nullptr, s};
+}
+
+// Merges piece p into line l (the outer ends win, ties keep the line's), grows the spread to the
+// largest distance across the line of the four old ends from the new end on their side, and moves
+// p's pieces to l.
+void MergeInto(list_line* l, list_line* p, bool vertical) {
+  auto along = [vertical](int x, int y) { return vertical ? y : x; };
+  auto across = [vertical](int x, int y) { return vertical ? x : y; };
+  int ax = l->x0, ay = l->y0, bx = l->x1, by = l->y1;
+  if (along(p->x0, p->y0) < along(l->x0, l->y0)) ax = p->x0, ay = p->y0;
+  if (along(l->x1, l->y1) < along(p->x1, p->y1)) bx = p->x1, by = p->y1;
+  int m = (along(ax, ay) + along(bx, by)) / 2;
+  const int ends[4][2] = {{l->x0, l->y0}, {l->x1, l->y1}, {p->x0, p->y0}, {p->x1, p->y1}};
+  int dev = l->dev;
+  for (const auto& e : ends)
+    dev = Max(dev, abs(across(e[0], e[1]) - (along(e[0], e[1]) < m ? across(ax, ay) : across(bx, by))));
+  l->x0 = ax, l->y0 = ay, l->x1 = bx, l->y1 = by, l->dev = dev;
+  move_single_line(p, l);
+}
+
+}  // namespace
+
+int ConnectHorizontalLine(void* ctx, slist* lines, list_line* p, JoinHint* hint) {
   int s = Height(ctx, p);
-  for (slink* n = lines->tail; n; n = (n == lines->head) ? nullptr : n->prev) {
+  // The walk goes back from the last line; the lines the hint covers would all be passed by, so
+  // it ends where they end. Pieces come down the page, so the hint grows over the lines that are
+  // now passed by.
+  slink* covered = nullptr;
+  if (hint) {
+    Refresh(hint, s);
+    for (slink* n = hint->last ? After(lines, hint->last) : lines->head; n; n = After(lines, n)) {
+      ++W(ctx)->joinSteps;
+      if (!PassedBy(Height(ctx, Item(n)), Item(n)->dev, s)) break;
+      hint->last = n;
+    }
+    hint->s = s;
+    covered = hint->last;
+  }
+  for (slink* n = lines->tail; n && n != covered; n = (n == lines->head) ? nullptr : n->prev) {
+    ++W(ctx)->joinSteps;
     list_line* l = Item(n);
     int d = Height(ctx, l) - s;
-    if (l->dev >= 8 || d > l->dev + 2) {
-      if (insert_after(lines, p, l)) return 1;
-      out_of_memory(W(ctx));
-      return 0;
-    }
+    if (l->dev >= 8 || d > l->dev + 2) return LinkBehind(ctx, lines, p, n) ? 1 : 0;
     if (d < -(l->dev + 2)) continue;
     if (l->x1 < p->x0 || p->x1 < l->x0) continue;
-    // Merge: the outer ends win (ties keep the line's), the spread grows to the largest height
-    // difference of the four old ends against the new end on their side.
-    int lx = l->x0, ly = l->y0, rx = l->x1, ry = l->y1;
-    if (p->x0 < l->x0) lx = p->x0, ly = p->y0;
-    if (l->x1 < p->x1) rx = p->x1, ry = p->y1;
-    int m = (lx + rx) / 2;
-    const int ends[4][2] = {{l->x0, l->y0}, {l->x1, l->y1}, {p->x0, p->y0}, {p->x1, p->y1}};
-    int dev = l->dev;
-    for (const auto& e : ends) dev = Max(dev, abs(e[1] - (e[0] < m ? ly : ry)));
-    l->x0 = lx, l->y0 = ly, l->x1 = rx, l->y1 = ry, l->dev = dev;
-    move_single_line(p, l);
+    MergeInto(l, p, false);
     return 0;
   }
-  if (add_at_tail(lines, p)) return 1;
-  out_of_memory(W(ctx));
-  return 0;
+  return LinkBehind(ctx, lines, p, lines->tail) ? 1 : 0;
 }
 
 namespace {
 // Places a vertical piece by a backward walk from node start (null: at the head): after the
-// first line whose both x lie at or left of the piece's x0.
-int PlaceVertical(void* ctx, slist* lines, slink* start, list_line* p) {
+// first line whose both x lie at or left of the piece's x0. A piece placed among the lines the
+// hint covers ends them just before itself.
+int PlaceVertical(void* ctx, slist* lines, slink* start, list_line* p, JoinHint* hint) {
+  slink* after = nullptr;
+  bool amongCovered = false;
   for (slink* n = start; n; n = (n == lines->head) ? nullptr : n->prev) {
+    ++W(ctx)->joinSteps;
+    if (hint && n == hint->last) amongCovered = true;
     list_line* q = Item(n);
     if (p->x0 >= q->x0 && p->x0 >= q->x1) {
-      if (insert_after(lines, p, q)) return 1;
-      out_of_memory(W(ctx));
-      return 0;
+      after = n;
+      break;
     }
   }
-  if (add_at_head(lines, p)) return 1;
-  out_of_memory(W(ctx));
-  return 0;
+  if (!LinkBehind(ctx, lines, p, after)) return 0;
+  if (hint && (amongCovered || !after)) hint->last = after;
+  return 1;
 }
 }  // namespace
 
-int ConnectVerticalLine(void* ctx, slist* lines, list_line* p) {
+int ConnectVerticalLine(void* ctx, slist* lines, list_line* p, JoinHint* hint) {
   int s = Position(ctx, p);
-  for (slink* n = lines->head; n; n = (n == lines->tail) ? nullptr : n->next) {
+  // The walk from the first line on starts behind the lines the hint covers; the lines it passes
+  // by before it meets one it does not join the hint (pieces of a band come from left to right).
+  slink* first = lines->head;
+  bool growing = hint != nullptr;
+  if (hint) {
+    Refresh(hint, s);
+    hint->s = s;
+    if (hint->last) first = After(lines, hint->last);
+  }
+  for (slink* n = first; n; n = After(lines, n)) {
+    ++W(ctx)->joinSteps;
     list_line* l = Item(n);
     int d = Position(ctx, l) - s;
+    if (growing && PassedBy(Position(ctx, l), l->dev, s))
+      hint->last = n;
+    else
+      growing = false;
     if (l->dev >= 8 || d > l->dev + 2)
-      return PlaceVertical(ctx, lines, n == lines->head ? nullptr : n->prev, p);
+      return PlaceVertical(ctx, lines, n == lines->head ? nullptr : n->prev, p, hint);
     if (d < -(l->dev + 2)) continue;
     if (!(l->y1 + 1 >= p->y0 && l->y0 + 2 < p->y1)) continue;
-    int tx = l->x0, ty = l->y0, bx = l->x1, by = l->y1;
-    if (p->y0 < l->y0) tx = p->x0, ty = p->y0;
-    if (l->y1 < p->y1) bx = p->x1, by = p->y1;
-    int m = (ty + by) / 2;
-    const int ends[4][2] = {{l->x0, l->y0}, {l->x1, l->y1}, {p->x0, p->y0}, {p->x1, p->y1}};
-    int dev = l->dev;
-    for (const auto& e : ends) dev = Max(dev, abs(e[0] - (e[1] < m ? tx : bx)));
-    l->x0 = tx, l->y0 = ty, l->x1 = bx, l->y1 = by, l->dev = dev;
-    move_single_line(p, l);
+    MergeInto(l, p, true);
     return 0;
   }
-  return PlaceVertical(ctx, lines, lines->tail, p);
+  return PlaceVertical(ctx, lines, lines->tail, p, hint);
 }
 
 void CreateHorTableLine(void* ctx, slist** hLines, list_line* line) {

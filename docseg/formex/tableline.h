@@ -15,11 +15,21 @@ int RotateY(void* ctx, int x, int y);
 int RecorrectX(void* ctx, list_line* l);
 int RecorrectY(void* ctx, list_line* l);
 
+// Where a join walk over one candidate list may skip ahead: every line from the list's head to
+// last (none when null) lies so far before any piece at s or beyond that the walk would pass it
+// by. A scan keeps one per list, starting as {nullptr, INT_MIN}, while only the joins below change
+// that list; without it a walk goes over every line before the piece, which costs the square of
+// the pieces on a page of specks.
+struct JoinHint {
+  slink* last;
+  int s;
+};
+
 // Join a scanned piece to a candidate list: 1 when the piece itself was linked in (the list owns
 // it), 0 when it was merged into a line of the list or could not be linked; the caller then frees
-// the piece.
-int ConnectHorizontalLine(void* ctx, slist* lines, list_line* piece);
-int ConnectVerticalLine(void* ctx, slist* lines, list_line* piece);
+// the piece. The result is the same with a hint or without.
+int ConnectHorizontalLine(void* ctx, slist* lines, list_line* piece, JoinHint* hint = nullptr);
+int ConnectVerticalLine(void* ctx, slist* lines, list_line* piece, JoinHint* hint = nullptr);
 
 // File a long line into the table lines; the line is always consumed (kept, merged or freed).
 void CreateHorTableLine(void* ctx, slist** hLines, list_line* line);

@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 4: c.width = 1 + data[1] % 12; break;
     default: break;
   }
-  static const int kDpi[] = {0, -1, -300, 1, 2, 9600};
-  c.dpi = (data[5] & 0x80) ? kDpi[data[5] % 6] : 50 + (data[5] & 0x7f) * 6;
+  static const int kDpi[] = {0, -1, -300, 1, 2, 9600, 18, 49, 2401, 715827883, 2147483647, 2400};
+  c.dpi = (data[5] & 0x80) ? kDpi[data[5] % 12] : 50 + (data[5] & 0x7f) * 6;
   c.mode = data[6] % 6;
   c.entry = data[7] % 4;
   // Rectangles inside, across an edge, outside and inverted.
@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(n->type >= 0 && n->type <= 4);
     Check(n->type != 0 || c.mode == 4);
   }
-  if (c.dpi <= 0) Check(!list);
+  // Resolutions outside 50 .. 2400 are refused before anything else.
+  if (c.dpi < 50 || c.dpi > 2400) Check(!list);
   if (size % 10 == 0) {
     docseg_alloc_fail_at(1 + (long)(data[size - 1] * 13 + data[size - 2]));
     CArea* failed = Run(c, page);

@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (flags & 0x80) w = 15990 + data[0] % 20;
   if (flags & 0x40) h = 9990 + data[2] % 20;
   if (flags & 0x20) w = -w;
-  const int dpi = (flags & 0x10) ? (int)(data[5] % 8) - 1 : 50 + data[5] * 3;
+  static const int kOddDpi[] = {-1, 0, 1, 3, 18, 49, 2401, 715827883};
+  const int dpi = (flags & 0x10) ? kOddDpi[data[5] % 8] : 50 + data[5] * 3;
   const bool nullRun = flags & 0x08, nullRise = flags & 0x04, nullThird = (flags & 0x03) == 3;
   const uint8_t* ink = data + 6;
   const size_t inkSize = size - 6;
@@ -42,6 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int r = skew(page.data(), nullptr, w, h, dpi, nullRun ? nullptr : &run, nullRise ? nullptr : &rise,
                nullThird ? nullptr : &third);
   Check(r == 0 || r == 1 || r == 0x0FFFFFFE || r == 0x0FFFFFFF);
+  // A resolution the steps cannot measure is a bad argument.
+  if (dpi < 50 || dpi > 2400) Check(r == 0x0FFFFFFE);
   if (!nullRun && r != 0) Check(run == 2000);
   if (!nullRise) Check(r != 0 ? rise == 0 : rise >= -250 && rise <= 250);
   if (r != 0x0FFFFFFE) Check(third == 0);

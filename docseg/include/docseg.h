@@ -79,7 +79,8 @@ DOCSEG_API int GetFormStructure(unsigned char* bits, int w, int h, int x, SForm*
 DOCSEG_API int FreeFormStructure(SForm** form);
 /* How far a 1-bit page (1 = ink, most significant bit leftmost, rows of (width + 7) / 8 bytes) is
  * turned: rise / run is the slope of its horizontal lines, positive when the content descends to
- * the right. 0 found; 1 not found; 0x0FFFFFFE a bad argument (null pointer, a side or dpi <= 0),
+ * the right. 0 found; 1 not found; 0x0FFFFFFE a bad argument (null pointer, a side <= 0, a dpi
+ * outside 50 .. 2400),
  * a page wider than 16000 or higher than 10000, or no ink; 0x0FFFFFFF out of memory. On any
  * non-zero result *run is 2000 and *rise 0 (through the pointers that are valid). *third is set to
  * 0; reserved is not read. */
@@ -101,7 +102,7 @@ DOCSEG_API int skew(unsigned char* bits, void* reserved, int width, int height, 
  * leftmost, 1 = ink. (The suite's own 1-bit image type stores 1 = white: such a caller inverts
  * the bits first.) The bits past the last column of a row are ignored, and the buffer is only
  * read.
- * dpi: the page's resolution, above 0. mode: 0 plain; 1 book pages (side shadows removed, wide
+ * dpi: the page's resolution, 50 to 2400. mode: 0 plain; 1 book pages (side shadows removed, wide
  * rules kept as pictures, rules near the bottom and pictures near the edges dropped); 2 no
  * vertical text (everything read as horizontal lines, pictures near the edges dropped); 4 the
  * page frame only, as one area of type 0; any other value runs as 0.
@@ -109,8 +110,8 @@ DOCSEG_API int skew(unsigned char* bits, void* reserved, int width, int height, 
  *
  * The result is the first area in reading order (horizontal text, its pictures and tables, then
  * the vertical text, its pictures and tables), every area inside the working rectangle. It is
- * null on failure and when nothing was found: a null bits, a zero width or height or a dpi of 0 or
- * less; a page wider than 16000 or higher than 10000; a segRect rectangle with nothing inside the
+ * null on failure and when nothing was found: a null bits, a zero width or height or a dpi
+ * outside 50 .. 2400; a page wider than 16000 or higher than 10000; a segRect rectangle with nothing inside the
  * page; or out of memory. A page under 200 rows is not segmented: it gives one area of type 2
  * covering the whole page, whatever the rectangle. The list is the caller's until it hands it to
  * DelLink. Calls on different pages may run at the same time. */

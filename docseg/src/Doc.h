@@ -16,6 +16,14 @@ enum {
   DOCSEG_FAILED = 0x0FFFFFFF,     // a working step failed (allocation or growth)
 };
 
+// The resolutions (dots per inch) the steps can measure: their size thresholds are fractions of
+// the resolution, so that below 50 dpi they fall to a pixel or none and every component is a
+// character (the line searches then cost the square of the components), and above 2,400 dpi
+// their products leave 32 bits. The entry points refuse the others as a bad argument.
+constexpr long kMinDpi = 50;
+constexpr long kMaxDpi = 2400;
+inline bool MeasurableDpi(long dpi) { return dpi >= kMinDpi && dpi <= kMaxDpi; }
+
 // A packed 1-bit map: rows of nLineBytes bytes, most significant bit first, 1 = ink. The working
 // rectangle is kept in the order left, right, top, bottom. Copies share pBits; whoever allocated
 // it frees it (Doc frees its two maps).
@@ -135,6 +143,7 @@ class Doc {
   void GetCross(lineARRAY& h, lineARRAY& v, cross_TAB& t);
   int GetBlock(cross_TAB& t, blockARRAY& b);
   int search(block_str& block, cross_TAB& t, int direction, int row, int column, int depth);
+  int Trace(block_str& block, cross_TAB& t, int direction, int row, int column, int depth, int& triesLeft);
   int adjust(blockARRAY& b);
 
   // Character check of a rectangle of PageMap with the recogniser hMP30.

@@ -55,15 +55,6 @@ void Detach(slist* list, slink* n) {
   if (list->tail == n) list->tail = n->prev;
 }
 
-// A new node holding item behind after (at the head when after is null); 0 when out of memory.
-BOOL InsertItemAfter(slist* list, void* item, slink* after) {
-  slink* n = slink_init(item);
-  if (!n) return 0;
-  if (after) LinkAfter(list, n, after);
-  else LinkAtHead(list, n);
-  return 1;
-}
-
 inline list_line* Item(slink* n) { return (list_line*)n->item; }
 
 // ---- groups ----
@@ -548,7 +539,7 @@ int ConnectHorizontalLine(slist* list, list_line* R) {
     for (slink* s = list->tail;; s = s->prev) {
       list_line* E = Item(s);
       const int d = (E->y0 + E->y1) / 2 - m;
-      if (E->spread >= 8 || d > E->spread + 2) return InsertItemAfter(list, R, s) ? 1 : -1;
+      if (E->spread >= 8 || d > E->spread + 2) return insert_after_link(list, R, s) ? 1 : -1;
       if (!(d < -2 - E->spread || E->x1 < R->x0 || R->x1 < E->x0)) {
         MergeRun(E, R, false);
         return 0;
@@ -589,7 +580,7 @@ int ConnectVerticalLine(slist* list, list_line* R) {
       }
       if (s == list->head) break;
     }
-  return InsertItemAfter(list, R, after) ? 1 : -1;
+  return insert_after_link(list, R, after) ? 1 : -1;
 }
 
 // ---- groups and grid positions ----

@@ -456,10 +456,12 @@ void GetSlantXY(unsigned char* bits, tagSIZE size, tagRECT r, bool rows, int& x,
       pair[2 * mi] = -1;
       pair[2 * ma] = -1;
     }
-    const int med = (lo + hi) / 2;
-    y = 2 * abs(med);
-    if (rows) x = med > 0 ? -(r.right - r.left + 1) : r.right - r.left + 1;
-    else x = med >= 0 ? r.bottom - r.top + 1 : -(r.bottom - r.top + 1);
+    // y is twice the median offset: the sum of the two middle ones, which halving and doubling
+    // again would truncate toward 0 (by half a row, a third of a degree on a tile of 176).
+    const int twice = lo + hi;
+    y = abs(twice);
+    if (rows) x = twice > 0 ? -(r.right - r.left + 1) : r.right - r.left + 1;
+    else x = twice >= 0 ? r.bottom - r.top + 1 : -(r.bottom - r.top + 1);
   }
   docseg_free(pair);
   docseg_free(A);

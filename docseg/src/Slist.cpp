@@ -107,6 +107,15 @@ BOOL insert_after(slist* list, void* item, void* after) {
   return 1;
 }
 
+slink* insert_after_link(slist* list, void* item, slink* after) {
+  if (!after) return add_at_head(list, item) ? list->head : nullptr;
+  slink* n = slink_init(item);
+  if (!n) return nullptr;
+  LinkBetween(n, after, after->next);
+  if (list->tail == after) list->tail = n;
+  return n;
+}
+
 BOOL insert_before(slist* list, void* item, void* before) {
   slink* found = FindNode(list, before, true);
   if (!found || found == list->head) return add_at_head(list, item);

@@ -29,6 +29,9 @@ BOOL add_at_head(slist* list, void* item);
 BOOL add_at_tail(slist* list, void* item);
 // Behind the first node (from the head) holding after; at the tail when none holds it.
 BOOL insert_after(slist* list, void* item, void* after);
+// Behind the node after (at the head when after is null), without searching for it; the new node,
+// or null when memory runs out.
+slink* insert_after_link(slist* list, void* item, slink* after);
 // In front of the first node (from the tail) holding before; at the head when none holds it.
 BOOL insert_before(slist* list, void* item, void* before);
 void* item_at_head(slist* list);

@@ -342,7 +342,22 @@ int Doc::GetBlock(cross_TAB& t, blockARRAY& b) {
   return adjust(b) == DOCSEG_OK ? DOCSEG_OK : DOCSEG_FAILED;
 }
 
+namespace {
+// Turns one trace may try, backing out of dead ends included. A walk round a cell needs a few per
+// corner; without a bound a patch of crossings that no walk can close (too small for the 40
+// steps, nothing leading back to the start) is searched over all its self-avoiding walks, some
+// 3^40 of them.
+constexpr int kTraceTries = 1000;
+}  // namespace
+
 int Doc::search(block_str& block, cross_TAB& t, int direction, int row, int column, int depth) {
+  int tries = kTraceTries;
+  return Trace(block, t, direction, row, column, depth, tries);
+}
+
+// The walk of search with the turns left to it; when they run out it ends as a walk gone on too
+// long does (4, the block kept with the corners gathered).
+int Doc::Trace(block_str& block, cross_TAB& t, int direction, int row, int column, int depth, int& triesLeft) {
   const int entry = block.nNum;
   const corner_str first = block.pCorner[0];
   const bool atFirst = row == first.nRow && column == first.nCol;
@@ -350,6 +365,7 @@ int Doc::search(block_str& block, cross_TAB& t, int direction, int row, int colu
   for (int n = 0; n < tries; n++) {
     const int k = (direction + 3 + n) % 4;
     block.nNum = entry;
+    if (triesLeft-- <= 0) return 4;
     int r = row, c = column;
     const cross_str* e = nullptr;
     for (;;) {
@@ -381,7 +397,7 @@ int Doc::search(block_str& block, cross_TAB& t, int direction, int row, int colu
     }
     block.pCorner[block.nNum++] = corner_str{e->x, e->y, e->nRow, e->nCol, k};
     if (depth > 39) return 4;
-    const int res = search(block, t, k, r, c, depth + 1);
+    const int res = Trace(block, t, k, r, c, depth + 1, triesLeft);
     if (res == DOCSEG_FAILED) return res;
     if (atFirst || res != 3) return res;
   }

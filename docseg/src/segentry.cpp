@@ -42,7 +42,7 @@ int Driver(unsigned char* bits, long width, long height, long dpi, int mode, CAr
 // What every entry point does around its driver: the arguments no driver can work with give null,
 // and a failed call frees what list it left.
 CArea* Enter(unsigned char* bits, unsigned int width, unsigned int height, int dpi, int mode, tagRECT rect, int& io) {
-  if (!bits || width == 0 || height == 0 || dpi <= 0) return nullptr;
+  if (!bits || width == 0 || height == 0 || !MeasurableDpi(dpi)) return nullptr;
   CArea* list = nullptr;
   try {
     CRect r(rect);

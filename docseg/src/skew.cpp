@@ -72,7 +72,8 @@ int skew(unsigned char* bits, void* reserved, int width, int height, int dpi, in
                                int* rise, int* third) {
   if (run) *run = kDefaultRun;
   if (rise) *rise = 0;
-  if (!bits || width <= 0 || height <= 0 || dpi <= 0 || !run || !rise || !third) return DOCSEG_TOO_LARGE;
+  if (!bits || width <= 0 || height <= 0 || !MeasurableDpi(dpi) || !run || !rise || !third)
+    return DOCSEG_TOO_LARGE;
   if (width > kMaxWidth || height > kMaxHeight) return DOCSEG_TOO_LARGE;
   *third = 0;
   Doc doc;

@@ -239,10 +239,11 @@ TEST(DrawnForm, TurnedFormsKeepTheirStructure) {
   }
 }
 
-// GetFormSkew on single 3-pixel rules of 800 pixels and more. A line joins pieces only within
-// dev + 2 rows of its centre, so the longest line found rises by about five rows: while that covers
-// the rule (up to about 0.35 degrees at 800 pixels) dy / dx is within 1/800 of tan(angle); on
-// steeper rules the line found is shorter and the slope within 3 / dx.
+// GetFormSkew on single 3-pixel rules of 800 pixels and more. Level, a line joins pieces only
+// within dev + 2 rows of its centre, so a turned rule first joins into stretches of about five
+// rows; joined again under the rotation of the longest stretch, the whole rule is one line. Its
+// rise is fitted over its inner pieces (read from its ends when it is so nearly level that its
+// rows run from end to end): dy / dx is within 1/800 of tan(angle).
 TEST(DrawnForm, FormSkewOfLongRules) {
   struct Case {
     int length;
@@ -251,7 +252,7 @@ TEST(DrawnForm, FormSkewOfLongRules) {
   std::vector<Case> cases;
   std::vector<FormDrawingOps> drawings;
   for (int length : {800, 2000})
-    for (double angle : {0.1, 0.25, -0.3, 1.0, -2.0}) {
+    for (double angle : {0.1, 0.25, -0.3, 1.0, -2.0, 2.5}) {
       char ops[160];
       snprintf(ops, sizeof ops,
                "-stroke black -strokewidth 3 -draw \"line 100,300 %d,300\" -background white "
@@ -274,13 +275,9 @@ TEST(DrawnForm, FormSkewOfLongRules) {
     double slope = (double)dy / dx, want = tan(angle * M_PI / 180);
     printf("rule %d px at %.2f deg: dx %d dy %d, slope error %.5f\n", length, angle, dx, dy,
            slope - want);
-    bool covered = fabs(angle) * M_PI / 180 * length <= 5;
-    if (covered) {
-      EXPECT_GE(dx, length - 40);
-      EXPECT_NEAR(slope, want, 1.0 / 800);
-    } else {
-      EXPECT_NEAR(slope, want, 3.0 / dx);
-    }
+    // The ends lose the rows whose stretch is shorter than a piece (64 pixels): 69 at 2.5 degrees.
+    EXPECT_GE(dx, length - 80);
+    EXPECT_NEAR(slope, want, 1.0 / 800);
     EXPECT_EQ(before.bits, page.bits);
   }
 }

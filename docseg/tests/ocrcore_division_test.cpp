@@ -101,6 +101,18 @@ Page LevelRows(int w, int count, int from, int shift) {
   return pg;
 }
 
+// Rows 18 high every 24 rows whose right halves lie 1 row lower in the even rows and 2 in the odd
+// ones: the two middle offsets are 1 and 2.
+Page AlternatingRows(int w, int count) {
+  Page pg(w, 24 * count + 20);
+  for (int i = 0; i < count; i++) {
+    const int y = 8 + 24 * i, shift = 1 + i % 2;
+    pg.Fill(4, y, w / 2, y + 17);
+    pg.Fill(w / 2 + 1, y + shift, w - 5, y + 17 + shift);
+  }
+  return pg;
+}
+
 struct Slant {
   long x = 0, y = -1;
 };
@@ -149,6 +161,9 @@ TEST(OcrcoreDivision, SlantAndDivisionOfTheSameBands) {
       // divisions. 64 level rows then 100 whose right halves lie 4 rows lower: the engine sees only
       // level rows, ours the trimmed offset 4 (y = 2 * 4). The divisions themselves still agree.
       {"more than 64 rows", LevelRows(240, 164, 64, 4), {0, 0, -1, -1}, true, 8, 0},
+      // y is twice the median offset: ours adds the two middle offsets, the engine halves their
+      // sum first and loses the half row.
+      {"middle offsets 1 and 2", AlternatingRows(240, 8), {0, 0, -1, -1}, true, 3, 2},
   };
   for (Case& c : cases) {
     Page& pg = c.page;
@@ -161,14 +176,16 @@ TEST(OcrcoreDivision, SlantAndDivisionOfTheSameBands) {
         << c.name;
     const Slant ours = OursSlant(pg, r, c.rows), ocr = OcrSlantOf(pg, r, c.rows);
     if (c.ourY == -2) {
+      // Alike but for the half row the engine truncates away.
       EXPECT_GT(ours.y, 0) << c.name;
-      EXPECT_EQ(ocr.y, ours.y) << c.name;
+      EXPECT_GE(ours.y, ocr.y) << c.name;
+      EXPECT_LE(ours.y, ocr.y + 1) << c.name;
       EXPECT_EQ(ocr.x, ours.x) << c.name;
     } else {
       EXPECT_EQ(c.ourY, ours.y) << c.name;
       EXPECT_EQ(c.ocrY, ocr.y) << c.name;
       // Without a measure ours writes x = 250 and the engine leaves x alone, so only y compares.
-      if (c.ourY >= 0 && c.ourY == c.ocrY) {
+      if (c.ourY >= 0 && (c.ourY == c.ocrY || c.ocrY > 0)) {
         EXPECT_EQ(ocr.x, ours.x) << c.name;
       }
     }

@@ -1,6 +1,6 @@
 // The skew export on ruled forms drawn with ImageMagick (3-pixel rules) and turned by a known angle
 // (positive is clockwise): gently turned forms are measured from their rules through table skew,
-// within 0.2 degrees.
+// within 1/800 (0.07 degrees).
 #include <gtest/gtest.h>
 #include <math.h>
 
@@ -22,7 +22,7 @@ std::string FormOps(double deg) {
 }
 
 TEST(SkewDrawn, RuledFormsTurnedGently) {
-  const std::vector<double> angles = {0.5, 1.0};
+  const std::vector<double> angles = {0.5, 1.0, -1.0};
   std::vector<FormDrawingOps> drawings;
   for (double a : angles) drawings.push_back({2050, 1050, FormOps(a)});
   std::vector<FormPage> pages = DrawFormPages(drawings);
@@ -33,11 +33,11 @@ TEST(SkewDrawn, RuledFormsTurnedGently) {
     const int r = skew(p.bits.data(), nullptr, p.width, p.height, 300, &run, &rise, &third);
     const double deg = atan2(rise, run) * 180 / M_PI;
     printf("form at %.2f deg: result %d run %d rise %d -> %.3f deg\n", angles[i], r, run, rise, deg);
-    // Measured along the longest solid stretch of one rule, not with word skew's run of 2000; that
-    // stretch shortens as the angle grows, so the measure loosens with it.
+    // Measured along the longest rule, not with word skew's run of 2000, within 1/800.
     EXPECT_EQ(0, r);
     EXPECT_NE(2000, run);
-    EXPECT_NEAR(angles[i], deg, 0.2);
+    EXPECT_GT(run, 1500);
+    EXPECT_NEAR(angles[i], deg, 0.07);
     EXPECT_EQ(0, third);
   }
 }

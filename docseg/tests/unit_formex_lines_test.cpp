@@ -1,6 +1,7 @@
 // Form extractor lines: joining pieces, filing long and short lines into table lines, the grid
 // positions, the form skew and the banded stroke scan.
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <math.h>
 #include <stdlib.h>
 
@@ -134,6 +135,69 @@ TEST(FormexTableLine, ConnectIntoEmptyListAndMerge) {
   list_line* v = Line(40, 0, 40, 100);
   EXPECT_EQ(1, ConnectVerticalLine(c.w, l, v));
   formex::slist_delete(l);
+}
+
+// Pieces offered as a band scan offers them (vertical ones band by band from left to right,
+// horizontal ones row by row), to one context without hints and one with: the lists must come out
+// the same, line for line, and the hinted walks must look at a fraction of the lines that the
+// plain ones go over (those grow with the square of the pieces). Columns 0 mod 7 continue from band to band (merges), the
+// others give a fresh piece every fifth band; a quarter of the pieces are a pixel off.
+TEST(FormexTableLine, HintedJoinsAreThePlainJoinsAtALinearCost) {
+  struct Case {
+    const char* what;
+    double degrees;
+  } cases[] = {{"level", 0.0}, {"turned 1 degree", 1.0}, {"turned -2.5 degrees", -2.5}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Ctx plain(2048), hinted(2048);
+    for (FormexWork* w : {plain.w, hinted.w}) {
+      w->cosv = (int64_t)(65536.0 * cos(k.degrees * M_PI / 180));
+      w->sinv = (int64_t)(65536.0 * sin(k.degrees * M_PI / 180));
+      w->cx = 1000, w->cy = 600;
+    }
+    slist* lists[2][2] = {{slist_init(), slist_init()}, {slist_init(), slist_init()}};
+    JoinHint hints[2] = {{nullptr, INT_MIN}, {nullptr, INT_MIN}};
+    srand(5);
+    int pieces = 0;
+    auto offer = [&](bool vertical, int x0, int y0, int x1, int y1) {
+      ++pieces;
+      for (int h = 0; h < 2; ++h) {
+        FormexWork* w = h ? hinted.w : plain.w;
+        JoinHint* hint = h ? &hints[vertical] : nullptr;
+        list_line* l = Line(x0, y0, x1, y1);
+        int r = vertical ? ConnectVerticalLine(w, lists[h][vertical], l, hint)
+                         : ConnectHorizontalLine(w, lists[h][vertical], l, hint);
+        if (!r) free_list_line(l);
+      }
+    };
+    for (int band = 0; band < 150; ++band) {
+      const int y = 8 * band;
+      for (int c = 0; c < 250; ++c) {
+        const int x = 8 * c + (rand() % 4 == 0);
+        if (c % 7 == 0) offer(true, x, y, x, y + 9);
+        else if (band % 5 == 0) offer(true, x, y, x, y + 30);
+      }
+      for (int k = 0; k < 8; k += 3)
+        for (int x = 0; x < 2000; x += 100) offer(false, x, y + k, x + 60 + rand() % 2, y + k);
+    }
+    for (int vertical = 0; vertical < 2; ++vertical) {
+      ASSERT_EQ(Count(lists[0][vertical]), Count(lists[1][vertical])) << vertical;
+      slink* a = lists[0][vertical]->head;
+      slink* b = lists[1][vertical]->head;
+      for (int i = 0, n = Count(lists[0][vertical]); i < n; ++i, a = a->next, b = b->next) {
+        const list_line* p = (const list_line*)a->item;
+        const list_line* q = (const list_line*)b->item;
+        ASSERT_TRUE(p->x0 == q->x0 && p->y0 == q->y0 && p->x1 == q->x1 && p->y1 == q->y1 &&
+                    p->dev == q->dev)
+            << (vertical ? "vertical" : "horizontal") << " line " << i;
+      }
+    }
+    EXPECT_GT(Count(lists[0][1]), 5000);
+    EXPECT_GT(plain.w->joinSteps, 250LL * pieces);
+    EXPECT_LT(4 * hinted.w->joinSteps, plain.w->joinSteps);
+    for (auto& pair : lists)
+      for (slist* l : pair) formex::slist_delete(l);
+  }
 }
 
 // A short vertical line continuing a vertical line of its table line from below joins it only when

@@ -3,6 +3,7 @@
 // every allocation of the band scan and the trace failed in turn.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,41 @@ TEST(Crossings, AWalkOverFortyStepsEndsWithItsBlockKept) {
   EXPECT_EQ(0, b.pBlock[0].pCorner[0].x);
   EXPECT_EQ(0, b.pBlock[0].pCorner[0].y);
   EXPECT_GT(b.pBlock[0].nNum, 4);
+}
+
+// A band map of 256 x 81 entries broken so that starts cannot close: eleven 6 x 6 patches of
+// crossings on rows and columns of their own, each with a lone crossing on its left that has
+// nothing below it. The patch is too small for a walk of 40 steps, so a search that backed out of
+// every dead end and tried the other turns went over every self-avoiding walk of it from each
+// lone start. The trace ends within its bound of turns like a walk gone on too long: the lone
+// start keeps its block (a dead end would have dropped it), and the 25 cells of each patch are
+// traced as before.
+TEST(Crossings, TheTraceOfABrokenMapIsBounded) {
+  TestDoc d(Page(8, 8));
+  Table t(256, 81);
+  for (int r = 0; r < 256; r++)
+    for (int c = 0; c < 81; c++) t.cells[(size_t)r * 81 + c] = cross_str{c * 10, r * 10, r, c, 0};
+  int patches = 0;
+  for (int r0 = 0, c0 = 0; c0 + 7 <= 81; r0 += 6, c0 += 7, ++patches) {
+    t.cells[(size_t)r0 * 81 + c0].cState = 1;
+    for (int r = r0; r < r0 + 6; r++)
+      for (int c = c0 + 1; c <= c0 + 6; c++) t.cells[(size_t)r * 81 + c].cState = 1;
+  }
+  ASSERT_EQ(11, patches);
+  blockARRAY b;
+  ASSERT_EQ(0, d->GetBlock(t.t, b));
+  int cells = 0, lone = 0;
+  for (int i = 0; i < b.nNum; i++) {
+    const corner_str& first = b.pBlock[i].pCorner[0];
+    if (first.nCol % 7 == 0 && first.nRow % 6 == 0 && first.nCol / 7 == first.nRow / 6) {
+      ++lone;
+    } else {
+      ++cells;
+      EXPECT_EQ(4, b.pBlock[i].nNum);
+    }
+  }
+  EXPECT_EQ(11, lone);
+  EXPECT_EQ(11 * 25, cells);
 }
 
 TEST(Crossings, AdjustEmptiesRunawayBlocksAndDropsStraightCorners) {

@@ -4,6 +4,7 @@
 // book and single-list modes' pictures and rules, the working rectangle, every allocation failed
 // in turn, many calls and calls on several threads at once.
 #include <gtest/gtest.h>
+#include <limits.h>
 
 #include <random>
 #include <thread>
@@ -94,6 +95,16 @@ TEST(SegEntry, ArgumentsAndSizes) {
       {"dpi 0", small.bits.data(), 300, 300, 0, false},
       {"dpi -300", small.bits.data(), 300, 300, -300, false},
       {"dpi 0, short page", small.bits.data(), 300, 150, 0, false},
+      // Resolutions the steps cannot measure: at 1 to 18 dpi every component is a character and
+      // the line searches cost their square; above 715,827,882 a product overflowed.
+      {"dpi 1", small.bits.data(), 300, 300, 1, false},
+      {"dpi 18", small.bits.data(), 300, 300, 18, false},
+      {"dpi 49", small.bits.data(), 300, 300, 49, false},
+      {"dpi 2401", small.bits.data(), 300, 300, 2401, false},
+      {"dpi 715,827,883", small.bits.data(), 300, 300, 715827883, false},
+      {"dpi INT_MAX, short page", small.bits.data(), 300, 150, INT_MAX, false},
+      {"dpi 50", tall.bits.data(), 16000, 200, 50, true},
+      {"dpi 2400, short page", small.bits.data(), 300, 150, 2400, true},
       {"200 rows: the frame mode runs", tall.bits.data(), 16000, 200, 300, true},
   };
   for (const Case& c : cases) {
@@ -101,7 +112,8 @@ TEST(SegEntry, ArgumentsAndSizes) {
     CArea* list = seg(c.bits, c.w, c.h, c.dpi, 4, io);
     EXPECT_EQ(c.some, list != nullptr) << c.what;
     if (list) {
-      EXPECT_EQ(0, list->type) << c.what;
+      // A short page is one text area; the frame mode gives the frame.
+      EXPECT_EQ(c.h < 200 ? 2 : 0, list->type) << c.what;
     }
     DelLink(list);
   }

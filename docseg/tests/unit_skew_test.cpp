@@ -2,6 +2,7 @@
 // two halves, the tile pool and classification, the export's arguments, table, line and border
 // skew, and the export under allocation failure.
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <math.h>
 
 #include <algorithm>
@@ -222,6 +223,12 @@ TEST(SkewExport, Arguments) {
       {true, 64, 64, -300, true, true, true}, {true, 64, 64, 300, false, true, true},
       {true, 64, 64, 300, true, false, true}, {true, 64, 64, 300, true, true, false},
       {true, 16001, 64, 300, true, true, true}, {true, 64, 10001, 300, true, true, true},
+      // Resolutions the steps cannot measure: a tiled page at 3 dpi cost the square of its
+      // components, and above 715,827,882 a product overflowed.
+      {true, 64, 64, 1, true, true, true},    {true, 64, 64, 3, true, true, true},
+      {true, 64, 64, 18, true, true, true},   {true, 64, 64, 49, true, true, true},
+      {true, 64, 64, 2401, true, true, true}, {true, 64, 64, 715827883, true, true, true},
+      {true, 64, 64, INT_MAX, true, true, true},
   };
   for (const Case& c : cases) {
     int run = 7, rise = 7, third = 7;
@@ -238,7 +245,7 @@ TEST(SkewExport, Arguments) {
   }
 }
 
-TEST(SkewExport, LargestPagesAndLowResolutionsAreAccepted) {
+TEST(SkewExport, LargestPagesAndTheEndsOfTheResolutionsAreAccepted) {
   for (auto [w, h] : {std::pair<int, int>{16000, 40}, {40, 10000}}) {
     Page pg(w, h);
     pg.Fill(2, 2, w - 3, h - 3);
@@ -249,7 +256,7 @@ TEST(SkewExport, LargestPagesAndLowResolutionsAreAccepted) {
   }
   Page pg(300, 300);
   DrawRows(pg, 10, 290, 10, 6, 20, 44);
-  for (int dpi : {1, 2, 3}) {
+  for (int dpi : {50, 2400}) {
     int run = 0, rise = 9, third = 9;
     const int r = skew(pg.bits.data(), nullptr, 300, 300, dpi, &run, &rise, &third);
     EXPECT_TRUE(r == 0 || r == 1) << dpi;
