@@ -616,6 +616,40 @@ void MoveCharsToRegion(_charinfocn* chars, const _regioninfocn* region) {
   }
 }
 
+namespace {
+
+enum : uint16_t { CN_COMMA_HALF = 9589, CN_COMMA_FULL = 9727 };  // ',' and '，'
+
+// A letter or digit without a descender.
+bool OnBaseline(uint16_t code) {
+  const int b = code - CN_SINGLE_BYTE;
+  return IsSingleByte(code) && b < 128 && (IsAlnum(b) && !strchr("gjpqyQ", b));
+}
+
+}  // namespace
+
+// The Western engine takes the small comma of a Chinese face's own Latin letters for a full stop
+// ("-C, --directory" read as "-C. --directory"). A comma hangs below the baseline, a full stop stands
+// on it: a '.' over a comma of the earlier reading (the Chinese classifier's, or the Latin runs' when
+// the whole line is read again), whose foot lies below the foot of the letter or digit before it,
+// is a comma.
+void CommasBelowBaseline(_charinfocn* latin, const _regioninfocn* region) {
+  if (!region || !region->lines) return;
+  const _lineinfocn* line = region->lines;
+  const int64_t drop = (line->bottom - line->top + 1) / 16 > 2 ? (line->bottom - line->top + 1) / 16 : 2;
+  const _charinfocn* prev = nullptr;
+  for (_charinfocn* c = latin; c; prev = c, c = c->next) {
+    if (c->code[0] != CN_SINGLE_BYTE + '.' || !prev || !OnBaseline(prev->code[0]) || c->bottom < prev->bottom + drop)
+      continue;
+    for (const _charinfocn* x = line->chars; x; x = x->next)
+      if (x->left <= c->right && x->right >= c->left) {
+        if (x->code[0] == CN_COMMA_HALF || x->code[0] == CN_COMMA_FULL || x->code[0] == CN_SINGLE_BYTE + ',')
+          c->code[0] = CN_SINGLE_BYTE + ',';
+        break;
+      }
+  }
+}
+
 _charinfocn* GetEngRecogResult(tagocrhandle* engine, _regioninfoeng** western, unsigned char* strip, int width,
                                int height, _line* blocks, _regioninfocn* region, int meanHeight, int meanWidth) {
   if (western) *western = nullptr;
@@ -652,5 +686,6 @@ _charinfocn* GetEngRecogResult(tagocrhandle* engine, _regioninfoeng** western, u
   FreeIndexchain(chain);
   MoveCharsToRegion(out, region);
   AdjustEngResChar(out);
+  CommasBelowBaseline(out, region);
   return out;
 }

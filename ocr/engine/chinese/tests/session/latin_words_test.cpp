@@ -35,3 +35,20 @@ TEST(LatinWords, ReadInTheFacesOwnLetters) {
     EXPECT_NE(got.find(w.word), std::string::npos) << w.face.family << " " << w.pixels << " px: " << got;
   }
 }
+
+// A comma of the face's own letters hangs below their baseline; the Western engine's full stop over
+// it is a comma, on the road of the Latin runs and on the whole line's.
+TEST(LatinWords, CommaBelowTheBaselineStaysAComma) {
+  const char* line = "选项: [ -a, --auto-compress ] [ -C, --directory 目录 ]";
+  const struct {
+    size_t face;
+    int pixels;
+  } cases[] = {{0, 44}, {1, 29}, {1, 44}};
+  for (const auto& c : cases) {
+    std::string got;
+    if (!ReadRenderedLine(c.face, line, c.pixels, &got)) GTEST_SKIP() << "validation face missing";
+    const std::string where = std::string(HeldOutFonts()[c.face].family) + " " + std::to_string(c.pixels) + " px: " + got;
+    EXPECT_EQ(got.find("a."), std::string::npos) << where;
+    EXPECT_EQ(got.find("C."), std::string::npos) << where;
+  }
+}
