@@ -40,6 +40,26 @@ struct Walk {
   bool NeighbourLatin(int j) const {
     return j >= 0 && j < n && (p[j].mark == 1 || IsSingleByte(p[j].code) || IsAsciiClass(p[j].code));
   }
+  // The face's own Latin letters stand on a baseline above the foot of its Chinese characters: a
+  // piece next to a character of the run that ends on that character's baseline, clearly above the
+  // foot of the line's Chinese characters, is letters the Chinese classifier took for a character
+  // ("fi" read as 有, "Li" as 白), however square and well read it is.
+  bool OnLatinBaseline(int i, int letter) const {
+    if (letter < 0 || letter >= n || flags[letter] != ENG_FLAG_LATIN || flags[i] == ENG_FLAG_LATIN ||
+        flags[i] == ENG_FLAG_NEVER || IsChinese(p[i].code) == 0)
+      return false;
+    const int64_t gap = letter < i ? p[i].gap : p[letter].gap;
+    const int64_t lift = refH / 8 > 2 ? refH / 8 : 2;
+    return 2 * gap < refH && bandBottom - p[letter].box.bottom >= lift &&
+           Abs64(p[i].box.bottom - p[letter].box.bottom) <= 1;
+  }
+  // Joins every such piece to its run, from either side.
+  void JoinBaselinePieces() {
+    for (int i = 0; i < n; ++i)
+      if (OnLatinBaseline(i, i - 1)) Join(i, true);
+    for (int i = n - 1; i >= 0; --i)
+      if (OnLatinBaseline(i, i + 1)) Join(i, true);
+  }
   void Join(int i, bool mark) {
     flags[i] = ENG_FLAG_LATIN;
     if (mark) p[i].mark = 1;
@@ -516,6 +536,7 @@ int GetHorEngBlock(_lineinfocn* line, tagRECT* bands, char* flags, _charproperty
     if (mix.lineClass != 3) AjustEngFlagH(flags, (short)wk.n, properties, mix.meanHeight, mix.meanWidth);
     if (mix.lineClass == 1) ExEngFlag(flags, (short)wk.n, properties, mix.meanHeight, mix.meanWidth);
   }
+  wk.JoinBaselinePieces();
   return 1;
 }
 

@@ -482,6 +482,7 @@ void GetRgnEngRecogRes(tagocrhandle* engine, unsigned char* strip, int width, in
     GetChSymbol(N, R);
   }
   GetBackEng20RefuChar(N);
+  for (_lineinfocn* l = N->lines; l; l = l->next) CommasBelowBaseline(l->chars, R);
   if (mix.singleLine != 0 && mix.singleLine != 2 && N->lines && N->lines->next && R->lines) {
     const _lineinfocn* ref = R->lines;
     _lineinfocn* best = N->lines;

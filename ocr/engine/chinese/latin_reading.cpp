@@ -390,6 +390,22 @@ bool RemoveCovering(_indexchar* k, int n, const _charinfocn* x, int64_t xNextGap
   return V > 0 && xd < M;
 }
 
+// The n covering characters from k are letters or digits, none refused, over a character that ends on
+// the baseline of a Western letter beside them, clearly above the foot of the line's Chinese
+// characters: the face's own Latin letters, which the Chinese classifier read as a character ("fi" as
+// 趾); their Western reading stands.
+bool LettersOnBaseline(_indexchar* k, int n, const _charinfocn* x, int64_t foot, int64_t lift) {
+  if (foot < 0 || x->code[0] >= CN_ASCII_FIRST || foot - x->bottom < lift) return false;
+  _indexchar* c = k;
+  for (int i = 0; i < n; ++i, c = c->next)
+    if (IsRefusedIdx(c) || !IsAlnum(Byte(c))) return false;
+  auto sameBase = [&](const _indexchar* l) {
+    return l && IsAlnum(Byte(l)) && !IsRefusedIdx(l) && Dist(l) < LOW_DIST &&
+           llabs((int64_t)l->idx.wTop + l->idx.sHeight - 1 - x->bottom) <= 1;
+  };
+  return sameBase(k->prev) || sameBase(c);
+}
+
 }  // namespace
 
 int CutSuspectChar(_indexchar** chain, _regioninfocn* region) {
@@ -410,6 +426,11 @@ int CutSuspectChar(_indexchar** chain, _regioninfocn* region) {
     }
     ++count;
   }
+  // The foot of the line's Chinese characters, against which a face's own Latin letters stand higher.
+  int64_t foot = -1;
+  for (_charinfocn* c = line->chars; c; c = c->next)
+    if (!c->classMark && c->code[0] < CN_ASCII_FIRST && c->bottom > foot) foot = c->bottom;
+  const int64_t lineH = line->bottom - line->top + 1, lift = lineH / 8 > 2 ? lineH / 8 : 2;
   _indexchar* pos = *chain;
   for (int s = 0; s < count && pos; ++s) {
     const Span& sp = spans[s];
@@ -427,7 +448,7 @@ int CutSuspectChar(_indexchar** chain, _regioninfocn* region) {
       const int64_t xGap = x->next ? x->next->left - (x->right + 1) : ((int64_t)1 << 30);
       _indexchar* after = k;
       for (int i = 0; i < cover; ++i) after = after->next;
-      if (cover > 0 && RemoveCovering(k, cover, x, xGap)) {
+      if (cover > 0 && !LettersOnBaseline(k, cover, x, foot, lift) && RemoveCovering(k, cover, x, xGap)) {
         for (int i = 0; i < cover; ++i) {
           _indexchar* nx = k->next;
           UnlinkIdx(chain, k);
@@ -595,6 +616,40 @@ void MoveCharsToRegion(_charinfocn* chars, const _regioninfocn* region) {
   }
 }
 
+namespace {
+
+enum : uint16_t { CN_COMMA_HALF = 9589, CN_COMMA_FULL = 9727 };  // ',' and '，'
+
+// A letter or digit without a descender.
+bool OnBaseline(uint16_t code) {
+  const int b = code - CN_SINGLE_BYTE;
+  return IsSingleByte(code) && b < 128 && (IsAlnum(b) && !strchr("gjpqyQ", b));
+}
+
+}  // namespace
+
+// The Western engine takes the small comma of a Chinese face's own Latin letters for a full stop
+// ("-C, --directory" read as "-C. --directory"). A comma hangs below the baseline, a full stop stands
+// on it: a '.' over a comma of the earlier reading (the Chinese classifier's, or the Latin runs' when
+// the whole line is read again), whose foot lies below the foot of the letter or digit before it,
+// is a comma.
+void CommasBelowBaseline(_charinfocn* latin, const _regioninfocn* region) {
+  if (!region || !region->lines) return;
+  const _lineinfocn* line = region->lines;
+  const int64_t drop = (line->bottom - line->top + 1) / 16 > 2 ? (line->bottom - line->top + 1) / 16 : 2;
+  const _charinfocn* prev = nullptr;
+  for (_charinfocn* c = latin; c; prev = c, c = c->next) {
+    if (c->code[0] != CN_SINGLE_BYTE + '.' || !prev || !OnBaseline(prev->code[0]) || c->bottom < prev->bottom + drop)
+      continue;
+    for (const _charinfocn* x = line->chars; x; x = x->next)
+      if (x->left <= c->right && x->right >= c->left) {
+        if (x->code[0] == CN_COMMA_HALF || x->code[0] == CN_COMMA_FULL || x->code[0] == CN_SINGLE_BYTE + ',')
+          c->code[0] = CN_SINGLE_BYTE + ',';
+        break;
+      }
+  }
+}
+
 _charinfocn* GetEngRecogResult(tagocrhandle* engine, _regioninfoeng** western, unsigned char* strip, int width,
                                int height, _line* blocks, _regioninfocn* region, int meanHeight, int meanWidth) {
   if (western) *western = nullptr;
@@ -631,5 +686,6 @@ _charinfocn* GetEngRecogResult(tagocrhandle* engine, _regioninfoeng** western, u
   FreeIndexchain(chain);
   MoveCharsToRegion(out, region);
   AdjustEngResChar(out);
+  CommasBelowBaseline(out, region);
   return out;
 }

@@ -234,6 +234,10 @@ void DelCharInfoNode(_lineinfocn* line, _charinfocn* character);
 
 // ---- Steps of the pass ------------------------------------------------------------------------------------
 // The Western reading of the blocks; *western receives the Western result list (caller frees it).
+// A Western '.' over a Chinese reading of a comma whose foot hangs below the letter before it is
+// a comma (the Latin characters in region coordinates, the region's first line read by the Chinese
+// classifier).
+void CommasBelowBaseline(_charinfocn* latin, const _regioninfocn* region);
 _charinfocn* GetEngRecogResult(tagocrhandle* engine, _regioninfoeng** western, unsigned char* strip, int width,
                                int height, _line* blocks, _regioninfocn* region, int meanHeight, int meanWidth);
 // Merges the Latin list into the region's lines and frees what fits no line.

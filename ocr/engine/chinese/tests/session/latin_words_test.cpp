@@ -1,0 +1,54 @@
+// Latin words inside Chinese lines, read with the real Western engine beside the Chinese one as a
+// Chinese session reads them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "rendered_session.h"
+
+// A Latin word set in the Chinese face's own letters reads as its letters: the pieces the Chinese
+// classifier takes for characters ("fi" as 有 or 趾, "tio" as 玩) end on the letters' baseline, above
+// the foot of the Chinese characters, and go to the Western reading with the rest of the word; a
+// ligature the face draws comes back as its letters.
+TEST(LatinWords, ReadInTheFacesOwnLetters) {
+  const TestFont hei = {"/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc", "WenQuanYi Zen Hei", false};
+  struct Word {
+    TestFont face;
+    int pixels;
+    const char* line;
+    const char* word;
+  };
+  const Word words[] = {
+      {HeldOutFonts()[0], 29, "修改configuration文件", "configuration"},
+      {HeldOutFonts()[3], 29, "修改configuration文件", "configuration"},
+      {HeldOutFonts()[2], 29, "修改configuration文件", "configuration"},
+      {HeldOutFonts()[0], 29, "安装Debian系统的方法", "Debian"},
+      {HeldOutFonts()[0], 44, "安装Debian系统的方法", "Debian"},
+      {hei, 29, "在Linux下运行程序", "Linux"},
+      {hei, 44, "在Linux下运行程序", "Linux"},
+      {HeldOutFonts()[2], 44, "修改con\uFB01guration文件", "configuration"},
+  };
+  for (const Word& w : words) {
+    std::string got;
+    if (!ReadRenderedLine(w.face, w.line, w.pixels, &got)) GTEST_SKIP() << w.face.family << " missing";
+    got.erase(std::remove(got.begin(), got.end(), ' '), got.end());
+    EXPECT_NE(got.find(w.word), std::string::npos) << w.face.family << " " << w.pixels << " px: " << got;
+  }
+}
+
+// A comma of the face's own letters hangs below their baseline; the Western engine's full stop over
+// it is a comma, on the road of the Latin runs and on the whole line's.
+TEST(LatinWords, CommaBelowTheBaselineStaysAComma) {
+  const char* line = "选项: [ -a, --auto-compress ] [ -C, --directory 目录 ]";
+  const struct {
+    size_t face;
+    int pixels;
+  } cases[] = {{0, 44}, {1, 29}, {1, 44}};
+  for (const auto& c : cases) {
+    std::string got;
+    if (!ReadRenderedLine(c.face, line, c.pixels, &got)) GTEST_SKIP() << "validation face missing";
+    const std::string where = std::string(HeldOutFonts()[c.face].family) + " " + std::to_string(c.pixels) + " px: " + got;
+    EXPECT_EQ(got.find("a."), std::string::npos) << where;
+    EXPECT_EQ(got.find("C."), std::string::npos) << where;
+  }
+}
