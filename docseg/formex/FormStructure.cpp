@@ -139,7 +139,13 @@ int GetFormStructure1(unsigned char* bits, int w, int h, int x, SForm** form) {
 }  // namespace formex
 
 extern "C" int GetFormStructure(unsigned char* bits, int w, int h, int x, SForm** form) {
-  return formex::GetFormStructureImpl(bits, w, h, x, form);
+  try {
+    return formex::GetFormStructureImpl(bits, w, h, x, form);
+  } catch (...) {
+    // Nothing in the extractor throws; a backstop, so that no exception leaves a C interface.
+    if (form && *form) FreeFormStructure(form);
+    return 0;
+  }
 }
 
 extern "C" int FreeFormStructure(SForm** form) {

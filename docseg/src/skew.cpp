@@ -66,10 +66,8 @@ inline bool Contains(const rect_str& a, const rect_str& b) {
          (a.left != b.left || a.top != b.top || a.right != b.right || a.bottom != b.bottom);
 }
 
-}  // namespace
-
-int skew(unsigned char* bits, void* reserved, int width, int height, int dpi, int* run,
-                               int* rise, int* third) {
+int SkewOfPage(unsigned char* bits, void* reserved, int width, int height, int dpi, int* run, int* rise,
+               int* third) {
   if (run) *run = kDefaultRun;
   if (rise) *rise = 0;
   if (!bits || width <= 0 || height <= 0 || !MeasurableDpi(dpi) || !run || !rise || !third)
@@ -88,6 +86,19 @@ int skew(unsigned char* bits, void* reserved, int width, int height, int dpi, in
     *rise = 0;
   }
   return r;
+}
+
+}  // namespace
+
+int skew(unsigned char* bits, void* reserved, int width, int height, int dpi, int* run, int* rise, int* third) {
+  try {
+    return SkewOfPage(bits, reserved, width, height, dpi, run, rise, third);
+  } catch (...) {
+    // Nothing in the library throws; a backstop, so that no exception leaves a C interface.
+    if (run) *run = kDefaultRun;
+    if (rise) *rise = 0;
+    return DOCSEG_FAILED;
+  }
 }
 
 int Doc::Skew(int& run, int& rise, void* reserved) {
