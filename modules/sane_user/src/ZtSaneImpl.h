@@ -137,6 +137,8 @@ class ZtSaneDeviceImpl : public ZtSaneDevice__ {
   ZtResult GetScanCount(int* count) { return GetOptionInt("scan-count", count); }
   ZtResult SetScanCount(int count) { return SetOptionInt("scan-count", count); }
   ZtResult GetDoubleImgStatus(ZtUInt* handling);
+  // The double-feed handling drops the double-fed sheet at its feed ("discard and stop").
+  bool DiscardsDoubleFeeds();
   ZtResult GetIsFold(bool* fold);
   ZtResult GetIsSingle(bool* single);
   ZtResult GetSpliteImgCount(int* count);

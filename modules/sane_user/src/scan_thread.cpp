@@ -28,6 +28,8 @@ void ZtSaneDeviceImpl::Notify(int event, void* data, int status) {
 
 void ZtSaneDeviceImpl::NotifyEnd(int status) {
   m_endStatus.store(status);
+  // A fault names its sheet, which may be one the window was not told of (refused at its feed).
+  if (status != SANE_STATUS_GOOD) Notify(11, nullptr, m_endSheet.load());
   if (status == SANE_STATUS_GOOD) {
     Notify(12, nullptr, 0);
     return;
@@ -161,8 +163,9 @@ void ZtSaneDeviceImpl::RunScan() {
       sheet.keptAbnormal = false;
       sheet.lastAnswer = 0;
     } else if (!(status == ztsane::kDoubleFeedStatus && checkDoubleFeed)) {
-      // Stopping hands the double-fed pair over and reports it at the start after it.
-      if (status == ztsane::kDoubleFeedStatus && handling == ZTSANE_DOUBLEFEED_STOP && framesOfSheet == 0)
+      // Only discarding refuses the double-fed sheet at its feed; the other handlings hand the pair over
+      // and report it at the start after it.
+      if (status == ztsane::kDoubleFeedStatus && framesOfSheet == 0 && !DiscardsDoubleFeeds())
         m_endSheet.fetch_sub(1);
       NotifyEnd(status);
       return;

@@ -368,7 +368,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   drainPageQueue();  // a page still being written counts as unsaved
   const QString cache = cacheFolder();
-  bool unsaved = m_page.m_isModified || hasCachePages(cache);
+  bool unsaved = m_page.m_isModified || m_page.m_unstoredShown || hasCachePages(cache);
   if (m_askOnClose) {
     QMessageBox box(QMessageBox::Question, unsaved ? tr("Question") : tr("tips"),
                     unsaved ? tr("There are pictures that have not been saved.\nAre you sure to close?")

@@ -166,7 +166,8 @@ bool MainWindow::saveCachePageAs(ZtImage image) {
   Dialog_SaveAs dialog(false, this);
   const int slash = m_save.m_savePath.lastIndexOf('/');
   if (!m_save.m_savePath.isEmpty() && slash > 0) dialog.set_current_directory(m_save.m_savePath.left(slash));
-  if (dialog.exec() != QDialog::Accepted) return true;  // cancelled: nothing written, the page stays edited
+  // Cancelled: nothing written; the command that asked stops, so the edit and the page stay.
+  if (dialog.exec() != QDialog::Accepted) return false;
   const QString target = dialog.getSavePath();
   m_save.m_savePath = target;
   m_save.m_saveOcr = dialog.isOcr();
@@ -197,24 +198,29 @@ bool MainWindow::saveCachePageAs(ZtImage image) {
   return true;
 }
 
-void MainWindow::on_act_saveAs_triggered() {
+void MainWindow::on_act_saveAs_triggered() { saveShownPageAs(); }
+
+bool MainWindow::saveShownPageAs() {
   ZtImage image = pageToUse();
-  if (!image) return;
+  if (!image) return false;
   Dialog_SaveAs dialog(true, this);
-  if (dialog.exec() != QDialog::Accepted) return;
+  if (dialog.exec() != QDialog::Accepted) return false;
   const QString target = dialog.getSavePath();
   if (isListedFile(target)) {
     QMessageBox::information(this, tr("tips"), tr("find savePath in thumbnail"), QMessageBox::Ok);
-    return;
+    return false;
   }
   const ZtResult result = savePageAs(image, dialog.getJpegQuality(), dialog.getTiffCompressionBW(),
                                      dialog.getTiffCompression(), dialog.getTiffQuality(), dialog.isOcr(), target);
   if (result != ZTBASE_ERR_OK) {
     reportSaveFailure(result);
-    return;
+    return false;
   }
-  // A copy only: the page list, the current file and the edited state stay as they were.
+  // A copy only: the page list, the current file and the edited state stay as they were. A page that no
+  // file held before is now held by this one.
+  m_page.m_unstoredShown = false;
   if (!m_save.m_autoSave) reportSaved(target);
+  return true;
 }
 
 void MainWindow::on_act_autoSave_triggered() {
@@ -230,13 +236,20 @@ bool MainWindow::hasEditedPage() {
 }
 
 bool MainWindow::startSaveMessageBox(QWidget* parent) {
+  if (!releaseUnstoredPage()) return false;
   if (!hasEditedPage()) return true;
   QMessageBox box(QMessageBox::Question, tr("Question"), tr("modified, save it?"), QMessageBox::Yes | QMessageBox::No,
                   parent ? parent : this);
   if (box.exec() == QMessageBox::Yes) return saveCurrentPage();
-  m_page.m_isModified = false;  // the edit stays in the view until the page is replaced
+  dropEdit();
   updateActionStatus();
   return true;
+}
+
+void MainWindow::dropEdit() {
+  // The edit stays in the view until the page is replaced; the list goes back to the file's page.
+  m_page.m_isModified = false;
+  thumbRefreshItem(m_imgThumb, m_page.m_currFilePath);
 }
 
 bool MainWindow::askSaveEdited() {
@@ -252,7 +265,10 @@ bool MainWindow::askSaveEdited() {
 
 bool MainWindow::offerSaveBeforeSwitch() {
   const bool autoSave = m_save.m_autoSave;  // "save, do not remind again" turns it on without this message
-  if (!autoSave && !askSaveEdited()) return true;
+  if (!autoSave && !askSaveEdited()) {
+    dropEdit();
+    return true;
+  }
   if (autoSave)
     m_statusBar->setDeviceStatusInfo(tr("Automatically save the edited the edited iamge when switching pictures. To "
                                         "cancel, uncheck the menu item: image-> automatically save"),

@@ -144,7 +144,7 @@ TEST_F(AppSaveCommands, WithoutAutoSaveAScannedPageAsksWhereAndCancelWritesNothi
     EXPECT_EQ(dialog->windowTitle(), "Save");
     dialog->reject();
   });
-  EXPECT_TRUE(window_->saveCurrentPage());  // cancelled is no failure
+  EXPECT_FALSE(window_->saveCurrentPage());  // cancelled: the command that asked stops
   EXPECT_EQ(driver.dialogs, 1);
   EXPECT_TRUE(driver.texts.isEmpty());
   EXPECT_TRUE(window_->m_page.m_isModified);
