@@ -510,7 +510,8 @@ class MainWindow : public QMainWindow {
   bool saveCurrentPage();
   bool saveCachePage(ZtImage image);
   bool saveCachePageAs(ZtImage image);
-  void reportSaveFailure(ZtResult result);
+  // Tells the user that writing `target` failed, and why (a full disk with its place, a warning).
+  void reportSaveFailure(ZtResult result, const QString& target);
   // "Saved successfully" with the file that was written, under its real name.
   void reportSaved(const QString& file);
   // Writes the page over `file` through a temporary twin beside it; a TIFF keeps its compression

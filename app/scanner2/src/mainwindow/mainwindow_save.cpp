@@ -104,10 +104,12 @@ bool MainWindow::isListedFile(const QString& file) const {
   return false;
 }
 
-void MainWindow::reportSaveFailure(ZtResult result) {
-  const QString text = tr("save image doc failed: ") + getLogInfo(result);
-  ErrorLog(g_hLog, "save failed (result %u)", static_cast<unsigned>(result));
-  QMessageBox::critical(this, tr("tips"), text, QMessageBox::Ok);
+void MainWindow::reportSaveFailure(ZtResult result, const QString& target) {
+  const bool full = result == kDiskFullResult;
+  const QString text = tr("save image doc failed: ") + (full ? ::diskFullText(target) : getLogInfo(result));
+  ErrorLog(g_hLog, "save failed (result %u): %s", static_cast<unsigned>(result), getStdString(target).c_str());
+  QMessageBox box(full ? QMessageBox::Warning : QMessageBox::Critical, tr("tips"), text, QMessageBox::Ok, this);
+  box.exec();
   m_statusBar->setDeviceStatusInfo(text, true);
 }
 
@@ -127,7 +129,7 @@ bool MainWindow::saveCurrentPage() {
   if (!cache.isEmpty() && m_page.m_currFilePath.startsWith(cache, Qt::CaseSensitive)) return saveCachePage(image);
   const ZtResult result = saveInPlace(image, m_page.m_currFilePath);
   if (result != ZTBASE_ERR_OK) {
-    reportSaveFailure(result);
+    reportSaveFailure(result, m_page.m_currFilePath);
     return false;
   }
   if (m_save.m_autoSave && m_isSwitchingItem) thumbNotifyMouseLeave(m_imgThumb);
@@ -152,7 +154,7 @@ bool MainWindow::saveCachePage(ZtImage image) {
   const ZtResult result = savePageAs(image, m_save.m_saveJpegQuality, m_save.m_saveTiffCompBW, m_save.m_saveTiffCompClr, m_save.m_saveTiffQuality,
                                      false, m_page.m_currFilePath);
   if (result != ZTBASE_ERR_OK) {
-    reportSaveFailure(result);
+    reportSaveFailure(result, m_page.m_currFilePath);
     return false;
   }
   thumbRefreshItem(m_imgThumb, m_page.m_currFilePath);
@@ -183,7 +185,7 @@ bool MainWindow::saveCachePageAs(ZtImage image) {
   const ZtResult result = savePageAs(image, m_save.m_saveJpegQuality, m_save.m_saveTiffCompBW, m_save.m_saveTiffCompClr, m_save.m_saveTiffQuality,
                                      m_save.m_saveOcr, target);
   if (result != ZTBASE_ERR_OK) {
-    reportSaveFailure(result);
+    reportSaveFailure(result, target);
     return false;
   }
   // The item now stands for the saved file; the cache file stays where it is.
@@ -213,7 +215,7 @@ bool MainWindow::saveShownPageAs() {
   const ZtResult result = savePageAs(image, dialog.getJpegQuality(), dialog.getTiffCompressionBW(),
                                      dialog.getTiffCompression(), dialog.getTiffQuality(), dialog.isOcr(), target);
   if (result != ZTBASE_ERR_OK) {
-    reportSaveFailure(result);
+    reportSaveFailure(result, target);
     return false;
   }
   // A copy only: the page list, the current file and the edited state stay as they were. A page that no

@@ -3,6 +3,8 @@
 #ifndef APP_TEST_SANDBOX_H
 #define APP_TEST_SANDBOX_H
 
+#include <stdlib.h>
+
 #include <string>
 
 namespace app_test {
@@ -17,6 +19,26 @@ std::string freshFolder(const std::string& name);
 // Whole-file read ("" when missing) and write (creating the folders on the way).
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& text);
+
+// A small tmpfs on a fresh folder while it lives, for writes that meet a full disk; `size` as mount's
+// option ("64k"). mounted() is false where mounting is not permitted (the test then skips).
+class SmallDisk {
+ public:
+  SmallDisk(const std::string& name, const std::string& size) : folder_(freshFolder(name)) {
+    mounted_ = system(("mount -t tmpfs -o size=" + size + " wexa-test '" + folder_ + "' > /dev/null 2>&1").c_str()) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) system(("umount '" + folder_ + "' > /dev/null 2>&1").c_str());
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  bool mounted() const { return mounted_; }
+  const std::string& folder() const { return folder_; }  // ends in '/'
+
+ private:
+  std::string folder_;
+  bool mounted_ = false;
+};
 
 }  // namespace app_test
 
