@@ -213,6 +213,8 @@ void MainWindow::on_post_new_image(QString fileName) {
   }
   showArrivedPage();
   updateStatusBarPixelInfo();
+  // No item is current while pages arrive: the counter names the page on show.
+  m_statusBar->setPageInfo(thumbItemCount(m_imgThumb), m_scan.m_scanLastIndex);
   if (m_scan.m_scanType == ScanType_AcquireInto || (m_scan.m_scanType == ScanType_InsertScanInto && m_scan.m_scanInsertPos == -1))
     m_scan.m_scanIntoFiles << name;
   else if (m_scan.m_scanType == ScanType_InsertScanInto)
@@ -255,6 +257,9 @@ void MainWindow::postToOcrWorker(const QString& fileName) {
 }
 
 void MainWindow::on_scanWorkingEvent() {
+  // A fault of an earlier scan (a full disk, a page not stored) is no longer news.
+  m_scan.m_currScanCount = 0;
+  m_statusBar->setDeviceStatusInfo(tr("Scanning..."), false);
   thumbReloadAll(m_imgThumb);
   m_scan.m_isScanning = true;
   m_imgView->enableHighQuality(false);
@@ -309,6 +314,8 @@ void MainWindow::on_scanFinishEvent() {
   // A scan stopped by a full disk is not offered to go on: the same disk would refuse the next page.
   const bool diskFull = showUnstoredPage();
   const int failed = m_scan.m_failedPages.exchange(0);
+  if (!diskFull && failed == 0)
+    m_statusBar->setDeviceStatusInfo(tr("Scan finished: %1 page(s) received").arg(m_scan.m_currScanCount.load()), false);
   if (failed > 0)
     QMessageBox::warning(this, tr("Warning"), tr("%1 page(s) of this scan could not be saved; see the log.").arg(failed));
 
