@@ -239,6 +239,7 @@ class MainWindow : public QMainWindow {
   // concern (the current page, save settings, the scan run, the OCR worker).
   Ui::MainWindow* ui;
   QString m_runId;
+  int m_cacheOwnerFd = -1;  // the locked owner file of this run's cache folder
   bool m_canClose = true;
   DeviceUserMgr* m_devUserMgr = nullptr;
   DeviceUser* m_devUser = nullptr;
@@ -576,6 +577,15 @@ class MainWindow : public QMainWindow {
  public:
   // Removes <cache><runId>/ with its content; only when the run id is a uuid and the cache is named.
   static void removeRunCacheFolder(const QString& cache, const QString& runId);
+  // This run's cache folder is made at start with a locked owner file (.owner) that the lock holds for
+  // the run's life, so that other runs can tell a live run's folder from one a killed run left behind.
+  void claimRunCacheFolder();
+  void releaseRunCacheFolder();
+  // Folders of runs that ended without closing (uuid-named, owner file unlocked or missing), in `cache`.
+  static QStringList abandonedRunFolders(const QString& cache, const QString& ownRunId);
+  // At start: abandoned folders without pages go; the pages of the others are offered (open them into
+  // the page list, delete them, or keep them for later).
+  void offerAbandonedCachePages();
 };
 
 #endif

@@ -10,7 +10,8 @@
 namespace app_test {
 
 // The sandbox of this test process (ends in '/'): the program's configuration folder is <sandbox>data/Cfg/,
-// its log folder <sandbox>data/Log/, HOME is <sandbox>home/. Empty outside the sandboxed main.
+// its log folder <sandbox>data/Log/, its cache folder <sandbox>data/Cache/ (config.ini save/cachePath),
+// HOME is <sandbox>home/. Empty outside the sandboxed main.
 const std::string& sandboxFolder();
 
 // A fresh empty folder inside the sandbox (ends in '/').

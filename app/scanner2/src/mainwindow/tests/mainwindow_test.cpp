@@ -14,14 +14,18 @@
 #include <QTranslator>
 #include <QUuid>
 #include <QWidgetAction>
+#include <memory>
 
+#include "ZtImgFmt.h"
 #include "ZtImgView.h"
 #include "admin/admin_password.h"
 #include "app_test_sandbox.h"
+#include "dialogs/dialog_clrcache.h"
 #include "frame/ZtLineEdit.h"
 #include "frame/app_cfg.h"
 #include "mainwindow/device_user.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/mainwindow_thumb.h"
 #include "mainwindow/os_name.h"
 #include "mainwindow_test_util.h"
 #include "ui_mainwindow.h"
@@ -376,6 +380,74 @@ TEST(AppMainWindowRules, OnlyThisRunsUuidFolderLeavesTheCache) {
   EXPECT_FALSE(QFileInfo::exists(cache + run));
   EXPECT_TRUE(QFileInfo::exists(cache + "other"));
   MainWindow::removeRunCacheFolder(QString(), run);  // no cache folder named: nothing
+}
+
+// Folders of runs that ended without closing are found at the next start: a live window's folder is
+// left alone, an abandoned one without pages goes, and the pages of the others are offered: "Open them"
+// takes them into the new window's list (and its folder), "Delete them" removes them, "Keep them for
+// later" leaves them for the next start.
+TEST(AppMainWindowRules, CacheFoldersOfRunsThatDidNotCloseAreFoundAtStart) {
+  const QString cache = QString::fromStdString(app_test::freshFolder("runs")) + "Cache/";
+  saveCfgValue("save", "cachePath", cache);
+  ASSERT_EQ(Dialog_ClrCache::getCachePath(), cache);
+  auto abandon = [&cache](int pages) {
+    const QString folder = cache + QUuid::createUuid().toString(QUuid::WithoutBraces) + "/";
+    QDir().mkpath(folder);
+    for (int i = 0; i < pages; ++i) {
+      ZtImage page = mw_test::makeImage(40, 30);
+      EXPECT_EQ(ZtImgFmt_SaveImage(page, 0, nullptr, (folder + QString("p%1.jpg").arg(i)).toUtf8().constData()), 0u);
+      ZtBase_DestroyImage(page);
+    }
+    return folder;
+  };
+  const struct {
+    const char* button;
+    int listed;
+    bool kept;
+  } cases[] = {{"Keep them for later", 0, true}, {"Delete them", 0, false}, {"Open them", 2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    std::unique_ptr<MainWindow> live;
+    {
+      mw_test::BoxAnswerer first;  // a missing scanner is told in a box at start
+      live = std::make_unique<MainWindow>("english", nullptr);
+    }
+    const QString liveFolder = cache + live->runId() + "/";
+    const QString empty = abandon(0);
+    const QString withPages = abandon(2);
+    // A folder without an owner file that has not rested long may be a running older program's.
+    const QString ownerless = cache + QUuid::createUuid().toString(QUuid::WithoutBraces) + "/";
+    QDir().mkpath(ownerless);
+    // The abandoned ones have an owner file that no run holds.
+    for (const QString& folder : {empty, withPages}) app_test::writeFile((folder + ".owner").toStdString(), "");
+    QStringList asked;
+    QTimer answering;
+    QObject::connect(&answering, &QTimer::timeout, [&asked, &c] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      if (!box->text().contains("earlier sessions")) {  // a missing scanner is told too
+        box->close();
+        return;
+      }
+      asked << box->text();
+      for (QAbstractButton* button : box->buttons())
+        if (button->text() == c.button) button->click();
+    });
+    answering.start(20);
+    MainWindow next("english", nullptr);
+    answering.stop();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith("2 page(s) of earlier sessions that ended without closing are in the cache folder "))
+        << asked[0].toStdString();
+    EXPECT_TRUE(QFileInfo(liveFolder).isDir()) << "the live window's folder stays";
+    EXPECT_FALSE(QFileInfo::exists(empty)) << "nothing of the user's was in it";
+    EXPECT_TRUE(QFileInfo(ownerless).isDir()) << "a folder without owner that has not rested stays";
+    EXPECT_EQ(QFileInfo::exists(withPages), c.kept);
+    const QStringList listed = thumbFileNames(next.imageThumb());
+    EXPECT_EQ(listed.size(), c.listed);
+    for (const QString& file : listed) EXPECT_TRUE(file.startsWith(cache + next.runId() + "/")) << file.toStdString();
+    if (c.kept) QDir(withPages).removeRecursively();
+  }
 }
 
 }  // namespace
