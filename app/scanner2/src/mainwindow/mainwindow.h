@@ -83,6 +83,8 @@ class MainWindow : public QMainWindow {
   // Opens the manual with the desktop's program for PDF files; tells the user, with the manual's path,
   // when the file is missing or nothing opens it.
   void openManual(const QString& file);
+  // Whether the desktop names a program for PDF files (xdg-mime); true when it cannot be asked.
+  static bool hasPdfViewer();
   // Width of the About box that shows its whole `title` in the title bar.
   static int aboutBoxWidth(const QString& title, const QFontMetrics& metrics);
   // The tool bar's scheme box: 150 pixels, or what its longest name needs.

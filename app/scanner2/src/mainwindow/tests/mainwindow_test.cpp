@@ -312,6 +312,29 @@ TEST_F(AppMainWindow, AManualThatNothingOpensIsReported) {
   }
 }
 
+// Whether a program takes PDF files is asked of the desktop (xdg-mime) before the manual is handed to
+// the opener, which starts even when nothing takes the file; no answer means none, and without the tool
+// the opener is left to try.
+TEST(AppMainWindowRules, APdfProgramIsAskedForBeforeTheManualIsOpened) {
+  const QString bin = QString::fromStdString(app_test::freshFolder("bin"));
+  const QByteArray path = qgetenv("PATH");
+  const struct {
+    const char* answer;  // null: no xdg-mime at all
+    bool viewer;
+  } cases[] = {{"", false}, {"org.gnome.Evince.desktop", true}, {nullptr, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer ? c.answer : "(no xdg-mime)");
+    QFile::remove(bin + "xdg-mime");
+    if (c.answer) {
+      app_test::writeFile((bin + "xdg-mime").toStdString(), std::string("#!/bin/sh\necho '") + c.answer + "'\n");
+      QFile::setPermissions(bin + "xdg-mime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    qputenv("PATH", bin.toUtf8());
+    EXPECT_EQ(MainWindow::hasPdfViewer(), c.viewer);
+    qputenv("PATH", path);
+  }
+}
+
 // Texts that sized boxes would cut: the tool bar's scheme box fits its longest name (150 pixels at least),
 // the About box is as wide as its title needs.
 TEST_F(AppMainWindow, BoxesAreSizedToTheirTexts) {
