@@ -42,7 +42,10 @@ const std::vector<SupportType>& exportSupportTypes() {
   return types;
 }
 
-QString Dialog_Export::filterText(const SupportType& type) { return type.description + "(*" + type.ext + ")"; }
+QString Dialog_Export::filterText(const SupportType& type) {
+  // Shown in the user's language: the kind described, the pattern kept.
+  return tr((type.description + "(*" + type.ext + ")").toUtf8().constData());
+}
 
 Dialog_Export::Dialog_Export(int count, const std::vector<int>& selected, QWidget* parent)
     : QDialog(parent), ui(new Ui::Dialog_Export), m_types(exportSupportTypes()), m_count(count), m_selected(selected) {

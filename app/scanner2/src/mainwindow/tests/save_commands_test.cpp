@@ -193,13 +193,6 @@ TEST_F(AppSaveCommands, SaveAsOntoAFullDiskSaysSo) {
   ZtBase_DestroyImage(page);
   saveCfgValue("saveAs", "subFolderByTime", false);
   saveCfgValue("saveAs", "suffix", 2);  // PNG: noise does not shrink
-  QList<QMessageBox::Icon> icons;
-  QTimer iconOf;
-  QObject::connect(&iconOf, &QTimer::timeout, [&icons] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-      if (icons.isEmpty()) icons << box->icon();
-  });
-  iconOf.start(5);
   ModalDriver driver(QMessageBox::Ok, [&](QDialog* dialog) {
     auto* saveAs = qobject_cast<Dialog_SaveAs*>(dialog);
     if (!saveAs) return dialog->reject();
@@ -213,7 +206,7 @@ TEST_F(AppSaveCommands, SaveAsOntoAFullDiskSaysSo) {
   ASSERT_EQ(driver.texts.size(), 1);
   EXPECT_TRUE(driver.texts[0].startsWith("Saving the image failed: The disk holding " + full + " is full ("))
       << driver.texts[0].toStdString();
-  EXPECT_EQ(icons, QList<QMessageBox::Icon>{QMessageBox::Warning});
+  EXPECT_EQ(driver.icons, QList<QMessageBox::Icon>{QMessageBox::Warning});
   EXPECT_TRUE(QDir(full).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
