@@ -410,8 +410,8 @@ This operation will not rotate files that may include multiple pages.</translati
 <context>
     <name>FileReplace</name>
     <message>
-        <source>The disk holding %1 is full (%2 MB free).</source>
-        <translation>The disk holding %1 is full (%2 MB free).</translation>
+        <source>The disk holding %1 is full: the file did not fit (%2 MB free).</source>
+        <translation>The disk holding %1 is full: the file did not fit (%2 MB free).</translation>
     </message>
 </context>
 </TS>

@@ -409,8 +409,8 @@ This operation will NOT rotate the files that may contain multiple pages, such a
 <context>
     <name>FileReplace</name>
     <message>
-        <source>The disk holding %1 is full (%2 MB free).</source>
-        <translation>%1 所在的磁碟已滿（剩餘 %2 MB）。</translation>
+        <source>The disk holding %1 is full: the file did not fit (%2 MB free).</source>
+        <translation>%1 所在的磁碟已滿：檔案寫不下（剩餘 %2 MB）。</translation>
     </message>
 </context>
 </TS>

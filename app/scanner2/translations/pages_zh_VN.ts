@@ -409,8 +409,8 @@ Thao tác này sẽ không xoay các tệp có thể chứa nhiều trang.</tran
 <context>
     <name>FileReplace</name>
     <message>
-        <source>The disk holding %1 is full (%2 MB free).</source>
-        <translation>Ổ đĩa chứa %1 đã đầy (còn trống %2 MB).</translation>
+        <source>The disk holding %1 is full: the file did not fit (%2 MB free).</source>
+        <translation>Ổ đĩa chứa %1 đã đầy: tệp không đủ chỗ (còn trống %2 MB).</translation>
     </message>
 </context>
 </TS>

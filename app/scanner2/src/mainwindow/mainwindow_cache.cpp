@@ -1,5 +1,6 @@
 // The image cache as the main window sees it: unsaved pages at close, this run's folder removed, and the
 // folders of runs that ended without closing found again at start.
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -41,7 +42,15 @@ const char kOwnerFile[] = ".owner";
 constexpr qint64 kOwnerlessRestSeconds = 24 * 3600;
 
 // The pages a run folder holds: its plain files that are not hidden (the owner file is).
-QFileInfoList pagesIn(const QString& folder) { return QDir(folder).entryInfoList(QDir::Files, QDir::Name); }
+// The pages of a run's folder in the order they were written (their names are random), so pages taken
+// over come back in scan order.
+QFileInfoList pagesIn(const QString& folder) {
+  QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
+  std::stable_sort(files.begin(), files.end(), [](const QFileInfo& a, const QFileInfo& b) {
+    return a.lastModified() < b.lastModified();
+  });
+  return files;
+}
 }  // namespace
 
 void MainWindow::claimRunCacheFolder() {

@@ -33,7 +33,7 @@ QString diskFullText(const QString& target) {
   QStorageInfo storage(folder);
   storage.refresh();
   const double free = storage.isValid() ? static_cast<double>(storage.bytesAvailable()) / (1024.0 * 1024.0) : 0.0;
-  return QCoreApplication::translate("FileReplace", "The disk holding %1 is full (%2 MB free).")
+  return QCoreApplication::translate("FileReplace", "The disk holding %1 is full: the file did not fit (%2 MB free).")
       .arg(QDir::toNativeSeparators(folder + "/"), QString::number(free, 'f', 1));
 }
 

@@ -19,7 +19,7 @@ constexpr ZtResult kDiskFullResult = 0x5001u;
 // rename fails.
 ZtResult writeReplacing(const QString& target, const std::function<ZtResult(const std::string& tempName)>& write);
 
-// "The disk holding <folder> is full (<n> MB free)." in the user's language, the folder of `target`
+// "The disk holding <folder> is full: the file did not fit (<n> MB free)." in the user's language, the folder of `target`
 // as the user writes paths.
 QString diskFullText(const QString& target);
 

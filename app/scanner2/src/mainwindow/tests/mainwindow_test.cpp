@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -416,10 +417,16 @@ TEST(AppMainWindowRules, CacheFoldersOfRunsThatDidNotCloseAreFoundAtStart) {
   auto abandon = [&cache](int pages) {
     const QString folder = cache + QUuid::createUuid().toString(QUuid::WithoutBraces) + "/";
     QDir().mkpath(folder);
-    for (int i = 0; i < pages; ++i) {
+    // Written in the order p1, p0 (the names of scanned pages are random).
+    const QDateTime written = QDateTime::currentDateTime().addSecs(-60);
+    for (int i = pages - 1; i >= 0; --i) {
+      const QString name = folder + QString("p%1.jpg").arg(i);
       ZtImage page = mw_test::makeImage(40, 30);
-      EXPECT_EQ(ZtImgFmt_SaveImage(page, 0, nullptr, (folder + QString("p%1.jpg").arg(i)).toUtf8().constData()), 0u);
+      EXPECT_EQ(ZtImgFmt_SaveImage(page, 0, nullptr, name.toUtf8().constData()), 0u);
       ZtBase_DestroyImage(page);
+      QFile file(name);
+      EXPECT_TRUE(file.open(QIODevice::ReadWrite) &&
+                  file.setFileTime(written.addSecs(pages - i), QFileDevice::FileModificationTime));
     }
     return folder;
   };
@@ -468,6 +475,10 @@ TEST(AppMainWindowRules, CacheFoldersOfRunsThatDidNotCloseAreFoundAtStart) {
     EXPECT_EQ(QFileInfo::exists(withPages), c.kept);
     const QStringList listed = thumbFileNames(next.imageThumb());
     EXPECT_EQ(listed.size(), c.listed);
+    if (listed.size() == 2) {  // in the order they were written
+      EXPECT_TRUE(listed[0].endsWith("/p1.jpg")) << listed[0].toStdString();
+      EXPECT_TRUE(listed[1].endsWith("/p0.jpg")) << listed[1].toStdString();
+    }
     for (const QString& file : listed) EXPECT_TRUE(file.startsWith(cache + next.runId() + "/")) << file.toStdString();
     if (c.kept) QDir(withPages).removeRecursively();
   }
