@@ -367,6 +367,58 @@
         <source>The folder %1 does not exist.</source>
         <translation>文件夹 %1 不存在。</translation>
     </message>
+    <message>
+        <source>JPG - JPEG / JFIF(*.jpg)</source>
+        <translation>JPG - JPEG/JFIF 图像(*.jpg)</translation>
+    </message>
+    <message>
+        <source>BMP - Windows Bitmap(*.bmp)</source>
+        <translation>BMP - Windows 位图(*.bmp)</translation>
+    </message>
+    <message>
+        <source>PNG - Portable Network Graphics(*.png)</source>
+        <translation>PNG - 便携式网络图形(*.png)</translation>
+    </message>
+    <message>
+        <source>PPM - Portable PixMap(*.ppm)</source>
+        <translation>PPM - 便携式像素图(*.ppm)</translation>
+    </message>
+    <message>
+        <source>PGM - Portable GreyMap(*.pgm)</source>
+        <translation>PGM - 便携式灰度图(*.pgm)</translation>
+    </message>
+    <message>
+        <source>PBM - Portable BitMap(*.pbm)</source>
+        <translation>PBM - 便携式位图(*.pbm)</translation>
+    </message>
+    <message>
+        <source>TIF - TIFF Revision 6(*.tif)</source>
+        <translation>TIF - TIFF 第 6 版(*.tif)</translation>
+    </message>
+    <message>
+        <source>PDF - Portable Document Format(*.pdf)</source>
+        <translation>PDF - 便携式文档格式(*.pdf)</translation>
+    </message>
+    <message>
+        <source>OFD - Open Fixed-layout Document(*.ofd)</source>
+        <translation>OFD - 开放版式文档(*.ofd)</translation>
+    </message>
+    <message>
+        <source>GIF - Graphics Interchange Format(*.gif)</source>
+        <translation>GIF - 图形交换格式(*.gif)</translation>
+    </message>
+    <message>
+        <source>OCR-&gt;PDF - Portable Document Format(*.pdf)</source>
+        <translation>OCR-&gt;PDF - 便携式文档格式，含识别文字(*.pdf)</translation>
+    </message>
+    <message>
+        <source>OCR-&gt;OFD - Open Fixed-layout Document(*.ofd)</source>
+        <translation>OCR-&gt;OFD - 开放版式文档，含识别文字(*.ofd)</translation>
+    </message>
+    <message>
+        <source>OCR-&gt;RTF - Rich Text Format(*.rtf)</source>
+        <translation>OCR-&gt;RTF - RTF 富文本格式(*.rtf)</translation>
+    </message>
 </context>
 <context>
     <name>Dialog_WriteSettings</name>

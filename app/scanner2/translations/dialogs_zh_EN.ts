@@ -367,6 +367,58 @@
         <source>The folder %1 does not exist.</source>
         <translation>The folder %1 does not exist.</translation>
     </message>
+    <message>
+        <source>JPG - JPEG / JFIF(*.jpg)</source>
+        <translation>JPG - JPEG / JFIF(*.jpg)</translation>
+    </message>
+    <message>
+        <source>BMP - Windows Bitmap(*.bmp)</source>
+        <translation>BMP - Windows Bitmap(*.bmp)</translation>
+    </message>
+    <message>
+        <source>PNG - Portable Network Graphics(*.png)</source>
+        <translation>PNG - Portable Network Graphics(*.png)</translation>
+    </message>
+    <message>
+        <source>PPM - Portable PixMap(*.ppm)</source>
+        <translation>PPM - Portable PixMap(*.ppm)</translation>
+    </message>
+    <message>
+        <source>PGM - Portable GreyMap(*.pgm)</source>
+        <translation>PGM - Portable GreyMap(*.pgm)</translation>
+    </message>
+    <message>
+        <source>PBM - Portable BitMap(*.pbm)</source>
+        <translation>PBM - Portable BitMap(*.pbm)</translation>
+    </message>
+    <message>
+        <source>TIF - TIFF Revision 6(*.tif)</source>
+        <translation>TIF - TIFF Revision 6(*.tif)</translation>
+    </message>
+    <message>
+        <source>PDF - Portable Document Format(*.pdf)</source>
+        <translation>PDF - Portable Document Format(*.pdf)</translation>
+    </message>
+    <message>
+        <source>OFD - Open Fixed-layout Document(*.ofd)</source>
+        <translation>OFD - Open Fixed-layout Document(*.ofd)</translation>
+    </message>
+    <message>
+        <source>GIF - Graphics Interchange Format(*.gif)</source>
+        <translation>GIF - Graphics Interchange Format(*.gif)</translation>
+    </message>
+    <message>
+        <source>OCR-&gt;PDF - Portable Document Format(*.pdf)</source>
+        <translation>OCR-&gt;PDF - Portable Document Format(*.pdf)</translation>
+    </message>
+    <message>
+        <source>OCR-&gt;OFD - Open Fixed-layout Document(*.ofd)</source>
+        <translation>OCR-&gt;OFD - Open Fixed-layout Document(*.ofd)</translation>
+    </message>
+    <message>
+        <source>OCR-&gt;RTF - Rich Text Format(*.rtf)</source>
+        <translation>OCR-&gt;RTF - Rich Text Format(*.rtf)</translation>
+    </message>
 </context>
 <context>
     <name>Dialog_WriteSettings</name>

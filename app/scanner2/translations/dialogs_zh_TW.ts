@@ -367,6 +367,58 @@
         <source>The folder %1 does not exist.</source>
         <translation>資料夾 %1 不存在。</translation>
     </message>
+    <message>
+        <source>JPG - JPEG / JFIF(*.jpg)</source>
+        <translation>JPG - JPEG/JFIF 影像(*.jpg)</translation>
+    </message>
+    <message>
+        <source>BMP - Windows Bitmap(*.bmp)</source>
+        <translation>BMP - Windows 點陣圖(*.bmp)</translation>
+    </message>
+    <message>
+        <source>PNG - Portable Network Graphics(*.png)</source>
+        <translation>PNG - 可攜式網路圖形(*.png)</translation>
+    </message>
+    <message>
+        <source>PPM - Portable PixMap(*.ppm)</source>
+        <translation>PPM - 可攜式像素圖(*.ppm)</translation>
+    </message>
+    <message>
+        <source>PGM - Portable GreyMap(*.pgm)</source>
+        <translation>PGM - 可攜式灰階圖(*.pgm)</translation>
+    </message>
+    <message>
+        <source>PBM - Portable BitMap(*.pbm)</source>
+        <translation>PBM - 可攜式點陣圖(*.pbm)</translation>
+    </message>
+    <message>
+        <source>TIF - TIFF Revision 6(*.tif)</source>
+        <translation>TIF - TIFF 第 6 版(*.tif)</translation>
+    </message>
+    <message>
+        <source>PDF - Portable Document Format(*.pdf)</source>
+        <translation>PDF - 可攜式文件格式(*.pdf)</translation>
+    </message>
+    <message>
+        <source>OFD - Open Fixed-layout Document(*.ofd)</source>
+        <translation>OFD - 開放版式文件(*.ofd)</translation>
+    </message>
+    <message>
+        <source>GIF - Graphics Interchange Format(*.gif)</source>
+        <translation>GIF - 圖形交換格式(*.gif)</translation>
+    </message>
+    <message>
+        <source>OCR-&gt;PDF - Portable Document Format(*.pdf)</source>
+        <translation>OCR-&gt;PDF - 可攜式文件格式，含辨識文字(*.pdf)</translation>
+    </message>
+    <message>
+        <source>OCR-&gt;OFD - Open Fixed-layout Document(*.ofd)</source>
+        <translation>OCR-&gt;OFD - 開放版式文件，含辨識文字(*.ofd)</translation>
+    </message>
+    <message>
+        <source>OCR-&gt;RTF - Rich Text Format(*.rtf)</source>
+        <translation>OCR-&gt;RTF - RTF 豐富文字格式(*.rtf)</translation>
+    </message>
 </context>
 <context>
     <name>Dialog_WriteSettings</name>

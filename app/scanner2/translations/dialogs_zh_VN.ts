@@ -367,6 +367,58 @@
         <source>The folder %1 does not exist.</source>
         <translation>Thư mục %1 không tồn tại.</translation>
     </message>
+    <message>
+        <source>JPG - JPEG / JFIF(*.jpg)</source>
+        <translation>JPG - Ảnh JPEG / JFIF(*.jpg)</translation>
+    </message>
+    <message>
+        <source>BMP - Windows Bitmap(*.bmp)</source>
+        <translation>BMP - Ảnh bitmap Windows(*.bmp)</translation>
+    </message>
+    <message>
+        <source>PNG - Portable Network Graphics(*.png)</source>
+        <translation>PNG - Đồ họa mạng di động(*.png)</translation>
+    </message>
+    <message>
+        <source>PPM - Portable PixMap(*.ppm)</source>
+        <translation>PPM - Ảnh điểm ảnh di động(*.ppm)</translation>
+    </message>
+    <message>
+        <source>PGM - Portable GreyMap(*.pgm)</source>
+        <translation>PGM - Ảnh xám di động(*.pgm)</translation>
+    </message>
+    <message>
+        <source>PBM - Portable BitMap(*.pbm)</source>
+        <translation>PBM - Ảnh bitmap di động(*.pbm)</translation>
+    </message>
+    <message>
+        <source>TIF - TIFF Revision 6(*.tif)</source>
+        <translation>TIF - TIFF bản 6(*.tif)</translation>
+    </message>
+    <message>
+        <source>PDF - Portable Document Format(*.pdf)</source>
+        <translation>PDF - Định dạng tài liệu di động(*.pdf)</translation>
+    </message>
+    <message>
+        <source>OFD - Open Fixed-layout Document(*.ofd)</source>
+        <translation>OFD - Tài liệu bố cục cố định mở(*.ofd)</translation>
+    </message>
+    <message>
+        <source>GIF - Graphics Interchange Format(*.gif)</source>
+        <translation>GIF - Định dạng trao đổi đồ họa(*.gif)</translation>
+    </message>
+    <message>
+        <source>OCR-&gt;PDF - Portable Document Format(*.pdf)</source>
+        <translation>OCR-&gt;PDF - Định dạng tài liệu di động, có chữ nhận dạng(*.pdf)</translation>
+    </message>
+    <message>
+        <source>OCR-&gt;OFD - Open Fixed-layout Document(*.ofd)</source>
+        <translation>OCR-&gt;OFD - Tài liệu bố cục cố định mở, có chữ nhận dạng(*.ofd)</translation>
+    </message>
+    <message>
+        <source>OCR-&gt;RTF - Rich Text Format(*.rtf)</source>
+        <translation>OCR-&gt;RTF - Văn bản định dạng RTF(*.rtf)</translation>
+    </message>
 </context>
 <context>
     <name>Dialog_WriteSettings</name>

@@ -296,7 +296,7 @@
     </message>
     <message>
         <source>Image crop</source>
-        <translation>Crop/ Deskew/ Remove black box</translation>
+        <translation>Crop/ Deskew/ Remove black frame</translation>
     </message>
     <message>
         <source>ok</source>

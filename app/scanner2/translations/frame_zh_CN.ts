@@ -209,7 +209,7 @@
     </message>
     <message>
         <source>act_autoCrop</source>
-        <translation>裁剪/纠偏/去黑边...</translation>
+        <translation>裁切/纠偏/去黑边...</translation>
     </message>
     <message>
         <source>act_signIn</source>

@@ -209,7 +209,7 @@
     </message>
     <message>
         <source>act_autoCrop</source>
-        <translation>裁切/校正歪斜/去黑邊...</translation>
+        <translation>裁切/校正傾斜/去黑邊...</translation>
     </message>
     <message>
         <source>act_signIn</source>

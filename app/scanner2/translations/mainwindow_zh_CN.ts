@@ -251,6 +251,62 @@ Do you want to clear?</source>
         <source>Text recognition could not start: the pages are stored without text.</source>
         <translation>文字识别无法启动：页面将不带文字保存。</translation>
     </message>
+    <message>
+        <source>The page shown could not be stored because the disk was full, and no file holds it. Save it elsewhere before it is replaced?</source>
+        <translation>磁盘已满，显示的页面未能保存，没有任何文件保存它。替换之前要将它另存到别处吗？</translation>
+    </message>
+    <message>
+        <source>Do you want to continue scanning?</source>
+        <translation>是否继续扫描？</translation>
+    </message>
+    <message>
+        <source>The scan was cancelled after sheet %1; the sheets not yet scanned are still in the feeder.</source>
+        <translation>扫描在第 %1 张纸之后已取消；尚未扫描的纸张仍在进纸器中。</translation>
+    </message>
+    <message>
+        <source>The scan stopped: paper jam at sheet %1. Its pages were not received: put that sheet back into the feeder with the ones after it.</source>
+        <translation>扫描已停止：第 %1 张纸卡纸。未收到该张纸的页面：请将这张纸和其后的纸张放回进纸器。</translation>
+    </message>
+    <message>
+        <source>The scan stopped: double feed detected at sheet %1. Check the pages of that sheet, then put the sheets not yet scanned back into the feeder.</source>
+        <translation>扫描已停止：第 %1 张纸检测到双张进纸。请检查该张纸的页面，然后将尚未扫描的纸张放回进纸器。</translation>
+    </message>
+    <message>
+        <source>The document feeder is empty.</source>
+        <translation>进纸器中没有纸张。</translation>
+    </message>
+    <message>
+        <source>The scan stopped: the scanner cover is open.</source>
+        <translation>扫描已停止：扫描仪盖板已打开。</translation>
+    </message>
+    <message>
+        <source>The scan stopped: the scanner reported the fault %1.</source>
+        <translation>扫描已停止：扫描仪报告了故障 %1。</translation>
+    </message>
+    <message>
+        <source>Scanning...</source>
+        <translation>正在扫描...</translation>
+    </message>
+    <message>
+        <source>Scan finished: %1 page(s) received</source>
+        <translation>扫描结束：已收到 %1 页</translation>
+    </message>
+    <message>
+        <source>%1 page(s) of earlier sessions that ended without closing are in the cache folder %2 (%3 MB).</source>
+        <translation>缓存文件夹 %2 中有 %1 页来自先前未正常关闭的会话（%3 MB）。</translation>
+    </message>
+    <message>
+        <source>Open them</source>
+        <translation>打开这些页面</translation>
+    </message>
+    <message>
+        <source>Delete them</source>
+        <translation>删除这些页面</translation>
+    </message>
+    <message>
+        <source>Keep them for later</source>
+        <translation>以后再处理</translation>
+    </message>
 </context>
 <context>
     <name>DeviceUser</name>

@@ -251,6 +251,62 @@ Do you want to clear?</translation>
         <source>Text recognition could not start: the pages are stored without text.</source>
         <translation>Text recognition could not start: the pages are stored without text.</translation>
     </message>
+    <message>
+        <source>The page shown could not be stored because the disk was full, and no file holds it. Save it elsewhere before it is replaced?</source>
+        <translation>The page shown could not be stored because the disk was full, and no file holds it. Save it elsewhere before it is replaced?</translation>
+    </message>
+    <message>
+        <source>Do you want to continue scanning?</source>
+        <translation>Do you want to continue scanning?</translation>
+    </message>
+    <message>
+        <source>The scan was cancelled after sheet %1; the sheets not yet scanned are still in the feeder.</source>
+        <translation>The scan was cancelled after sheet %1; the sheets not yet scanned are still in the feeder.</translation>
+    </message>
+    <message>
+        <source>The scan stopped: paper jam at sheet %1. Its pages were not received: put that sheet back into the feeder with the ones after it.</source>
+        <translation>The scan stopped: paper jam at sheet %1. Its pages were not received: put that sheet back into the feeder with the ones after it.</translation>
+    </message>
+    <message>
+        <source>The scan stopped: double feed detected at sheet %1. Check the pages of that sheet, then put the sheets not yet scanned back into the feeder.</source>
+        <translation>The scan stopped: double feed detected at sheet %1. Check the pages of that sheet, then put the sheets not yet scanned back into the feeder.</translation>
+    </message>
+    <message>
+        <source>The document feeder is empty.</source>
+        <translation>The document feeder is empty.</translation>
+    </message>
+    <message>
+        <source>The scan stopped: the scanner cover is open.</source>
+        <translation>The scan stopped: the scanner cover is open.</translation>
+    </message>
+    <message>
+        <source>The scan stopped: the scanner reported the fault %1.</source>
+        <translation>The scan stopped: the scanner reported the fault %1.</translation>
+    </message>
+    <message>
+        <source>Scanning...</source>
+        <translation>Scanning...</translation>
+    </message>
+    <message>
+        <source>Scan finished: %1 page(s) received</source>
+        <translation>Scan finished: %1 page(s) received</translation>
+    </message>
+    <message>
+        <source>%1 page(s) of earlier sessions that ended without closing are in the cache folder %2 (%3 MB).</source>
+        <translation>%1 page(s) of earlier sessions that ended without closing are in the cache folder %2 (%3 MB).</translation>
+    </message>
+    <message>
+        <source>Open them</source>
+        <translation>Open them</translation>
+    </message>
+    <message>
+        <source>Delete them</source>
+        <translation>Delete them</translation>
+    </message>
+    <message>
+        <source>Keep them for later</source>
+        <translation>Keep them for later</translation>
+    </message>
 </context>
 <context>
     <name>DeviceUser</name>

@@ -251,6 +251,62 @@ Do you want to clear?</source>
         <source>Text recognition could not start: the pages are stored without text.</source>
         <translation>文字辨識無法啟動：頁面將不帶文字儲存。</translation>
     </message>
+    <message>
+        <source>The page shown could not be stored because the disk was full, and no file holds it. Save it elsewhere before it is replaced?</source>
+        <translation>磁碟已滿，顯示的頁面未能儲存，沒有任何檔案保存它。取代之前要將它另存到別處嗎？</translation>
+    </message>
+    <message>
+        <source>Do you want to continue scanning?</source>
+        <translation>是否繼續掃描？</translation>
+    </message>
+    <message>
+        <source>The scan was cancelled after sheet %1; the sheets not yet scanned are still in the feeder.</source>
+        <translation>掃描在第 %1 張紙之後已取消；尚未掃描的紙張仍在進紙器中。</translation>
+    </message>
+    <message>
+        <source>The scan stopped: paper jam at sheet %1. Its pages were not received: put that sheet back into the feeder with the ones after it.</source>
+        <translation>掃描已停止：第 %1 張紙卡紙。未收到該張紙的頁面：請將這張紙和其後的紙張放回進紙器。</translation>
+    </message>
+    <message>
+        <source>The scan stopped: double feed detected at sheet %1. Check the pages of that sheet, then put the sheets not yet scanned back into the feeder.</source>
+        <translation>掃描已停止：第 %1 張紙偵測到雙張進紙。請檢查該張紙的頁面，然後將尚未掃描的紙張放回進紙器。</translation>
+    </message>
+    <message>
+        <source>The document feeder is empty.</source>
+        <translation>進紙器中沒有紙張。</translation>
+    </message>
+    <message>
+        <source>The scan stopped: the scanner cover is open.</source>
+        <translation>掃描已停止：掃描器蓋板已開啟。</translation>
+    </message>
+    <message>
+        <source>The scan stopped: the scanner reported the fault %1.</source>
+        <translation>掃描已停止：掃描器回報了故障 %1。</translation>
+    </message>
+    <message>
+        <source>Scanning...</source>
+        <translation>正在掃描...</translation>
+    </message>
+    <message>
+        <source>Scan finished: %1 page(s) received</source>
+        <translation>掃描結束：已收到 %1 頁</translation>
+    </message>
+    <message>
+        <source>%1 page(s) of earlier sessions that ended without closing are in the cache folder %2 (%3 MB).</source>
+        <translation>快取資料夾 %2 中有 %1 頁來自先前未正常關閉的工作階段（%3 MB）。</translation>
+    </message>
+    <message>
+        <source>Open them</source>
+        <translation>開啟這些頁面</translation>
+    </message>
+    <message>
+        <source>Delete them</source>
+        <translation>刪除這些頁面</translation>
+    </message>
+    <message>
+        <source>Keep them for later</source>
+        <translation>以後再處理</translation>
+    </message>
 </context>
 <context>
     <name>DeviceUser</name>

@@ -251,6 +251,62 @@ Bạn có muốn xóa không?</translation>
         <source>Text recognition could not start: the pages are stored without text.</source>
         <translation>Không thể bắt đầu nhận dạng văn bản: các trang được lưu không kèm văn bản.</translation>
     </message>
+    <message>
+        <source>The page shown could not be stored because the disk was full, and no file holds it. Save it elsewhere before it is replaced?</source>
+        <translation>Trang đang hiển thị không lưu được vì ổ đĩa đã đầy và không có tệp nào chứa nó. Lưu nó vào nơi khác trước khi bị thay thế?</translation>
+    </message>
+    <message>
+        <source>Do you want to continue scanning?</source>
+        <translation>Bạn có muốn tiếp tục quét không?</translation>
+    </message>
+    <message>
+        <source>The scan was cancelled after sheet %1; the sheets not yet scanned are still in the feeder.</source>
+        <translation>Đã hủy quét sau tờ %1; các tờ chưa quét vẫn còn trong khay nạp giấy.</translation>
+    </message>
+    <message>
+        <source>The scan stopped: paper jam at sheet %1. Its pages were not received: put that sheet back into the feeder with the ones after it.</source>
+        <translation>Đã dừng quét: kẹt giấy ở tờ %1. Chưa nhận được các trang của tờ đó: hãy đặt lại tờ đó cùng các tờ sau nó vào khay nạp giấy.</translation>
+    </message>
+    <message>
+        <source>The scan stopped: double feed detected at sheet %1. Check the pages of that sheet, then put the sheets not yet scanned back into the feeder.</source>
+        <translation>Đã dừng quét: phát hiện nạp chồng giấy ở tờ %1. Hãy kiểm tra các trang của tờ đó, rồi đặt lại các tờ chưa quét vào khay nạp giấy.</translation>
+    </message>
+    <message>
+        <source>The document feeder is empty.</source>
+        <translation>Khay nạp giấy trống.</translation>
+    </message>
+    <message>
+        <source>The scan stopped: the scanner cover is open.</source>
+        <translation>Đã dừng quét: nắp máy quét đang mở.</translation>
+    </message>
+    <message>
+        <source>The scan stopped: the scanner reported the fault %1.</source>
+        <translation>Đã dừng quét: máy quét báo lỗi %1.</translation>
+    </message>
+    <message>
+        <source>Scanning...</source>
+        <translation>Đang quét...</translation>
+    </message>
+    <message>
+        <source>Scan finished: %1 page(s) received</source>
+        <translation>Quét xong: đã nhận %1 trang</translation>
+    </message>
+    <message>
+        <source>%1 page(s) of earlier sessions that ended without closing are in the cache folder %2 (%3 MB).</source>
+        <translation>Thư mục bộ nhớ đệm %2 có %1 trang của các phiên trước đã kết thúc mà không đóng (%3 MB).</translation>
+    </message>
+    <message>
+        <source>Open them</source>
+        <translation>Mở các trang đó</translation>
+    </message>
+    <message>
+        <source>Delete them</source>
+        <translation>Xóa các trang đó</translation>
+    </message>
+    <message>
+        <source>Keep them for later</source>
+        <translation>Để lại sau</translation>
+    </message>
 </context>
 <context>
     <name>DeviceUser</name>

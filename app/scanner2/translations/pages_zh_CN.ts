@@ -53,6 +53,66 @@ Page range will be 'Chosen Pages'.</source>
         <source>The file already exists. Do you want to overwrite it?</source>
         <translation>文件已存在，是否覆盖？</translation>
     </message>
+    <message>
+        <source>A file name cannot contain the character "%1".</source>
+        <translation>文件名不能包含字符“%1”。</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>文件夹 %1 不存在。</translation>
+    </message>
+    <message>
+        <source>JPG - JPEG / JFIF(*.jpg)</source>
+        <translation>JPG - JPEG/JFIF 图像(*.jpg)</translation>
+    </message>
+    <message>
+        <source>BMP - Windows Bitmap(*.bmp)</source>
+        <translation>BMP - Windows 位图(*.bmp)</translation>
+    </message>
+    <message>
+        <source>PNG - Portable Network Graphics(*.png)</source>
+        <translation>PNG - 便携式网络图形(*.png)</translation>
+    </message>
+    <message>
+        <source>PPM - Portable PixMap(*.ppm)</source>
+        <translation>PPM - 便携式像素图(*.ppm)</translation>
+    </message>
+    <message>
+        <source>PGM - Portable GreyMap(*.pgm)</source>
+        <translation>PGM - 便携式灰度图(*.pgm)</translation>
+    </message>
+    <message>
+        <source>PBM - Portable BitMap(*.pbm)</source>
+        <translation>PBM - 便携式位图(*.pbm)</translation>
+    </message>
+    <message>
+        <source>TIF - TIFF Revision 6(*.tif)</source>
+        <translation>TIF - TIFF 第 6 版(*.tif)</translation>
+    </message>
+    <message>
+        <source>PDF - Portable Document Format(*.pdf)</source>
+        <translation>PDF - 便携式文档格式(*.pdf)</translation>
+    </message>
+    <message>
+        <source>OFD - Open Fixed-layout Document(*.ofd)</source>
+        <translation>OFD - 开放版式文档(*.ofd)</translation>
+    </message>
+    <message>
+        <source>GIF - Graphics Interchange Format(*.gif)</source>
+        <translation>GIF - 图形交换格式(*.gif)</translation>
+    </message>
+    <message>
+        <source>OCR-&gt;PDF - Portable Document Format(*.pdf)</source>
+        <translation>OCR-&gt;PDF - 便携式文档格式，含识别文字(*.pdf)</translation>
+    </message>
+    <message>
+        <source>OCR-&gt;OFD - Open Fixed-layout Document(*.ofd)</source>
+        <translation>OCR-&gt;OFD - 开放版式文档，含识别文字(*.ofd)</translation>
+    </message>
+    <message>
+        <source>OCR-&gt;RTF - Rich Text Format(*.rtf)</source>
+        <translation>OCR-&gt;RTF - RTF 富文本格式(*.rtf)</translation>
+    </message>
 </context>
 <context>
     <name>Dialog_ExportImageFile</name>
@@ -93,6 +153,10 @@ Page range will be 'Chosen Pages'.</source>
         <translation>
             <numerusform>%n 个要导出的文件已存在，是否覆盖？</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1 files in %2</source>
+        <translation>%2 中的 %1 个文件</translation>
     </message>
 </context>
 <context>
@@ -340,6 +404,13 @@ This operation will NOT rotate the files that may contain multiple pages, such a
     <message>
         <source>Not supported</source>
         <translation>不支持</translation>
+    </message>
+</context>
+<context>
+    <name>FileReplace</name>
+    <message>
+        <source>The disk holding %1 is full: the file did not fit (%2 MB free).</source>
+        <translation>%1 所在的磁盘已满：文件写不下（剩余 %2 MB）。</translation>
     </message>
 </context>
 </TS>

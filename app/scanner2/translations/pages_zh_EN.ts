@@ -53,6 +53,66 @@ The page range will be “selected pages”</translation>
         <source>The file already exists. Do you want to overwrite it?</source>
         <translation>The file already exists. Do you want to overwrite it?</translation>
     </message>
+    <message>
+        <source>A file name cannot contain the character "%1".</source>
+        <translation>A file name cannot contain the character "%1".</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>The folder %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>JPG - JPEG / JFIF(*.jpg)</source>
+        <translation>JPG - JPEG / JFIF(*.jpg)</translation>
+    </message>
+    <message>
+        <source>BMP - Windows Bitmap(*.bmp)</source>
+        <translation>BMP - Windows Bitmap(*.bmp)</translation>
+    </message>
+    <message>
+        <source>PNG - Portable Network Graphics(*.png)</source>
+        <translation>PNG - Portable Network Graphics(*.png)</translation>
+    </message>
+    <message>
+        <source>PPM - Portable PixMap(*.ppm)</source>
+        <translation>PPM - Portable PixMap(*.ppm)</translation>
+    </message>
+    <message>
+        <source>PGM - Portable GreyMap(*.pgm)</source>
+        <translation>PGM - Portable GreyMap(*.pgm)</translation>
+    </message>
+    <message>
+        <source>PBM - Portable BitMap(*.pbm)</source>
+        <translation>PBM - Portable BitMap(*.pbm)</translation>
+    </message>
+    <message>
+        <source>TIF - TIFF Revision 6(*.tif)</source>
+        <translation>TIF - TIFF Revision 6(*.tif)</translation>
+    </message>
+    <message>
+        <source>PDF - Portable Document Format(*.pdf)</source>
+        <translation>PDF - Portable Document Format(*.pdf)</translation>
+    </message>
+    <message>
+        <source>OFD - Open Fixed-layout Document(*.ofd)</source>
+        <translation>OFD - Open Fixed-layout Document(*.ofd)</translation>
+    </message>
+    <message>
+        <source>GIF - Graphics Interchange Format(*.gif)</source>
+        <translation>GIF - Graphics Interchange Format(*.gif)</translation>
+    </message>
+    <message>
+        <source>OCR-&gt;PDF - Portable Document Format(*.pdf)</source>
+        <translation>OCR-&gt;PDF - Portable Document Format(*.pdf)</translation>
+    </message>
+    <message>
+        <source>OCR-&gt;OFD - Open Fixed-layout Document(*.ofd)</source>
+        <translation>OCR-&gt;OFD - Open Fixed-layout Document(*.ofd)</translation>
+    </message>
+    <message>
+        <source>OCR-&gt;RTF - Rich Text Format(*.rtf)</source>
+        <translation>OCR-&gt;RTF - Rich Text Format(*.rtf)</translation>
+    </message>
 </context>
 <context>
     <name>Dialog_ExportImageFile</name>
@@ -94,6 +154,10 @@ The page range will be “selected pages”</translation>
             <numerusform>%n of the files to export already exists. Do you want to overwrite it?</numerusform>
             <numerusform>%n of the files to export already exist. Do you want to overwrite them?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1 files in %2</source>
+        <translation>%1 files in %2</translation>
     </message>
 </context>
 <context>
@@ -341,6 +405,13 @@ This operation will not rotate files that may include multiple pages.</translati
     <message>
         <source>Not supported</source>
         <translation>Not supported</translation>
+    </message>
+</context>
+<context>
+    <name>FileReplace</name>
+    <message>
+        <source>The disk holding %1 is full: the file did not fit (%2 MB free).</source>
+        <translation>The disk holding %1 is full: the file did not fit (%2 MB free).</translation>
     </message>
 </context>
 </TS>

@@ -53,6 +53,66 @@ Page range will be 'Chosen Pages'.</source>
         <source>The file already exists. Do you want to overwrite it?</source>
         <translation>檔案已存在，是否覆寫？</translation>
     </message>
+    <message>
+        <source>A file name cannot contain the character "%1".</source>
+        <translation>檔名不能包含字元「%1」。</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>資料夾 %1 不存在。</translation>
+    </message>
+    <message>
+        <source>JPG - JPEG / JFIF(*.jpg)</source>
+        <translation>JPG - JPEG/JFIF 影像(*.jpg)</translation>
+    </message>
+    <message>
+        <source>BMP - Windows Bitmap(*.bmp)</source>
+        <translation>BMP - Windows 點陣圖(*.bmp)</translation>
+    </message>
+    <message>
+        <source>PNG - Portable Network Graphics(*.png)</source>
+        <translation>PNG - 可攜式網路圖形(*.png)</translation>
+    </message>
+    <message>
+        <source>PPM - Portable PixMap(*.ppm)</source>
+        <translation>PPM - 可攜式像素圖(*.ppm)</translation>
+    </message>
+    <message>
+        <source>PGM - Portable GreyMap(*.pgm)</source>
+        <translation>PGM - 可攜式灰階圖(*.pgm)</translation>
+    </message>
+    <message>
+        <source>PBM - Portable BitMap(*.pbm)</source>
+        <translation>PBM - 可攜式點陣圖(*.pbm)</translation>
+    </message>
+    <message>
+        <source>TIF - TIFF Revision 6(*.tif)</source>
+        <translation>TIF - TIFF 第 6 版(*.tif)</translation>
+    </message>
+    <message>
+        <source>PDF - Portable Document Format(*.pdf)</source>
+        <translation>PDF - 可攜式文件格式(*.pdf)</translation>
+    </message>
+    <message>
+        <source>OFD - Open Fixed-layout Document(*.ofd)</source>
+        <translation>OFD - 開放版式文件(*.ofd)</translation>
+    </message>
+    <message>
+        <source>GIF - Graphics Interchange Format(*.gif)</source>
+        <translation>GIF - 圖形交換格式(*.gif)</translation>
+    </message>
+    <message>
+        <source>OCR-&gt;PDF - Portable Document Format(*.pdf)</source>
+        <translation>OCR-&gt;PDF - 可攜式文件格式，含辨識文字(*.pdf)</translation>
+    </message>
+    <message>
+        <source>OCR-&gt;OFD - Open Fixed-layout Document(*.ofd)</source>
+        <translation>OCR-&gt;OFD - 開放版式文件，含辨識文字(*.ofd)</translation>
+    </message>
+    <message>
+        <source>OCR-&gt;RTF - Rich Text Format(*.rtf)</source>
+        <translation>OCR-&gt;RTF - RTF 豐富文字格式(*.rtf)</translation>
+    </message>
 </context>
 <context>
     <name>Dialog_ExportImageFile</name>
@@ -93,6 +153,10 @@ Page range will be 'Chosen Pages'.</source>
         <translation>
             <numerusform>%n 個要匯出的檔案已存在，是否覆寫？</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1 files in %2</source>
+        <translation>%2 中的 %1 個檔案</translation>
     </message>
 </context>
 <context>
@@ -340,6 +404,13 @@ This operation will NOT rotate the files that may contain multiple pages, such a
     <message>
         <source>Not supported</source>
         <translation>不支援</translation>
+    </message>
+</context>
+<context>
+    <name>FileReplace</name>
+    <message>
+        <source>The disk holding %1 is full: the file did not fit (%2 MB free).</source>
+        <translation>%1 所在的磁碟已滿：檔案寫不下（剩餘 %2 MB）。</translation>
     </message>
 </context>
 </TS>

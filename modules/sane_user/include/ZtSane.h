@@ -103,5 +103,9 @@ ZTSANE_API ZtResult ZtSane_StartDevice(ZtSaneDevice__* device, QWidget* parent, 
 ZTSANE_API ZtResult ZtSane_StartDeviceWithSingleScan(ZtSaneDevice__* device, QWidget* parent,
                                                      ZtSaneDeviceEventFunc eventFunc, ZtPointer eventParam,
                                                      ZtSaneDeviceImageFunc imageFunc, ZtPointer imageParam);
+// What ended the device's last scan: SANE_STATUS_GOOD (0) when the feeder ran empty or the sheets asked
+// for were read, SANE_STATUS_CANCELLED (2) after the window's cancel, else the status of the fault (the
+// double-feed status 0xDE09 included); `sheet` is the sheet of that scan, from 1, it ended on.
+ZTSANE_API ZtResult ZtSane_GetDeviceScanEnd(ZtSaneDevice__* device, int* status, ZtUInt* sheet);
 
 #endif

@@ -237,6 +237,14 @@ ZTSANE_API ZtResult ZtSane_StartDevice(ZtSaneDevice__* device, QWidget* parent, 
   });
 }
 
+ZTSANE_API ZtResult ZtSane_GetDeviceScanEnd(ZtSaneDevice__* device, int* status, ZtUInt* sheet) {
+  return Guarded([&]() -> ZtResult {
+    if (!device || !status || !sheet) return ZTBASE_ERR_INVALIDARG;
+    DeviceOf(device)->GetScanEnd(status, sheet);
+    return ZTBASE_ERR_OK;
+  });
+}
+
 ZTSANE_API ZtResult ZtSane_StartDeviceWithSingleScan(ZtSaneDevice__* device, QWidget* parent,
                                                      ZtSaneDeviceEventFunc eventFunc, ZtPointer eventParam,
                                                      ZtSaneDeviceImageFunc imageFunc, ZtPointer imageParam) {

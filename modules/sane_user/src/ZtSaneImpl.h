@@ -137,6 +137,8 @@ class ZtSaneDeviceImpl : public ZtSaneDevice__ {
   ZtResult GetScanCount(int* count) { return GetOptionInt("scan-count", count); }
   ZtResult SetScanCount(int count) { return SetOptionInt("scan-count", count); }
   ZtResult GetDoubleImgStatus(ZtUInt* handling);
+  // The double-feed handling drops the double-fed sheet at its feed ("discard and stop").
+  bool DiscardsDoubleFeeds();
   ZtResult GetIsFold(bool* fold);
   ZtResult GetIsSingle(bool* single);
   ZtResult GetSpliteImgCount(int* count);
@@ -168,6 +170,10 @@ class ZtSaneDeviceImpl : public ZtSaneDevice__ {
   ZtResult ShowSettingDlg(QWidget* parent);
   // What the progress window and the settings dialog report about this device.
   void UIResultCallback(ui_result result);
+  // True once the window's cancel has reached this device, until the next start.
+  bool CancelRequested() const { return m_cancelScan.load(); }
+  // What ended the last scan and the sheet of the scan (from 1) it ended on; 0 and 0 before a scan.
+  void GetScanEnd(int* status, ZtUInt* sheet) const;
 
   // The scan thread (scan_thread.cpp).
   static void ThreadFunc(ZtThread__* thread, ZtPointer device);
@@ -203,6 +209,10 @@ class ZtSaneDeviceImpl : public ZtSaneDevice__ {
   bool m_haveOldScanCount = false;
   std::atomic<bool> m_stopThread{false};
   std::atomic<bool> m_cancelScan{false};
+  // What ended the last scan (a SANE status, or the double-feed status) and the sheet of the scan,
+  // from 1, that it ended on.
+  std::atomic<int> m_endStatus{SANE_STATUS_GOOD};
+  std::atomic<int> m_endSheet{0};
   // Set from a successful start until the finish event has been sent.
   std::atomic<bool> m_scanActive{false};
   // The scan thread; handed from the start to whichever window report joins it.

@@ -100,6 +100,13 @@ ZtResult ZtSaneDeviceImpl::GetDoubleImgStatus(ZtUInt* handling) {
   return ZTBASE_ERR_OK;
 }
 
+bool ZtSaneDeviceImpl::DiscardsDoubleFeeds() {
+  std::string handling;
+  if (GetOptionText("double-feed", &handling) != ZTBASE_ERR_OK) return false;
+  // The driver's value, or the backend's English word for it.
+  return handling == "丢弃图片并停止" || handling.rfind("Discard", 0) == 0;
+}
+
 ZtResult ZtSaneDeviceImpl::GetIsFold(bool* fold) {
   std::string page;
   if (GetOptionText("page", &page) != ZTBASE_ERR_OK) return ZTBASE_ERR_FAIL;

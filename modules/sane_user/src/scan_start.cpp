@@ -96,15 +96,19 @@ void ZtSaneDeviceImpl::UIResultCallback(ui_result result) {
     m_scanActive.store(false);
     if (eventFunc) eventFunc(this, ZTSANE_EVENT_SCANFINISH, eventParam);
   } else if (result == UI_RESULT_CANCEL_SCAN) {
+    // The backend is not cancelled here: that would drop the page being read and the sheet it is on.
+    // The scan thread stops once the sheet in the paper path has been read.
     std::lock_guard<std::mutex> hold(m_threadLock);
-    if (m_thread) {
-      m_cancelScan.store(true);
-      Api().sane_cancel_api(m_devHandle);
-    }
+    if (m_thread) m_cancelScan.store(true);
   } else if (result == UI_RESULT_SETTING_CLOSED) {
     close_ui(2);
   }
   // UI_RESULT_START_SCAN: the settings dialog is shown without its scan button; nothing to do.
+}
+
+void ZtSaneDeviceImpl::GetScanEnd(int* status, ZtUInt* sheet) const {
+  if (status) *status = m_endStatus.load();
+  if (sheet) *sheet = static_cast<ZtUInt>(m_endSheet.load());
 }
 
 ZtResult ZtSaneDeviceImpl::ShowSettingDlg(QWidget* parent) {

@@ -27,6 +27,9 @@ void ZtSaneDeviceImpl::Notify(int event, void* data, int status) {
 }
 
 void ZtSaneDeviceImpl::NotifyEnd(int status) {
+  m_endStatus.store(status);
+  // A fault names its sheet, which may be one the window was not told of (refused at its feed).
+  if (status != SANE_STATUS_GOOD) Notify(11, nullptr, m_endSheet.load());
   if (status == SANE_STATUS_GOOD) {
     Notify(12, nullptr, 0);
     return;
@@ -48,6 +51,12 @@ void ZtSaneDeviceImpl::RunScan() {
   GetDoubleImgStatus(&handling);
   const int perSheet = GetfinalImgCount(fold, single);
   const bool checkDoubleFeed = handling == ZTSANE_DOUBLEFEED_CHECK;
+  // A cancel waits for the rest of the sheet in the paper path: its pages are read, the sheets behind
+  // it stay in the feeder.
+  const int framesPerSheet = perSheet > 0 ? perSheet : (single || fold ? 1 : 2);
+  int framesOfSheet = 0;
+  m_endSheet.store(1);
+  m_endStatus.store(SANE_STATUS_GOOD);
 
   int status = api.sane_start_api(m_devHandle);
   if (status != SANE_STATUS_GOOD && !(status == ztsane::kDoubleFeedStatus && checkDoubleFeed)) {
@@ -55,6 +64,7 @@ void ZtSaneDeviceImpl::RunScan() {
     return;
   }
   if (m_stopThread.load()) return;
+  Notify(11, nullptr, 1);
   SheetState sheet;
   sheet.status = status;
   // One buffer for the frames of the scan; each page is read into it and wrapped in place.
@@ -122,26 +132,46 @@ void ZtSaneDeviceImpl::RunScan() {
       NotifyEnd(SANE_STATUS_GOOD);
       return;
     }
+    ++framesOfSheet;
     if (m_cancelScan.load()) {
-      // The cancelled backend answers the next read; that ends the scan with the right status.
       if (m_stopThread.load()) return;
-      continue;
+      if (framesOfSheet >= framesPerSheet) {
+        api.sane_cancel_api(m_devHandle);
+        NotifyEnd(SANE_STATUS_CANCELLED);
+        return;
+      }
+    }
+    if (framesOfSheet >= framesPerSheet) {
+      framesOfSheet = 0;
+      m_endSheet.fetch_add(1);
     }
 
     const int previous = sheet.status;
     status = api.sane_start_api(m_devHandle);
     if (previous != SANE_STATUS_GOOD && status == SANE_STATUS_NO_DOCS) status = api.sane_start_api(m_devHandle);
     if (status == SANE_STATUS_NO_DOCS) {
-      NotifyEnd(sheet.keptAbnormal ? SANE_STATUS_NO_DOCS : SANE_STATUS_GOOD);
+      if (m_cancelScan.load()) {
+        NotifyEnd(SANE_STATUS_CANCELLED);
+      } else {
+        // The feeder ran empty before this sheet: the scan ended on the last sheet read.
+        if (framesOfSheet == 0) m_endSheet.fetch_sub(1);
+        NotifyEnd(sheet.keptAbnormal ? SANE_STATUS_NO_DOCS : SANE_STATUS_GOOD);
+      }
       return;
     }
     if (status == SANE_STATUS_GOOD) {
       sheet.keptAbnormal = false;
       sheet.lastAnswer = 0;
     } else if (!(status == ztsane::kDoubleFeedStatus && checkDoubleFeed)) {
+      // Only discarding refuses the double-fed sheet at its feed; the other handlings hand the pair over
+      // and report it at the start after it.
+      if (status == ztsane::kDoubleFeedStatus && framesOfSheet == 0 && !DiscardsDoubleFeeds())
+        m_endSheet.fetch_sub(1);
       NotifyEnd(status);
       return;
     }
+    // The window names the sheet in what it reports.
+    if (framesOfSheet == 0) Notify(11, nullptr, m_endSheet.load());
     sheet.status = status;
     if (m_stopThread.load()) return;
   }

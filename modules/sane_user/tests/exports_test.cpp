@@ -1,4 +1,4 @@
-// The shared library exports the 27 ZtSane_ functions under their plain names, and nothing else.
+// The shared library exports the 28 ZtSane_ functions under their plain names, and nothing else.
 #include <dlfcn.h>
 #include <stdio.h>
 
@@ -19,6 +19,7 @@ const std::set<std::string> kExports = {
     "ZtSane_Logout",               "ZtSane_ClearRollerCount",       "ZtSane_GetDeviceRollerLife",
     "ZtSane_GetDriverLog",         "ZtSane_ClearDriverLog",         "ZtSane_GetDeviceLog",
     "ZtSane_ClearDeviceLog",       "ZtSane_StartDevice",            "ZtSane_StartDeviceWithSingleScan",
+    "ZtSane_GetDeviceScanEnd",
 };
 
 TEST(Exports, OnlyTheZtSaneFunctions) {

@@ -2,6 +2,8 @@
 // interposed so that the tests see its notifications.
 #include "scan_test_support.h"
 
+#include "ZtSaneImpl.h"
+
 #include <dlfcn.h>
 #include <stdlib.h>
 #include <string.h>
@@ -89,11 +91,19 @@ std::string ScanLog::EndText() const {
 std::string ScanLog::Sequence() const {
   std::ostringstream out;
   for (const auto& r : Reports()) {
+    if (r.kind == Report::kNotify && r.code == 11) continue;  // the sheet numbers: Sheets()
     if (out.tellp() > 0) out << ' ';
     out << (r.kind == Report::kEvent ? "E" : r.kind == Report::kNotify ? "N" : "I") << r.code;
     if (r.kind == Report::kNotify && r.code == 12) out << ':' << r.status;
   }
   return out.str();
+}
+
+std::vector<int> ScanLog::Sheets() const {
+  std::vector<int> sheets;
+  for (const auto& r : Reports())
+    if (r.kind == Report::kNotify && r.code == 11) sheets.push_back(r.status);
+  return sheets;
 }
 
 ScanLog& Log() {
@@ -178,6 +188,25 @@ ZtResult ScanToEnd(ZtSaneDevice__* device, bool singleScan, int timeoutMs) {
   if (Log().EndStatus() != 0 && !WaitFor([] { return ClickProgressButton("pbtn_close"); }, 10000))
     return ZTBASE_ERR_FAIL;
   return WaitForFinish() ? 0 : ZTBASE_ERR_TIMEOUT;
+}
+
+ZtResult ScanCancelledAtFirstPage(ZtSaneDevice__* device, int timeoutMs) {
+  auto* impl = static_cast<ZtSaneDeviceImpl*>(device);
+  Log().onImage = [impl] {
+    if (Log().Images().size() == 1) WaitUntil([impl] { return impl->CancelRequested(); }, 10000);
+  };
+  ZtResult result = ZtSane_StartDevice(device, nullptr, EventCallback, nullptr, ImageCallback, nullptr);
+  if (result == 0) {
+    if (!WaitFor([] { return Log().Images().size() >= 1; }, timeoutMs) ||
+        !WaitFor([] { return ClickProgressButton("pbtn_cancelScan"); }, 10000) ||
+        !WaitFor([] { return Log().EndStatus() >= 0; }, timeoutMs) ||
+        !WaitFor([] { return ClickProgressButton("pbtn_close"); }, 10000))
+      result = ZTBASE_ERR_FAIL;
+    else if (!WaitForFinish())
+      result = ZTBASE_ERR_TIMEOUT;
+  }
+  Log().onImage = nullptr;
+  return result;
 }
 
 bool WaitForFinish(int timeoutMs) {

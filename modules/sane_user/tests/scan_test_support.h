@@ -38,7 +38,10 @@ class ScanLog {
   int EndStatus() const;
   std::string EndText() const;
   // The sequence as text, e.g. "E1 N8 N10 I0 N12:0" (E event, N notification, I page).
+  // The sheet notifications (11) leave it out.
   std::string Sequence() const;
+  // The sheets the window was told of (notification 11), in order.
+  std::vector<int> Sheets() const;
 
   bool keepPixels = false;
   // Answers to abnormal pages, in order; RESERVE when none is left.
@@ -75,6 +78,9 @@ bool WaitForFinish(int timeoutMs = 10000);
 // Starts a scan with the log's callbacks, waits for its end notification, closes the window when
 // it stays open, and waits for the finish event. 0 when all of it happened.
 ZtResult ScanToEnd(ZtSaneDevice__* device, bool singleScan = false, int timeoutMs = 60000);
+// Starts a scan whose first page waits on the scan thread until the window's Cancel Scan, pressed
+// meanwhile, has reached the device; waits for the end, closes the window and waits for the finish.
+ZtResult ScanCancelledAtFirstPage(ZtSaneDevice__* device, int timeoutMs = 30000);
 
 // Makes the scan's ZtBase_OpenThread calls fail (thread_refusal.cpp), as on a system that cannot
 // make threads.

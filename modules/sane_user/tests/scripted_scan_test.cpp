@@ -228,24 +228,30 @@ TEST_F(ScriptedScan, RefusalsWhileAScanRuns) {
   EXPECT_EQ(Log().Images().size(), 4u);
 }
 
-TEST_F(ScriptedScan, CancelButtonStopsTheScanFromTheWindowsThread) {
-  scripted_read_delay_ms(10);
-  for (int i = 0; i < 20; ++i) AddSheets({SANE_STATUS_GOOD});
-  // The scan thread waits in its first page until the backend has been cancelled from the window's
-  // worker thread, so that the cancel lands in the middle of the scan.
-  Log().onImage = [] {
-    if (Log().Images().size() == 1) scantest::WaitUntil([] { return scripted_cancel_calls() > 0; }, 10000);
-  };
-  ASSERT_EQ(ZtSane_StartDevice(device_, nullptr, scantest::EventCallback, nullptr, scantest::ImageCallback, nullptr),
-            0u);
-  ASSERT_TRUE(scantest::WaitFor([] { return Log().Images().size() >= 1; }, 30000));
-  ASSERT_TRUE(scantest::WaitFor([] { return scantest::ClickProgressButton("pbtn_cancelScan"); }, 10000));
-  ASSERT_TRUE(scantest::WaitFor([] { return Log().EndStatus() >= 0; }, 30000));
-  EXPECT_EQ(Log().EndStatus(), SANE_STATUS_CANCELLED);
-  EXPECT_GE(scripted_cancel_calls(), 1);
-  EXPECT_EQ(Log().Images().size(), 1u) << "no page after the cancel";
-  ASSERT_TRUE(scantest::WaitFor([] { return scantest::ClickProgressButton("pbtn_close"); }, 10000));
-  ASSERT_TRUE(scantest::WaitForFinish());
+TEST_F(ScriptedScan, CancelButtonStopsTheScanAfterTheSheetBeingRead) {
+  // The cancel lands while the first page is handed over: the sheet's other side is still read, then
+  // the backend is cancelled and the scan ends as cancelled.
+  const struct {
+    const char* page;
+    size_t pages;
+  } cases[] = {{"双面", 2}, {"单面", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    scripted_reset();
+    Log().Clear();
+    scripted_set_text("page", c.page);
+    scripted_read_delay_ms(10);
+    for (int i = 0; i < 20; ++i) AddSheets({SANE_STATUS_GOOD});
+    ASSERT_EQ(scantest::ScanCancelledAtFirstPage(device_), 0u);
+    EXPECT_EQ(Log().EndStatus(), SANE_STATUS_CANCELLED);
+    EXPECT_GE(scripted_cancel_calls(), 1);
+    EXPECT_EQ(Log().Images().size(), c.pages) << "the sheet read to its end, no page of the next";
+    int status = -1;
+    ZtUInt sheet = 0;
+    ASSERT_EQ(ZtSane_GetDeviceScanEnd(device_, &status, &sheet), 0u);
+    EXPECT_EQ(status, SANE_STATUS_CANCELLED);
+    EXPECT_EQ(sheet, 1u);
+  }
 }
 
 // An allocation that fails below an export answers ZTBASE_ERR_OUTOFMEMORY; nothing reaches the host.

@@ -171,6 +171,65 @@ TEST_F(SimScan, CancelFromTheWindowStopsCleanly) {
   EXPECT_EQ(Log().Images().size(), 4u);
 }
 
+// A cancel while the first page of five sheets is handed over: the sheet in the paper path is read to
+// its end, the scan ends as cancelled, and the next scan begins with the sheet after it, so that every
+// sheet arrives once.
+TEST_F(SimScan, CancelKeepsEverySheetOnce) {
+  const struct {
+    const char* page;
+    size_t perSheet;
+  } cases[] = {{"双面", 2}, {"单面", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    OpenDevice(5);
+    Set("page", c.page);
+    Log().Clear();
+    ASSERT_EQ(scantest::ScanCancelledAtFirstPage(device_), 0u);
+    EXPECT_EQ(Log().EndStatus(), SANE_STATUS_CANCELLED) << Log().EndText();
+    EXPECT_EQ(Log().Images().size(), c.perSheet);
+    int status = -1;
+    ZtUInt sheet = 0;
+    ASSERT_EQ(ZtSane_GetDeviceScanEnd(device_, &status, &sheet), 0u);
+    EXPECT_EQ(status, SANE_STATUS_CANCELLED);
+    EXPECT_EQ(sheet, 1u);
+
+    Log().Clear();
+    ASSERT_EQ(scantest::ScanToEnd(device_), 0u);
+    EXPECT_EQ(Log().EndStatus(), 0);
+    EXPECT_EQ(Log().Images().size(), 4 * c.perSheet) << "the four sheets behind the cancelled one";
+    EXPECT_EQ(Log().Sheets(), (std::vector<int>{1, 2, 3, 4}));
+  }
+}
+
+// What ended a scan, and on which sheet: the feeder run empty, a jam, a double feed stopped or discarded.
+TEST_F(SimScan, TheEndNamesItsSheet) {
+  const struct {
+    const char* what;
+    const char* extra;
+    const char* handling;
+    int status;
+    ZtUInt sheet;
+  } cases[] = {
+      {"feeder empty", "", nullptr, 0, 3},
+      {"jam", R"(,"paper-jam-at":2)", nullptr, SANE_STATUS_JAMMED, 2},
+      {"double feed, stopping", R"(,"double-feed-at":2)", "上传图像并停止扫描", 0xDE09, 2},
+      {"double feed, discarding", R"(,"double-feed-at":2)", "丢弃图片并停止", 0xDE09, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenDevice(3, c.extra);
+    if (c.handling) Set("double-feed", c.handling);
+    Log().Clear();
+    ASSERT_EQ(scantest::ScanToEnd(device_), 0u);
+    int status = -1;
+    ZtUInt sheet = 0;
+    ASSERT_EQ(ZtSane_GetDeviceScanEnd(device_, &status, &sheet), 0u);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(status, Log().EndStatus());
+    EXPECT_EQ(sheet, c.sheet);
+  }
+}
+
 TEST_F(SimScan, SingleScanTakesOneSheetAndRestoresTheSettings) {
   const struct {
     const char* mode;

@@ -15,16 +15,25 @@
 
 namespace {
 
+// End statuses after which the window closes by itself.
+const int kEndSuccess = 0;
+const int kEndSuccessToo = 0x101;
 // Window flags: dialog, stay on top, close button in the title bar.
 const Qt::WindowFlags kProgressFlags(0x8040003);
 // The close worker waits this long before it reports, so that the window is gone first.
 const useconds_t kCloseReportDelayUs = 500000;
 const int kAutoCloseMs = 1000;
-// End statuses after which the window closes by itself.
-const int kEndSuccess = 0;
-const int kEndSuccessToo = 0x101;
-
 QString textOf(const void* data) { return data ? QString::fromUtf8(static_cast<const char*>(data)) : QString(); }
+
+// SANE statuses of a scan's end that the window says in the user's language; the double-feed status is
+// the scanner driver's, passed on by the backend.
+const int kStatusCancelled = 2;
+const int kStatusJammed = 6;
+const int kStatusNoDocs = 7;
+const int kStatusCoverOpen = 8;
+const int kStatusIoError = 9;
+const int kStatusNoMem = 10;
+const int kStatusDoubleFeed = 0xDE09;
 
 }  // namespace
 
@@ -51,6 +60,7 @@ Dialog_progress_ui::Dialog_progress_ui(Manager* manager, std::function<void(ui_r
 
   connect(this, &Dialog_progress_ui::scan_status, this, &Dialog_progress_ui::on_scan_status, Qt::QueuedConnection);
   connect(this, &Dialog_progress_ui::scan_finish, this, &Dialog_progress_ui::on_scan_finish, Qt::QueuedConnection);
+  connect(this, &Dialog_progress_ui::sheet_fed, this, [this](int sheet) { m_sheet = sheet; }, Qt::QueuedConnection);
   connect(this, &Dialog_progress_ui::image_recived, this, &Dialog_progress_ui::on_image_recived,
           Qt::QueuedConnection);
 }
@@ -75,8 +85,11 @@ void Dialog_progress_ui::FuncNotify(int event, void* data, int status) {
     case 10:
       emit dialog->image_recived();
       break;
+    case 11:
+      emit dialog->sheet_fed(status);
+      break;
     case 12:
-      emit dialog->scan_finish(status, status == 0 ? tr("Scan completed") : textOf(data));
+      emit dialog->scan_finish(status, textOf(data));
       break;
     case 8:
       emit dialog->scan_status(status == 0 ? tr("Start scan...") : textOf(data), true);
@@ -135,7 +148,27 @@ void Dialog_progress_ui::on_image_recived() {
   repaint();
 }
 
+QString Dialog_progress_ui::endText(int status, const QString& backendText, int sheet) {
+  switch (status) {
+    case kEndSuccess: return tr("Scan completed");
+    case kEndSuccessToo: return backendText;
+    case kStatusCancelled: return tr("Scan cancelled");
+    case kStatusJammed: return sheet > 0 ? tr("Paper jam at sheet %1").arg(sheet) : tr("Paper jam");
+    case kStatusNoDocs: return tr("The document feeder is empty");
+    case kStatusCoverOpen: return tr("The scanner cover is open");
+    case kStatusIoError: return tr("The scanner does not answer");
+    case kStatusNoMem: return tr("Out of memory");
+    case kStatusDoubleFeed:
+      return sheet > 0 ? tr("Double feed detected at sheet %1").arg(sheet) : tr("Double feed detected");
+    default:
+      // A status without a text of its own: the backend's text, with its number for the log reader.
+      return tr("Scan stopped: %1 (%2)").arg(backendText).arg(status);
+  }
+}
+
 void Dialog_progress_ui::on_scan_finish(int flag, QString text) {
+  text = endText(flag, text, m_sheet);
+  m_sheet = 0;
   on_scan_status(text, false);
   ui->label_imgRecived->setText(tr("Total scanned images: %1").arg(m_imageCount));
   ui->label_imgRecived->repaint();

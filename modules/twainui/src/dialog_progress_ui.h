@@ -26,7 +26,12 @@ class Dialog_progress_ui : public QDialog {
                      std::function<void(int, void*, int)>* notify, QWidget* parent);
   ~Dialog_progress_ui() override;
 
-  // The notify function handed to the host: events 8, 10 and 12 of the open progress dialog, on any
+  // What the window says at the end of a scan: the SANE status (or the double-feed status) in the
+  // user's language, with the sheet of the scan (from 1; 0 unknown) for a jam or a double feed.
+  static QString endText(int status, const QString& backendText, int sheet);
+
+  // The notify function handed to the host: events 8, 10, 11 (a sheet fed; status its number in the
+  // scan) and 12 of the open progress dialog, on any
   // thread; nothing when no dialog is open.
   static void FuncNotify(int event, void* data, int status);
   static void ThreadFunc(ZtThread__* thread, void* dialog);
@@ -39,6 +44,7 @@ class Dialog_progress_ui : public QDialog {
   void scan_status(QString finishInfo, bool isScanning);
   void scan_finish(int flag, QString finishInfo);
   void image_recived();
+  void sheet_fed(int sheet);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -62,6 +68,7 @@ class Dialog_progress_ui : public QDialog {
   std::atomic<bool> m_callbackCleared{false};
   Ui_Dialog_progress_ui* ui;
   int m_imageCount = 0;
+  int m_sheet = 0;  // the sheet being scanned, from 1; 0 before the first
   Manager* m_manager;
   std::function<void(ui_result)> m_callback;  // guarded by Manager::progressLock()
   QTimer* m_closeTimer = nullptr;

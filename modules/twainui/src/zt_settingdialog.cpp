@@ -20,6 +20,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QAbstractSpinBox>
+#include <QCoreApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -38,6 +40,9 @@ int zt_settingdialog::m_customCutAreaUnit = 0;
 std::string zt_settingdialog::property_combox_data_type_ = "combox_value_type";
 
 namespace {
+
+// Property of the sliders that never take the wheel (their values are chosen by dragging only).
+const char kNoWheel[] = "settings_no_wheel";
 
 // Plain spin boxes of FIXED options without a range: the whole range of a fixed-point word.
 const double kFixedLimit = 32767.0;
@@ -248,6 +253,12 @@ void zt_settingdialog::addOptionRow(int id, const SANE_Option_Descriptor* desc, 
     widget->setProperty("controls_id", id);
     widget->setToolTip(tip);
     m_widgets.append(widget);
+    // A value changes under the wheel only once the user has chosen the widget; otherwise the wheel
+    // scrolls the page (eventFilter).
+    if (qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QSlider*>(widget)) {
+      widget->setFocusPolicy(Qt::StrongFocus);
+      widget->installEventFilter(this);
+    }
   };
   auto sliderRow = [&](QSlider* slider, QWidget* spin) {
     auto* box = new QWidget;
@@ -262,7 +273,7 @@ void zt_settingdialog::addOptionRow(int id, const SANE_Option_Descriptor* desc, 
     track(slider);
     track(spin);
     form->addRow(title, box);
-    if (name == "threshold" || name == "anti-noise-level" || name == "margin") slider->installEventFilter(this);
+    if (name == "threshold" || name == "anti-noise-level" || name == "margin") slider->setProperty(kNoWheel, true);
     connect(slider, &QSlider::valueChanged, this, &zt_settingdialog::slot_sliderClicked);
   };
 
@@ -317,7 +328,6 @@ void zt_settingdialog::addOptionRow(int id, const SANE_Option_Descriptor* desc, 
         combo->setProperty(typeKey, 0);
         track(combo);
         form->addRow(title, combo);
-        if (name == "direction") combo->installEventFilter(this);
         connect(combo, &QComboBox::currentTextChanged, this, &zt_settingdialog::slot_string_list_comboBoxClicked);
       }
       break;
@@ -470,9 +480,19 @@ void zt_settingdialog::on_scan_status(QString info, bool isScanning) {
 }
 
 bool zt_settingdialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched && strcmp(watched->metaObject()->className(), "QSlider") == 0 && event->type() == QEvent::Wheel)
-    return true;
-  return QDialog::eventFilter(watched, event);
+  if (event->type() != QEvent::Wheel || !watched || !watched->isWidgetType()) return QDialog::eventFilter(watched, event);
+  auto* widget = static_cast<QWidget*>(watched);
+  // The threshold, noise and margin sliders never take the wheel.
+  if (widget->property(kNoWheel).toBool()) return true;
+  if (widget->hasFocus()) return QDialog::eventFilter(watched, event);
+  // Not chosen: the wheel goes to the page around the widget, whose value stays.
+  for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+    if (auto* area = qobject_cast<QScrollArea*>(up)) {
+      QCoreApplication::sendEvent(area->verticalScrollBar(), event);
+      return true;
+    }
+  }
+  return true;
 }
 
 void zt_settingdialog::keyPressEvent(QKeyEvent* event) {

@@ -97,6 +97,46 @@
         <source>Close</source>
         <translation>完成扫描</translation>
     </message>
+    <message>
+        <source>Scan cancelled</source>
+        <translation>扫描已取消</translation>
+    </message>
+    <message>
+        <source>Paper jam at sheet %1</source>
+        <translation>第 %1 张纸卡纸</translation>
+    </message>
+    <message>
+        <source>Paper jam</source>
+        <translation>卡纸</translation>
+    </message>
+    <message>
+        <source>The document feeder is empty</source>
+        <translation>进纸器中没有纸张</translation>
+    </message>
+    <message>
+        <source>The scanner cover is open</source>
+        <translation>扫描仪盖板已打开</translation>
+    </message>
+    <message>
+        <source>The scanner does not answer</source>
+        <translation>扫描仪没有响应</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>内存不足</translation>
+    </message>
+    <message>
+        <source>Double feed detected at sheet %1</source>
+        <translation>第 %1 张纸检测到双张进纸</translation>
+    </message>
+    <message>
+        <source>Double feed detected</source>
+        <translation>检测到双张进纸</translation>
+    </message>
+    <message>
+        <source>Scan stopped: %1 (%2)</source>
+        <translation>扫描已停止:%1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>Manager</name>

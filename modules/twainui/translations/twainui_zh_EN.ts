@@ -97,6 +97,46 @@
         <source>Close</source>
         <translation>Finish Scan</translation>
     </message>
+    <message>
+        <source>Scan cancelled</source>
+        <translation>Scan cancelled</translation>
+    </message>
+    <message>
+        <source>Paper jam at sheet %1</source>
+        <translation>Paper jam at sheet %1</translation>
+    </message>
+    <message>
+        <source>Paper jam</source>
+        <translation>Paper jam</translation>
+    </message>
+    <message>
+        <source>The document feeder is empty</source>
+        <translation>The document feeder is empty</translation>
+    </message>
+    <message>
+        <source>The scanner cover is open</source>
+        <translation>The scanner cover is open</translation>
+    </message>
+    <message>
+        <source>The scanner does not answer</source>
+        <translation>The scanner does not answer</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>Out of memory</translation>
+    </message>
+    <message>
+        <source>Double feed detected at sheet %1</source>
+        <translation>Double feed detected at sheet %1</translation>
+    </message>
+    <message>
+        <source>Double feed detected</source>
+        <translation>Double feed detected</translation>
+    </message>
+    <message>
+        <source>Scan stopped: %1 (%2)</source>
+        <translation>Scan stopped: %1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>Manager</name>

@@ -97,6 +97,46 @@
         <source>Close</source>
         <translation>完成掃描</translation>
     </message>
+    <message>
+        <source>Scan cancelled</source>
+        <translation>掃描已取消</translation>
+    </message>
+    <message>
+        <source>Paper jam at sheet %1</source>
+        <translation>第 %1 張紙卡紙</translation>
+    </message>
+    <message>
+        <source>Paper jam</source>
+        <translation>卡紙</translation>
+    </message>
+    <message>
+        <source>The document feeder is empty</source>
+        <translation>進紙器中沒有紙張</translation>
+    </message>
+    <message>
+        <source>The scanner cover is open</source>
+        <translation>掃描器蓋板已開啟</translation>
+    </message>
+    <message>
+        <source>The scanner does not answer</source>
+        <translation>掃描器沒有回應</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>記憶體不足</translation>
+    </message>
+    <message>
+        <source>Double feed detected at sheet %1</source>
+        <translation>第 %1 張紙偵測到雙張進紙</translation>
+    </message>
+    <message>
+        <source>Double feed detected</source>
+        <translation>偵測到雙張進紙</translation>
+    </message>
+    <message>
+        <source>Scan stopped: %1 (%2)</source>
+        <translation>掃描已停止:%1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>Manager</name>

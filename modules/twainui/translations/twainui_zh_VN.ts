@@ -97,6 +97,46 @@
         <source>Close</source>
         <translation>Quét hoàn tất</translation>
     </message>
+    <message>
+        <source>Scan cancelled</source>
+        <translation>Đã hủy quét</translation>
+    </message>
+    <message>
+        <source>Paper jam at sheet %1</source>
+        <translation>Kẹt giấy ở tờ %1</translation>
+    </message>
+    <message>
+        <source>Paper jam</source>
+        <translation>Kẹt giấy</translation>
+    </message>
+    <message>
+        <source>The document feeder is empty</source>
+        <translation>Khay nạp giấy trống</translation>
+    </message>
+    <message>
+        <source>The scanner cover is open</source>
+        <translation>Nắp máy quét đang mở</translation>
+    </message>
+    <message>
+        <source>The scanner does not answer</source>
+        <translation>Máy quét không phản hồi</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>Hết bộ nhớ</translation>
+    </message>
+    <message>
+        <source>Double feed detected at sheet %1</source>
+        <translation>Phát hiện nạp chồng giấy ở tờ %1</translation>
+    </message>
+    <message>
+        <source>Double feed detected</source>
+        <translation>Phát hiện nạp chồng giấy</translation>
+    </message>
+    <message>
+        <source>Scan stopped: %1 (%2)</source>
+        <translation>Đã dừng quét: %1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>Manager</name>

@@ -20,7 +20,8 @@ struct Filter {
   const char* extension;
 };
 
-// The filter texts are not translated; the row is what config.ini saveAs/suffix remembers.
+// The filter texts are shown translated (the kind described in the user's language, the pattern kept);
+// the row is what config.ini saveAs/suffix remembers.
 const Filter kFilters[] = {
     {"JPG - JPEG / JFIF(*.jpg)", ".jpg"},
     {"BMP - Windows Bitmap(*.bmp)", ".bmp"},
@@ -61,7 +62,7 @@ Dialog_SaveAs::Dialog_SaveAs(bool saveAs, QWidget* parent)
 
   const int rows = saveAs ? kSaveAsRows : kSaveRows;
   QStringList filters;
-  for (int i = 0; i < rows; ++i) filters << QString::fromUtf8(kFilters[i].text);
+  for (int i = 0; i < rows; ++i) filters << tr(kFilters[i].text);
   files->setNameFilters(filters);
 
   connect(files, &QFileDialog::accepted, this, &Dialog_SaveAs::on_dialog_accepted);

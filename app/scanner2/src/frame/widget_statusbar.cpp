@@ -15,9 +15,12 @@ Widget_StatusBar::Widget_StatusBar(QAction* zoomIn, QAction* zoomOut, QWidget* p
   // Messages carry file names, which must never be read as rich text.
   ui->lbl_devSts->setTextFormat(Qt::PlainText);
   ui->lbl_devSts->installEventFilter(this);
-  // A long message (a full path, a disk-full notice) is cut at the window's edge and shown whole as the
-  // tool tip: it never widens the window.
+  // A long message (a full path, a disk-full notice) takes the room left of the page position, ends in an
+  // ellipsis where it does not fit, and is shown whole as the tool tip: it never widens the window, and
+  // a cut is never taken for the whole message.
   ui->lbl_devSts->setMinimumWidth(1);
+  ui->lbl_devSts->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  ui->horizontalLayout->setStretchFactor(ui->lbl_devSts, 1);
   QToolBar* bar = new QToolBar(this);
   bar->setFixedHeight(20);
   m_zoomLabel = new QLabel("0%", bar);
@@ -53,14 +56,22 @@ void Widget_StatusBar::setScale(double scale) {
 }
 
 void Widget_StatusBar::setDeviceStatusInfo(const QString& text, bool red) {
-  ui->lbl_devSts->setText(text);
+  m_deviceStatus = text;
+  fitDeviceStatus();
   ui->lbl_devSts->setToolTip(text);
   QPalette palette;
   palette.setBrush(QPalette::All, QPalette::WindowText, QBrush(red ? Qt::red : Qt::black));
   ui->lbl_devSts->setPalette(palette);
 }
 
-QString Widget_StatusBar::deviceStatusText() const { return ui->lbl_devSts->text(); }
+void Widget_StatusBar::fitDeviceStatus() {
+  QLabel* label = ui->lbl_devSts;
+  const int room = label->contentsRect().width();
+  // Before the first layout the label has no width of its own: the whole text, cut by the next resize.
+  label->setText(room > 1 ? label->fontMetrics().elidedText(m_deviceStatus, Qt::ElideRight, room) : m_deviceStatus);
+}
+
+QString Widget_StatusBar::deviceStatusText() const { return m_deviceStatus; }
 QString Widget_StatusBar::pageText() const { return ui->lbl_page->text(); }
 QString Widget_StatusBar::sizeText() const { return ui->lbl_size->text(); }
 QString Widget_StatusBar::mousePosText() const { return ui->lbl_mousePos->text(); }
@@ -68,6 +79,7 @@ QString Widget_StatusBar::zoomText() const { return m_zoomLabel->text(); }
 QLabel* Widget_StatusBar::deviceStatusLabel() const { return ui->lbl_devSts; }
 
 bool Widget_StatusBar::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ui->lbl_devSts && event->type() == QEvent::Resize) fitDeviceStatus();
   if (watched == ui->lbl_devSts && event->type() == QEvent::MouseButtonDblClick) {
     emit statusInfoDblClick();
     return true;

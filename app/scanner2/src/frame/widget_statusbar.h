@@ -28,7 +28,7 @@ class Widget_StatusBar : public QWidget {
   // Shown as plain text (a file name is never read as markup); red when `red`, else black.
   void setDeviceStatusInfo(const QString& text, bool red);
 
-  // The labels, for the window's tests.
+  // The labels, for the window's tests (the message whole, as set).
   QString deviceStatusText() const;
   QString pageText() const;
   QString sizeText() const;
@@ -43,8 +43,12 @@ class Widget_StatusBar : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Shows the message in the label's width, cut with an ellipsis.
+  void fitDeviceStatus();
+
   Ui::Widget_StatusBar* ui;
   QLabel* m_zoomLabel;
+  QString m_deviceStatus;
 };
 
 #endif

@@ -150,6 +150,13 @@ QString DeviceUser::fetchLog(ZtResult (*fetch)(ZtSaneDevice__*, const ZtChar*)) 
   return file;
 }
 
+ZtResult DeviceUser::GetScanEnd(int* status, unsigned* sheet) {
+  ZtUInt endSheet = 0;
+  const ZtResult result = ZtSane_GetDeviceScanEnd(m_saneDevice, status, &endSheet);
+  *sheet = endSheet;
+  return result;
+}
+
 QString DeviceUser::GetDriverLog() { return fetchLog(ZtSane_GetDriverLog); }
 
 QString DeviceUser::GetDeviceLog() { return fetchLog(ZtSane_GetDeviceLog); }

@@ -59,6 +59,8 @@ class DeviceUser : public QObject {
   int GetDeviceRollerLife();
   // "NULL" when no file was chosen, "Fail" when the library failed, else the chosen file name.
   QString GetDriverLog();
+  // What ended the last scan (a SANE status, 0 for a normal end) and the sheet of the scan it ended on.
+  ZtResult GetScanEnd(int* status, unsigned* sheet);
   QString GetDeviceLog();
   // Called from a newImage receiver on the scan thread: the page being handed over is the last, the
   // scan ends at once and the sheets not yet fed stay in the feeder.

@@ -56,6 +56,7 @@ MainWindow::MainWindow(const QString& language, QWidget* parent, bool openDevice
   mqtt_pulish_online();
 
   m_runId = newUuidText();
+  claimRunCacheFolder();
 
   ZT_LOGGED(ZtBase_CreateLock(&m_scan.m_lock));
   m_scan.m_aquireIntoSaveParam.startIndex = -1;
@@ -139,6 +140,7 @@ MainWindow::MainWindow(const QString& language, QWidget* parent, bool openDevice
 
   updateSideBar();
   updateActionStatus();
+  offerAbandonedCachePages();
 }
 
 MainWindow::~MainWindow() {
@@ -169,6 +171,7 @@ MainWindow::~MainWindow() {
   }
   ZT_LOGGED(ZtBase_DestroyLock(m_scan.m_lock));
   m_scan.m_lock = nullptr;
+  releaseRunCacheFolder();
   mqtt_pulish_offline();
   mqtt_deinit();
   // The language menu has no parent (it is only a submenu of the Information menu): it goes here.
@@ -373,7 +376,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   drainPageQueue();  // a page still being written counts as unsaved
   const QString cache = cacheFolder();
-  bool unsaved = m_page.m_isModified || hasCachePages(cache);
+  bool unsaved = m_page.m_isModified || m_page.m_unstoredShown || hasCachePages(cache);
   if (m_askOnClose) {
     QMessageBox box(QMessageBox::Question, unsaved ? tr("Question") : tr("tips"),
                     unsaved ? tr("There are pictures that have not been saved.\nAre you sure to close?")

@@ -83,6 +83,8 @@ class MainWindow : public QMainWindow {
   // Opens the manual with the desktop's program for PDF files; tells the user, with the manual's path,
   // when the file is missing or nothing opens it.
   void openManual(const QString& file);
+  // Whether the desktop names a program for PDF files (xdg-mime); true when it cannot be asked.
+  static bool hasPdfViewer();
   // Width of the About box that shows its whole `title` in the title bar.
   static int aboutBoxWidth(const QString& title, const QFontMetrics& metrics);
   // The tool bar's scheme box: 150 pixels, or what its longest name needs.
@@ -239,6 +241,7 @@ class MainWindow : public QMainWindow {
   // concern (the current page, save settings, the scan run, the OCR worker).
   Ui::MainWindow* ui;
   QString m_runId;
+  int m_cacheOwnerFd = -1;  // the locked owner file of this run's cache folder
   bool m_canClose = true;
   DeviceUserMgr* m_devUserMgr = nullptr;
   DeviceUser* m_devUser = nullptr;
@@ -279,6 +282,8 @@ class MainWindow : public QMainWindow {
     int m_multiPageCount = 0;
     int m_multiIndex = -1;  // page of a multi-page file
     bool m_isModified = false;
+    // The view shows the page a full disk could not store; no file holds it (no item is current).
+    bool m_unstoredShown = false;
     // The next item made current keeps the view's page (the scan's copy of it) while its file is read
     // on a worker; the stored page replaces it when it is ready (set only around the end of a scan).
     bool m_loadBehind = false;
@@ -425,6 +430,12 @@ class MainWindow : public QMainWindow {
   // End of the scan: shows the page that did not fit (no list item current) and tells the user; false
   // when the disk did not fill.
   bool showUnstoredPage();
+  // Before anything replaces the page a full disk could not store (it is in no file): asks whether to
+  // save it elsewhere; false when the user keeps it (cancelled, or Save As did not write it).
+  bool releaseUnstoredPage();
+  // The question at the end of a scan: what ended it (the device's end status and sheet) and whether
+  // to go on.
+  static QString scanEndQuestion(int status, unsigned sheet);
   void postToOcrWorker(const QString& fileName);
   // The OCR worker (mainwindow_ocr.cpp): started for a scan to folder with an OCR format.
   void startOcrWorker(bool ocr);
@@ -496,12 +507,14 @@ class MainWindow : public QMainWindow {
   // "1.50 MB (1,572,864)"; "21.00 x 29.70 cm, 8.27 x 11.69 inches".
   static QString fileSizeText(qint64 bytes);
   static QString printSizeText(int width, int height, unsigned dpiX, unsigned dpiY);
-  // Save (mainwindow_save.cpp). saveCurrentPage and the saves below it: false when a save was tried and
-  // did not happen (failed, or refused onto a listed file); a cancelled Save form counts as true.
+  // Save (mainwindow_save.cpp). saveCurrentPage and the saves below it: false when a save was asked for
+  // and did not happen (failed, refused onto a listed file, or the Save form cancelled), so that the
+  // command that asked keeps the edit and the page.
   bool saveCurrentPage();
   bool saveCachePage(ZtImage image);
   bool saveCachePageAs(ZtImage image);
-  void reportSaveFailure(ZtResult result);
+  // Tells the user that writing `target` failed, and why (a full disk with its place, a warning).
+  void reportSaveFailure(ZtResult result, const QString& target);
   // "Saved successfully" with the file that was written, under its real name.
   void reportSaved(const QString& file);
   // Writes the page over `file` through a temporary twin beside it; a TIFF keeps its compression
@@ -520,6 +533,10 @@ class MainWindow : public QMainWindow {
   // Offers to save an edited page ("modified, save it?", parent defaults to the window); false when the
   // save was asked for and did not happen, so the caller stops and the edit is kept.
   bool startSaveMessageBox(QWidget* parent = nullptr);
+  // The Save As form over the shown page; true when the page was written.
+  bool saveShownPageAs();
+  // The user let the edit go: no longer edited, and the list shows the file's page again.
+  void dropEdit();
   // The three-button question of a page change (Dialog_SaveMessageBox); true when the page is to be
   // saved. "save, do not remind again" also turns auto-save on for the rest of the run.
   bool askSaveEdited();
@@ -539,6 +556,8 @@ class MainWindow : public QMainWindow {
   void insertFiles(const QStringList& files, int index);
   // The question before closing cache pages (asked once, only when one of `names` lies in the cache).
   bool confirmClosingCachePages(const QStringList& names, const QString& question);
+  // The question before every page of the list is closed (Close all, Clear then scan).
+  QString closeAllQuestion();
   void forgetScanIntoFiles(const QStringList& names);
 
  private:
@@ -560,6 +579,15 @@ class MainWindow : public QMainWindow {
  public:
   // Removes <cache><runId>/ with its content; only when the run id is a uuid and the cache is named.
   static void removeRunCacheFolder(const QString& cache, const QString& runId);
+  // This run's cache folder is made at start with a locked owner file (.owner) that the lock holds for
+  // the run's life, so that other runs can tell a live run's folder from one a killed run left behind.
+  void claimRunCacheFolder();
+  void releaseRunCacheFolder();
+  // Folders of runs that ended without closing (uuid-named, owner file unlocked or missing), in `cache`.
+  static QStringList abandonedRunFolders(const QString& cache, const QString& ownRunId);
+  // At start: abandoned folders without pages go; the pages of the others are offered (open them into
+  // the page list, delete them, or keep them for later).
+  void offerAbandonedCachePages();
 };
 
 #endif

@@ -74,6 +74,7 @@ bool MainWindow::showUnstoredPage() {
     if (m_pageLoad) m_pageLoad->drop();
     m_imgView->addImage(page);
     ZT_LOGGED(ZtBase_DestroyImage(page));
+    m_page.m_unstoredShown = true;
     updateStatusBarPixelInfo();
     updateActionStatus();
   }
@@ -83,4 +84,25 @@ bool MainWindow::showUnstoredPage() {
                                                  "Save As.")
                             : text);
   return true;
+}
+
+bool MainWindow::releaseUnstoredPage() {
+  if (!m_page.m_unstoredShown) return true;
+  ZtImage shown = nullptr;
+  if (m_imgView->getImage(&shown) != ZTBASE_ERR_OK || !shown) {
+    m_page.m_unstoredShown = false;
+    return true;
+  }
+  QMessageBox box(QMessageBox::Warning, tr("Question"),
+                  tr("The page shown could not be stored because the disk was full, and no file holds it. Save "
+                     "it elsewhere before it is replaced?"),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  const int answer = box.exec();
+  if (answer == QMessageBox::Discard) {
+    m_page.m_unstoredShown = false;
+    return true;
+  }
+  return answer == QMessageBox::Save && saveShownPageAs();
 }

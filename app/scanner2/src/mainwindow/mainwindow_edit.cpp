@@ -181,6 +181,11 @@ bool MainWindow::rotateShownPage(int turn) {
   sideBarTakeImage(shownImage(m_imgView));
   m_isSideBarWorking = false;
   m_page.m_isModified = true;
+  // The list shows the page turned as the view does, saved or not (an edit dropped later redraws it).
+  if (m_page.m_currIndex != -1 && m_page.m_multiPageCount == 1) {
+    thumbOfferPreview(m_imgThumb, m_page.m_currFilePath, shownImage(m_imgView));
+    thumbRefreshItem(m_imgThumb, m_page.m_currFilePath);
+  }
   updateStatusBarPixelInfo();
   updateActionStatus();
   if (m_save.m_autoSave) on_act_save_triggered();

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QLocale>
 #include <QMessageBox>
+#include <QProcess>
 #include <QUrl>
 
 #include "frame/app_cfg.h"
@@ -38,6 +39,11 @@ void MainWindow::on_act_tradCN_triggered() { switchLanguage(m_actTradCN, "chines
 void MainWindow::on_act_English_triggered() { switchLanguage(m_actEnglish, "english"); }
 void MainWindow::on_act_Vietnam_triggered() { switchLanguage(m_actVietnam, "vietnam"); }
 
+namespace {
+// How long the question about the PDF program may take, in milliseconds.
+constexpr int kViewerQueryMs = 3000;
+}  // namespace
+
 QString MainWindow::helpManualPath(const QString& osName, const QString& language) {
   const bool uos = osName == "UnionTech" || osName == "UOS";
   const bool english = language == "english";
@@ -51,12 +57,27 @@ void MainWindow::on_act_help_triggered() {
   openManual(QCoreApplication::applicationDirPath() + helpManualPath(osName, m_language));
 }
 
+bool MainWindow::hasPdfViewer() {
+  QProcess query;
+  query.start("xdg-mime", {"query", "default", "application/pdf"});
+  // Without the desktop's tools there is nothing to ask: the opener is left to try.
+  if (!query.waitForStarted(kViewerQueryMs)) return true;
+  if (!query.waitForFinished(kViewerQueryMs)) {
+    query.kill();
+    query.waitForFinished(kViewerQueryMs);
+    return true;
+  }
+  return query.exitStatus() == QProcess::NormalExit && !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
 void MainWindow::openManual(const QString& file) {
   if (!QFileInfo(file).exists()) {
     QMessageBox::warning(this, tr("Error"), tr("Document missing! It would be deleted or renamed."), QMessageBox::Ok);
     return;
   }
-  if (QDesktopServices::openUrl(QUrl::fromLocalFile(file))) return;
+  // The desktop's opener starts even when no program takes PDF files, and then nothing shows: the
+  // file's type is asked about first.
+  if (hasPdfViewer() && QDesktopServices::openUrl(QUrl::fromLocalFile(file))) return;
   // Without a program for PDF files nothing would open: the user learns where the manual is.
   ErrorLog(g_hLog, "help manual not opened: %s", getStdString(file).c_str());
   QMessageBox::warning(this, tr("Error"),

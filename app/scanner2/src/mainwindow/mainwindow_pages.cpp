@@ -110,6 +110,10 @@ void MainWindow::on_act_sortPages_triggered() {
   m_imgThumb->bookSort();
 }
 
+QString MainWindow::closeAllQuestion() {
+  return tr("There are pictures that have not been saved.\nAre you sure to close all images?");
+}
+
 bool MainWindow::confirmClosingCachePages(const QStringList& names, const QString& question) {
   const QString cache = cacheFolder();
   bool unsaved = false;
@@ -145,8 +149,7 @@ void MainWindow::on_act_closeAll_triggered() {
   m_save.m_savePath.clear();
   const QStringList names = thumbFileNames(m_imgThumb);
   if (names.isEmpty()) return;
-  if (!confirmClosingCachePages(names, tr("There are pictures that have not been saved.\nAre you sure to close all images?")))
-    return;
+  if (!confirmClosingCachePages(names, closeAllQuestion())) return;
   if (!startSaveMessageBox(this)) return;
   m_page.m_isModified = false;
   m_imgThumb->removeAllItems(ZtImgThumb::RemoveFromList);

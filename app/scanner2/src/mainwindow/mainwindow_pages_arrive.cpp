@@ -213,6 +213,8 @@ void MainWindow::on_post_new_image(QString fileName) {
   }
   showArrivedPage();
   updateStatusBarPixelInfo();
+  // No item is current while pages arrive: the counter names the page on show.
+  m_statusBar->setPageInfo(thumbItemCount(m_imgThumb), m_scan.m_scanLastIndex);
   if (m_scan.m_scanType == ScanType_AcquireInto || (m_scan.m_scanType == ScanType_InsertScanInto && m_scan.m_scanInsertPos == -1))
     m_scan.m_scanIntoFiles << name;
   else if (m_scan.m_scanType == ScanType_InsertScanInto)
@@ -255,11 +257,35 @@ void MainWindow::postToOcrWorker(const QString& fileName) {
 }
 
 void MainWindow::on_scanWorkingEvent() {
+  // A fault of an earlier scan (a full disk, a page not stored) is no longer news.
+  m_scan.m_currScanCount = 0;
+  m_statusBar->setDeviceStatusInfo(tr("Scanning..."), false);
   thumbReloadAll(m_imgThumb);
   m_scan.m_isScanning = true;
   m_imgView->enableHighQuality(false);
   updateActionStatus();
   startOcrWorker(m_scan.m_aquireIntoSaveParam.ocr);
+}
+
+QString MainWindow::scanEndQuestion(int status, unsigned sheet) {
+  // SANE statuses of the end, and the scanner driver's double-feed status that the backend passes on.
+  constexpr int kCancelled = 2, kJammed = 6, kNoDocs = 7, kCoverOpen = 8, kDoubleFeed = 0xDE09;
+  const QString goOn = tr("Do you want to continue scanning?");
+  switch (status) {
+    case 0: return tr("This scan is complete. Do you want to continue scanning?");
+    case kCancelled:
+      return tr("The scan was cancelled after sheet %1; the sheets not yet scanned are still in the feeder.")
+                 .arg(sheet) + "\n" + goOn;
+    case kJammed:
+      return tr("The scan stopped: paper jam at sheet %1. Its pages were not received: put that sheet back into "
+                "the feeder with the ones after it.").arg(sheet) + "\n" + goOn;
+    case kDoubleFeed:
+      return tr("The scan stopped: double feed detected at sheet %1. Check the pages of that sheet, then put "
+                "the sheets not yet scanned back into the feeder.").arg(sheet) + "\n" + goOn;
+    case kNoDocs: return tr("The document feeder is empty.") + "\n" + goOn;
+    case kCoverOpen: return tr("The scan stopped: the scanner cover is open.") + "\n" + goOn;
+    default: return tr("The scan stopped: the scanner reported the fault %1.").arg(status) + "\n" + goOn;
+  }
 }
 
 void MainWindow::on_scanFinishEvent() {
@@ -288,11 +314,16 @@ void MainWindow::on_scanFinishEvent() {
   // A scan stopped by a full disk is not offered to go on: the same disk would refuse the next page.
   const bool diskFull = showUnstoredPage();
   const int failed = m_scan.m_failedPages.exchange(0);
+  if (!diskFull && failed == 0)
+    m_statusBar->setDeviceStatusInfo(tr("Scan finished: %1 page(s) received").arg(m_scan.m_currScanCount.load()), false);
   if (failed > 0)
     QMessageBox::warning(this, tr("Warning"), tr("%1 page(s) of this scan could not be saved; see the log.").arg(failed));
 
-  QMessageBox box(QMessageBox::Information, tr("Prompt"), tr("This scan is complete. Do you want to continue scanning?"),
-                  QMessageBox::Yes | QMessageBox::No, this);
+  int endStatus = 0;
+  unsigned endSheet = 0;
+  if (m_devUser && m_devUser->GetScanEnd(&endStatus, &endSheet) != ZTBASE_ERR_OK) endStatus = 0;
+  QMessageBox box(endStatus == 0 ? QMessageBox::Information : QMessageBox::Warning, tr("Prompt"),
+                  scanEndQuestion(endStatus, endSheet), QMessageBox::Yes | QMessageBox::No, this);
   if (!diskFull && box.exec() == QMessageBox::Yes) {
     if (!m_devUser) return;
     const ZtResult result = m_scan.m_scanType == ScanType_AcquireSingle ? m_devUser->StartSingleScan() : m_devUser->StartScan();

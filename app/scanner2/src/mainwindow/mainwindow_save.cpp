@@ -104,10 +104,12 @@ bool MainWindow::isListedFile(const QString& file) const {
   return false;
 }
 
-void MainWindow::reportSaveFailure(ZtResult result) {
-  const QString text = tr("save image doc failed: ") + getLogInfo(result);
-  ErrorLog(g_hLog, "save failed (result %u)", static_cast<unsigned>(result));
-  QMessageBox::critical(this, tr("tips"), text, QMessageBox::Ok);
+void MainWindow::reportSaveFailure(ZtResult result, const QString& target) {
+  const bool full = result == kDiskFullResult;
+  const QString text = tr("save image doc failed: ") + (full ? ::diskFullText(target) : getLogInfo(result));
+  ErrorLog(g_hLog, "save failed (result %u): %s", static_cast<unsigned>(result), getStdString(target).c_str());
+  QMessageBox box(full ? QMessageBox::Warning : QMessageBox::Critical, tr("tips"), text, QMessageBox::Ok, this);
+  box.exec();
   m_statusBar->setDeviceStatusInfo(text, true);
 }
 
@@ -127,7 +129,7 @@ bool MainWindow::saveCurrentPage() {
   if (!cache.isEmpty() && m_page.m_currFilePath.startsWith(cache, Qt::CaseSensitive)) return saveCachePage(image);
   const ZtResult result = saveInPlace(image, m_page.m_currFilePath);
   if (result != ZTBASE_ERR_OK) {
-    reportSaveFailure(result);
+    reportSaveFailure(result, m_page.m_currFilePath);
     return false;
   }
   if (m_save.m_autoSave && m_isSwitchingItem) thumbNotifyMouseLeave(m_imgThumb);
@@ -152,7 +154,7 @@ bool MainWindow::saveCachePage(ZtImage image) {
   const ZtResult result = savePageAs(image, m_save.m_saveJpegQuality, m_save.m_saveTiffCompBW, m_save.m_saveTiffCompClr, m_save.m_saveTiffQuality,
                                      false, m_page.m_currFilePath);
   if (result != ZTBASE_ERR_OK) {
-    reportSaveFailure(result);
+    reportSaveFailure(result, m_page.m_currFilePath);
     return false;
   }
   thumbRefreshItem(m_imgThumb, m_page.m_currFilePath);
@@ -166,7 +168,8 @@ bool MainWindow::saveCachePageAs(ZtImage image) {
   Dialog_SaveAs dialog(false, this);
   const int slash = m_save.m_savePath.lastIndexOf('/');
   if (!m_save.m_savePath.isEmpty() && slash > 0) dialog.set_current_directory(m_save.m_savePath.left(slash));
-  if (dialog.exec() != QDialog::Accepted) return true;  // cancelled: nothing written, the page stays edited
+  // Cancelled: nothing written; the command that asked stops, so the edit and the page stay.
+  if (dialog.exec() != QDialog::Accepted) return false;
   const QString target = dialog.getSavePath();
   m_save.m_savePath = target;
   m_save.m_saveOcr = dialog.isOcr();
@@ -182,7 +185,7 @@ bool MainWindow::saveCachePageAs(ZtImage image) {
   const ZtResult result = savePageAs(image, m_save.m_saveJpegQuality, m_save.m_saveTiffCompBW, m_save.m_saveTiffCompClr, m_save.m_saveTiffQuality,
                                      m_save.m_saveOcr, target);
   if (result != ZTBASE_ERR_OK) {
-    reportSaveFailure(result);
+    reportSaveFailure(result, target);
     return false;
   }
   // The item now stands for the saved file; the cache file stays where it is.
@@ -197,24 +200,29 @@ bool MainWindow::saveCachePageAs(ZtImage image) {
   return true;
 }
 
-void MainWindow::on_act_saveAs_triggered() {
+void MainWindow::on_act_saveAs_triggered() { saveShownPageAs(); }
+
+bool MainWindow::saveShownPageAs() {
   ZtImage image = pageToUse();
-  if (!image) return;
+  if (!image) return false;
   Dialog_SaveAs dialog(true, this);
-  if (dialog.exec() != QDialog::Accepted) return;
+  if (dialog.exec() != QDialog::Accepted) return false;
   const QString target = dialog.getSavePath();
   if (isListedFile(target)) {
     QMessageBox::information(this, tr("tips"), tr("find savePath in thumbnail"), QMessageBox::Ok);
-    return;
+    return false;
   }
   const ZtResult result = savePageAs(image, dialog.getJpegQuality(), dialog.getTiffCompressionBW(),
                                      dialog.getTiffCompression(), dialog.getTiffQuality(), dialog.isOcr(), target);
   if (result != ZTBASE_ERR_OK) {
-    reportSaveFailure(result);
-    return;
+    reportSaveFailure(result, target);
+    return false;
   }
-  // A copy only: the page list, the current file and the edited state stay as they were.
+  // A copy only: the page list, the current file and the edited state stay as they were. A page that no
+  // file held before is now held by this one.
+  m_page.m_unstoredShown = false;
   if (!m_save.m_autoSave) reportSaved(target);
+  return true;
 }
 
 void MainWindow::on_act_autoSave_triggered() {
@@ -230,13 +238,20 @@ bool MainWindow::hasEditedPage() {
 }
 
 bool MainWindow::startSaveMessageBox(QWidget* parent) {
+  if (!releaseUnstoredPage()) return false;
   if (!hasEditedPage()) return true;
   QMessageBox box(QMessageBox::Question, tr("Question"), tr("modified, save it?"), QMessageBox::Yes | QMessageBox::No,
                   parent ? parent : this);
   if (box.exec() == QMessageBox::Yes) return saveCurrentPage();
-  m_page.m_isModified = false;  // the edit stays in the view until the page is replaced
+  dropEdit();
   updateActionStatus();
   return true;
+}
+
+void MainWindow::dropEdit() {
+  // The edit stays in the view until the page is replaced; the list goes back to the file's page.
+  m_page.m_isModified = false;
+  thumbRefreshItem(m_imgThumb, m_page.m_currFilePath);
 }
 
 bool MainWindow::askSaveEdited() {
@@ -252,7 +267,10 @@ bool MainWindow::askSaveEdited() {
 
 bool MainWindow::offerSaveBeforeSwitch() {
   const bool autoSave = m_save.m_autoSave;  // "save, do not remind again" turns it on without this message
-  if (!autoSave && !askSaveEdited()) return true;
+  if (!autoSave && !askSaveEdited()) {
+    dropEdit();
+    return true;
+  }
   if (autoSave)
     m_statusBar->setDeviceStatusInfo(tr("Automatically save the edited the edited iamge when switching pictures. To "
                                         "cancel, uncheck the menu item: image-> automatically save"),

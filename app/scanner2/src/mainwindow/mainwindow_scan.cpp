@@ -112,8 +112,10 @@ int MainWindow::startScanMessageBox(QWidget* parent) {
   box.setEscapeButton(cancel);
   box.exec();
   if (box.clickedButton() == clear) {
-    m_save.m_savePath.clear();
+    // Clearing closes every page: the same questions as "Close all".
+    if (!confirmClosingCachePages(thumbFileNames(m_imgThumb), closeAllQuestion())) return 0;
     if (!startSaveMessageBox()) return 0;
+    m_save.m_savePath.clear();
     thumbRemoveAll(m_imgThumb);
     m_scan.m_scanIntoFiles.clear();
     return 1;

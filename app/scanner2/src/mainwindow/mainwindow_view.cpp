@@ -18,6 +18,7 @@
 #include "mainwindow/page_load_behind.h"
 #include "mainwindow/page_skin.h"
 #include "pages/dialog_fullscreen.h"
+#include "thumb/ZtImgThumb.h"
 #include "ui_mainwindow.h"
 
 void MainWindow::connectPageViews() {
@@ -170,6 +171,16 @@ void MainWindow::on_act_last_triggered() {
 }
 
 void MainWindow::on_currItemChanged(int index) {
+  if (m_page.m_unstoredShown) {
+    // The page a full disk could not store stays until the user lets it go; the list goes back to no
+    // current item (which arrives here again as -1 and changes nothing).
+    if (index == -1) return;
+    if (!releaseUnstoredPage()) {
+      thumbNotifyMouseLeave(m_imgThumb);
+      m_imgThumb->resetCurrItem();
+      return;
+    }
+  }
   ZtImage shown = nullptr;
   const bool hasImage = m_imgView->getImage(&shown) == ZTBASE_ERR_OK && shown;
   if (hasImage && m_page.m_isModified && m_page.m_currIndex != -1 && m_page.m_multiPageCount == 1) {

@@ -2,11 +2,13 @@
 #include "pages/dialog_export.h"
 
 #include <QButtonGroup>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpressionValidator>
 
+#include "dialogs/dialog_saveas.h"
 #include "dialogs/dialog_writesettings.h"
 #include "frame/app_cfg.h"
 #include "frame/app_string.h"
@@ -40,7 +42,10 @@ const std::vector<SupportType>& exportSupportTypes() {
   return types;
 }
 
-QString Dialog_Export::filterText(const SupportType& type) { return type.description + "(*" + type.ext + ")"; }
+QString Dialog_Export::filterText(const SupportType& type) {
+  // Shown in the user's language: the kind described, the pattern kept.
+  return tr((type.description + "(*" + type.ext + ")").toUtf8().constData());
+}
 
 Dialog_Export::Dialog_Export(int count, const std::vector<int>& selected, QWidget* parent)
     : QDialog(parent), ui(new Ui::Dialog_Export), m_types(exportSupportTypes()), m_count(count), m_selected(selected) {
@@ -60,10 +65,10 @@ Dialog_Export::Dialog_Export(int count, const std::vector<int>& selected, QWidge
   connect(chooser, &QFileDialog::rejected, this, &Dialog_Export::close);
   connect(chooser, &QFileDialog::filterSelected, this, &Dialog_Export::on_filterSelected);
   connect(chooser, &QFileDialog::currentChanged, this, &Dialog_Export::on_currentChanged);
-  if (auto* nameEdit = chooser->findChild<QLineEdit*>("fileNameEdit")) {
-    nameEdit->setValidator(new QRegularExpressionValidator(QRegularExpression("[^\\\\/:*?\"<>|]+"), nameEdit));
+  // The name box takes a whole path, as the Save As form does: a refused character is reported when the
+  // dialog is accepted, never dropped while typing (a dropped slash names another file in another folder).
+  if (auto* nameEdit = chooser->findChild<QLineEdit*>("fileNameEdit"))
     connect(nameEdit, &QLineEdit::editingFinished, this, &Dialog_Export::on_editingFinished);
-  }
 
   m_rangeGroup = new QButtonGroup(this);
   m_rangeGroup->addButton(ui->radio_chosenPages, 0);
@@ -125,7 +130,12 @@ void Dialog_Export::on_editingFinished() {
   auto* edit = qobject_cast<QLineEdit*>(sender());
   if (!edit) return;
   const QString ext = m_types[m_currentRow].ext;
-  if (!edit->text().endsWith(ext, Qt::CaseSensitive)) edit->setText(edit->text() + ext);
+  const QString text = edit->text();
+  // A folder is entered on acceptance, so it gets no extension.
+  if (!text.isEmpty() && (text.endsWith('/') ||
+                           QFileInfo(Dialog_SaveAs::typedPath(ui->fileDialog->directory().absolutePath(), text)).isDir()))
+    return;
+  if (!text.endsWith(ext, Qt::CaseSensitive)) edit->setText(text + ext);
 }
 
 void Dialog_Export::on_currentChanged(QString filePath) {
@@ -179,17 +189,36 @@ std::vector<int> Dialog_Export::makeSaveIndexs() const {
 }
 
 void Dialog_Export::on_dialog_accepted() {
-  const QStringList files = ui->fileDialog->selectedFiles();
-  // Accepting with nothing chosen is no choice at all.
-  if (files.isEmpty() || files.front().isEmpty()) return;
-  const QString chosen = files.front();
+  // The typed name is taken as a path, absolute as it stands or relative below the shown folder; without
+  // one, the file view's choice.
+  QFileDialog* chooser = ui->fileDialog;
+  auto* typed = chooser->findChild<QLineEdit*>("fileNameEdit");
+  QString chosen;
+  if (typed && !typed->text().isEmpty()) {
+    const QChar refused = Dialog_SaveAs::refusedCharacter(typed->text());
+    if (!refused.isNull()) {
+      QMessageBox::warning(this, windowTitle(), tr("A file name cannot contain the character \"%1\".").arg(refused));
+      return;
+    }
+    chosen = Dialog_SaveAs::typedPath(chooser->directory().absolutePath(), typed->text());
+  } else {
+    const QStringList files = chooser->selectedFiles();
+    // Accepting with nothing chosen is no choice at all.
+    if (files.isEmpty() || files.front().isEmpty()) return;
+    chosen = files.front();
+  }
   if (QFileInfo(chosen).isDir()) {
-    ui->fileDialog->setDirectory(chosen);
+    chooser->setDirectory(chosen);
+    if (typed) typed->clear();
     return;
   }
   const int slash = chosen.lastIndexOf('/');
   const QString folder = chosen.left(slash + 1);
   QString name = chosen.mid(slash + 1);
+  if (!QFileInfo(folder).isDir()) {
+    QMessageBox::warning(this, windowTitle(), tr("The folder %1 does not exist.").arg(QDir::toNativeSeparators(folder)));
+    return;
+  }
   const QString ext = m_types[m_currentRow].ext;
   // A name that is only the extension (as the completion makes of an empty name) is taken as it is:
   // the save name is then empty and the file is named by its extension alone.

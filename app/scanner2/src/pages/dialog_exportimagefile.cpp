@@ -3,6 +3,7 @@
 #include "pages/dialog_exportimagefile.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <algorithm>
@@ -289,7 +290,17 @@ void Dialog_ExportImageFile::on_finish(int ret) {
     close();
     return;
   }
-  closeWithMessage(this, tr("tip"), finishText(ret));
+  if (ret != 0) {
+    const bool full = static_cast<ZtResult>(ret) == kDiskFullResult && !m_outputs.isEmpty();
+    closeWithMessage(this, tr("tip"), full ? tr("export failed: ") + diskFullText(m_outputs.front()) : finishText(ret),
+                     QMessageBox::Warning);
+    return;
+  }
+  // The message names what was written: the file, or the folder and how many files.
+  const QString written = m_outputs.size() == 1
+                              ? QDir::toNativeSeparators(m_outputs.front())
+                              : tr("%1 files in %2").arg(m_outputs.size()).arg(QDir::toNativeSeparators(m_savePath));
+  closeWithMessage(this, tr("tip"), finishText(ret), QMessageBox::Information, written);
 }
 
 void Dialog_ExportImageFile::stopWorker() {

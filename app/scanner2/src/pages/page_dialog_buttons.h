@@ -15,8 +15,10 @@ inline void setOkCancelTexts(QDialogButtonBox* box, const QString& ok, const QSt
 
 // Closes the worker dialog, then shows the result modally with the dialog as parent, so that the dialog's
 // exec() returns once the user has read it.
-inline void closeWithMessage(QDialog* dialog, const QString& title, const QString& text) {
-  QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, dialog);
+inline void closeWithMessage(QDialog* dialog, const QString& title, const QString& text,
+                             QMessageBox::Icon icon = QMessageBox::Information, const QString& details = QString()) {
+  QMessageBox box(icon, title, text, QMessageBox::Ok, dialog);
+  box.setInformativeText(details);
   dialog->close();
   box.exec();
 }

@@ -223,7 +223,8 @@ TEST_F(HOST_SUITE, CancelReportsTwoExactlyOnce) {
   const char reason[] = "Operation was cancelled";
   std::thread([&] { notify(12, const_cast<char*>(reason), SANE_STATUS_CANCELLED); }).join();
   ASSERT_TRUE(waitFor([] { return progressView().closeShown; }));
-  EXPECT_EQ(progressView().status, reason);
+  // The end is said in the user's language, not in the backend's words.
+  EXPECT_EQ(progressView().status, "Scan cancelled");
   clickProgressButton("pbtn_close");
   ASSERT_TRUE(waitFor([&] { return results.count(UI_RESULT_CLOSED) == 1; }));
   EXPECT_EQ(results.all(), (std::vector<ui_result>{UI_RESULT_CANCEL_SCAN, UI_RESULT_CLOSED}));

@@ -10,6 +10,8 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QAbstractSpinBox>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include "settings_fixture.h"
@@ -194,6 +196,53 @@ TEST_F(SettingsTest, WheelOverThresholdSliderChangesNothing) {
   QApplication::sendEvent(slider, &wheel);
   EXPECT_EQ(slider->value(), before);
   EXPECT_TRUE(setOptionNames().empty());
+}
+
+// The wheel over a combo box or a spin box that the user has not chosen scrolls the page and changes no
+// value; once the widget has the focus the wheel steps its value.
+TEST_F(SettingsTest, TheWheelScrollsThePageUntilAWidgetIsChosen) {
+  openDialog();
+  dialog_->resize(700, 300);  // short enough for every page to scroll
+  QCoreApplication::processEvents();
+  for (const char* name : {"time-to-sleep", "paper", "resolution"}) {
+    SCOPED_TRACE(name);
+    QWidget* widget = nullptr;
+    for (QWidget* w : widgetsOf(name))
+      if (qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)) widget = w;
+    ASSERT_NE(widget, nullptr);
+    QScrollArea* area = nullptr;
+    for (QWidget* up = widget->parentWidget(); up && !area; up = up->parentWidget()) area = qobject_cast<QScrollArea*>(up);
+    ASSERT_NE(area, nullptr);
+    auto* tabs = dialog_->findChild<QTabWidget*>();
+    tabs->setCurrentWidget(area);
+    QCoreApplication::processEvents();
+    auto valueOf = [widget] {
+      if (auto* combo = qobject_cast<QComboBox*>(widget)) return QString::number(combo->currentIndex());
+      return static_cast<QAbstractSpinBox*>(widget)->text();
+    };
+    // Scrolled down a little, so that a wheel up has somewhere to go.
+    QScrollBar* bar = area->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    const QString before = valueOf();
+    const int scrolled = bar->value();
+    clearRecords();
+    dialog_->setFocus();
+    for (int delta : {120, -120, -120}) {
+      QWheelEvent wheel(QPointF(5, 5), widget->mapToGlobal(QPoint(5, 5)), QPoint(0, delta), QPoint(0, delta),
+                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(widget, &wheel);
+    }
+    EXPECT_EQ(valueOf(), before);
+    EXPECT_TRUE(setOptionNames().empty());
+    if (bar->maximum() > 0) EXPECT_NE(bar->value(), scrolled) << "the page scrolled instead";
+    // Chosen, the widget takes the wheel.
+    widget->setFocus();
+    ASSERT_TRUE(widget->hasFocus() || !QApplication::focusWidget());
+    QWheelEvent wheel(QPointF(5, 5), widget->mapToGlobal(QPoint(5, 5)), QPoint(0, -120), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+    if (widget->hasFocus()) EXPECT_NE(valueOf(), before);
+  }
 }
 
 }  // namespace

@@ -179,7 +179,8 @@ TEST_F(ProgressDialog, FailureKeepsTheWindowUntilClose) {
     const char* text;
     QString shown;
   };
-  const Case cases[] = {{"paper jam", "paper jam"}, {nullptr, ""}};
+  const Case cases[] = {{"Error during device I/O", "The scanner does not answer"},
+                        {nullptr, "The scanner does not answer"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text ? c.text : "(null)");
     Reports reports;
@@ -214,12 +215,45 @@ TEST_F(ProgressDialog, CancelReportsTwoOnceAndTheEndShowsClose) {
   ui_test::pump(300);
   EXPECT_EQ(reports_.all(), std::vector<ui_result>{UI_RESULT_CANCEL_SCAN});
 
-  scanEnded(7, "cancelled");
+  scanEnded(2, "Operation was cancelled");
   ASSERT_TRUE(waitFor([&] { return !closeButton()->isHidden(); }));
-  EXPECT_EQ(status(), "cancelled");
+  EXPECT_EQ(status(), "Scan cancelled");
   closeButton()->click();
   ASSERT_TRUE(waitFor([&] { return reports_.count(UI_RESULT_CLOSED) == 1; }));
   EXPECT_EQ(reports_.all(), (std::vector<ui_result>{UI_RESULT_CANCEL_SCAN, UI_RESULT_CLOSED}));
+}
+
+// What ended the scan, in the user's language whatever the backend's text, with the sheet the host
+// named last for a jam or a double feed.
+TEST_F(ProgressDialog, TheEndSaysWhatStoppedTheScanInTheUsersLanguage) {
+  const struct {
+    int status;
+    const char* backend;
+    const char* zh;
+    const char* en;
+  } cases[] = {
+      {2, "Operation was cancelled", "扫描已取消", "Scan cancelled"},
+      {6, "Document feeder jammed", "第 3 张纸卡纸", "Paper jam at sheet 3"},
+      {0xDE09, "Double feed detected", "第 3 张纸检测到双张进纸", "Double feed detected at sheet 3"},
+      {7, "Document feeder out of documents", "进纸器中没有纸张", "The document feeder is empty"},
+      {4, "Invalid argument", "扫描已停止:Invalid argument (4)", "Scan stopped: Invalid argument (4)"},
+  };
+  for (int codePage : {LANG_CODE_PAGE_ZH_CN, LANG_CODE_PAGE_EN}) {
+    lang_set_code_page(codePage);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.backend);
+      manager_ = std::make_unique<Manager>();
+      ASSERT_NE(open(), nullptr);
+      scanStarted();
+      fromScanThread([this] {
+        for (int sheet = 1; sheet <= 3; ++sheet) notify_(11, nullptr, sheet);
+      });
+      scanEnded(c.status, c.backend);
+      ASSERT_TRUE(waitFor([&] { return !closeButton()->isHidden(); }));
+      EXPECT_EQ(status(), QString::fromUtf8(codePage == LANG_CODE_PAGE_EN ? c.en : c.zh));
+      manager_.reset();
+    }
+  }
 }
 
 TEST_F(ProgressDialog, SecondScanInTheSameWindowCountsFromZero) {

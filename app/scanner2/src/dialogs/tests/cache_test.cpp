@@ -71,6 +71,7 @@ TEST(DialogsCacheFigures, HiddenFilesAreNeitherCountedNorSized) {
 }
 
 TEST(DialogsCachePath, DefaultIsDocumentsProgramCache) {
+  saveCfgValue("save", "cachePath", QString());  // the test main's own cache folder off
   const QString path = Dialog_ClrCache::getCachePath();
   EXPECT_TRUE(path.endsWith("/Cache/")) << path.toStdString();
   EXPECT_FALSE(path.contains("//"));

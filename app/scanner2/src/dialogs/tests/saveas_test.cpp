@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTranslator>
 
 #include "app_test_sandbox.h"
 #include "dialog_test_util.h"
@@ -93,6 +94,29 @@ TEST(DialogsSaveAsDialog, StoredSuffixFallsBackToTheFirstRow) {
     EXPECT_EQ(s.files()->nameFilters().size(), c.rows);
     EXPECT_EQ(s.files()->selectedNameFilter(), c.filter) << c.stored;
   }
+}
+
+// In Chinese the kinds of file are described in Chinese, the patterns kept; a row chosen by its
+// translated text still writes its own kind.
+TEST(DialogsSaveAsDialog, FileKindsAreDescribedInTheUsersLanguage) {
+  QTranslator chinese;
+  ASSERT_TRUE(chinese.load(":translation/Scanner_zh_CN.qm"));
+  QCoreApplication::installTranslator(&chinese);
+  const QString folder = fresh("kinds");
+  {
+    SaveAs s(true, folder);
+    const QStringList filters = s.files()->nameFilters();
+    ASSERT_EQ(filters.size(), 13);
+    EXPECT_EQ(filters[0], QString::fromUtf8("JPG - JPEG/JFIF 图像(*.jpg)"));
+    EXPECT_EQ(filters[7], QString::fromUtf8("PDF - 便携式文档格式(*.pdf)"));
+    for (const QString& filter : filters)
+      EXPECT_TRUE(filter.contains(QRegularExpression("[\\x{4e00}-\\x{9fff}]"))) << filter.toStdString();
+    s.choose(7);
+    s.type("doc");
+    s.accept();
+    EXPECT_EQ(s.dialog.getSavePath(), folder + "doc.pdf");
+  }
+  QCoreApplication::removeTranslator(&chinese);
 }
 
 TEST(DialogsSaveAsDialog, DateSubFolder) {

@@ -14,6 +14,7 @@
 
 #include "app_test_sandbox.h"
 #include "data_folder_sandbox.h"
+#include "frame/app_cfg.h"
 
 namespace fs = std::filesystem;
 
@@ -78,5 +79,9 @@ int main(int argc, char** argv) {
   if (!sandbox) return RUN_ALL_TESTS();  // listing only: no display is needed
   g_sandbox = sandbox;
   QApplication app(argc, argv);
+  // The default cache lies in the user's real documents folder, which the password database names
+  // whatever HOME says: every test process gets a cache of its own, so that windows of other test
+  // processes (whose runs end without closing) are never found in it.
+  saveCfgValue("save", "cachePath", QString::fromStdString(g_sandbox + "data/Cache/"));
   return RUN_ALL_TESTS();
 }

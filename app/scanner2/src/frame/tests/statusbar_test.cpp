@@ -83,4 +83,22 @@ TEST_F(AppStatusBar, DoubleClickOnTheMessageOnly) {
   EXPECT_EQ(spy.count(), 1);
 }
 
+// A message longer than the room left of the page position ends in an ellipsis (never a silent cut), is
+// whole in the tool tip, and shows whole again once the bar is wide enough.
+TEST_F(AppStatusBar, ALongMessageEndsInAnEllipsisWhereItDoesNotFit) {
+  const QString text = "The disk holding /media/scans/cache/ is full: 0.2 MB free, a page needs up to 24.9 MB.";
+  bar_->resize(420, 24);
+  bar_->show();
+  bar_->setDeviceStatusInfo(text, true);
+  QCoreApplication::processEvents();
+  QLabel* label = bar_->deviceStatusLabel();
+  EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+  EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+  EXPECT_EQ(label->toolTip(), text);
+  EXPECT_EQ(bar_->deviceStatusText(), text);
+  bar_->resize(label->fontMetrics().horizontalAdvance(text) + 600, 24);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(label->text(), text);
+}
+
 }  // namespace

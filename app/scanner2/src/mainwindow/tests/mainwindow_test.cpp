@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -14,14 +15,18 @@
 #include <QTranslator>
 #include <QUuid>
 #include <QWidgetAction>
+#include <memory>
 
+#include "ZtImgFmt.h"
 #include "ZtImgView.h"
 #include "admin/admin_password.h"
 #include "app_test_sandbox.h"
+#include "dialogs/dialog_clrcache.h"
 #include "frame/ZtLineEdit.h"
 #include "frame/app_cfg.h"
 #include "mainwindow/device_user.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/mainwindow_thumb.h"
 #include "mainwindow/os_name.h"
 #include "mainwindow_test_util.h"
 #include "ui_mainwindow.h"
@@ -310,6 +315,29 @@ TEST_F(AppMainWindow, AManualThatNothingOpensIsReported) {
   }
 }
 
+// Whether a program takes PDF files is asked of the desktop (xdg-mime) before the manual is handed to
+// the opener, which starts even when nothing takes the file; no answer means none, and without the tool
+// the opener is left to try.
+TEST(AppMainWindowRules, APdfProgramIsAskedForBeforeTheManualIsOpened) {
+  const QString bin = QString::fromStdString(app_test::freshFolder("bin"));
+  const QByteArray path = qgetenv("PATH");
+  const struct {
+    const char* answer;  // null: no xdg-mime at all
+    bool viewer;
+  } cases[] = {{"", false}, {"org.gnome.Evince.desktop", true}, {nullptr, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer ? c.answer : "(no xdg-mime)");
+    QFile::remove(bin + "xdg-mime");
+    if (c.answer) {
+      app_test::writeFile((bin + "xdg-mime").toStdString(), std::string("#!/bin/sh\necho '") + c.answer + "'\n");
+      QFile::setPermissions(bin + "xdg-mime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    qputenv("PATH", bin.toUtf8());
+    EXPECT_EQ(MainWindow::hasPdfViewer(), c.viewer);
+    qputenv("PATH", path);
+  }
+}
+
 // Texts that sized boxes would cut: the tool bar's scheme box fits its longest name (150 pixels at least),
 // the About box is as wide as its title needs.
 TEST_F(AppMainWindow, BoxesAreSizedToTheirTexts) {
@@ -378,6 +406,84 @@ TEST(AppMainWindowRules, OnlyThisRunsUuidFolderLeavesTheCache) {
   EXPECT_FALSE(QFileInfo::exists(cache + run));
   EXPECT_TRUE(QFileInfo::exists(cache + "other"));
   MainWindow::removeRunCacheFolder(QString(), run);  // no cache folder named: nothing
+}
+
+// Folders of runs that ended without closing are found at the next start: a live window's folder is
+// left alone, an abandoned one without pages goes, and the pages of the others are offered: "Open them"
+// takes them into the new window's list (and its folder), "Delete them" removes them, "Keep them for
+// later" leaves them for the next start.
+TEST(AppMainWindowRules, CacheFoldersOfRunsThatDidNotCloseAreFoundAtStart) {
+  const QString cache = QString::fromStdString(app_test::freshFolder("runs")) + "Cache/";
+  saveCfgValue("save", "cachePath", cache);
+  ASSERT_EQ(Dialog_ClrCache::getCachePath(), cache);
+  auto abandon = [&cache](int pages) {
+    const QString folder = cache + QUuid::createUuid().toString(QUuid::WithoutBraces) + "/";
+    QDir().mkpath(folder);
+    // Written in the order p1, p0 (the names of scanned pages are random).
+    const QDateTime written = QDateTime::currentDateTime().addSecs(-60);
+    for (int i = pages - 1; i >= 0; --i) {
+      const QString name = folder + QString("p%1.jpg").arg(i);
+      ZtImage page = mw_test::makeImage(40, 30);
+      EXPECT_EQ(ZtImgFmt_SaveImage(page, 0, nullptr, name.toUtf8().constData()), 0u);
+      ZtBase_DestroyImage(page);
+      QFile file(name);
+      EXPECT_TRUE(file.open(QIODevice::ReadWrite) &&
+                  file.setFileTime(written.addSecs(pages - i), QFileDevice::FileModificationTime));
+    }
+    return folder;
+  };
+  const struct {
+    const char* button;
+    int listed;
+    bool kept;
+  } cases[] = {{"Keep them for later", 0, true}, {"Delete them", 0, false}, {"Open them", 2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    std::unique_ptr<MainWindow> live;
+    {
+      mw_test::BoxAnswerer first;  // a missing scanner is told in a box at start
+      live = std::make_unique<MainWindow>("english", nullptr);
+    }
+    const QString liveFolder = cache + live->runId() + "/";
+    const QString empty = abandon(0);
+    const QString withPages = abandon(2);
+    // A folder without an owner file that has not rested long may be a running older program's.
+    const QString ownerless = cache + QUuid::createUuid().toString(QUuid::WithoutBraces) + "/";
+    QDir().mkpath(ownerless);
+    // The abandoned ones have an owner file that no run holds.
+    for (const QString& folder : {empty, withPages}) app_test::writeFile((folder + ".owner").toStdString(), "");
+    QStringList asked;
+    QTimer answering;
+    QObject::connect(&answering, &QTimer::timeout, [&asked, &c] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      if (!box->text().contains("earlier sessions")) {  // a missing scanner is told too
+        box->close();
+        return;
+      }
+      asked << box->text();
+      for (QAbstractButton* button : box->buttons())
+        if (button->text() == c.button) button->click();
+    });
+    answering.start(20);
+    MainWindow next("english", nullptr);
+    answering.stop();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith("2 page(s) of earlier sessions that ended without closing are in the cache folder "))
+        << asked[0].toStdString();
+    EXPECT_TRUE(QFileInfo(liveFolder).isDir()) << "the live window's folder stays";
+    EXPECT_FALSE(QFileInfo::exists(empty)) << "nothing of the user's was in it";
+    EXPECT_TRUE(QFileInfo(ownerless).isDir()) << "a folder without owner that has not rested stays";
+    EXPECT_EQ(QFileInfo::exists(withPages), c.kept);
+    const QStringList listed = thumbFileNames(next.imageThumb());
+    EXPECT_EQ(listed.size(), c.listed);
+    if (listed.size() == 2) {  // in the order they were written
+      EXPECT_TRUE(listed[0].endsWith("/p1.jpg")) << listed[0].toStdString();
+      EXPECT_TRUE(listed[1].endsWith("/p0.jpg")) << listed[1].toStdString();
+    }
+    for (const QString& file : listed) EXPECT_TRUE(file.startsWith(cache + next.runId() + "/")) << file.toStdString();
+    if (c.kept) QDir(withPages).removeRecursively();
+  }
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ class BoxAnswerer : public QObject {
   QStringList texts;
   QStringList titles;
   QStringList informativeTexts;
+  QList<QMessageBox::Icon> icons;
 
  private:
   void answer() {
@@ -37,6 +38,7 @@ class BoxAnswerer : public QObject {
       texts << box->text();
       titles << box->windowTitle();
       informativeTexts << box->informativeText();
+      icons << box->icon();
       QAbstractButton* chosen = box->button(button_);
       if (!chosen) chosen = box->button(QMessageBox::Ok);
       if (chosen) chosen->click();

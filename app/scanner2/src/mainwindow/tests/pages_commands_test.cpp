@@ -1,5 +1,6 @@
 // Page-list commands over the real list: drops and the open dialog (unreadable files reported and left
-// out), insert, move, book sort, close and delete with their questions, a page change whose save fails,
+// out), insert, move, book sort, close and delete with their questions, a page change whose save fails or
+// is cancelled, the page a full disk could not store, Clear then scan, a turned page's thumbnail,
 // the Save form onto a listed file, Jump to and the image information.
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include "pages/dialog_pageindex.h"
 #include "save_test_util.h"
 #include "thumb/ZtImgThumb.h"
+#include "thumb/tests/thumb_test_util.h"
 #include "ui_mainwindow.h"
 
 namespace {
@@ -441,6 +443,125 @@ TEST_F(AppPageList, ExportOfAListedFileThatWasRemovedNamesPageAndFile) {
       << driver.texts.join("|").toStdString();
   EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty());
   EXPECT_EQ(names(), (QStringList{a, b}));
+}
+
+// Yes to "save it?" on a page change, then Cancel in the Save form: the turned page stays shown, edited
+// and current, and nothing is written.
+TEST_F(AppPageList, CancellingTheSaveFormOfAPageChangeKeepsTheEdit) {
+  const QString cache = cacheFolder();
+  const QString a = page(cache + "a.png", 40, 30), b = page(cache + "b.png");
+  add({a, b});
+  thumb_->setCurrItem(0);
+  ASSERT_TRUE(window_->rotateShownPage(1));
+  ModalDriver driver(QMessageBox::Ok, [](QDialog* dialog) {
+    if (auto* question = qobject_cast<Dialog_SaveMessageBox*>(dialog))
+      question->findChild<QPushButton*>("pbtn_yes")->click();
+    else
+      dialog->reject();  // the Save form
+  });
+  thumb_->setCurrItem(1);
+  EXPECT_EQ(driver.dialogs, 2);
+  EXPECT_EQ(window_->m_page.m_currIndex, 0);
+  EXPECT_EQ(window_->m_page.m_currFilePath, a);
+  EXPECT_TRUE(window_->m_page.m_isModified);
+  ZtImage shown = nullptr;
+  ZtImageInfo info{};
+  ASSERT_EQ(window_->imageView()->getImage(&shown), 0u);
+  ASSERT_EQ(ZtBase_GetImageInfo(shown, &info), 0u);
+  EXPECT_EQ(info.width, 30u) << "still turned";
+  EXPECT_EQ(QDir(cache).entryList(QDir::Files).size(), 2);
+  QDir(cache).removeRecursively();
+}
+
+// The page a full disk could not store is in no file: a click on a thumbnail asks first. Cancel, and a
+// Save form cancelled, keep it shown; Discard lets the clicked page in.
+TEST_F(AppPageList, ThePageAFullDiskCouldNotStoreStaysUntilTheUserLetsItGo) {
+  const QString a = page("a.png");
+  add({a});
+  struct Case {
+    QMessageBox::StandardButton answer;
+    bool kept;
+  } cases[] = {{QMessageBox::Cancel, true}, {QMessageBox::Save, true}, {QMessageBox::Discard, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    window_->m_scan.m_unstoredPage = mw_test::makeImage(70, 90);
+    window_->m_scan.m_diskFullText = "The disk holding /full/ is full";
+    {
+      ModalDriver told(QMessageBox::Ok);
+      ASSERT_TRUE(window_->showUnstoredPage());
+    }
+    ASSERT_EQ(window_->m_page.m_currIndex, -1);
+    ModalDriver driver(c.answer);  // the Save form is rejected
+    thumb_->setCurrItem(0);
+    ASSERT_FALSE(driver.texts.isEmpty());
+    EXPECT_TRUE(driver.texts[0].startsWith("The page shown could not be stored")) << driver.texts[0].toStdString();
+    ZtImage shown = nullptr;
+    ZtImageInfo info{};
+    ASSERT_EQ(window_->imageView()->getImage(&shown), 0u);
+    ASSERT_EQ(ZtBase_GetImageInfo(shown, &info), 0u);
+    EXPECT_EQ(info.width, c.kept ? 70u : 40u);
+    EXPECT_EQ(window_->m_page.m_currIndex, c.kept ? -1 : 0);
+    int current = -2;
+    thumb_->getCurrItem(&current);
+    EXPECT_EQ(current, c.kept ? -1 : 0);
+    EXPECT_EQ(window_->m_page.m_unstoredShown, c.kept);
+    if (!c.kept) continue;
+    // Closing every page asks the same question first.
+    ModalDriver again(QMessageBox::Cancel);
+    window_->on_act_closeAll_triggered();
+    EXPECT_EQ(names(), QStringList{a});
+    ModalDriver go(QMessageBox::Discard);
+    thumb_->setCurrItem(0);
+  }
+}
+
+// "Clear, then start scan" closes every page: unsaved scanned pages are asked about as by Close all, and
+// No leaves the list and starts no scan.
+TEST_F(AppPageList, ClearThenScanAsksTheUnsavedPagesQuestion) {
+  const QString cache = cacheFolder();
+  add({page(cache + "a.png"), page(cache + "b.png")});
+  for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+    QStringList asked;
+    QTimer clicker;
+    clicker.setInterval(20);
+    QObject::connect(&clicker, &QTimer::timeout, [&asked, answer] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      asked << box->text();
+      for (QAbstractButton* button : box->buttons()) {
+        if (button->text() == "Clear, then start scan" || box->button(answer) == button) {
+          button->click();
+          return;
+        }
+      }
+    });
+    clicker.start();
+    const int choice = window_->startScanMessageBox(window_);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[1], window_->closeAllQuestion()) << "the question of Close all";
+    EXPECT_EQ(choice, answer == QMessageBox::Yes ? 1 : 0);
+    EXPECT_EQ(names().size(), answer == QMessageBox::Yes ? 0 : 2);
+  }
+  QDir(cache).removeRecursively();
+}
+
+// A turned page's thumbnail is turned at once, before any save; an edit let go puts the file's back.
+TEST_F(AppPageList, ATurnedPageRedrawsItsThumbnailAtOnce) {
+  const QString cache = cacheFolder();
+  const QString a = page(cache + "a.png", 40, 120), b = page(cache + "b.png");
+  add({a, b});
+  thumb_->setCurrItem(0);
+  auto thumbWide = [this] {
+    const QImage image = ZtImgThumbProbe::thumbnail(*thumb_, 0);
+    return image.isNull() ? -1 : image.width() > image.height() ? 1 : 0;
+  };
+  ASSERT_TRUE(mw_test::waitFor([&] { return thumbWide() == 0; }, 10000));
+  ASSERT_TRUE(window_->rotateShownPage(1));
+  EXPECT_TRUE(mw_test::waitFor([&] { return thumbWide() == 1; }, 10000)) << "turned with the view";
+  ModalDriver driver(QMessageBox::No);
+  EXPECT_TRUE(window_->startSaveMessageBox());
+  EXPECT_TRUE(mw_test::waitFor([&] { return thumbWide() == 0; }, 10000)) << "the file's page again";
+  QDir(cache).removeRecursively();
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ TEST_F(AppSaveCommands, WithoutAutoSaveAScannedPageAsksWhereAndCancelWritesNothi
     EXPECT_EQ(dialog->windowTitle(), "Save");
     dialog->reject();
   });
-  EXPECT_TRUE(window_->saveCurrentPage());  // cancelled is no failure
+  EXPECT_FALSE(window_->saveCurrentPage());  // cancelled: the command that asked stops
   EXPECT_EQ(driver.dialogs, 1);
   EXPECT_TRUE(driver.texts.isEmpty());
   EXPECT_TRUE(window_->m_page.m_isModified);
@@ -180,6 +180,34 @@ TEST_F(AppSaveCommands, SaveAsOfATypedPathWritesThatFileAndNamesIt) {
   EXPECT_TRUE(QDir(shown).entryList(QDir::Files).isEmpty());
   ASSERT_EQ(driver.texts, QStringList{"Saved successfully"});
   EXPECT_EQ(driver.informativeTexts, QStringList{elsewhere + "page9.jpg"});
+}
+
+// Save As onto a full disk says that the disk is full and which folder it holds, under a warning, and
+// leaves no partial file.
+TEST_F(AppSaveCommands, SaveAsOntoAFullDiskSaysSo) {
+  app_test::SmallDisk disk("fullsave", "64k");
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+  const QString full = QString::fromStdString(disk.folder());
+  ZtImage page = mw_test::makeNoiseImage(600, 600, ZTBASE_IMGTYPE_RGB, 1);
+  window_->imageView()->addImage(page);
+  ZtBase_DestroyImage(page);
+  saveCfgValue("saveAs", "subFolderByTime", false);
+  saveCfgValue("saveAs", "suffix", 2);  // PNG: noise does not shrink
+  ModalDriver driver(QMessageBox::Ok, [&](QDialog* dialog) {
+    auto* saveAs = qobject_cast<Dialog_SaveAs*>(dialog);
+    if (!saveAs) return dialog->reject();
+    saveAs->set_current_directory(full);
+    auto* files = saveAs->findChild<MyFileDialog*>("fileDialog");
+    files->findChild<QLineEdit*>("fileNameEdit")->setText("page");
+    saveAs->on_editingFinished();
+    files->accept();
+  });
+  EXPECT_FALSE(window_->saveShownPageAs());
+  ASSERT_EQ(driver.texts.size(), 1);
+  EXPECT_TRUE(driver.texts[0].startsWith("Saving the image failed: The disk holding " + full + " is full: the file did not fit ("))
+      << driver.texts[0].toStdString();
+  EXPECT_EQ(driver.icons, QList<QMessageBox::Icon>{QMessageBox::Warning});
+  EXPECT_TRUE(QDir(full).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 // "modified, save it?" before a command replaces the page: No forgets the edit, Yes saves, and a Yes whose

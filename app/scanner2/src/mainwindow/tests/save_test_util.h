@@ -47,6 +47,7 @@ class ModalDriver : public QObject {
   QStringList& texts = boxes_.texts;
   QStringList& titles = boxes_.titles;
   QStringList& informativeTexts = boxes_.informativeTexts;
+  QList<QMessageBox::Icon>& icons = boxes_.icons;
   int dialogs = 0;
 
  private:

@@ -77,18 +77,20 @@ void expectReadablePagesIn(const QString& folder, const QSignalSpy& posted) {
   EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), posted.count());
 }
 
-// A feeder fault on sheet 2 of 3 (or an open cover) ends the scan: the window says why, the scan ends
-// as usual with the question to go on, and every page that came before is stored and readable.
+// A feeder fault on sheet 2 of 3 (or an open cover) ends the scan: the window says why and on which
+// sheet, the question to go on says it again, and every page that came before is stored and readable.
 struct FeederFault {
   const char* variable;
   const char* value;
-  int pages;  // received before the fault
+  int pages;             // received before the fault
+  const char* question;  // how the question to go on begins
 };
-const FeederFault kPaperJam = {"WEXA_SIM_PAPER_JAM_AT", "2", 2};
+const FeederFault kPaperJam = {"WEXA_SIM_PAPER_JAM_AT", "2", 2, "The scan stopped: paper jam at sheet 2."};
 // By default the driver reports the double feed after the pair was scanned ("upload the images and
 // stop").
-const FeederFault kDoubleFeed = {"WEXA_SIM_DOUBLE_FEED_AT", "2", 4};
-const FeederFault kCoverOpen = {"WEXA_SIM_COVER_OPEN", "1", 0};
+const FeederFault kDoubleFeed = {"WEXA_SIM_DOUBLE_FEED_AT", "2", 4,
+                                 "The scan stopped: double feed detected at sheet 2."};
+const FeederFault kCoverOpen = {"WEXA_SIM_COVER_OPEN", "1", 0, "The scan stopped: the scanner cover is open."};
 
 // One window a case: each test runs in a process of its own.
 void scanIntoFault(const FeederFault& fault, const char* said) {
@@ -110,7 +112,9 @@ void scanIntoFault(const FeederFault& fault, const char* said) {
                       60000, &endText))
       << "pages " << posted.count() << " finished " << finished.count();
   EXPECT_EQ(endText.toStdString(), said);
-  EXPECT_TRUE(answerer.texts.contains("This scan is complete. Do you want to continue scanning?"));
+  ASSERT_FALSE(answerer.texts.isEmpty());
+  EXPECT_TRUE(answerer.texts.last().startsWith(fault.question)) << answerer.texts.last().toStdString();
+  EXPECT_TRUE(answerer.texts.last().endsWith("Do you want to continue scanning?"));
   EXPECT_EQ(posted.count(), fault.pages);
   expectReadablePagesIn(window.m_scan.m_scanCachePath + window.runId() + "/", posted);
   EXPECT_EQ(window.m_scan.m_failedPages.load(), 0);
@@ -118,11 +122,11 @@ void scanIntoFault(const FeederFault& fault, const char* said) {
   resetSimulatedDriver();
 }
 
-TEST(AppScanDevice, APaperJamEndsTheScanAndKeepsTheEarlierPages) { scanIntoFault(kPaperJam, "Paper jam"); }
+TEST(AppScanDevice, APaperJamEndsTheScanAndKeepsTheEarlierPages) { scanIntoFault(kPaperJam, "Paper jam at sheet 2"); }
 TEST(AppScanDevice, ADoubleFeedEndsTheScanAndKeepsTheEarlierPages) {
-  scanIntoFault(kDoubleFeed, "Double feed detected");
+  scanIntoFault(kDoubleFeed, "Double feed detected at sheet 2");
 }
-TEST(AppScanDevice, AnOpenCoverEndsTheScanBeforeAnyPage) { scanIntoFault(kCoverOpen, "Cover open"); }
+TEST(AppScanDevice, AnOpenCoverEndsTheScanBeforeAnyPage) { scanIntoFault(kCoverOpen, "The scanner cover is open"); }
 
 // The user picks `handling` for double feeds in the scanner's settings dialog and presses OK (the
 // dialog's default button); the choice goes to the device at once and stays in its current scheme.
@@ -413,6 +417,56 @@ TEST(AppScanDevice, DuplexSheetsGiveTwoPagesEachInTheCache) {
   EXPECT_EQ(names.size(), 4);
   EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 4);
   EXPECT_EQ(window.m_scan.m_failedPages.load(), 0);
+}
+
+// Cancel Scan while the first sheet of ten is read, then go on: the cancelled scan ends as cancelled
+// with the sheet it stopped after, and the scan that follows brings the rest, so that the list holds
+// every page once, twenty in all, in the order of the sheets.
+TEST(AppScanDevice, CancelThenContinueKeepsEverySheet) {
+  setenv("WEXA_SIM_SHEETS", "10", 1);
+  resetSimulatedDriver();
+  QStringList asked;
+  QTimer answering;  // "continue scanning?": Yes after the cancel, No at the end
+  answering.setInterval(20);
+  QObject::connect(&answering, &QTimer::timeout, [&asked] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    asked << box->text();
+    box->button(asked.size() == 1 ? QMessageBox::Yes : QMessageBox::No)->click();
+  });
+  answering.start();
+  MainWindow window("english", nullptr);
+  if (!window.deviceUser()) GTEST_SKIP() << "the wexasane backend is not installed";
+  asked.clear();
+  window.m_scan.m_scanCachePath = QString::fromStdString(app_test::freshFolder("Cache"));
+  window.m_scan.m_scanType = MainWindow::ScanType_Acquire;
+  QSignalSpy posted(&window, &MainWindow::post_new_image);
+  QSignalSpy finished(window.deviceUser(), &DeviceUser::scanFinishEvent);
+  window.beginScan(false);
+  bool cancelled = false;
+  ASSERT_TRUE(mw_test::waitFor(
+      [&cancelled] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+          auto* cancel = top->findChild<QPushButton*>("pbtn_cancelScan");
+          if (!cancelled && top->isVisible() && cancel && cancel->isVisible()) {
+            cancel->click();
+            cancelled = true;
+          }
+        }
+        return cancelled;
+      },
+      30000));
+  ASSERT_TRUE(waitFor([&] { return finished.count() >= 2 && !window.m_scan.m_isScanning && asked.size() >= 2; }, 120000))
+      << "pages " << posted.count() << " boxes " << asked.join("|").toStdString();
+  EXPECT_TRUE(asked[0].startsWith("The scan was cancelled after sheet ")) << asked[0].toStdString();
+  EXPECT_EQ(asked[1], "This scan is complete. Do you want to continue scanning?");
+  EXPECT_EQ(posted.count(), 20);
+  QStringList names;
+  for (const QList<QVariant>& call : posted) names << call[0].toString();
+  EXPECT_EQ(thumbFileNames(window.imageThumb()), names);
+  EXPECT_EQ(window.m_scan.m_failedPages.load(), 0);
+  unsetenv("WEXA_SIM_SHEETS");
+  resetSimulatedDriver();
 }
 
 }  // namespace

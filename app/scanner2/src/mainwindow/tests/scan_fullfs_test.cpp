@@ -70,7 +70,8 @@ class AppScanFullDisk : public ::testing::Test {
     ASSERT_GT(failed, 0);
     EXPECT_EQ(window_->m_scan.m_failedPages.load(), failed);
     QLabel* label = window_->statusBarWidget()->deviceStatusLabel();
-    EXPECT_TRUE(label->text().contains(mount_)) << label->text().toStdString();
+    EXPECT_TRUE(window_->statusBarWidget()->deviceStatusText().contains(mount_))
+      << window_->statusBarWidget()->deviceStatusText().toStdString();
     EXPECT_EQ(label->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::red));
     window_->resize(950, 720);
     EXPECT_FALSE(mw_test::shoot(*window_, "scan_full_disk.png").isNull());
@@ -146,8 +147,10 @@ void AppScanFullDisk::expectTheScanToStopAtTheFailedPage(bool queued) {
   ASSERT_GT(answers.size(), 1u) << "not even one page fitted";
   EXPECT_EQ(static_cast<size_t>(posted.count()), answers.size() - 1);
   QLabel* label = window_->statusBarWidget()->deviceStatusLabel();
-  EXPECT_TRUE(label->text().contains("is full")) << label->text().toStdString();
-  EXPECT_TRUE(label->text().contains(mount_)) << label->text().toStdString();
+  EXPECT_TRUE(window_->statusBarWidget()->deviceStatusText().contains("is full"))
+      << window_->statusBarWidget()->deviceStatusText().toStdString();
+  EXPECT_TRUE(window_->statusBarWidget()->deviceStatusText().contains(mount_))
+      << window_->statusBarWidget()->deviceStatusText().toStdString();
   QCoreApplication::processEvents();
   EXPECT_EQ(window_->width(), width);
   EXPECT_LE(window_->minimumSizeHint().width(), width);

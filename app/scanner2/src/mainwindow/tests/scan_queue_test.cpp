@@ -229,7 +229,8 @@ TEST_F(AppScanQueue, AFailedQueuedWriteIsReportedAndTheScanGoesOn) {
   EXPECT_TRUE(texts.contains("1 page(s) of this scan could not be saved; see the log.")) << texts.join("|").toStdString();
   EXPECT_EQ(window_->m_scan.m_failedPages.load(), 0);  // counted afresh by the next scan
   QLabel* label = window_->statusBarWidget()->deviceStatusLabel();
-  EXPECT_TRUE(label->text().contains(lost)) << label->text().toStdString();
+  EXPECT_TRUE(window_->statusBarWidget()->deviceStatusText().contains(lost))
+      << window_->statusBarWidget()->deviceStatusText().toStdString();
   EXPECT_EQ(label->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::red));
   const std::string log = app_test::readFile(logFolder_ + kAppLogModule + ".log");
   EXPECT_NE(log.find("page not stored: " + lost.toStdString()), std::string::npos) << log;

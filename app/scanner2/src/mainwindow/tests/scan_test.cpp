@@ -24,6 +24,13 @@ class AppScanPages : public ::testing::Test {
     window_->m_scan.m_scanCachePath = QString::fromStdString(app_test::freshFolder("Cache"));
   }
   void TearDown() override { delete window_; }
+  // The page arrives on a scan thread of its own, as from the client library; the page stays the caller's.
+  void arrive(ZtImage page) {
+    QThread* scan = QThread::create([this, page] { window_->on_newImage(page); });
+    scan->start();
+    scan->wait();
+    delete scan;
+  }
   MainWindow* window_ = nullptr;
 };
 
@@ -36,11 +43,7 @@ TEST_F(AppScanPages, PlainScanPagesLandInTheRunsCacheFolder) {
   } cases[] = {{ZTBASE_IMGTYPE_GRAY, ".jpg"}, {ZTBASE_IMGTYPE_BINARY, ".bmp"}, {ZTBASE_IMGTYPE_RGB, ".jpg"}};
   for (const Case& c : cases) {
     ZtImage page = mw_test::makeImage(120, 80, c.type);
-    // The page arrives on a scan thread of its own, as from the client library.
-    QThread* scan = QThread::create([this, page] { window_->on_newImage(page); });
-    scan->start();
-    scan->wait();
-    delete scan;
+    arrive(page);
     ZtBase_DestroyImage(page);
   }
   ASSERT_EQ(posted.count(), 3);
@@ -62,17 +65,37 @@ TEST_F(AppScanPages, APageThatCannotBeStoredIsCountedAndShownInRed) {
   window_->m_scan.m_scanType = MainWindow::ScanType_AcquireSingle;
   QSignalSpy posted(window_, &MainWindow::post_new_image);
   ZtImage page = mw_test::makeImage(32, 32);
-  QThread* scan = QThread::create([this, page] { window_->on_newImage(page); });
-  scan->start();
-  scan->wait();
-  delete scan;
+  arrive(page);
   ZtBase_DestroyImage(page);
   QCoreApplication::processEvents();
   EXPECT_EQ(posted.count(), 0);
   EXPECT_EQ(window_->m_scan.m_failedPages.load(), 1);
   QLabel* label = window_->statusBarWidget()->deviceStatusLabel();
-  EXPECT_TRUE(label->text().contains("/dev/null/cache/")) << label->text().toStdString();
+  EXPECT_TRUE(window_->statusBarWidget()->deviceStatusText().contains("/dev/null/cache/"))
+      << window_->statusBarWidget()->deviceStatusText().toStdString();
   EXPECT_EQ(label->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::red));
+}
+
+// While pages arrive the counter names the page on show ("2/2", not "0/2"); a red message of an earlier
+// scan goes when the next scan starts, and a scan that stored every page ends with a black message.
+TEST_F(AppScanPages, TheCounterAndTheMessageFollowTheScan) {
+  window_->m_scan.m_scanType = MainWindow::ScanType_Acquire;
+  Widget_StatusBar* bar = window_->statusBarWidget();
+  bar->setDeviceStatusInfo("The disk holding /x/ is full", true);
+  window_->on_scanWorkingEvent();
+  QLabel* label = bar->deviceStatusLabel();
+  EXPECT_EQ(label->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::black));
+  for (int n = 1; n <= 2; ++n) {
+    ZtImage page = mw_test::makeImage(120, 80);
+    arrive(page);
+    ZtBase_DestroyImage(page);
+    ASSERT_TRUE(mw_test::waitFor([&] { return bar->pageText() == QString("%1/%1").arg(n); }, 5000))
+        << bar->pageText().toStdString();
+  }
+  mw_test::BoxAnswerer no(QMessageBox::No);
+  window_->on_scanFinishEvent();
+  EXPECT_EQ(bar->deviceStatusText(), "Scan finished: 2 page(s) received");
+  EXPECT_EQ(label->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::black));
 }
 
 TEST_F(AppScanPages, OtherScanKindsStoreNothingButKeepTheLastPage) {

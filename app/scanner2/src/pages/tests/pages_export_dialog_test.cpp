@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTest>
 
 #include "frame/app_cfg.h"
 #include "pages/dialog_export.h"
@@ -149,6 +150,52 @@ TEST(PagesExportDialog, RefusedOverwriteThenTypedList) {
   EXPECT_EQ(pages, std::vector<int>({1, 3}));
   EXPECT_EQ(getCfgValue("export", "exportType", -1), 2);
   EXPECT_EQ(getCfgValue("export", "suffix", -1), 2);
+}
+
+// A path typed into the name box is taken as a path, as Save As takes it: absolute as it stands,
+// relative below the shown folder; a folder that does not exist or a refused character is told.
+TEST(PagesExportDialog, ATypedPathIsTakenAsAPath) {
+  const QString shown = Folder("shownfolder");
+  const QString other = Folder("typedelsewhere");
+  QDir().mkpath(shown + "sub");
+  const struct {
+    QString typed;
+    bool accepted;
+    QString folder;
+    QString name;
+    QString told;
+  } cases[] = {
+      {other + QString::fromUtf8("en ocr 英文.pdf"), true, other, QString::fromUtf8("en ocr 英文"), ""},
+      {"sub/part two", true, shown + "sub/", "part two", ""},
+      {other + "missing/x.pdf", false, "", "", "The folder " + other + "missing/ does not exist."},
+      {"a*b.pdf", false, "", "", "A file name cannot contain the character \"*\"."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    saveCfgValue("export", "suffix", 10);  // OCR->PDF
+    Dialog_Export dialog(3, {0});
+    auto* chooser = dialog.findChild<QFileDialog*>("fileDialog");
+    chooser->setDirectory(shown);
+    auto* nameEdit = chooser->findChild<QLineEdit*>("fileNameEdit");
+    nameEdit->clear();
+    // Typed as the user types it (an input method hands over the Chinese characters).
+    for (const QChar ch : c.typed) {
+      if (ch.unicode() < 0x80) QTest::keyClick(nameEdit, ch.toLatin1());
+      else nameEdit->insert(QString(ch));
+    }
+    EXPECT_EQ(nameEdit->text(), c.typed) << "nothing is dropped while typing";
+    BoxAnswerer told(QMessageBox::Ok);
+    Invoke(&dialog, "on_dialog_accepted");
+    EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
+    if (c.accepted) {
+      EXPECT_EQ(dialog.getSavePath(), c.folder);
+      EXPECT_EQ(dialog.getSaveName(), c.name);
+      EXPECT_EQ(dialog.getSaveExt(), ".pdf");
+      EXPECT_TRUE(told.m_texts.isEmpty());
+    } else {
+      EXPECT_EQ(told.m_texts, QStringList{c.told});
+    }
+  }
 }
 
 }  // namespace

@@ -275,4 +275,50 @@ TEST(PagesExportWorker, OcrDocumentFailureNamesTheLibrary) {
   }
 }
 
+// The message of a finished export names what was written; an export onto a full disk says so, with the
+// folder, under a warning.
+TEST(PagesExportWorker, TheMessageNamesTheFileOrTheFullDisk) {
+  const QString src = Folder("src");
+  const QString out = Folder("out");
+  const QString a = WritePage(src, "a.png", 40, 30);
+  const QString b = WritePage(src, "b.png", 50, 20);
+  {
+    BoxAnswerer boxes(QMessageBox::Yes);
+    Dialog_ExportImageFile one(out, "doc", ".pdf", true, 80, 1, 1, 80, false, {a, b});
+    one.exec();
+    EXPECT_EQ(boxes.m_texts, QStringList{"export succeed"});
+    EXPECT_EQ(boxes.m_details, QStringList{out + "doc.pdf"});
+    EXPECT_EQ(boxes.m_icons, QList<QMessageBox::Icon>{QMessageBox::Information});
+  }
+  {
+    BoxAnswerer boxes(QMessageBox::Yes);
+    Dialog_ExportImageFile two(out, "page", ".png", false, 80, 1, 1, 80, false, {a, b});
+    two.exec();
+    EXPECT_EQ(boxes.m_details, QStringList{"2 files in " + out});
+  }
+  app_test::SmallDisk disk("fulldisk", "64k");
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+  const QString full = QString::fromStdString(disk.folder());
+  ZtImage noise = pages_test::MakePage(600, 600, ZTBASE_IMGTYPE_RGB);
+  ZtByte* data = nullptr;
+  ZtImageInfo info{};
+  ZtBase_GetImageInfo(noise, &info);
+  ZtBase_GetImageData(noise, &data);
+  unsigned state = 1;  // noise that no codec shrinks
+  for (size_t i = 0; i < static_cast<size_t>(info.widthStep) * info.height; ++i) {
+    state = state * 1664525u + 1013904223u;
+    data[i] = static_cast<ZtByte>(state >> 24);
+  }
+  const QString large = src + "noise.png";
+  ASSERT_EQ(ZtImgFmt_SaveImage(noise, 0, nullptr, large.toUtf8().constData()), 0u);
+  ZtBase_DestroyImage(noise);
+  BoxAnswerer boxes(QMessageBox::Yes);
+  Dialog_ExportImageFile onto(full, "big", ".png", false, 80, 1, 1, 80, false, {large});
+  onto.exec();
+  ASSERT_EQ(boxes.m_texts.size(), 1);
+  EXPECT_TRUE(boxes.m_texts[0].startsWith("export failed: The disk holding " + full + " is full: the file did not fit (")) << boxes.m_texts[0].toStdString();
+  EXPECT_EQ(boxes.m_icons, QList<QMessageBox::Icon>{QMessageBox::Warning});
+  EXPECT_TRUE(Listing(full).isEmpty()) << "no partial file is left";
+}
+
 }  // namespace

@@ -93,6 +93,8 @@ class BoxAnswerer : public QObject {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box) return;
       m_texts << box->text();
+      m_details << box->informativeText();
+      m_icons << box->icon();
       QAbstractButton* button = box->button(m_answer);
       if (!button) button = box->button(QMessageBox::Ok);
       if (button) button->click();
@@ -100,6 +102,8 @@ class BoxAnswerer : public QObject {
     m_timer.start();
   }
   QStringList m_texts;
+  QStringList m_details;  // the informative texts
+  QList<QMessageBox::Icon> m_icons;
 
  private:
   QMessageBox::StandardButton m_answer;
