@@ -44,7 +44,7 @@ std::vector<std::string> ReadList(const std::string& listFile) {
 
 // Child mode: the listed pages through one manager into `out`; prints the resident memory before the
 // manager was made and after it was destroyed (KiB).
-int Export(const char* out, const char* listFile) {
+int Export(const char* out, const char* listFile, bool settle) {
   const std::vector<std::string> pages = ReadList(listFile);
   const long before = bench_pages::RssKiB();
   ZtImgProcOCRMgr__* manager = nullptr;
@@ -53,7 +53,11 @@ int Export(const char* out, const char* listFile) {
     if (ZtImgProc_AddJpegFileToImageOCRList(manager, page.c_str()) != 0) return 3;
   const ZtResult written = ZtImgProc_ImageListOCRToFile(manager, 0, out, 0, 0);
   ZtImgProc_DestroyOCRMgr(manager);
-  std::fprintf(stderr, "rss %ld %ld\n", before, bench_pages::RssKiB());
+  const long after = bench_pages::RssKiB();
+  // A page buffer the pixel pool keeps goes back to the system two seconds after its last use: what
+  // a program holds once the export is over is read after that (in a run of its own, untimed).
+  if (settle) sleep(3);
+  std::fprintf(stderr, "rss %ld %ld %ld\n", before, after, bench_pages::RssKiB());
   // What stays: the anonymous memory (the heap) apart from the pages of the libraries' files.
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);)
@@ -65,7 +69,7 @@ struct Run {
   double seconds = 0;
   long maxRssKb = 0;
   bool ok = false;
-  long rssBefore = 0, rssAfter = 0;
+  long rssBefore = 0, rssAfter = 0, rssSettled = 0;
 };
 
 pid_t Spawn(const std::vector<std::string>& args, int cpu, const std::string& errFile) {
@@ -88,11 +92,12 @@ pid_t Spawn(const std::vector<std::string>& args, int cpu, const std::string& er
 }
 
 // Our export of the list, on the cores of this process (or on `cpu` alone).
-Run Ours(const std::string& exe, const std::string& out, const std::string& list, const std::string& dir, int cpu) {
+Run Ours(const std::string& exe, const std::string& out, const std::string& list, const std::string& dir, int cpu,
+         bool settle = false) {
   Run run;
   const std::string err = dir + "/ours.err";
   const auto start = Clock::now();
-  const pid_t pid = Spawn({exe, "--export", out, list}, cpu, err);
+  const pid_t pid = Spawn({exe, settle ? "--export-settle" : "--export", out, list}, cpu, err);
   int status = 0;
   struct rusage usage;
   wait4(pid, &status, 0, &usage);
@@ -102,7 +107,7 @@ Run Ours(const std::string& exe, const std::string& out, const std::string& list
   std::ifstream in(err);
   std::string word;
   while (in >> word)
-    if (word == "rss") in >> run.rssBefore >> run.rssAfter;
+    if (word == "rss") in >> run.rssBefore >> run.rssAfter >> run.rssSettled;
   return run;
 }
 
@@ -157,7 +162,8 @@ int Plain(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--export") == 0) return Export(argv[2], argv[3]);
+  if (argc == 4 && std::strcmp(argv[1], "--export") == 0) return Export(argv[2], argv[3], false);
+  if (argc == 4 && std::strcmp(argv[1], "--export-settle") == 0) return Export(argv[2], argv[3], true);
   if (argc < 2) {
     std::fprintf(stderr, "usage: searchable_export_bench LIST_FILE [--pages N] [--rounds R] [--peer-pages N] [--dir D]\n");
     return 1;
@@ -243,9 +249,12 @@ int main(int argc, char** argv) {
     oneCore.push_back(Ours(exe, dir + "/one.pdf", shortList, dir, CPU_ISSET(2, &set) ? 2 : -1).seconds / shortPages);
   }
   const Run ofd = Ours(exe, oursOfd, listFile, dir, -1);
+  const Run settled = Ours(exe, ours, listFile, dir, -1, true);
   const double ourRate = pages / Median(ourSeconds);
-  std::printf("ours: %.2f pages/s (median of %d), peak %.1f MB, resident %.1f MB before and %.1f MB after the manager\n",
-              ourRate, rounds, Median(ourRss) / 1024.0, last.rssBefore / 1024.0, last.rssAfter / 1024.0);
+  std::printf("ours: %.2f pages/s (median of %d), peak %.1f MB, resident %.1f MB before and %.1f MB after the manager, "
+              "%.1f MB three seconds later\n",
+              ourRate, rounds, Median(ourRss) / 1024.0, last.rssBefore / 1024.0, last.rssAfter / 1024.0,
+              settled.rssSettled / 1024.0);
   std::printf("  one page on one core (the engine and the page's writing): %.3f s; %d cores: bound %.2f pages/s\n",
               Median(oneCore), CPU_COUNT(&set), CPU_COUNT(&set) / (1.3 * Median(oneCore)));
   if (!tessSeconds.empty()) {

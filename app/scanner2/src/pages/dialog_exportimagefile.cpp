@@ -158,17 +158,18 @@ void Dialog_ExportImageFile::ThreadFunc(ZtThread__*, void* param) {
 }
 
 ZtResult Dialog_ExportImageFile::walkPageIndexes(
-    const std::function<ZtResult(ZtImgFmtReader__* reader, ZtUInt page, bool* written)>& use) {
+    const std::function<ZtResult(const std::string& file, ZtImgFmtReader__* reader, ZtUInt page, bool* written)>& use) {
   int done = 0;
   for (int i = 0; i < m_srcFiles.size(); ++i) {
-    Reader reader(source(i));
+    const std::string file = source(i);
+    Reader reader(file);
     if (reader.result() != ZTBASE_ERR_OK) return reader.result();
     const ZtUInt pages = reader.pages();
     for (ZtUInt p = 0; p < pages; ++p) {
       if (m_stop) return ZTBASE_ERR_OK;
       emit updateProgress(done);
       bool written = true;
-      const ZtResult r = use(reader.get(), p, &written);
+      const ZtResult r = use(file, reader.get(), p, &written);
       if (!written) return r;
       emit updateProgress(++done);
       if (r != ZTBASE_ERR_OK) return r;
@@ -178,7 +179,7 @@ ZtResult Dialog_ExportImageFile::walkPageIndexes(
 }
 
 ZtResult Dialog_ExportImageFile::walkPages(const std::function<ZtResult(ZtImage page)>& use) {
-  return walkPageIndexes([&](ZtImgFmtReader__* reader, ZtUInt p, bool* written) {
+  return walkPageIndexes([&](const std::string&, ZtImgFmtReader__* reader, ZtUInt p, bool* written) {
     ZtImage page = nullptr;
     ZtResult result = ZtImgFmt_LoadImageFromReader(reader, p, nullptr, 0, 1, &page);
     if (result == ZTBASE_ERR_OK && !page) result = ZTBASE_ERR_FAIL;
@@ -220,7 +221,7 @@ int Dialog_ExportImageFile::processMultiFile() {
     ZtImgFmtWriter__* writer = nullptr;
     if (const ZtResult open = ZtImgFmt_OpenImageWriter(temp.c_str(), 0, &writer)) return open;
     // The writer takes each page from its reader: a PDF then holds a JPEG page's own data, undecoded.
-    const ZtResult last = walkPageIndexes([&](ZtImgFmtReader__* reader, ZtUInt p, bool* written) {
+    const ZtResult last = walkPageIndexes([&](const std::string&, ZtImgFmtReader__* reader, ZtUInt p, bool* written) {
       ZtImgFmtImageInfo info{};
       ZtResult r = ZtImgFmt_LoadImageFromReader(reader, p, &info, 0, 0, nullptr);
       if (r != ZTBASE_ERR_OK) {
@@ -267,7 +268,28 @@ int Dialog_ExportImageFile::processMultiFileGif() {
 int Dialog_ExportImageFile::processMultiFileOcr() {
   ZtImgProcOCRMgr__* manager = nullptr;
   if (const ZtResult r = ZtImgProc_CreateOCRMgr(1, &manager)) return static_cast<int>(r);
-  ZtResult r = walkPages([manager](ZtImage page) { return ZtImgProc_AddToImageOCRList(manager, page); });
+  // A JPEG page (a scan's cached page) goes into the document as it is stored; any other page is
+  // decoded and added as an image.
+  ZtResult r = walkPageIndexes([&](const std::string& file, ZtImgFmtReader__* reader, ZtUInt p, bool* written) {
+    ZtUInt count = 0;
+    if (ZtImgFmt_GetImagePageCount(reader, &count) == ZTBASE_ERR_OK && count == 1) {
+      const ZtResult passed = ZtImgProc_AddJpegFileToImageOCRList(manager, file.c_str());
+      if (passed != ZTBASE_ERR_NOTSUPPORT) {
+        *written = passed == ZTBASE_ERR_OK;
+        return passed;
+      }
+    }
+    ZtImage page = nullptr;
+    ZtResult result = ZtImgFmt_LoadImageFromReader(reader, p, nullptr, 0, 1, &page);
+    if (result == ZTBASE_ERR_OK && !page) result = ZTBASE_ERR_FAIL;
+    if (result != ZTBASE_ERR_OK) {
+      *written = false;
+      return result;
+    }
+    result = ZtImgProc_AddToImageOCRList(manager, page);
+    ZT_LOGGED(ZtBase_DestroyImage(page));
+    return result;
+  });
   if (r == ZTBASE_ERR_OK)
     r = writeReplacing(m_outputs.front(), [manager](const std::string& temp) {
       return ZtImgProc_ImageListOCRToFile(manager, 0, temp.c_str(), 0, 0);

@@ -66,7 +66,8 @@ class Dialog_ExportImageFile : public QDialog {
   ZtResult walkPages(const std::function<ZtResult(ZtImage page)>& use);
   // The same walk handing `use` each page's open reader and index instead of the loaded page; `use` clears
   // *written when it failed before writing (a page that did not load), which then moves no progress.
-  ZtResult walkPageIndexes(const std::function<ZtResult(ZtImgFmtReader__* reader, ZtUInt page, bool* written)>& use);
+  ZtResult walkPageIndexes(
+      const std::function<ZtResult(const std::string& file, ZtImgFmtReader__* reader, ZtUInt page, bool* written)>& use);
   // The one target file of a multi-page export through a temporary file; `write` counts the pages added.
   int writeOneFile(const std::function<ZtResult(const std::string& temp, int* added)>& write);
   int processSingleFile();

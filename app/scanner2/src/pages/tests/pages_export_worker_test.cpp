@@ -275,6 +275,20 @@ TEST(PagesExportWorker, OcrDocumentFailureNamesTheLibrary) {
   }
 }
 
+// A searchable document holds a scanned JPEG page's file as it is, beside a page that had to be decoded.
+TEST(PagesExportWorker, OcrDocumentHoldsJpegPagesAsTheyAre) {
+  const QString src = Folder("src");
+  const QString out = Folder("ocr");
+  const QString scanned = WriteSmoothPage(src, "scanned.jpg", 320, 240, ZTBASE_IMGTYPE_GRAY, 200);
+  const QString png = WriteSmoothPage(src, "page.png", 90, 60, ZTBASE_IMGTYPE_RGB, 100);
+  ASSERT_EQ(RunExport({out, "doc", ".pdf", true, 1, 1, true}, {scanned, png}), QStringList({"export succeed"}));
+  const QString pdf = out + "doc.pdf";
+  EXPECT_EQ(RunTool("qpdf", {"--check", pdf}).exit, 0);
+  const pages_test::Run info = RunTool("pdfinfo", {pdf});
+  EXPECT_TRUE(info.out.contains(QRegularExpression("Pages:\\s+2\\b"))) << info.out.toStdString();
+  EXPECT_TRUE(pages_test::Bytes(pdf).contains(pages_test::Bytes(scanned)));
+}
+
 // The message of a finished export names what was written; an export onto a full disk says so, with the
 // folder, under a warning.
 TEST(PagesExportWorker, TheMessageNamesTheFileOrTheFullDisk) {
