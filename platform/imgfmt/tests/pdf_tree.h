@@ -14,8 +14,9 @@ namespace imgtest {
 
 // A balanced tree of `fan` kids a node. Even pages carry a width of their own (73 + index % 1000
 // points), odd pages inherit the root's 144 × 72 points; the kids of every other lowest node
-// inherit its /Rotate 90. Pages render at 300 dpi, so each page's pixel size names it. Three pages
-// in four share one resource dictionary of some size, as producers write them; the others inherit
+// inherit its /Rotate 90. Pages render at 300 dpi, so each page's pixel size names it. With
+// `sharedResources`, three pages in four refer to one resource dictionary of some size, as
+// producers write them (a reader that walks the tree parses it once a page); the others inherit
 // the root's.
 struct PageTreePdf {
   std::vector<std::string> objects;  // numbered from 1: catalogue, content, root, resources, the tree
@@ -23,7 +24,7 @@ struct PageTreePdf {
   std::vector<std::size_t> lowest;   // numbers of the nodes whose kids are pages
   std::vector<ZtUInt> lowestFirst;   // the first page of each
 
-  PageTreePdf(ZtUInt pages, ZtUInt fan) : m_fan(fan) {
+  PageTreePdf(ZtUInt pages, ZtUInt fan, bool sharedResources = true) : m_fan(fan), m_shared(sharedResources) {
     std::string states;
     for (int i = 0; i < 24; ++i) states += " /G" + std::to_string(i) + " << /Type /ExtGState /CA 1 /ca 1 /LW 1 >>";
     objects = {"<< /Type /Catalog /Pages 3 0 R >>", PdfStream("", "0 0 0 rg 10 10 20 20 re f"), "",
@@ -50,7 +51,7 @@ struct PageTreePdf {
         const std::size_t index = sizes.size(), page = Add();
         const double width = index % 2 == 0 ? 73.0 + index % 1000 : 144.0;
         std::string text = "<< /Type /Page /Parent " + std::to_string(self) + " 0 R /Contents 2 0 R";
-        if (index % 4 != 3) text += " /Resources 4 0 R";
+        if (m_shared && index % 4 != 3) text += " /Resources 4 0 R";
         if (index % 2 == 0) text += " /MediaBox [0 0 " + std::to_string(73 + index % 1000) + " 72]";
         objects[page - 1] = text + " >>";
         const std::uint32_t w = Pixels(width), h = Pixels(72);
@@ -71,6 +72,7 @@ struct PageTreePdf {
     objects[self - 1] = node + " >>";
   }
   ZtUInt m_fan;
+  bool m_shared;
 };
 
 // Facts of one page through a reader: width << 16 | height, or 0 with `result` set.
