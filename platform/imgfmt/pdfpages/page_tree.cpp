@@ -3,8 +3,11 @@
 #include "page_tree.h"
 
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdio>
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -16,8 +19,12 @@ namespace {
 constexpr std::size_t kFirstRead = 2048;
 constexpr std::size_t kMaxObjectBytes = std::size_t{32} << 20;
 constexpr std::size_t kMaxSections = 4096;
+// Decoded cross-reference and object streams: a million objects take 7 to 9 bytes each.
+constexpr std::size_t kMaxStreamBytes = std::size_t{64} << 20;
+constexpr std::uint64_t kMaxObjectsInStream = 1u << 20;
 constexpr std::size_t kMaxDepth = 64;  // nesting of arrays and dictionaries within one value
 constexpr std::size_t kMaxTreeDepth = 256;
+constexpr int kMaxNesting = 8;
 // Objects one request may read: a flat tree of a few million kids still ends in bounded time.
 constexpr std::size_t kMaxFetches = std::size_t{4} << 20;
 // Keys a page inherits from its ancestors.
@@ -175,6 +182,78 @@ bool IsName(const std::string& text, const char* name) {
   return i == text.size();
 }
 
+// Flate data inflated; what a cut stream gives up to its cut is kept, as poppler keeps it.
+bool Inflate(const std::string& in, std::string* out) {
+  z_stream z = {};
+  if (inflateInit(&z) != Z_OK) return false;
+  out->assign(in.size() < (1u << 16) ? std::size_t{1} << 18 : in.size() * 4, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+  z.avail_in = static_cast<uInt>(in.size());
+  std::size_t done = 0;
+  bool ok = true;
+  for (;;) {
+    z.next_out = reinterpret_cast<Bytef*>(&(*out)[done]);
+    z.avail_out = static_cast<uInt>(out->size() - done);
+    const int r = inflate(&z, Z_NO_FLUSH);
+    done = out->size() - z.avail_out;
+    if (r == Z_STREAM_END || (r == Z_BUF_ERROR && z.avail_in == 0)) break;
+    if (r != Z_OK && r != Z_BUF_ERROR) {
+      ok = done > 0;
+      break;
+    }
+    if (z.avail_out == 0) {
+      if (out->size() >= kMaxStreamBytes) {
+        ok = false;
+        break;
+      }
+      out->resize(std::min(out->size() * 2, kMaxStreamBytes));
+    }
+  }
+  inflateEnd(&z);
+  out->resize(done);
+  return ok;
+}
+
+// PNG predictors (10 to 15) over rows of `columns` one-byte samples, each row led by its filter.
+bool Unpredict(std::string* data, std::size_t columns) {
+  if (columns == 0 || columns > (1u << 20)) return false;
+  const std::size_t rows = data->size() / (columns + 1);
+  std::string out(rows * columns, '\0');
+  auto* o = reinterpret_cast<std::uint8_t*>(&out[0]);
+  const auto* in = reinterpret_cast<const std::uint8_t*>(data->data());
+  for (std::size_t r = 0; r < rows; ++r) {
+    const std::uint8_t filter = in[r * (columns + 1)];
+    const std::uint8_t* src = in + r * (columns + 1) + 1;
+    std::uint8_t* row = o + r * columns;
+    const std::uint8_t* up = r ? row - columns : nullptr;
+    for (std::size_t c = 0; c < columns; ++c) {
+      const int a = c ? row[c - 1] : 0, b = up ? up[c] : 0, d = up && c ? up[c - 1] : 0;
+      int v = src[c];
+      switch (filter) {
+        case 0: break;
+        case 1: v += a; break;
+        case 2: v += b; break;
+        case 3: v += (a + b) / 2; break;
+        case 4: {
+          const int pa = std::abs(b - d), pb = std::abs(a - d), pc = std::abs(a + b - 2 * d);
+          v += pa <= pb && pa <= pc ? a : pb <= pc ? b : d;
+          break;
+        }
+        default: return false;
+      }
+      row[c] = static_cast<std::uint8_t>(v);
+    }
+  }
+  *data = std::move(out);
+  return true;
+}
+
+std::uint64_t Field(const std::string& data, std::uint64_t at, int width) {
+  std::uint64_t v = 0;
+  for (int i = 0; i < width; ++i) v = v << 8 | static_cast<std::uint8_t>(data[static_cast<std::size_t>(at) + i]);
+  return v;
+}
+
 }  // namespace
 
 const PageTree::Object::Entry* PageTree::Object::Find(const char* key) const {
@@ -212,7 +291,7 @@ bool PageTree::Load() {
   for (std::uint64_t xref = m_lastXref;;) {
     if (!seen.insert(xref).second || m_sections.size() > kMaxSections) return false;
     Object t;
-    if (!ReadSections(xref, &t)) return false;
+    if (!ReadSections(xref, &t) && !ReadStreamSections(xref, &t)) return false;
     if (t.Find("Encrypt") || t.Find("XRefStm")) return false;
     std::uint64_t size = 0;
     if (const Object::Entry* e = t.Find("Size"))
@@ -280,44 +359,214 @@ bool PageTree::ReadSections(std::uint64_t at, Object* trailer) {
   return true;
 }
 
-bool PageTree::Offset(std::uint32_t num, std::uint64_t* offset) const {
+bool PageTree::Locate(std::uint32_t num, std::uint64_t* offset, bool* inStream, std::uint64_t* index) const {
   for (const Section& sec : m_sections) {
     if (num < sec.first || num - sec.first >= sec.count) continue;
-    std::string e;
-    if (!Read(sec.entries + std::uint64_t{num - sec.first} * 20, 20, &e) || e.size() != 20 || e[17] != 'n')
-      return false;  // free, or a broken entry
-    std::size_t i = 0;
-    return Unsigned(e, &i, offset) && *offset < m_size;
+    *inStream = false;
+    if (sec.table < 0) {
+      std::string e;
+      if (!Read(sec.entries + std::uint64_t{num - sec.first} * 20, 20, &e) || e.size() != 20 || e[17] != 'n')
+        return false;  // free, or a broken entry
+      std::size_t i = 0;
+      return Unsigned(e, &i, offset) && *offset < m_size;
+    }
+    const std::string& data = m_tables[static_cast<std::size_t>(sec.table)];
+    const int w0 = sec.widths[0], w1 = sec.widths[1], w2 = sec.widths[2];
+    const std::uint64_t at = sec.entries + std::uint64_t{num - sec.first} * (w0 + w1 + w2);
+    const std::uint64_t type = w0 ? Field(data, at, w0) : 1;
+    *offset = Field(data, at + w0, w1);
+    *index = Field(data, at + w0 + w1, w2);
+    if (type == 1) return *offset < m_size;
+    if (type == 2) return *inStream = *offset < m_objectCount;
+    return false;
   }
   return false;
 }
 
-bool PageTree::Fetch(Ref ref, Object* object) {
-  if (++m_fetches > kMaxFetches) return false;
-  std::uint64_t at;
-  if (!Offset(ref.num, &at)) return false;
+bool PageTree::ParseValue(Object* object, std::size_t at, bool mayGrow) {
+  const std::string& s = object->text;
+  std::size_t i = at;
+  SkipSpace(s, &i);
+  object->begin = i;
+  object->entries.clear();
+  const bool complete =
+      s.compare(i, 2, "<<") == 0 ? SkipDictionary(s, &i, 0, &object->entries) : SkipValue(s, &i, 0);
+  // A value must not run into the end of what was read when more may follow.
+  if (!complete || (mayGrow && i >= s.size())) return false;
+  object->end = i;
+  return true;
+}
+
+// The object at `at`, which must carry the number `ref` (any number when ref.num is 0).
+bool PageTree::ReadObjectAt(std::uint64_t at, Ref ref, Object* object) {
   for (std::size_t want = kFirstRead;; want *= 2) {
     if (!Read(at, want, &object->text)) return false;
     const std::string& s = object->text;
     std::size_t i = 0;
     std::uint64_t num, gen;
     SkipSpace(s, &i);
-    if (!Unsigned(s, &i, &num) || num != ref.num) return false;
+    if (!Unsigned(s, &i, &num) || (ref.num && num != ref.num)) return false;
     SkipSpace(s, &i);
-    if (!Unsigned(s, &i, &gen) || gen != ref.gen || !Keyword(s, &i, "obj")) return false;
-    SkipSpace(s, &i);
-    object->begin = i;
-    object->entries.clear();
-    bool complete;
-    if (s.compare(i, 2, "<<") == 0) complete = SkipDictionary(s, &i, 0, &object->entries);
-    else complete = SkipValue(s, &i, 0);
-    // A value must not run into the end of what was read: it may go on.
-    if (complete && i < s.size()) {
-      object->end = i;
-      return true;
-    }
+    if (!Unsigned(s, &i, &gen) || (ref.num && gen != ref.gen) || !Keyword(s, &i, "obj")) return false;
+    if (ParseValue(object, i, s.size() == want)) return true;
     if (s.size() < want || want >= kMaxObjectBytes) return false;
   }
+}
+
+bool PageTree::Fetch(Ref ref, Object* object) {
+  // Lengths of object streams may sit in object streams: a chain of them is cut short.
+  if (++m_fetches > kMaxFetches || m_depth >= kMaxNesting) return false;
+  ++m_depth;
+  const bool found = FetchNested(ref, object);
+  --m_depth;
+  return found;
+}
+
+bool PageTree::FetchNested(Ref ref, Object* object) {
+  std::uint64_t at, index;
+  bool inStream;
+  if (!Locate(ref.num, &at, &inStream, &index)) return false;
+  if (!inStream) return ReadObjectAt(at, ref, object);
+  if (ref.gen != 0) return false;
+  const std::uint32_t streamNum = static_cast<std::uint32_t>(at);
+  if (m_streamNum != streamNum || m_streamNum == 0) {
+    m_streamNum = 0;
+    std::uint64_t streamAt, unused;
+    bool nested;
+    Object holder;
+    if (!Locate(streamNum, &streamAt, &nested, &unused) || nested ||
+        !ReadObjectAt(streamAt, Ref{streamNum, 0}, &holder) || !StreamData(holder, streamAt, &m_streamData))
+      return false;
+    const Object::Entry* n = holder.Find("N");
+    const Object::Entry* first = holder.Find("First");
+    std::uint64_t count, start;
+    if (!n || !first || !AsUnsigned(holder.Value(*n), &count) || !AsUnsigned(holder.Value(*first), &start) ||
+        count > kMaxObjectsInStream || start > m_streamData.size())
+      return false;
+    m_streamOffsets.clear();
+    m_streamNums.clear();
+    std::size_t i = 0;
+    for (std::uint64_t k = 0; k < count; ++k) {
+      std::uint64_t num, offset;
+      SkipSpace(m_streamData, &i);
+      if (!Unsigned(m_streamData, &i, &num)) return false;
+      SkipSpace(m_streamData, &i);
+      if (!Unsigned(m_streamData, &i, &offset) || i > start || start + offset > m_streamData.size()) return false;
+      m_streamNums.push_back(static_cast<std::uint32_t>(num));
+      m_streamOffsets.push_back(start + offset);
+    }
+    m_streamNum = streamNum;
+  }
+  if (index >= m_streamNums.size() || m_streamNums[index] != ref.num) return false;
+  const std::uint64_t from = m_streamOffsets[index];
+  const std::uint64_t to = index + 1 < m_streamOffsets.size() && m_streamOffsets[index + 1] > from
+                               ? m_streamOffsets[index + 1]
+                               : m_streamData.size();
+  object->text = m_streamData.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+  return ParseValue(object, 0, false);
+}
+
+// The stream that follows the dictionary of `object`, read at `objectAt`, decoded by Flate and a
+// PNG predictor, or unfiltered; other filters are poppler's.
+bool PageTree::StreamData(const Object& object, std::uint64_t objectAt, std::string* data) {
+  const Object::Entry* lengthEntry = object.Find("Length");
+  Object length;
+  std::uint64_t size;
+  if (!lengthEntry || !Resolve(object, *lengthEntry, &length) ||
+      !AsUnsigned(length.text.substr(length.begin, length.end - length.begin), &size) || size > kMaxStreamBytes)
+    return false;
+  std::string raw;
+  std::size_t i = 0;
+  if (!Read(objectAt + object.end, 64, &raw) || !Keyword(raw, &i, "stream")) return false;
+  if (i < raw.size() && raw[i] == '\r') ++i;
+  if (i < raw.size() && raw[i] == '\n') ++i;
+  if (!Read(objectAt + object.end + i, static_cast<std::size_t>(size), &raw) || raw.size() != size) return false;
+  const Object::Entry* filter = object.Find("Filter");
+  if (!filter) {
+    *data = std::move(raw);
+    return true;
+  }
+  const std::string f = object.Value(*filter);
+  if (!IsName(f, "FlateDecode") && f.find_first_not_of(" \t\r\n") != f.find('[')) return false;
+  if (!IsName(f, "FlateDecode")) {
+    // [/FlateDecode], the one filter in an array
+    const std::size_t open = f.find('['), close = f.rfind(']');
+    if (open == std::string::npos || close == std::string::npos || !IsName(f.substr(open + 1, close - open - 1), "FlateDecode"))
+      return false;
+  }
+  if (!Inflate(raw, data)) return false;
+  const Object::Entry* parms = object.Find("DecodeParms");
+  if (!parms) return true;
+  Object p;
+  p.text = object.Value(*parms);
+  std::size_t j = 0;
+  SkipSpace(p.text, &j);
+  if (p.text.compare(j, 2, "<<") != 0 || !SkipDictionary(p.text, &j, 0, &p.entries)) return false;
+  std::uint64_t predictor = 1, columns = 1, value;
+  if (const Object::Entry* e = p.Find("Predictor"))
+    if (!AsUnsigned(p.Value(*e), &predictor)) return false;
+  if (const Object::Entry* e = p.Find("Columns"))
+    if (!AsUnsigned(p.Value(*e), &columns)) return false;
+  for (const char* key : {"Colors", "BitsPerComponent"})
+    if (const Object::Entry* e = p.Find(key))
+      if (!AsUnsigned(p.Value(*e), &value) || value != (key[0] == 'C' ? 1u : 8u)) return false;
+  if (predictor == 1) return true;
+  return predictor >= 10 && predictor <= 15 && Unpredict(data, static_cast<std::size_t>(columns));
+}
+
+// A cross-reference stream at `at`: its subsections and its dictionary, which is the trailer.
+bool PageTree::ReadStreamSections(std::uint64_t at, Object* trailer) {
+  if (!ReadObjectAt(at, Ref{}, trailer) || trailer->text.compare(trailer->begin, 2, "<<") != 0) return false;
+  const Object::Entry* type = trailer->Find("Type");
+  const Object::Entry* w = trailer->Find("W");
+  const Object::Entry* size = trailer->Find("Size");
+  std::uint64_t total;
+  if (!type || !IsName(trailer->Value(*type), "XRef") || !w || !size || !AsUnsigned(trailer->Value(*size), &total) ||
+      total >= (1u << 31))
+    return false;
+  std::uint64_t widths[3];
+  const std::string ws = trailer->Value(*w);
+  std::size_t i = 0;
+  SkipSpace(ws, &i);
+  if (i >= ws.size() || ws[i++] != '[') return false;
+  for (std::uint64_t& v : widths) {
+    SkipSpace(ws, &i);
+    if (!Unsigned(ws, &i, &v) || v > 8) return false;
+  }
+  const std::uint64_t entryBytes = widths[0] + widths[1] + widths[2];
+  if (widths[1] == 0) return false;
+  std::vector<std::uint64_t> index;
+  if (const Object::Entry* e = trailer->Find("Index")) {
+    const std::string is = trailer->Value(*e);
+    std::size_t j = 0;
+    SkipSpace(is, &j);
+    if (j >= is.size() || is[j++] != '[') return false;
+    for (;;) {
+      SkipSpace(is, &j);
+      if (j < is.size() && is[j] == ']') break;
+      std::uint64_t v;
+      if (!Unsigned(is, &j, &v) || index.size() > 2 * kMaxSections) return false;
+      index.push_back(v);
+    }
+    if (index.size() % 2) return false;
+  } else {
+    index = {0, total};
+  }
+  std::string data;
+  if (!StreamData(*trailer, at, &data)) return false;
+  std::vector<Section> found;
+  std::uint64_t offset = 0;
+  for (std::size_t k = 0; k < index.size(); k += 2) {
+    if (index[k] + index[k + 1] > (1u << 31) || index[k + 1] > (data.size() - offset) / entryBytes) return false;
+    Section sec{static_cast<std::uint32_t>(index[k]), static_cast<std::uint32_t>(index[k + 1]), offset};
+    sec.table = static_cast<int>(m_tables.size());
+    for (int f = 0; f < 3; ++f) sec.widths[f] = static_cast<std::uint8_t>(widths[f]);
+    found.push_back(sec);
+    offset += index[k + 1] * entryBytes;
+  }
+  m_tables.push_back(std::move(data));
+  m_sections.insert(m_sections.end(), found.rbegin(), found.rend());
+  return true;
 }
 
 bool PageTree::FetchDictionary(Ref ref, Object* object) {

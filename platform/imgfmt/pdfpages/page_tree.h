@@ -15,9 +15,9 @@ class PageTree {
   // Reads the document from `fd` (kept by the caller) between 0 and `size` with pread.
   PageTree(int fd, std::uint64_t size) : m_fd(fd), m_size(size) {}
 
-  // Reads the chain of classic cross-reference tables and the trailer. False for a document this
-  // reader does not follow (cross-reference streams, encryption, damage): poppler's own walk
-  // serves it.
+  // Reads the chain of cross-reference tables or streams and the trailer. False for a document
+  // this reader does not follow (encryption, a filter other than Flate, damage): poppler's own
+  // walk serves it.
   bool Load();
 
   // The bytes to append to the document so that its page `page` (0-based, in page-tree order)
@@ -27,9 +27,13 @@ class PageTree {
   bool UpdateForPage(std::uint32_t page, std::string* update);
 
  private:
+  // Entries of a classic table lie in the file, 20 bytes each; those of a cross-reference stream
+  // in its decoded data, m_tables[table], with the field widths `widths`.
   struct Section {
     std::uint32_t first, count;
-    std::uint64_t entries;  // file offset of the first 20-byte entry
+    std::uint64_t entries;  // offset of the first entry in the file or the decoded data
+    int table = -1;
+    std::uint8_t widths[3] = {0, 0, 0};
   };
   struct Ref {
     std::uint32_t num = 0, gen = 0;
@@ -52,18 +56,33 @@ class PageTree {
 
   bool Read(std::uint64_t at, std::size_t size, std::string* out) const;
   bool ReadSections(std::uint64_t at, Object* trailer);
-  bool Offset(std::uint32_t num, std::uint64_t* offset) const;
+  bool ReadStreamSections(std::uint64_t at, Object* trailer);
+  // Where object `num` is: at `offset` in the file, or (inStream) the index-th of object stream
+  // `offset`.
+  bool Locate(std::uint32_t num, std::uint64_t* offset, bool* inStream, std::uint64_t* index) const;
+  // The decoded data of the stream whose dictionary `object` holds, read from the file.
+  bool StreamData(const Object& object, std::uint64_t objectAt, std::string* data);
+  bool ParseValue(Object* object, std::size_t at, bool mayGrow);
+  bool ReadObjectAt(std::uint64_t at, Ref ref, Object* object);
   bool Fetch(Ref ref, Object* object);
+  bool FetchNested(Ref ref, Object* object);
   bool FetchDictionary(Ref ref, Object* object);
   bool Resolve(const Object& holder, const Object::Entry& e, Object* value);
 
   int m_fd;
   std::uint64_t m_size;
   std::vector<Section> m_sections;  // newest first
+  std::vector<std::string> m_tables;  // decoded cross-reference streams
+  // The object stream read last: most tree nodes of a document lie in few of them.
+  std::uint32_t m_streamNum = 0;
+  std::string m_streamData;
+  std::vector<std::uint64_t> m_streamOffsets;  // of its objects, from /First on
+  std::vector<std::uint32_t> m_streamNums;
   std::uint64_t m_lastXref = 0;
   std::uint32_t m_objectCount = 0;  // the largest /Size of the chain
   Ref m_root;                        // the catalog
   std::size_t m_fetches = 0;         // objects read for the current request
+  int m_depth = 0;                   // fetches within fetches
 };
 
 }  // namespace pdfpages

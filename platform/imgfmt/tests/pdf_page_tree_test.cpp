@@ -7,7 +7,11 @@
 #include <functional>
 #include <string>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "ZtImgFmt.h"
+#include "page_tree.h"
 #include "pdf_tree.h"
 #include "test_pages.h"
 
@@ -115,5 +119,68 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{"node_entry_points_elsewhere", nullptr,
                  [](std::string* pdf, std::size_t node) { PointEntryAtStart(pdf, node); }, false}),
     [](const ::testing::TestParamInfo<TreeCase>& info) { return std::string(info.param.name); });
+
+// What poppler makes of the document with the reader's update for one page appended: one page, of
+// the size and rotation that page has in the whole document.
+struct Written {
+  const char* name;
+  const char* qpdf;  // how qpdf rewrites the generated file; null to keep it
+};
+
+class PageTreeUpdates : public ::testing::TestWithParam<Written> {};
+
+TEST_P(PageTreeUpdates, MakeThePageTheDocumentsOnlyPage) {
+  TempDir dir;
+  PageTreePdf tree(kPages, 16);
+  const std::string made = dir.File("made.pdf"), path = dir.File("tree.pdf");
+  const std::string text = tree.Bytes();
+  WriteBytes(made, std::vector<std::uint8_t>(text.begin(), text.end()));
+  if (GetParam().qpdf) {
+    int status = 0;
+    RunCommand(std::string("qpdf ") + GetParam().qpdf + " " + made + " " + path, &status);
+    ASSERT_EQ(0, status);
+  } else {
+    WriteBytes(path, ReadBytes(made));
+  }
+  const std::vector<std::uint8_t> bytes = ReadBytes(path);
+  const int fd = memfd_create("tree", MFD_CLOEXEC);
+  ASSERT_LE(0, fd);
+  ASSERT_EQ(static_cast<ssize_t>(bytes.size()), write(fd, bytes.data(), bytes.size()));
+  pdfpages::PageTree reader(fd, bytes.size());
+  ASSERT_TRUE(reader.Load());
+  const std::string pages = RunCommand("qpdf --show-pages " + path);
+  for (ZtUInt page : {0u, 1u, 4500u, kPages - 1, 2345u, 4097u}) {
+    std::string update;
+    ASSERT_TRUE(reader.UpdateForPage(page, &update)) << page;
+    // The one kid is the page qpdf names at that place.
+    const std::size_t kids = update.find("/Kids [") + 7;
+    const std::string ref = update.substr(kids, update.find(']', kids) - kids);
+    EXPECT_NE(std::string::npos, pages.find("page " + std::to_string(page + 1) + ": " + ref + "\n")) << page << ": " << ref;
+    const std::string updated = dir.File("updated.pdf");
+    std::vector<std::uint8_t> whole = bytes;
+    whole.insert(whole.end(), update.begin(), update.end());
+    WriteBytes(updated, whole);
+    const std::string info = RunCommand("pdfinfo " + updated);
+    EXPECT_NE(std::string::npos, info.find("Pages:           1\n")) << info;
+    const std::uint32_t size = tree.sizes[page];
+    const bool rotated = info.find("Page rot:        90") != std::string::npos;
+    // pdfinfo gives the size before rotation, in points.
+    const std::uint32_t w = rotated ? size & 0xFFFF : size >> 16, h = rotated ? size >> 16 : size & 0xFFFF;
+    const std::string points = std::to_string(page % 2 == 0 ? 73 + page % 1000 : 144) + " x 72 pts";
+    EXPECT_NE(std::string::npos, info.find("Page size:       " + points)) << page << info;
+    EXPECT_EQ(PageTreePdf::Pixels(page % 2 == 0 ? 73.0 + page % 1000 : 144.0), w) << page;
+    EXPECT_EQ(PageTreePdf::Pixels(72), h) << page;
+  }
+  std::string update;
+  EXPECT_FALSE(reader.UpdateForPage(kPages, &update));
+  close(fd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PageTreeUpdates,
+                         ::testing::Values(Written{"table", nullptr}, Written{"object_streams", "--object-streams=generate"},
+                                           Written{"object_streams_unfiltered",
+                                                   "--object-streams=generate --compress-streams=n"},
+                                           Written{"table_rewritten", "--object-streams=disable"}),
+                         [](const ::testing::TestParamInfo<Written>& info) { return std::string(info.param.name); });
 
 }  // namespace
