@@ -61,6 +61,7 @@ long PageProcessPeakKiB() {
 struct Sample {
   double seconds = 0;
   double mib = 0;
+  ZtResult failure = ZTBASE_ERR_OK;  // of our first page that failed
 };
 
 // A fresh reader, then `pages` loaded in turn; the time of the slowest load.
@@ -76,10 +77,7 @@ Sample Ours(const std::string& path, const std::vector<ZtUInt>& pages) {
     const double t0 = Now();
     const ZtResult r = ZtImgFmt_LoadImageFromReader(reader, page, nullptr, 0, 1, &image);
     s.seconds = std::max(s.seconds, Now() - t0);
-    if (r != ZTBASE_ERR_OK) {
-      std::fprintf(stderr, "page %u answered %u\n", page, r);
-      s.seconds = 1e9;
-    }
+    if (r != ZTBASE_ERR_OK && s.failure == ZTBASE_ERR_OK) s.failure = r;
     if (image) ZtBase_DestroyImage(image);
   }
   s.mib = PageProcessPeakKiB() / 1024.0;
@@ -140,19 +138,24 @@ bool RunDocument(const std::string& path, const std::string& dir, int runs) {
   for (const Case& c : cases) {
     std::vector<double> ot, om, pt, pm;
     bool peerFailed = false;
+    ZtResult failure = ZTBASE_ERR_OK;
     for (int i = 0; i < runs; ++i) {
       const Sample o = Ours(path, c.pages);
       ot.push_back(o.seconds);
+      if (o.failure != ZTBASE_ERR_OK) failure = o.failure;
       om.push_back(o.mib);
       // The peer on the case's first page only: each of its runs starts from nothing.
       const Sample p = Peer(path, c.pages[0], out, &peerFailed);
       pt.push_back(p.seconds);
       pm.push_back(p.mib);
     }
-    const bool ok = Median(ot) <= kGoalSeconds && *std::max_element(om.begin(), om.end()) < kGoalMiB;
+    const bool ok = failure == ZTBASE_ERR_OK && Median(ot) <= kGoalSeconds &&
+                    *std::max_element(om.begin(), om.end()) < kGoalMiB;
     met = met && ok;
-    std::printf("  %-20s ours %5.2f s (slowest page), page process %6.1f MiB peak | pdftoppm page %u: %5.2f s, %7.1f MiB%s%s\n",
-                c.name.c_str(), Median(ot), *std::max_element(om.begin(), om.end()), c.pages[0] + 1, Median(pt),
+    char failed[32] = "";
+    if (failure != ZTBASE_ERR_OK) std::snprintf(failed, sizeof failed, " (a page answered %u)", failure);
+    std::printf("  %-20s ours %5.2f s%s (slowest page), page process %6.1f MiB peak | pdftoppm page %u: %5.2f s, %7.1f MiB%s%s\n",
+                c.name.c_str(), Median(ot), failed, *std::max_element(om.begin(), om.end()), c.pages[0] + 1, Median(pt),
                 *std::max_element(pm.begin(), pm.end()), peerFailed ? " (failed within 4 GiB / 60 s)" : "",
                 ok ? "" : "   (goal: 2 s, 256 MiB)");
     std::fflush(stdout);
