@@ -284,6 +284,11 @@ class Document {
       if (m_view && m_viewPage == page) return poppler_document_get_page(m_view, 0);
       if (PopplerPage* p = PageThroughView(page)) return p;
     }
+    // The whole document must not meet an update: poppler rebuilds a damaged cross-reference
+    // table by scanning every byte, and would take the update's catalogue for the document's.
+    if (m_view) g_object_unref(m_view);
+    m_view = nullptr;
+    if (m_tree && ftruncate(m_fd, static_cast<off_t>(m_size)) != 0) return nullptr;
     return poppler_document_get_page(m_doc, static_cast<int>(page));
   }
 
