@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ZtImgFmt.h"
+#include "bench_clock.h"
 
 extern char** environ;
 
@@ -29,16 +30,8 @@ constexpr ZtUInt kWidth = 2480, kHeight = 3508;  // A4 at 300 dpi
 constexpr double kPeerTimeoutSeconds = 60;
 constexpr double kGoal = 1.3;
 
-double Now() {
-  struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec + ts.tv_nsec * 1e-9;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
+using bench::Median;
+using bench::Now;
 
 // Runs a command line through the shell (for its redirections) and waits at most the bound; a
 // peer that hangs ends the benchmark with a message instead of hanging it.

@@ -13,6 +13,7 @@
 
 #include "ZtImgFmt.h"
 #include "pdf_text.h"
+#include "pdf_tree.h"
 
 namespace {
 
@@ -214,6 +215,11 @@ int main(int argc, char** argv) {
   SaveMultiPage("pdf", "pages.pdf", {{ZTBASE_IMGTYPE_RGB, ZTIMGFMT_TIFF_LZW}, {ZTBASE_IMGTYPE_BINARY, ZTIMGFMT_TIFF_CCITTG4},
                                      {ZTBASE_IMGTYPE_GRAY, ZTIMGFMT_TIFF_JPEG}});
   SaveVectorPdf();
+  // The page-tree reader's seeds: a tree three levels deep, and one written by the library.
+  WriteText("pdf_tree", "tree.pdf", imgtest::PageTreePdf(40, 4).Bytes());
+  WriteText("pdf_tree", "vector.pdf", imgtest::MakePdf({"<< /Type /Catalog /Pages 2 0 R >>",
+                                                        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 36 24] >>"}));
   if (g_failures) std::fprintf(stderr, "imgfmt_fuzz_seeds: %d files not written\n", g_failures);
   return g_failures ? 1 : 0;
 }

@@ -7,6 +7,7 @@
 #include <cairo.h>
 #include <poppler.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -15,10 +16,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "ZtImage.h"
 #include "ZtImgFmt.h"
+#include "page_tree.h"
 #include "pdf_protocol.h"
 
 // GCC says so with __SANITIZE_ADDRESS__, clang through __has_feature.
@@ -52,6 +56,11 @@ constexpr std::uint64_t kMaxDocumentBytes = std::uint64_t{1} << 30;
 constexpr rlim_t kAddressSpace = rlim_t{4} << 30;
 constexpr std::uint32_t kMaxSide = 1u << 17;
 constexpr std::uint64_t kMaxImageBytes = std::uint64_t{1} << 30;
+// Poppler numbers pages by walking the tree from the start and keeps every page it passed; beyond
+// this many pages a page is reached through a document of its own (see PageTree) instead.
+constexpr std::uint32_t kManyPages = 4096;
+// Plans of recently asked pages: a reader asks a page's facts, then its pixels.
+constexpr std::size_t kKeptPlans = 16;
 
 bool ReadAll(int fd, void* out, std::size_t size) {
   auto* p = static_cast<std::uint8_t*>(out);
@@ -75,6 +84,23 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
     size -= static_cast<std::size_t>(n);
   }
   return true;
+}
+
+// The document's bytes written through to a memory file: poppler reads them back with pread, and
+// they never count in this process's resident memory. -1 when they do not arrive.
+int ReceiveIntoMemoryFile(int from, std::uint64_t size) {
+  const int fd = memfd_create("pdf", MFD_CLOEXEC);
+  if (fd < 0) return -1;
+  std::vector<std::uint8_t> chunk(std::size_t{1} << 20);
+  for (std::uint64_t left = size; left > 0;) {
+    const std::size_t n = left < chunk.size() ? static_cast<std::size_t>(left) : chunk.size();
+    if (!ReadAll(from, chunk.data(), n) || !WriteAll(fd, chunk.data(), n)) {
+      close(fd);
+      return -1;
+    }
+    left -= n;
+  }
+  return fd;
 }
 
 std::size_t RowBytes(std::uint32_t width, std::uint32_t type) {
@@ -102,7 +128,7 @@ struct Surface {
 };
 
 struct PagePlan {
-  bool known = false;
+  std::uint32_t page = UINT32_MAX;
   bool filledByImage = false;
   int imageId = 0;
   double pageWidth = 0, pageHeight = 0;  // points
@@ -173,37 +199,53 @@ void PackRow(const std::uint32_t* row, int w, std::uint32_t type, std::uint8_t* 
   }
 }
 
+PopplerDocument* OpenFrom(int fd) {
+  const int own = dup(fd);  // poppler closes the descriptor it is given
+  if (own < 0) return nullptr;
+  GError* error = nullptr;
+  PopplerDocument* doc = poppler_document_new_from_fd(own, nullptr, &error);
+  if (error) g_error_free(error);
+  return doc;
+}
+
 class Document {
  public:
   ~Document() {
+    if (m_view) g_object_unref(m_view);
     if (m_doc) g_object_unref(m_doc);
-    if (m_gbytes) g_bytes_unref(m_gbytes);
   }
 
-  std::uint32_t Open(std::vector<std::uint8_t>* bytes) {
-    m_gbytes = g_bytes_new_static(bytes->data(), bytes->size());
-    GError* error = nullptr;
-    m_doc = poppler_document_new_from_bytes(m_gbytes, nullptr, &error);
-    if (error) g_error_free(error);
+  // The document's bytes are in `fd` (a memory file, so they do not count as this process's
+  // memory), `size` long; the descriptor stays open while the document is.
+  std::uint32_t Open(int fd, std::uint64_t size) {
+    m_fd = fd;
+    m_size = size;
+    m_doc = OpenFrom(fd);
     if (!m_doc) return ZTIMGFMT_ERR_FILEDATA;
     const int pages = poppler_document_get_n_pages(m_doc);
     if (pages <= 0) return ZTIMGFMT_ERR_FILEDATA;
-    m_plans.resize(static_cast<std::size_t>(pages));
+    m_pageCount = static_cast<std::uint32_t>(pages);
+    if (m_pageCount > kManyPages) {
+      m_tree.reset(new (std::nothrow) pdfpages::PageTree(fd, size));
+      if (m_tree && !m_tree->Load()) m_tree.reset();
+    }
     return ZTBASE_ERR_OK;
   }
-  std::uint32_t PageCount() const { return static_cast<std::uint32_t>(m_plans.size()); }
+  std::uint32_t PageCount() const { return m_pageCount; }
 
   PdfReply Info(std::uint32_t page) {
-    const std::uint32_t result = Plan(page);
+    PagePlan* plan = nullptr;
+    const std::uint32_t result = Plan(page, &plan);
     if (result != ZTBASE_ERR_OK) return Failure(result);
-    return m_plans[page].facts;
+    return plan->facts;
   }
 
   // Writes the reply and the rows; false when the library is gone.
   bool Decode(int fd, std::uint32_t page) {
-    std::uint32_t result = Plan(page);
+    PagePlan* planned = nullptr;
+    std::uint32_t result = Plan(page, &planned);
     if (result != ZTBASE_ERR_OK) return Reply(fd, Failure(result));
-    const PagePlan& plan = m_plans[page];
+    const PagePlan& plan = *planned;
     if (m_cachedPage != page || !m_cached.s) {
       m_cached.Reset();
       result = plan.filledByImage ? ExtractImage(page, plan.imageId, &m_cached) : Render(page, plan, &m_cached);
@@ -237,7 +279,43 @@ class Document {
   }
 
  private:
-  PopplerPage* GetPage(std::uint32_t page) { return poppler_document_get_page(m_doc, static_cast<int>(page)); }
+  PopplerPage* GetPage(std::uint32_t page) {
+    if (m_tree && page >= kManyPages) {
+      if (m_view && m_viewPage == page) return poppler_document_get_page(m_view, 0);
+      if (PopplerPage* p = PageThroughView(page)) return p;
+    }
+    // The whole document must not meet an update: poppler rebuilds a damaged cross-reference
+    // table by scanning every byte, and would take the update's catalogue for the document's.
+    if (m_view) g_object_unref(m_view);
+    m_view = nullptr;
+    if (m_tree && ftruncate(m_fd, static_cast<off_t>(m_size)) != 0) return nullptr;
+    return poppler_document_get_page(m_doc, static_cast<int>(page));
+  }
+
+  // The document with an update appended that leaves `page` its only page; poppler reads such a
+  // document's tree in no time whatever the page's place. Null when the tree does not lead there,
+  // and the whole document's walk serves the page.
+  PopplerPage* PageThroughView(std::uint32_t page) {
+    if (m_view) g_object_unref(m_view);
+    m_view = nullptr;
+    std::string update;
+    if (!m_tree->UpdateForPage(page, &update)) return nullptr;
+    if (ftruncate(m_fd, static_cast<off_t>(m_size)) != 0) return nullptr;
+    for (std::size_t done = 0; done < update.size();) {
+      const ssize_t n = pwrite(m_fd, update.data() + done, update.size() - done, static_cast<off_t>(m_size + done));
+      if (n <= 0) return nullptr;
+      done += static_cast<std::size_t>(n);
+    }
+    m_view = OpenFrom(m_fd);
+    if (!m_view) return nullptr;
+    if (poppler_document_get_n_pages(m_view) != 1) {
+      g_object_unref(m_view);
+      m_view = nullptr;
+      return nullptr;
+    }
+    m_viewPage = page;
+    return poppler_document_get_page(m_view, 0);
+  }
 
   std::uint32_t ExtractImage(std::uint32_t page, int id, Surface* out) {
     PopplerPage* p = GetPage(page);
@@ -273,10 +351,15 @@ class Document {
   }
 
   // Works out how a page loads; an image that fills it is extracted here and kept for the decode.
-  std::uint32_t Plan(std::uint32_t page) {
-    if (page >= m_plans.size()) return ZTBASE_ERR_INVALIDARG;
-    PagePlan& plan = m_plans[page];
-    if (plan.known) return ZTBASE_ERR_OK;
+  std::uint32_t Plan(std::uint32_t page, PagePlan** planned) {
+    if (page >= m_pageCount) return ZTBASE_ERR_INVALIDARG;
+    for (PagePlan& kept : m_plans)
+      if (kept.page == page) {
+        *planned = &kept;
+        return ZTBASE_ERR_OK;
+      }
+    PagePlan& plan = m_plans[m_nextPlan];
+    plan = PagePlan();
     PopplerPage* p = GetPage(page);
     if (!p) return ZTIMGFMT_ERR_FILEDATA;
     double w = 0, h = 0;
@@ -327,13 +410,21 @@ class Document {
     }
     if (!Fits(facts.width, facts.height, facts.type)) return ZTBASE_ERR_OUTOFMEMORY;
     facts.result = ZTBASE_ERR_OK;
-    plan.known = true;
+    plan.page = page;
+    m_nextPlan = (m_nextPlan + 1) % kKeptPlans;
+    *planned = &plan;
     return ZTBASE_ERR_OK;
   }
 
-  GBytes* m_gbytes = nullptr;
+  int m_fd = -1;
+  std::uint64_t m_size = 0;
   PopplerDocument* m_doc = nullptr;
-  std::vector<PagePlan> m_plans;
+  std::uint32_t m_pageCount = 0;
+  std::unique_ptr<pdfpages::PageTree> m_tree;  // for documents of many pages
+  PopplerDocument* m_view = nullptr;           // m_viewPage alone, over the same bytes
+  std::uint32_t m_viewPage = 0;
+  PagePlan m_plans[kKeptPlans];
+  std::size_t m_nextPlan = 0;
   Surface m_cached;  // the picture of m_cachedPage, made while planning it
   std::uint32_t m_cachedPage = 0;
 };
@@ -355,10 +446,10 @@ int main() {
     Document::Reply(fd, Document::Failure(ZTIMGFMT_ERR_FILEDATA));
     _exit(1);
   }
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (!ReadAll(fd, bytes.data(), bytes.size())) _exit(1);
+  const int file = ReceiveIntoMemoryFile(fd, size);
+  if (file < 0) _exit(1);
   Document doc;
-  PdfReply opened = Document::Failure(doc.Open(&bytes));
+  PdfReply opened = Document::Failure(doc.Open(file, size));
   opened.width = doc.PageCount();
   if (!Document::Reply(fd, opened) || opened.result != ZTBASE_ERR_OK) _exit(1);
   for (;;) {

@@ -1,7 +1,9 @@
 // PDF pages through the page process: poppler runs in a child of its own, started when a PDF is
 // opened, so a hostile document can only end that child, and no program pays for loading poppler
-// until it opens a PDF. Every request has a time bound; a child that misses it is killed and the
-// document answers ZTIMGFMT_ERR_FILEDATA from then on.
+// until it opens a PDF. Every request has a time bound: a request that misses it answers
+// ZTBASE_ERR_TIMEOUT and its late reply is read and dropped before the next request; a child that
+// misses the bound again while that reply is awaited is killed, and the document answers
+// ZTIMGFMT_ERR_FILEDATA from then on. A document that makes the child spin costs two bounds.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -25,7 +27,7 @@ namespace imgfmt {
 
 namespace {
 
-// Wall time a request may take, page count, facts or pixels, before its child is ended.
+// Wall time a request may take, page count, facts or pixels, before it is given up.
 constexpr int kRequestMilliseconds = 6000;
 // Largest image a page may hold: a gibibyte as 32-bit pixels, the most the page process takes.
 constexpr std::uint64_t kMaxPdfImagePixels = std::uint64_t{1} << 28;
@@ -183,17 +185,27 @@ class PageProcess {
     return true;
   }
 
-  bool Receive(void* out, std::size_t size, long deadline) {
+  enum Received { kReceived, kLate, kLost };
+  // Receives all bytes before the deadline; `got` counts those that came, also when some are late.
+  Received Receive(void* out, std::size_t size, long deadline, std::size_t* got = nullptr) {
     auto* p = static_cast<std::uint8_t*>(out);
-    while (size > 0) {
-      if (!Wait(POLLIN, deadline)) return false;
-      const ssize_t n = recv(m_fd, p, size, 0);
+    std::size_t count = 0;
+    Received result = kReceived;
+    while (count < size) {
+      if (!Wait(POLLIN, deadline)) {
+        result = m_timedOut ? kLate : kLost;
+        break;
+      }
+      const ssize_t n = recv(m_fd, p + count, size - count, 0);
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-      if (n <= 0) return false;
-      p += n;
-      size -= static_cast<std::size_t>(n);
+      if (n <= 0) {
+        result = kLost;
+        break;
+      }
+      count += static_cast<std::size_t>(n);
     }
-    return true;
+    if (got) *got = count;
+    return result;
   }
 
   // Ends the process whatever it is doing; it holds nothing worth waiting for.
@@ -211,17 +223,19 @@ class PageProcess {
 
  private:
   bool Wait(short events, long deadline) {
+    m_timedOut = false;
     for (;;) {
       const long left = deadline - MillisecondsNow();
-      if (left <= 0) return false;
       struct pollfd p = {m_fd, events, 0};
-      const int n = poll(&p, 1, static_cast<int>(left));
+      const int n = left <= 0 ? 0 : poll(&p, 1, static_cast<int>(left));
       if (n < 0 && errno == EINTR) continue;
+      if (n == 0) m_timedOut = true;
       if (n <= 0) return false;
       return (p.revents & events) != 0;
     }
   }
 
+  bool m_timedOut = false;  // the last wait ended at its deadline, not on a closed socket
   int m_fd = -1;
   pid_t m_pid = -1;
 };
@@ -237,27 +251,31 @@ class PdfSource : public PageSource {
     const std::uint64_t size = m_bytes.size();
     PdfReply reply;
     if (!m_child.Send(&size, sizeof size, deadline) || !m_child.Send(m_bytes.data(), m_bytes.size(), deadline) ||
-        !m_child.Receive(&reply, sizeof reply, deadline))
+        m_child.Receive(&reply, sizeof reply, deadline) != PageProcess::kReceived)
       return Broken();
     m_bytes = FileBytes();  // the child holds the document now
     if (reply.result != ZTBASE_ERR_OK) return Broken(reply.result);
     if (reply.width == 0) return Broken();
-    m_facts.resize(reply.width);
+    m_pageCount = reply.width;
     return ZTBASE_ERR_OK;
   }
 
-  ZtUInt PageCount() const override { return static_cast<ZtUInt>(m_facts.size()); }
+  ZtUInt PageCount() const override { return m_pageCount; }
 
   ZtResult Info(ZtUInt page, PageInfo* info) override {
-    if (page >= m_facts.size()) return ZTBASE_ERR_INVALIDARG;
-    if (!m_facts[page].known) {
-      PdfReply reply;
-      const ZtResult result = Ask(kPdfInfo, page, &reply);
-      if (result != ZTBASE_ERR_OK) return result;
-      m_facts[page].known = true;
-      m_facts[page].info = PageInfo{reply.width, reply.height, reply.type, reply.xDpi, reply.yDpi};
-    }
-    *info = m_facts[page].info;
+    if (page >= m_pageCount) return ZTBASE_ERR_INVALIDARG;
+    for (const Facts& kept : m_facts)
+      if (kept.known && kept.page == page) {
+        *info = kept.info;
+        return ZTBASE_ERR_OK;
+      }
+    PdfReply reply;
+    const ZtResult result = Ask(kPdfInfo, page, &reply);
+    if (result != ZTBASE_ERR_OK) return result;
+    Facts& kept = m_facts[m_nextFacts];
+    m_nextFacts = (m_nextFacts + 1) % kKeptFacts;
+    kept = Facts{true, page, PageInfo{reply.width, reply.height, reply.type, reply.xDpi, reply.yDpi}};
+    *info = kept.info;
     return ZTBASE_ERR_OK;
   }
 
@@ -275,13 +293,20 @@ class PdfSource : public PageSource {
     OutImage out;
     result = out.Create(reply.width, reply.height, reply.type, origin);
     if (result != ZTBASE_ERR_OK) {
-      Broken();  // its rows are still on their way
+      m_late = Late{true, sizeof reply, reply, reply.pixelBytes};  // its rows are on their way
       return result;
     }
     // Rows go straight into the image.
     const long deadline = MillisecondsNow() + kRequestMilliseconds;
-    for (ZtUInt y = 0; y < reply.height; ++y)
-      if (!m_child.Receive(out.Row(y), rowBytes, deadline)) return Broken();
+    for (ZtUInt y = 0; y < reply.height; ++y) {
+      std::size_t got = 0;
+      const PageProcess::Received r = m_child.Receive(out.Row(y), rowBytes, deadline, &got);
+      if (r == PageProcess::kLost) return Broken();
+      if (r == PageProcess::kLate) {
+        m_late = Late{true, sizeof m_late.reply, reply, reply.pixelBytes - std::uint64_t{rowBytes} * y - got};
+        return ZTBASE_ERR_TIMEOUT;
+      }
+    }
     out.SetDpi(info.xDpi, info.yDpi);
     *image = out.Release();
     return ZTBASE_ERR_OK;
@@ -289,28 +314,76 @@ class PdfSource : public PageSource {
 
  private:
   ZtResult Ask(std::uint32_t kind, ZtUInt page, PdfReply* reply) {
-    if (!m_child.alive()) return ZTIMGFMT_ERR_FILEDATA;
+    if (!m_child.alive() || !DrainLate()) return ZTIMGFMT_ERR_FILEDATA;
     const long deadline = MillisecondsNow() + kRequestMilliseconds;
     const PdfRequest request = {kind, page};
-    if (!m_child.Send(&request, sizeof request, deadline) || !m_child.Receive(reply, sizeof *reply, deadline))
-      return Broken();
+    if (!m_child.Send(&request, sizeof request, deadline)) return Broken();
+    std::size_t got = 0;
+    const PageProcess::Received r = m_child.Receive(reply, sizeof *reply, deadline, &got);
+    if (r == PageProcess::kLost) return Broken();
+    if (r == PageProcess::kLate) {
+      m_late = Late{true, got, *reply, 0};
+      m_lateRowsFollow = kind == kPdfDecode;
+      return ZTBASE_ERR_TIMEOUT;
+    }
     if (reply->result != ZTBASE_ERR_OK) return reply->result;
     if (!PictureFits(reply->width, reply->height, reply->type)) return Broken();
     return ZTBASE_ERR_OK;
+  }
+
+  // Reads and drops the reply that missed its bound, within a bound of its own; false (and the
+  // child ended) when it misses that too.
+  bool DrainLate() {
+    if (!m_late.pending) return true;
+    m_late.pending = false;
+    const long deadline = MillisecondsNow() + kRequestMilliseconds;
+    auto* header = reinterpret_cast<std::uint8_t*>(&m_late.reply);
+    if (m_late.headerHave < sizeof m_late.reply) {
+      if (m_child.Receive(header + m_late.headerHave, sizeof m_late.reply - m_late.headerHave, deadline) !=
+          PageProcess::kReceived)
+        return Lost();
+      if (m_lateRowsFollow && m_late.reply.result == ZTBASE_ERR_OK) m_late.rowsLeft = m_late.reply.pixelBytes;
+    }
+    if (m_late.rowsLeft > kMaxPdfImagePixels * 4) return Lost();
+    std::uint8_t sink[65536];
+    while (m_late.rowsLeft > 0) {
+      const std::size_t n = m_late.rowsLeft < sizeof sink ? static_cast<std::size_t>(m_late.rowsLeft) : sizeof sink;
+      if (m_child.Receive(sink, n, deadline) != PageProcess::kReceived) return Lost();
+      m_late.rowsLeft -= n;
+    }
+    return true;
   }
 
   ZtResult Broken(ZtResult result = ZTIMGFMT_ERR_FILEDATA) {
     m_child.End();
     return result;
   }
+  bool Lost() {
+    m_child.End();
+    return false;
+  }
 
+  // Facts of the last pages asked: a reader asks a page's facts, then its pixels.
+  static constexpr std::size_t kKeptFacts = 8;
   struct Facts {
     bool known = false;
+    ZtUInt page = 0;
     PageInfo info;
+  };
+  // A reply still on its way after its request was given up.
+  struct Late {
+    bool pending = false;
+    std::size_t headerHave = 0;  // bytes of `reply` received
+    PdfReply reply;
+    std::uint64_t rowsLeft = 0;  // row bytes to drop once the reply is in
   };
   FileBytes m_bytes;
   PageProcess m_child;
-  std::vector<Facts> m_facts;
+  ZtUInt m_pageCount = 0;
+  Facts m_facts[kKeptFacts];
+  std::size_t m_nextFacts = 0;
+  Late m_late;
+  bool m_lateRowsFollow = false;  // the late reply answers a decode: rows follow a success
 };
 
 }  // namespace

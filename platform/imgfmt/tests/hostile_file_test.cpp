@@ -350,28 +350,6 @@ std::string PdfWithImage(const std::string& width, const std::string& height, co
   return MakePdf(objects);
 }
 
-// Thirty forms, each drawing the next four times: 4^30 fills for one page.
-std::string PdfOfNestedForms() {
-  std::vector<std::string> objects = {
-      "<< /Type /Catalog /Pages 2 0 R >>",
-      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /XObject << /F 5 0 R >> >> "
-      "/Contents 4 0 R >>",
-      PdfStream("", "/F Do"),
-  };
-  constexpr int kForms = 30;
-  for (int i = 0; i < kForms; ++i) {
-    const int self = 5 + i;
-    if (i + 1 < kForms)
-      objects.push_back(PdfStream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << /XObject << /F " +
-                                      std::to_string(self + 1) + " 0 R >> >>",
-                                  "/F Do /F Do /F Do /F Do"));
-    else
-      objects.push_back(PdfStream("/Type /XObject /Subtype /Form /BBox [0 0 612 792]", "0 0 1 1 re f"));
-  }
-  return MakePdf(objects);
-}
-
 bool PopplerInThisProcess() {
   FILE* maps = std::fopen("/proc/self/maps", "r");
   if (!maps) return false;
@@ -427,7 +405,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Sizes in objects of their own pass the library's look at the file; the page process meets them.
                       HostilePdf{"huge_indirect", [] { return PdfWithImage("6 0 R", "6 0 R", "2147483647"); }},
                       HostilePdf{"large_indirect", [] { return PdfWithImage("6 0 R", "6 0 R", "30000"); }},
-                      HostilePdf{"nested_forms", [] { return PdfOfNestedForms(); }}),
+                      // Thirty forms, each drawing the next four times: 4^29 fills for one page.
+                      HostilePdf{"nested_forms", [] { return PdfOfNestedForms(30, 4, 1, false); }}),
     [](const ::testing::TestParamInfo<HostilePdf>& info) { return std::string(info.param.name); });
 
 // A good PDF still reads, page by page, and poppler never enters the reading process.

@@ -1,0 +1,107 @@
+// PDF pages that cost time: a document of a million pages, read from its end, and pages slower
+// than the page process's request bound, which fail alone instead of ending the reader.
+#include <gtest/gtest.h>
+
+#include <time.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "ZtImgFmt.h"
+#include "pdf_tree.h"
+#include "test_pages.h"
+
+using namespace imgtest;
+
+namespace {
+
+ZtImgFmtReader__* OpenReader(const std::string& path, const std::string& pdf) {
+  WriteBytes(path, std::vector<std::uint8_t>(pdf.begin(), pdf.end()));
+  ZtImgFmtReader__* reader = nullptr;
+  EXPECT_EQ(ZTBASE_ERR_OK, ZtImgFmt_OpenImageReader(path.c_str(), 0, &reader));
+  return reader;
+}
+
+// Any page of a million, the last one first: each is the page the tree holds at its place.
+TEST(SlowPdfPages, MillionPagesReadFromTheEnd) {
+  constexpr ZtUInt kPages = 1000000;
+  TempDir dir;
+  std::vector<std::uint32_t> sizes;
+  ZtImgFmtReader__* reader = nullptr;
+  {
+    PageTreePdf tree(kPages, 64);
+    sizes = tree.sizes;
+    reader = OpenReader(dir.File("million.pdf"), tree.Bytes());
+  }
+  ASSERT_NE(nullptr, reader);
+  ZtUInt count = 0;
+  ASSERT_EQ(ZTBASE_ERR_OK, ZtImgFmt_GetImagePageCount(reader, &count));
+  EXPECT_EQ(kPages, count);
+  for (ZtUInt page : {kPages - 1, kPages - 2, 123457u, 999936u, 0u, 500001u, 4096u}) {
+    ZtResult result;
+    EXPECT_EQ(sizes[page], PageSize(reader, page, &result)) << "page " << page << " answered " << result;
+  }
+  ZtImage image = nullptr;
+  ASSERT_EQ(ZTBASE_ERR_OK, ZtImgFmt_LoadImageFromReader(reader, kPages - 1, nullptr, 0, 1, &image));
+  ImagePtr owned(image);
+  const ZtImageInfo info = InfoOf(image);
+  EXPECT_EQ(sizes[kPages - 1], info.width << 16 | info.height);
+  ZtImgFmt_CloseImageReader(reader);
+}
+
+// Page 0 fills 2^15 squares `draws` times through nested forms; page 1 is blank.
+std::string PdfWithSlowPage(int forms, int draws) { return PdfOfNestedForms(forms, 2, draws, true); }
+
+double SecondsNow() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec + ts.tv_nsec * 1e-9;
+}
+
+// A page that misses the bound answers ZTBASE_ERR_TIMEOUT, and the reader goes on: its late
+// answer is dropped and the next page reads.
+TEST(SlowPdfPages, LateAnswerFailsOnlyItsRequest) {
+  TempDir dir;
+  // A page that takes about 9 s: 1.5 bounds, so that its answer comes while the next request waits.
+  ZtImgFmtReader__* probe = OpenReader(dir.File("probe.pdf"), PdfWithSlowPage(16, 1));
+  ASSERT_NE(nullptr, probe);
+  ZtResult result;
+  const double start = SecondsNow();
+  PageSize(probe, 0, &result);
+  const double once = SecondsNow() - start;
+  ZtImgFmt_CloseImageReader(probe);
+  ASSERT_EQ(ZTBASE_ERR_OK, result);
+  const int draws = static_cast<int>(std::ceil(9.0 / (once > 0.01 ? once : 0.01)));
+  ASSERT_GE(draws, 2) << "one draw takes " << once << " s";
+
+  ZtImgFmtReader__* reader = OpenReader(dir.File("slow.pdf"), PdfWithSlowPage(16, draws));
+  ASSERT_NE(nullptr, reader);
+  PageSize(reader, 0, &result);
+  EXPECT_EQ(ZTBASE_ERR_TIMEOUT, result);
+  EXPECT_EQ(PageTreePdf::Pixels(72) << 16 | PageTreePdf::Pixels(72), PageSize(reader, 1, &result));
+  EXPECT_EQ(ZTBASE_ERR_OK, result);
+  ZtImage image = nullptr;
+  EXPECT_EQ(ZTBASE_ERR_OK, ZtImgFmt_LoadImageFromReader(reader, 1, nullptr, 0, 1, &image));
+  ImagePtr owned(image);
+  ZtImgFmt_CloseImageReader(reader);
+}
+
+// A page that never ends: its request answers ZTBASE_ERR_TIMEOUT, the next one finds the page
+// process still busy after a second bound and ends it, and the document fails from then on.
+TEST(SlowPdfPages, EndlessPageCostsTwoBounds) {
+  TempDir dir;
+  ZtImgFmtReader__* reader = OpenReader(dir.File("endless.pdf"), PdfWithSlowPage(40, 1));
+  ASSERT_NE(nullptr, reader);
+  ZtResult result;
+  PageSize(reader, 0, &result);
+  EXPECT_EQ(ZTBASE_ERR_TIMEOUT, result);
+  PageSize(reader, 1, &result);
+  EXPECT_EQ(ZTIMGFMT_ERR_FILEDATA, result);
+  ZtImage image = nullptr;
+  EXPECT_EQ(ZTIMGFMT_ERR_FILEDATA, ZtImgFmt_LoadImageFromReader(reader, 1, nullptr, 0, 1, &image));
+  EXPECT_EQ(nullptr, image);
+  ZtImgFmt_CloseImageReader(reader);
+}
+
+}  // namespace
