@@ -100,7 +100,8 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
   const std::string noto = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
                     termes = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf",
                     mono = "/usr/share/fonts/truetype/noto/NotoSansMono-Regular.ttf",
-                    sloped = "/usr/share/fonts/truetype/noto/NotoSans-Italic.ttf";
+                    sloped = "/usr/share/fonts/truetype/noto/NotoSans-Italic.ttf",
+                    libertine = "/usr/share/fonts/opentype/linux-libertine/LinLibertine_R.otf";
   const std::vector<std::string> plain = {"en"}, typeset = {"en", "marks"};
   struct Case {
     const char* name;
@@ -130,6 +131,9 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       // stay commas by their height and their tail below the baseline.
       {"sloped commas", sloped, 12, plain, "One, two, three, and four, five, six, seven and eight, nine. Ten, eleven.",
        {"One,", "two,", "three,", "nine.", "eleven."}},
+      // The one and the period of a numbered line stand apart; together they look like an 'L'.
+      {"numbered line", libertine, 12, plain, "1. Definitions. 1.6. Larger Work. 1.9. Modifications.",
+       {"1.", "1.6.", "1.9."}},
   };
   Engine e;
   ASSERT_NE(nullptr, e.g);
