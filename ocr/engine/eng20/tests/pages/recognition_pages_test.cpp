@@ -101,7 +101,8 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
                     termes = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf",
                     mono = "/usr/share/fonts/truetype/noto/NotoSansMono-Regular.ttf",
                     sloped = "/usr/share/fonts/truetype/noto/NotoSans-Italic.ttf",
-                    libertine = "/usr/share/fonts/opentype/linux-libertine/LinLibertine_R.otf";
+                    libertine = "/usr/share/fonts/opentype/linux-libertine/LinLibertine_R.otf",
+                    serif = "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc";
   const std::vector<std::string> plain = {"en"}, typeset = {"en", "marks"};
   struct Case {
     const char* name;
@@ -134,6 +135,10 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       // The one and the period of a numbered line stand apart; together they look like an 'L'.
       {"numbered line", libertine, 12, plain, "1. Definitions. 1.6. Larger Work. 1.9. Modifications.",
        {"1.", "1.6.", "1.9."}},
+      // A one among letters, shorter than the line's ascenders and wide with its flag and foot, stays a
+      // digit although the templates rank it after the 'l'.
+      {"one among letters", serif, 10, plain, "See x11 and (1) at 1.1 or all the hold now.",
+       {"x11", "(1)", "1.1", "all", "hold"}},
   };
   Engine e;
   ASSERT_NE(nullptr, e.g);
