@@ -293,6 +293,13 @@ int RestoreAndCompact(Check& k, int firstDigit) {
   return m;
 }
 
+// The mark joined on top of a stem leans like an acute, not round like a dot.
+bool AcuteOnStem(CSegData* s) {
+  int rows = 0;
+  const int tilt = MarkTilt(s, &rows);
+  return rows > 1 && tilt <= -rows;
+}
+
 // Accent and serif rules of the loaded languages on the first candidate.
 void LanguageRules(Check& k) {
   CSegData* s = k.seg;
@@ -322,6 +329,18 @@ void LanguageRules(Check& k) {
       const uint16_t c = s->code[i];
       if (c == 204 || c == 205 || c == 236 || c == 237) s->code[i] = plain;
     }
+  } else if (c0 == 'i' && s->markMerged && (Loaded(g, 105) || Loaded(g, 106) || Loaded(g, 111)) &&
+             AcuteOnStem(s)) {
+    // The templates of a sloped face take the joined stem and acute for a dotted i by a few points.
+    for (int i = 1; i < m; ++i)
+      if (s->code[i] == 237) {
+        const uint16_t d = s->dist[0];
+        s->code[i] = s->code[0];
+        s->dist[0] = s->dist[i];
+        s->dist[i] = d;
+        s->code[0] = 237;
+        break;
+      }
   } else if (c0 == 224 && Loaded(g, 107) && Is_syl_a1round(s)) {
     every(224, 229);
   } else if (c0 == 226 && Loaded(g, 111) && Decide_Syl(s) == 5) {

@@ -154,6 +154,21 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
   }
 }
 
+// In a sloped face the stem and acute of an 'í', joined, come out of the templates a few points nearer
+// a dotted 'i'; with Portuguese loaded the acute's lean keeps the accented code, and dotted i stay i.
+TEST(Eng20Recognition, SlopedAcuteOnAnIKeepsItsCode) {
+  TGlobalData* g = nullptr;
+  ASSERT_EQ(0, MV_ENG20_Init(&g, ENG20LangList{{111, 0, 0}, 1}));
+  TestPage page = RenderText("Os s\u00EDmbolos de sa\u00EDda e o n\u00EDvel da minha vida.",
+                             "/usr/share/fonts/truetype/crosextra/Caladea-Italic.ttf", 12, 80, {"en", "pt"});
+  const std::string read = eng20pages::ReadBlock(g, page.bits.data(), page.width, page.height, page.block.top,
+                                                 page.block.bottom, page.block.left, page.block.right);
+  const std::vector<std::string> got = eng20pages::Words(read);
+  for (const char* w : {"s\xEDmbolos", "sa\xED" "da", "n\xEDvel", "minha", "vida."})
+    EXPECT_NE(got.end(), std::find(got.begin(), got.end(), std::string(w))) << w << " in \"" << read << "\"";
+  MV_ENG20_Term(g);
+}
+
 // With Pinyin loaded a page of tone letters leaves the engine as letters followed by their marks (the
 // renderer's truth holds the engine's Pinyin classes).
 TEST(Eng20Recognition, PinyinPageLeavesAsLetterAndMark) {
