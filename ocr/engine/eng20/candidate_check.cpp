@@ -300,6 +300,15 @@ bool AcuteOnStem(CSegData* s) {
   return rows > 1 && tilt <= -rows;
 }
 
+// The vowel with an acute for one with a diaeresis (code page 1252), or 0.
+uint16_t AcuteOf(uint16_t c) {
+  static const uint16_t kPairs[][2] = {{203, 201}, {207, 205}, {214, 211}, {220, 218},
+                                       {235, 233}, {239, 237}, {246, 243}, {252, 250}};
+  for (const auto& p : kPairs)
+    if (p[0] == c) return p[1];
+  return 0;
+}
+
 // Accent and serif rules of the loaded languages on the first candidate.
 void LanguageRules(Check& k) {
   CSegData* s = k.seg;
@@ -341,6 +350,10 @@ void LanguageRules(Check& k) {
         s->code[0] = 237;
         break;
       }
+  } else if (Loaded(g, 110) && !Loaded(g, 103) && s->markMerged && AcuteOnStem(s) && AcuteOf(c0)) {
+    // Dutch sets its stressed vowels with an acute ("één", "vóór"), which its letters lack: the
+    // nearest class holds a diaeresis, but a single leaning mark is none.
+    s->code[0] = AcuteOf(c0);
   } else if (c0 == 224 && Loaded(g, 107) && Is_syl_a1round(s)) {
     every(224, 229);
   } else if (c0 == 226 && Loaded(g, 111) && Decide_Syl(s) == 5) {

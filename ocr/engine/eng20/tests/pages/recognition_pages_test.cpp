@@ -154,19 +154,40 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
   }
 }
 
-// In a sloped face the stem and acute of an 'í', joined, come out of the templates a few points nearer
-// a dotted 'i'; with Portuguese loaded the acute's lean keeps the accented code, and dotted i stay i.
-TEST(Eng20Recognition, SlopedAcuteOnAnIKeepsItsCode) {
-  TGlobalData* g = nullptr;
-  ASSERT_EQ(0, MV_ENG20_Init(&g, ENG20LangList{{111, 0, 0}, 1}));
-  TestPage page = RenderText("Os s\u00EDmbolos de sa\u00EDda e o n\u00EDvel da minha vida.",
-                             "/usr/share/fonts/truetype/crosextra/Caladea-Italic.ttf", 12, 80, {"en", "pt"});
-  const std::string read = eng20pages::ReadBlock(g, page.bits.data(), page.width, page.height, page.block.top,
-                                                 page.block.bottom, page.block.left, page.block.right);
-  const std::vector<std::string> got = eng20pages::Words(read);
-  for (const char* w : {"s\xEDmbolos", "sa\xED" "da", "n\xEDvel", "minha", "vida."})
-    EXPECT_NE(got.end(), std::find(got.begin(), got.end(), std::string(w))) << w << " in \"" << read << "\"";
-  MV_ENG20_Term(g);
+// Accented vowels leave with the code of the mark printed on them, and the letters around keep theirs.
+TEST(Eng20Recognition, AccentedVowelsKeepTheirMark) {
+  struct Case {
+    const char* name;
+    int language;
+    const char* font;
+    double size;
+    std::vector<std::string> languages;
+    const char* text;  // UTF-8
+    std::vector<const char*> words;  // code page 1252
+  } cases[] = {
+      // In a sloped face the stem and acute of an 'i', joined, come out of the templates a few points
+      // nearer a dotted 'i'; the acute's lean keeps the accented code.
+      {"sloped acute on i", 111, "/usr/share/fonts/truetype/crosextra/Caladea-Italic.ttf", 12, {"en", "pt"},
+       "Os s\u00EDmbolos de sa\u00EDda e o n\u00EDvel da minha vida.",
+       {"s\xEDmbolos", "sa\xED" "da", "n\xEDvel", "minha", "vida."}},
+      // Dutch stresses with an acute that its letters lack; the nearest class has a diaeresis, which
+      // the single leaning mark is not.
+      {"Dutch acute", 110, "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", 10, {"en", "nl", "es", "de"},
+       "Maak \u00E9\u00E9n kopie v\u00F3\u00F3r de zaak, Zo\u00EB en Belgi\u00EB.",
+       {"\xE9\xE9n", "v\xF3\xF3r", "Zo\xEB", "Belgi\xEB."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TGlobalData* g = nullptr;
+    ASSERT_EQ(0, MV_ENG20_Init(&g, ENG20LangList{{c.language, 0, 0}, 1}));
+    TestPage page = RenderText(c.text, c.font, c.size, 80, c.languages);
+    const std::string read = eng20pages::ReadBlock(g, page.bits.data(), page.width, page.height, page.block.top,
+                                                   page.block.bottom, page.block.left, page.block.right);
+    const std::vector<std::string> got = eng20pages::Words(read);
+    for (const char* w : c.words)
+      EXPECT_NE(got.end(), std::find(got.begin(), got.end(), std::string(w))) << w << " in \"" << read << "\"";
+    MV_ENG20_Term(g);
+  }
 }
 
 // With Pinyin loaded a page of tone letters leaves the engine as letters followed by their marks (the
