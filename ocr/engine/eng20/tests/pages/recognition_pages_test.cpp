@@ -72,6 +72,15 @@ _recblock BlockOf(const TestPage& page) {
 
 using Engine = eng20pages::EnglishEngine;
 
+// Each of `words` (code page 1252) comes out whole, with its exact codes, as a word of the block's reading.
+void ExpectWords(TGlobalData* g, TestPage& page, const std::vector<const char*>& words) {
+  const std::string read = eng20pages::ReadBlock(g, page.bits.data(), page.width, page.height, page.block.top,
+                                                 page.block.bottom, page.block.left, page.block.right);
+  const std::vector<std::string> got = eng20pages::Words(read);
+  for (const char* w : words)
+    EXPECT_NE(got.end(), std::find(got.begin(), got.end(), std::string(w))) << w << " in \"" << read << "\"";
+}
+
 }  // namespace
 
 TEST(Eng20Recognition, RenderedEnglishPageReadsAsItsText) {
@@ -145,12 +154,7 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestPage page = RenderText(c.text, c.font.c_str(), c.size, 80, c.languages);
-    const std::string read = eng20pages::ReadBlock(e.g, page.bits.data(), page.width, page.height, page.block.top,
-                                                   page.block.bottom, page.block.left, page.block.right);
-    const std::vector<std::string> got = eng20pages::Words(read);
-    for (const char* w : c.words) {
-      EXPECT_NE(got.end(), std::find(got.begin(), got.end(), std::string(w))) << w << " in \"" << read << "\"";
-    }
+    ExpectWords(e.g, page, c.words);
   }
 }
 
@@ -181,11 +185,7 @@ TEST(Eng20Recognition, AccentedVowelsKeepTheirMark) {
     TGlobalData* g = nullptr;
     ASSERT_EQ(0, MV_ENG20_Init(&g, ENG20LangList{{c.language, 0, 0}, 1}));
     TestPage page = RenderText(c.text, c.font, c.size, 80, c.languages);
-    const std::string read = eng20pages::ReadBlock(g, page.bits.data(), page.width, page.height, page.block.top,
-                                                   page.block.bottom, page.block.left, page.block.right);
-    const std::vector<std::string> got = eng20pages::Words(read);
-    for (const char* w : c.words)
-      EXPECT_NE(got.end(), std::find(got.begin(), got.end(), std::string(w))) << w << " in \"" << read << "\"";
+    ExpectWords(g, page, c.words);
     MV_ENG20_Term(g);
   }
 }
