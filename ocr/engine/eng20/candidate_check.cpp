@@ -293,6 +293,22 @@ int RestoreAndCompact(Check& k, int firstDigit) {
   return m;
 }
 
+// The mark joined on top of a stem leans like an acute, not round like a dot.
+bool AcuteOnStem(CSegData* s) {
+  int rows = 0;
+  const int tilt = MarkTilt(s, &rows);
+  return rows > 1 && tilt <= -rows;
+}
+
+// The vowel with an acute for one with a diaeresis (code page 1252), or 0.
+uint16_t AcuteOf(uint16_t c) {
+  static const uint16_t kPairs[][2] = {{203, 201}, {207, 205}, {214, 211}, {220, 218},
+                                       {235, 233}, {239, 237}, {246, 243}, {252, 250}};
+  for (const auto& p : kPairs)
+    if (p[0] == c) return p[1];
+  return 0;
+}
+
 // Accent and serif rules of the loaded languages on the first candidate.
 void LanguageRules(Check& k) {
   CSegData* s = k.seg;
@@ -322,6 +338,22 @@ void LanguageRules(Check& k) {
       const uint16_t c = s->code[i];
       if (c == 204 || c == 205 || c == 236 || c == 237) s->code[i] = plain;
     }
+  } else if (c0 == 'i' && s->markMerged && (Loaded(g, 105) || Loaded(g, 106) || Loaded(g, 111)) &&
+             AcuteOnStem(s)) {
+    // The templates of a sloped face take the joined stem and acute for a dotted i by a few points.
+    for (int i = 1; i < m; ++i)
+      if (s->code[i] == 237) {
+        const uint16_t d = s->dist[0];
+        s->code[i] = s->code[0];
+        s->dist[0] = s->dist[i];
+        s->dist[i] = d;
+        s->code[0] = 237;
+        break;
+      }
+  } else if (Loaded(g, 110) && !Loaded(g, 103) && s->markMerged && AcuteOnStem(s) && AcuteOf(c0)) {
+    // Dutch sets its stressed vowels with an acute ("één", "vóór"), which its letters lack: the
+    // nearest class holds a diaeresis, but a single leaning mark is none.
+    s->code[0] = AcuteOf(c0);
   } else if (c0 == 224 && Loaded(g, 107) && Is_syl_a1round(s)) {
     every(224, 229);
   } else if (c0 == 226 && Loaded(g, 111) && Decide_Syl(s) == 5) {

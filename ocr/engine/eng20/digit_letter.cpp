@@ -370,6 +370,34 @@ void DigLett::MergeParens(int i) {
   h[i] = a->box.bottom - a->box.top + 1;
 }
 
+// Rows of the line's ascender letters that no digit resembles (b d h k read closely), their median; 0
+// when the line has none.
+int AscenderRows(const _lineinfo* line) {
+  int rows[64], n = 0;
+  for (const _wordinfo* w = line ? line->words : nullptr; w; w = w->next)
+    for (const _charinfo* c = w->chars; c && n < 64; c = c->next)
+      if (In(Code(c), "bdhk") && c->dist[0] < 40) rows[n++] = c->box.bottom - c->box.top + 1;
+  if (n == 0) return 0;
+  for (int i = 1; i < n; ++i)
+    for (int k = i; k > 0 && rows[k - 1] > rows[k]; --k) {
+      const int t = rows[k];
+      rows[k] = rows[k - 1];
+      rows[k - 1] = t;
+    }
+  return rows[n / 2];
+}
+
+// An upright 'l' with '1' among its readings that stops short of the line's ascenders and is as wide
+// as a flag and foot make it is the digit: the templates take the one of many faces for an 'l', and the
+// letter rules then keep it among letters ("x11", "(1)").
+void OneByShape(_charinfo* c, int ascender) {
+  const int h = c->box.bottom - c->box.top + 1, w = c->box.right - c->box.left + 1;
+  if (Code(c) != 'l' || (c->flags & 1) || !Candidate(c, '1') || ascender <= 0) return;
+  if (100 * h > 93 * ascender || 100 * w < 38 * h) return;
+  TakeCandidate(c, '1');
+  c->count = 1;
+}
+
 }  // namespace
 
 void PostProc_DigLett(_wordinfo* word, TGlobalData* g) {
@@ -428,6 +456,9 @@ void PostProc_DigLett(_wordinfo* word, TGlobalData* g) {
         }
     }
   }
+
+  const int ascender = AscenderRows(g->currentLine);
+  for (int i = 0; i < d.n; ++i) OneByShape(ch[i], ascender);
 
   // 2. Marks; a word with no tall digit and no small letter is first written in one case.
   d.Classify(true);

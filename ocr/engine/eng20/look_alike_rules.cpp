@@ -326,6 +326,14 @@ int Is_n(CSegData* seg) {
 
 int Is_syl_i(CSegData* seg) {
   if (!seg || seg->dist[0] < 30) return 0;
+  int rows = 0;
+  const int tilt = MarkTilt(seg, &rows);
+  return rows > 0 && abs(tilt) < rows ? 1 : 0;
+}
+
+int MarkTilt(CSegData* seg, int* rows) {
+  *rows = 0;
+  if (!seg) return 0;
   InkRows s = RowsOf(seg);
   if (s.h < 6 || s.h > 42) return 0;
   const int n = s.h < 32 ? s.h : 32;
@@ -348,7 +356,8 @@ int Is_syl_i(CSegData* seg) {
   const int m = (k - 1) / 2;
   int sum = 0;
   for (int j = 0; j <= m && k > 0; ++j) sum += v[k - 1 - m + j] - v[m - j];
-  return abs(sum) < k ? 1 : 0;
+  *rows = k;
+  return sum;
 }
 
 int Is_syl_a2point(CSegData* seg) {

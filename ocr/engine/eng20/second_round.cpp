@@ -44,6 +44,16 @@ int ReferenceHeight(TGlobalData* g, int wordHeight) {
   return H;
 }
 
+// Two components, the second a dot wholly right of the first: "1." or "l." at a numbered line's start.
+// An L's foot is joined to its stem, so the pair's template likeness to an 'L' is no reading of it.
+bool DotBesideStroke(const ENG20Array& components, int q) {
+  if (components.nSize != 2) return false;
+  const ENG20BlockIndex* a = (const ENG20BlockIndex*)components.pData[0];
+  const ENG20BlockIndex* b = (const ENG20BlockIndex*)components.pData[1];
+  const int dot = max(8, q);
+  return b->box.left > a->box.right && b->box.right - b->box.left < dot && b->box.bottom - b->box.top < dot;
+}
+
 }  // namespace
 
 int SecRoundKeepWhole(CSegData* whole, int storedCount, int lineCount, int marks, int* byLetter) {
@@ -238,6 +248,7 @@ int WordRecSecRoundWith(int index, _engrect box, char* out, _engrect wordBox, TG
     }
     int letterRule;
     kept = SecRoundKeepWhole(whole, stored, lines, w.rec.marks.nSize, &letterRule) != 0;
+    if (kept && Code(whole) == 'L' && DotBesideStroke(w.rec.components, q)) kept = false;
     if (kept && letterRule) {
       if (whole->count == 0)
         Unreadable(whole);

@@ -16,6 +16,9 @@ int Decide_Frn_Syl(CSegData* seg);
 int Is_syl_a2point(CSegData* seg);
 int Is_syl_a1round(CSegData* seg);
 int Is_syl_i(CSegData* seg);
+// How the top rows of a glyph (down to its first blank row, their number in *rows) lean: the shift of
+// their ink's middle from the upper half to the lower; about 0 for a dot, below -rows for an acute.
+int MarkTilt(CSegData* seg, int* rows);
 int Is_Italic_l(CSegData* seg);
 int Is_n(CSegData* seg);
 // 3: the candidates were made 1, 1: made I, 0: l put first or nothing changed.

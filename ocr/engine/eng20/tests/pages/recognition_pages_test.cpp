@@ -72,6 +72,15 @@ _recblock BlockOf(const TestPage& page) {
 
 using Engine = eng20pages::EnglishEngine;
 
+// Each of `words` (code page 1252) comes out whole, with its exact codes, as a word of the block's reading.
+void ExpectWords(TGlobalData* g, TestPage& page, const std::vector<const char*>& words) {
+  const std::string read = eng20pages::ReadBlock(g, page.bits.data(), page.width, page.height, page.block.top,
+                                                 page.block.bottom, page.block.left, page.block.right);
+  const std::vector<std::string> got = eng20pages::Words(read);
+  for (const char* w : words)
+    EXPECT_NE(got.end(), std::find(got.begin(), got.end(), std::string(w))) << w << " in \"" << read << "\"";
+}
+
 }  // namespace
 
 TEST(Eng20Recognition, RenderedEnglishPageReadsAsItsText) {
@@ -100,7 +109,9 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
   const std::string noto = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
                     termes = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf",
                     mono = "/usr/share/fonts/truetype/noto/NotoSansMono-Regular.ttf",
-                    sloped = "/usr/share/fonts/truetype/noto/NotoSans-Italic.ttf";
+                    sloped = "/usr/share/fonts/truetype/noto/NotoSans-Italic.ttf",
+                    libertine = "/usr/share/fonts/opentype/linux-libertine/LinLibertine_R.otf",
+                    serif = "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc";
   const std::vector<std::string> plain = {"en"}, typeset = {"en", "marks"};
   struct Case {
     const char* name;
@@ -130,18 +141,52 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       // stay commas by their height and their tail below the baseline.
       {"sloped commas", sloped, 12, plain, "One, two, three, and four, five, six, seven and eight, nine. Ten, eleven.",
        {"One,", "two,", "three,", "nine.", "eleven."}},
+      // The one and the period of a numbered line stand apart; together they look like an 'L'.
+      {"numbered line", libertine, 12, plain, "1. Definitions. 1.6. Larger Work. 1.9. Modifications.",
+       {"1.", "1.6.", "1.9."}},
+      // A one among letters, shorter than the line's ascenders and wide with its flag and foot, stays a
+      // digit although the templates rank it after the 'l'.
+      {"one among letters", serif, 10, plain, "See x11 and (1) at 1.1 or all the hold now.",
+       {"x11", "(1)", "1.1", "all", "hold"}},
   };
   Engine e;
   ASSERT_NE(nullptr, e.g);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestPage page = RenderText(c.text, c.font.c_str(), c.size, 80, c.languages);
-    const std::string read = eng20pages::ReadBlock(e.g, page.bits.data(), page.width, page.height, page.block.top,
-                                                   page.block.bottom, page.block.left, page.block.right);
-    const std::vector<std::string> got = eng20pages::Words(read);
-    for (const char* w : c.words) {
-      EXPECT_NE(got.end(), std::find(got.begin(), got.end(), std::string(w))) << w << " in \"" << read << "\"";
-    }
+    ExpectWords(e.g, page, c.words);
+  }
+}
+
+// Accented vowels leave with the code of the mark printed on them, and the letters around keep theirs.
+TEST(Eng20Recognition, AccentedVowelsKeepTheirMark) {
+  struct Case {
+    const char* name;
+    int language;
+    const char* font;
+    double size;
+    std::vector<std::string> languages;
+    const char* text;  // UTF-8
+    std::vector<const char*> words;  // code page 1252
+  } cases[] = {
+      // In a sloped face the stem and acute of an 'i', joined, come out of the templates a few points
+      // nearer a dotted 'i'; the acute's lean keeps the accented code.
+      {"sloped acute on i", 111, "/usr/share/fonts/truetype/crosextra/Caladea-Italic.ttf", 12, {"en", "pt"},
+       "Os s\u00EDmbolos de sa\u00EDda e o n\u00EDvel da minha vida.",
+       {"s\xEDmbolos", "sa\xED" "da", "n\xEDvel", "minha", "vida."}},
+      // Dutch stresses with an acute that its letters lack; the nearest class has a diaeresis, which
+      // the single leaning mark is not.
+      {"Dutch acute", 110, "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", 10, {"en", "nl", "es", "de"},
+       "Maak \u00E9\u00E9n kopie v\u00F3\u00F3r de zaak, Zo\u00EB en Belgi\u00EB.",
+       {"\xE9\xE9n", "v\xF3\xF3r", "Zo\xEB", "Belgi\xEB."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TGlobalData* g = nullptr;
+    ASSERT_EQ(0, MV_ENG20_Init(&g, ENG20LangList{{c.language, 0, 0}, 1}));
+    TestPage page = RenderText(c.text, c.font, c.size, 80, c.languages);
+    ExpectWords(g, page, c.words);
+    MV_ENG20_Term(g);
   }
 }
 
