@@ -148,9 +148,17 @@ long PageCount(const wchar_t* ofd_path) {
 
 extern "C" {
 
-long LibOfdPageCount(const wchar_t* ofd_file) { return libofd::PageCount(ofd_file); }
+// Each entry answers its failure value when memory runs out (or anything else throws) on the way,
+// so that no exception leaves the C interface.
+long LibOfdPageCount(const wchar_t* ofd_file) {
+  try {
+    return libofd::PageCount(ofd_file);
+  } catch (...) {
+    return 0;
+  }
+}
 
-int LibOfdExtractPageImageAll(const wchar_t* ofd_file, const wchar_t* out_dir, wchar_t* names) {
+int LibOfdExtractPageImageAll(const wchar_t* ofd_file, const wchar_t* out_dir, wchar_t* names) try {
   std::vector<std::wstring> list;
   const int result = libofd::ExtractPageImageAll(ofd_file, out_dir, list);
   if (list.empty() || names == nullptr) return result;
@@ -162,9 +170,11 @@ int LibOfdExtractPageImageAll(const wchar_t* ofd_file, const wchar_t* out_dir, w
   std::copy(joined.begin(), joined.end(), names);
   names[joined.size()] = L'\0';
   return result;
+} catch (...) {
+  return 1;
 }
 
-int LibOfdExtractPageImage(const wchar_t* ofd_file, const wchar_t* out_dir, long page_index, wchar_t* name) {
+int LibOfdExtractPageImage(const wchar_t* ofd_file, const wchar_t* out_dir, long page_index, wchar_t* name) try {
   std::wstring file;
   const int result = libofd::ExtractPageImage(ofd_file, out_dir, page_index, file);
   if (result == 0 && name != nullptr) {
@@ -173,6 +183,8 @@ int LibOfdExtractPageImage(const wchar_t* ofd_file, const wchar_t* out_dir, long
     name[n] = L'\0';
   }
   return result;
+} catch (...) {
+  return 1;
 }
 
 }  // extern "C"
