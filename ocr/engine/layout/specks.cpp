@@ -1,6 +1,7 @@
 // Clearing single-pixel specks from a binarised page before it is laid out and read.
 #include "specks.h"
 
+#include <stddef.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -19,7 +20,8 @@ int Doc_ClearSpecks(uint8_t* page, int width, int height) {
     if (y + 1 < height) memcpy(next, page + (size_t)(y + 1) * rowBytes, rowBytes);
     else memset(next, 0, rowBytes);
     uint8_t* out = page + (size_t)y * rowBytes;
-    for (size_t j = 0; j < rowBytes; ++j) {
+    // A signed index: the bytes at -1 are the zero bytes in front of each row.
+    for (ptrdiff_t j = 0; j < (ptrdiff_t)rowBytes; ++j) {
       if (!cur[j]) continue;
       const unsigned around = (unsigned)prev[j] | cur[j] | next[j];
       const unsigned before = (unsigned)prev[j - 1] | cur[j - 1] | next[j - 1];
