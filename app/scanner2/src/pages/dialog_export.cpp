@@ -56,7 +56,7 @@ Dialog_Export::Dialog_Export(int count, const std::vector<int>& selected, QWidge
   QStringList filters;
   for (const SupportType& type : m_types) filters << filterText(type);
   chooser->setNameFilters(filters);
-  connect(chooser, &QFileDialog::accepted, this, &Dialog_Export::on_dialog_accepted);
+  connect(chooser, &QFileDialog::accepted, this, &Dialog_Export::onDialogAccepted);
   connect(chooser, &QFileDialog::rejected, this, &Dialog_Export::close);
   connect(chooser, &QFileDialog::filterSelected, this, &Dialog_Export::on_filterSelected);
   connect(chooser, &QFileDialog::currentChanged, this, &Dialog_Export::on_currentChanged);
@@ -178,7 +178,7 @@ std::vector<int> Dialog_Export::makeSaveIndexs() const {
   return uniqueSorted(m_selected);
 }
 
-void Dialog_Export::on_dialog_accepted() {
+void Dialog_Export::onDialogAccepted() {
   const QStringList files = ui->fileDialog->selectedFiles();
   // Accepting with nothing chosen is no choice at all.
   if (files.isEmpty() || files.front().isEmpty()) return;
