@@ -1,5 +1,6 @@
-// A quiet terminal: the main window and the page dialogs are built without Qt's warnings about slots
-// named like auto-connected ones, and the program's debug lines are off until the logging rules ask.
+// A quiet terminal: the main window and the page dialogs are built without Qt's warnings (slots named
+// like auto-connected ones, a negative minimum size), and the program's debug lines are off until the
+// logging rules ask.
 #include <gtest/gtest.h>
 
 #include <QLoggingCategory>
@@ -57,8 +58,9 @@ TEST(AppQuietTerminal, BuildingTheWindowAndDialogsConnectsNoSlotByNameInVain) {
     MessageCapture capture;
     std::unique_ptr<QWidget> widget = c.build();
     ASSERT_NE(widget, nullptr) << c.name;
-    EXPECT_TRUE(capture.lines().filter("connectSlotsByName").isEmpty())
-        << c.name << ": " << capture.lines().join("\n").toStdString();
+    // The offscreen platform's own notes ("This plugin does not support ...") are no concern here.
+    for (const char* warning : {"connectSlotsByName", "Negative sizes"})
+      EXPECT_TRUE(capture.lines().filter(warning).isEmpty()) << c.name << ": " << capture.lines().join("\n").toStdString();
   }
 }
 
