@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -179,6 +180,8 @@ int main(int argc, char** argv) {
   unsetenv("WEXA_SIM_CATALOGUE");
   setenv("WEXA_SIM_SHEETS", std::to_string(sheets).c_str(), 1);
   qInstallMessageHandler(QuietDebug);
+  // The window's debug lines are off unless asked for; the figures need "on_post_new_image end".
+  QLoggingCategory::setFilterRules("wexa.scan.debug=true");
   TimedApplication app(argc, argv);
 
   // The peer first, on the same pages, while no window holds the scanner: Debian's scanimage reading the
@@ -321,11 +324,11 @@ int main(int argc, char** argv) {
   std::printf("pages written behind the scan at most at once: %zu\n", window.m_scan.m_pageQueue->peakPending());
   std::printf("on_newImage per page: median %.1f ms, 90%% %.1f ms, max %.1f ms\n", Percentile(f.newImageMs, 0.5),
               Percentile(f.newImageMs, 0.9), Percentile(f.newImageMs, 1.0));
-  std::printf("on_post_new_image per page (GUI thread): median %.1f ms, 90%% %.1f ms, max %.1f ms\n",
+  std::printf("onPostNewImage per page (GUI thread): median %.1f ms, 90%% %.1f ms, max %.1f ms\n",
               Percentile(g_postMs, 0.5), Percentile(g_postMs, 0.9), Percentile(g_postMs, 1.0));
   if (getenv("SCAN_BENCH_DETAIL"))
     for (size_t i = 0; i < g_postMs.size(); ++i)
-      if (g_postMs[i] > 30 || f.newImageMs[i] > 200) std::printf("  page %zu: on_post_new_image %.1f ms, on_newImage %.1f ms\n", i + 1, g_postMs[i], f.newImageMs[i]);
+      if (g_postMs[i] > 30 || f.newImageMs[i] > 200) std::printf("  page %zu: onPostNewImage %.1f ms, on_newImage %.1f ms\n", i + 1, g_postMs[i], f.newImageMs[i]);
   for (int later = 0; later < 2; ++later)
     std::printf("longest single GUI-thread event%s: %lld ms (%s)\n", later ? " after the first pages" : "",
                 static_cast<long long>(app.longestMs[later]), qPrintable(app.longestWhat[later]));

@@ -5,6 +5,7 @@
 
 #include "ZtImgView.h"
 #include "ui_dialog_abnormal_img_select.h"
+#include "twainui_log.h"
 
 Dialog_abnormal_img_select::Dialog_abnormal_img_select(ZtImage__* image, QWidget* parent)
     : QDialog(parent), ui(new Ui::Dialog_abnormal_img_select), m_userSelect(0), m_view(nullptr) {
@@ -13,7 +14,7 @@ Dialog_abnormal_img_select::Dialog_abnormal_img_select(ZtImage__* image, QWidget
   m_view = new ZtImgView(this);
   // Without a page, or with one the view cannot show, the user can still answer.
   const ZtResult shown = m_view->addImage(image);
-  if (shown != ZTBASE_ERR_OK) qWarning("Dialog_abnormal_img_select: the page cannot be shown (result %u)", shown);
+  if (shown != ZTBASE_ERR_OK) qCWarning(lcWexaTwainUi, "Dialog_abnormal_img_select: the page cannot be shown (result %u)", shown);
   ui->stackedWidget->addWidget(m_view);
   ui->stackedWidget->setCurrentWidget(m_view);
 }

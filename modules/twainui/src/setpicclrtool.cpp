@@ -5,6 +5,7 @@
 #include <QIntValidator>
 
 #include "ui_setpicclrtool.h"
+#include "twainui_log.h"
 
 namespace {
 
@@ -85,13 +86,13 @@ void setPicClrTool::setGrayKeyTable(QList<QPoint>& keys) { setGrayKeyPoint(keys)
 QList<QPoint> setPicClrTool::getGrayKeyTable() { return getGrayKeyPoint(); }
 
 void setPicClrTool::setRgbKeyPoint(const QList<QPoint>& keys) {
-  qDebug() << "setRgb" << keys;
+  qCDebug(lcWexaTwainUi) << "setRgb" << keys;
   ui->widget->setRgbKeyPoint(keys);
 }
 
 QList<QPoint> setPicClrTool::getRgbKeyPoint() const {
   const QList<QPoint> keys = ui->widget->getRgbKeyPoint();
-  qDebug() << "setRgb" << keys;
+  qCDebug(lcWexaTwainUi) << "setRgb" << keys;
   return keys;
 }
 

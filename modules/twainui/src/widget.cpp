@@ -14,6 +14,7 @@
 
 #include "gaosixy.h"
 #include "ui_widget.h"
+#include "twainui_log.h"
 
 namespace {
 
@@ -213,7 +214,7 @@ void Widget::initSelectColLine(const int& channel) {
   m_nearCurve = false;
   m_held = false;
   setMouseTracking(true);
-  qDebug() << "init";
+  qCDebug(lcWexaTwainUi) << "init";
   updateCurLinePnt(channel);
 }
 

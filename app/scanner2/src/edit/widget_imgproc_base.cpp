@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ui_widget_imgproc_base.h"
+#include "wexascan_log.h"
 
 Widget_Imgproc_Base::Widget_Imgproc_Base(QWidget* parent) : QWidget(parent), ui(new Ui::Widget_Imgproc_Base) {
   ui->setupUi(this);
@@ -13,7 +14,7 @@ Widget_Imgproc_Base::Widget_Imgproc_Base(QWidget* parent) : QWidget(parent), ui(
 }
 
 Widget_Imgproc_Base::~Widget_Imgproc_Base() {
-  qDebug() << "~Widget_Imgproc_Base";
+  qCDebug(lcWexaScan) << "~Widget_Imgproc_Base";
   delete ui;
 }
 

@@ -8,6 +8,7 @@
 #include <QToolBar>
 
 #include "ui_widget_statusbar.h"
+#include "wexascan_log.h"
 
 Widget_StatusBar::Widget_StatusBar(QAction* zoomIn, QAction* zoomOut, QWidget* parent)
     : QWidget(parent), ui(new Ui::Widget_StatusBar) {
@@ -37,7 +38,7 @@ Widget_StatusBar::Widget_StatusBar(QAction* zoomIn, QAction* zoomOut, QWidget* p
 }
 
 Widget_StatusBar::~Widget_StatusBar() {
-  qDebug() << "~Widget_StatusBar";
+  qCDebug(lcWexaScan) << "~Widget_StatusBar";
   delete ui;
 }
 

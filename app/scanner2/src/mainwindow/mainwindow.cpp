@@ -102,8 +102,8 @@ MainWindow::MainWindow(const QString& language, QWidget* parent, bool openDevice
   buildThumbMenu();
   ui->act_consume->setVisible(false);
 
-  connect(this, &MainWindow::post_new_image, this, &MainWindow::on_post_new_image);
-  connect(this, &MainWindow::preview_image, this, &MainWindow::on_preview_image);
+  connect(this, &MainWindow::post_new_image, this, &MainWindow::onPostNewImage);
+  connect(this, &MainWindow::preview_image, this, &MainWindow::onPreviewImage);
   connect(this, &MainWindow::page_store_failed, this, &MainWindow::showFailedPage);
   // Queued even when the scan ends on the GUI thread, as the device's own end event always was.
   connect(this, &MainWindow::scan_pages_stored, this, &MainWindow::on_scanFinishEvent, Qt::QueuedConnection);
@@ -135,7 +135,7 @@ MainWindow::MainWindow(const QString& language, QWidget* parent, bool openDevice
   m_pbtn_push->hide();
   m_pbtn_push->setText("<<");
   m_pbtn_push->setGeometry(0, 0, 25, 50);
-  connect(m_pbtn_push, &QPushButton::clicked, this, &MainWindow::on_m_pbtn_push_clicked);
+  connect(m_pbtn_push, &QPushButton::clicked, this, &MainWindow::onPbtnPushClicked);
   connectSideBar();
 
   updateSideBar();
@@ -222,10 +222,10 @@ void MainWindow::buildLanguageMenu() {
     action->setCheckable(true);
     action->setParent(m_languageMenu);  // freed with the menu, which the window frees
   }
-  connect(m_actSimpCN, &QAction::triggered, this, &MainWindow::on_act_simpCN_triggered);
-  connect(m_actTradCN, &QAction::triggered, this, &MainWindow::on_act_tradCN_triggered);
-  connect(m_actEnglish, &QAction::triggered, this, &MainWindow::on_act_English_triggered);
-  connect(m_actVietnam, &QAction::triggered, this, &MainWindow::on_act_Vietnam_triggered);
+  connect(m_actSimpCN, &QAction::triggered, this, &MainWindow::onActSimpCNTriggered);
+  connect(m_actTradCN, &QAction::triggered, this, &MainWindow::onActTradCNTriggered);
+  connect(m_actEnglish, &QAction::triggered, this, &MainWindow::onActEnglishTriggered);
+  connect(m_actVietnam, &QAction::triggered, this, &MainWindow::onActVietnamTriggered);
   ui->menu_info->addMenu(m_languageMenu);
   m_languageMenu->addAction(m_actSimpCN);
   m_languageMenu->addAction(m_actEnglish);
@@ -269,8 +269,8 @@ void MainWindow::buildThumbMenu() {
   m_thumbMenu->addAction(m_actThumbGrid);
   m_thumbInsertMenu->addAction(ui->act_insert);
   m_thumbInsertMenu->addAction(ui->act_insertFromScanner);
-  connect(m_actThumbGrid, &QAction::triggered, this, &MainWindow::on_act_thumbGrid_triggered);
-  connect(m_actMoveTo, &QAction::triggered, this, &MainWindow::on_act_moveTo_triggered);
+  connect(m_actThumbGrid, &QAction::triggered, this, &MainWindow::onActThumbGridTriggered);
+  connect(m_actMoveTo, &QAction::triggered, this, &MainWindow::onActMoveToTriggered);
 }
 
 DeviceUserMgr* MainWindow::deviceManager() {

@@ -120,10 +120,10 @@ class MainWindow : public QMainWindow {
 
  public slots:
   // Language, help and about (mainwindow_language.cpp).
-  void on_act_simpCN_triggered();
-  void on_act_tradCN_triggered();
-  void on_act_English_triggered();
-  void on_act_Vietnam_triggered();
+  void onActSimpCNTriggered();
+  void onActTradCNTriggered();
+  void onActEnglishTriggered();
+  void onActVietnamTriggered();
   void on_act_help_triggered();
   void on_act_about_triggered();
   void on_act_exit_triggered();
@@ -145,9 +145,9 @@ class MainWindow : public QMainWindow {
   // On the device's thread when its scan ends: waits for the queued pages, then has the end handled.
   void closePageQueue();
   void on_clearRes();
-  void on_post_new_image(QString fileName);
-  void on_preview_image();
-  void on_m_acquireIntoCfg_changed(QString text);
+  void onPostNewImage(QString fileName);
+  void onPreviewImage();
+  void onAcquireIntoCfgChanged(QString text);
   void on_act_clearRoller_triggered();
   void showFailedPage(QString fileName, unsigned int result);
 
@@ -197,8 +197,8 @@ class MainWindow : public QMainWindow {
   void on_act_saveAs_triggered();
   void on_act_Export_triggered();
   void on_act_autoSave_triggered();
-  void on_act_thumbGrid_triggered(bool checked);
-  void on_act_moveTo_triggered();
+  void onActThumbGridTriggered(bool checked);
+  void onActMoveToTriggered();
   void on_act_fullscreen_triggered();
   void on_act_90Left_triggered();
   void on_act_90Right_triggered();
@@ -207,13 +207,13 @@ class MainWindow : public QMainWindow {
   void on_act_autoCrop_triggered();
   void on_act_imageEdit_triggered();
   void on_act_multiRotate_triggered();
-  void on_m_pbtn_push_clicked();
+  void onPbtnPushClicked();
   // The side bar's preview and its end; `image` is the side bar's working copy, still its own.
-  void on_dialog_sideBar_applyToImage(ZtImage image, int brightness, int contrast, double gamma, bool enhanceText);
-  void on_dialog_sideBar_finish(bool ok);
+  void onSideBarApplyToImage(ZtImage image, int brightness, int contrast, double gamma, bool enhanceText);
+  void onSideBarFinish(bool ok);
   // Connected only while their dialogs run.
-  void on_dialog_adjust_applyToImage(ZtImage image);
-  void on_dialog_multirotate_refreshImgFile(const QString& file);
+  void onAdjustApplyToImage(ZtImage image);
+  void onMultiRotateRefreshImgFile(const QString& file);
 
   // ---- admin slots (mainwindow_admin.cpp, app-dialogs) ----
   void on_act_signIn_triggered();

@@ -49,8 +49,8 @@ void MainWindow::createSideBar() {
 }
 
 void MainWindow::connectSideBar() {
-  connect(m_sideBar, &Widget_Imgproc_SideBar::applyToImage, this, &MainWindow::on_dialog_sideBar_applyToImage);
-  connect(m_sideBar, &Widget_Imgproc_SideBar::finish, this, &MainWindow::on_dialog_sideBar_finish);
+  connect(m_sideBar, &Widget_Imgproc_SideBar::applyToImage, this, &MainWindow::onSideBarApplyToImage);
+  connect(m_sideBar, &Widget_Imgproc_SideBar::finish, this, &MainWindow::onSideBarFinish);
 }
 
 QRect MainWindow::sideBarRect(bool shown) const {
@@ -106,7 +106,7 @@ void MainWindow::sideBarTakeImage(ZtImage image) {
   m_sideBar->enableUI(false);
 }
 
-void MainWindow::on_m_pbtn_push_clicked() {
+void MainWindow::onPbtnPushClicked() {
   if (!m_sideBar || !m_pbtn_push || !m_sideBarAnim || !m_pushBtnAnim) return;
   settlePageLoad();
   const bool show = !m_sideBarShown;
@@ -123,7 +123,7 @@ void MainWindow::on_m_pbtn_push_clicked() {
   updateActionStatus();
 }
 
-void MainWindow::on_dialog_sideBar_applyToImage(ZtImage image, int brightness, int contrast, double gamma,
+void MainWindow::onSideBarApplyToImage(ZtImage image, int brightness, int contrast, double gamma,
                                                 bool enhanceText) {
   if (!image) return;
   // The side bar still holds the page shown before the stored one was read: it takes the stored page
@@ -146,7 +146,7 @@ void MainWindow::on_dialog_sideBar_applyToImage(ZtImage image, int brightness, i
   updateStatusBarPixelInfo();
 }
 
-void MainWindow::on_dialog_sideBar_finish(bool ok) {
+void MainWindow::onSideBarFinish(bool ok) {
   m_isSideBarWorking = false;
   // Cancel puts the unadjusted page back but keeps an earlier edit's mark, so that edit is still offered
   // for saving.
@@ -157,7 +157,7 @@ void MainWindow::on_dialog_sideBar_finish(bool ok) {
     if (m_save.m_autoSave) on_act_save_triggered();
   }
   m_sideBar->enableUI(false);
-  if (m_sideBarShown) on_m_pbtn_push_clicked();
+  if (m_sideBarShown) onPbtnPushClicked();
 }
 
 // ---- edits of the shown page ----
@@ -196,7 +196,7 @@ void MainWindow::on_act_90Left_triggered() { rotateShownPage(-1); }
 void MainWindow::on_act_90Right_triggered() { rotateShownPage(1); }
 void MainWindow::on_act_180_triggered() { rotateShownPage(2); }
 
-void MainWindow::on_dialog_adjust_applyToImage(ZtImage image) {
+void MainWindow::onAdjustApplyToImage(ZtImage image) {
   m_imgView->addImage(image);
   updateStatusBarPixelInfo();
 }
@@ -207,12 +207,12 @@ void MainWindow::on_act_adjust_triggered() {
   ZtUInt dpiX = 0, dpiY = 0;
   ZT_LOGGED(ZtBase_GetImageDpi(image, &dpiX, &dpiY));
   Dialog_ImgProc_Adjust dialog(image, this);
-  connect(&dialog, &Dialog_ImgProc_Adjust::applyToImage, this, &MainWindow::on_dialog_adjust_applyToImage);
+  connect(&dialog, &Dialog_ImgProc_Adjust::applyToImage, this, &MainWindow::onAdjustApplyToImage);
   const bool accepted = dialog.exec() == QDialog::Accepted;
   // Cancel puts back the page as it was before the dialog; the dialog keeps both images.
   ZtImage result = accepted ? dialog.getAfterImage() : dialog.getBeforeImage();
   if (result) adoptEditedImage(result, dpiX, dpiY, accepted);
-  disconnect(&dialog, &Dialog_ImgProc_Adjust::applyToImage, this, &MainWindow::on_dialog_adjust_applyToImage);
+  disconnect(&dialog, &Dialog_ImgProc_Adjust::applyToImage, this, &MainWindow::onAdjustApplyToImage);
 }
 
 void MainWindow::on_act_autoCrop_triggered() {
@@ -309,7 +309,7 @@ QStringList MainWindow::multiRotateFiles(int pageId, const QStringList& files, i
   return names;
 }
 
-void MainWindow::on_dialog_multirotate_refreshImgFile(const QString& file) {
+void MainWindow::onMultiRotateRefreshImgFile(const QString& file) {
   thumbRefreshItem(m_imgThumb, file);
   // The shown page follows its turned file, unless it holds an edit not saved yet.
   if (file == m_page.m_currFilePath && !m_page.m_isModified) showCurrentPage();
@@ -330,8 +330,8 @@ void MainWindow::on_act_multiRotate_triggered() {
   if (files.isEmpty()) return;
   Dialog_MultiRotateImageFile worker(files, choice.m_rotationId, this);
   connect(&worker, &Dialog_MultiRotateImageFile::refreshImageFile, this,
-          &MainWindow::on_dialog_multirotate_refreshImgFile);
+          &MainWindow::onMultiRotateRefreshImgFile);
   worker.exec();
   disconnect(&worker, &Dialog_MultiRotateImageFile::refreshImageFile, this,
-             &MainWindow::on_dialog_multirotate_refreshImgFile);
+             &MainWindow::onMultiRotateRefreshImgFile);
 }

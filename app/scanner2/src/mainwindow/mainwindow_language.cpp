@@ -34,10 +34,10 @@ void MainWindow::switchLanguage(QAction* action, const QString& code) {
   box.exec();
 }
 
-void MainWindow::on_act_simpCN_triggered() { switchLanguage(m_actSimpCN, "chinese"); }
-void MainWindow::on_act_tradCN_triggered() { switchLanguage(m_actTradCN, "chinese-trad"); }
-void MainWindow::on_act_English_triggered() { switchLanguage(m_actEnglish, "english"); }
-void MainWindow::on_act_Vietnam_triggered() { switchLanguage(m_actVietnam, "vietnam"); }
+void MainWindow::onActSimpCNTriggered() { switchLanguage(m_actSimpCN, "chinese"); }
+void MainWindow::onActTradCNTriggered() { switchLanguage(m_actTradCN, "chinese-trad"); }
+void MainWindow::onActEnglishTriggered() { switchLanguage(m_actEnglish, "english"); }
+void MainWindow::onActVietnamTriggered() { switchLanguage(m_actVietnam, "vietnam"); }
 
 namespace {
 // How long the question about the PDF program may take, in milliseconds.

@@ -17,6 +17,7 @@
 #include "pages/dialog_imageinfo.h"
 #include "pages/dialog_pageindex.h"
 #include "thumb/ZtImgThumb.h"
+#include "wexascan_log.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ QStringList MainWindow::selectedItemNames(const std::vector<int>& indexes) const
   return names;
 }
 
-void MainWindow::on_act_moveTo_triggered() {
+void MainWindow::onActMoveToTriggered() {
   const int count = thumbItemCount(m_imgThumb);
   Dialog_MoveTo dialog(count, m_page.m_currIndex == -1 ? 0 : m_page.m_currIndex, this);
   if (dialog.exec() != QDialog::Accepted) return;
@@ -174,9 +175,9 @@ void MainWindow::on_act_deleteFile_triggered() {
 void MainWindow::on_keyDeleteDown() { on_act_deleteFile_triggered(); }
 
 void MainWindow::on_thumbContextMenu(int index) {
-  qDebug("thumbnail menu index=%d", index);
+  qCDebug(lcWexaScan, "thumbnail menu index=%d", index);
   m_thumbMenu->popup(QCursor::pos());
-  qDebug("show menu");
+  qCDebug(lcWexaScan, "show menu");
 }
 
 void MainWindow::on_act_consume_triggered() {}

@@ -21,6 +21,7 @@
 #include "mainwindow/mainwindow_thumb.h"
 #include "mainwindow/page_load_behind.h"
 #include "mainwindow/page_write_queue.h"
+#include "wexascan_log.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void MainWindow::on_newImage(void* page) {
   auto image = static_cast<ZtImage>(page);
   ZtUInt64 start = 0;
   ZT_LOGGED(ZtBase_GetTickCount(&start));
-  qDebug("on_newImage start, m_currScanCount=%d", m_scan.m_currScanCount.load());
+  qCDebug(lcWexaScan, "on_newImage start, m_currScanCount=%d", m_scan.m_currScanCount.load());
   if (m_scan.m_scanType == ScanType_Acquire || m_scan.m_scanType == ScanType_AcquireSingle) {
     storeCachePage(image);
   } else if (m_scan.m_scanType == ScanType_AcquireInto || m_scan.m_scanType == ScanType_InsertScanInto) {
@@ -64,7 +65,7 @@ void MainWindow::on_newImage(void* page) {
   double seconds = 0;
   ZT_LOGGED(ZtBase_GetTickCount(&end));
   ZT_LOGGED(ZtBase_GetIntervalSeconds(start, end, &seconds));
-  qDebug("on_newImage end, m_currScanCount=%d, seconds=%f", m_scan.m_currScanCount.load(), seconds);
+  qCDebug(lcWexaScan, "on_newImage end, m_currScanCount=%d, seconds=%f", m_scan.m_currScanCount.load(), seconds);
 }
 
 void MainWindow::publishScanCopy(ZtImage image) {
@@ -195,10 +196,10 @@ void MainWindow::showFailedPage(QString fileName, unsigned int result) {
                                    true);
 }
 
-void MainWindow::on_post_new_image(QString fileName) {
+void MainWindow::onPostNewImage(QString fileName) {
   ZtUInt64 start = 0;
   ZT_LOGGED(ZtBase_GetTickCount(&start));
-  qDebug("on_post_new_image start, m_currScanCount=%d", m_scan.m_currScanCount.load());
+  qCDebug(lcWexaScan, "on_post_new_image start, m_currScanCount=%d", m_scan.m_currScanCount.load());
   QString name;
   if (m_scan.m_scanInsertPos == -1) {
     thumbAddItem(m_imgThumb, fileName);
@@ -223,7 +224,7 @@ void MainWindow::on_post_new_image(QString fileName) {
   double seconds = 0;
   ZT_LOGGED(ZtBase_GetTickCount(&end));
   ZT_LOGGED(ZtBase_GetIntervalSeconds(start, end, &seconds));
-  qDebug("on_post_new_image end, m_currScanCount=%d, seconds=%f", m_scan.m_currScanCount.load(), seconds);
+  qCDebug(lcWexaScan, "on_post_new_image end, m_currScanCount=%d, seconds=%f", m_scan.m_currScanCount.load(), seconds);
   ++m_scan.m_currScanCount;
   postToOcrWorker(fileName);
 }
@@ -243,7 +244,7 @@ void MainWindow::showArrivedPage() {
   m_imgView->takeImage(page);
 }
 
-void MainWindow::on_preview_image() {
+void MainWindow::onPreviewImage() {
   showArrivedPage();
   updateStatusBarPixelInfo();
 }

@@ -25,6 +25,7 @@
 #include "mainwindow/mainwindow_thumb.h"
 #include "pages/dialog_insertindex.h"
 #include "ui_mainwindow.h"
+#include "wexascan_log.h"
 
 namespace {
 constexpr qint64 kMinFreeBytes = 1073741824;  // 1 GiB
@@ -35,10 +36,10 @@ void MainWindow::initAcquireIntoComboBox() {
   AquireIntoSchemes::fillSchemeBox(m_acquireIntoCfg);
   fitSchemeBoxWidth();
   ui->toolBar->addWidget(m_acquireIntoCfg);
-  connect(m_acquireIntoCfg, &QComboBox::currentTextChanged, this, &MainWindow::on_m_acquireIntoCfg_changed);
+  connect(m_acquireIntoCfg, &QComboBox::currentTextChanged, this, &MainWindow::onAcquireIntoCfgChanged);
 }
 
-void MainWindow::on_m_acquireIntoCfg_changed(QString text) {
+void MainWindow::onAcquireIntoCfgChanged(QString text) {
   if (!text.isEmpty()) AquireIntoSchemes::makeCurrent(text, this);
 }
 
@@ -207,7 +208,7 @@ void MainWindow::takeDeviceUser(DeviceUser* user, bool chosen) {
 
 void MainWindow::on_act_scannerSettings_triggered() {
   if (!m_devUser) return;
-  qDebug("m_devUser->ShowSettingDlg()");
+  qCDebug(lcWexaScan, "m_devUser->ShowSettingDlg()");
   const ZtResult result = m_devUser->ShowSettingDlg();
   if (result == ZTSANE_ERR_DEVICEOFFLINE) {
     QMessageBox::information(this, tr("Prompt"), tr("Device is offline"));

@@ -11,7 +11,9 @@
 
 void MainWindow::createThumb() {
   m_imgThumb = new ZtImgThumb(ui->dockWidget);
-  ui->dockWidget->setMinimumWidth(200);
+  // An explicit minimum height too: else the dock's layout takes the thumbnail list's unset one (-1), which
+  // Qt warns of on every start.
+  ui->dockWidget->setMinimumSize(200, 1);
   resizeDocks({ui->dockWidget}, {200}, Qt::Horizontal);
   ui->dockWidget->setWidget(m_imgThumb);
   // The dock shows no title: an empty, hidden title bar stands in for its own.

@@ -272,7 +272,7 @@ void MainWindow::on_act_colorInfo_triggered(bool checked) {
   m_statusBar->setDeviceStatusInfo(checked ? tr("colorInfo enabled") : tr("colorInfo disenabled"), false);
 }
 
-void MainWindow::on_act_thumbGrid_triggered(bool checked) {
+void MainWindow::onActThumbGridTriggered(bool checked) {
   thumbSetGrid(m_imgThumb, checked);
   resizeDocks({ui->dockWidget}, {checked ? 300 : 200}, Qt::Horizontal);
 }

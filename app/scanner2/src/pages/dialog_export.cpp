@@ -61,7 +61,7 @@ Dialog_Export::Dialog_Export(int count, const std::vector<int>& selected, QWidge
   QStringList filters;
   for (const SupportType& type : m_types) filters << filterText(type);
   chooser->setNameFilters(filters);
-  connect(chooser, &QFileDialog::accepted, this, &Dialog_Export::on_dialog_accepted);
+  connect(chooser, &QFileDialog::accepted, this, &Dialog_Export::onDialogAccepted);
   connect(chooser, &QFileDialog::rejected, this, &Dialog_Export::close);
   connect(chooser, &QFileDialog::filterSelected, this, &Dialog_Export::on_filterSelected);
   connect(chooser, &QFileDialog::currentChanged, this, &Dialog_Export::on_currentChanged);
@@ -188,7 +188,7 @@ std::vector<int> Dialog_Export::makeSaveIndexs() const {
   return uniqueSorted(m_selected);
 }
 
-void Dialog_Export::on_dialog_accepted() {
+void Dialog_Export::onDialogAccepted() {
   // The typed name is taken as a path, absolute as it stands or relative below the shown folder; without
   // one, the file view's choice.
   QFileDialog* chooser = ui->fileDialog;

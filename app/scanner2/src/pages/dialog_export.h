@@ -44,7 +44,7 @@ class Dialog_Export : public QDialog {
   int getTiffQuality() const;
 
  private slots:
-  void on_dialog_accepted();
+  void onDialogAccepted();
   void on_filterSelected(QString filterName);
   void on_currentChanged(QString filePath);
   void on_btn_option_clicked();

@@ -19,7 +19,7 @@ Dialog_InsertIndex::Dialog_InsertIndex(QWidget* parent)
   m_group->addButton(ui->rbtn_afterCurr, 2);
   m_group->addButton(ui->rbtn_last, 3);
   setOkCancelTexts(ui->buttonBox, tr("ok"), tr("cancel"));
-  connect(m_group, &QButtonGroup::idClicked, this, &Dialog_InsertIndex::on_rbtn_clicked);
+  connect(m_group, &QButtonGroup::idClicked, this, &Dialog_InsertIndex::onRbtnClicked);
   m_insertType = getCfgValue("insertScan", "insertType", 3);
   QAbstractButton* checked = m_group->button(m_insertType >= 0 && m_insertType <= 2 ? m_insertType : 3);
   checked->setChecked(true);
@@ -30,6 +30,6 @@ Dialog_InsertIndex::~Dialog_InsertIndex() {
   delete ui;
 }
 
-void Dialog_InsertIndex::on_rbtn_clicked(int id) { m_insertType = id; }
+void Dialog_InsertIndex::onRbtnClicked(int id) { m_insertType = id; }
 
 void Dialog_InsertIndex::on_buttonBox_accepted() { saveCfgValue("insertScan", "insertType", m_insertType); }

@@ -20,7 +20,7 @@ class Dialog_InsertIndex : public QDialog {
   int m_insertType = 3;
 
  private slots:
-  void on_rbtn_clicked(int id);
+  void onRbtnClicked(int id);
   void on_buttonBox_accepted();
 
  private:

@@ -23,8 +23,8 @@ Dialog_MultiRotate::Dialog_MultiRotate(QWidget* parent)
   m_pageGroup->addButton(ui->rbtn_allPage, 4);
   setOkCancelTexts(ui->buttonBox, tr("ok"), tr("cancel"));
   connect(m_rotationGroup, &QButtonGroup::idClicked, this,
-          &Dialog_MultiRotate::on_rotation_rbtn_clicked);
-  connect(m_pageGroup, &QButtonGroup::idClicked, this, &Dialog_MultiRotate::on_page_rbtn_clicked);
+          &Dialog_MultiRotate::onRotationRbtnClicked);
+  connect(m_pageGroup, &QButtonGroup::idClicked, this, &Dialog_MultiRotate::onPageRbtnClicked);
 }
 
 Dialog_MultiRotate::~Dialog_MultiRotate() {
@@ -33,9 +33,9 @@ Dialog_MultiRotate::~Dialog_MultiRotate() {
   delete ui;
 }
 
-void Dialog_MultiRotate::on_rotation_rbtn_clicked(int id) { m_rotationId = id; }
+void Dialog_MultiRotate::onRotationRbtnClicked(int id) { m_rotationId = id; }
 
-void Dialog_MultiRotate::on_page_rbtn_clicked(int id) { m_pageId = id; }
+void Dialog_MultiRotate::onPageRbtnClicked(int id) { m_pageId = id; }
 
 std::vector<int> Dialog_MultiRotate::pagesOf(int pageId, int count, int current, const std::vector<int>& selected) {
   std::vector<int> pages;

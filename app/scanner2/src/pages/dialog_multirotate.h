@@ -27,8 +27,8 @@ class Dialog_MultiRotate : public QDialog {
   static std::vector<int> pagesOf(int pageId, int count, int current, const std::vector<int>& selected);
 
  private slots:
-  void on_rotation_rbtn_clicked(int id);
-  void on_page_rbtn_clicked(int id);
+  void onRotationRbtnClicked(int id);
+  void onPageRbtnClicked(int id);
 
  private:
   Ui::Dialog_MultiRotate* ui;

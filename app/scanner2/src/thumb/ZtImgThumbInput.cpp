@@ -19,6 +19,7 @@
 
 #include "ZtImgThumb.h"
 #include "ZtImgThumbLock.h"
+#include "wexascan_log.h"
 
 namespace {
 
@@ -358,7 +359,7 @@ void ZtImgThumb::leaveEvent(QEvent*) {
 void ZtImgThumb::notify_mouse_leave() { leaveEvent(nullptr); }
 
 void ZtImgThumb::dragEnterEvent(QDragEnterEvent* event) {
-  qDebug("dragEnterEvent");
+  qCDebug(lcWexaScan, "dragEnterEvent");
   if (event->mimeData() && event->mimeData()->hasUrls()) {
     m_dragOver = true;
     event->accept();
@@ -380,13 +381,13 @@ void ZtImgThumb::dragMoveEvent(QDragMoveEvent* event) {
     recalcShowRect(width(), height(), m_scroll.m_scrollSize, m_type, m_scroll.m_hScroll, m_scroll.m_vScroll,
                    m_showThumb, m_showRect);
   }
-  if (index != m_insertPos) qDebug("current insert pos=%d", index);
+  if (index != m_insertPos) qCDebug(lcWexaScan, "current insert pos=%d", index);
   m_insertPos = index;
   repaint();
 }
 
 void ZtImgThumb::dragLeaveEvent(QDragLeaveEvent*) {
-  qDebug("dragLeaveEvent");
+  qCDebug(lcWexaScan, "dragLeaveEvent");
   m_insertPos = -1;
   m_insertValid = false;
   m_dragOver = false;

@@ -12,6 +12,7 @@
 #include "ZtImgThumbLock.h"
 #include "frame/app_log.h"
 #include "frame/app_string.h"
+#include "wexascan_log.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ ZtImgThumb::~ZtImgThumb() {
   if (m_sizeLock) ZT_LOGGED(ZtBase_DestroyLock(m_sizeLock));
   if (m_queueLock) ZT_LOGGED(ZtBase_DestroyLock(m_queueLock));
   if (m_itemsLock) ZT_LOGGED(ZtBase_DestroyLock(m_itemsLock));
-  qDebug("~ZtImgThumb");
+  qCDebug(lcWexaScan, "~ZtImgThumb");
   m_loadQueue.clear();
   m_frontItems.clear();
 }

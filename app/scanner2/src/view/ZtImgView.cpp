@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ZtImgViewLimits.h"
+#include "wexascan_log.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ namespace {
 // failure goes to Qt's, with the call's text and its result. True when the call succeeded.
 bool LogZtResult(ZtResult result, const char* call) {
   if (result == ZTBASE_ERR_OK) return true;
-  qWarning("ZtImgView: %s failed with result %u", call, static_cast<unsigned>(result));
+  qCWarning(lcWexaScan, "ZtImgView: %s failed with result %u", call, static_cast<unsigned>(result));
   return false;
 }
 #define ZT_LOGGED(call) LogZtResult((call), #call)
@@ -60,7 +61,7 @@ ZtImgView::ZtImgView(QWidget* parent) : QWidget(parent) {
 
 ZtImgView::~ZtImgView() {
   clearImage();
-  qDebug("~ZtImgView");
+  qCDebug(lcWexaScan, "~ZtImgView");
 }
 
 // ---- scrollbar setters ----
@@ -260,7 +261,7 @@ ZtResult ZtImgView::showPage(ZtImage image, bool take) {
   std::string why;
   result = ztimgview::CheckPageSize(roi.right - roi.left, roi.bottom - roi.top, type, &why);
   if (result != ZTBASE_ERR_OK) {
-    qWarning("ZtImgView::addImage: %s", why.c_str());
+    qCWarning(lcWexaScan, "ZtImgView::addImage: %s", why.c_str());
     if (take) ZT_LOGGED(ZtBase_DestroyImage(image));
     return result;
   }
@@ -278,7 +279,7 @@ ZtResult ZtImgView::showPage(ZtImage image, bool take) {
   }
   QImage* qImage = createQImage(copy);
   if (!qImage) {
-    qWarning("ZtImgView::addImage: no Qt image for a page of %u x %u pixels (type %u)", roi.right - roi.left,
+    qCWarning(lcWexaScan, "ZtImgView::addImage: no Qt image for a page of %u x %u pixels (type %u)", roi.right - roi.left,
              roi.bottom - roi.top, type);
     ZT_LOGGED(ZtBase_DestroyImage(copy));
     return ZTBASE_ERR_OUTOFMEMORY;
@@ -464,7 +465,7 @@ ZtResult ZtImgView::rotateQuarter(bool left) {
   std::string why;
   result = ztimgview::CheckPageSize(info.height, info.width, info.type, &why);
   if (result != ZTBASE_ERR_OK) {
-    qWarning("ZtImgView::rotate: %s", why.c_str());
+    qCWarning(lcWexaScan, "ZtImgView::rotate: %s", why.c_str());
     return result;
   }
 

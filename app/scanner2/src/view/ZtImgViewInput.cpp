@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "ZtImgView.h"
+#include "wexascan_log.h"
 
 namespace {
 
@@ -268,7 +269,7 @@ void ZtImgView::leaveEvent(QEvent*) {
 }
 
 void ZtImgView::dragEnterEvent(QDragEnterEvent* event) {
-  qDebug("dragEnterEvent");
+  qCDebug(lcWexaScan, "dragEnterEvent");
   if (event->mimeData() && event->mimeData()->hasUrls()) {
     m_dragEnter = true;
     event->acceptProposedAction();
@@ -278,7 +279,7 @@ void ZtImgView::dragEnterEvent(QDragEnterEvent* event) {
 void ZtImgView::dragMoveEvent(QDragMoveEvent*) {}
 
 void ZtImgView::dragLeaveEvent(QDragLeaveEvent*) {
-  qDebug("dragLeaveEvent");
+  qCDebug(lcWexaScan, "dragLeaveEvent");
   m_dragEnter = false;
 }
 

@@ -231,7 +231,7 @@ TEST_F(AppEdit, SideBarSlidesFlushWithTheRightEdgeAndFollowsResizes) {
   const int w = window_->width(), h = window_->height();
   EXPECT_EQ(bar->geometry(), QRect(w, h / 2 - bar->height() / 2, bar->width(), bar->height()));
   EXPECT_EQ(button->pos(), QPoint(w - button->width(), h / 2 - button->height() / 2));
-  window_->on_m_pbtn_push_clicked();
+  window_->onPbtnPushClicked();
   EXPECT_TRUE(window_->m_sideBarShown);
   EXPECT_EQ(button->text(), ">>");
   ASSERT_TRUE(waitUntil([&] { return window_->m_sideBarAnim->state() == QAbstractAnimation::Stopped; }));
@@ -242,7 +242,7 @@ TEST_F(AppEdit, SideBarSlidesFlushWithTheRightEdgeAndFollowsResizes) {
   const int w2 = window_->width(), h2 = window_->height();
   EXPECT_EQ(bar->pos(), QPoint(w2 - bar->width(), h2 / 2 - bar->height() / 2));
   EXPECT_EQ(button->pos(), QPoint(w2 - button->width() - bar->width(), h2 / 2 - button->height() / 2));
-  window_->on_m_pbtn_push_clicked();
+  window_->onPbtnPushClicked();
   EXPECT_EQ(button->text(), "<<");
   ASSERT_TRUE(waitUntil([&] { return window_->m_sideBarAnim->state() == QAbstractAnimation::Stopped; }));
   EXPECT_EQ(bar->x(), w2);

@@ -218,12 +218,12 @@ TEST_F(AppMainWindow, LanguageSwitchStoresTheCodeForTheNextStart) {
   saveCfgValue("global", "language", QString("english"));
   {
     mw_test::BoxAnswerer answerer;
-    window_->on_act_English_triggered();  // already the language: only the check marks
+    window_->onActEnglishTriggered();  // already the language: only the check marks
     EXPECT_TRUE(answerer.texts.isEmpty());
   }
   {
     mw_test::BoxAnswerer answerer;
-    window_->on_act_Vietnam_triggered();
+    window_->onActVietnamTriggered();
     EXPECT_EQ(getCfgValue("global", "language", QString()), "vietnam");
     EXPECT_EQ(answerer.texts.size(), 1);
   }

@@ -162,7 +162,7 @@ TEST_F(AppPageList, MoveToRenumbersTheSchemeFilesAndBookSortDoesNot) {
     dialog->findChild<QSpinBox*>("spinBox")->setValue(1);
     dialog->accept();
   });
-  window_->on_act_moveTo_triggered();
+  window_->onActMoveToTriggered();
   EXPECT_EQ(order(), "1 2 3 4 5");
   EXPECT_EQ(widths(), "43 45 41 42 44");
   window_->on_act_sortPages_triggered();
@@ -434,7 +434,7 @@ TEST_F(AppPageList, ExportOfAListedFileThatWasRemovedNamesPageAndFile) {
     chooser->setDirectory(out);
     if (auto* name = chooser->findChild<QLineEdit*>("fileNameEdit")) name->setText("out.jpg");
     chooser->selectFile("out.jpg");
-    QMetaObject::invokeMethod(dialog, "on_dialog_accepted", Qt::DirectConnection);
+    QMetaObject::invokeMethod(dialog, "onDialogAccepted", Qt::DirectConnection);
     if (dialog->isVisible()) dialog->reject();
   });
   window_->on_act_Export_triggered();

@@ -80,7 +80,7 @@ TEST(AppViewScreenshot, SideBarAndFullScreen) {
     }
     window.on_act_fitWindowSize_triggered();
     ASSERT_TRUE(window.m_sideBar->isVisible());
-    window.on_m_pbtn_push_clicked();
+    window.onPbtnPushClicked();
     // The slide takes 600 ms; it ends with the side bar against the window's right edge.
     EXPECT_TRUE(mw_test::waitFor([&] { return window.m_sideBar->x() == window.width() - window.m_sideBar->width(); },
                                  10000))

@@ -72,7 +72,7 @@ TEST(PagesExportDialog, NamesCompletionAndAcceptance) {
   chooser->setDirectory(folder);
   // Accepting with no file chosen does nothing.
   chooser->selectFile("");
-  Invoke(&dialog, "on_dialog_accepted");
+  Invoke(&dialog, "onDialogAccepted");
   EXPECT_EQ(dialog.result(), 0);
   EXPECT_TRUE(dialog.getSaveName().isEmpty());
   // The stored row is written by the acceptance only: another value now shows that it is.
@@ -84,7 +84,7 @@ TEST(PagesExportDialog, NamesCompletionAndAcceptance) {
   QMetaObject::invokeMethod(nameEdit, "editingFinished");
   EXPECT_EQ(nameEdit->text(), "report.PDF.pdf");
   chooser->selectFile("report.pdf");
-  Invoke(&dialog, "on_dialog_accepted");
+  Invoke(&dialog, "onDialogAccepted");
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(dialog.getSaveName(), "report");
   EXPECT_EQ(dialog.getSavePath(), folder);
@@ -110,7 +110,7 @@ TEST(PagesExportDialog, ANameOfOnlyTheExtensionIsAccepted) {
   EXPECT_EQ(nameEdit->text(), ".pdf");
   saveCfgValue("export", "suffix", 0);
   chooser->selectFile(".pdf");
-  Invoke(&dialog, "on_dialog_accepted");
+  Invoke(&dialog, "onDialogAccepted");
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(dialog.getSaveName(), "");
   EXPECT_EQ(dialog.getSaveExt(), ".pdf");
@@ -134,7 +134,7 @@ TEST(PagesExportDialog, RefusedOverwriteThenTypedList) {
   chooser->selectFile("old.png");
   {
     BoxAnswerer no(QMessageBox::No);
-    Invoke(&dialog, "on_dialog_accepted");
+    Invoke(&dialog, "onDialogAccepted");
     EXPECT_EQ(no.m_texts, QStringList({"The file already exists. Do you want to overwrite it?"}));
   }
   EXPECT_NE(dialog.result(), QDialog::Accepted);
@@ -143,7 +143,7 @@ TEST(PagesExportDialog, RefusedOverwriteThenTypedList) {
   dialog.findChild<QRadioButton*>("radio_nominatedPages")->setChecked(true);
   dialog.findChild<QLineEdit*>("lineEdit_nominatePages")->setText("2,4");
   BoxAnswerer yes(QMessageBox::Yes);
-  Invoke(&dialog, "on_dialog_accepted");
+  Invoke(&dialog, "onDialogAccepted");
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   std::vector<int> pages;
   dialog.getSaveIndexs(pages);
@@ -185,7 +185,7 @@ TEST(PagesExportDialog, ATypedPathIsTakenAsAPath) {
     }
     EXPECT_EQ(nameEdit->text(), c.typed) << "nothing is dropped while typing";
     BoxAnswerer told(QMessageBox::Ok);
-    Invoke(&dialog, "on_dialog_accepted");
+    Invoke(&dialog, "onDialogAccepted");
     EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
     if (c.accepted) {
       EXPECT_EQ(dialog.getSavePath(), c.folder);
