@@ -26,9 +26,15 @@ function(wexa_add_gtest name)
   # The discovery passes its properties through a command line that splits a list of labels, so the
   # labels are set by a file of their own that CTest reads after the discovered tests (their names
   # are in <name>_TESTS there).
+  # Tests labelled "slow" hold a request against a time bound of the code under test, so CTest runs
+  # them alone: beside other tests on a machine of two cores they would measure the machine's load.
+  set(serial "")
+  if("slow" IN_LIST ARG_LABELS)
+    set(serial " RUN_SERIAL TRUE")
+  endif()
   set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
   file(WRITE ${labels_file}
-    "foreach(test IN LISTS ${name}_TESTS)\n  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${ARG_LABELS}\")\nendforeach()\n")
+    "foreach(test IN LISTS ${name}_TESTS)\n  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${ARG_LABELS}\"${serial})\nendforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
 endfunction()
 
