@@ -542,10 +542,13 @@ void RemoveNoise(ENG20CNCRec* rec, int row, TGlobalData* g) {
     if (IsMerged(b) || b->box.bottom >= row - 1) continue;
     int w = Width(b), h = Height(b);
     if (!((w == 1 && h <= 4) || (h == 1 && w >= 2 && w <= 4))) continue;
+    // The buffer holds its runs in row order, so the entries naming the speck are all at or below its
+    // top row: cleared here, they need no walk over the whole buffer (which made a page of specks cost
+    // the square of their number).
     for (int r = rec->runCount - 1; r >= 0 && rec->runs[r].row >= b->box.top; --r)
       if (rec->runs[r].block == b) rec->runs[r].block = nullptr;
     if (g) ++g->noiseCount;
-    DiscardComponent(rec, RemoveBlock(rec, i));
+    DeleteBlockIndex(RemoveBlock(rec, i));
   }
 }
 

@@ -355,8 +355,9 @@ void WordRec3_CheckDot(ENG20Array* pieces, ENG20Array* dotPieces, int* used, CSe
     dot->measure = 1;
     dot->inkTop = 0;
     dot->inkBottom = (int16_t)(mb.bottom - mb.top);
-    if (GetData_Dot(dot, *mark, pixels) && dot->pixels && Is_Comma(dot)) dot->code[0] = ',';
-    if (!dot->ownsPixels) dot->pixels = nullptr;
+    // The dot's pixels go into a buffer of their own: a mark's box may reach past the block, whose
+    // area is all the shared buffer holds.
+    if (GetData_Dot(dot, *mark, nullptr) && dot->pixels && Is_Comma(dot)) dot->code[0] = ',';
     const int index = ArrayAdd(dotPieces, dot);
     if (index < 0) {
       DeleteCSegData(dot);

@@ -130,6 +130,11 @@ ZtResult ConvertLoaded(ZtImage* image, ZtUInt type) {
   ZtImageInfo info;
   ZtBase_GetImageInfo(*image, &info);
   if (info.type == type) return ZTBASE_ERR_OK;
+  // A small page read into a wider type (1 bit into 32) may need far more than any page of the
+  // library's bound: refused as the read itself is.
+  static const unsigned kBits[] = {0, 1, 8, 24, 24, 32, 32};
+  const std::uint64_t rowBytes = ((std::uint64_t)info.width * kBits[type] + 31) / 32 * 4;
+  if (rowBytes * info.height > kMaxImageBytes) return ZTBASE_ERR_OUTOFMEMORY;
   ZtImage copy = nullptr;
   const ZtResult result = ZtBase_CloneImage(*image, type, 0, &copy);
   if (result != ZTBASE_ERR_OK) return result;
