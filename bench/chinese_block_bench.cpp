@@ -2,7 +2,7 @@
 // spacing 1.3, horizontal and vertical); milliseconds per page for line finding (GetRowSegment)
 // beside tesseract's text-line layout of the same page, and characters per second for the block
 // chain (line finding, line images, WordSeg) beside tesseract reading the same block image.
-// Run: OMP_THREAD_LIMIT=1 taskset -c 0 build/rel/bench/bin/chinese_block_bench [pages]
+// Run: OMP_THREAD_LIMIT=1 taskset -c 0 build/rel/bin/chinese_block_bench [pages]
 #include <leptonica/allheaders.h>
 #include <stdio.h>
 #include <stdlib.h>

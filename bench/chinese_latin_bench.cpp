@@ -9,7 +9,7 @@
 // Tesseract (chi_sim / chi_tra with eng) reads the same lines as the peer: its share of the Latin words
 // read exactly. Last, Chinese lines set with wide letter spacing: the pieces the re-reading of split
 // characters joins and the CER with and without it.
-// Run: OMP_THREAD_LIMIT=1 taskset -c 0 build/rel/bench/bin/chinese_latin_bench [lines per font]
+// Run: OMP_THREAD_LIMIT=1 taskset -c 0 build/rel/bin/chinese_latin_bench [lines per font]
 #include <leptonica/allheaders.h>
 #include <stdio.h>
 #include <stdlib.h>
