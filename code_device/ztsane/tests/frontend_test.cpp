@@ -247,8 +247,12 @@ TEST_P(FrontendLocale, ChoicesAndPageSidesAreTheSameInEveryLanguage) {
   for (const auto& c : sizes) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
     SANE_Word w = c.width, h = c.height;
-    if (w) ASSERT_EQ(set("page-width", &w), SANE_STATUS_GOOD);
-    if (h) ASSERT_EQ(set("page-height", &h), SANE_STATUS_GOOD);
+    if (w) {
+      ASSERT_EQ(set("page-width", &w), SANE_STATUS_GOOD);
+    }
+    if (h) {
+      ASSERT_EQ(set("page-height", &h), SANE_STATUS_GOOD);
+    }
     SANE_Parameters p;
     ASSERT_EQ(sane_get_parameters(h_, &p), SANE_STATUS_GOOD);
     EXPECT_EQ(p.pixels_per_line, c.pixels);
