@@ -348,6 +348,37 @@ TEST_F(Frontend, PageSidesHaveTheScannersRangeAndReportASnapAsInexact) {
   EXPECT_EQ(height, get_word("page-height"));
 }
 
+// A front end that writes back every value it read (a stored scheme, a script listing every
+// option) leaves the choices where they were, also those that read like another one.
+TEST_F(Frontend, WritingBackTheValuesReadKeepsPaperAndSides) {
+  start("en_US.UTF-8");
+  const struct {
+    const char* option;
+    const char* choice;
+    std::vector<const char*> read_back;
+  } cases[] = {
+      {"paper", "Match original size", {"page-width", "page-height"}},
+      {"paper", "Maximum scan size", {"page-width", "page-height"}},
+      {"paper", "8K", {"page-width", "page-height"}},
+      {"page", "Folded", {"duplex"}},
+      {"page", "Skip blank pages (general)", {"duplex"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.choice);
+    ASSERT_EQ(set_text(c.option, c.choice), SANE_STATUS_GOOD);
+    for (const char* synthetic : c.read_back) {
+      SANE_Word w = get_word(synthetic);
+      SANE_Int info = -1;
+      ASSERT_EQ(set(synthetic, &w, &info), SANE_STATUS_GOOD);
+      EXPECT_FALSE(info & SANE_INFO_INEXACT) << synthetic;
+    }
+    std::vector<char> value(size_t(desc(c.option)->size) + 1, 0);
+    ASSERT_EQ(sane_control_option(h_, numbers()[c.option], SANE_ACTION_GET_VALUE, value.data(), nullptr),
+              SANE_STATUS_GOOD);
+    EXPECT_STREQ(value.data(), c.choice);
+  }
+}
+
 TEST_F(Frontend, BoolsTakeOnlyFalseAndTrue) {
   start("en_US.UTF-8");
   for (const char* option : {"duplex", "is-exchange"}) {
