@@ -269,7 +269,8 @@ TEST_P(FrontendLocale, ChoicesAndPageSidesAreTheSameInEveryLanguage) {
 INSTANTIATE_TEST_SUITE_P(Languages, FrontendLocale,
                          ::testing::Values(LocaleCase{"zh_CN.UTF-8", "颜色模式"}, LocaleCase{"zh_TW.UTF-8", "色彩模式"},
                                            LocaleCase{"vi_VN.UTF-8", "Chế độ màu"},
-                                           LocaleCase{"en_US.UTF-8", "Color mode"}));
+                                           LocaleCase{"en_US.UTF-8", "Color mode"}),
+                         [](const ::testing::TestParamInfo<LocaleCase>& info) { return std::string(info.param.lang, 5); });
 
 // The backend's own page size and duplex options speak the front end's language like the driver's.
 struct SyntheticTextsCase {
@@ -377,6 +378,24 @@ TEST_F(Frontend, WritingBackTheValuesReadKeepsPaperAndSides) {
               SANE_STATUS_GOOD);
     EXPECT_STREQ(value.data(), c.choice);
   }
+}
+
+// GNOME Document Scanner set to Letter at 150 dpi, in its order of calls: the sides rounded to
+// whole millimetres, the width first (snapping to A4 while the height is A4's), then the height.
+TEST_F(Frontend, DocumentScannersLetterScanIsLetterSized) {
+  start("en_US.UTF-8");
+  ASSERT_EQ(set_text("mode", SANE_VALUE_SCAN_MODE_GRAY), SANE_STATUS_GOOD);
+  SANE_Word no = SANE_FALSE, dpi = 150, width = 216, height = 279;
+  ASSERT_EQ(set("duplex", &no), SANE_STATUS_GOOD);
+  ASSERT_EQ(set("resolution", &dpi), SANE_STATUS_GOOD);
+  ASSERT_EQ(set("page-width", &width), SANE_STATUS_GOOD);
+  ASSERT_EQ(set("page-height", &height), SANE_STATUS_GOOD);
+  ASSERT_EQ(sane_start(h_), SANE_STATUS_GOOD);
+  SANE_Parameters p;
+  ASSERT_EQ(sane_get_parameters(h_, &p), SANE_STATUS_GOOD);
+  EXPECT_EQ(p.pixels_per_line, 1275);
+  EXPECT_EQ(p.lines, 1650);
+  sane_cancel(h_);
 }
 
 TEST_F(Frontend, BoolsTakeOnlyFalseAndTrue) {
