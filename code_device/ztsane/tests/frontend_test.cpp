@@ -349,6 +349,36 @@ TEST_F(Frontend, PageSidesHaveTheScannersRangeAndReportASnapAsInexact) {
   EXPECT_EQ(height, get_word("page-height"));
 }
 
+// Whatever paper is chosen, every value a front end reads lies inside what the option's constraint
+// allows (front ends refuse or clamp a value outside it, and XSane draws its slider from it).
+TEST_F(Frontend, EveryValueReadsInsideItsConstraintOnEveryPaper) {
+  start("en_US.UTF-8");
+  SANE_Word yes = SANE_TRUE;  // the scan area's sides are read too
+  ASSERT_EQ(set("is-custom-area", &yes), SANE_STATUS_GOOD);
+  for (const std::string& paper : choices("paper")) {
+    SCOPED_TRACE(paper);
+    ASSERT_EQ(set_text("paper", paper.c_str()), SANE_STATUS_GOOD);
+    for (SANE_Int i = 1; i < count(); ++i) {
+      const SANE_Option_Descriptor* d = sane_get_option_descriptor(h_, i);
+      if (!d || !SANE_OPTION_IS_ACTIVE(d->cap) || d->type == SANE_TYPE_BUTTON || d->type == SANE_TYPE_GROUP) continue;
+      std::vector<char> value(size_t(std::max<SANE_Int>(d->size, sizeof(SANE_Word))) + 1, 0);
+      ASSERT_EQ(sane_control_option(h_, i, SANE_ACTION_GET_VALUE, value.data(), nullptr), SANE_STATUS_GOOD) << d->name;
+      SANE_Word w = 0;
+      memcpy(&w, value.data(), sizeof w);
+      if (d->constraint_type == SANE_CONSTRAINT_RANGE) {
+        EXPECT_TRUE(w >= d->constraint.range->min && w <= d->constraint.range->max) << d->name << " reads " << w;
+      } else if (d->constraint_type == SANE_CONSTRAINT_WORD_LIST) {
+        const SANE_Word* list = d->constraint.word_list;
+        EXPECT_NE(std::find(list + 1, list + 1 + list[0], w), list + 1 + list[0]) << d->name << " reads " << w;
+      } else if (d->constraint_type == SANE_CONSTRAINT_STRING_LIST) {
+        bool listed = false;
+        for (const SANE_String_Const* c = d->constraint.string_list; *c; ++c) listed = listed || strcmp(*c, value.data()) == 0;
+        EXPECT_TRUE(listed) << d->name << " reads " << value.data();
+      }
+    }
+  }
+}
+
 // A front end that writes back every value it read (a stored scheme, a script listing every
 // option) leaves the choices where they were, also those that read like another one.
 TEST_F(Frontend, WritingBackTheValuesReadKeepsPaperAndSides) {
