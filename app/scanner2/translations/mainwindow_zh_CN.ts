@@ -307,6 +307,10 @@ Do you want to clear?</source>
         <source>Keep them for later</source>
         <translation>以后再处理</translation>
     </message>
+    <message>
+        <source>The scan stopped: the page of the double-fed sheet %1 was discarded. Put that sheet back into the feeder with the ones after it.</source>
+        <translation>扫描已停止：双张进纸的第 %1 张纸的页面已丢弃。请将这张纸和其后的纸张放回进纸器。</translation>
+    </message>
 </context>
 <context>
     <name>DeviceUser</name>
@@ -340,6 +344,18 @@ Do you want to clear?</source>
     <message>
         <source>Discard</source>
         <translation>丢弃</translation>
+    </message>
+    <message>
+        <source>The scanner detected a double feed at sheet %1.</source>
+        <translation>扫描仪在第 %1 张纸检测到双张进纸。</translation>
+    </message>
+    <message>
+        <source>The scanner detected a double feed.</source>
+        <translation>扫描仪检测到双张进纸。</translation>
+    </message>
+    <message>
+        <source>This is the front of the pair. Reserve keeps it and the scan goes on; Discard drops it and stops the scan, and the sheets not yet scanned stay in the feeder.</source>
+        <translation>这是这两张纸的正面。“保留”留下这一页并继续扫描；“丢弃”不要这一页并停止扫描，尚未扫描的纸张留在进纸器中。</translation>
     </message>
 </context>
 <context>

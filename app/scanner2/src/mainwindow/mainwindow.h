@@ -318,6 +318,8 @@ class MainWindow : public QMainWindow {
     bool m_isScanning = false;
     QStringList m_scanIntoFiles;
     QStringList m_insertScanFiles;
+    // The double-fed sheet whose page the user discarded in this scan (from 1; 0 none).
+    unsigned m_discardedSheet = 0;
     // Scan thread, set by the GUI thread only while no scan runs: the scheme, the cache folder (read
     // once when the scan starts) and the target folder of a scan to folder, the grouping of its pages
     // (batches by blank pages) and the file being written.
@@ -435,7 +437,9 @@ class MainWindow : public QMainWindow {
   bool releaseUnstoredPage();
   // The question at the end of a scan: what ended it (the device's end status and sheet) and whether
   // to go on.
-  static QString scanEndQuestion(int status, unsigned sheet);
+  // `discardedSheet`: the double-fed sheet whose page the user discarded (0 none), which ends the scan
+  // with a plain end of the device.
+  static QString scanEndQuestion(int status, unsigned sheet, unsigned discardedSheet = 0);
   void postToOcrWorker(const QString& fileName);
   // The OCR worker (mainwindow_ocr.cpp): started for a scan to folder with an OCR format.
   void startOcrWorker(bool ocr);

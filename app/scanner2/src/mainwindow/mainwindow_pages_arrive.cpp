@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "ZtImgFmt.h"
 #include "ZtImgView.h"
@@ -260,6 +261,7 @@ void MainWindow::postToOcrWorker(const QString& fileName) {
 void MainWindow::on_scanWorkingEvent() {
   // A fault of an earlier scan (a full disk, a page not stored) is no longer news.
   m_scan.m_currScanCount = 0;
+  m_scan.m_discardedSheet = 0;
   m_statusBar->setDeviceStatusInfo(tr("Scanning..."), false);
   thumbReloadAll(m_imgThumb);
   m_scan.m_isScanning = true;
@@ -268,10 +270,13 @@ void MainWindow::on_scanWorkingEvent() {
   startOcrWorker(m_scan.m_aquireIntoSaveParam.ocr);
 }
 
-QString MainWindow::scanEndQuestion(int status, unsigned sheet) {
+QString MainWindow::scanEndQuestion(int status, unsigned sheet, unsigned discardedSheet) {
   // SANE statuses of the end, and the scanner driver's double-feed status that the backend passes on.
   constexpr int kCancelled = 2, kJammed = 6, kNoDocs = 7, kCoverOpen = 8, kDoubleFeed = 0xDE09;
   const QString goOn = tr("Do you want to continue scanning?");
+  if (status == 0 && discardedSheet > 0)
+    return tr("The scan stopped: the page of the double-fed sheet %1 was discarded. Put that sheet back into the "
+              "feeder with the ones after it.").arg(discardedSheet) + "\n" + goOn;
   switch (status) {
     case 0: return tr("This scan is complete. Do you want to continue scanning?");
     case kCancelled:
@@ -323,8 +328,9 @@ void MainWindow::on_scanFinishEvent() {
   int endStatus = 0;
   unsigned endSheet = 0;
   if (m_devUser && m_devUser->GetScanEnd(&endStatus, &endSheet) != ZTBASE_ERR_OK) endStatus = 0;
-  QMessageBox box(endStatus == 0 ? QMessageBox::Information : QMessageBox::Warning, tr("Prompt"),
-                  scanEndQuestion(endStatus, endSheet), QMessageBox::Yes | QMessageBox::No, this);
+  const unsigned discarded = std::exchange(m_scan.m_discardedSheet, 0u);
+  QMessageBox box(endStatus == 0 && discarded == 0 ? QMessageBox::Information : QMessageBox::Warning, tr("Prompt"),
+                  scanEndQuestion(endStatus, endSheet, discarded), QMessageBox::Yes | QMessageBox::No, this);
   if (!diskFull && box.exec() == QMessageBox::Yes) {
     if (!m_devUser) return;
     const ZtResult result = m_scan.m_scanType == ScanType_AcquireSingle ? m_devUser->StartSingleScan() : m_devUser->StartScan();

@@ -247,9 +247,15 @@ void MainWindow::on_act_clearRoller_triggered() {
 }
 
 void MainWindow::on_abnormalImage(void* image, ZtUInt* result) {
+  // The scan thread waits here, on the sheet it reports as double-fed.
+  int status = 0;
+  unsigned sheet = 0;
+  if (!m_devUser || m_devUser->GetScanEnd(&status, &sheet) != ZTBASE_ERR_OK) sheet = 0;
   Dialog_AbnormalImage dialog(static_cast<ZtImage>(image), this);
+  dialog.setSheet(sheet);
   dialog.exec();
   *result = static_cast<ZtUInt>(dialog.getResult());
+  if (*result == ZTSANE_IMAGE_DISCARD) m_scan.m_discardedSheet = sheet > 0 ? sheet : 1;
 }
 
 void MainWindow::on_clearRes() {}

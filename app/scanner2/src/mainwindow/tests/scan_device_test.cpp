@@ -169,8 +169,9 @@ void chooseDoubleFeedHandling(MainWindow& window, const QString& handling) {
 // window's abnormal-page dialog shows the pair's front. Reserve keeps it, its back follows without a
 // question and the scan goes on to the last sheet; Discard ends the scan there, the two pages of
 // sheet 1 kept and the discarded page not stored. The pages are written slowly behind the scan, so the
-// question would overtake the back of sheet 1 if it did not wait for the pages before it.
-void scanIntoCheckedDoubleFeed(const char* button, int pages) {
+// question would overtake the back of sheet 1 if it did not wait for the pages before it. The question
+// names the sheet, and the end says what ended the scan.
+void scanIntoCheckedDoubleFeed(const char* button, int pages, const char* endQuestion) {
   for (const char* v : {"WEXA_SIM_PAPER_JAM_AT", "WEXA_SIM_COVER_OPEN"}) unsetenv(v);
   setenv("WEXA_SIM_SHEETS", "3", 1);
   setenv("WEXA_SIM_DOUBLE_FEED_AT", "2", 1);
@@ -201,6 +202,9 @@ void scanIntoCheckedDoubleFeed(const char* button, int pages) {
     postedWhenAsked = posted.count();
     listedWhenAsked = thumbItemCount(window.imageThumb());
     EXPECT_EQ(dialog->parentWidget(), &window);
+    auto* message = dialog->findChild<QLabel*>("label_message");
+    EXPECT_TRUE(message && message->text().startsWith("The scanner detected a double feed at sheet 2."))
+        << (message ? message->text().toStdString() : "no message");
     if (asked == 1) mw_test::shoot(*dialog, "scan_abnormal_page.png");
     dialog->findChild<QPushButton*>(button)->click();
   });
@@ -213,7 +217,8 @@ void scanIntoCheckedDoubleFeed(const char* button, int pages) {
   EXPECT_EQ(asked, 1) << "only the front of the double-fed sheet is asked about";
   EXPECT_EQ(postedWhenAsked, 2) << "the question comes after the pages of sheet 1";
   EXPECT_EQ(listedWhenAsked, 2) << "the pages of sheet 1 are listed before the question";
-  EXPECT_TRUE(answerer.texts.contains("This scan is complete. Do you want to continue scanning?"));
+  ASSERT_FALSE(answerer.texts.isEmpty());
+  EXPECT_TRUE(answerer.texts.last().startsWith(endQuestion)) << answerer.texts.last().toStdString();
   EXPECT_EQ(posted.count(), pages);
   expectReadablePagesIn(window.m_scan.m_scanCachePath + window.runId() + "/", posted);
   EXPECT_EQ(window.m_scan.m_failedPages.load(), 0);
@@ -222,9 +227,12 @@ void scanIntoCheckedDoubleFeed(const char* button, int pages) {
   resetSimulatedDriver();
 }
 
-TEST(AppScanDevice, AKeptDoubleFedPageStaysAndTheScanGoesOn) { scanIntoCheckedDoubleFeed("pushButton_reserve", 6); }
+TEST(AppScanDevice, AKeptDoubleFedPageStaysAndTheScanGoesOn) {
+  scanIntoCheckedDoubleFeed("pushButton_reserve", 6, "This scan is complete. Do you want to continue scanning?");
+}
 TEST(AppScanDevice, ADiscardedDoubleFedPageEndsTheScanAndKeepsTheEarlierPages) {
-  scanIntoCheckedDoubleFeed("pushButton_discard", 2);
+  scanIntoCheckedDoubleFeed("pushButton_discard", 2,
+                            "The scan stopped: the page of the double-fed sheet 2 was discarded. Put that sheet back");
 }
 
 // Insert from scanner as a user does it: Scan001..Scan003 in the list with the third current, the
