@@ -311,6 +311,10 @@ Do you want to clear?</source>
         <source>The scan stopped: the page of the double-fed sheet %1 was discarded. Put that sheet back into the feeder with the ones after it.</source>
         <translation>扫描已停止：双张进纸的第 %1 张纸的页面已丢弃。请将这张纸和其后的纸张放回进纸器。</translation>
     </message>
+    <message>
+        <source>The scan stopped: double feed detected at sheet %1. Its pages were not received: put that sheet back into the feeder with the ones after it.</source>
+        <translation>扫描已停止：第 %1 张纸检测到双张进纸。未收到该张纸的页面：请将这张纸和其后的纸张放回进纸器。</translation>
+    </message>
 </context>
 <context>
     <name>DeviceUser</name>

@@ -311,6 +311,10 @@ Do you want to clear?</source>
         <source>The scan stopped: the page of the double-fed sheet %1 was discarded. Put that sheet back into the feeder with the ones after it.</source>
         <translation>掃描已停止：雙張進紙的第 %1 張紙的頁面已捨棄。請將這張紙和其後的紙張放回進紙器。</translation>
     </message>
+    <message>
+        <source>The scan stopped: double feed detected at sheet %1. Its pages were not received: put that sheet back into the feeder with the ones after it.</source>
+        <translation>掃描已停止：第 %1 張紙偵測到雙張進紙。未收到該張紙的頁面：請將這張紙和其後的紙張放回進紙器。</translation>
+    </message>
 </context>
 <context>
     <name>DeviceUser</name>

@@ -311,6 +311,10 @@ Bạn có muốn xóa không?</translation>
         <source>The scan stopped: the page of the double-fed sheet %1 was discarded. Put that sheet back into the feeder with the ones after it.</source>
         <translation>Đã dừng quét: trang của tờ %1 bị nạp chồng giấy đã bị loại bỏ. Hãy đặt lại tờ đó cùng các tờ sau nó vào khay nạp giấy.</translation>
     </message>
+    <message>
+        <source>The scan stopped: double feed detected at sheet %1. Its pages were not received: put that sheet back into the feeder with the ones after it.</source>
+        <translation>Đã dừng quét: phát hiện nạp chồng giấy ở tờ %1. Chưa nhận được các trang của tờ đó: hãy đặt lại tờ đó cùng các tờ sau nó vào khay nạp giấy.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceUser</name>

@@ -53,6 +53,9 @@ void MainWindow::on_newImage(void* page) {
   ZtUInt64 start = 0;
   ZT_LOGGED(ZtBase_GetTickCount(&start));
   qCDebug(lcWexaScan, "on_newImage start, m_currScanCount=%d", m_scan.m_currScanCount.load());
+  int deviceStatus = 0;
+  unsigned sheet = 0;
+  if (m_devUser && m_devUser->GetScanEnd(&deviceStatus, &sheet) == ZTBASE_ERR_OK) m_scan.m_lastPageSheet = sheet;
   if (m_scan.m_scanType == ScanType_Acquire || m_scan.m_scanType == ScanType_AcquireSingle) {
     storeCachePage(image);
   } else if (m_scan.m_scanType == ScanType_AcquireInto || m_scan.m_scanType == ScanType_InsertScanInto) {
@@ -270,13 +273,19 @@ void MainWindow::on_scanWorkingEvent() {
   startOcrWorker(m_scan.m_aquireIntoSaveParam.ocr);
 }
 
-QString MainWindow::scanEndQuestion(int status, unsigned sheet, unsigned discardedSheet) {
+QString MainWindow::scanEndQuestion(const ScanEnd& end) {
   // SANE statuses of the end, and the scanner driver's double-feed status that the backend passes on.
   constexpr int kCancelled = 2, kJammed = 6, kNoDocs = 7, kCoverOpen = 8, kDoubleFeed = 0xDE09;
   const QString goOn = tr("Do you want to continue scanning?");
-  if (status == 0 && discardedSheet > 0)
+  const int status = end.status;
+  const unsigned sheet = end.sheet;
+  if (status == 0 && end.discardedSheet > 0)
     return tr("The scan stopped: the page of the double-fed sheet %1 was discarded. Put that sheet back into the "
-              "feeder with the ones after it.").arg(discardedSheet) + "\n" + goOn;
+              "feeder with the ones after it.").arg(end.discardedSheet) + "\n" + goOn;
+  // The settings that discard double feeds refuse the sheet at its feed: none of its pages came.
+  if (status == kDoubleFeed && end.lastPageSheet < sheet)
+    return tr("The scan stopped: double feed detected at sheet %1. Its pages were not received: put that sheet "
+              "back into the feeder with the ones after it.").arg(sheet) + "\n" + goOn;
   switch (status) {
     case 0: return tr("This scan is complete. Do you want to continue scanning?");
     case kCancelled:
@@ -328,12 +337,16 @@ void MainWindow::on_scanFinishEvent() {
   int endStatus = 0;
   unsigned endSheet = 0;
   if (m_devUser && m_devUser->GetScanEnd(&endStatus, &endSheet) != ZTBASE_ERR_OK) endStatus = 0;
-  const unsigned discarded = std::exchange(m_scan.m_discardedSheet, 0u);
-  QMessageBox box(endStatus == 0 && discarded == 0 ? QMessageBox::Information : QMessageBox::Warning, tr("Prompt"),
-                  scanEndQuestion(endStatus, endSheet, discarded), QMessageBox::Yes | QMessageBox::No, this);
+  ScanEnd end;
+  end.status = endStatus;
+  end.sheet = endSheet;
+  end.discardedSheet = std::exchange(m_scan.m_discardedSheet, 0u);
+  end.lastPageSheet = m_scan.m_lastPageSheet.load();
+  QMessageBox box(endStatus == 0 && end.discardedSheet == 0 ? QMessageBox::Information : QMessageBox::Warning,
+                  tr("Prompt"), scanEndQuestion(end), QMessageBox::Yes | QMessageBox::No, this);
   if (!diskFull && box.exec() == QMessageBox::Yes) {
     if (!m_devUser) return;
-    const ZtResult result = m_scan.m_scanType == ScanType_AcquireSingle ? m_devUser->StartSingleScan() : m_devUser->StartScan();
+    const ZtResult result = startDeviceScan(m_scan.m_scanType == ScanType_AcquireSingle);
     if (result == ZTBASE_ERR_OK) return;
     if (result == ZTSANE_ERR_DEVICEOFFLINE) {
       QMessageBox::information(this, tr("Prompt"), tr("Device is offline"), QMessageBox::Ok);

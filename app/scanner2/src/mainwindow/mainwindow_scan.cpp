@@ -129,7 +129,7 @@ void MainWindow::beginScan(bool single) {
   if (!startSaveMessageBox()) return;  // a failed save of an edited page keeps the edit; no scan
   if (!m_devUser) return;
   m_scan.m_failedPages = 0;
-  const ZtResult result = single ? m_devUser->StartSingleScan() : m_devUser->StartScan();
+  const ZtResult result = startDeviceScan(single);
   if (result == ZTBASE_ERR_OK) return;
   if (result == ZTSANE_ERR_DEVICEOFFLINE) {
     QMessageBox::information(this, tr("Prompt"), tr("Device is offline"));
@@ -164,6 +164,11 @@ void MainWindow::on_act_acquireSingle_triggered() {
   m_scan.m_scanType = ScanType_AcquireSingle;
   m_scan.m_scanLastIndex = -1;
   beginScan(true);
+}
+
+ZtResult MainWindow::startDeviceScan(bool single) {
+  m_scan.m_lastPageSheet = 0;
+  return single ? m_devUser->StartSingleScan() : m_devUser->StartScan();
 }
 
 void MainWindow::deleteDevUser() {

@@ -92,8 +92,11 @@ const FeederFault kDoubleFeed = {"WEXA_SIM_DOUBLE_FEED_AT", "2", 4,
                                  "The scan stopped: double feed detected at sheet 2."};
 const FeederFault kCoverOpen = {"WEXA_SIM_COVER_OPEN", "1", 0, "The scan stopped: the scanner cover is open."};
 
-// One window a case: each test runs in a process of its own.
-void scanIntoFault(const FeederFault& fault, const char* said) {
+void chooseDoubleFeedHandling(MainWindow& window, const QString& handling);
+
+// One window a case: each test runs in a process of its own. `handling`: the double-feed handling
+// picked in the settings dialog (its default-language name), or none.
+void scanIntoFault(const FeederFault& fault, const char* said, const char* handling = nullptr) {
   const char* variables[] = {"WEXA_SIM_PAPER_JAM_AT", "WEXA_SIM_DOUBLE_FEED_AT", "WEXA_SIM_COVER_OPEN"};
   for (const char* v : variables) unsetenv(v);
   setenv("WEXA_SIM_SHEETS", "3", 1);
@@ -102,6 +105,10 @@ void scanIntoFault(const FeederFault& fault, const char* said) {
   mw_test::BoxAnswerer answerer(QMessageBox::No);
   MainWindow window("english", nullptr);
   if (!window.deviceUser()) GTEST_SKIP() << "the wexasane backend is not installed";
+  if (handling) {
+    chooseDoubleFeedHandling(window, QString::fromUtf8(from_default_language(handling, nullptr)));
+    if (::testing::Test::HasFatalFailure()) return;
+  }
   window.m_scan.m_scanCachePath = QString::fromStdString(app_test::freshFolder("Cache"));
   window.m_scan.m_scanType = MainWindow::ScanType_Acquire;
   QSignalSpy posted(&window, &MainWindow::post_new_image);
@@ -125,6 +132,13 @@ void scanIntoFault(const FeederFault& fault, const char* said) {
 TEST(AppScanDevice, APaperJamEndsTheScanAndKeepsTheEarlierPages) { scanIntoFault(kPaperJam, "Paper jam at sheet 2"); }
 TEST(AppScanDevice, ADoubleFeedEndsTheScanAndKeepsTheEarlierPages) {
   scanIntoFault(kDoubleFeed, "Double feed detected at sheet 2");
+}
+// Settings that discard double feeds refuse the sheet at its feed: none of its pages comes, and the
+// end says so (checking "the pages of that sheet" would find none).
+TEST(AppScanDevice, ADoubleFeedRefusedAtItsFeedSaysItsPagesDidNotCome) {
+  const FeederFault refused = {"WEXA_SIM_DOUBLE_FEED_AT", "2", 2,
+                               "The scan stopped: double feed detected at sheet 2. Its pages were not received"};
+  scanIntoFault(refused, "Double feed detected at sheet 2", "丢弃图片并停止");
 }
 TEST(AppScanDevice, AnOpenCoverEndsTheScanBeforeAnyPage) { scanIntoFault(kCoverOpen, "The scanner cover is open"); }
 
