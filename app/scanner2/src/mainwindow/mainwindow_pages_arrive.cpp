@@ -331,7 +331,8 @@ void MainWindow::on_scanFinishEvent() {
   const int failed = m_scan.m_failedPages.exchange(0);
   if (!diskFull && failed == 0)
     m_statusBar->setDeviceStatusInfo(tr("Scan finished: %1 page(s) received").arg(m_scan.m_currScanCount.load()), false);
-  if (failed > 0)
+  // The page a full disk could not store has been told of with the disk; only others need a word more.
+  if (failed > (diskFull && m_page.m_unstoredShown ? 1 : 0))
     QMessageBox::warning(this, tr("Warning"), tr("%1 page(s) of this scan could not be saved; see the log.").arg(failed));
 
   int endStatus = 0;
