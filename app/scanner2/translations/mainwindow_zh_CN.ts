@@ -64,7 +64,7 @@ Please finish scanning first.</source>
     <message>
         <source>There are pictures that have not been saved.
 Are you sure to close?</source>
-        <translation>有图片尚未保存。
+        <translation>有图像尚未保存。
 确定要关闭吗？</translation>
     </message>
     <message>
@@ -199,7 +199,7 @@ Do you want to clear?</source>
     </message>
     <message>
         <source>Automatically save the edited the edited iamge when switching pictures. To cancel, uncheck the menu item: image-&gt; automatically save</source>
-        <translation>切换图片时自动保存编辑过的图片。如需取消，请取消勾选菜单项：自动保存。</translation>
+        <translation>切换图像时自动保存编辑过的图像。如需取消，请取消勾选菜单项：自动保存。</translation>
     </message>
     <message>
         <source>save image doc failed: </source>

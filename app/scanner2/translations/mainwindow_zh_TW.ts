@@ -64,7 +64,7 @@ Please finish scanning first.</source>
     <message>
         <source>There are pictures that have not been saved.
 Are you sure to close?</source>
-        <translation>有圖片尚未儲存。
+        <translation>有影像尚未儲存。
 確定要關閉嗎？</translation>
     </message>
     <message>
@@ -199,7 +199,7 @@ Do you want to clear?</source>
     </message>
     <message>
         <source>Automatically save the edited the edited iamge when switching pictures. To cancel, uncheck the menu item: image-&gt; automatically save</source>
-        <translation>切換圖片時自動儲存編輯過的圖片。如需取消，請取消勾選功能表項目：自動儲存。</translation>
+        <translation>切換影像時自動儲存編輯過的影像。如需取消，請取消勾選功能表項目：自動儲存。</translation>
     </message>
     <message>
         <source>save image doc failed: </source>
