@@ -324,5 +324,9 @@ Please make sure the two passwords are the same.</source>
         <source>The upgrade package is not signed by the maker and was not installed.</source>
         <translation>升级包没有厂商签名，未安装。</translation>
     </message>
+    <message>
+        <source>The configuration folder is not usable: the upgrade cannot be stored.</source>
+        <translation>配置文件夹不可用：无法保存升级包。</translation>
+    </message>
 </context>
 </TS>

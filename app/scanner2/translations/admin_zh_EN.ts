@@ -324,5 +324,9 @@ Please make sure the two passwords are the same.</translation>
         <source>The upgrade package is not signed by the maker and was not installed.</source>
         <translation>The upgrade package is not signed by the maker and was not installed.</translation>
     </message>
+    <message>
+        <source>The configuration folder is not usable: the upgrade cannot be stored.</source>
+        <translation>The configuration folder is not usable: the upgrade cannot be stored.</translation>
+    </message>
 </context>
 </TS>

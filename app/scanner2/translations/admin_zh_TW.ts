@@ -324,5 +324,9 @@ Please make sure the two passwords are the same.</source>
         <source>The upgrade package is not signed by the maker and was not installed.</source>
         <translation>升級包沒有廠商簽章，未安裝。</translation>
     </message>
+    <message>
+        <source>The configuration folder is not usable: the upgrade cannot be stored.</source>
+        <translation>設定資料夾無法使用：無法儲存升級套件。</translation>
+    </message>
 </context>
 </TS>

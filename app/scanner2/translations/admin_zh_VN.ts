@@ -324,5 +324,9 @@ Vui lòng nhập hai mật khẩu giống nhau.</translation>
         <source>The upgrade package is not signed by the maker and was not installed.</source>
         <translation>Gói nâng cấp không có chữ ký của nhà sản xuất nên không được cài đặt.</translation>
     </message>
+    <message>
+        <source>The configuration folder is not usable: the upgrade cannot be stored.</source>
+        <translation>Thư mục cấu hình không dùng được: không thể lưu gói nâng cấp.</translation>
+    </message>
 </context>
 </TS>

@@ -301,7 +301,7 @@
     </message>
     <message>
         <source>when switching pictures, save the edited pictures directly without reminding</source>
-        <translation>切换图片时不再提示，直接保存编辑过的图片。</translation>
+        <translation>切换图像时不再提示，直接保存编辑过的图像。</translation>
     </message>
     <message>
         <source>Out of memory</source>

@@ -301,7 +301,7 @@
     </message>
     <message>
         <source>when switching pictures, save the edited pictures directly without reminding</source>
-        <translation>切換圖片時不再提示，直接儲存編輯過的圖片。</translation>
+        <translation>切換影像時不再提示，直接儲存編輯過的影像。</translation>
     </message>
     <message>
         <source>Out of memory</source>

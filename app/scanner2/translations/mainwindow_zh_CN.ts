@@ -64,7 +64,7 @@ Please finish scanning first.</source>
     <message>
         <source>There are pictures that have not been saved.
 Are you sure to close?</source>
-        <translation>有图片尚未保存。
+        <translation>有图像尚未保存。
 确定要关闭吗？</translation>
     </message>
     <message>
@@ -199,7 +199,7 @@ Do you want to clear?</source>
     </message>
     <message>
         <source>Automatically save the edited the edited iamge when switching pictures. To cancel, uncheck the menu item: image-&gt; automatically save</source>
-        <translation>切换图片时自动保存编辑过的图片。如需取消，请取消勾选菜单项：自动保存。</translation>
+        <translation>切换图像时自动保存编辑过的图像。如需取消，请取消勾选菜单项：自动保存。</translation>
     </message>
     <message>
         <source>save image doc failed: </source>
@@ -307,6 +307,14 @@ Do you want to clear?</source>
         <source>Keep them for later</source>
         <translation>以后再处理</translation>
     </message>
+    <message>
+        <source>The scan stopped: the page of the double-fed sheet %1 was discarded. Put that sheet back into the feeder with the ones after it.</source>
+        <translation>扫描已停止：双张进纸的第 %1 张纸的页面已丢弃。请将这张纸和其后的纸张放回进纸器。</translation>
+    </message>
+    <message>
+        <source>The scan stopped: double feed detected at sheet %1. Its pages were not received: put that sheet back into the feeder with the ones after it.</source>
+        <translation>扫描已停止：第 %1 张纸检测到双张进纸。未收到该张纸的页面：请将这张纸和其后的纸张放回进纸器。</translation>
+    </message>
 </context>
 <context>
     <name>DeviceUser</name>
@@ -340,6 +348,18 @@ Do you want to clear?</source>
     <message>
         <source>Discard</source>
         <translation>丢弃</translation>
+    </message>
+    <message>
+        <source>The scanner detected a double feed at sheet %1.</source>
+        <translation>扫描仪在第 %1 张纸检测到双张进纸。</translation>
+    </message>
+    <message>
+        <source>The scanner detected a double feed.</source>
+        <translation>扫描仪检测到双张进纸。</translation>
+    </message>
+    <message>
+        <source>This is the front of the pair. Reserve keeps it and the scan goes on; Discard drops it and stops the scan, and the sheets not yet scanned stay in the feeder.</source>
+        <translation>这是这两张纸的正面。“保留”留下这一页并继续扫描；“丢弃”不要这一页并停止扫描，尚未扫描的纸张留在进纸器中。</translation>
     </message>
 </context>
 <context>

@@ -307,6 +307,14 @@ Do you want to clear?</translation>
         <source>Keep them for later</source>
         <translation>Keep them for later</translation>
     </message>
+    <message>
+        <source>The scan stopped: the page of the double-fed sheet %1 was discarded. Put that sheet back into the feeder with the ones after it.</source>
+        <translation>The scan stopped: the page of the double-fed sheet %1 was discarded. Put that sheet back into the feeder with the ones after it.</translation>
+    </message>
+    <message>
+        <source>The scan stopped: double feed detected at sheet %1. Its pages were not received: put that sheet back into the feeder with the ones after it.</source>
+        <translation>The scan stopped: double feed detected at sheet %1. Its pages were not received: put that sheet back into the feeder with the ones after it.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceUser</name>
@@ -340,6 +348,18 @@ Do you want to clear?</translation>
     <message>
         <source>Discard</source>
         <translation>Discard</translation>
+    </message>
+    <message>
+        <source>The scanner detected a double feed at sheet %1.</source>
+        <translation>The scanner detected a double feed at sheet %1.</translation>
+    </message>
+    <message>
+        <source>The scanner detected a double feed.</source>
+        <translation>The scanner detected a double feed.</translation>
+    </message>
+    <message>
+        <source>This is the front of the pair. Reserve keeps it and the scan goes on; Discard drops it and stops the scan, and the sheets not yet scanned stay in the feeder.</source>
+        <translation>This is the front of the pair. Reserve keeps it and the scan goes on; Discard drops it and stops the scan, and the sheets not yet scanned stay in the feeder.</translation>
     </message>
 </context>
 <context>

@@ -64,7 +64,7 @@ Please finish scanning first.</source>
     <message>
         <source>There are pictures that have not been saved.
 Are you sure to close?</source>
-        <translation>有圖片尚未儲存。
+        <translation>有影像尚未儲存。
 確定要關閉嗎？</translation>
     </message>
     <message>
@@ -199,7 +199,7 @@ Do you want to clear?</source>
     </message>
     <message>
         <source>Automatically save the edited the edited iamge when switching pictures. To cancel, uncheck the menu item: image-&gt; automatically save</source>
-        <translation>切換圖片時自動儲存編輯過的圖片。如需取消，請取消勾選功能表項目：自動儲存。</translation>
+        <translation>切換影像時自動儲存編輯過的影像。如需取消，請取消勾選功能表項目：自動儲存。</translation>
     </message>
     <message>
         <source>save image doc failed: </source>
@@ -307,6 +307,14 @@ Do you want to clear?</source>
         <source>Keep them for later</source>
         <translation>以後再處理</translation>
     </message>
+    <message>
+        <source>The scan stopped: the page of the double-fed sheet %1 was discarded. Put that sheet back into the feeder with the ones after it.</source>
+        <translation>掃描已停止：雙張進紙的第 %1 張紙的頁面已捨棄。請將這張紙和其後的紙張放回進紙器。</translation>
+    </message>
+    <message>
+        <source>The scan stopped: double feed detected at sheet %1. Its pages were not received: put that sheet back into the feeder with the ones after it.</source>
+        <translation>掃描已停止：第 %1 張紙偵測到雙張進紙。未收到該張紙的頁面：請將這張紙和其後的紙張放回進紙器。</translation>
+    </message>
 </context>
 <context>
     <name>DeviceUser</name>
@@ -340,6 +348,18 @@ Do you want to clear?</source>
     <message>
         <source>Discard</source>
         <translation>捨棄</translation>
+    </message>
+    <message>
+        <source>The scanner detected a double feed at sheet %1.</source>
+        <translation>掃描器在第 %1 張紙偵測到雙張進紙。</translation>
+    </message>
+    <message>
+        <source>The scanner detected a double feed.</source>
+        <translation>掃描器偵測到雙張進紙。</translation>
+    </message>
+    <message>
+        <source>This is the front of the pair. Reserve keeps it and the scan goes on; Discard drops it and stops the scan, and the sheets not yet scanned stay in the feeder.</source>
+        <translation>這是這兩張紙的正面。「保留」留下這一頁並繼續掃描；「捨棄」不要這一頁並停止掃描，尚未掃描的紙張留在進紙器中。</translation>
     </message>
 </context>
 <context>

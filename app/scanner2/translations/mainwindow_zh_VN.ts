@@ -307,6 +307,14 @@ Bạn có muốn xóa không?</translation>
         <source>Keep them for later</source>
         <translation>Để lại sau</translation>
     </message>
+    <message>
+        <source>The scan stopped: the page of the double-fed sheet %1 was discarded. Put that sheet back into the feeder with the ones after it.</source>
+        <translation>Đã dừng quét: trang của tờ %1 bị nạp chồng giấy đã bị loại bỏ. Hãy đặt lại tờ đó cùng các tờ sau nó vào khay nạp giấy.</translation>
+    </message>
+    <message>
+        <source>The scan stopped: double feed detected at sheet %1. Its pages were not received: put that sheet back into the feeder with the ones after it.</source>
+        <translation>Đã dừng quét: phát hiện nạp chồng giấy ở tờ %1. Chưa nhận được các trang của tờ đó: hãy đặt lại tờ đó cùng các tờ sau nó vào khay nạp giấy.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceUser</name>
@@ -340,6 +348,18 @@ Bạn có muốn xóa không?</translation>
     <message>
         <source>Discard</source>
         <translation>Loại bỏ</translation>
+    </message>
+    <message>
+        <source>The scanner detected a double feed at sheet %1.</source>
+        <translation>Máy quét phát hiện nạp chồng giấy ở tờ %1.</translation>
+    </message>
+    <message>
+        <source>The scanner detected a double feed.</source>
+        <translation>Máy quét phát hiện nạp chồng giấy.</translation>
+    </message>
+    <message>
+        <source>This is the front of the pair. Reserve keeps it and the scan goes on; Discard drops it and stops the scan, and the sheets not yet scanned stay in the feeder.</source>
+        <translation>Đây là mặt trước của cặp giấy. Giữ lại sẽ giữ trang này và tiếp tục quét; Loại bỏ sẽ bỏ trang này và dừng quét, các tờ chưa quét vẫn nằm trong khay nạp giấy.</translation>
     </message>
 </context>
 <context>

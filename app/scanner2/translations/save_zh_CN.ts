@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>Please select at least one picture before export</source>
-        <translation>导出前请至少选择一张图片</translation>
+        <translation>导出前请至少选择一张图像</translation>
     </message>
     <message>
         <source>Open images</source>
@@ -30,13 +30,13 @@
     <message>
         <source>There are pictures that have not been saved.
 Are you sure to close this image?</source>
-        <translation>有图片尚未保存。
+        <translation>有图像尚未保存。
 确定要关闭此图像吗？</translation>
     </message>
     <message>
         <source>There are pictures that have not been saved.
 Are you sure to close all images?</source>
-        <translation>有图片尚未保存。
+        <translation>有图像尚未保存。
 确定要关闭所有图像吗？</translation>
     </message>
     <message>

@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>Please select at least one picture before export</source>
-        <translation>匯出前請至少選擇一張圖片</translation>
+        <translation>匯出前請至少選擇一張影像</translation>
     </message>
     <message>
         <source>Open images</source>
@@ -30,13 +30,13 @@
     <message>
         <source>There are pictures that have not been saved.
 Are you sure to close this image?</source>
-        <translation>有圖片尚未儲存。
+        <translation>有影像尚未儲存。
 確定要關閉此影像嗎？</translation>
     </message>
     <message>
         <source>There are pictures that have not been saved.
 Are you sure to close all images?</source>
-        <translation>有圖片尚未儲存。
+        <translation>有影像尚未儲存。
 確定要關閉所有影像嗎？</translation>
     </message>
     <message>

@@ -13,6 +13,15 @@ Dialog_AbnormalImage::Dialog_AbnormalImage(ZtImage image, QWidget* parent)
   m_imgView->addImage(image);
   ui->stackedWidget->addWidget(m_imgView);
   ui->stackedWidget->setCurrentWidget(m_imgView);
+  setSheet(0);
+}
+
+void Dialog_AbnormalImage::setSheet(unsigned sheet) {
+  const QString what = sheet > 0 ? tr("The scanner detected a double feed at sheet %1.").arg(sheet)
+                                 : tr("The scanner detected a double feed.");
+  ui->label_message->setText(what + "\n" +
+                             tr("This is the front of the pair. Reserve keeps it and the scan goes on; Discard drops "
+                                "it and stops the scan, and the sheets not yet scanned stay in the feeder."));
 }
 
 Dialog_AbnormalImage::~Dialog_AbnormalImage() { delete ui; }

@@ -17,6 +17,9 @@ class Dialog_AbnormalImage : public QDialog {
   // The view keeps its own copy of `image`; the caller keeps the image.
   Dialog_AbnormalImage(ZtImage image, QWidget* parent);
   ~Dialog_AbnormalImage() override;
+  // Names the double-fed sheet (counted from 1 in this scan; 0 when the scanner did not say) in the
+  // question above the page.
+  void setSheet(unsigned sheet);
   // 0x4006 after "Reserve"; 0x4007 after "Discard" or a close without a button.
   int getResult() const { return m_result; }
 

@@ -318,6 +318,11 @@ class MainWindow : public QMainWindow {
     bool m_isScanning = false;
     QStringList m_scanIntoFiles;
     QStringList m_insertScanFiles;
+    // The double-fed sheet whose page the user discarded in this scan (from 1; 0 none).
+    unsigned m_discardedSheet = 0;
+    // The sheet of the last page received (from 1; 0 none yet), set on the scan thread: a double feed
+    // refused at its feed ends the scan on a sheet none of whose pages came.
+    std::atomic<unsigned> m_lastPageSheet{0};
     // Scan thread, set by the GUI thread only while no scan runs: the scheme, the cache folder (read
     // once when the scan starts) and the target folder of a scan to folder, the grouping of its pages
     // (batches by blank pages) and the file being written.
@@ -435,7 +440,17 @@ class MainWindow : public QMainWindow {
   bool releaseUnstoredPage();
   // The question at the end of a scan: what ended it (the device's end status and sheet) and whether
   // to go on.
-  static QString scanEndQuestion(int status, unsigned sheet);
+  // What the device said of the end of a scan (a SANE status or the double-feed status, and the sheet it
+  // ended on) and what the window saw of it.
+  struct ScanEnd {
+    int status = 0;
+    unsigned sheet = 0;
+    unsigned discardedSheet = 0;  // the double-fed sheet whose page the user discarded (the device ends plainly)
+    unsigned lastPageSheet = 0;   // the sheet of the last page received
+  };
+  static QString scanEndQuestion(const ScanEnd& end);
+  // Starts the device's scan (one sheet when `single`) for a scan command or a scan that goes on.
+  ZtResult startDeviceScan(bool single);
   void postToOcrWorker(const QString& fileName);
   // The OCR worker (mainwindow_ocr.cpp): started for a scan to folder with an OCR format.
   void startOcrWorker(bool ocr);

@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "ZtImgFmt.h"
 #include "ZtImgView.h"
@@ -52,6 +53,9 @@ void MainWindow::on_newImage(void* page) {
   ZtUInt64 start = 0;
   ZT_LOGGED(ZtBase_GetTickCount(&start));
   qCDebug(lcWexaScan, "on_newImage start, m_currScanCount=%d", m_scan.m_currScanCount.load());
+  int deviceStatus = 0;
+  unsigned sheet = 0;
+  if (m_devUser && m_devUser->GetScanEnd(&deviceStatus, &sheet) == ZTBASE_ERR_OK) m_scan.m_lastPageSheet = sheet;
   if (m_scan.m_scanType == ScanType_Acquire || m_scan.m_scanType == ScanType_AcquireSingle) {
     storeCachePage(image);
   } else if (m_scan.m_scanType == ScanType_AcquireInto || m_scan.m_scanType == ScanType_InsertScanInto) {
@@ -260,6 +264,7 @@ void MainWindow::postToOcrWorker(const QString& fileName) {
 void MainWindow::on_scanWorkingEvent() {
   // A fault of an earlier scan (a full disk, a page not stored) is no longer news.
   m_scan.m_currScanCount = 0;
+  m_scan.m_discardedSheet = 0;
   m_statusBar->setDeviceStatusInfo(tr("Scanning..."), false);
   thumbReloadAll(m_imgThumb);
   m_scan.m_isScanning = true;
@@ -268,10 +273,19 @@ void MainWindow::on_scanWorkingEvent() {
   startOcrWorker(m_scan.m_aquireIntoSaveParam.ocr);
 }
 
-QString MainWindow::scanEndQuestion(int status, unsigned sheet) {
+QString MainWindow::scanEndQuestion(const ScanEnd& end) {
   // SANE statuses of the end, and the scanner driver's double-feed status that the backend passes on.
   constexpr int kCancelled = 2, kJammed = 6, kNoDocs = 7, kCoverOpen = 8, kDoubleFeed = 0xDE09;
   const QString goOn = tr("Do you want to continue scanning?");
+  const int status = end.status;
+  const unsigned sheet = end.sheet;
+  if (status == 0 && end.discardedSheet > 0)
+    return tr("The scan stopped: the page of the double-fed sheet %1 was discarded. Put that sheet back into the "
+              "feeder with the ones after it.").arg(end.discardedSheet) + "\n" + goOn;
+  // The settings that discard double feeds refuse the sheet at its feed: none of its pages came.
+  if (status == kDoubleFeed && end.lastPageSheet < sheet)
+    return tr("The scan stopped: double feed detected at sheet %1. Its pages were not received: put that sheet "
+              "back into the feeder with the ones after it.").arg(sheet) + "\n" + goOn;
   switch (status) {
     case 0: return tr("This scan is complete. Do you want to continue scanning?");
     case kCancelled:
@@ -317,17 +331,23 @@ void MainWindow::on_scanFinishEvent() {
   const int failed = m_scan.m_failedPages.exchange(0);
   if (!diskFull && failed == 0)
     m_statusBar->setDeviceStatusInfo(tr("Scan finished: %1 page(s) received").arg(m_scan.m_currScanCount.load()), false);
-  if (failed > 0)
+  // The page a full disk could not store has been told of with the disk; only others need a word more.
+  if (failed > (diskFull && m_page.m_unstoredShown ? 1 : 0))
     QMessageBox::warning(this, tr("Warning"), tr("%1 page(s) of this scan could not be saved; see the log.").arg(failed));
 
   int endStatus = 0;
   unsigned endSheet = 0;
   if (m_devUser && m_devUser->GetScanEnd(&endStatus, &endSheet) != ZTBASE_ERR_OK) endStatus = 0;
-  QMessageBox box(endStatus == 0 ? QMessageBox::Information : QMessageBox::Warning, tr("Prompt"),
-                  scanEndQuestion(endStatus, endSheet), QMessageBox::Yes | QMessageBox::No, this);
+  ScanEnd end;
+  end.status = endStatus;
+  end.sheet = endSheet;
+  end.discardedSheet = std::exchange(m_scan.m_discardedSheet, 0u);
+  end.lastPageSheet = m_scan.m_lastPageSheet.load();
+  QMessageBox box(endStatus == 0 && end.discardedSheet == 0 ? QMessageBox::Information : QMessageBox::Warning,
+                  tr("Prompt"), scanEndQuestion(end), QMessageBox::Yes | QMessageBox::No, this);
   if (!diskFull && box.exec() == QMessageBox::Yes) {
     if (!m_devUser) return;
-    const ZtResult result = m_scan.m_scanType == ScanType_AcquireSingle ? m_devUser->StartSingleScan() : m_devUser->StartScan();
+    const ZtResult result = startDeviceScan(m_scan.m_scanType == ScanType_AcquireSingle);
     if (result == ZTBASE_ERR_OK) return;
     if (result == ZTSANE_ERR_DEVICEOFFLINE) {
       QMessageBox::information(this, tr("Prompt"), tr("Device is offline"), QMessageBox::Ok);

@@ -129,7 +129,7 @@ void MainWindow::beginScan(bool single) {
   if (!startSaveMessageBox()) return;  // a failed save of an edited page keeps the edit; no scan
   if (!m_devUser) return;
   m_scan.m_failedPages = 0;
-  const ZtResult result = single ? m_devUser->StartSingleScan() : m_devUser->StartScan();
+  const ZtResult result = startDeviceScan(single);
   if (result == ZTBASE_ERR_OK) return;
   if (result == ZTSANE_ERR_DEVICEOFFLINE) {
     QMessageBox::information(this, tr("Prompt"), tr("Device is offline"));
@@ -164,6 +164,11 @@ void MainWindow::on_act_acquireSingle_triggered() {
   m_scan.m_scanType = ScanType_AcquireSingle;
   m_scan.m_scanLastIndex = -1;
   beginScan(true);
+}
+
+ZtResult MainWindow::startDeviceScan(bool single) {
+  m_scan.m_lastPageSheet = 0;
+  return single ? m_devUser->StartSingleScan() : m_devUser->StartScan();
 }
 
 void MainWindow::deleteDevUser() {
@@ -247,9 +252,15 @@ void MainWindow::on_act_clearRoller_triggered() {
 }
 
 void MainWindow::on_abnormalImage(void* image, ZtUInt* result) {
+  // The scan thread waits here, on the sheet it reports as double-fed.
+  int status = 0;
+  unsigned sheet = 0;
+  if (!m_devUser || m_devUser->GetScanEnd(&status, &sheet) != ZTBASE_ERR_OK) sheet = 0;
   Dialog_AbnormalImage dialog(static_cast<ZtImage>(image), this);
+  dialog.setSheet(sheet);
   dialog.exec();
   *result = static_cast<ZtUInt>(dialog.getResult());
+  if (*result == ZTSANE_IMAGE_DISCARD) m_scan.m_discardedSheet = sheet > 0 ? sheet : 1;
 }
 
 void MainWindow::on_clearRes() {}

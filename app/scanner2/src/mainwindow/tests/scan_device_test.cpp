@@ -92,8 +92,11 @@ const FeederFault kDoubleFeed = {"WEXA_SIM_DOUBLE_FEED_AT", "2", 4,
                                  "The scan stopped: double feed detected at sheet 2."};
 const FeederFault kCoverOpen = {"WEXA_SIM_COVER_OPEN", "1", 0, "The scan stopped: the scanner cover is open."};
 
-// One window a case: each test runs in a process of its own.
-void scanIntoFault(const FeederFault& fault, const char* said) {
+void chooseDoubleFeedHandling(MainWindow& window, const QString& handling);
+
+// One window a case: each test runs in a process of its own. `handling`: the double-feed handling
+// picked in the settings dialog (its default-language name), or none.
+void scanIntoFault(const FeederFault& fault, const char* said, const char* handling = nullptr) {
   const char* variables[] = {"WEXA_SIM_PAPER_JAM_AT", "WEXA_SIM_DOUBLE_FEED_AT", "WEXA_SIM_COVER_OPEN"};
   for (const char* v : variables) unsetenv(v);
   setenv("WEXA_SIM_SHEETS", "3", 1);
@@ -102,6 +105,10 @@ void scanIntoFault(const FeederFault& fault, const char* said) {
   mw_test::BoxAnswerer answerer(QMessageBox::No);
   MainWindow window("english", nullptr);
   if (!window.deviceUser()) GTEST_SKIP() << "the wexasane backend is not installed";
+  if (handling) {
+    chooseDoubleFeedHandling(window, QString::fromUtf8(from_default_language(handling, nullptr)));
+    if (::testing::Test::HasFatalFailure()) return;
+  }
   window.m_scan.m_scanCachePath = QString::fromStdString(app_test::freshFolder("Cache"));
   window.m_scan.m_scanType = MainWindow::ScanType_Acquire;
   QSignalSpy posted(&window, &MainWindow::post_new_image);
@@ -125,6 +132,13 @@ void scanIntoFault(const FeederFault& fault, const char* said) {
 TEST(AppScanDevice, APaperJamEndsTheScanAndKeepsTheEarlierPages) { scanIntoFault(kPaperJam, "Paper jam at sheet 2"); }
 TEST(AppScanDevice, ADoubleFeedEndsTheScanAndKeepsTheEarlierPages) {
   scanIntoFault(kDoubleFeed, "Double feed detected at sheet 2");
+}
+// Settings that discard double feeds refuse the sheet at its feed: none of its pages comes, and the
+// end says so (checking "the pages of that sheet" would find none).
+TEST(AppScanDevice, ADoubleFeedRefusedAtItsFeedSaysItsPagesDidNotCome) {
+  const FeederFault refused = {"WEXA_SIM_DOUBLE_FEED_AT", "2", 2,
+                               "The scan stopped: double feed detected at sheet 2. Its pages were not received"};
+  scanIntoFault(refused, "Double feed detected at sheet 2", "丢弃图片并停止");
 }
 TEST(AppScanDevice, AnOpenCoverEndsTheScanBeforeAnyPage) { scanIntoFault(kCoverOpen, "The scanner cover is open"); }
 
@@ -169,8 +183,9 @@ void chooseDoubleFeedHandling(MainWindow& window, const QString& handling) {
 // window's abnormal-page dialog shows the pair's front. Reserve keeps it, its back follows without a
 // question and the scan goes on to the last sheet; Discard ends the scan there, the two pages of
 // sheet 1 kept and the discarded page not stored. The pages are written slowly behind the scan, so the
-// question would overtake the back of sheet 1 if it did not wait for the pages before it.
-void scanIntoCheckedDoubleFeed(const char* button, int pages) {
+// question would overtake the back of sheet 1 if it did not wait for the pages before it. The question
+// names the sheet, and the end says what ended the scan.
+void scanIntoCheckedDoubleFeed(const char* button, int pages, const char* endQuestion) {
   for (const char* v : {"WEXA_SIM_PAPER_JAM_AT", "WEXA_SIM_COVER_OPEN"}) unsetenv(v);
   setenv("WEXA_SIM_SHEETS", "3", 1);
   setenv("WEXA_SIM_DOUBLE_FEED_AT", "2", 1);
@@ -201,6 +216,9 @@ void scanIntoCheckedDoubleFeed(const char* button, int pages) {
     postedWhenAsked = posted.count();
     listedWhenAsked = thumbItemCount(window.imageThumb());
     EXPECT_EQ(dialog->parentWidget(), &window);
+    auto* message = dialog->findChild<QLabel*>("label_message");
+    EXPECT_TRUE(message && message->text().startsWith("The scanner detected a double feed at sheet 2."))
+        << (message ? message->text().toStdString() : "no message");
     if (asked == 1) mw_test::shoot(*dialog, "scan_abnormal_page.png");
     dialog->findChild<QPushButton*>(button)->click();
   });
@@ -213,7 +231,8 @@ void scanIntoCheckedDoubleFeed(const char* button, int pages) {
   EXPECT_EQ(asked, 1) << "only the front of the double-fed sheet is asked about";
   EXPECT_EQ(postedWhenAsked, 2) << "the question comes after the pages of sheet 1";
   EXPECT_EQ(listedWhenAsked, 2) << "the pages of sheet 1 are listed before the question";
-  EXPECT_TRUE(answerer.texts.contains("This scan is complete. Do you want to continue scanning?"));
+  ASSERT_FALSE(answerer.texts.isEmpty());
+  EXPECT_TRUE(answerer.texts.last().startsWith(endQuestion)) << answerer.texts.last().toStdString();
   EXPECT_EQ(posted.count(), pages);
   expectReadablePagesIn(window.m_scan.m_scanCachePath + window.runId() + "/", posted);
   EXPECT_EQ(window.m_scan.m_failedPages.load(), 0);
@@ -222,9 +241,12 @@ void scanIntoCheckedDoubleFeed(const char* button, int pages) {
   resetSimulatedDriver();
 }
 
-TEST(AppScanDevice, AKeptDoubleFedPageStaysAndTheScanGoesOn) { scanIntoCheckedDoubleFeed("pushButton_reserve", 6); }
+TEST(AppScanDevice, AKeptDoubleFedPageStaysAndTheScanGoesOn) {
+  scanIntoCheckedDoubleFeed("pushButton_reserve", 6, "This scan is complete. Do you want to continue scanning?");
+}
 TEST(AppScanDevice, ADiscardedDoubleFedPageEndsTheScanAndKeepsTheEarlierPages) {
-  scanIntoCheckedDoubleFeed("pushButton_discard", 2);
+  scanIntoCheckedDoubleFeed("pushButton_discard", 2,
+                            "The scan stopped: the page of the double-fed sheet 2 was discarded. Put that sheet back");
 }
 
 // Insert from scanner as a user does it: Scan001..Scan003 in the list with the third current, the

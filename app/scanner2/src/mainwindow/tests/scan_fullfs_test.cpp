@@ -166,6 +166,7 @@ void AppScanFullDisk::expectTheScanToStopAtTheFailedPage(bool queued) {
   EXPECT_TRUE(texts[0].contains("a page needs up to 0.3 MB")) << texts[0].toStdString();
   EXPECT_TRUE(texts[0].contains("save it elsewhere with Save As")) << texts[0].toStdString();
   EXPECT_FALSE(texts.contains("This scan is complete. Do you want to continue scanning?"));
+  EXPECT_EQ(texts.size(), 1) << "the page that did not fit is told of once: " << texts.join("|").toStdString();
   EXPECT_EQ(window_->m_page.m_currIndex, -1);
   EXPECT_TRUE(window_->ui->act_saveAs->isEnabled());
   EXPECT_FALSE(window_->ui->act_save->isEnabled());
