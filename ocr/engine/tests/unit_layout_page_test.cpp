@@ -395,6 +395,24 @@ TEST(LayoutPage, SmallBlankAndHostilePages) {
   }
 }
 
+// A photograph pasted over the ends of a column's lines and over a rule across the page: the lines
+// and the rule are one component with it, whose box as a picture reached over the whole column; the
+// column keeps its blocks beside the photograph, and none lies on it.
+TEST(LayoutPage, TextTouchingAPhotographKeepsItsBlocks) {
+  std::string content = Column(56, 780, 8, 10) + Column(56, 590, 12, 12, 10, 6) + Column(56, 400, 8, 12, 10, 7) +
+                        "2 w 56 420 m 540 420 l S\n" + PdfPhoto(330, 290, 210, 320);
+  GreyPage page;
+  ASSERT_TRUE(RenderPdfPage(content, 300, &page));
+  Layout l = Analyze(page);
+  ASSERT_EQ(0, l.rc);
+  for (double y : {585.0, 520.0, 450.0, 395.0, 330.0}) {
+    bool held = false;
+    for (const TOCRBlockInfo& b : l.blocks) held |= Inside(b.iRect, Px(60), Py(y));
+    EXPECT_TRUE(held) << "the line at " << y << " points";
+  }
+  for (const TOCRBlockInfo& b : l.blocks) EXPECT_FALSE(Inside(b.iRect, Px(450), Py(450))) << "a block on the photograph";
+}
+
 // Pages without text answer -1003 however they are drawn: a photograph over the page, one beside a
 // scanner's dark margin, an empty ruled form (its rules leave nothing to read).
 TEST(LayoutPage, PagesWithoutTextHaveNoBlock) {
