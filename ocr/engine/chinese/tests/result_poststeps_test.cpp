@@ -295,6 +295,12 @@ TEST(VerifySymbol, Cases) {
        {zhong, 3222, zhong}},
       {"short tilde after Chinese", {{zhong, 0, 0, 40, 0, 40}, {F('~'), 0, 42, 16, 18, 4}, {zhong, 0, 60, 40, 0, 40}},
        {zhong, F('~'), zhong}},
+      {"run-together hyphens before a letter", {{F(' '), 0, 0, 10, 0, 30}, {3222, 0, 14, 30, 16, 3}, {F('d'), 0, 46, 15, 0, 30}},
+       {F(' '), F('-'), F('d')}},
+      {"one after Chinese before a letter", {{zhong, 0, 0, 40, 0, 40}, {3222, 0, 42, 36, 18, 3}, {F('L'), 0, 80, 20, 0, 40}},
+       {zhong, 3222, F('L')}},
+      {"one before Chinese", {{F(' '), 0, 0, 10, 0, 40}, {3222, 0, 14, 36, 18, 3}, {zhong, 0, 52, 40, 0, 40}},
+       {F(' '), 3222, zhong}},
   };
   for (const Case& c : cases) {
     BLOCKCHAR* b = Block(c.chars);
