@@ -27,6 +27,8 @@ TEST(LatinWords, ReadInTheFacesOwnLetters) {
       {hei, 29, "在Linux下运行程序", "Linux"},
       {hei, 44, "在Linux下运行程序", "Linux"},
       {HeldOutFonts()[2], 44, "修改con\uFB01guration文件", "configuration"},
+      // The Kai face's f, read '£' first by the Western engine, at 400 dpi.
+      {HeldOutFonts()[0], 58, "常用选项: -f, --file 文件, --force-local", "--file"},
   };
   int read = 0;
   for (const Word& w : words) {
