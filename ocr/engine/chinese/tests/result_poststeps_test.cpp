@@ -128,6 +128,25 @@ TEST(ConvertCode, HighWesternBytesGoOutInTheCodePageOrAsQuestionMarks) {
   }
 }
 
+// A comma, colon or semicolon between two Chinese characters goes out full-width even in half a
+// cell, as a typesetter squeezes it; a bracket or '!' there keeps the width its cell gives it.
+TEST(ConvertCode, SqueezedMarksBetweenChineseCharacters) {
+  const uint16_t zhong = (uint16_t)ClassOf(0x4E2D);
+  const struct {
+    char mark;
+    uint16_t gbk;  // lead byte low; the ASCII byte when it stays half-width
+  } cases[] = {{',', 0xACA3}, {':', 0xBAA3}, {';', 0xBBA3}, {'(', '('}, {'!', '!'}};
+  for (const auto& c : cases) {
+    tagocrhandle engine = {};
+    engine.nChineseLanguage = 1;
+    // Characters 40 wide on a 40 high line, the mark's cell 20: half a character.
+    BLOCKCHAR* b = Block({{zhong, 0, 0, 40, 0, 40}, {F(c.mark), 0, 44, 8, 30, 10}, {zhong, 0, 60, 40, 0, 40}});
+    ConvertCode(&engine, b);
+    EXPECT_EQ(c.gbk, b->chars->next->idx.code[0]) << c.mark;
+    FreeIdx(b);
+  }
+}
+
 // Classes without a Big5 code and without a traditional form that has one, in the built-in tables.
 constexpr int kBig5Missing = 479;
 
