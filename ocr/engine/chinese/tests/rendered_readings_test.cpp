@@ -96,3 +96,17 @@ TEST(RenderedReadings, CommaStaysASignAtEverySize) {
     }
   if (read == 0) GTEST_SKIP() << "validation faces missing";
 }
+
+// The left dot of 忄, cut off the rest of 情 or 快 in the Hei face the Debian manuals are set in, comes
+// back with its character instead of standing before it as 'I', '!' or '，'.
+TEST(RenderedReadings, HeartRadicalDotStaysWithItsCharacter) {
+  const TestFont hei = {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "WenQuanYi Micro Hei", false};
+  for (int pixels : {33, 42, 44, 58}) {
+    std::string got;
+    if (!ReadRenderedLine(hei, "问题的情况下，提供特快，非常旧的方法", pixels, &got)) GTEST_SKIP() << "Hei face missing";
+    const std::string where = std::to_string(pixels) + " px: " + got;
+    EXPECT_EQ(Count(got, "情"), 1u) << where;
+    EXPECT_EQ(Count(got, "快"), 1u) << where;
+    EXPECT_EQ(Count(got, "，"), 2u) << where;
+  }
+}
