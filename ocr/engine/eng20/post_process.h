@@ -27,6 +27,10 @@ void PostProc_CheckOverlapLine(_regioninfo* regions);
 // page's openings (or by a high head and a curl on pages without openings), dashes by their width
 // against the line's x-height, bullets as lone dots raised above the baseline. Reads the page only.
 void PostProc_TypographicMarks(_regioninfo* regions, const uint8_t* page, int16_t width, int16_t height);
+// Settles doubtful word breaks of every line with the engine's word list: pieces that are one word
+// together join, a word that is two words at a gap nearer the line's spaces parts, punctuation joins
+// the word it closes or opens, and a comma followed at once by a letter is followed by a space.
+void PostProc_DictSpacing(_regioninfo* regions, TGlobalData* g);
 
 // A '.' with a comma among its candidates becomes ',' when its ink is at least 0.4 x-heights tall and
 // reaches more than a row below the line's baseline (both taken from the line's x-height letters):

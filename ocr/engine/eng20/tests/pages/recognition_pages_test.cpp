@@ -125,6 +125,13 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       // remain letter gaps.
       {"stem pairs", noto, 12, plain, "The Software and its source are free software, like any program you make sure of.",
        {"Software", "source", "software,", "program", "sure"}},
+      // At 10 pt the same face sets its stem pairs as wide as its narrowest spaces, and an 'r' before a
+      // 't' narrows a space to a letter gap: the words on either side settle the break.
+      {"loose sans", noto, 10, plain,
+       "the GNU General Public License for the program, or the Source of a library under which you make it",
+       {"Public", "or", "Source", "program,", "library"}},
+      {"loose sans pairs", noto, 10, plain, "as a free program could make it; of the software, including all its parts.",
+       {"program", "software,", "parts."}},
       // A fixed-pitch line: the blank that a narrow letter leaves in its cell is no space.
       {"fixed pitch", mono, 12, plain,
        "Each \"Contributor\" of the files. See claim(s), \"License\" and Definitions.",
