@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "eng20_engine.h"
+#include "line_finding.h"
 #include "post_process.h"
 #include "word_list.h"
 
@@ -282,18 +283,26 @@ int SplitAfterComma(_charinfo* const* chars, int n, const LineGaps& gaps) {
   return 0;
 }
 
+// A fixed-pitch line sets a space as a blank cell, which a mark's narrow ink widens or narrows: its
+// spacing has settled by cells already, and a mark spaced off there was typed so.
+bool SetInCells(const _lineinfo* line) {
+  int n = 0;
+  for (const _wordinfo* w = line->words; w; w = w->next) n += w->charCount;
+  if (n < 4) return false;
+  _charinfo** order = (_charinfo**)malloc(sizeof(_charinfo*) * (size_t)n);
+  if (!order) return false;
+  int k = 0;
+  for (const _wordinfo* w = line->words; w; w = w->next)
+    for (_charinfo* c = w->chars; c && k < n; c = c->next) order[k++] = c;
+  const bool cells = LineCellPitch(order, k) > 0;
+  free(order);
+  return cells;
+}
+
 void SettleLine(_lineinfo* line, TGlobalData* g) {
   LineGaps gaps;
   if (!MeasureLine(line, &gaps) || !gaps.Known()) return;
-  // A fixed-pitch line sets a space as a blank cell, which a mark's narrow ink widens or narrows: its
-  // spacing has settled by cells already, and a mark spaced off there was typed so.
-  int chars = 0, fixed = 0;
-  for (const _wordinfo* w = line->words; w; w = w->next)
-    for (const _charinfo* c = w->chars; c; c = c->next) {
-      ++chars;
-      fixed += (c->flags & 4) != 0;
-    }
-  const bool cells = chars < 3 * fixed;
+  const bool cells = SetInCells(line);
   _charinfo* a[2 * kLongestWord];
   _charinfo* b[2 * kLongestWord];
   for (_wordinfo* w = line->words; w; w = w->next) {

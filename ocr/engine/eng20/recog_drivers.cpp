@@ -107,6 +107,7 @@ _regioninfo* RecogImage(_regionstyle** styles, uint8_t* image, int16_t width, in
   RgnRecThirdRound(regions, st, image, width, height, g);
   PostWordReSeg(image, width, height, regions);
   PostProc_TallPeriods(regions);
+  PostProc_TouchingPairs(regions, image, width, height, g);
   PostProc_TypographicMarks(regions, image, width, height);
   PostProc_DictSpacing(regions, g);
   HandOutPinyin(regions, g);

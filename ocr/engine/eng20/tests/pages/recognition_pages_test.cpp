@@ -112,6 +112,9 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
                     sloped = "/usr/share/fonts/truetype/noto/NotoSans-Italic.ttf",
                     libertine = "/usr/share/fonts/opentype/linux-libertine/LinLibertine_R.otf",
                     serif = "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc";
+  const std::string caladea = "/usr/share/fonts/truetype/crosextra/Caladea-Regular.ttf",
+                    carlitoItalic = "/usr/share/fonts/truetype/crosextra/Carlito-Italic.ttf",
+                    notoSans = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
   const std::vector<std::string> plain = {"en"}, typeset = {"en", "marks"};
   struct Case {
     const char* name;
@@ -132,6 +135,13 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
        {"Public", "or", "Source", "program,", "library"}},
       {"loose sans pairs", noto, 10, plain, "as a free program could make it; of the software, including all its parts.",
        {"program", "software,", "parts."}},
+      // Letters set close enough to be read as one: two l's as an 'H' without a bar, the arm of an 'r'
+      // meeting a 'v' as a 'w' with a straight left stem, 'ry' and 'ty' as a 'W' with a tail.
+      {"touching pairs serif", caladea, 10, plain, "You install the server; it will run very well.", {"install", "server;"}},
+      {"touching pairs sans", notoSans, 10, plain, "You shall install all of it; it will run very well, with security.",
+       {"shall", "install", "all", "will", "very", "security."}},
+      {"touching pairs sloped", carlitoItalic, 10, plain, "You shall install all the files; it will tell you.",
+       {"shall", "install", "all", "will", "tell"}},
       // A fixed-pitch line: the blank that a narrow letter leaves in its cell is no space.
       {"fixed pitch", mono, 12, plain,
        "Each \"Contributor\" of the files. See claim(s), \"License\" and Definitions.",
