@@ -165,6 +165,12 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       // digit although the templates rank it after the 'l'.
       {"one among letters", serif, 10, plain, "See x11 and (1) at 1.1 or all the hold now.",
        {"x11", "(1)", "1.1", "all", "hold"}},
+      // Where the one stands as tall as the ascenders (Times) or the templates rank it first, its flag
+      // still makes it wider than the l's of its line.
+      {"one as tall as l", termes, 10, plain, "See x11 and (1) at 1.1 or all the hold now; we will tell all.",
+       {"x11", "(1)", "1.1", "all", "hold", "will", "tell"}},
+      {"one read first", "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf", 10, plain,
+       "See x11 and (1) at 1.1 or all the hold now; we will tell all.", {"x11", "(1)", "1.1", "all", "will"}},
   };
   Engine e;
   ASSERT_NE(nullptr, e.g);
