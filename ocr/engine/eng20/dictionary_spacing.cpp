@@ -38,15 +38,6 @@ _charinfo* LastChar(_wordinfo* w) {
   return c;
 }
 
-void SortInts(int* v, int n) {
-  for (int i = 1; i < n; ++i)
-    for (int j = i; j > 0 && v[j - 1] > v[j]; --j) {
-      const int t = v[j];
-      v[j] = v[j - 1];
-      v[j - 1] = t;
-    }
-}
-
 // The gaps of one line: between letters and digits inside its words, and between its words, in columns.
 struct LineGaps {
   int letter = 0;  // median letter gap (below 0 where sloped letters overlap)
@@ -70,8 +61,7 @@ bool MeasureLine(const _lineinfo* line, LineGaps* gaps) {
     for (const _charinfo* c = w->chars; c && c->next; c = c->next)
       if (IsAlnum(Code(c)) && IsAlnum(Code(c->next)) && n < letters + spaces) v[n++] = Gap(c, c->next);
   if (n >= 4) {
-    SortInts(v, n);
-    gaps->letter = v[n / 2];
+    gaps->letter = PostProc_MedianOf(v, n);
     gaps->letters = true;
   }
   n = 0;
@@ -81,8 +71,7 @@ bool MeasureLine(const _lineinfo* line, LineGaps* gaps) {
     if (last && w->next->chars && n < letters + spaces) v[n++] = Gap(last, w->next->chars);
   }
   if (n >= 2) {
-    SortInts(v, n);
-    gaps->space = v[n / 2];
+    gaps->space = PostProc_MedianOf(v, n);
     gaps->spaces = true;
   }
   free(v);

@@ -108,6 +108,7 @@ _regioninfo* RecogImage(_regionstyle** styles, uint8_t* image, int16_t width, in
   PostWordReSeg(image, width, height, regions);
   PostProc_TallPeriods(regions);
   PostProc_TouchingPairs(regions, image, width, height, g);
+  PostProc_RaisedQuotes(regions, image, width, height);
   PostProc_TypographicMarks(regions, image, width, height);
   PostProc_DictSpacing(regions, g);
   HandOutPinyin(regions, g);

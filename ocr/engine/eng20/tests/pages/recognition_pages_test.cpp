@@ -149,6 +149,12 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       // Typographic quotes and dashes leave as their code page 1252 codes...
       {"typographic marks", termes, 10, typeset, "Search for \u201CDebian\u201D \u2013 it\u2019s free \u2014 for all.",
        {"\x93" "Debian\x94", "\x96", "it\x92s", "\x97"}},
+      // An opening quote close to the hook of an 'f' came back with it as an "ff" ligature or as a
+      // letter of its own; its strokes float above the x-height, as no letter's ink does.
+      {"quote before f", termes, 10, typeset, "Search for \u201CDebian\u201D and it\u2019s \u2018free\u2019 for all.",
+       {"\x93" "Debian\x94", "it\x92s", "\x91" "free\x92"}},
+      {"quote before f, Noto Serif", serif, 10, typeset, "Search for \u201CDebian\u201D and it\u2019s \u2018free\u2019 for all.",
+       {"\x93" "Debian\x94", "\x91" "free\x92"}},
       // ...and so does the bullet of a list item...
       {"bullet", termes, 10, typeset, "\u2022 Install the package first and then read its manual.", {"\x95", "Install"}},
       // ...straight ones as ASCII, also on a line that holds typographic ones.
