@@ -136,8 +136,8 @@ int ProjectionSkew(const MAPINFO& map, bool rows, double clear, int& rise) {
   if (!MakeProfiles(map, rows, full) || !Reduce(full, kCoarse, coarse)) return DOCSEG_FAILED;
   int64_t* sum = (int64_t*)docseg_malloc(sizeof(int64_t) * (size_t)full.n);
   if (!sum) return DOCSEG_FAILED;
-  // The coarse pass steps by 2 per 2000 (0.06 degrees): at a quarter of the resolution the
-  // summed profile's edges stay sharp over that step.
+  // The coarse pass over word skew's range by steps of 2 per 2000 (0.06 degrees), at a quarter of
+  // the resolution.
   const double range = kRange / 2000.0;
   double best, left, right, mean = 0;
   const double t0 = Sweep(coarse, kCoarse, -range, range, 2 / 2000.0, sum, best, left, right, &mean);
@@ -147,10 +147,13 @@ int ProjectionSkew(const MAPINFO& map, bool rows, double clear, int& rise) {
     docseg_free(sum);
     return 1;
   }
-  // The fine pass over the coarse step around it at full resolution, then the vertex of the
-  // parabola through the best and its neighbours.
+  // At a quarter of the resolution a strip at the page's edge moves by one position for about 6
+  // per 2000: the first fine pass, at full resolution, covers that around the coarse best by steps
+  // of 1, the second the step around its best by quarters; then the vertex of the parabola
+  // through the best and its neighbours.
+  const double t1 = Sweep(full, 1, t0 - 8 / 2000.0, t0 + 8 / 2000.0, 1 / 2000.0, sum, best, left, right);
   const double step = 0.25 / 2000.0;
-  double t = Sweep(full, 1, t0 - 2 / 2000.0, t0 + 2 / 2000.0, step, sum, best, left, right);
+  double t = Sweep(full, 1, t1 - 1 / 2000.0, t1 + 1 / 2000.0, step, sum, best, left, right);
   docseg_free(sum);
   if (best <= 0) return 1;
   if (left > 0 && right > 0) {

@@ -171,8 +171,14 @@ int Doc::TextSkew(MAPINFO& map, int& run, int& rise, void* reserved) {
         // tile, to a pixel over half a tile (a third of a degree at 300 dpi), and falls short as
         // the rows of a turned half run into each other. They tell that the page holds text and
         // which way it runs; the projection of the whole page tells the slope.
+        // The direction is read from how word blobs neighbour each other, which square Chinese
+        // characters on a steep turn can mislead: when the rows (columns) tell no clear slope,
+        // the other way is asked.
         run = kDefaultRun;
-        rise = ProjectionSkew(map, !vertical, kClearText, projRise) == 0 ? projRise : wordRise;
+        rise = wordRise;
+        if (ProjectionSkew(map, !vertical, kClearText, projRise) == 0 ||
+            ProjectionSkew(map, vertical, kClearText, projRise) == 0)
+          rise = projRise;
         result = 0;
       } else if (GetLineSkew(map, hlines, vlines, run, rise) == 0) {
         CheckRuleSkew(map, kClearPage, run, rise);

@@ -68,7 +68,7 @@ std::string ParagraphOps(double deg) {
 }
 
 TEST(SkewDrawn, ParagraphsTurnedByTenthsAndByDegrees) {
-  const std::vector<double> angles = {0, 0.3, -0.3, 6.5, -6.5};
+  const std::vector<double> angles = {0, 0.3, -0.2, 6.5, -6.5};
   std::vector<FormDrawingOps> drawings;
   for (double a : angles) drawings.push_back({1900, 2300, ParagraphOps(a)});
   std::vector<FormPage> pages = DrawFormPages(drawings);
