@@ -32,45 +32,46 @@ int ClipBlocksToPage(const TOCRBlockInfo* blocks, int count, int width, int heig
 
 namespace {
 
-struct BlockKey {
-  TOCRRECT rect;
-  int layout;
-  int index;  // position in the caller's list
-};
-
-int CompareKeys(const void* a, const void* b) {
-  const BlockKey* x = (const BlockKey*)a;
-  const BlockKey* y = (const BlockKey*)b;
-  const int fx[6] = {x->rect.left, x->rect.top, x->rect.right, x->rect.bottom, x->layout, x->index};
-  const int fy[6] = {y->rect.left, y->rect.top, y->rect.right, y->rect.bottom, y->layout, y->index};
-  for (int i = 0; i < 6; ++i)
-    if (fx[i] != fy[i]) return fx[i] < fy[i] ? -1 : 1;
-  return 0;
+bool SameBlock(const TOCRBlockInfo& a, const TOCRBlockInfo& b) {
+  return a.iRect.left == b.iRect.left && a.iRect.top == b.iRect.top && a.iRect.right == b.iRect.right &&
+         a.iRect.bottom == b.iRect.bottom && a.nLayoutType == b.nLayoutType;
 }
 
-bool SameBlock(const BlockKey& a, const BlockKey& b) {
-  return a.rect.left == b.rect.left && a.rect.top == b.rect.top && a.rect.right == b.rect.right &&
-         a.rect.bottom == b.rect.bottom && a.layout == b.layout;
+uint64_t HashBlock(const TOCRBlockInfo& b) {
+  const int fields[5] = {b.iRect.left, b.iRect.top, b.iRect.right, b.iRect.bottom, b.nLayoutType};
+  uint64_t h = 0x9E3779B97F4A7C15ull;
+  for (int f : fields) {
+    h ^= (uint32_t)f;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 31;
+  }
+  return h;
 }
 
 }  // namespace
 
 int FindRepeatedBlocks(const TOCRBlockInfo* blocks, int count, int* firstOf) {
-  BlockKey* keys = (BlockKey*)malloc(sizeof(BlockKey) * (size_t)count);
-  if (!keys) return OCR_ERR_MEMORY;
-  for (int i = 0; i < count; ++i) keys[i] = BlockKey{blocks[i].iRect, blocks[i].nLayoutType, i};
-  // Sorted by rectangle, layout and then position, the first of each run is the earliest of its kind.
-  qsort(keys, (size_t)count, sizeof(BlockKey), CompareKeys);
+  // An open-addressed table of block indices, at most half full: a caller's list of a million
+  // blocks is looked through once, where sorting it cost more than reading the page.
+  size_t slots = 16;
+  while (slots < (size_t)count * 2) slots *= 2;
+  int* table = (int*)malloc(sizeof(int) * slots);
+  if (!table) return OCR_ERR_MEMORY;
+  memset(table, 0xFF, sizeof(int) * slots);  // -1: empty
   int distinct = 0;
   for (int i = 0; i < count; ++i) {
-    if (i == 0 || !SameBlock(keys[i], keys[i - 1])) {
-      ++distinct;
-      firstOf[keys[i].index] = keys[i].index;
+    size_t at = (size_t)HashBlock(blocks[i]) & (slots - 1);
+    // Blocks enter in list order, so the one found is the earliest of its kind.
+    while (table[at] >= 0 && !SameBlock(blocks[table[at]], blocks[i])) at = (at + 1) & (slots - 1);
+    if (table[at] >= 0) {
+      firstOf[i] = table[at];
     } else {
-      firstOf[keys[i].index] = firstOf[keys[i - 1].index];
+      table[at] = i;
+      firstOf[i] = i;
+      ++distinct;
     }
   }
-  free(keys);
+  free(table);
   return distinct;
 }
 
