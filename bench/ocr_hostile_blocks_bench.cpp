@@ -3,7 +3,7 @@
 // of striped word-sized blobs beside a text page. Seconds are medians of runs alternating with the
 // full-page reference, on one core.
 //
-//   ocr_hostile_blocks_bench [runs] [word]   (word: only the cases whose name holds it)
+//   ocr_hostile_blocks_bench [runs] [word]   (word: only the cases whose "name, language" holds it)
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
@@ -143,7 +143,8 @@ int main(int argc, char** argv) {
   };
   printf("%-52s %-8s %8s %8s %6s %6s\n", "case", "language", "case s", "page s", "ratio", "answer");
   for (Case& c : cases) {
-    if (!only.empty() && std::string(c.what).find(only) == std::string::npos) continue;
+    const char* language = c.language == 1 ? "Chinese" : "English";
+    if (!only.empty() && (std::string(c.what) + ", " + language).find(only) == std::string::npos) continue;
     void* engine = nullptr;
     if (MVOCR_InitializeEngine(&engine, nullptr) != 0) return 1;
     const int languages[] = {c.language, -1};
@@ -155,7 +156,7 @@ int main(int argc, char** argv) {
       caseTimes.push_back(Recognize(engine, *c.page, c.blocks, &rc));
     }
     const double caseS = Median(caseTimes), pageS = Median(pageTimes);
-    printf("%-52s %-8s %8.3f %8.3f %6.2f %6d\n", c.what, c.language == 1 ? "Chinese" : "English", caseS, pageS,
+    printf("%-52s %-8s %8.3f %8.3f %6.2f %6d\n", c.what, language, caseS, pageS,
            caseS / pageS, rc);
     fflush(stdout);
     MVOCR_ExitEngine(engine);
