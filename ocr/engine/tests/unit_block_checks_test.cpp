@@ -52,4 +52,23 @@ TEST(BlockChecks, RepeatedBlocksOfALongListAgreeWithAnOrderedMap) {
   EXPECT_EQ((int)first.size(), distinct);
 }
 
+// Rectangles that all fall on one slot of the table, as a caller who knows the hash could choose
+// them: each is still told apart, and the repeats still point at their first.
+TEST(BlockChecks, RepeatedBlocksOfCollidingRectanglesAreFoundToo) {
+  const int distinct = 600;
+  const uint64_t mask = 4095;  // the table for 1200 blocks has 4096 slots
+  std::vector<TOCRBlockInfo> blocks;
+  for (int x = 0; (int)blocks.size() < distinct; ++x) {
+    const TOCRBlockInfo b = {{x, 0, x + 10, 10}, 0, 0};
+    if ((HashBlock(b) & mask) == 0) blocks.push_back(b);
+  }
+  for (int i = 0; i < distinct; ++i) blocks.push_back(blocks[distinct - 1 - i]);
+  std::vector<int> firstOf(blocks.size(), -1);
+  EXPECT_EQ(distinct, FindRepeatedBlocks(blocks.data(), (int)blocks.size(), firstOf.data()));
+  for (int i = 0; i < distinct; ++i) {
+    EXPECT_EQ(i, firstOf[i]);
+    EXPECT_EQ(distinct - 1 - i, firstOf[distinct + i]);
+  }
+}
+
 }  // namespace
