@@ -347,7 +347,10 @@ void VerifyBlock(BLOCKCHAR* b) {
     if (v == 0x2019 && w.vertical) code[0] = 9727;
     v = V(c);
     if (!w.vertical && (v == '1' || v == 'l' || v == '|' || v == 0x2019)) {
-      if (3 * ae < th && al < 2 * ae && Abs(ap + ae - la - th) < Abs(ap - la))
+      // A Kai face's comma is over a third of the line tall; a quotation mark hangs from the line's
+      // top, so a '’' nearer the foot is a comma at up to half the line's thickness.
+      const int tall = v == 0x2019 ? 2 : 3;
+      if (tall * ae < th && al < 2 * ae && Abs(ap + ae - la - th) < Abs(ap - la))
         code[0] = 9727;
       else if (th >= 4 * ae && al > 2 * ae && th < 4 * (la + th - ap))
         code[0] = 4 * al < 3 * th ? F('-') : 3222;

@@ -274,7 +274,7 @@ TEST(AddBlank, Cases) {
 TEST(VerifySymbol, Cases) {
   const uint16_t zhong = (uint16_t)ClassOf(0x4E2D), colon = (uint16_t)ClassOf(0xFF1A),
                  shi = (uint16_t)ClassOf(0x5341), yue = (uint16_t)ClassOf(0x6708), ri = (uint16_t)ClassOf(0x65E5),
-                 infinity = (uint16_t)ClassOf(0x221E);
+                 infinity = (uint16_t)ClassOf(0x221E), quote = (uint16_t)ClassOf(0x2019);
   struct Case {
     const char* name;
     std::vector<Ch> chars;
@@ -314,6 +314,10 @@ TEST(VerifySymbol, Cases) {
        {zhong, 3222, zhong}},
       {"short tilde after Chinese", {{zhong, 0, 0, 40, 0, 40}, {F('~'), 0, 42, 16, 18, 4}, {zhong, 0, 60, 40, 0, 40}},
        {zhong, F('~'), zhong}},
+      {"tall comma read as a closing quote", {{zhong, 0, 0, 40, 0, 40}, {quote, 0, 42, 7, 24, 14}, {zhong, 0, 60, 40, 0, 40}},
+       {zhong, 9727, zhong}},
+      {"closing quote at the top", {{zhong, 0, 0, 40, 0, 40}, {quote, 0, 42, 7, 0, 14}, {zhong, 0, 60, 40, 0, 40}},
+       {zhong, quote, zhong}},
       {"run-together hyphens before a letter", {{F(' '), 0, 0, 10, 0, 30}, {3222, 0, 14, 30, 16, 3}, {F('d'), 0, 46, 15, 0, 30}},
        {F(' '), F('-'), F('d')}},
       {"one after Chinese before a letter", {{zhong, 0, 0, 40, 0, 40}, {3222, 0, 42, 36, 18, 3}, {F('L'), 0, 80, 20, 0, 40}},
