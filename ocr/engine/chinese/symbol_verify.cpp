@@ -137,6 +137,12 @@ void ContextRules(_indexchar* c, Walk* w, _indexchar** thirdW) {
     FullStop(c, *w);
     return;
   }
+  // A 200 dpi scan closes the ring of '。' into 'u' or 'O'; after a Chinese character the size test
+  // of the full stop tells it from a letter.
+  if (ChineseScript(w->p) && (v == 'u' || v == 'O')) {
+    FullStop(c, *w);
+    return;
+  }
   if ((w->p == ' ' || w->p == '(' || w->p == ':' || w->p == 0xFF1A) && v == 0x5341) {
     if (n && (IsFlaggedDigit(n->idx.code[0]) || IsDigitClass(n->idx.code[0]))) code[0] = F('+');
     return;
