@@ -90,13 +90,18 @@ void DashBeforeLatin(_indexchar* c, const Walk& w) {
 
 // A full stop of a Chinese line shrinks to a dot in a small or blurred print: a '.' after a Chinese
 // character of its line that ends the line or stands before another is '。' when it is at least a
-// fifth of the line's thickness across (a period is a tenth).
+// fifth of the line's thickness across (a period is a tenth), and '，' when it stands between two
+// characters and is taller than wide.
 void DotAfterChinese(_indexchar* c, const Walk& w) {
   const _indexchar* n = c->next;
   const int th = c->idx.wLineHeight, ae = c->idx.sHeight, al = c->idx.sWidth;
   const bool nextChinese = !n || n->idx.bLineNo != c->idx.bLineNo || IsChineseClass(n->idx.code[0]) ||
                            (IsClass(n->idx.code[0]) && ChineseScript(V(n)));
-  if (c->idx.bIndexInLine != 0 && ChineseScript(w.p) && nextChinese && 5 * (ae > al ? ae : al) >= th)
+  if (c->idx.bIndexInLine == 0 || !ChineseScript(w.p) || !nextChinese) return;
+  const bool between = n && n->idx.bLineNo == c->idx.bLineNo;
+  if (between && 4 * ae >= 5 * al)
+    SetClass(c, 9727, 2);
+  else if (5 * (ae > al ? ae : al) >= th)
     SetClass(c, 9720, 2);
 }
 
