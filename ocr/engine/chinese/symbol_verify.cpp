@@ -148,6 +148,11 @@ void ContextRules(_indexchar* c, Walk* w, _indexchar** thirdW) {
     FullStop(c, *w);
     return;
   }
+  // '。' read as a degree sign: a degree sign hangs at the top of the line, a full stop sits low.
+  if (v == 0xB0 && w->p != 0 && 2 * (ap + ae - la) > th) {
+    FullStop(c, *w);
+    return;
+  }
   if ((w->p == ' ' || w->p == '(' || w->p == ':' || w->p == 0xFF1A) && v == 0x5341) {
     if (n && (IsFlaggedDigit(n->idx.code[0]) || IsDigitClass(n->idx.code[0]))) code[0] = F('+');
     return;
