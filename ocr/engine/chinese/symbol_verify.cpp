@@ -157,6 +157,11 @@ void ContextRules(_indexchar* c, Walk* w, _indexchar** thirdW) {
     if (n && (IsFlaggedDigit(n->idx.code[0]) || IsDigitClass(n->idx.code[0]))) code[0] = F('+');
     return;
   }
+  // The first plus of "++" (an option of vim, C++) reads as 十; no Chinese text writes 十 beside '+'.
+  if (v == 0x5341 && (w->p == '+' || (n && n->idx.bLineNo == c->idx.bLineNo && V(n) == '+'))) {
+    SetClass(c, F('+'), 2);
+    return;
+  }
   if (v == 'W' || v == 'w') {
     *thirdW = ThreeW(c);
   } else if (v == 'r') {
