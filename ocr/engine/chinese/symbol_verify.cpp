@@ -284,6 +284,27 @@ void DateDigits(_indexchar* c, _indexchar* x, const char* ones, const char* five
   x->idx.code[0] = F('0');
 }
 
+// The symbol class whose value is u, 0 when none.
+uint16_t SymbolClassOf(uint16_t u) {
+  for (uint16_t k = CN_FIRST_SYMBOL_CLASS; k < 9828; ++k)
+    if (ChainCodeValue(k) == u) return k;
+  return 0;
+}
+
+// A straight quotation mark of the Western reading that closes a Latin word before a Chinese
+// character or mark is the closing curly mark the page prints ("sources.list”里", "file.txt’以").
+void ClosingQuoteBeforeChinese(_indexchar* c, const Walk& w) {
+  const _indexchar* n = c->next;
+  const uint16_t v = V(c);
+  if (w.vertical || !IsFlagged(c->idx.code[0]) || (v != '"' && v != '\'') || !n || n->idx.bLineNo != c->idx.bLineNo)
+    return;
+  const uint16_t nv = V(n);
+  const bool chineseNext = IsChineseClass(n->idx.code[0]) || (IsClass(n->idx.code[0]) && nv >= 0x3000);
+  if (!chineseNext || !(AsciiLetter(w.p) || (w.p >= '0' && w.p <= '9'))) return;
+  const uint16_t k = SymbolClassOf(v == '"' ? 0x201D : 0x2019);
+  if (k) c->idx.code[0] = k;
+}
+
 void SequenceRules(_indexchar* c, const Walk& w) {
   uint16_t* code = c->idx.code;
   const uint16_t v = V(c);
@@ -403,6 +424,7 @@ void VerifyBlock(BLOCKCHAR* b) {
     if (V(c) == 0x4E00) DashBeforeLatin(c, w);
     if (V(c) == '.' && (IsFlagged(c->idx.code[0]) || c->idx.code[0] == 9591)) DotAfterChinese(c, w);
     SequenceRules(c, w);
+    ClosingQuoteBeforeChinese(c, w);
     WalkEnd(c, &w);
   }
   RenumberLine(&w, nullptr);
