@@ -90,13 +90,18 @@ void DashBeforeLatin(_indexchar* c, const Walk& w) {
 
 // A full stop of a Chinese line shrinks to a dot in a small or blurred print: a '.' after a Chinese
 // character of its line that ends the line or stands before another is '。' when it is at least a
-// fifth of the line's thickness across (a period is a tenth).
+// fifth of the line's thickness across (a period is a tenth), and '，' when it stands between two
+// characters and is taller than wide.
 void DotAfterChinese(_indexchar* c, const Walk& w) {
   const _indexchar* n = c->next;
   const int th = c->idx.wLineHeight, ae = c->idx.sHeight, al = c->idx.sWidth;
   const bool nextChinese = !n || n->idx.bLineNo != c->idx.bLineNo || IsChineseClass(n->idx.code[0]) ||
                            (IsClass(n->idx.code[0]) && ChineseScript(V(n)));
-  if (c->idx.bIndexInLine != 0 && ChineseScript(w.p) && nextChinese && 5 * (ae > al ? ae : al) >= th)
+  if (c->idx.bIndexInLine == 0 || !ChineseScript(w.p) || !nextChinese) return;
+  const bool between = n && n->idx.bLineNo == c->idx.bLineNo;
+  if (between && 4 * ae >= 5 * al)
+    SetClass(c, 9727, 2);
+  else if (5 * (ae > al ? ae : al) >= th)
     SetClass(c, 9720, 2);
 }
 
@@ -137,8 +142,24 @@ void ContextRules(_indexchar* c, Walk* w, _indexchar** thirdW) {
     FullStop(c, *w);
     return;
   }
+  // A 200 dpi scan closes the ring of '。' into 'u' or 'O'; after a Chinese character the size test
+  // of the full stop tells it from a letter.
+  if (ChineseScript(w->p) && (v == 'u' || v == 'O')) {
+    FullStop(c, *w);
+    return;
+  }
+  // '。' read as a degree sign: a degree sign hangs at the top of the line, a full stop sits low.
+  if (v == 0xB0 && w->p != 0 && 2 * (ap + ae - la) > th) {
+    FullStop(c, *w);
+    return;
+  }
   if ((w->p == ' ' || w->p == '(' || w->p == ':' || w->p == 0xFF1A) && v == 0x5341) {
     if (n && (IsFlaggedDigit(n->idx.code[0]) || IsDigitClass(n->idx.code[0]))) code[0] = F('+');
+    return;
+  }
+  // The first plus of "++" (an option of vim, C++) reads as 十; no Chinese text writes 十 beside '+'.
+  if (v == 0x5341 && (w->p == '+' || (n && n->idx.bLineNo == c->idx.bLineNo && V(n) == '+'))) {
+    SetClass(c, F('+'), 2);
     return;
   }
   if (v == 'W' || v == 'w') {
@@ -263,6 +284,27 @@ void DateDigits(_indexchar* c, _indexchar* x, const char* ones, const char* five
   x->idx.code[0] = F('0');
 }
 
+// The symbol class whose value is u, 0 when none.
+uint16_t SymbolClassOf(uint16_t u) {
+  for (uint16_t k = CN_FIRST_SYMBOL_CLASS; k < 9828; ++k)
+    if (ChainCodeValue(k) == u) return k;
+  return 0;
+}
+
+// A straight quotation mark of the Western reading that closes a Latin word before a Chinese
+// character or mark is the closing curly mark the page prints ("sources.list”里", "file.txt’以").
+void ClosingQuoteBeforeChinese(_indexchar* c, const Walk& w) {
+  const _indexchar* n = c->next;
+  const uint16_t v = V(c);
+  if (w.vertical || !IsFlagged(c->idx.code[0]) || (v != '"' && v != '\'') || !n || n->idx.bLineNo != c->idx.bLineNo)
+    return;
+  const uint16_t nv = V(n);
+  const bool chineseNext = IsChineseClass(n->idx.code[0]) || (IsClass(n->idx.code[0]) && nv >= 0x3000);
+  if (!chineseNext || !(AsciiLetter(w.p) || (w.p >= '0' && w.p <= '9'))) return;
+  const uint16_t k = SymbolClassOf(v == '"' ? 0x201D : 0x2019);
+  if (k) c->idx.code[0] = k;
+}
+
 void SequenceRules(_indexchar* c, const Walk& w) {
   uint16_t* code = c->idx.code;
   const uint16_t v = V(c);
@@ -347,7 +389,10 @@ void VerifyBlock(BLOCKCHAR* b) {
     if (v == 0x2019 && w.vertical) code[0] = 9727;
     v = V(c);
     if (!w.vertical && (v == '1' || v == 'l' || v == '|' || v == 0x2019)) {
-      if (3 * ae < th && al < 2 * ae && Abs(ap + ae - la - th) < Abs(ap - la))
+      // A Kai face's comma is over a third of the line tall; a quotation mark hangs from the line's
+      // top, so a '’' nearer the foot is a comma at up to half the line's thickness.
+      const int tall = v == 0x2019 ? 2 : 3;
+      if (tall * ae < th && al < 2 * ae && Abs(ap + ae - la - th) < Abs(ap - la))
         code[0] = 9727;
       else if (th >= 4 * ae && al > 2 * ae && th < 4 * (la + th - ap))
         code[0] = 4 * al < 3 * th ? F('-') : 3222;
@@ -379,6 +424,7 @@ void VerifyBlock(BLOCKCHAR* b) {
     if (V(c) == 0x4E00) DashBeforeLatin(c, w);
     if (V(c) == '.' && (IsFlagged(c->idx.code[0]) || c->idx.code[0] == 9591)) DotAfterChinese(c, w);
     SequenceRules(c, w);
+    ClosingQuoteBeforeChinese(c, w);
     WalkEnd(c, &w);
   }
   RenumberLine(&w, nullptr);
