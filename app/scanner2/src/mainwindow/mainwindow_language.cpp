@@ -15,6 +15,7 @@
 #include "frame/app_cfg.h"
 #include "frame/app_log.h"
 #include "frame/app_string.h"
+#include "frame/message_paths.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/os_name.h"
 #include "ui_mainwindow.h"
@@ -80,10 +81,12 @@ void MainWindow::openManual(const QString& file) {
   if (hasPdfViewer() && QDesktopServices::openUrl(QUrl::fromLocalFile(file))) return;
   // Without a program for PDF files nothing would open: the user learns where the manual is.
   ErrorLog(g_hLog, "help manual not opened: %s", getStdString(file).c_str());
-  QMessageBox::warning(this, tr("Error"),
-                       tr("The manual could not be opened; no program for PDF files may be set up.\n%1")
-                           .arg(QDir::toNativeSeparators(QDir::cleanPath(file))),
-                       QMessageBox::Ok);
+  QMessageBox box(QMessageBox::Warning, tr("Error"),
+                  tr("The manual could not be opened; no program for PDF files may be set up.\n%1")
+                      .arg(QDir::toNativeSeparators(QDir::cleanPath(file))),
+                  QMessageBox::Ok, this);
+  keepPathsWhole(box);
+  box.exec();
 }
 
 QDate MainWindow::buildDate() {

@@ -312,6 +312,7 @@ TEST_F(AppMainWindow, AManualThatNothingOpensIsReported) {
     mw_test::BoxAnswerer answerer;
     window_->openManual(c.file);
     EXPECT_EQ(answerer.texts, QStringList{c.message});
+    EXPECT_EQ(answerer.pathsWhole, QList<bool>{true}) << "the manual's path is not broken at a slash";
   }
 }
 
