@@ -1,7 +1,8 @@
 // Long exports through libWexaImgFmt's writers beside the peers, each run a process of its own so that
 // its peak memory (the kernel's ru_maxrss) is its own: unedited A4 300 dpi colour JPEG pages into one
 // PDF (ZtImgFmt_SavePageToWriter) beside img2pdf, and into one LZW TIFF beside ImageMagick's LZW with
-// predictor 2. Runs alternate (ours first, then the peer first), and the medians are printed.
+// predictor 2 (a page a command, joined by tiffcp, which copies the strips as they are). Runs
+// alternate (ours first, then the peer first), and the medians are printed.
 //
 //   document_writers_bench [--pages 40,200,1000] [--tiff-pages 40] [--rounds 5] [--dir FOLDER]
 // Run it on two cores: taskset -c 2,3 document_writers_bench
@@ -223,9 +224,14 @@ int main(int argc, char** argv) {
     long long bytes = 0;
     const std::string list = listOf(tiffPages, &bytes);
     const std::string ours = dir + "/ours.tif", peer = dir + "/magick.tif";
-    std::vector<std::string> peerArgs = {"convert-im6.q16"};
-    peerArgs.insert(peerArgs.end(), pages.begin(), pages.begin() + tiffPages);
-    peerArgs.insert(peerArgs.end(), {"-compress", "LZW", "-define", "tiff:predictor=2", peer});
+    // ImageMagick holds every page of one command in its pixel cache, which its resource policy caps
+    // (1 GiB of disk: about 18 of these pages): each page is its own command, tiffcp joins them.
+    const std::string pieces = dir + "/magick-pages";
+    std::string script = "rm -rf '" + pieces + "' && mkdir '" + pieces + "' && i=0 && while read -r page; do "
+                         "i=$((i+1)); convert-im6.q16 \"$page\" -compress LZW -define tiff:predictor=2 \"" +
+                         pieces + "/$(printf %05d $i).tif\" || exit 1; done < '" + list + "' && tiffcp '" + pieces +
+                         "'/*.tif '" + peer + "'";
+    const std::vector<std::string> peerArgs = {"sh", "-c", script};
     Compare("Multi-page LZW TIFF (peer ImageMagick, LZW with predictor 2)", tiffPages, rounds,
             {exe, "--write-tiff", ours, list}, peerArgs, ours, peer, bytes);
   }

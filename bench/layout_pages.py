@@ -3,7 +3,8 @@
 # of ../shared/corpus/real, body pages of Debian's typeset manual (English, simplified and traditional
 # Chinese) rendered by pdftoppm at several resolutions in grey, colour and 1-bit with pdftotext's words as
 # truth, and scanned copies of some of them made here (turn, blur, noise, JPEG, dark border, photograph or
-# shaded box pasted in, punch holes, shifted page, landscape spread of two pages).
+# shaded box pasted in, punch holes, shifted page, landscape spread of two pages; photographs by more
+# seeds on pages of every language).
 # Run: /usr/bin/python3 bench/layout_pages.py OUTDIR [REALDIR]        (the development set)
 #      /usr/bin/python3 bench/layout_pages.py --test OUTDIR              (the held-out test set: other
 #      pages of the manuals, other scan seeds, no real pages; measured once, never used to choose)
@@ -18,6 +19,7 @@ import re
 import subprocess
 import sys
 from html import unescape
+from statistics import NormalDist
 
 from PIL import Image, ImageDraw, ImageFilter
 
@@ -29,6 +31,8 @@ KIND_OF = {("en", 53): "table", ("zh-cn", 76): "table", ("zh-tw", 76): "table"}
 TEST_PAGES = {"en": [62, 120, 199], "zh-cn": [100, 151], "zh-tw": [100, 151]}
 TEST_SPREADS = (("en", (62, 120)), ("zh-tw", (100, 151)))
 DPIS = [150, 200, 300, 400]
+# Pages that get four more photograph copies in the development set.
+PHOTO_PAGES = [("en", 33), ("en", 53), ("en", 15), ("zh-cn", 30), ("zh-cn", 76), ("zh-tw", 30)]
 # Real pages: kind, language, the file the benchmark reads (PDFs give their one image at 300 dpi).
 REAL = [("linn.png", "multi-column", "en"), ("c02-22.pdf", "single", "en"), ("typewriter.png", "single", "en"),
         ("baiona.png", "map", "eu"), ("epson.pdf", "single", "en"), ("masks.pdf", "single", "de"),
@@ -68,6 +72,13 @@ def write_truth(path, words):
             f.write("%d %d %d %d %s\n" % (round(x0), round(y0), round(x1), round(y1), w))
 
 
+def noise(w, h, sigma, rng):
+    """Grey grain of the given spread about 128, drawn from rng (PIL's own noise has a seed of its own)."""
+    normal = NormalDist(128, sigma)
+    table = [max(0, min(255, round(normal.inv_cdf((i + 0.5) / 256)))) for i in range(256)]
+    return Image.frombytes("L", (w, h), rng.randbytes(w * h)).point(table)
+
+
 def photo(w, h, rng):
     """A photograph-like patch: smooth shapes in mid greys with grain, no straight text-like strokes."""
     img = Image.new("L", (w, h), rng.randint(90, 170))
@@ -76,7 +87,7 @@ def photo(w, h, rng):
         cx, cy, r = rng.randint(0, w), rng.randint(0, h), rng.randint(w // 20 + 1, w // 3 + 2)
         d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=rng.randint(10, 240))
     img = img.filter(ImageFilter.GaussianBlur(max(2, w // 80)))
-    grain = Image.effect_noise((w, h), 30)
+    grain = noise(w, h, 30, rng)
     return Image.blend(img, grain, 0.25)
 
 
@@ -102,7 +113,7 @@ def degrade(img, words, variant, rng):
         return out, turn_words(words, angle, w / 2, h / 2, out.size[0] / 2, out.size[1] / 2)
     if variant == "blur-noise-jpeg":
         out = img.filter(ImageFilter.GaussianBlur(1.2))
-        out = Image.blend(out, Image.effect_noise((w, h), 40).point(lambda v: min(255, v + 100)), 0.12)
+        out = Image.blend(out, noise(w, h, 40, rng).point(lambda v: min(255, v + 100)), 0.12)
         return out, words
     if variant == "dark-border":
         out = img.copy()
@@ -206,6 +217,21 @@ def main():
                 out.save(path, quality=55) if path.endswith(".jpg") else out.save(path)
                 write_truth(os.path.join(outdir, stem + ".truth"), moved)
                 rows.append((stem, kind + "-scan", lang, path, os.path.join(outdir, stem + ".truth"), "scan"))
+
+    # More photographs pasted in, by seeds of their own, on pages of every language (the development set
+    # only): where a photograph falls decides which text touches it.
+    for lang, page in [] if test else PHOTO_PAGES:
+        pdf = MANUALS % lang
+        clean = Image.open(os.path.join(outdir, "%s-p%d-300-grey.png" % (lang, page))).convert("L")
+        words = truth_words(pdf, page, 300)
+        kind = KIND_OF.get((lang, page), "single")
+        for seed in range(4):
+            out, moved = degrade(clean, words, "photo", random.Random(1000 + seed))
+            stem = "%s-p%d-scan-photo-s%d" % (lang, page, seed)
+            out.save(os.path.join(outdir, stem + ".png"))
+            write_truth(os.path.join(outdir, stem + ".truth"), moved)
+            rows.append((stem, kind + "-scan", lang, os.path.join(outdir, stem + ".png"),
+                         os.path.join(outdir, stem + ".truth"), "scan"))
 
     # Landscape spreads: two body pages side by side at 200 dpi, a column each, read left page first.
     for lang, (a, b) in spreads:

@@ -3,7 +3,7 @@
 // of striped word-sized blobs beside a text page. Seconds are medians of runs alternating with the
 // full-page reference, on one core.
 //
-//   ocr_hostile_blocks_bench [runs]
+//   ocr_hostile_blocks_bench [runs] [word]   (word: only the cases whose "name, language" holds it)
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
@@ -94,6 +94,7 @@ struct Case {
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? atoi(argv[1]) : 3;
+  const std::string only = argc > 2 ? argv[2] : "";
   std::vector<std::string> lines;
   for (int i = 0; i < 14; ++i)
     lines.push_back("Every sheet of the stack runs through the rollers and both sides are read at once " +
@@ -111,10 +112,12 @@ int main(int argc, char** argv) {
   BinPage speckles = Blobs(text.width, text.height, true);
   const TOCRBlockInfo wholeText = {{0, 0, text.width - 1, text.height - 1}, 0, 0};
 
-  std::vector<TOCRBlockInfo> tiny, repeated, whiteCopies, smallWhite;
+  std::vector<TOCRBlockInfo> tiny, smallest, repeated, whiteCopies, smallWhite;
   for (int i = 0; i < 1000000; ++i) {
     const int x = (i * 7) % (text.width - 8), y = (i / 350 * 3) % (text.height - 8);
     tiny.push_back(TOCRBlockInfo{{x, y, x + 2, y + 2}, 0, i});
+    // The smallest block the entry takes (6 x 6), laid over the page's text.
+    smallest.push_back(TOCRBlockInfo{{x, y, x + 5, y + 5}, 0, i});
   }
   for (int i = 0; i < 100; ++i) repeated.push_back(TOCRBlockInfo{wholeText.iRect, 0, i});
   for (int i = 0; i < 10000; ++i) whiteCopies.push_back(TOCRBlockInfo{{0, 0, a4.width - 1, a4.height - 1}, 0, i});
@@ -125,6 +128,8 @@ int main(int argc, char** argv) {
   std::vector<Case> cases = {
       {"a million 3 x 3 blocks on the text page", 101, &text, tiny},
       {"a million 3 x 3 blocks on the text page", 1, &text, tiny},
+      {"a million 6 x 6 blocks on the text page", 101, &text, smallest},
+      {"a million 6 x 6 blocks on the text page", 1, &text, smallest},
       {"one text block given 100 times", 101, &text, repeated},
       {"one text block given 100 times", 1, &text, repeated},
       {"one white A4 block given 10,000 times", 1, &a4, whiteCopies},
@@ -138,6 +143,8 @@ int main(int argc, char** argv) {
   };
   printf("%-52s %-8s %8s %8s %6s %6s\n", "case", "language", "case s", "page s", "ratio", "answer");
   for (Case& c : cases) {
+    const char* language = c.language == 1 ? "Chinese" : "English";
+    if (!only.empty() && (std::string(c.what) + ", " + language).find(only) == std::string::npos) continue;
     void* engine = nullptr;
     if (MVOCR_InitializeEngine(&engine, nullptr) != 0) return 1;
     const int languages[] = {c.language, -1};
@@ -149,7 +156,7 @@ int main(int argc, char** argv) {
       caseTimes.push_back(Recognize(engine, *c.page, c.blocks, &rc));
     }
     const double caseS = Median(caseTimes), pageS = Median(pageTimes);
-    printf("%-52s %-8s %8.3f %8.3f %6.2f %6d\n", c.what, c.language == 1 ? "Chinese" : "English", caseS, pageS,
+    printf("%-52s %-8s %8.3f %8.3f %6.2f %6d\n", c.what, language, caseS, pageS,
            caseS / pageS, rc);
     fflush(stdout);
     MVOCR_ExitEngine(engine);

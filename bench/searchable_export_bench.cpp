@@ -221,9 +221,12 @@ int main(int argc, char** argv) {
   Plain(zip);
 
   const std::string ours = dir + "/ours.pdf", oursOfd = dir + "/ours.ofd";
-  // The engine's time for a page on one core: a short list on one core.
+  // The engine's time for a page on one core: each distinct page once, on the first core of the set.
   const std::string shortList = dir + "/short.txt";
-  const int shortPages = std::min(pages, 6);
+  const int shortPages = static_cast<int>(std::min<std::size_t>(pages, source.size()));
+  int firstCore = -1;
+  for (int c = 0; c < CPU_SETSIZE && firstCore < 0; ++c)
+    if (CPU_ISSET(c, &set)) firstCore = c;
   {
     std::ofstream out(shortList);
     for (int i = 0; i < shortPages; ++i) out << list[i] << "\n";
@@ -246,7 +249,7 @@ int main(int argc, char** argv) {
         tessSeconds.push_back(t.seconds);
       }
     }
-    oneCore.push_back(Ours(exe, dir + "/one.pdf", shortList, dir, CPU_ISSET(2, &set) ? 2 : -1).seconds / shortPages);
+    oneCore.push_back(Ours(exe, dir + "/one.pdf", shortList, dir, firstCore).seconds / shortPages);
   }
   const Run ofd = Ours(exe, oursOfd, listFile, dir, -1);
   const Run settled = Ours(exe, ours, listFile, dir, -1, true);

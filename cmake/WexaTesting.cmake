@@ -5,6 +5,10 @@ if(WEXA_TESTS OR WEXA_FUZZ)
   find_package(GTest REQUIRED)
 endif()
 
+# A build whose test run leaves some labels out (the emulated run of the cross build) need not build
+# the programs that carry them.
+set(WEXA_SKIP_TEST_LABELS "" CACHE STRING "Test programs with one of these labels are not built")
+
 # wexa_add_gtest(<name> <sources...> [LIBS <libs...>] [LABELS <labels...>] [PREFIX <prefix>])
 # One GoogleTest executable; every test in it is discovered into CTest with the labels
 # (default "unit"), its name after the prefix when one is given.
@@ -15,6 +19,18 @@ function(wexa_add_gtest name)
   cmake_parse_arguments(ARG "" "PREFIX" "LIBS;LABELS" ${ARGN})
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
+  endif()
+  set(skipped FALSE)
+  foreach(label IN LISTS ARG_LABELS)
+    if(label IN_LIST WEXA_SKIP_TEST_LABELS)
+      set(skipped TRUE)
+    endif()
+  endforeach()
+  if(skipped)
+    # Still a target, for the settings its folder gives it, but none that the build makes or CTest runs.
+    add_executable(${name} EXCLUDE_FROM_ALL ${ARG_UNPARSED_ARGUMENTS})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+    return()
   endif()
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)

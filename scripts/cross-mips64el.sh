@@ -7,17 +7,21 @@
 # (sane-utils, Qt's tools) cannot be installed for two architectures at once, and the machine's own
 # SANE and Qt stay as they are.
 #
-# Usage: bash scripts/cross-mips64el.sh [--no-tests] [--ctest-args "..."]
+# Usage: bash scripts/cross-mips64el.sh [--no-tests] [--leave-out "label|label..."] [--ctest-args "..."]
+# --leave-out: the emulated run leaves out the tests of these labels, and the build leaves out the test
+# programs that carry them.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="$(nproc)"
 RUN_TESTS=1
 CTEST_ARGS=""
+LEAVE_OUT=""
 while [[ $# -gt 0 ]]; do
   case $1 in
     --no-tests) RUN_TESTS=0 ;;
     --ctest-args) CTEST_ARGS=$2; shift ;;
-    *) echo "usage: $0 [--no-tests] [--ctest-args \"...\"]" >&2; exit 2 ;;
+    --leave-out) LEAVE_OUT=$2; shift ;;
+    *) echo "usage: $0 [--no-tests] [--leave-out \"label|label...\"] [--ctest-args \"...\"]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -72,7 +76,7 @@ BUILD="$OUT/build"
 start=$(date +%s)
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mips64el-toolchain.cmake" -DWEXA_MIPS_SYSROOT="$SYSROOT" \
-  -DWEXA_HOST_TOOLS_DIR="$HOST" -DWEXA_TESTS=ON "${CACHE_ARGS[@]}"
+  -DWEXA_HOST_TOOLS_DIR="$HOST" -DWEXA_TESTS=ON -DWEXA_SKIP_TEST_LABELS="${LEAVE_OUT//|/;}" "${CACHE_ARGS[@]}"
 cmake --build "$BUILD" -j "$JOBS"
 echo "cross-mips64el: build took $(( $(date +%s) - start )) s"
 
@@ -115,7 +119,9 @@ export PATH="$WRAP:$PATH"
 start=$(date +%s)
 # shellcheck disable=SC2086
 tests_status=0
-ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 900 $CTEST_ARGS || tests_status=$?
+LABEL_ARGS=()
+[[ -n $LEAVE_OUT ]] && LABEL_ARGS=(-LE "$LEAVE_OUT")
+ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 900 "${LABEL_ARGS[@]}" $CTEST_ARGS || tests_status=$?
 echo "cross-mips64el: emulated tests took $(( $(date +%s) - start )) s"
 
 # ---- a scan through the mips64el backend with Debian's mips64el scanimage ----

@@ -139,7 +139,38 @@ struct Tally {
   long chars = 0, tildes = 0, low = 0;  // low: codes below 32 in the output
   long words = 0, split = 0, tsplit = 0;  // truth words, and words read with a space inside
   MarkCount marks, tmarks;                // typographic marks (--marks)
+  ErrorKinds kinds, tkinds;               // the differences by kind, ENG20's and tesseract's
 };
+
+void AddKinds(ErrorKinds* sum, const ErrorKinds& k) {
+  sum->spaceInside += k.spaceInside;
+  sum->spaceLost += k.spaceLost;
+  sum->pairAsOne += k.pairAsOne;
+  sum->digitLetter += k.digitLetter;
+  sum->mark += k.mark;
+  sum->accent += k.accent;
+  sum->other += k.other;
+}
+
+// One comment line of a row: each kind of difference per 1000 truth words, ENG20's / tesseract's.
+std::string KindsLine(const ErrorKinds& e, const ErrorKinds& t, double perMille, bool tesseract) {
+  const std::pair<const char*, long> kinds[][2] = {
+      {{"space inside a word", e.spaceInside}, {"", t.spaceInside}}, {{"space lost", e.spaceLost}, {"", t.spaceLost}},
+      {{"two letters as one", e.pairAsOne}, {"", t.pairAsOne}},      {{"digit or 1/l/I", e.digitLetter}, {"", t.digitLetter}},
+      {{"typographic mark", e.mark}, {"", t.mark}},                  {{"accent", e.accent}, {"", t.accent}},
+      {{"other", e.other}, {"", t.other}}};
+  std::string line = "#   errors per 1000 words, ENG20 / tesseract:";
+  for (const auto& k : kinds) {
+    char part[96];
+    if (tesseract)
+      snprintf(part, sizeof part, " %s %.1f / %.1f,", k[0].first, k[0].second * perMille, k[1].second * perMille);
+    else
+      snprintf(part, sizeof part, " %s %.1f,", k[0].first, k[0].second * perMille);
+    line += part;
+  }
+  line.back() = '\n';
+  return line;
+}
 
 // Words of the truth that a reading cuts by a space: neighbouring read words that are not truth words
 // themselves but join into one (the cut inside "install" read "in stall" counts once).
@@ -160,6 +191,8 @@ long SplitWords(const std::string& truth, const std::string& read) {
 int main(int argc, char** argv) {
   KeepTesseractOnOneThread(argv);
   Options o;
+  std::string madeBy = "eng20_eval";
+  for (int i = 1; i < argc; ++i) madeBy += std::string(" ") + argv[i];
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -261,6 +294,7 @@ int main(int argc, char** argv) {
           const MarkCount m = MarksRead(truth, read);
           t.marks.marks += m.marks;
           t.marks.read += m.read;
+          AddKinds(&t.kinds, CountErrorKinds(truth, read));
           for (char c : read)
             if (c != ' ' && c != '\n') {
               ++t.chars;
@@ -284,6 +318,7 @@ int main(int argc, char** argv) {
             t.twer += WordErrorRate(truth, tread);
             t.tsplit += SplitWords(truth, tread);
             t.tmarks.read += MarksRead(truth, tread).read;
+            AddKinds(&t.tkinds, CountErrorKinds(truth, tread));
           }
         }
       }
@@ -291,7 +326,7 @@ int main(int argc, char** argv) {
   std::string table =
       "# Western engine page baseline: English license texts (/usr/share/common-licenses) on A4 at 300 dpi, read\n"
       "# by ENG20 and by tesseract 5 (libtesseract, --oem 1 --psm 6, one thread) on the same truth block.\n"
-      "# Made by: eng20_eval --validation --sizes 10,12 --table bench/eng20_eval/baseline.txt\n";
+      "# Made by: " + madeBy + "\n";
   table += std::string("# face set: ") + (!o.fontFiles.empty() ? "faces named on the command line"
                                           : o.validation  ? "validation (choices are made on these faces)"
                                                           : "test (read once for a build's figures)") +
@@ -310,6 +345,7 @@ int main(int argc, char** argv) {
              (double)t.split * perMille, o.tesseract ? 100 * t.tcer / t.pages : -1.0,
              o.tesseract ? 100 * t.twer / t.pages : -1.0, o.tesseract ? (double)t.tsplit * perMille : -1.0);
     table += line;
+    table += KindsLine(t.kinds, t.tkinds, perMille, o.tesseract);
     if (o.marks && t.marks.marks) {
       snprintf(line, sizeof line, "#   typographic marks read with their code: ENG20 %.1f %%, tesseract %.1f %% of %ld\n",
                100.0 * t.marks.read / t.marks.marks, 100.0 * t.tmarks.read / t.marks.marks, t.marks.marks);

@@ -63,8 +63,7 @@ int main(int argc, char** argv) {
       for (int l = 0; l < region->nLineNum; ++l) {
         const TOCRTextLine& line = region->pLines[l];
         for (int c = 0; c < line.nCharNum; ++c) {
-          const char32_t ch = line.pCodes[c] == 0x20 ? U' ' : codes.Convert(line.pCodes[c]);
-          if (ch) text += ch;
+          text += line.pCodes[c] == 0x20 ? std::u32string(U" ") : codes.Text(line.pCodes[c]);
         }
         text += U'\n';
       }

@@ -2,7 +2,7 @@
 // finds no ruled structure, and the release of a form.
 #include "FormStructure.h"
 
-#include <stdlib.h>
+#include <stdint.h>
 #include <string.h>
 
 #include "FormEx.h"
@@ -114,21 +114,24 @@ int GetFormStructureImpl(unsigned char* bits, int w, int h, int x, SForm** form)
   return r;
 }
 
-// Allocation wrapper kept for failure drills: it counts its calls in gress and fails when the
-// count equals nRound or nRound1. The extractor's own allocations never go through it.
-int gress = 0, nRound = -1, nRound1 = -1;
-
-void* Mymalloc(size_t size) {
-  ++gress;
-  if (gress == nRound || gress == nRound1) return nullptr;
-  return malloc(size);
+void* Mymalloc(MallocDrill& drill, size_t size) {
+  ++drill.calls;
+  if (drill.calls == drill.failAt || drill.calls == drill.failAt1) return nullptr;
+  return docseg_malloc(size);
 }
 
 int GetFormStructure1(unsigned char* bits, int w, int h, int x, SForm** form) {
+  if (!form) return 0;
+  // The failure counts come from a generator of the call's own (a linear congruence), so that
+  // the drill neither shares nor moves the process's rand() sequence.
+  uint32_t seed = 6128;
+  auto draw = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return (int)((seed >> 8) % 6128u);
+  };
   for (int i = 0; i < 6128; ++i) {
-    gress = 0;
-    nRound = (int)(rand() / 2147483647.0 * 6128.0);
-    nRound1 = (int)(rand() / 2147483647.0 * 6128.0);
+    MallocDrill drill = {0, draw(), draw()};
+    (void)drill;
     GetFormStructureImpl(bits, w, h, x, form);
     if (*form) FreeFormStructure(form);
     *form = nullptr;

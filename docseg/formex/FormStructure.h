@@ -14,9 +14,17 @@ int GetSpecifiedFormStructure(unsigned char* bits, int w, int h, int x, tagRECT*
                               SForm*& form);
 int GetFormStructureImpl(unsigned char* bits, int w, int h, int x, SForm** form);
 
-// Failure drill kept beside the entry points; nothing calls them.
-extern int gress, nRound, nRound1;
-void* Mymalloc(size_t size);
+// Allocation drill kept beside the entry points; nothing calls them. A drill counts the calls of
+// Mymalloc and fails the one whose count equals failAt or failAt1 (the library holds no state of
+// its own for it). GetFormStructure1 runs the extraction 6128 times, each under a drill of two
+// failure counts drawn below 6128, freeing every result; the caller's form is left null, and the
+// result is 0. The extraction's own allocations never go through Mymalloc.
+struct MallocDrill {
+  int calls;
+  int failAt;
+  int failAt1;
+};
+void* Mymalloc(MallocDrill& drill, size_t size);
 int GetFormStructure1(unsigned char* bits, int w, int h, int x, SForm** form);
 
 }  // namespace formex

@@ -201,8 +201,8 @@ class Doc {
   int GetLargeRect(CNCRec& cnc, rectARRAY& out, int w, int h);
   int LineSkew(CNCRec& cnc, long);
   // Word skew: the slant of text in tiles of map (rise per 2000 in rise); 0 found, 1 not found,
-  // else a tile's failure code.
-  int WordSkew(MAPINFO& map, rectARRAY& large, int font, int& rise, void* reserved, int mode);
+  // else a tile's failure code; vertical, when given, tells whether the tiles read columns.
+  int WordSkew(MAPINFO& map, rectARRAY& large, int font, int& rise, void* reserved, int mode, bool* vertical = nullptr);
   int Rect_WordSkew(rect_str& tile, rectARRAY& large, int& nRowSlant, int& nColSlant, void* reserved, tagSIZE size);
   int Word_Dir(unsigned char* bits, int width, int height, int font, int k, int& nSide, int& nStack);
   int Area_WordSkew(MAPINFO& map);

@@ -77,7 +77,7 @@ int WordTileSize(int mode, int font, int dpi) {
   return 0;
 }
 
-int PoolRise(const int* poolA, int nA, const int* poolB, int nB, int& rise) {
+int PoolRise(const int* poolA, int nA, const int* poolB, int nB, int& rise, bool* vertical) {
   float mA, dA, mB, dB;
   PoolStats(poolA, nA, mA, dA);
   PoolStats(poolB, nB, mB, dB);
@@ -88,6 +88,7 @@ int PoolRise(const int* poolA, int nA, const int* poolB, int nB, int& rise) {
   const int n = useB ? nB : nA;
   const float m = useB ? mB : mA, d = useB ? dB : dA;
   if (n == 0) return 1;
+  if (vertical) *vertical = useB;
   long long sum = 0;
   int c = 0;
   for (int i = 0; i < n; i++)
@@ -112,7 +113,7 @@ int ClassifySlants(int row, int col) {
   return 0;
 }
 
-int Doc::WordSkew(MAPINFO& map, rectARRAY& large, int font, int& rise, void* reserved, int mode) {
+int Doc::WordSkew(MAPINFO& map, rectARRAY& large, int font, int& rise, void* reserved, int mode, bool* vertical) {
   const int s = WordTileSize(mode, font, nDpi);
   // Tiles of under 2 pixels would never advance.
   if (s < 2) return 1;
@@ -129,7 +130,7 @@ int Doc::WordSkew(MAPINFO& map, rectARRAY& large, int font, int& rise, void* res
       if ((r & 2) && nB < kPoolSize) poolB[nB++] = col;
     }
   }
-  return PoolRise(poolA, nA, poolB, nB, rise);
+  return PoolRise(poolA, nA, poolB, nB, rise, vertical);
 }
 
 int Doc::Rect_WordSkew(rect_str& tile, rectARRAY& large, int& nRowSlant, int& nColSlant, void*, tagSIZE size) {

@@ -1,5 +1,5 @@
-// The skew measures' shared pieces: box lists that grow, the long-rule skew, and the chain fit of
-// word boxes of the whole-area word skew.
+// The skew measures' shared pieces: box lists that grow, the long-rule skew, the projection search
+// that settles the slope, and the chain fit of word boxes of the whole-area word skew.
 #ifndef DOCSEG_TEXTSKEW_H
 #define DOCSEG_TEXTSKEW_H
 
@@ -16,11 +16,17 @@ bool AppendRect(rectARRAY& a, const CRect& r, int step);
 int WordTileSize(int mode, int font, int dpi);
 // The rise of the pooled tile slants, poolA read as horizontal text and poolB as vertical: the
 // more consistent pool (the fuller one when the other is small), the mean of its values within
-// one deviation of its mean. 0 with rise written, 1 too few or too scattered values.
-int PoolRise(const int* poolA, int nA, const int* poolB, int nB, int& rise);
+// one deviation of its mean. 0 with rise written, 1 too few or too scattered values; vertical,
+// when given, tells whether the column pool was chosen.
+int PoolRise(const int* poolA, int nA, const int* poolB, int nB, int& rise, bool* vertical = nullptr);
 // What a tile gives for its row and column slants: 3 both, 1 the row slant, 2 the column slant,
 // 0 none (values within -249 .. 249 count, the other one must then be unmeasured, 251 or more).
 int ClassifySlants(int row, int col);
+
+// The rise per 2000 of the text rows (rows true) or columns of map's working rectangle by the
+// projection of narrow strips: 0 with rise written; 1 when no slope within word skew's range
+// scores more than clear times the mean of the slopes tried; DOCSEG_FAILED when memory runs out.
+int ProjectionSkew(const MAPINFO& map, bool rows, double clear, int& rise);
 
 // Skew of the longest horizontal line of hlines, probed at both ends on map (vlines is not read):
 // 0 found, 1 not found; run and rise are written on the way.

@@ -16,6 +16,10 @@ namespace {
 constexpr int kMaxWidth = 16000;
 constexpr int kMaxHeight = 10000;
 constexpr int kDefaultRun = 2000;
+// How far the projection's best slope must score above the mean of the slopes tried: where word
+// skew found text, and on a page where no measure found anything (a halftone scores 5 there,
+// text pages 6.5 and more).
+constexpr double kClearText = 3, kClearPage = 5.5;
 
 // Widths of a component's box as the ruled-table test measures them.
 inline long long W(const BlockIndex& b) { return b.rect.Width(); }
@@ -59,6 +63,19 @@ void FindTables(Doc* doc, CNCRec& cnc, rectARRAY& tables, lineARRAY& h, lineARRA
     }
   }
   OrderBySize(tables);
+}
+
+// A rule's rise is read to a pixel over its run; where the page's rows tell a slope beyond that
+// pixel, the rule was too short or joined from pieces of different rules, and the rows' slope
+// stands.
+void CheckRuleSkew(const MAPINFO& map, double clear, int& run, int& rise) {
+  int projRise = 0;
+  if (run <= 0 || ProjectionSkew(map, true, clear, projRise) != 0) return;
+  const double rule = 2000.0 * rise / run, pixel = 2000.0 / run;
+  if (projRise - rule > pixel + 1 || rule - projRise > pixel + 1) {
+    run = kDefaultRun;
+    rise = projRise;
+  }
 }
 
 inline bool Contains(const rect_str& a, const rect_str& b) {
@@ -139,6 +156,7 @@ int Doc::TextSkew(MAPINFO& map, int& run, int& rise, void* reserved) {
     docseg_free(copy.pBits);
     copy.pBits = nullptr;
     if (TableSkew(tables, map, run, rise) == 0) {
+      CheckRuleSkew(map, kClearText, run, rise);
       result = 0;
     } else {
       GetFont(cnc, h);
@@ -146,13 +164,32 @@ int Doc::TextSkew(MAPINFO& map, int& run, int& rise, void* reserved) {
       nSmallFontHeight = h / 4;
       const int k = 36 * nDpi / 300;
       const int t = 3 * (h > k ? h : k) / 2;
-      int wordRise = 0;
-      if (GetLargeRect(cnc, large, t, t) == 0 && WordSkew(map, large, h, wordRise, reserved, 2) == 0) {
+      int wordRise = 0, projRise = 0;
+      bool vertical = false;
+      if (GetLargeRect(cnc, large, t, t) == 0 && WordSkew(map, large, h, wordRise, reserved, 2, &vertical) == 0) {
+        // The pooled tile slants are a coarse value: each is read from two or three words a half
+        // tile, to a pixel over half a tile (a third of a degree at 300 dpi), and falls short as
+        // the rows of a turned half run into each other. They tell that the page holds text and
+        // which way it runs; the projection of the whole page tells the slope.
+        // The direction is read from how word blobs neighbour each other, which square Chinese
+        // characters on a steep turn can mislead: when the rows (columns) tell no clear slope,
+        // the other way is asked.
         run = kDefaultRun;
         rise = wordRise;
+        if (ProjectionSkew(map, !vertical, kClearText, projRise) == 0 ||
+            ProjectionSkew(map, vertical, kClearText, projRise) == 0)
+          rise = projRise;
+        result = 0;
+      } else if (GetLineSkew(map, hlines, vlines, run, rise) == 0) {
+        CheckRuleSkew(map, kClearPage, run, rise);
+        result = 0;
+      } else if (ProjectionSkew(map, true, kClearPage, projRise) == 0) {
+        // Text whose tiles all hold a blank band (lines set wide apart) gives word skew nothing.
+        run = kDefaultRun;
+        rise = projRise;
         result = 0;
       } else {
-        result = GetLineSkew(map, hlines, vlines, run, rise) == 0 ? 0 : 1;
+        result = 1;
       }
     }
   }

@@ -1,6 +1,7 @@
-// The skew export on ruled forms drawn with ImageMagick (3-pixel rules) and turned by a known angle
-// (positive is clockwise): gently turned forms are measured from their rules through table skew,
-// within 1/800 (0.07 degrees).
+// The skew export on pages drawn with ImageMagick and turned by a known angle (positive is
+// clockwise): ruled forms (3-pixel rules), measured from their rules through table skew within
+// 1/800 (0.07 degrees), and paragraphs of text, measured within a tenth of a degree, a level one
+// as level.
 #include <gtest/gtest.h>
 #include <math.h>
 
@@ -22,7 +23,7 @@ std::string FormOps(double deg) {
 }
 
 TEST(SkewDrawn, RuledFormsTurnedGently) {
-  const std::vector<double> angles = {0.5, 1.0, -1.0};
+  const std::vector<double> angles = {0.5, 1.0, -1.0, 2.0, -2.5, 3.0};
   std::vector<FormDrawingOps> drawings;
   for (double a : angles) drawings.push_back({2050, 1050, FormOps(a)});
   std::vector<FormPage> pages = DrawFormPages(drawings);
@@ -33,12 +34,55 @@ TEST(SkewDrawn, RuledFormsTurnedGently) {
     const int r = skew(p.bits.data(), nullptr, p.width, p.height, 300, &run, &rise, &third);
     const double deg = atan2(rise, run) * 180 / M_PI;
     printf("form at %.2f deg: result %d run %d rise %d -> %.3f deg\n", angles[i], r, run, rise, deg);
-    // Measured along the longest rule, not with word skew's run of 2000, within 1/800.
+    // Within 1/800; up to a degree measured along the longest rule, not with the run of 2000 of
+    // the rows' projection (which may settle steeper turns, where a pixel of the rule's rise is
+    // more than the rows tell).
     EXPECT_EQ(0, r);
-    EXPECT_NE(2000, run);
-    EXPECT_GT(run, 1500);
+    if (fabs(angles[i]) <= 1) {
+      EXPECT_NE(2000, run);
+      EXPECT_GT(run, 1500);
+    }
     EXPECT_NEAR(angles[i], deg, 0.07);
     EXPECT_EQ(0, third);
+  }
+}
+
+// Thirty lines of a paragraph in a 10-point serif face at 300 dpi, then the turn.
+std::string ParagraphOps(double deg) {
+  static const char* const kWords[] = {"the", "scanner", "feeds", "each", "sheet", "past", "a", "row", "of",
+                                       "sensors", "and", "every", "page", "arrives", "as", "an", "image", "whose",
+                                       "lines", "may", "lean", "by", "some", "tenths", "of", "degree"};
+  std::string ops = "-font /usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf -pointsize 40 -fill black";
+  unsigned pick = 7;
+  for (int line = 0; line < 30; line++) {
+    std::string text;
+    while (text.size() < 60) {
+      pick = pick * 1103515245u + 12345u;
+      text += std::string(text.empty() ? "" : " ") + kWords[(pick >> 16) % (sizeof kWords / sizeof *kWords)];
+    }
+    ops += " -draw \"text 160," + std::to_string(220 + 62 * line) + " '" + text + "'\"";
+  }
+  char rot[64];
+  snprintf(rot, sizeof rot, " -background white -rotate %.2f", deg);
+  return ops + rot;
+}
+
+TEST(SkewDrawn, ParagraphsTurnedByTenthsAndByDegrees) {
+  const std::vector<double> angles = {0, 0.3, -0.2, 6.5, -6.5};
+  std::vector<FormDrawingOps> drawings;
+  for (double a : angles) drawings.push_back({1900, 2300, ParagraphOps(a)});
+  std::vector<FormPage> pages = DrawFormPages(drawings);
+  for (size_t i = 0; i < angles.size(); i++) {
+    FormPage& p = pages[i];
+    ASSERT_GT(p.width, 0);
+    int run = 0, rise = 0, third = 9;
+    const int r = skew(p.bits.data(), nullptr, p.width, p.height, 300, &run, &rise, &third);
+    const double deg = atan2(rise, run) * 180 / M_PI;
+    printf("paragraph at %.2f deg: result %d run %d rise %d -> %.3f deg\n", angles[i], r, run, rise, deg);
+    EXPECT_EQ(0, r) << angles[i];
+    EXPECT_EQ(2000, run) << angles[i];
+    EXPECT_NEAR(angles[i], deg, 0.1) << angles[i];
+    if (angles[i] == 0) EXPECT_EQ(0, rise);
   }
 }
 

@@ -653,4 +653,20 @@ TEST(FormexUnruledForm, EightCallsAtOnce) {
   EXPECT_EQ(seq, par);
 }
 
+// The allocation drill beside the entry points: Mymalloc fails at either count of its drill and
+// nowhere else, and GetFormStructure1 leaves the caller's form null and answers 0.
+TEST(FormexDrill, MallocFailsAtItsCountsAndTheDrillLeavesNothing) {
+  formex::MallocDrill drill = {0, 2, 4};
+  for (int call = 1; call <= 5; ++call) {
+    void* p = formex::Mymalloc(drill, 16);
+    EXPECT_EQ(call == 2 || call == 4, p == nullptr) << call;
+    docseg_free(p);
+  }
+  EXPECT_EQ(5, drill.calls);
+  FormPage page = BlankFormPage(24, 24);
+  SForm* form = reinterpret_cast<SForm*>(&page);
+  EXPECT_EQ(0, formex::GetFormStructure1(page.bits.data(), page.width, page.height, 0, &form));
+  EXPECT_EQ(nullptr, form);
+}
+
 }  // namespace

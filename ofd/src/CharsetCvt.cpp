@@ -1,12 +1,12 @@
 // Wide, UTF-8 and local multibyte conversions; the hand-written UTF-8 coder keeps XML well-formed.
 #include "libofd/CharsetCvt.h"
+#include "report.h"
 
 #include <climits>
 #include <clocale>
 #include <codecvt>
 #include <cstdlib>
 #include <cwchar>
-#include <iostream>
 #include <locale.h>
 #include <locale>
 #include <vector>
@@ -112,7 +112,7 @@ std::string UnicodeToUTF8(const std::wstring& text) {
     std::wstring_convert<std::codecvt_utf8<wchar_t>> conv;
     return conv.to_bytes(text);
   } catch (const std::range_error& e) {
-    std::cerr << e.what() << std::endl;
+    libofd::ReportError(e.what());
     return std::string();
   }
 }
@@ -123,7 +123,7 @@ std::wstring UTF8ToUnicode(const std::string& text) {
     std::wstring_convert<std::codecvt_utf8<wchar_t>> conv;
     return conv.from_bytes(text);
   } catch (const std::range_error& e) {
-    std::cerr << e.what() << std::endl;
+    libofd::ReportError(e.what());
     return std::wstring();
   }
 }

@@ -1,13 +1,13 @@
 // The flat LibOfd writing interface: a thin layer that checks arguments, drives model building,
 // writing and packing, and turns every exception into a message line and a result code.
 #include <cstdlib>
-#include <iostream>
 
 #include "libofd.h"
 #include "libofd/CharsetCvt.h"
 #include "libofd/exception.h"
 #include "libofd/libofd_inernals.h"
 #include "libofd_file.h"
+#include "report.h"
 
 using namespace libofd;
 
@@ -22,10 +22,8 @@ LibOfdFile::~LibOfdFile() {
 
 namespace {
 
-void Line(std::ostream& stream, const std::string& text) { stream << text << std::endl; }
-
 void Error(const char* function, const std::string& problem) {
-  Line(std::cerr, std::string("ERROR: [") + function + "] " + problem);
+  ReportError(std::string("ERROR: [") + function + "] " + problem);
 }
 
 // The steps of the sequence without their own error handling: LibOfdMakeOfd reports whatever
@@ -100,7 +98,7 @@ LibOfdFile* LibOfdCreateFile(const wchar_t* ofd_file) {
     file->writer = std::make_shared<OFDWriter>(ofd, temp);
     return file;
   } catch (const std::exception& e) {
-    Line(std::cerr, e.what());
+    ReportError(e.what());
   }
   LibOfdDiscard(file);
   return nullptr;
@@ -111,7 +109,7 @@ void LibOfdAddDocInfo(LibOfdFile* file, LibOfdDocInfo* doc_info) {
     Error("LibOfdAddDocInfo", "file is not ready");
     return;
   }
-  if (file->doc_data->doc_info != nullptr) Line(std::cout, "WARN: [LibOfdAddDocInfo] overwrite doc_info");
+  if (file->doc_data->doc_info != nullptr) ReportWarning("WARN: [LibOfdAddDocInfo] overwrite doc_info");
   file->doc_data->doc_info = doc_info;
 }
 

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <boost/filesystem/path.hpp>
 #include <boost/format.hpp>
-#include <iostream>
 
 #include "libofd.h"
 #include "libofd/CharsetCvt.h"
 #include "libofd/libofd_inernals.h"
 #include "libofd/ofd_parser.h"
+#include "report.h"
 
 namespace libofd {
 
@@ -18,8 +18,6 @@ namespace {
 
 // Wide characters a caller's buffer holds per name.
 constexpr std::size_t kNameChars = 16;
-
-void Report(const std::string& line) { std::cerr << line << std::endl; }
 
 // The extension of a media entry, when it is a plain one (1 to 8 ASCII letters or digits).
 std::string SafeExtension(const std::string& mediaFile) {
@@ -53,7 +51,7 @@ int ExtractPageImageWithParser(const std::shared_ptr<OFDParser>& parser, const w
   try {
     std::shared_ptr<Page> page = parser->GetPage(page_index);
     if (!page) {
-      Report("[WARN] have no page idx:" + std::to_string(page_index) + ", page_count: " +
+      ReportError("[WARN] have no page idx:" + std::to_string(page_index) + ", page_count: " +
              std::to_string(parser->page_count()));
       return 1;
     }
@@ -71,7 +69,7 @@ int ExtractPageImageWithParser(const std::shared_ptr<OFDParser>& parser, const w
       const std::string target = (boost::filesystem::path(dir) / file).string();
       // An empty entry is no page image, whatever its header claims.
       if (parser->EntrySize(media->GetMediaFile()) == std::optional<uint64_t>(0)) {
-        Report("[ERROR] " + media->GetMediaFile() + " is empty");
+        ReportError("[ERROR] " + media->GetMediaFile() + " is empty");
         continue;
       }
       if (parser->Extract(media->GetMediaFile(), target, budget)) return 0;
@@ -79,7 +77,7 @@ int ExtractPageImageWithParser(const std::shared_ptr<OFDParser>& parser, const w
     }
     return 1;
   } catch (const std::exception& e) {
-    Report(std::string("[ERROR] ") + e.what());
+    ReportError(std::string("[ERROR] ") + e.what());
     return 1;
   }
 }
@@ -89,7 +87,7 @@ int ExtractPageImage(const wchar_t* ofd_path, const wchar_t* out_dir, long page_
   try {
     parser = LoadedParser(ofd_path);
   } catch (const std::exception& e) {
-    Report(std::string("[ERROR] ") + e.what());
+    ReportError(std::string("[ERROR] ") + e.what());
     return 1;
   }
   if (!parser) return 1;
@@ -106,7 +104,7 @@ int ExtractPageImageAll(const wchar_t* ofd_path, const wchar_t* out_dir, std::ve
   try {
     parser = LoadedParser(ofd_path);
   } catch (const std::exception& e) {
-    Report(std::string("[ERROR] ") + e.what());
+    ReportError(std::string("[ERROR] ") + e.what());
     return 1;
   }
   if (!parser) return 1;
@@ -121,7 +119,7 @@ int ExtractPageImageAll(const wchar_t* ofd_path, const wchar_t* out_dir, std::ve
     if (one == 0) written.push_back(name);
     if (one != 0) {
       result = 1;
-      Report("[ERROR] Extract page image failed, page_idx:" + std::to_string(i));
+      ReportError("[ERROR] Extract page image failed, page_idx:" + std::to_string(i));
     }
   }
   if (budget.exhausted) {
@@ -139,7 +137,7 @@ long PageCount(const wchar_t* ofd_path) {
     std::shared_ptr<OFDParser> parser = LoadedParser(ofd_path);
     return parser ? parser->page_count() : 0;
   } catch (const std::exception& e) {
-    Report(std::string("[ERROR] ") + e.what());
+    ReportError(std::string("[ERROR] ") + e.what());
     return 0;
   }
 }

@@ -12,17 +12,15 @@
 #include <atomic>
 #include <boost/filesystem.hpp>
 #include <cstdio>
-#include <iostream>
 #include <vector>
 
 #include "libofd/exception.h"
 #include "xml_shape.h"
+#include "report.h"
 
 namespace libofd {
 
 namespace {
-
-void Report(const std::string& line) { std::cerr << line << std::endl; }
 
 // Opens a regular file for reading without waiting: a FIFO or a device named as the package would
 // block the open or never end a read. -1 for anything else.
@@ -124,7 +122,7 @@ bool OFDPackage::InitOfdPkg() {
 const OFDPackage::Entry* OFDPackage::Find(const std::string& name) const {
   auto it = m_entries.find(name);
   if (it == m_entries.end()) {
-    Report("[ERROR] " + name + " is not existed in zip file: " + m_filename);
+    ReportError("[ERROR] " + name + " is not existed in zip file: " + m_filename);
     return nullptr;
   }
   return &it->second;
@@ -135,7 +133,7 @@ bool OFDPackage::ReadEntry(const std::string& name, const Entry& entry, Sink&& s
   // Opened by its index: a name lookup that ignores case could find another entry.
   zip_file_t* file = zip_fopen_index(m_archive, entry.index, 0);
   if (file == nullptr) {
-    Report("[ERROR] cannot open " + name + " in zip file: " + m_filename + ": " + zip_strerror(m_archive));
+    ReportError("[ERROR] cannot open " + name + " in zip file: " + m_filename + ": " + zip_strerror(m_archive));
     return false;
   }
   std::vector<char> buffer(4096);
@@ -144,7 +142,7 @@ bool OFDPackage::ReadEntry(const std::string& name, const Entry& entry, Sink&& s
   for (;;) {
     zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
     if (n < 0) {
-      Report("[ERROR] read " + name + " failed: " + zip_file_strerror(file));
+      ReportError("[ERROR] read " + name + " failed: " + zip_file_strerror(file));
       ok = false;
       break;
     }
@@ -152,7 +150,7 @@ bool OFDPackage::ReadEntry(const std::string& name, const Entry& entry, Sink&& s
     total += static_cast<uint64_t>(n);
     // More data than the directory claims is as wrong as less.
     if (total > entry.size) {
-      Report("[ERROR] read " + name + " failed: the entry holds more than its stated size");
+      ReportError("[ERROR] read " + name + " failed: the entry holds more than its stated size");
       ok = false;
       break;
     }
@@ -162,7 +160,7 @@ bool OFDPackage::ReadEntry(const std::string& name, const Entry& entry, Sink&& s
     }
   }
   if (ok && total != entry.size) {
-    Report("[ERROR] read " + name + " failed: " + std::to_string(total) + " of " + std::to_string(entry.size) + " bytes");
+    ReportError("[ERROR] read " + name + " failed: " + std::to_string(total) + " of " + std::to_string(entry.size) + " bytes");
     ok = false;
   }
   zip_fclose(file);
@@ -173,7 +171,7 @@ std::tuple<std::string, bool> OFDPackage::GetFileContent(const std::string& name
   const Entry* entry = Find(name);
   if (entry == nullptr) return std::make_tuple(std::string(), false);
   if (entry->size > kMaxXmlPartSize) {
-    Report("[ERROR] " + name + " is too large to read: " + std::to_string(entry->size) + " bytes");
+    ReportError("[ERROR] " + name + " is too large to read: " + std::to_string(entry->size) + " bytes");
     return std::make_tuple(std::string(), false);
   }
   if (entry->size > kMaxXmlBytesRead - m_xmlBytesRead)
@@ -207,42 +205,42 @@ bool OFDPackage::Extract(const std::string& name, const std::string& dest, Extra
   const Entry* entry = Find(name);
   if (entry == nullptr) return false;
   if (entry->size > kMaxMediaSize) {
-    Report("[ERROR] " + name + " is too large to extract: " + std::to_string(entry->size) + " bytes");
+    ReportError("[ERROR] " + name + " is too large to extract: " + std::to_string(entry->size) + " bytes");
     return false;
   }
   if (budget && entry->size > budget->bytesLeft) {
-    Report("[ERROR] extracting " + name + " (" + std::to_string(entry->size) +
+    ReportError("[ERROR] extracting " + name + " (" + std::to_string(entry->size) +
            " bytes) would pass what one extraction may write");
     budget->exhausted = true;
     return false;
   }
   const boost::filesystem::path parent = boost::filesystem::path(dest).parent_path();
   if (!boost::filesystem::exists(parent) && !boost::filesystem::create_directories(parent)) {
-    Report("[ERROR] can't create directories: " + parent.string());
+    ReportError("[ERROR] can't create directories: " + parent.string());
     return false;
   }
   if (!boost::filesystem::is_directory(parent)) {
-    Report("[ERROR] not a folder: " + parent.string());
+    ReportError("[ERROR] not a folder: " + parent.string());
     return false;
   }
   std::string temp;
   const int fd = CreateBeside(dest, &temp);
   if (fd < 0) {
-    Report("[ERROR] create file failed: " + dest);
+    ReportError("[ERROR] create file failed: " + dest);
     return false;
   }
   bool ok = entry->size == 0 || ReadEntry(name, *entry, [&](const char* data, std::size_t n) {
               if (WriteAll(fd, data, n)) return true;
-              Report("[ERROR] extract file " + name + " failed: write error");
+              ReportError("[ERROR] extract file " + name + " failed: write error");
               return false;
             });
   if (close(fd) != 0 && ok) {
-    Report("[ERROR] extract file " + name + " from zip to " + dest + " failed: write error");
+    ReportError("[ERROR] extract file " + name + " from zip to " + dest + " failed: write error");
     ok = false;
   }
   // The rename replaces whatever is at dest (a file, a link) and never writes through it.
   if (ok && rename(temp.c_str(), dest.c_str()) != 0) {
-    Report("[ERROR] create file failed: " + dest);
+    ReportError("[ERROR] create file failed: " + dest);
     ok = false;
   }
   if (!ok) {

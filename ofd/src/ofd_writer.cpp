@@ -3,12 +3,12 @@
 #include <tinyxml2.h>
 
 #include <boost/filesystem.hpp>
-#include <iostream>
 #include <set>
 
 #include "libofd/exception.h"
 #include "libofd/ofd_writer.h"
 #include "ofd_writer_internal.h"
+#include "report.h"
 
 namespace libofd {
 
@@ -42,7 +42,7 @@ void WriteResFile(const std::shared_ptr<Res>& res, const std::string& path, Used
   if (!res->GetBaseLoc().IsNull())
     Attr(root, "BaseLoc", res->GetBaseLoc().GetPath());
   else
-    std::cerr << "class Res lack the required attribute baseloc" << std::endl;
+    ReportError("class Res lack the required attribute baseloc");
   if (!res->GetColorSpaces().empty()) {
     tinyxml2::XMLElement* list = Child(root, "ofd:ColorSpaces");
     for (const auto& space : res->GetColorSpaces()) OFDWriter::WriteColorSpace(space, Child(list, "ofd:ColorSpace"));
@@ -184,15 +184,15 @@ void OFDWriter::WriteDocument(const std::shared_ptr<Document>& doc, const std::s
     if (!common->GetMaxUnitID().IsNull())
       TextChild(c, "ofd:MaxUnitID", std::to_string(common->GetMaxUnitID().GetID()));
     else
-      std::cerr << "CT_CommonData类型数据缺少必要的成员MaxUnitID" << std::endl;
+      ReportError("CT_CommonData类型数据缺少必要的成员MaxUnitID");
     if (common->GetPageArea())
       WritePageArea(common->GetPageArea(), Child(c, "ofd:PageArea"));
     else
-      std::cerr << "CT_CommonData类型数据缺少必要的成员PageArea" << std::endl;
+      ReportError("CT_CommonData类型数据缺少必要的成员PageArea");
     ListResLocations(c, "ofd:PublicRes", common->GetPublicRes(), publicFiles);
     ListResLocations(c, "ofd:DocumentRes", common->GetDocumentRes(), documentFiles);
   } else {
-    std::cerr << "Document类型数据缺少必要的成员CommonData" << std::endl;
+    ReportError("Document类型数据缺少必要的成员CommonData");
   }
   std::shared_ptr<CT_Pages> pages = doc->GetPages();
   if (pages) {
@@ -203,7 +203,7 @@ void OFDWriter::WriteDocument(const std::shared_ptr<Document>& doc, const std::s
       Attr(p, "BaseLoc", page->GetBaseLoc().GetPath());
     }
   } else {
-    std::cerr << "Document类型数据缺少必要的成员Pages" << std::endl;
+    ReportError("Document类型数据缺少必要的成员Pages");
   }
   if (!doc->GetCustomTags().IsNull()) TextChild(root, "ofd:CustomTags", doc->GetCustomTags().GetPath());
   if (doc->GetOutlines() && !doc->GetOutlines()->GetOutlineElem().empty()) {

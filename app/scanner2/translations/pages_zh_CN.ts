@@ -158,6 +158,10 @@ Page range will be 'Chosen Pages'.</source>
         <source>%1 files in %2</source>
         <translation>%2 中的 %1 个文件</translation>
     </message>
+    <message>
+        <source>The text of these pages could not be recognised; they are in the document without text: %1</source>
+        <translation>这些页面的文字未能识别，已作为无文字的页面保存在文档中：%1</translation>
+    </message>
 </context>
 <context>
     <name>Dialog_InsertIndex</name>

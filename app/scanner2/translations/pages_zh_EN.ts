@@ -159,6 +159,10 @@ The page range will be “selected pages”</translation>
         <source>%1 files in %2</source>
         <translation>%1 files in %2</translation>
     </message>
+    <message>
+        <source>The text of these pages could not be recognised; they are in the document without text: %1</source>
+        <translation>The text of these pages could not be recognised; they are in the document without text: %1</translation>
+    </message>
 </context>
 <context>
     <name>Dialog_InsertIndex</name>

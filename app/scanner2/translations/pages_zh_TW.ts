@@ -158,6 +158,10 @@ Page range will be 'Chosen Pages'.</source>
         <source>%1 files in %2</source>
         <translation>%2 中的 %1 個檔案</translation>
     </message>
+    <message>
+        <source>The text of these pages could not be recognised; they are in the document without text: %1</source>
+        <translation>這些頁面的文字未能辨識，已作為無文字的頁面保存在文件中：%1</translation>
+    </message>
 </context>
 <context>
     <name>Dialog_InsertIndex</name>

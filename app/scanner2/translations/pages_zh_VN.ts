@@ -158,6 +158,10 @@ Phạm vi trang sẽ là “các trang đã chọn”</translation>
         <source>%1 files in %2</source>
         <translation>%1 tệp trong %2</translation>
     </message>
+    <message>
+        <source>The text of these pages could not be recognised; they are in the document without text: %1</source>
+        <translation>Không nhận dạng được chữ của các trang này; chúng nằm trong tài liệu mà không có chữ: %1</translation>
+    </message>
 </context>
 <context>
     <name>Dialog_InsertIndex</name>

@@ -108,6 +108,12 @@ void set_page_range(SANE_Option_Descriptor* d, const std::vector<std::string>& c
   d->constraint.range = range;
 }
 
+// A page side inside the range of its option (none: as it is).
+int clamp_to_range(int side, const SANE_Option_Descriptor* d) {
+  if (!d || d->constraint_type != SANE_CONSTRAINT_RANGE || !d->constraint.range) return side;
+  return std::min(std::max(side, d->constraint.range->min), d->constraint.range->max);
+}
+
 }  // namespace
 
 sane_std_opts::sane_std_opts(int base) : base_(base) {}
@@ -280,29 +286,42 @@ void* sane_std_opts::get_current_value(void* handle, int driver_number) {
   return block;
 }
 
+void sane_std_opts::paper_sides(const char* text, int* width, int* height) {
+  // The driver answers in the current language; the table is in the default one.
+  const paper_size* found = nullptr;
+  for (const paper_size& p : g_paper) {
+    if (strcmp(text, p.name) == 0 || strcmp(text, from_default_language(p.name, nullptr)) == 0) {
+      found = &p;
+      break;
+    }
+  }
+  // A paper of no known size (the document's own, the largest the scanner takes) reads as the
+  // ends of the ranges: a front end never reads a value its constraint refuses.
+  *width = clamp_to_range(found ? found->width_mm : kUnknownPaperWidth, get_known_option(kPageWidth.name, nullptr));
+  *height = clamp_to_range(found ? found->height_mm : kUnknownPaperHeight, get_known_option(kPageHeight.name, nullptr));
+}
+
 void sane_std_opts::to_known_opt_value(_opt_map& map, const char* text, void* value) {
   SANE_Word result = 0;
   if (is_named(map.desc, kDuplexOpt.name)) {
     result = strcmp(text, from_default_language(kSimplex, nullptr)) == 0 ? 0 : 1;
   } else {
-    // The driver answers in the current language; the table is in the default one.
-    const paper_size* found = nullptr;
-    for (const paper_size& p : g_paper) {
-      if (strcmp(text, p.name) == 0 || strcmp(text, from_default_language(p.name, nullptr)) == 0) {
-        found = &p;
-        break;
-      }
-    }
-    page_width_ = found ? found->width_mm : kUnknownPaperWidth;
-    page_height_ = found ? found->height_mm : kUnknownPaperHeight;
+    paper_sides(text, &page_width_, &page_height_);
     result = is_named(map.desc, kPageWidth.name) ? page_width_ : page_height_;
-    // A paper of no known size (the document's own, the largest the scanner takes) reads as the
-    // end of the side's range: a front end never reads a value its constraint refuses.
-    const SANE_Option_Descriptor* d = map.desc;
-    if (d->constraint_type == SANE_CONSTRAINT_RANGE && d->constraint.range)
-      result = std::min(std::max(result, d->constraint.range->min), d->constraint.range->max);
   }
   memcpy(value, &result, sizeof result);
+}
+
+bool sane_std_opts::reads_as(_opt_map& map, const char* text, SANE_Word value) {
+  if (is_named(map.desc, kDuplexOpt.name)) {
+    SANE_Word now = 0;
+    to_known_opt_value(map, text, &now);
+    return now == value;
+  }
+  int width = 0, height = 0;
+  paper_sides(text, &width, &height);
+  if (is_named(map.desc, kPageWidth.name)) return width == value && height == page_height_;
+  return height == value && width == page_width_;
 }
 
 const paper_size* sane_std_opts::nearest_paper(const _opt_map& map, int width, int height) const {
@@ -320,29 +339,23 @@ const paper_size* sane_std_opts::nearest_paper(const _opt_map& map, int width, i
   return chosen;
 }
 
-void sane_std_opts::sync_page_size(void* handle, _opt_map& map) {
+std::string sane_std_opts::current_text(void* handle, const _opt_map& map) {
   void* cur = get_current_value(handle, map.driver_option);
-  if (!cur) return;
-  const char* text = static_cast<const char*>(cur);
-  const paper_size* asked = page_width_ > 0 && page_height_ > 0 ? nearest_paper(map, page_width_, page_height_) : nullptr;
-  const bool unchanged =
-      asked && (strcmp(text, asked->name) == 0 || strcmp(text, from_default_language(asked->name, nullptr)) == 0);
-  if (!unchanged) {
-    // The paper was chosen otherwise (by its name, by another program, or never by a side):
-    // the side not written now keeps the current paper's, as a front end reads it.
-    SANE_Word side = 0;
-    to_known_opt_value(map, text, &side);
-    const int width = page_width_, height = page_height_;
-    const SANE_Option_Descriptor* w = get_known_option(kPageWidth.name, nullptr);
-    const SANE_Option_Descriptor* h = get_known_option(kPageHeight.name, nullptr);
-    auto clamp = [](int v, const SANE_Option_Descriptor* d) {
-      if (!d || d->constraint_type != SANE_CONSTRAINT_RANGE || !d->constraint.range) return v;
-      return std::min(std::max(v, d->constraint.range->min), d->constraint.range->max);
-    };
-    page_width_ = clamp(width, w);
-    page_height_ = clamp(height, h);
-  }
+  if (!cur) return std::string();
+  std::string text = static_cast<const char*>(cur);
   free_memory(cur);
+  return text;
+}
+
+std::string sane_std_opts::sync_page_size(void* handle, _opt_map& map) {
+  const std::string text = current_text(handle, map);
+  if (text.empty()) return text;
+  const paper_size* asked = page_width_ > 0 && page_height_ > 0 ? nearest_paper(map, page_width_, page_height_) : nullptr;
+  const bool unchanged = asked && (text == asked->name || text == from_default_language(asked->name, nullptr));
+  // The paper was chosen otherwise (by its name, by another program, or never by a side):
+  // the side not written now keeps the current paper's, as a front end reads it.
+  if (!unchanged) paper_sides(text.c_str(), &page_width_, &page_height_);
+  return text;
 }
 
 char* sane_std_opts::from_known_opt_value(_opt_map& map, void* value, long* len) {
@@ -383,7 +396,19 @@ uint32_t sane_std_opts::set_value(void* handle, int option, void* value, std::st
     SANE_Word v = std::min(std::max(given, d->constraint.range->min), d->constraint.range->max);
     memcpy(value, &v, sizeof v);
   }
-  if (d->type == SANE_TYPE_INT) sync_page_size(handle, *map);
+  SANE_Word wanted;
+  memcpy(&wanted, value, sizeof wanted);
+  const std::string current = d->type == SANE_TYPE_INT ? sync_page_size(handle, *map) : current_text(handle, *map);
+  if (!current.empty() && reads_as(*map, current.c_str(), wanted)) {
+    // Writing back what the option reads leaves the driver's choice alone: papers that read alike
+    // (8K as A3, the document's own size as the ends of the ranges) and the sides' choices that
+    // read as duplex (folded, skipping blank pages) stay as a stored scheme or a script chose them.
+    if (is_named(d, kPageWidth.name)) page_width_ = wanted;
+    if (is_named(d, kPageHeight.name)) page_height_ = wanted;
+    if (snapped) *snapped = wanted != given;
+    if (applied) *applied = current;
+    return ZT_SCANNER_OK;
+  }
   long len = 0;
   char* text = from_known_opt_value(*map, value, &len);
   if (!text) return ZT_SCANNER_INSUFFICIENT_MEMORY;

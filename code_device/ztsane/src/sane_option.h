@@ -71,10 +71,18 @@ class sane_std_opts {
   json* get_opt_json(void* handle, int driver_number);
   void* get_current_value(void* handle, int driver_number);
   void to_known_opt_value(_opt_map& map, const char* text, void* value);
+  // The sides the driver's paper text reads as, inside their ranges.
+  void paper_sides(const char* text, int* width, int* height);
+  // Whether the synthetic option reads `value` while the driver's option holds `text` (a page side
+  // together with the other side as it will be matched).
+  bool reads_as(_opt_map& map, const char* text, SANE_Word value);
+  // The driver option's current text; empty when it cannot be read.
+  std::string current_text(void* handle, const _opt_map& map);
   char* from_known_opt_value(_opt_map& map, void* value, long* len);
   // Before one side is written: the sizes the next paper is matched with are those asked for
   // while the driver still has the paper they chose, else the sides of its current paper.
-  void sync_page_size(void* handle, _opt_map& map);
+  // Returns the driver's current paper text (empty when it cannot be read).
+  std::string sync_page_size(void* handle, _opt_map& map);
   const paper_size* nearest_paper(const _opt_map& map, int width, int height) const;
   _opt_map* find_map(int option);
 

@@ -247,8 +247,12 @@ TEST_P(FrontendLocale, ChoicesAndPageSidesAreTheSameInEveryLanguage) {
   for (const auto& c : sizes) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
     SANE_Word w = c.width, h = c.height;
-    if (w) ASSERT_EQ(set("page-width", &w), SANE_STATUS_GOOD);
-    if (h) ASSERT_EQ(set("page-height", &h), SANE_STATUS_GOOD);
+    if (w) {
+      ASSERT_EQ(set("page-width", &w), SANE_STATUS_GOOD);
+    }
+    if (h) {
+      ASSERT_EQ(set("page-height", &h), SANE_STATUS_GOOD);
+    }
     SANE_Parameters p;
     ASSERT_EQ(sane_get_parameters(h_, &p), SANE_STATUS_GOOD);
     EXPECT_EQ(p.pixels_per_line, c.pixels);
@@ -269,7 +273,8 @@ TEST_P(FrontendLocale, ChoicesAndPageSidesAreTheSameInEveryLanguage) {
 INSTANTIATE_TEST_SUITE_P(Languages, FrontendLocale,
                          ::testing::Values(LocaleCase{"zh_CN.UTF-8", "颜色模式"}, LocaleCase{"zh_TW.UTF-8", "色彩模式"},
                                            LocaleCase{"vi_VN.UTF-8", "Chế độ màu"},
-                                           LocaleCase{"en_US.UTF-8", "Color mode"}));
+                                           LocaleCase{"en_US.UTF-8", "Color mode"}),
+                         [](const ::testing::TestParamInfo<LocaleCase>& info) { return std::string(info.param.lang, 5); });
 
 // The backend's own page size and duplex options speak the front end's language like the driver's.
 struct SyntheticTextsCase {
@@ -346,6 +351,85 @@ TEST_F(Frontend, PageSidesHaveTheScannersRangeAndReportASnapAsInexact) {
   ASSERT_EQ(set("page-height", &height, &info), SANE_STATUS_GOOD);
   EXPECT_TRUE(info & SANE_INFO_INEXACT);
   EXPECT_EQ(height, get_word("page-height"));
+}
+
+// Whatever paper is chosen, every value a front end reads lies inside what the option's constraint
+// allows (front ends refuse or clamp a value outside it, and XSane draws its slider from it).
+TEST_F(Frontend, EveryValueReadsInsideItsConstraintOnEveryPaper) {
+  start("en_US.UTF-8");
+  SANE_Word yes = SANE_TRUE;  // the scan area's sides are read too
+  ASSERT_EQ(set("is-custom-area", &yes), SANE_STATUS_GOOD);
+  for (const std::string& paper : choices("paper")) {
+    SCOPED_TRACE(paper);
+    ASSERT_EQ(set_text("paper", paper.c_str()), SANE_STATUS_GOOD);
+    for (SANE_Int i = 1; i < count(); ++i) {
+      const SANE_Option_Descriptor* d = sane_get_option_descriptor(h_, i);
+      if (!d || !SANE_OPTION_IS_ACTIVE(d->cap) || d->type == SANE_TYPE_BUTTON || d->type == SANE_TYPE_GROUP) continue;
+      std::vector<char> value(size_t(std::max<SANE_Int>(d->size, sizeof(SANE_Word))) + 1, 0);
+      ASSERT_EQ(sane_control_option(h_, i, SANE_ACTION_GET_VALUE, value.data(), nullptr), SANE_STATUS_GOOD) << d->name;
+      SANE_Word w = 0;
+      memcpy(&w, value.data(), sizeof w);
+      if (d->constraint_type == SANE_CONSTRAINT_RANGE) {
+        EXPECT_TRUE(w >= d->constraint.range->min && w <= d->constraint.range->max) << d->name << " reads " << w;
+      } else if (d->constraint_type == SANE_CONSTRAINT_WORD_LIST) {
+        const SANE_Word* list = d->constraint.word_list;
+        EXPECT_NE(std::find(list + 1, list + 1 + list[0], w), list + 1 + list[0]) << d->name << " reads " << w;
+      } else if (d->constraint_type == SANE_CONSTRAINT_STRING_LIST) {
+        bool listed = false;
+        for (const SANE_String_Const* c = d->constraint.string_list; *c; ++c) listed = listed || strcmp(*c, value.data()) == 0;
+        EXPECT_TRUE(listed) << d->name << " reads " << value.data();
+      }
+    }
+  }
+}
+
+// A front end that writes back every value it read (a stored scheme, a script listing every
+// option) leaves the choices where they were, also those that read like another one.
+TEST_F(Frontend, WritingBackTheValuesReadKeepsPaperAndSides) {
+  start("en_US.UTF-8");
+  const struct {
+    const char* option;
+    const char* choice;
+    std::vector<const char*> read_back;
+  } cases[] = {
+      {"paper", "Match original size", {"page-width", "page-height"}},
+      {"paper", "Maximum scan size", {"page-width", "page-height"}},
+      {"paper", "8K", {"page-width", "page-height"}},
+      {"page", "Folded", {"duplex"}},
+      {"page", "Skip blank pages (general)", {"duplex"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.choice);
+    ASSERT_EQ(set_text(c.option, c.choice), SANE_STATUS_GOOD);
+    for (const char* synthetic : c.read_back) {
+      SANE_Word w = get_word(synthetic);
+      SANE_Int info = -1;
+      ASSERT_EQ(set(synthetic, &w, &info), SANE_STATUS_GOOD);
+      EXPECT_FALSE(info & SANE_INFO_INEXACT) << synthetic;
+    }
+    std::vector<char> value(size_t(desc(c.option)->size) + 1, 0);
+    ASSERT_EQ(sane_control_option(h_, numbers()[c.option], SANE_ACTION_GET_VALUE, value.data(), nullptr),
+              SANE_STATUS_GOOD);
+    EXPECT_STREQ(value.data(), c.choice);
+  }
+}
+
+// GNOME Document Scanner set to Letter at 150 dpi, in its order of calls: the sides rounded to
+// whole millimetres, the width first (snapping to A4 while the height is A4's), then the height.
+TEST_F(Frontend, DocumentScannersLetterScanIsLetterSized) {
+  start("en_US.UTF-8");
+  ASSERT_EQ(set_text("mode", SANE_VALUE_SCAN_MODE_GRAY), SANE_STATUS_GOOD);
+  SANE_Word no = SANE_FALSE, dpi = 150, width = 216, height = 279;
+  ASSERT_EQ(set("duplex", &no), SANE_STATUS_GOOD);
+  ASSERT_EQ(set("resolution", &dpi), SANE_STATUS_GOOD);
+  ASSERT_EQ(set("page-width", &width), SANE_STATUS_GOOD);
+  ASSERT_EQ(set("page-height", &height), SANE_STATUS_GOOD);
+  ASSERT_EQ(sane_start(h_), SANE_STATUS_GOOD);
+  SANE_Parameters p;
+  ASSERT_EQ(sane_get_parameters(h_, &p), SANE_STATUS_GOOD);
+  EXPECT_EQ(p.pixels_per_line, 1275);
+  EXPECT_EQ(p.lines, 1650);
+  sane_cancel(h_);
 }
 
 TEST_F(Frontend, BoolsTakeOnlyFalseAndTrue) {

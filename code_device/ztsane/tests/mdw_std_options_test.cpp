@@ -116,10 +116,10 @@ TEST_F(StdOpts, NearestPaperRule) {
     SANE_Word width;
     const char* sent;
   } cases[] = {
-      {"A3", 420, 297, "A3"},  // rows 0 and 1 tie: the first wins
+      {"A4", 420, 297, "A3"},  // rows 0 and 1 tie: the first wins
       {"A3", 300, 300, "B4"},
-      {"A3", 1000, 1000, "A3"},  // beyond the scanner's limits: taken at the limits
-      {"A4", 0, 210, "A4"},      // one side alone keeps the other of the current paper
+      {"A4", 1000, 1000, "A3"},  // beyond the scanner's limits: taken at the limits
+      {"A4", 0, 211, "A4"},      // one side alone keeps the other of the current paper
       {"A5", 0, 210, "B5横向"},  // 210 x 210 (a height of 0 would give A6横向)
       {"A3", 297, 210, "A4"},
       {"A3", 285, 211, "16开"},
@@ -151,7 +151,47 @@ TEST_F(StdOpts, ReadingASideBackKeepsTheSizeAskedFor) {
   EXPECT_EQ(get(base + 1), 279);
   // A paper chosen by its name afterwards is what the next side keeps.
   fake::set_json_member("paper", "cur", R"("A5")");
-  EXPECT_EQ(set(base + 1, 210), "A5");
+  EXPECT_EQ(set(base + 1, 211), "A5");
+}
+
+// A front end that writes back what it read (a settings scheme applied to the device, a script
+// setting every option) keeps the driver's choice, also where another paper or side choice would
+// read the same.
+TEST_F(StdOpts, WritingBackWhatAnOptionReadsKeepsTheDriversChoice) {
+  const struct {
+    const char* paper;
+    const char* page;
+    int option;  // 0 width, 1 height, 2 duplex
+    SANE_Word written, read;
+    bool inexact;
+  } cases[] = {
+      {"8开", "双面", 0, 297, 297, false},  // A3 has the same sides
+      {"8开", "双面", 1, 420, 420, false},
+      {"匹配原始尺寸", "双面", 0, 297, 297, false},
+      {"匹配原始尺寸", "双面", 1, 420, 420, false},
+      {"匹配原始尺寸", "双面", 1, 1000, 420, true},  // taken at the range's end, which it reads as
+      {"A4", "对折", 2, 1, 1, false},
+      {"A4", "跳过空白页（通用）", 2, 1, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.paper) + " " + c.page + " " + std::to_string(c.option) + " = " +
+                 std::to_string(c.written));
+    SetUp();
+    open_scanner(c.paper, c.page);
+    const size_t sent = fake::driver().sets.size();
+    SANE_Word w = c.written;
+    SANE_Int info = -1;
+    ASSERT_EQ(inner_sane_control_option(h, base + c.option, SANE_ACTION_SET_VALUE, &w, &info), SANE_STATUS_GOOD);
+    EXPECT_EQ(fake::driver().sets.size(), sent);
+    EXPECT_EQ(w, c.read);
+    EXPECT_EQ(bool(info & SANE_INFO_INEXACT), c.inexact);
+    EXPECT_EQ(get(base + c.option), c.read);
+    TearDown();
+  }
+  // A different value still chooses: the other side stays that of the paper read.
+  open_scanner("匹配原始尺寸", "对折");
+  EXPECT_EQ(set(base, 210), "Legal");  // 210 x 420
+  EXPECT_EQ(set(base + 2, 0), "单面");
 }
 
 TEST_F(StdOpts, DuplexWritesAndAnAdjustedPaperComesBack) {

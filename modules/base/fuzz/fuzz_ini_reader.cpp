@@ -60,8 +60,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ZtBase_GetProfileInt(path.c_str(), section.c_str(), key.c_str(), 7, &value);
   ZtBase_SearchProfileConfig(path.c_str(), section.c_str(), key.c_str());
 
+  // A file holding a NUL byte cannot be rewritten from what a read sees: every change is refused and
+  // leaves the file byte for byte.
+  const bool holdsNul = memchr(data, 0, size) != nullptr;
+  const ZtResult set = ZtBase_SetProfileString(path.c_str(), section.c_str(), key.c_str(), "v=1");
+  if (holdsNul) {
+    if (set == ZTBASE_ERR_OK) abort();
+    ZtBase_RemoveProfileConfig(path.c_str(), section.c_str(), key.c_str());
+    ZtBase_RemoveProfileSection(path.c_str(), section.c_str());
+    FILE* back = fopen(path.c_str(), "rb");
+    if (!back) abort();
+    std::string after;
+    char chunk[4096];
+    for (size_t n; (n = fread(chunk, 1, sizeof chunk, back)) > 0;) after.append(chunk, n);
+    fclose(back);
+    if (after != text) abort();
+    return 0;
+  }
   // Lines of any length are read whole: whatever was written reads back.
-  if (ZtBase_SetProfileString(path.c_str(), section.c_str(), key.c_str(), "v=1") == ZTBASE_ERR_OK) {
+  if (set == ZTBASE_ERR_OK) {
     char big[64];
     if (ZtBase_GetProfileString(path.c_str(), section.c_str(), key.c_str(), "", big, sizeof big) != ZTBASE_ERR_OK ||
         strcmp(big, "v=1") != 0)

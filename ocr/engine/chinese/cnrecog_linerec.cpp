@@ -74,6 +74,10 @@ void MergeByDistance(const Candidates& a, const Candidates& b, Candidates* out) 
 }  // namespace
 
 bool LineBoxSymbolLike(int mode, int w, int h, int halfW, int halfH) {
+  // A box under half the line's typical width and height is no Chinese character, whatever the
+  // resolution: the pixel bounds below only hold a comma to the sign classifier up to about 300 dpi,
+  // above it the character classifier read '，' as 乡 or 事 on every line.
+  if (w < halfW && h < halfH) return true;
   if (mode == CN_LINE_MODE_HORIZONTAL) {
     const bool testT = h < 14 && 1.15 * h < (double)(halfH + 2);
     if (h >= (5 * w) / 2) return w <= 20 || testT;

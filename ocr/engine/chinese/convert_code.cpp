@@ -111,9 +111,10 @@ bool ChineseSide(const _indexchar* c) {
          (code >= kFullWidthMark && code < kFullWidthMark + 0x80);
 }
 
-// Whether the mark c of a Chinese line is printed full-width. Between two Chinese characters its
-// cell (the room between the ink of its neighbours, along the line) decides: a full-width mark has a
-// character's width to itself, a half-width one about half of it. Beside a Latin word, whose space
+// Whether the mark c of a Chinese line is printed full-width. Between two Chinese characters a comma,
+// colon or semicolon is, and for the other marks the cell (the room between the ink of its
+// neighbours, along the line) decides: a full-width mark has a character's width to itself, a half-width one about
+// half of it. Beside a Latin word, whose space
 // would widen the cell, the room on the Chinese side does: a full-width mark leaves half a character
 // blank on the side away from its ink ('(' sits at the right of its cell, the others at the left).
 // At a line's end a comma, colon, semicolon, exclamation or question mark after a Chinese character
@@ -123,6 +124,9 @@ bool PrintedFullWidth(const _indexchar* prev, const _indexchar* c, const _indexc
   const bool chineseBefore = ChineseSide(prev), chineseAfter = ChineseSide(next);
   if (em <= 0 || (!chineseBefore && !chineseAfter)) return false;
   if (prev && next && chineseBefore && chineseAfter) {
+    // Chinese text sets no half-width comma, colon or semicolon between two characters, but
+    // typesetters squeeze a full-width one into half a cell. ('!' and '?' may be a command's own.)
+    if (mark == ',' || mark == ':' || mark == ';') return true;
     const int cell = next->idx.wLeft - (prev->idx.wLeft + prev->idx.sWidth);
     return 10 * cell >= FULL_CELL_TENTHS * em;
   }

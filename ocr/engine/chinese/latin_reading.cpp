@@ -9,7 +9,7 @@
 
 namespace {
 
-enum { REFUSED_DIST = 200, LOW_DIST = 70, UNREAD_DIST = 400, REFUSED_BYTE = '~', COUNT_CAP = 255 };
+enum { REFUSED_DIST = 200, LOW_DIST = 70, UNREAD_DIST = 400, REFUSED_BYTE = '~', COUNT_CAP = 255, NEAR_DIST = 20 };
 
 inline int Byte(const _indexchar* c) { return c->idx.code[0]; }
 inline int Dist(const _indexchar* c) { return c->idx.dist[0]; }
@@ -41,10 +41,21 @@ void UnlinkRange(_indexchar** head, _indexchar* first, _indexchar* last) {
 
 int16_t Clip16(int v, int hi) { return (int16_t)(v < 0 ? 0 : v > hi ? hi : v); }
 
+// The candidate the chain carries: the best, unless it is a code-page letter or sign beyond ASCII
+// (the Chinese codes hold no such byte), when the first ASCII candidate after it stands in if it is a
+// letter or digit nearly as near. A Kai face's 'f' reads as '£' before 'f', and the refusal of the
+// byte put '~' for every 'f' of a 400 dpi page.
+int CarriedCandidate(const _charinfoeng* c) {
+  if (c->code[0] < 128) return 0;
+  for (int k = 1; k < c->count && k < 10; ++k)
+    if (c->code[k] < 128) return IsAlnum(c->code[k]) && c->dist[k] <= c->dist[0] + NEAR_DIST ? k : 0;
+  return 0;
+}
+
 // A Western character without candidates (count 0) was not recognised: its code and distance slots
 // hold nothing, so it is taken as refused rather than as a confident byte 0.
-int WesternCode(const _charinfoeng* c) { return c->count > 0 ? (int)c->code[0] : (int)REFUSED_BYTE; }
-int WesternDist(const _charinfoeng* c) { return c->count > 0 ? (int)c->dist[0] : (int)UNREAD_DIST; }
+int WesternCode(const _charinfoeng* c) { return c->count > 0 ? (int)c->code[CarriedCandidate(c)] : (int)REFUSED_BYTE; }
+int WesternDist(const _charinfoeng* c) { return c->count > 0 ? (int)c->dist[CarriedCandidate(c)] : (int)UNREAD_DIST; }
 
 bool SameBox(const _engrect& a, const _engrect& b) {
   return a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom;

@@ -77,7 +77,13 @@ enum { RADICAL_WIDTH_PCT = 55, PAIR_WIDTH_PCT = 135, PAIR_DIST = 60, SIGN_SLACK 
 bool RadicalPair(const INDEX& a, const INDEX& b, int H) {
   const int aw = a.sWidth, gap = b.wLeft - (a.wLeft + a.sWidth);
   const int span = b.wLeft + b.sWidth - a.wLeft;
-  if (100 * aw > RADICAL_WIDTH_PCT * H || 2 * a.sHeight < H || gap < 0 || 6 * gap >= H) return false;
+  if (100 * aw > RADICAL_WIDTH_PCT * H || gap < 0 || 6 * gap >= H) return false;
+  // A short piece may be the left dot of 忄 (情, 快 in a Hei face), cut off and read as 'I' or '，': a
+  // stroke twice as tall as wide that nearly touches a Chinese character and ends above the foot of
+  // the line, where a comma or full stop sits (a hyphen is wider than tall).
+  const bool dot = 12 * gap <= H && a.sHeight >= 2 * aw && b.code[0] < CN_ASCII_FIRST &&
+                   4 * ((int)a.wTop + a.sHeight - (int)a.wLineTop) <= 3 * H;
+  if (2 * a.sHeight < H && !dot) return false;
   if (100 * span > PAIR_WIDTH_PCT * H) return false;
   // The left piece was read as something no Chinese character is made of alone: a sign, a letter
   // or a Chinese class at a doubtful distance.

@@ -78,6 +78,16 @@ void LongTilde(_indexchar* c, const Walk& w) {
   if (flat) SetClass(c, 3222, 2);
 }
 
+// Two hyphens of an option ("--file") run together into one long flat stroke, which the flat-stroke
+// test and the classifier take for '一': a '一' that follows no Chinese character and stands before a
+// Latin letter of its line is a hyphen.
+void DashBeforeLatin(_indexchar* c, const Walk& w) {
+  const _indexchar* n = c->next;
+  if (w.vertical || ChineseScript(w.p) || !n || n->idx.bLineNo != c->idx.bLineNo) return;
+  if (n->idx.code[0] < CN_FIRST_SYMBOL_CLASS || !AsciiLetter(V(n))) return;
+  SetClass(c, F('-'), 2);
+}
+
 // A full stop of a Chinese line shrinks to a dot in a small or blurred print: a '.' after a Chinese
 // character of its line that ends the line or stands before another is '。' when it is at least a
 // fifth of the line's thickness across (a period is a tenth).
@@ -366,6 +376,7 @@ void VerifyBlock(BLOCKCHAR* b) {
       }
     }
     if (thirdW) c = thirdW;
+    if (V(c) == 0x4E00) DashBeforeLatin(c, w);
     if (V(c) == '.' && (IsFlagged(c->idx.code[0]) || c->idx.code[0] == 9591)) DotAfterChinese(c, w);
     SequenceRules(c, w);
     WalkEnd(c, &w);

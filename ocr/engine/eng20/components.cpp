@@ -22,6 +22,10 @@ const int kComponentLimit = 501;
 const int kNoiseComponents = 71;    // noise removal starts at this many components
 const int kRowAreaLimit = 1024;     // entries one row may hold while an underline is split
 const int kMaxJoinPasses = 12;
+// Runs per row of the word image that one joined character may hold at most. A glyph holds a few
+// runs a row (joins on text pages stay under 5); a speckled blob joined piece by piece into one
+// component made every join cost the whole component and the joining the square of its pieces.
+const int kJoinedRunsPerRow = 16;
 const int kFarDistance = 134217727;  // 2^27 - 1: no run pair measured
 
 int Height(const ENG20BlockIndex* b) { return b->box.bottom - b->box.top + 1; }
@@ -849,6 +853,7 @@ int CombineSameChar(ENG20CNCRec* rec, TGlobalData* g) {
       DiscardComponent(rec, a);
       continue;
     }
+    if ((long)RunsOf(a) + RunsOf(b) > (long)kJoinedRunsPerRow * rec->height) continue;
     if (!JoinPieces(rec, a, b)) break;
     ArrayRemoveAt(&list, i + 1);
     DeleteBlockIndex(b);

@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "post_process.h"
+#include "word_list.h"
 #include "word_rules.h"
 
 namespace {
@@ -377,23 +379,49 @@ int AscenderRows(const _lineinfo* line) {
   for (const _wordinfo* w = line ? line->words : nullptr; w; w = w->next)
     for (const _charinfo* c = w->chars; c && n < 64; c = c->next)
       if (In(Code(c), "bdhk") && c->dist[0] < 40) rows[n++] = c->box.bottom - c->box.top + 1;
-  if (n == 0) return 0;
-  for (int i = 1; i < n; ++i)
-    for (int k = i; k > 0 && rows[k - 1] > rows[k]; --k) {
-      const int t = rows[k];
-      rows[k] = rows[k - 1];
-      rows[k - 1] = t;
-    }
-  return rows[n / 2];
+  return PostProc_MedianOf(rows, n);
+}
+
+// Whether the word list knows the word's letters with every one and 'l' candidate written 'l' (marks
+// at its ends left out); false for a word with other characters or without a word list.
+bool KnownWithElls(_charinfo* const* ch, int n, TGlobalData* g) {
+  char text[64];
+  int from = 0, to = n, k = 0;
+  while (from < to && !IsLetterCode(Code(ch[from])) && Code(ch[from]) != '1') ++from;
+  while (to > from && !IsLetterCode(Code(ch[to - 1])) && Code(ch[to - 1]) != '1') --to;
+  if (to - from < 2 || to - from > 63 || !g->wordList) return false;
+  for (int i = from; i < to; ++i) {
+    const int c = Code(ch[i]) == '1' ? 'l' : Code(ch[i]);
+    if (!IsLetterCode(c) || c > 127) return false;
+    text[k++] = (char)(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  }
+  text[k] = 0;
+  return FindWordENGDict(g->wordList, text, k) == 1;
+}
+
+// The median width of the line's upright l's, and their number (at most 64 are looked at).
+int LetterEllWidth(const _lineinfo* line, int* count) {
+  int widths[64], n = 0;
+  for (const _wordinfo* w = line ? line->words : nullptr; w; w = w->next)
+    for (const _charinfo* c = w->chars; c && n < 64; c = c->next)
+      if (Code(c) == 'l' && !(c->flags & 1)) widths[n++] = c->box.right - c->box.left + 1;
+  *count = n;
+  return PostProc_MedianOf(widths, n);
 }
 
 // An upright 'l' with '1' among its readings that stops short of the line's ascenders and is as wide
 // as a flag and foot make it is the digit: the templates take the one of many faces for an 'l', and the
-// letter rules then keep it among letters ("x11", "(1)").
-void OneByShape(_charinfo* c, int ascender) {
+// letter rules then keep it among letters ("x11", "(1)"). Where the one is as tall as the ascenders
+// (the faces of the Times kind), its flag still makes it wider than the line's l's: a sixth and two
+// columns wider than their median, on a line with at least four of them, in a word that the word list
+// does not know as read with l's (a blurred scan thickens some l's of "shall" as much). A one the
+// templates read as one keeps its reading by the same signs.
+void OneByShape(_charinfo* c, int ascender, int ellWidth, int ells, bool knownWord) {
   const int h = c->box.bottom - c->box.top + 1, w = c->box.right - c->box.left + 1;
-  if (Code(c) != 'l' || (c->flags & 1) || !Candidate(c, '1') || ascender <= 0) return;
-  if (100 * h > 93 * ascender || 100 * w < 38 * h) return;
+  if ((Code(c) != 'l' && Code(c) != '1') || (c->flags & 1) || !Candidate(c, '1') || ascender <= 0) return;
+  const bool shortOne = 100 * h <= 93 * ascender && 100 * w >= 38 * h;
+  const bool wideOne = !knownWord && ells >= 4 && 6 * w >= 7 * ellWidth && w >= ellWidth + 2;
+  if (!shortOne && !wideOne) return;
   TakeCandidate(c, '1');
   c->count = 1;
 }
@@ -458,7 +486,10 @@ void PostProc_DigLett(_wordinfo* word, TGlobalData* g) {
   }
 
   const int ascender = AscenderRows(g->currentLine);
-  for (int i = 0; i < d.n; ++i) OneByShape(ch[i], ascender);
+  int ells = 0;
+  const int ellWidth = LetterEllWidth(g->currentLine, &ells);
+  const bool known = KnownWithElls(ch, d.n, g);
+  for (int i = 0; i < d.n; ++i) OneByShape(ch[i], ascender, ellWidth, ells, known);
 
   // 2. Marks; a word with no tall digit and no small letter is first written in one case.
   d.Classify(true);

@@ -89,6 +89,25 @@ struct ENG20Memo {
   ENG20MemoSlot slot[ENG20_MEMO_SLOTS];
 };
 
+// One outline of the segment whose cuts were last closed off (split_path.cpp), its points grouped
+// by row: a cut closes the rows above and below it at the nearest outline point on either side, which
+// a walk along both whole outlines for every cut of a word made cost the square of the word's width.
+enum { ENG20_PATH_POINTS = 7000, ENG20_PATH_ROWS = 512 };  // the cut search's outline and row bounds
+struct ENG20PathOutline {
+  int32_t count;
+  int32_t xy[ENG20_PATH_POINTS];          // the points (x | y << 16), to tell that it is this outline
+  int16_t rowStart[ENG20_PATH_ROWS + 1];  // row r holds entries rowStart[r] .. rowStart[r + 1] - 1
+  int16_t index[ENG20_PATH_POINTS];       // the points' indices, rising within a row
+  int16_t suffixMin[ENG20_PATH_POINTS];   // smallest x of the row's entries from this one on
+  int16_t prefixMax[ENG20_PATH_POINTS];   // largest x of the row's entries up to this one
+  int16_t xRising[ENG20_PATH_POINTS];     // the row's x values in rising order
+};
+struct ENG20PathIndex {
+  int32_t rows;     // rows of the outlines remembered; 0: none
+  int32_t grouped;  // 1 when the fields below the points are filled in
+  ENG20PathOutline upper, lower;
+};
+
 // The engine record: one heap block from MV_ENG20_Init to MV_ENG20_Term.
 struct TGlobalData {
   // Languages and models
@@ -159,6 +178,7 @@ struct TGlobalData {
   int32_t polyMeanFactor;
   int32_t regionStyleFlags;
   int32_t thirdRoundMode;
+  ENG20PathIndex pathIndex;  // scratch of the cut paths; valid while its outlines are those of the cut
   // The a/o decision of the letter splitting (Dist_a_o); nothing sets it, so the decision stays off.
   int32_t aoDecision;
   // Tests only, never set by the library: stands in for CheckMeasure in the letter splitting and in the

@@ -51,6 +51,7 @@ void Cleanup(TGlobalData* g) {
 }  // namespace
 
 void InitGlobalData(TGlobalData* g) {
+  g->pathIndex.rows = 0;
   g->cancel = nullptr;
   g->progress = nullptr;
   g->wordList = nullptr;

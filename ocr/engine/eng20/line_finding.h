@@ -138,6 +138,9 @@ void PostWordSeg(_regioninfo* regions);
 void Seg2Word2(_lineinfo* line, _charinfo* chars, int regionLeft);
 int AdjustSpace(int gap, _charinfo* right, _charinfo* left, int n, int w, int italicCount, int digitCount);
 int FindSpace(int32_t* gaps, int32_t* marks, int n, int threshold);
+// Twice the pitch of a line whose n characters (left to right) stand in the cells of a fixed-pitch
+// face; 0 for a line set proportionally (or of fewer than 4 characters, or without memory).
+int32_t LineCellPitch(_charinfo* const* order, int n);
 void PostWordReSeg(const uint8_t* page, int16_t width, int16_t height, _regioninfo* regions);
 _regioninfo* MakeCopy(_regioninfo* regions);
 void TightRgn(const uint8_t* page, int16_t width, int16_t height, _regioninfo* regions);

@@ -27,6 +27,21 @@ void PostProc_CheckOverlapLine(_regioninfo* regions);
 // page's openings (or by a high head and a curl on pages without openings), dashes by their width
 // against the line's x-height, bullets as lone dots raised above the baseline. Reads the page only.
 void PostProc_TypographicMarks(_regioninfo* regions, const uint8_t* page, int16_t width, int16_t height);
+// The median of n values, which it sorts in place; 0 for none.
+int PostProc_MedianOf(int* values, int n);
+// Quotes the templates took for letters: a piece of one or two strokes whose ink ends above the upper
+// half of the line's x-height leaves as ' or " (which the typographic marks then settle), and an "ff"
+// ligature whose first strokes float so is the quote before an 'f'. Reads the page only.
+void PostProc_RaisedQuotes(_regioninfo* regions, const uint8_t* page, int16_t width, int16_t height);
+// Pairs of letters read as one wider letter, told by the ink of the page: an 'H' without a bar
+// between lower-case letters is "ll", an upright 'w' with a straight left stem is "rv", a 'W' that
+// reaches below the baseline is the "ry" or "ty" the word list knows. Reads the page only.
+void PostProc_TouchingPairs(_regioninfo* regions, const uint8_t* page, int16_t width, int16_t height,
+                            TGlobalData* g);
+// Settles doubtful word breaks of every line with the engine's word list: pieces that are one word
+// together join, a word that is two words at a gap nearer the line's spaces parts, punctuation joins
+// the word it closes or opens, and a comma followed at once by a letter is followed by a space.
+void PostProc_DictSpacing(_regioninfo* regions, TGlobalData* g);
 
 // A '.' with a comma among its candidates becomes ',' when its ink is at least 0.4 x-heights tall and
 // reaches more than a row below the line's baseline (both taken from the line's x-height letters):

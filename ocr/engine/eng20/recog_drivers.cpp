@@ -107,7 +107,10 @@ _regioninfo* RecogImage(_regionstyle** styles, uint8_t* image, int16_t width, in
   RgnRecThirdRound(regions, st, image, width, height, g);
   PostWordReSeg(image, width, height, regions);
   PostProc_TallPeriods(regions);
+  PostProc_TouchingPairs(regions, image, width, height, g);
+  PostProc_RaisedQuotes(regions, image, width, height);
   PostProc_TypographicMarks(regions, image, width, height);
+  PostProc_DictSpacing(regions, g);
   HandOutPinyin(regions, g);
   if (styles) *styles = st;
   else DeleteRGNSTYLE(st);

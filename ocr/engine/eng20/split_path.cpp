@@ -3,6 +3,8 @@
 // cut are closed off along the outlines.
 #include <stdlib.h>
 
+#include <algorithm>
+
 #include "eng20_engine.h"
 #include "segment_cut.h"
 
@@ -38,6 +40,102 @@ void ShiftWindow(const PathImage& im, int r, int16_t& left, int16_t& right) {
 
 bool IsSet(int v) { return v != -2; }
 
+int32_t PackPoint(const CContourPoint& p) {
+  return (int32_t)((uint32_t)(uint16_t)p.x | (uint32_t)(uint16_t)p.y << 16);
+}
+
+bool SameOutline(const ENG20PathOutline& known, const CContourPointArray* o) {
+  if (known.count != o->count) return false;
+  int differ = 0;
+  for (int i = 0; i < o->count; ++i) differ |= known.xy[i] ^ PackPoint(o->points[i]);
+  return differ == 0;
+}
+
+// Groups an outline's points by row; false when it does not fit the index (its walks are taken).
+bool IndexOutline(const CContourPointArray* o, int rows, ENG20PathOutline* out) {
+  if (o->count > ENG20_PATH_POINTS) return false;
+  int16_t* start = out->rowStart;
+  for (int r = 0; r <= rows; ++r) start[r] = 0;
+  for (int i = 0; i < o->count; ++i) {
+    const int y = o->points[i].y;
+    if (y < 0 || y >= rows) return false;
+    ++start[y + 1];
+  }
+  for (int r = 0; r < rows; ++r) start[r + 1] = (int16_t)(start[r + 1] + start[r]);
+  int16_t next[ENG20_PATH_ROWS];
+  for (int r = 0; r < rows; ++r) next[r] = start[r];
+  for (int i = 0; i < o->count; ++i) {
+    const CContourPoint& p = o->points[i];
+    const int at = next[p.y]++;
+    out->index[at] = (int16_t)i;
+    out->xRising[at] = p.x;
+    out->xy[i] = PackPoint(p);
+  }
+  for (int r = 0; r < rows; ++r) {
+    const int a = start[r], b = start[r + 1];
+    for (int k = a; k < b; ++k)
+      out->prefixMax[k] = k > a ? max(out->prefixMax[k - 1], out->xRising[k]) : out->xRising[k];
+    for (int k = b - 1; k >= a; --k)
+      out->suffixMin[k] = k < b - 1 ? min(out->suffixMin[k + 1], out->xRising[k]) : out->xRising[k];
+    std::sort(out->xRising + a, out->xRising + b);
+  }
+  out->count = o->count;
+  return true;
+}
+
+// The outlines of this segment grouped by row, or null: built on the second cut closed off on the
+// same outlines, so that a segment cut once pays no more than its walks.
+const ENG20PathIndex* OutlinesByRow(TGlobalData* g, const CContourPointArray* upper, const CContourPointArray* lower,
+                                    int rows) {
+  ENG20PathIndex& index = g->pathIndex;
+  if (rows <= 0 || rows > ENG20_PATH_ROWS || upper->count > ENG20_PATH_POINTS || lower->count > ENG20_PATH_POINTS) {
+    index.rows = 0;
+    return nullptr;
+  }
+  if (index.rows == rows && SameOutline(index.upper, upper) && SameOutline(index.lower, lower)) {
+    if (index.grouped) return &index;
+    index.grouped = IndexOutline(upper, rows, &index.upper) && IndexOutline(lower, rows, &index.lower);
+    if (!index.grouped) index.rows = 0;
+    return index.grouped ? &index : nullptr;
+  }
+  // A first cut on these outlines: they are only remembered.
+  index.rows = rows;
+  index.grouped = 0;
+  index.upper.count = upper->count;
+  index.lower.count = lower->count;
+  for (int i = 0; i < upper->count; ++i) index.upper.xy[i] = PackPoint(upper->points[i]);
+  for (int i = 0; i < lower->count; ++i) index.lower.xy[i] = PackPoint(lower->points[i]);
+  return nullptr;
+}
+
+// Smallest x among a row's points whose index is above k (none when there is none).
+int SmallestXAfter(const ENG20PathOutline& o, int row, int k, int none) {
+  int lo = o.rowStart[row], hi = o.rowStart[row + 1];
+  const int end = hi;
+  while (lo < hi) {
+    const int m = (lo + hi) / 2;
+    if (o.index[m] > k) hi = m;
+    else lo = m + 1;
+  }
+  return lo < end ? o.suffixMin[lo] : none;
+}
+
+// Largest x among a row's points whose index is below k (none when there is none).
+int LargestXBefore(const ENG20PathOutline& o, int row, int k, int none) {
+  const int begin = o.rowStart[row];
+  int lo = begin, hi = o.rowStart[row + 1];
+  while (lo < hi) {
+    const int m = (lo + hi) / 2;
+    if (o.index[m] >= k) hi = m;
+    else lo = m + 1;
+  }
+  return lo > begin ? o.prefixMax[lo - 1] : none;
+}
+
+bool RowHoldsX(const ENG20PathOutline& o, int row, int x) {
+  return std::binary_search(o.xRising + o.rowStart[row], o.xRising + o.rowStart[row + 1], (int16_t)x);
+}
+
 }  // namespace
 
 int SearchSplitPath(CSegData* seg, CSplitLine& line, int scale, TGlobalData* g, int check) {
@@ -51,6 +149,7 @@ int SearchSplitPath(CSegData* seg, CSplitLine& line, int scale, TGlobalData* g, 
   const PathImage im{seg, seg->box.right - seg->box.left + 1, seg->box.bottom - seg->box.top + 1};
   const int w = im.w, h = im.h;
   const CContourPoint U = upper->points[line.upperIndex], L = lower->points[line.lowerIndex];
+  const ENG20PathIndex* byRow = OutlinesByRow(g, upper, lower, h);
   if (g->thirdRoundMode == 0 && (U.x < 3 || U.x >= w - 3 || L.x < 3 || L.x >= w - 3)) return 0;
   int16_t* left = line.leftEdge;
   int16_t* right = line.rightEdge;
@@ -78,13 +177,19 @@ int SearchSplitPath(CSegData* seg, CSplitLine& line, int scale, TGlobalData* g, 
         right[r] = OPEN;
       }
     }
-    const CContourPointArray* outlines[2] = {lower, upper};
-    for (const CContourPointArray* o : outlines)
-      for (int i = 0; i < o->count; ++i) {
-        const CContourPoint& p = o->points[i];
-        if (p.y < U.y || p.y > L.y) continue;
-        if (p.x == left[p.y] || p.x == left[p.y] + 1) right[p.y] = (int16_t)(left[p.y] + 1);
-      }
+    if (byRow) {
+      for (int r = U.y; r <= L.y; ++r)
+        for (const ENG20PathOutline* o : {&byRow->lower, &byRow->upper})
+          if (RowHoldsX(*o, r, left[r]) || RowHoldsX(*o, r, left[r] + 1)) right[r] = (int16_t)(left[r] + 1);
+    } else {
+      const CContourPointArray* outlines[2] = {lower, upper};
+      for (const CContourPointArray* o : outlines)
+        for (int i = 0; i < o->count; ++i) {
+          const CContourPoint& p = o->points[i];
+          if (p.y < U.y || p.y > L.y) continue;
+          if (p.x == left[p.y] || p.x == left[p.y] + 1) right[p.y] = (int16_t)(left[p.y] + 1);
+        }
+    }
     int pl = U.x, pr = U.x + 1;
     for (int r = U.y; r <= L.y; ++r) {
       if (right[r] == OPEN) {
@@ -181,7 +286,19 @@ int SearchSplitPath(CSegData* seg, CSplitLine& line, int scale, TGlobalData* g, 
                          {upper, line.upperIndex - 1, -1, false},
                          {lower, line.lowerIndex - 1, -1, false}};
   int rangeTop = firstRow, rangeBottom = lastRow;  // rows filled by the least-ink walks
+  // Without the least-ink stop, each row outside the cut closes at the nearest outline point beyond
+  // the cut's ends on either side: what the whole walks find, read from the rows.
+  if (!leastInk && byRow) {
+    for (int r = 0; r < h; ++r) {
+      if (!outside(r)) continue;
+      right[r] = (int16_t)min(SmallestXAfter(byRow->upper, r, line.upperIndex, w),
+                              SmallestXAfter(byRow->lower, r, line.lowerIndex, w));
+      left[r] = (int16_t)max(LargestXBefore(byRow->upper, r, line.upperIndex, -1),
+                             LargestXBefore(byRow->lower, r, line.lowerIndex, -1));
+    }
+  }
   for (const Walk& wk : walks) {
+    if (!leastInk && byRow) break;
     int start = wk.from;
     if (leastInk) start -= wk.step;  // these walks start at the end point itself
     bool offPath = false;

@@ -182,16 +182,67 @@ bool RaisedDot(const _engrect& box, int xHeight, int baseline) {
   return 4 * (box.bottom - box.top + 1) >= xHeight && 4 * (2 * baseline - box.top - box.bottom) >= 2 * xHeight;
 }
 
+// The column runs of ink of a box, left to right, into lefts and rights; their number, or -1 when
+// there are more than `most`.
+int ColumnRuns(const uint8_t* page, int16_t width, int16_t height, const _engrect& box, int* lefts, int* rights,
+               int most) {
+  int count = 0;
+  bool inRun = false;
+  for (int x = box.left; x <= box.right; ++x) {
+    bool ink = false;
+    for (int y = box.top; y <= box.bottom && !ink; ++y) ink = ENG20GetImgPixel(page, width, height, x, y) != 0;
+    if (ink && !inRun) {
+      if (count == most) return -1;
+      lefts[count] = x;
+      ++count;
+    }
+    if (ink) rights[count - 1] = x;
+    inRun = ink;
+  }
+  return count;
+}
+
+// The lowest inked row of the columns left..right of a box; -1 for none.
+int InkBottom(const uint8_t* page, int16_t width, int16_t height, const _engrect& box, int left, int right) {
+  for (int y = box.bottom; y >= box.top; --y)
+    for (int x = left; x <= right; ++x)
+      if (ENG20GetImgPixel(page, width, height, x, y)) return y;
+  return -1;
+}
+
+// Ink whose lowest row lies above the upper half of the x-height: no letter ends there, a quote does.
+bool FloatsHigh(int bottom, int xHeight, int baseline) { return bottom >= 0 && 20 * (baseline - bottom) >= 11 * xHeight; }
+
+bool IsLetterLike(int c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '<' || c == '>' || c == '(' || c == ')';
+}
+
 template <typename Visit>
-void ForEachChar(_regioninfo* regions, Visit visit) {
+void ForEachWordChar(_regioninfo* regions, Visit visit) {
   for (_regioninfo* r = regions; r; r = r->next)
     for (_lineinfo* l = r->lines; l; l = l->next)
       for (_wordinfo* w = l->words; w; w = w->next)
         for (_charinfo* c = w->chars; c; c = c->next)
-          if (c->count > 0) visit(l, c);
+          if (c->count > 0) visit(l, w, c);
+}
+
+template <typename Visit>
+void ForEachChar(_regioninfo* regions, Visit visit) {
+  ForEachWordChar(regions, [&](_lineinfo* l, _wordinfo*, _charinfo* c) { visit(l, c); });
 }
 
 }  // namespace
+
+int PostProc_MedianOf(int* values, int n) {
+  if (n <= 0) return 0;
+  for (int i = 1; i < n; ++i)
+    for (int j = i; j > 0 && values[j - 1] > values[j]; --j) {
+      const int t = values[j];
+      values[j] = values[j - 1];
+      values[j - 1] = t;
+    }
+  return values[n / 2];
+}
 
 void PostProc_TypographicMarks(_regioninfo* regions, const uint8_t* page, int16_t width, int16_t height) {
   if (!regions || !page || width <= 0 || height <= 0) return;
@@ -246,6 +297,68 @@ void PostProc_TypographicMarks(_regioninfo* regions, const uint8_t* page, int16_
           if (c->code[0] == '-') c->code[0] = DashOf(c->box.right - c->box.left + 1, xHeight);
           else if (w->charCount == 1 && RaisedDot(c->box, xHeight, baseline)) c->code[0] = kBullet;
         }
+}
+
+// The bottom row of a word's letters and digits other than `skip` (and the ligature's partner), their
+// median: the baseline where the word stands, which on a turned page the line's median is not. -1
+// with fewer than two of them.
+int WordBaseline(const _wordinfo* w, const _charinfo* skip, const _charinfo* partner) {
+  int bottoms[64], n = 0;
+  for (const _charinfo* c = w->chars; c && n < 64; c = c->next) {
+    const int code = c->code[0];
+    if (c == skip || c == partner || c->count <= 0) continue;
+    if ((code >= 'a' && code <= 'z' && !strchr("gjpqy", code)) || (code >= 'A' && code <= 'Z' && code != 'Q') ||
+        (code >= '0' && code <= '9'))
+      bottoms[n++] = c->box.bottom;
+  }
+  return n < 2 ? -1 : PostProc_MedianOf(bottoms, n);
+}
+
+void PostProc_RaisedQuotes(_regioninfo* regions, const uint8_t* page, int16_t width, int16_t height) {
+  if (!regions || !page || width <= 0 || height <= 0) return;
+  const _lineinfo* measured = nullptr;
+  bool rows = false;
+  int xHeight = 0, lineBaseline = 0;
+  ForEachWordChar(regions, [&](_lineinfo* l, _wordinfo* w, _charinfo* c) {
+    const int code = c->code[0];
+    const bool ligature = code == 'f' && c->next && c->next->code[0] == 'f' && c->next->box.left == c->box.left &&
+                          c->next->box.right == c->box.right;
+    if (!IsLetterLike(code) && !ligature) return;
+    if (l != measured) {
+      measured = l;
+      rows = LineXRows(l, &xHeight, &lineBaseline);
+    }
+    if (!rows || xHeight <= 0) return;
+    const int baseline = WordBaseline(w, c, ligature ? c->next : nullptr);
+    if (baseline < 0) return;
+    int lefts[4], rights[4];
+    const int runs = ColumnRuns(page, width, height, c->box, lefts, rights, 4);
+    if (runs <= 0) return;
+    // One or two strokes before the letter, high on the line, and the rest of the piece.
+    int strokes = 0;
+    while (strokes < 2 && strokes < runs &&
+           FloatsHigh(InkBottom(page, width, height, c->box, lefts[strokes], rights[strokes]), xHeight, baseline))
+      ++strokes;
+    if (strokes == 0) return;
+    const uint16_t quote = strokes == 2 ? '"' : '\'';
+    if (!ligature) {
+      // A letter read for the whole piece: all of it must float.
+      if (strokes != runs || c->box.bottom - c->box.top + 1 > xHeight) return;
+      memset(c->code, 0, sizeof(c->code));
+      c->code[0] = quote;
+      c->count = 1;
+      return;
+    }
+    // The ligature read for a quote before an 'f': the quote's strokes and the letter part.
+    if (strokes == runs) return;
+    _charinfo* letter = c->next;
+    memset(c->code, 0, sizeof(c->code));
+    c->code[0] = quote;
+    c->count = 1;
+    c->box.right = (int16_t)rights[strokes - 1];
+    c->box.bottom = (int16_t)InkBottom(page, width, height, c->box, lefts[0], rights[strokes - 1]);
+    letter->box.left = (int16_t)lefts[strokes];
+  });
 }
 
 void PostProc_TallPeriods(_regioninfo* regions) {

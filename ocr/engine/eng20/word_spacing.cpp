@@ -42,32 +42,10 @@ void FreeChars(_charinfo* chars) {
 
 // A fixed-pitch line sets every character in a cell of one pitch, and a space is a blank cell: two
 // characters whose centres are less than 1.5 pitches apart are neighbours in a word however wide the
-// blank between their inks (a narrow 'r' or 'i' leaves half a cell blank). The pitch is the median
-// distance of neighbouring centres, which the letters of words outnumber.
+// blank between their inks (a narrow 'r' or 'i' leaves half a cell blank).
 void KeepCellsTogether(_charinfo** order, int32_t* marks, int n) {
-  if (n < 4) return;
-  int32_t* steps = (int32_t*)malloc(sizeof(int32_t) * (size_t)(n - 1));
-  if (!steps) return;
-  for (int i = 1; i < n; ++i)
-    steps[i - 1] = (order[i]->box.left + order[i]->box.right) - (order[i - 1]->box.left + order[i - 1]->box.right);
-  for (int i = 1; i < n - 1; ++i)
-    for (int j = i; j > 0 && steps[j - 1] > steps[j]; --j) {
-      const int32_t v = steps[j];
-      steps[j] = steps[j - 1];
-      steps[j - 1] = v;
-    }
-  const int32_t pitch = steps[(n - 1) / 2];  // twice the pitch, as the centres are doubled
-  // The line is set in cells only when most neighbours inside words (less than 1.5 pitches apart)
-  // stand one pitch apart within an eighth; proportional faces that carry the fixed-pitch attribute
-  // of some templates do not.
-  int inWords = 0, onPitch = 0;
-  for (int i = 0; i < n - 1; ++i)
-    if (2 * steps[i] < 3 * pitch) {
-      ++inWords;
-      onPitch += 8 * (steps[i] > pitch ? steps[i] - pitch : pitch - steps[i]) <= pitch;
-    }
-  free(steps);
-  if (pitch <= 0 || 4 * onPitch < 3 * inWords) return;
+  const int32_t pitch = LineCellPitch(order, n);
+  if (pitch <= 0) return;
   for (int i = 1; i < n; ++i) {
     const int32_t step = (order[i]->box.left + order[i]->box.right) - (order[i - 1]->box.left + order[i - 1]->box.right);
     if (marks[i] == 1 && 2 * step < 3 * pitch) marks[i] = 0;
@@ -235,6 +213,33 @@ bool InkInRows(const uint8_t* page, int16_t width, int16_t height, int x, int to
 }
 
 }  // namespace
+
+// The pitch is the median distance of neighbouring centres, which the letters of words outnumber.
+int32_t LineCellPitch(_charinfo* const* order, int n) {
+  if (n < 4) return 0;
+  int32_t* steps = (int32_t*)malloc(sizeof(int32_t) * (size_t)(n - 1));
+  if (!steps) return 0;
+  for (int i = 1; i < n; ++i)
+    steps[i - 1] = (order[i]->box.left + order[i]->box.right) - (order[i - 1]->box.left + order[i - 1]->box.right);
+  for (int i = 1; i < n - 1; ++i)
+    for (int j = i; j > 0 && steps[j - 1] > steps[j]; --j) {
+      const int32_t v = steps[j];
+      steps[j] = steps[j - 1];
+      steps[j - 1] = v;
+    }
+  const int32_t pitch = steps[(n - 1) / 2];  // twice the pitch, as the centres are doubled
+  // The line is set in cells only when most neighbours inside words (less than 1.5 pitches apart)
+  // stand one pitch apart within an eighth; proportional faces that carry the fixed-pitch attribute
+  // of some templates do not.
+  int inWords = 0, onPitch = 0;
+  for (int i = 0; i < n - 1; ++i)
+    if (2 * steps[i] < 3 * pitch) {
+      ++inWords;
+      onPitch += 8 * (steps[i] > pitch ? steps[i] - pitch : pitch - steps[i]) <= pitch;
+    }
+  free(steps);
+  return pitch > 0 && 4 * onPitch >= 3 * inWords ? pitch : 0;
+}
 
 int AdjustSpace(int g, _charinfo* B, _charinfo* A, int n, int w, int c, int k) {
   int d = B->box.left - A->box.right;

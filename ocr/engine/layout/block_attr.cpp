@@ -266,6 +266,38 @@ uint32_t Doc_GetAttr2(_doc* doc, const MAPINFO* map, blockARRAY* blocks) {
   return 0;
 }
 
+namespace {
+
+// Whether moving the outline's edge from..to (on one line across the writing direction) onto the line
+// `across` leaves ink of the block outside it: the strip between the two lines lies inside the outline
+// and holds ink on the map.
+bool CutsInkAway(_doc* doc, const DocBuffer<corner_str>& p, bool horizontal, const corner_str& from,
+                 const corner_str& to, int across) {
+  const int at = horizontal ? from.y : from.x;
+  const int lo = std::min(horizontal ? from.x : from.y, horizontal ? to.x : to.y);
+  const int hi = std::max(horizontal ? from.x : from.y, horizontal ? to.x : to.y);
+  const int a0 = std::min(at, across), a1 = std::max(at, across);
+  if (a1 - a0 < 2 || hi <= lo) return false;
+  // Even-odd test of the strip's middle (doubled coordinates keep it off every edge's line).
+  const int m2 = lo + hi, n2 = a0 + a1;
+  int crossings = 0;
+  const int n = (int)p.size();
+  for (int t = 0; t < n; ++t) {
+    const corner_str &u = p[t], &w = p[(t + 1) % n];
+    const int uAlong = horizontal ? u.x : u.y, wAlong = horizontal ? w.x : w.y;
+    const int uAcross = horizontal ? u.y : u.x, wAcross = horizontal ? w.y : w.x;
+    if (uAlong != wAlong || 2 * uAlong <= m2) continue;
+    if (2 * std::min(uAcross, wAcross) < n2 && n2 < 2 * std::max(uAcross, wAcross)) ++crossings;
+  }
+  if (crossings % 2 == 0) return false;
+  for (int q = a0 + 1; q < a1; ++q)
+    if ((horizontal ? DocRowInk(doc, &doc->map, q, lo, hi) : DocColumnInk(doc, &doc->map, q, lo, hi)) > 0)
+      return true;
+  return false;
+}
+
+}  // namespace
+
 uint32_t Doc_adjustBlock(_doc* doc, blockARRAY* blocks) {
   const int F = doc->mapFont;
   for (int i = 0; i < blocks->count; ++i) {
@@ -310,10 +342,20 @@ uint32_t Doc_adjustBlock(_doc* doc, blockARRAY* blocks) {
         bool remove = beyond == 0 || (beyond % 2 == 1 && behind == 0);
         if (!remove) continue;
         // The two edges become one on the line of the part beyond the step (right of it for
-        // horizontal text, below it otherwise).
-        int keepAcross;
-        if (horizontal) keepAcross = (after.x > c.x) ? c.y : a.y;
-        else keepAcross = (after.y > c.y) ? c.x : a.x;
+        // horizontal text, below it otherwise), unless that takes ink out of the block: a line of
+        // text beside a picture's margin ends in such a step, and the line was lost with the part.
+        // The edges then meet on the other line, the block taking in the notch.
+        int keepAcross, otherAcross;
+        const bool beyondAfter = horizontal ? after.x > c.x : after.y > c.y;
+        if (horizontal) {
+          keepAcross = beyondAfter ? c.y : a.y;
+          otherAcross = beyondAfter ? a.y : c.y;
+        } else {
+          keepAcross = beyondAfter ? c.x : a.x;
+          otherAcross = beyondAfter ? a.x : c.x;
+        }
+        const corner_str &movedFrom = beyondAfter ? before : c, &movedTo = beyondAfter ? a : after;
+        if (CutsInkAway(doc, p, horizontal, movedFrom, movedTo, keepAcross)) keepAcross = otherAcross;
         q.Clear();
         for (int t = 0; t < n; ++t) {
           if (t == s || t == (s + 1) % n) continue;

@@ -216,14 +216,19 @@ uint32_t Doc_CompressRect(_doc* doc, const MAPINFO* map, rectARRAY* rects) {
   for (int i = 0; i < rects->count; ++i) {
     rect_str& r = rects->items[i];
     // A side moves inward to the first line (after its own) with more ink than the threshold, then
-    // back out over the lines before it that had ink.
+    // back out over the lines before it that had ink, across gaps narrower than half a character
+    // (the space before the last word of one long line, the leading above a short last line).
+    const int gap = std::max(1, doc->mapFont / 2);
     auto shrink = [&](int from, int to, int step, int threshold, auto ink, int* result) -> bool {
       for (int p = from + step; step > 0 ? p <= to : p >= to; p += step) {
         int n = ink(p);
         if (n > threshold && n > 0) {
-          int q = p - step;
-          while (q != from && ink(q) > 0) q -= step;
-          *result = q;
+          int last = p;
+          for (int q = p - step; q != from; q -= step) {
+            if (ink(q) > 0) last = q;
+            else if ((last - q) * step >= gap) break;
+          }
+          *result = last - step;
           return true;
         }
       }

@@ -112,9 +112,12 @@ uint32_t Doc_ReduceBlock(const MAPINFO* map, blockARRAY* blocks, const lineARRAY
 namespace {
 
 // New position of one edge when it shrinks onto the ink. `ink(c)` counts the ink of column (row) c
-// over the edge; `size` is the edge's extent across the scan (h or w).
+// over the edge; `size` is the edge's extent across the scan (h or w). The walk back from the first
+// column that passes the 1 % test crosses ink-free runs narrower than `gap`: the end of one long line
+// in a tall block stays under 1 % of its height, and the walk stopped at the space before its last
+// words, which then lay outside every block.
 template <typename Ink>
-int ShrinkEdge(int x, bool towardsLower, int limit, int size, Ink ink) {
+int ShrinkEdge(int x, bool towardsLower, int limit, int size, int gap, Ink ink) {
   if (towardsLower) {  // a right (bottom) side moving towards smaller columns (rows)
     if (limit + 1 >= x - 1) return x - 1;
     int stop = -1;
@@ -126,11 +129,14 @@ int ShrinkEdge(int x, bool towardsLower, int limit, int size, Ink ink) {
       }
     }
     if (stop < 0) return limit + 1;
-    // Back towards x over columns that had ink: the first ink-free one is the new side (the counts
-    // are taken again rather than kept: the walk back is short and needs no buffer).
-    for (int c = stop + 1; c < x; ++c)
-      if (ink(c) == 0) return c;
-    return x;
+    // Back towards x over columns that had ink: the first ink-free one that starts a gap is the new
+    // side (the counts are taken again rather than kept: the walk back is short and needs no buffer).
+    int last = stop;
+    for (int c = stop + 1; c < x; ++c) {
+      if (ink(c) > 0) last = c;
+      else if (c - last >= gap) return last + 1;
+    }
+    return last + 1;
   }
   if (limit - 1 <= x + 1) return x + 1;
   int stop = -1;
@@ -142,9 +148,12 @@ int ShrinkEdge(int x, bool towardsLower, int limit, int size, Ink ink) {
     }
   }
   if (stop < 0) return limit - 1;
-  for (int c = stop - 1; c > x; --c)
-    if (ink(c) == 0) return c;
-  return x;
+  int last = stop;
+  for (int c = stop - 1; c > x; --c) {
+    if (ink(c) > 0) last = c;
+    else if (last - c >= gap) return last - 1;
+  }
+  return last - 1;
 }
 
 }  // namespace
@@ -156,7 +165,7 @@ namespace {
 // of its ends (`farLimit` when there is none on the far side). inkOf(edge, position) counts ink.
 // False when memory is exhausted.
 template <typename InkOf>
-bool ShrinkSides(const DocBuffer<DocEdge>& edges, int farLimit, InkOf inkOf, DocBuffer<DocEdge>* out) {
+bool ShrinkSides(const DocBuffer<DocEdge>& edges, int farLimit, int gap, InkOf inkOf, DocBuffer<DocEdge>* out) {
   const int k = (int)edges.size();
   if (!out->AssignCopy(edges.data(), edges.size())) return false;
   DocBuffer<DocEdge>& moved = *out;
@@ -179,7 +188,7 @@ bool ShrinkSides(const DocBuffer<DocEdge>& edges, int farLimit, InkOf inkOf, Doc
         any = true;
       }
     }
-    moved[e].at = ShrinkEdge(E.at, !lowerSide, limit, size, [&](int pos) { return inkOf(E, pos); });
+    moved[e].at = ShrinkEdge(E.at, !lowerSide, limit, size, gap, [&](int pos) { return inkOf(E, pos); });
   }
   return true;
 }
@@ -195,12 +204,14 @@ uint32_t Doc_CompressBlock(_doc* doc, const MAPINFO* map, blockARRAY* blocks) {
     if (!h.Assign(k) || !v.Assign(k)) return DOC_FAILED;
     if (!DocSplitEdges(&b, h.data(), v.data(), k, &k)) continue;
     // Vertical edges first, all on the outline as it was at the start; then the horizontal ones.
-    if (!ShrinkSides(v, map->right, [&](const DocEdge& E, int c) { return DocColumnInk(doc, map, c, E.lo, E.hi); },
+    // A word space is under half the map's character size; white bands between blocks are wider.
+    const int gap = std::max(1, doc->mapFont / 2);
+    if (!ShrinkSides(v, map->right, gap, [&](const DocEdge& E, int c) { return DocColumnInk(doc, map, c, E.lo, E.hi); },
                      &nv))
       return DOC_FAILED;
     DocApplyEdges(&b, h.data(), nv.data(), k);
     DocSplitEdges(&b, h.data(), v.data(), k, &k);
-    if (!ShrinkSides(h, map->bottom, [&](const DocEdge& E, int y) { return DocRowInk(doc, map, y, E.lo, E.hi); },
+    if (!ShrinkSides(h, map->bottom, gap, [&](const DocEdge& E, int y) { return DocRowInk(doc, map, y, E.lo, E.hi); },
                      &nh))
       return DOC_FAILED;
     DocApplyEdges(&b, nh.data(), v.data(), k);

@@ -46,6 +46,47 @@ bool TouchesPageEdge(const MAPINFO& page, const DocBlockIndex& c) {
          c.bottom >= page.height - 1 - kPageEdge;
 }
 
+// The box of a picture's solid part. Lines of text and frame rules that touch a photograph belong to
+// its component, whose box then reached over the text beside it; that box was filled as a picture
+// and the text never reached a block. The sides move in to the first column (row) that holds an ink
+// run longer than two character heights, which letters do not make; a component without such runs
+// keeps its box.
+rect_str SolidCore(_doc* doc, const DocBlockIndex& c) {
+  const rect_str whole = {c.left, c.top, c.right, c.bottom, 0, 0, 2};
+  const MAPINFO& page = doc->page;
+  const int longRun = 2 * doc->fontHeight;
+  auto inkAt = [&](int x, int y) {
+    return (page.bits[(size_t)y * page.lineBytes + (size_t)(x >> 3)] >> (7 - (x & 7))) & 1;
+  };
+  int l = std::max(c.left, 0), r = std::min(c.right, (int)page.width - 1);
+  int t = std::max(c.top, 0), b = std::min(c.bottom, (int)page.height - 1);
+  auto solidColumn = [&](int x) {
+    for (int y = t, run = 0; y <= b; ++y)
+      if (!inkAt(x, y)) run = 0;
+      else if (++run > longRun) return true;
+    return false;
+  };
+  auto solidRow = [&](int y) {
+    for (int x = l, run = 0; x <= r; ++x)
+      if (!inkAt(x, y)) run = 0;
+      else if (++run > longRun) return true;
+    return false;
+  };
+  while (l < r && !solidColumn(l)) ++l;
+  while (r > l && !solidColumn(r)) --r;
+  while (t < b && !solidRow(t)) ++t;
+  while (b > t && !solidRow(b)) --b;
+  if (r - l < longRun || b - t < longRun) return whole;
+  // A narrower strip is the photograph's own light margin more often than text: left out of the
+  // box, it made a block of its own across the text beside it.
+  const int keep = 5 * doc->fontHeight;
+  if (l - c.left < keep) l = c.left;
+  if (c.right - r < keep) r = c.right;
+  if (t - c.top < keep) t = c.top;
+  if (c.bottom - b < keep) b = c.bottom;
+  return rect_str{l, t, r, b, 0, 0, 2};
+}
+
 }  // namespace
 
 void FillBlock(uint8_t* dst, const uint8_t* src, int lineBytes, int mapHeight, const DocBlockIndex& c) {
@@ -327,7 +368,8 @@ uint32_t Doc_GetHugeRect(_doc* doc, const DocCNCRec* components, rectARRAY* huge
       if (TouchesPageEdge(doc->page, c)) continue;
     }
     if (20 * a < (int64_t)w * h) continue;
-    if (!DocAppendRect(huge, box, 20) || !DocAppendRect(pictures, box, 20)) return fail();
+    const rect_str core = SolidCore(doc, c);
+    if (!DocAppendRect(huge, core, 20) || !DocAppendRect(pictures, core, 20)) return fail();
     FillBlock(work, map.bits, map.lineBytes, map.height, c);
   }
   if (Doc_CombineSelf(huge, 0, 0) || Doc_CombineRect(doc, huge, dpi / 15, 0) || Doc_CombineSelf(huge, 2 * H, 2 * H))

@@ -32,38 +32,37 @@ int ClipBlocksToPage(const TOCRBlockInfo* blocks, int count, int width, int heig
 
 namespace {
 
+bool SameBlock(const TOCRBlockInfo& a, const TOCRBlockInfo& b) {
+  return a.iRect.left == b.iRect.left && a.iRect.top == b.iRect.top && a.iRect.right == b.iRect.right &&
+         a.iRect.bottom == b.iRect.bottom && a.nLayoutType == b.nLayoutType;
+}
+
 struct BlockKey {
-  TOCRRECT rect;
-  int layout;
+  TOCRBlockInfo block;
   int index;  // position in the caller's list
 };
 
 int CompareKeys(const void* a, const void* b) {
   const BlockKey* x = (const BlockKey*)a;
   const BlockKey* y = (const BlockKey*)b;
-  const int fx[6] = {x->rect.left, x->rect.top, x->rect.right, x->rect.bottom, x->layout, x->index};
-  const int fy[6] = {y->rect.left, y->rect.top, y->rect.right, y->rect.bottom, y->layout, y->index};
+  const int fx[6] = {x->block.iRect.left, x->block.iRect.top, x->block.iRect.right, x->block.iRect.bottom,
+                     x->block.nLayoutType, x->index};
+  const int fy[6] = {y->block.iRect.left, y->block.iRect.top, y->block.iRect.right, y->block.iRect.bottom,
+                     y->block.nLayoutType, y->index};
   for (int i = 0; i < 6; ++i)
     if (fx[i] != fy[i]) return fx[i] < fy[i] ? -1 : 1;
   return 0;
 }
 
-bool SameBlock(const BlockKey& a, const BlockKey& b) {
-  return a.rect.left == b.rect.left && a.rect.top == b.rect.top && a.rect.right == b.rect.right &&
-         a.rect.bottom == b.rect.bottom && a.layout == b.layout;
-}
-
-}  // namespace
-
-int FindRepeatedBlocks(const TOCRBlockInfo* blocks, int count, int* firstOf) {
+// Sorted by rectangle, layout and then position, the first of each run is the earliest of its kind.
+int FindRepeatedBlocksBySorting(const TOCRBlockInfo* blocks, int count, int* firstOf) {
   BlockKey* keys = (BlockKey*)malloc(sizeof(BlockKey) * (size_t)count);
   if (!keys) return OCR_ERR_MEMORY;
-  for (int i = 0; i < count; ++i) keys[i] = BlockKey{blocks[i].iRect, blocks[i].nLayoutType, i};
-  // Sorted by rectangle, layout and then position, the first of each run is the earliest of its kind.
+  for (int i = 0; i < count; ++i) keys[i] = BlockKey{blocks[i], i};
   qsort(keys, (size_t)count, sizeof(BlockKey), CompareKeys);
   int distinct = 0;
   for (int i = 0; i < count; ++i) {
-    if (i == 0 || !SameBlock(keys[i], keys[i - 1])) {
+    if (i == 0 || !SameBlock(keys[i].block, keys[i - 1].block)) {
       ++distinct;
       firstOf[keys[i].index] = keys[i].index;
     } else {
@@ -71,6 +70,54 @@ int FindRepeatedBlocks(const TOCRBlockInfo* blocks, int count, int* firstOf) {
     }
   }
   free(keys);
+  return distinct;
+}
+
+}  // namespace
+
+uint64_t HashBlock(const TOCRBlockInfo& b) {
+  const int fields[5] = {b.iRect.left, b.iRect.top, b.iRect.right, b.iRect.bottom, b.nLayoutType};
+  uint64_t h = 0x9E3779B97F4A7C15ull;
+  for (int f : fields) {
+    h ^= (uint32_t)f;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 31;
+  }
+  return h;
+}
+
+int FindRepeatedBlocks(const TOCRBlockInfo* blocks, int count, int* firstOf) {
+  // An open-addressed table of block indices, at most half full: a caller's list of a million
+  // blocks is looked through once, where sorting it cost more than reading the page. Rectangles
+  // chosen to collide in the table would make every look-up walk the table; past a few steps a
+  // block on average the list is sorted instead, whose cost no choice of rectangles changes.
+  size_t slots = 16;
+  while (slots < (size_t)count * 2) slots *= 2;
+  int* table = (int*)malloc(sizeof(int) * slots);
+  if (!table) return OCR_ERR_MEMORY;
+  memset(table, 0xFF, sizeof(int) * slots);  // -1: empty
+  const long stepLimit = 8L * count + 64;
+  long steps = 0;
+  int distinct = 0;
+  for (int i = 0; i < count; ++i) {
+    size_t at = (size_t)HashBlock(blocks[i]) & (slots - 1);
+    // Blocks enter in list order, so the one found is the earliest of its kind.
+    while (table[at] >= 0 && !SameBlock(blocks[table[at]], blocks[i])) {
+      at = (at + 1) & (slots - 1);
+      if (++steps > stepLimit) {
+        free(table);
+        return FindRepeatedBlocksBySorting(blocks, count, firstOf);
+      }
+    }
+    if (table[at] >= 0) {
+      firstOf[i] = table[at];
+    } else {
+      table[at] = i;
+      firstOf[i] = i;
+      ++distinct;
+    }
+  }
+  free(table);
   return distinct;
 }
 

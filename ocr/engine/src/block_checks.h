@@ -2,6 +2,8 @@
 #ifndef BLOCK_CHECKS_H
 #define BLOCK_CHECKS_H
 
+#include <stdint.h>
+
 #include "em_ocrapi.h"
 
 // Smallest block side a driver reads (in pixels): a glyph needs more room than this to be told apart,
@@ -17,6 +19,9 @@ int ClipBlocksToPage(const TOCRBlockInfo* blocks, int count, int width, int heig
 // (i itself for the first of its kind): the drivers read each rectangle once. Returns the number of
 // distinct blocks, or -1004 when memory runs out.
 int FindRepeatedBlocks(const TOCRBlockInfo* blocks, int count, int* firstOf);
+
+// The hash by which FindRepeatedBlocks files a block (rectangle and layout).
+uint64_t HashBlock(const TOCRBlockInfo& block);
 
 // Deep copy of count text lines into *copy (null for none); -1004 when memory runs out (nothing kept).
 int CopyTextLines(const TOCRTextLine* lines, int count, TOCRTextLine** copy);

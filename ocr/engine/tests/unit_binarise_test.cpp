@@ -1,8 +1,10 @@
 // Binarisation: the tile rule against an independent reading of it, 1-bit copies, inversion, errors.
 #include <gtest/gtest.h>
+#include <math.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -283,6 +285,78 @@ TEST(Binarise, TwoShadesOfPaperMakeNoInk) {
     for (int i = 0; i < 256; ++i) tile.insert(tile.end(), h[i], (uint8_t)i);
     EXPECT_EQ(RefTileThreshold(tile, 133), t) << c.name;
   }
+}
+
+// A column of text beside a scanner's dark margin, a photograph or a shaded box, or on a coloured
+// ground (the page's pixels changed only there): the column's ink is that of the plain page, and the
+// ground gives none.
+TEST(Binarise, WhatLiesBesideTheTextLeavesItsInkAsItWas) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 30; ++i) lines.push_back("Column text beside the page's other matter, line " + std::to_string(i));
+  GreyPage plain;
+  ASSERT_TRUE(RenderPdfPage(PdfTextLines(lines, 40, 780, 9), 300, &plain));
+  const std::vector<uint8_t> ref = Binarise(plain);
+  const int W = plain.width, H = plain.height;
+  std::mt19937 rng(5);
+  auto each = [&](GreyPage* p, int l, int t, int r, int b, auto f) {
+    for (int y = t; y <= b; ++y)
+      for (int x = l; x <= r; ++x) f(&p->pixels[(size_t)y * W + x], x, y);
+  };
+  const struct {
+    const char* name;
+    std::function<void(GreyPage*)> change;
+  } cases[] = {
+      {"dark margin", [&](GreyPage* p) {
+         each(p, W - 140, 0, W - 1, H - 1, [](uint8_t* v, int, int) { *v = 20; });
+         each(p, 0, H - 90, W - 1, H - 1, [](uint8_t* v, int, int) { *v = 35; });
+       }},
+      {"photograph", [&](GreyPage* p) {
+         each(p, 1400, 500, 2300, 2200, [&](uint8_t* v, int x, int y) {
+           *v = (uint8_t)(120 + 80 * sin(x / 37.0) * cos(y / 53.0) + (int)(rng() % 41) - 20);
+         });
+       }},
+      {"shaded box", [&](GreyPage* p) {
+         each(p, 1400, 500, 2300, 2200, [](uint8_t* v, int, int) { *v = (uint8_t)(*v * 185 / 255 + 20); });
+       }},
+  };
+  // The column's box, kept two tiles (about 124 pixels each) clear of what is beside it.
+  const int x0 = 150, x1 = 1120, y0 = 230, y1 = 1900;
+  auto compare = [&](const std::vector<uint8_t>& ink, size_t* inked) {
+    size_t differing = 0;
+    *inked = 0;
+    each(&plain, x0, y0, x1, y1, [&](uint8_t*, int x, int y) {
+      const size_t i = (size_t)y * W + x;
+      *inked += ink[i];
+      differing += ink[i] != ref[i];
+    });
+    return differing;
+  };
+  size_t refInk = 0;
+  ASSERT_EQ(0u, compare(ref, &refInk));
+  ASSERT_GT(refInk, 20000u);
+  for (const auto& c : cases) {
+    GreyPage page = plain;
+    c.change(&page);
+    // The page's split between ink and paper moves with what is added, and with it the split of a
+    // tile that holds only the faint edge of a glyph (a few pixels).
+    size_t inked = 0;
+    EXPECT_LE(compare(Binarise(page), &inked), refInk / 1000) << c.name;
+    EXPECT_GT(inked, refInk * 99 / 100) << c.name;
+  }
+  // A light blue ground under the whole page, in colour.
+  GreyPage colour;
+  colour.width = W;
+  colour.height = H;
+  for (uint8_t v : plain.pixels)
+    colour.pixels.insert(colour.pixels.end(), {(uint8_t)(v * 200 / 255), (uint8_t)(v * 225 / 255), v});
+  const std::vector<uint8_t> ink = Binarise(colour, OCR_COLOR_RGB);
+  size_t inked = 0;
+  EXPECT_LT(compare(ink, &inked), refInk / 20) << "coloured ground";
+  EXPECT_GT(inked, refInk * 9 / 10) << "coloured ground";
+  size_t ground = 0;
+  for (int y = 2300; y < 3300; ++y)
+    for (int x = 1300; x < 2300; ++x) ground += ink[(size_t)y * W + x];
+  EXPECT_EQ(0u, ground) << "the coloured ground is no ink";
 }
 
 TEST(Binarise, WhiteOnBlackIsInverted) {

@@ -395,6 +395,24 @@ TEST(LayoutPage, SmallBlankAndHostilePages) {
   }
 }
 
+// A photograph pasted over the ends of a column's lines and over a rule across the page: the lines
+// and the rule are one component with it, whose box as a picture reached over the whole column; the
+// column keeps its blocks beside the photograph, and none lies on it.
+TEST(LayoutPage, TextTouchingAPhotographKeepsItsBlocks) {
+  std::string content = Column(56, 780, 8, 10) + Column(56, 590, 12, 12, 10, 6) + Column(56, 400, 8, 12, 10, 7) +
+                        "2 w 56 420 m 540 420 l S\n" + PdfPhoto(330, 290, 210, 320);
+  GreyPage page;
+  ASSERT_TRUE(RenderPdfPage(content, 300, &page));
+  Layout l = Analyze(page);
+  ASSERT_EQ(0, l.rc);
+  for (double y : {585.0, 520.0, 450.0, 395.0, 330.0}) {
+    bool held = false;
+    for (const TOCRBlockInfo& b : l.blocks) held |= Inside(b.iRect, Px(60), Py(y));
+    EXPECT_TRUE(held) << "the line at " << y << " points";
+  }
+  for (const TOCRBlockInfo& b : l.blocks) EXPECT_FALSE(Inside(b.iRect, Px(450), Py(450))) << "a block on the photograph";
+}
+
 // Pages without text answer -1003 however they are drawn: a photograph over the page, one beside a
 // scanner's dark margin, an empty ruled form (its rules leave nothing to read).
 TEST(LayoutPage, PagesWithoutTextHaveNoBlock) {
@@ -692,6 +710,93 @@ TEST(Decisions, TitleProfiles) {
 }  // namespace
 
 namespace {
+
+// A 128 x 128 map, its document record set up for the block operations.
+struct SmallMap {
+  std::vector<uint8_t> bits = std::vector<uint8_t>(16 * 128, 0);
+  _doc doc = {};
+  SmallMap() {
+    Doc_FillTab(&doc);
+    doc.mapFont = 8;
+    doc.hLineWidth = doc.vLineWidth = 2;
+    doc.map.width = doc.map.height = 128;
+    doc.map.lineBytes = 16;
+    doc.map.bits = bits.data();
+    doc.map.size = (int64_t)bits.size();
+    doc.map.right = doc.map.bottom = 127;
+  }
+  void Fill(int l, int t, int r, int b) {
+    for (int y = t; y <= b; ++y)
+      for (int x = l; x <= r; ++x) bits[y * 16 + x / 8] |= (uint8_t)(0x80 >> (x % 8));
+  }
+};
+
+block_str Outline(const std::vector<std::pair<int, int>>& xy) {
+  block_str b = {};
+  b.count = b.capacity = (int)xy.size();
+  b.points = (corner_str*)malloc(sizeof(corner_str) * xy.size());
+  for (size_t i = 0; i < xy.size(); ++i) b.points[i] = corner_str{xy[i].first, xy[i].second, 0, 0, 0};
+  return b;
+}
+
+// A horizontal-text block whose bottom steps up where a picture's margin began beside its last line:
+// removing the small step keeps the line inside the block; without ink under the step the block
+// takes the row of its right part, as before.
+TEST(Decisions, RemovingAStepKeepsTheLastLineInItsBlock) {
+  const struct {
+    const char* name;
+    bool lastLine;
+    int bottom;
+  } cases[] = {{"a last line left of the step", true, 22}, {"nothing under the step", false, 18}};
+  for (const auto& c : cases) {
+    SmallMap m;
+    m.Fill(2, 2, 38, 16);
+    if (c.lastLine) m.Fill(2, 19, 17, 21);
+    blockARRAY blocks;
+    blockARRAYInit(&blocks);
+    ASSERT_TRUE(blockARRAY_SetSize(&blocks, 1));
+    blocks.items[0] = Outline({{0, 0}, {40, 0}, {40, 18}, {20, 18}, {20, 22}, {0, 22}});
+    blocks.items[0].kind = 1;
+    blocks.count = 1;
+    ASSERT_EQ(0u, Doc_adjustBlock(&m.doc, &blocks));
+    const block_str& b = blocks.items[0];
+    ASSERT_EQ(4, b.count) << c.name << ": the step is removed";
+    int top = 128, bottom = -1;
+    for (int i = 0; i < 4; ++i) {
+      top = std::min(top, b.points[i].y);
+      bottom = std::max(bottom, b.points[i].y);
+    }
+    EXPECT_EQ(0, top) << c.name;
+    EXPECT_EQ(c.bottom, bottom) << c.name;
+    blockARRAYFree(&blocks);
+  }
+}
+
+// One long line under a tall body: its last word, past a word space and under the side's ink
+// threshold, stays inside the block when the sides shrink onto the ink; a speck farther off does not.
+TEST(Decisions, ShrinkingSidesKeepsTheLastWordOfALongLine) {
+  SmallMap m;
+  m.Fill(2, 2, 30, 100);
+  m.Fill(2, 102, 30, 102);   // the long line's first words (one row: the thin map of a short line)
+  m.Fill(33, 102, 40, 102);  // its last word, past a space of two columns
+  m.Fill(56, 102, 56, 102);  // a speck
+  rectARRAY rects = Rects({R(0, 0, 127, 110)});
+  ASSERT_EQ(0u, Doc_CompressRect(&m.doc, &m.doc.map, &rects));
+  EXPECT_EQ((std::vector<int>{1, 1, 41, 103}), (std::vector<int>{rects.items[0].left, rects.items[0].top,
+                                                                  rects.items[0].right, rects.items[0].bottom}));
+  rectARRAYFree(&rects);
+
+  blockARRAY blocks;
+  blockARRAYInit(&blocks);
+  ASSERT_TRUE(blockARRAY_SetSize(&blocks, 1));
+  blocks.items[0] = Outline({{0, 0}, {127, 0}, {127, 110}, {0, 110}});
+  blocks.count = 1;
+  ASSERT_EQ(0u, Doc_CompressBlock(&m.doc, &m.doc.map, &blocks));
+  int right = -1;
+  for (int i = 0; i < blocks.items[0].count; ++i) right = std::max(right, blocks.items[0].points[i].x);
+  EXPECT_EQ(41, right);
+  blockARRAYFree(&blocks);
+}
 
 // An L-shaped horizontal-text block: wide on top, narrow below.
 TEST(Decisions, AnLShapedBlockIsCutAlongItsInnerEdge) {

@@ -91,5 +91,12 @@ ZTIMGPROC_API ZtResult ZtImgProc_AddToImageOCRList(ZtImgProcOCRMgr__* manager, Z
 ZTIMGPROC_API ZtResult ZtImgProc_AddJpegFileToImageOCRList(ZtImgProcOCRMgr__* manager, const ZtChar* fileName);
 ZTIMGPROC_API ZtResult ZtImgProc_ImageListOCRToFile(ZtImgProcOCRMgr__* manager, ZtUInt flags, const ZtChar* fileName,
                                                     ZtUInt reserved0, ZtUInt reserved1);
+// After ZtImgProc_ImageListOCRToFile wrote its document: the pages of the list (numbered from 0
+// in the order they were added) that went in as their pictures alone because recognition failed
+// on them, so that the caller can tell the user which; pages on which no text was found are not
+// among them. *count gets how many there are, and the first `capacity` of their numbers go to
+// `pages` (which may be null when capacity is 0). Before any document was written, none.
+ZTIMGPROC_API ZtResult ZtImgProc_GetImageOCRListUnreadPages(ZtImgProcOCRMgr__* manager, ZtUInt* pages, ZtUInt capacity,
+                                                           ZtUInt* count);
 
 #endif

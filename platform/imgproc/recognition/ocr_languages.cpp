@@ -1,6 +1,7 @@
-// The languages recognition reads, from the environment or WexaScan's config.ini.
+// The settings recognised documents follow, from the environment or WexaScan's config.ini.
 #include "ocr_languages.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -96,5 +97,16 @@ std::vector<int> ConfiguredLanguages() {
       ConfigValue("global", "language") == "chinese-trad" ? OCR_LANG_CHINESE_TRADITIONAL : OCR_LANG_CHINESE_SIMPLIFIED;
   return {chinese, OCR_LANG_ENGLISH};
 }
+
+int ParseJpegQuality(const std::string& text) {
+  // The save settings dialog's own default.
+  constexpr long kDefaultQuality = 80;
+  char* end = nullptr;
+  const long quality = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || !end || *end != '\0') return kDefaultQuality;
+  return static_cast<int>(std::min(100L, std::max(0L, quality)));
+}
+
+int ConfiguredJpegQuality() { return ParseJpegQuality(ConfigValue("saveParam", "jpegQuality")); }
 
 }  // namespace imgproc

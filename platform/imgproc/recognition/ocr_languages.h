@@ -1,5 +1,6 @@
-// The languages recognition reads: a list of names ("chinese,english") from the environment or
-// WexaScan's config.ini, turned into the engine's language codes.
+// The settings recognised documents follow: the languages recognition reads, a list of names
+// ("chinese,english") from the environment or WexaScan's config.ini turned into the engine's
+// language codes, and the JPEG quality of the program's save settings.
 #ifndef IMGPROC_OCR_LANGUAGES_H
 #define IMGPROC_OCR_LANGUAGES_H
 
@@ -22,6 +23,13 @@ std::vector<int> ParseLanguages(const std::string& names);
 // Traditional Chinese (Big5) when the program runs in Traditional Chinese (config.ini, section
 // "global", key "language" = "chinese-trad"), else in Simplified Chinese (GBK).
 std::vector<int> ConfiguredLanguages();
+
+// A JPEG quality setting's text as a quality from 0 to 100 (beyond it the nearest end); 80, the
+// settings' default, when it is empty or not a number.
+int ParseJpegQuality(const std::string& text);
+// The JPEG quality the user chose for PDF and OFD output (config.ini, section "saveParam", key
+// "jpegQuality"): pages that come as pixels are coded at it.
+int ConfiguredJpegQuality();
 
 }  // namespace imgproc
 

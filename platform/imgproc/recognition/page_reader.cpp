@@ -105,6 +105,19 @@ struct EngineOutput {
   }
 };
 
+// Part `k` of `parts` equal parts of `box`, across a horizontal line or down a vertical one.
+PixelBox PartOf(const PixelBox& box, std::size_t k, std::size_t parts, bool vertical) {
+  if (parts <= 1) return box;
+  PixelBox part = box;
+  const int from = vertical ? box.top : box.left;
+  const long long span = (vertical ? box.bottom : box.right) - from + 1;
+  const int first = from + static_cast<int>(span * static_cast<long long>(k) / static_cast<long long>(parts));
+  const int last = from + static_cast<int>(span * static_cast<long long>(k + 1) / static_cast<long long>(parts)) - 1;
+  (vertical ? part.top : part.left) = first;
+  (vertical ? part.bottom : part.right) = std::max(first, last);
+  return part;
+}
+
 // The line's characters as words: inserted spaces break words; a vertical line gives one word a
 // character. Codes that name no character are left out.
 TextLine LineOf(const TOCRTextLine& in, bool vertical, const Straightening& turn, CodeConverter* codes) {
@@ -122,8 +135,8 @@ TextLine LineOf(const TOCRTextLine& in, bool vertical, const Straightening& turn
       close();
       continue;
     }
-    const char32_t c = codes->Convert(code);
-    if (c == 0) continue;
+    const std::u32string text = codes->Text(code);
+    if (text.empty()) continue;
     const PixelBox box = in.pCharRects ? turn.Back(in.pCharRects[i]) : line.box;
     if (word.text.empty()) {
       word.box = box;
@@ -133,8 +146,10 @@ TextLine LineOf(const TOCRTextLine& in, bool vertical, const Straightening& turn
       word.box.right = std::max(word.box.right, box.right);
       word.box.bottom = std::max(word.box.bottom, box.bottom);
     }
-    word.text += c;
-    if (in.pCharRects) word.chars.push_back(box);
+    word.text += text;
+    // The letters of a ligature share its glyph's box, each taking an equal part along the line.
+    if (in.pCharRects)
+      for (std::size_t k = 0; k < text.size(); ++k) word.chars.push_back(PartOf(box, k, text.size(), vertical));
     if (vertical) close();
   }
   close();

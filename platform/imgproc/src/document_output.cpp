@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ZtImgProc.h"
+#include "ocr_languages.h"
 #include "page_picture.h"
 
 namespace imgproc {
@@ -23,7 +24,7 @@ void PageDpi(ZtImage image, unsigned* xDpi, unsigned* yDpi) {
 }
 
 bool PictureOf(const DocumentPage& page, PagePicture* picture) {
-  return page.picture ? page.picture(picture) : PictureOfImage(page.image, picture);
+  return page.picture ? page.picture(picture) : PictureOfImage(page.image, ConfiguredJpegQuality(), picture);
 }
 
 ReplacingOutput::~ReplacingOutput() {

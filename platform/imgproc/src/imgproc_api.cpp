@@ -95,3 +95,12 @@ ZtResult ZtImgProc_ImageListOCRToFile(ZtImgProcOCRMgr__* manager, ZtUInt flags, 
   if (!manager || !fileName || !*fileName) return ZTBASE_ERR_INVALIDARG;
   return Guard([&] { return manager->RecogniseListToFile(fileName); });
 }
+
+ZtResult ZtImgProc_GetImageOCRListUnreadPages(ZtImgProcOCRMgr__* manager, ZtUInt* pages, ZtUInt capacity,
+                                             ZtUInt* count) {
+  if (!manager || !count || (capacity && !pages)) return ZTBASE_ERR_INVALIDARG;
+  const std::vector<ZtUInt>& unread = manager->UnreadPages();
+  *count = static_cast<ZtUInt>(unread.size());
+  for (std::size_t i = 0; i < unread.size() && i < capacity; ++i) pages[i] = unread[i];
+  return ZTBASE_ERR_OK;
+}

@@ -24,6 +24,22 @@ constexpr unsigned kMaxWorkers = 4;
 // A JPEG file larger than this is not a page.
 constexpr long kMaxJpegFileBytes = 256L << 20;
 
+// Buffers from this size on get mappings of their own, and a heap keeps no more free memory than
+// this at its end (bytes).
+constexpr int kOwnMappingBytes = 4 << 20;
+
+// A page's buffers are tens of megabytes. Freed, they raise the C library's threshold for mapping
+// a buffer apart to their size and its threshold for returning a heap's end to twice that, so the
+// heaps of the workers' threads would keep up to twice a page each once the export is over, which
+// malloc_trim does not return. Fixed thresholds give every page-sized buffer back when it is freed.
+void KeepPageBuffersOutOfTheHeaps() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+    mallopt(M_TRIM_THRESHOLD, kOwnMappingBytes);
+  });
+}
+
 unsigned WorkerCount() {
   cpu_set_t set;
   unsigned cores = 1;
@@ -32,6 +48,8 @@ unsigned WorkerCount() {
 }
 
 }  // namespace
+
+OcrManager::OcrManager() { KeepPageBuffersOutOfTheHeaps(); }
 
 RecognisedPage::~RecognisedPage() {
   if (image) ZtBase_DestroyImage(image);
@@ -48,8 +66,7 @@ OcrManager::~OcrManager() {
   for (std::thread& worker : m_workers) worker.join();
   m_workers.clear();
   m_list.clear();
-  // The workers' pages and engines were freed into the allocator's per-thread arenas, which keep
-  // them: an export would otherwise leave the program hundreds of megabytes larger.
+  // What the workers freed in the middle of their heaps goes back as well.
   malloc_trim(0);
 }
 
@@ -176,7 +193,7 @@ void OcrManager::Work() {
     if (!page->coded && page->image && status != kReadStopped) {
       PagePicture picture;
       try {
-        if (!PictureOfImage(page->image, &picture) || !Spool(&picture, page.get())) status = ZTIMGPROC_ERR_FAIL;
+        if (!PictureOfImage(page->image, m_jpegQuality, &picture) || !Spool(&picture, page.get())) status = ZTIMGPROC_ERR_FAIL;
       } catch (const std::bad_alloc&) {
         status = OCR_ERR_MEMORY;
       }
@@ -212,6 +229,9 @@ ZtResult OcrManager::Write(const std::vector<std::shared_ptr<RecognisedPage>>& p
   for (const auto& page : pages) statuses.push_back(page->status);
   const ZtResult verdict = ListVerdict(engineResult, statuses);
   if (verdict != ZTBASE_ERR_OK) return verdict;
+  std::vector<ZtUInt> unread;
+  for (std::size_t i = 0; i < statuses.size(); ++i)
+    if (statuses[i] != OCR_OK && statuses[i] != OCR_ERR_NO_BLOCK) unread.push_back(static_cast<ZtUInt>(i));
   std::vector<DocumentPage> document;
   for (const auto& page : pages) {
     DocumentPage out(nullptr, page->status == OCR_OK ? &page->text : nullptr);
@@ -225,7 +245,9 @@ ZtResult OcrManager::Write(const std::vector<std::shared_ptr<RecognisedPage>>& p
     };
     document.push_back(std::move(out));
   }
-  return WriteDocument(document, fileName);
+  const ZtResult written = WriteDocument(document, fileName);
+  if (written == ZTBASE_ERR_OK) m_unread.swap(unread);
+  return written;
 }
 
 ZtResult OcrManager::AddPage(ZtImage image) {

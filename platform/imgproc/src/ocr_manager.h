@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ZtImgProc.h"
+#include "ocr_languages.h"
 #include "page_picture.h"
 #include "page_text.h"
 #include "spool_file.h"
@@ -36,7 +37,10 @@ struct RecognisedPage {
 
 class OcrManager {
  public:
-  OcrManager() = default;
+  // The first manager of the process fixes the C library's thresholds for buffers of their own
+  // mapping and for trimming heaps (mallopt, 4 MiB each), so that what an export used is
+  // returned when it ends.
+  OcrManager();
   OcrManager(const OcrManager&) = delete;
   OcrManager& operator=(const OcrManager&) = delete;
   // Stops the workers: the pages being read are given up, pages still waiting are not read.
@@ -52,6 +56,9 @@ class OcrManager {
   ZtResult RecogniseToFile(ZtImage image, const char* fileName);
   // Waits for the pages of the list and writes them, in order, as one document.
   ZtResult RecogniseListToFile(const char* fileName);
+  // The pages (from 0) of the last document written that went in as pictures alone because
+  // recognition failed on them.
+  const std::vector<ZtUInt>& UnreadPages() const { return m_unread; }
 
  private:
   ZtResult Queue(const std::shared_ptr<RecognisedPage>& page);
@@ -65,6 +72,9 @@ class OcrManager {
   ZtResult Write(const std::vector<std::shared_ptr<RecognisedPage>>& pages, const char* fileName);
 
   std::vector<std::shared_ptr<RecognisedPage>> m_list;
+  std::vector<ZtUInt> m_unread;
+  // Of the user's save settings, read once: a setting changed during a document applies to the next.
+  const int m_jpegQuality = ConfiguredJpegQuality();
   pdfdoc::SpoolFile m_spool;
   // Shared with the workers under m_lock.
   std::mutex m_lock;

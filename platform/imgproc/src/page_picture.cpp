@@ -41,7 +41,7 @@ bool ReadHeader(const std::vector<unsigned char>& bytes, jpeg_decompress_struct*
 
 }  // namespace
 
-bool PictureOfImage(ZtImage image, PagePicture* picture) {
+bool PictureOfImage(ZtImage image, int jpegQuality, PagePicture* picture) {
   bool binary = false;
   PixHolder pix(DocumentPixOf(image, &binary));
   if (!pix) return false;
@@ -51,7 +51,7 @@ bool PictureOfImage(ZtImage image, PagePicture* picture) {
   l_uint8* data = nullptr;
   size_t size = 0;
   const l_int32 failed = binary ? pixWriteMemTiff(&data, &size, pix.get(), IFF_TIFF_G4)
-                                : pixWriteMemJpeg(&data, &size, pix.get(), kPictureJpegQuality, 0);
+                                : pixWriteMemJpeg(&data, &size, pix.get(), jpegQuality, 0);
   if (failed || !data) {
     std::free(data);
     return false;

@@ -13,9 +13,6 @@
 
 namespace imgproc {
 
-// JPEG quality of the grey and colour pages that come as pixels.
-constexpr int kPictureJpegQuality = 85;
-
 struct PagePicture {
   bool jpeg = false;  // JPEG data; else a one-page G4 TIFF of a 1-bit page (1 black)
   bool colour = false;  // JPEG with three components
@@ -24,8 +21,9 @@ struct PagePicture {
   std::vector<unsigned char> bytes;
 };
 
-// Codes the image's region of interest; false when it cannot be coded.
-bool PictureOfImage(ZtImage image, PagePicture* picture);
+// Codes the image's region of interest, grey and colour pages as JPEG at `jpegQuality` (0 to
+// 100); false when it cannot be coded.
+bool PictureOfImage(ZtImage image, int jpegQuality, PagePicture* picture);
 // Takes JPEG file data as it is when it is 8-bit grey or YCbCr, Huffman-coded (what every PDF
 // reader decodes as the image library does); false, and nothing taken, otherwise.
 bool PictureOfJpegData(std::vector<unsigned char>* bytes, PagePicture* picture);

@@ -86,14 +86,28 @@ TEST(OcrManager, UnreadablePagesLeaveTheStoredFileAndGoInAsPicturesBesideReadOne
     EXPECT_EQ("stored pages", Content(target));
   }
   {
+    // The unread pages are told by their numbers; the blank page, on which no text was found, is
+    // not one of them.
     Manager manager;
     ImagePtr blank = BlankPage(ZTBASE_IMGTYPE_RGB);
-    ASSERT_EQ(ZTBASE_ERR_OK, ZtImgProc_AddToImageOCRList(manager.handle, tiny.get()));
-    ASSERT_EQ(ZTBASE_ERR_OK, ZtImgProc_AddToImageOCRList(manager.handle, blank.get()));
+    ZtUInt numbers[4] = {99, 99, 99, 99};
+    ZtUInt count = 99;
+    ASSERT_EQ(ZTBASE_ERR_OK, ZtImgProc_GetImageOCRListUnreadPages(manager.handle, numbers, 4, &count));
+    EXPECT_EQ(0u, count);
+    for (ZtImage page : {blank.get(), tiny.get(), blank.get(), tiny.get()})
+      ASSERT_EQ(ZTBASE_ERR_OK, ZtImgProc_AddToImageOCRList(manager.handle, page));
     EXPECT_EQ(ZTBASE_ERR_OK, ZtImgProc_ImageListOCRToFile(manager.handle, 0, target.c_str(), 0, 0));
     int status = -1;
     const std::string info = RunCommand("pdfinfo " + target, &status);
-    EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +2\n"))) << info;
+    EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +4\n"))) << info;
+    ASSERT_EQ(ZTBASE_ERR_OK, ZtImgProc_GetImageOCRListUnreadPages(manager.handle, numbers, 1, &count));
+    EXPECT_EQ(2u, count);
+    EXPECT_EQ((std::vector<ZtUInt>{1, 99}), std::vector<ZtUInt>(numbers, numbers + 2));
+    ASSERT_EQ(ZTBASE_ERR_OK, ZtImgProc_GetImageOCRListUnreadPages(manager.handle, numbers, 4, &count));
+    EXPECT_EQ((std::vector<ZtUInt>{1, 3}), std::vector<ZtUInt>(numbers, numbers + 2));
+    EXPECT_EQ(ZTBASE_ERR_OK, ZtImgProc_GetImageOCRListUnreadPages(manager.handle, nullptr, 0, &count));
+    EXPECT_EQ(ZTBASE_ERR_INVALIDARG, ZtImgProc_GetImageOCRListUnreadPages(manager.handle, nullptr, 1, &count));
+    EXPECT_EQ(ZTBASE_ERR_INVALIDARG, ZtImgProc_GetImageOCRListUnreadPages(nullptr, numbers, 4, &count));
   }
 }
 

@@ -294,8 +294,24 @@ int Dialog_ExportImageFile::processMultiFileOcr() {
     r = writeReplacing(m_outputs.front(), [manager](const std::string& temp) {
       return ZtImgProc_ImageListOCRToFile(manager, 0, temp.c_str(), 0, 0);
     });
+  // Pages that recognition failed on are in the document as pictures alone: the message names them.
+  ZtUInt unread = 0;
+  if (r == ZTBASE_ERR_OK && ZtImgProc_GetImageOCRListUnreadPages(manager, nullptr, 0, &unread) == ZTBASE_ERR_OK &&
+      unread > 0) {
+    std::vector<ZtUInt> pages(unread);
+    if (ZtImgProc_GetImageOCRListUnreadPages(manager, pages.data(), unread, &unread) == ZTBASE_ERR_OK)
+      for (ZtUInt page : pages) m_unreadPages << page + 1;
+  }
   ZtImgProc_DestroyOCRMgr(manager);
   return static_cast<int>(r);
+}
+
+QString Dialog_ExportImageFile::unreadPagesText(const QList<ZtUInt>& pages) {
+  if (pages.isEmpty()) return QString();
+  QStringList numbers;
+  for (ZtUInt page : pages) numbers << QString::number(page);
+  return tr("The text of these pages could not be recognised; they are in the document without text: %1")
+      .arg(numbers.join(", "));
 }
 
 QString Dialog_ExportImageFile::finishText(int ret) {
@@ -322,7 +338,9 @@ void Dialog_ExportImageFile::on_finish(int ret) {
   const QString written = m_outputs.size() == 1
                               ? QDir::toNativeSeparators(m_outputs.front())
                               : tr("%1 files in %2").arg(m_outputs.size()).arg(QDir::toNativeSeparators(m_savePath));
-  closeWithMessage(this, tr("tip"), finishText(ret), QMessageBox::Information, written);
+  const QString unread = unreadPagesText(m_unreadPages);
+  closeWithMessage(this, tr("tip"), finishText(ret), unread.isEmpty() ? QMessageBox::Information : QMessageBox::Warning,
+                   unread.isEmpty() ? written : written + "\n\n" + unread);
 }
 
 void Dialog_ExportImageFile::stopWorker() {

@@ -3,6 +3,7 @@
 #define DIALOG_EXPORTIMAGEFILE_H
 
 #include <QDialog>
+#include <QList>
 #include <QStringList>
 #include <atomic>
 #include <functional>
@@ -42,6 +43,9 @@ class Dialog_ExportImageFile : public QDialog {
                                  bool isSaveAsMulti, int sourceCount, int totalPages);
   // The message of a finish code.
   static QString finishText(int ret);
+  // The line of a searchable export's message that names the pages (from 1) which went in without
+  // text because recognition failed on them; empty for none.
+  static QString unreadPagesText(const QList<ZtUInt>& pages);
 
  signals:
   void updateProgress(int value);
@@ -90,6 +94,7 @@ class Dialog_ExportImageFile : public QDialog {
   bool m_isOcr;
   QStringList m_srcFiles;
   QStringList m_outputs;
+  QList<ZtUInt> m_unreadPages;  // written by the worker before it emits finish
   std::atomic<bool> m_stop{false};
   ZtThread__* m_thread = nullptr;
 };

@@ -190,6 +190,38 @@ TEST_F(SettingsTest, OkOnTheDefaultSchemeSavesItAndReopeningShowsTheCurrentSchem
   EXPECT_FALSE(redNote(dialog)->isVisibleTo(dialog));
 }
 
+// The dialog stores the page sides and the duplex switch beside the paper and page they read
+// from; applying the scheme writes them back after those, and the paper and page stay as chosen.
+TEST_F(SettingsTest, ASchemeKeepsPapersAndPagesThatReadLikeOthers) {
+  const struct {
+    const char* paper;  // as the dialog shows them in the default language
+    const char* page;
+    const char* paper_name;  // the device's names
+    const char* page_name;
+  } cases[] = {
+      {"匹配原始尺寸", "对折", "Match original size", "Folded"},
+      {"8开", "跳过空白页（通用）", "8K", "Skip blank pages (general)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.paper_name);
+    zt_settingdialog* dialog = openDialog();
+    {
+      ModalAnswerer answers(QMessageBox::Ok, c.paper_name);
+      widgetOf<QComboBox>("paper")->setCurrentText(QString::fromUtf8(c.paper));
+      widgetOf<QComboBox>("page")->setCurrentText(QString::fromUtf8(c.page));
+      buttonNamed(dialog, "Add new")->click();
+    }
+    buttonNamed(dialog, "ok")->click();
+    ASSERT_TRUE(waitFor([this] { return dialog_.isNull(); }));
+    zt_settingdialog::apply_scheme(handle_, &api_, nullptr);
+    ASSERT_EQ(getText("paper"), "A4");
+    twainui_test::Held<gb::sane_config_schm> current(cfg_->get_scheme());
+    zt_settingdialog::apply_scheme(handle_, &api_, current.get());
+    EXPECT_EQ(getText("paper"), c.paper_name);
+    EXPECT_EQ(getText("page"), c.page_name);
+  }
+}
+
 TEST_F(SettingsTest, ApplyCurrentConfigWritesTheModelsCurrentScheme) {
   // The model's scheme file in the configuration folder, with a current scheme of three values.
   char folder[512] = {0};

@@ -234,14 +234,18 @@ TEST_F(SettingsTest, TheWheelScrollsThePageUntilAWidgetIsChosen) {
     }
     EXPECT_EQ(valueOf(), before);
     EXPECT_TRUE(setOptionNames().empty());
-    if (bar->maximum() > 0) EXPECT_NE(bar->value(), scrolled) << "the page scrolled instead";
+    if (bar->maximum() > 0) {
+      EXPECT_NE(bar->value(), scrolled) << "the page scrolled instead";
+    }
     // Chosen, the widget takes the wheel.
     widget->setFocus();
     ASSERT_TRUE(widget->hasFocus() || !QApplication::focusWidget());
     QWheelEvent wheel(QPointF(5, 5), widget->mapToGlobal(QPoint(5, 5)), QPoint(0, -120), QPoint(0, -120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &wheel);
-    if (widget->hasFocus()) EXPECT_NE(valueOf(), before);
+    if (widget->hasFocus()) {
+      EXPECT_NE(valueOf(), before);
+    }
   }
 }
 

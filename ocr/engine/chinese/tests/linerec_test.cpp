@@ -141,6 +141,11 @@ TEST(LineBoxSymbolLike, SizeRulesOfBothDirections) {
       {1, 15, 40, 20, 20, true},
       {1, 21, 13, 20, 10, false},  // vertical test T uses H / 2 + 1
       {1, 30, 30, 20, 20, false},
+      // Under half the typical width and height at any resolution: the comma of a 400 dpi line.
+      {0, 13, 23, 32, 27, true},
+      {0, 15, 26, 37, 31, true},
+      {1, 13, 23, 32, 27, true},
+      {0, 33, 23, 32, 27, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(LineBoxSymbolLike(c.mode, c.w, c.h, c.halfW, c.halfH), c.expected) << c.mode << " " << c.w << "x" << c.h;

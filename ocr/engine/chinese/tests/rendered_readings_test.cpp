@@ -80,3 +80,33 @@ TEST(RenderedReadings, MarksKeepThePrintedWidth) {
   }
 }
 
+
+// A comma is a sign at every resolution: at 400 dpi its box passes the pixel bounds of the sign test,
+// and the character classifier read it as 乡 or 事.
+TEST(RenderedReadings, CommaStaysASignAtEverySize) {
+  int read = 0;
+  for (size_t font : {0u, 1u, 3u, 4u})
+    for (int pixels : {44, 50, 58, 66, 75, 88}) {
+      std::string got;
+      if (!ReadRenderedLine(font, "自己评估了形势后，才手动更新，例如", pixels, &got)) continue;
+      ++read;
+      const std::string where = std::string(HeldOutFonts()[font].family) + " " + std::to_string(pixels) + " px: " + got;
+      EXPECT_EQ(Count(got, "，"), 2u) << where;
+      EXPECT_EQ(Count(got, "乡") + Count(got, "事") + Count(got, "鄉"), 0u) << where;
+    }
+  if (read == 0) GTEST_SKIP() << "validation faces missing";
+}
+
+// The left dot of 忄, cut off the rest of 情 or 快 in the Hei face the Debian manuals are set in, comes
+// back with its character instead of standing before it as 'I', '!' or '，'.
+TEST(RenderedReadings, HeartRadicalDotStaysWithItsCharacter) {
+  const TestFont hei = {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "WenQuanYi Micro Hei", false};
+  for (int pixels : {33, 42, 44, 58}) {
+    std::string got;
+    if (!ReadRenderedLine(hei, "问题的情况下，提供特快，非常旧的方法", pixels, &got)) GTEST_SKIP() << "Hei face missing";
+    const std::string where = std::to_string(pixels) + " px: " + got;
+    EXPECT_EQ(Count(got, "情"), 1u) << where;
+    EXPECT_EQ(Count(got, "快"), 1u) << where;
+    EXPECT_EQ(Count(got, "，"), 2u) << where;
+  }
+}

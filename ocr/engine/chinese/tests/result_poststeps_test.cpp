@@ -128,6 +128,25 @@ TEST(ConvertCode, HighWesternBytesGoOutInTheCodePageOrAsQuestionMarks) {
   }
 }
 
+// A comma, colon or semicolon between two Chinese characters goes out full-width even in half a
+// cell, as a typesetter squeezes it; a bracket or '!' there keeps the width its cell gives it.
+TEST(ConvertCode, SqueezedMarksBetweenChineseCharacters) {
+  const uint16_t zhong = (uint16_t)ClassOf(0x4E2D);
+  const struct {
+    char mark;
+    uint16_t gbk;  // lead byte low; the ASCII byte when it stays half-width
+  } cases[] = {{',', 0xACA3}, {':', 0xBAA3}, {';', 0xBBA3}, {'(', '('}, {'!', '!'}};
+  for (const auto& c : cases) {
+    tagocrhandle engine = {};
+    engine.nChineseLanguage = 1;
+    // Characters 40 wide on a 40 high line, the mark's cell 20: half a character.
+    BLOCKCHAR* b = Block({{zhong, 0, 0, 40, 0, 40}, {F(c.mark), 0, 44, 8, 30, 10}, {zhong, 0, 60, 40, 0, 40}});
+    ConvertCode(&engine, b);
+    EXPECT_EQ(c.gbk, b->chars->next->idx.code[0]) << c.mark;
+    FreeIdx(b);
+  }
+}
+
 // Classes without a Big5 code and without a traditional form that has one, in the built-in tables.
 constexpr int kBig5Missing = 479;
 
@@ -295,6 +314,12 @@ TEST(VerifySymbol, Cases) {
        {zhong, 3222, zhong}},
       {"short tilde after Chinese", {{zhong, 0, 0, 40, 0, 40}, {F('~'), 0, 42, 16, 18, 4}, {zhong, 0, 60, 40, 0, 40}},
        {zhong, F('~'), zhong}},
+      {"run-together hyphens before a letter", {{F(' '), 0, 0, 10, 0, 30}, {3222, 0, 14, 30, 16, 3}, {F('d'), 0, 46, 15, 0, 30}},
+       {F(' '), F('-'), F('d')}},
+      {"one after Chinese before a letter", {{zhong, 0, 0, 40, 0, 40}, {3222, 0, 42, 36, 18, 3}, {F('L'), 0, 80, 20, 0, 40}},
+       {zhong, 3222, F('L')}},
+      {"one before Chinese", {{F(' '), 0, 0, 10, 0, 40}, {3222, 0, 14, 36, 18, 3}, {zhong, 0, 52, 40, 0, 40}},
+       {F(' '), 3222, zhong}},
   };
   for (const Case& c : cases) {
     BLOCKCHAR* b = Block(c.chars);

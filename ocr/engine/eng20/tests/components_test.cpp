@@ -231,6 +231,33 @@ TEST(Eng20Components, EightConnectivity) {
   }
 }
 
+// A word-sized blob of speckle breaks into overlapping pieces that the joining takes for one broken
+// character: no joined component may grow past what a character holds, or every join costs the whole
+// blob. Pieces of a broken glyph are still joined into one.
+TEST(Eng20Components, JoiningStopsAtWhatOneCharacterHolds) {
+  const int width = 300, height = 40;
+  BitImage speckle(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if ((x * 7 + y * 13) % 11 < 5) speckle.Set(x, y);
+  CNC c;
+  Engine e;
+  e.g->wordInkBox[0] = 0;
+  e.g->wordInkBox[1] = height - 1;
+  ASSERT_EQ(1, GetBlocks(&c.rec, speckle.bits.data(), width, height, 2, e.g, 0));
+  ASSERT_GT(c.Count(), 0);
+  for (int i = 0; i < c.Count(); ++i) EXPECT_LE(c.At(i)->runs->nSize, 16 * height) << "component " << i;
+
+  // A stroke broken in two stacked pieces stays one character.
+  BitImage broken(20, height);
+  broken.Fill(6, 2, 13, 18);
+  broken.Fill(6, 21, 13, 37);
+  CNC l;
+  ASSERT_EQ(1, GetBlocks(&l.rec, broken.bits.data(), 20, height, 2, e.g, 0));
+  ASSERT_EQ(1, l.Count());
+  EXPECT_EQ(Box4(6, 2, 13, 37), BoxOf(l.At(0)));
+}
+
 TEST(Eng20Components, NoiseOfAManyComponentWord) {
   // 70 specks in the first two rows, then one more at row 30 of a word 40 rows tall: noise removal
   // starts at 71 components and takes the specks that ended above the middle.

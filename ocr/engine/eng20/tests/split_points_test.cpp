@@ -2,6 +2,8 @@
 // and the scaled copy of a tall segment.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <tuple>
 #include <utility>
 
 #include "cut_fixtures.h"
@@ -162,6 +164,57 @@ TEST(SplitPath, VerticalCutDownAGap) {
   EXPECT_EQ(line->leftPartRight, 5);
   EXPECT_EQ(line->rightPartLeft, 6);
   DeleteCSplitLine(line);
+}
+
+// A cut searched again on the same outlines closes the rows above and below it from the outline
+// points grouped by row instead of walking both outlines whole: every edge and figure of the path is
+// the one the walks give, on random inks, outlines and cuts of every shape.
+TEST(SplitPath, RowsClosedFromGroupedOutlinesAgreeWithTheWalks) {
+  std::mt19937 random(91);
+  for (int trial = 0; trial < 300; ++trial) {
+    const int w = 8 + (int)(random() % 60), h = 6 + (int)(random() % 40);
+    std::vector<std::string> rows(h, std::string(w, '.'));
+    for (auto& r : rows)
+      for (auto& c : r) c = random() % 3 == 0 ? '#' : '.';
+    auto outline = [&](int n) {
+      std::vector<std::pair<int, int>> points;
+      for (int i = 0; i < n; ++i) points.push_back({(int)(random() % w), (int)(random() % h)});
+      return points;
+    };
+    HandOutlined t(rows, outline(1 + (int)(random() % 150)), outline(1 + (int)(random() % 150)));
+    const int upper = (int)(random() % t.s()->upperContour->count), lower = (int)(random() % t.s()->lowerContour->count);
+    if (random() % 3 == 0) {  // a vertical cut, down from the upper end
+      CContourPoint& u = t.s()->upperContour->points[upper];
+      CContourPoint& l = t.s()->lowerContour->points[lower];
+      l.x = u.x;
+      if (l.y < u.y) std::swap(l.y, u.y);
+    }
+    const uint32_t flags = random() % 4 == 0 ? 0x400 : 0;
+    auto search = [&](Engine& e, CSplitLine* line) {
+      line->flags = flags;
+      return SearchSplitPath(t.s(), *line, 1, e.g, 0);
+    };
+    Engine walked, grouped;
+    grouped.g->thirdRoundMode = walked.g->thirdRoundMode = (int)(random() % 2);
+    CSplitLine* a = HandLine(h, upper, lower);
+    CSplitLine* first = HandLine(h, upper, lower);
+    CSplitLine* b = HandLine(h, upper, lower);
+    const int ra = search(walked, a);
+    search(grouped, first);  // remembers the outlines
+    const int rb = search(grouped, b);
+    ASSERT_EQ(1, grouped.g->pathIndex.grouped) << "trial " << trial;
+    EXPECT_EQ(ra, rb) << "trial " << trial;
+    EXPECT_EQ(std::vector<int16_t>(a->leftEdge, a->leftEdge + h), std::vector<int16_t>(b->leftEdge, b->leftEdge + h))
+        << "trial " << trial;
+    EXPECT_EQ(std::vector<int16_t>(a->rightEdge, a->rightEdge + h), std::vector<int16_t>(b->rightEdge, b->rightEdge + h))
+        << "trial " << trial;
+    EXPECT_EQ(std::make_tuple(a->pathCount, a->pathMax, a->pathValue, a->leftPartRight, a->rightPartLeft),
+              std::make_tuple(b->pathCount, b->pathMax, b->pathValue, b->leftPartRight, b->rightPartLeft))
+        << "trial " << trial;
+    DeleteCSplitLine(a);
+    DeleteCSplitLine(first);
+    DeleteCSplitLine(b);
+  }
 }
 
 TEST(SplitPoints, ScaledCopy) {

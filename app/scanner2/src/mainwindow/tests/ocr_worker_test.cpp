@@ -1,18 +1,38 @@
 // The OCR worker: files posted in order, each rewritten once as a document of the kind its name says,
 // the waiting dialog closed by the worker's end; the worker reports nothing to the user.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <atomic>
 #include <memory>
 
 #include "ZtImgFmt.h"
+#include "ZtImgProc.h"
 #include "app_test_sandbox.h"
 #include "mainwindow/dialog_waitingocr.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow_test_util.h"
+
+namespace {
+
+// The add that fails (counted from 1 over the whole program; 0: none), and the adds so far.
+std::atomic<int> g_failingAdd{0};
+std::atomic<int> g_adds{0};
+
+}  // namespace
+
+// Stands in front of the image-processing library's add, so that a test can make one add fail; every
+// other add goes to the library.
+extern "C" ZtResult ZtImgProc_AddToImageOCRList(ZtImgProcOCRMgr__* manager, ZtImage image) {
+  using Add = ZtResult (*)(ZtImgProcOCRMgr__*, ZtImage);
+  static const Add library = reinterpret_cast<Add>(dlsym(RTLD_NEXT, "ZtImgProc_AddToImageOCRList"));
+  if (++g_adds == g_failingAdd) return ZTBASE_ERR_OUTOFMEMORY;
+  return library ? library(manager, image) : ZTBASE_ERR_FAIL;
+}
 
 namespace {
 
@@ -72,6 +92,21 @@ TEST(AppOcrWorker, AFileWithAPageThatCannotBeReadStaysAsItWas) {
   EXPECT_FALSE(MainWindow::recogniseFile(QString::fromStdString(file)));
   EXPECT_EQ(app_test::readFile(file), bytes);
   EXPECT_EQ(QFileInfo(QString::fromStdString(file)).dir().entryList(QDir::Files | QDir::Hidden).size(), 1);  // no temporary
+}
+
+// The OCR list refuses the second page: the document stops there, the stored pages stay as they were
+// and no temporary file is left.
+TEST(AppOcrWorker, APageTheListRefusesStopsTheDocument) {
+  const std::string file = app_test::freshFolder("ocr") + "Scan003.pdf";
+  storeTiffPages(file, 3);
+  const std::string stored = app_test::readFile(file);
+  g_adds = 0;
+  g_failingAdd = 2;
+  EXPECT_FALSE(MainWindow::recogniseFile(QString::fromStdString(file)));
+  g_failingAdd = 0;
+  EXPECT_EQ(g_adds.load(), 2);  // nothing after the refused page was handed over
+  EXPECT_EQ(app_test::readFile(file), stored);
+  EXPECT_EQ(QFileInfo(QString::fromStdString(file)).dir().entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 TEST(AppOcrWorker, PostedFilesAreHandledInOrderAndTheDialogCloses) {

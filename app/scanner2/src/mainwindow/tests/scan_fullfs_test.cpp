@@ -146,7 +146,6 @@ void AppScanFullDisk::expectTheScanToStopAtTheFailedPage(bool queued) {
   ASSERT_EQ(answers.back(), ZTSANE_IMAGE_DISCARD) << "twenty pages fitted";
   ASSERT_GT(answers.size(), 1u) << "not even one page fitted";
   EXPECT_EQ(static_cast<size_t>(posted.count()), answers.size() - 1);
-  QLabel* label = window_->statusBarWidget()->deviceStatusLabel();
   EXPECT_TRUE(window_->statusBarWidget()->deviceStatusText().contains("is full"))
       << window_->statusBarWidget()->deviceStatusText().toStdString();
   EXPECT_TRUE(window_->statusBarWidget()->deviceStatusText().contains(mount_))

@@ -289,6 +289,26 @@ TEST(PagesExportWorker, OcrDocumentHoldsJpegPagesAsTheyAre) {
   EXPECT_TRUE(pages_test::Bytes(pdf).contains(pages_test::Bytes(scanned)));
 }
 
+// A page that recognition fails on (sides under 8 pixels are beyond the engine) goes into the document
+// without text, and the message names it under a warning; a page of smooth shades, on which no text is
+// found, is no such page.
+TEST(PagesExportWorker, OcrDocumentNamesThePagesWithoutRecognition) {
+  const QString src = Folder("src");
+  const QString out = Folder("ocr");
+  const QString smooth = WriteSmoothPage(src, "smooth.png", 620, 877, ZTBASE_IMGTYPE_GRAY, 75);
+  const QString tiny = WritePage(src, "tiny.png", 6, 6);
+  BoxAnswerer boxes(QMessageBox::Yes);
+  Dialog_ExportImageFile dialog(out, "doc", ".pdf", true, 80, 1, 1, 80, true, {smooth, tiny, smooth});
+  dialog.exec();
+  EXPECT_EQ(boxes.m_texts, QStringList{"export succeed"});
+  EXPECT_EQ(boxes.m_icons, QList<QMessageBox::Icon>{QMessageBox::Warning});
+  ASSERT_EQ(boxes.m_details.size(), 1);
+  EXPECT_TRUE(boxes.m_details[0].endsWith(Dialog_ExportImageFile::unreadPagesText({2}))) << boxes.m_details[0].toStdString();
+  EXPECT_TRUE(RunTool("pdfinfo", {out + "doc.pdf"}).out.contains(QRegularExpression("Pages:\\s+3\\b")));
+  EXPECT_EQ(Dialog_ExportImageFile::unreadPagesText({}), QString());
+  EXPECT_TRUE(Dialog_ExportImageFile::unreadPagesText({2, 7}).endsWith(": 2, 7"));
+}
+
 // The message of a finished export names what was written; an export onto a full disk says so, with the
 // folder, under a warning.
 TEST(PagesExportWorker, TheMessageNamesTheFileOrTheFullDisk) {

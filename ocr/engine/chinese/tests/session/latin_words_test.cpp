@@ -27,13 +27,19 @@ TEST(LatinWords, ReadInTheFacesOwnLetters) {
       {hei, 29, "在Linux下运行程序", "Linux"},
       {hei, 44, "在Linux下运行程序", "Linux"},
       {HeldOutFonts()[2], 44, "修改con\uFB01guration文件", "configuration"},
+      // The Kai face's f, read '£' first by the Western engine, at 400 dpi.
+      {HeldOutFonts()[0], 58, "常用选项: -f, --file 文件, --force-local", "--file"},
   };
+  int read = 0;
   for (const Word& w : words) {
     std::string got;
-    if (!ReadRenderedLine(w.face, w.line, w.pixels, &got)) GTEST_SKIP() << w.face.family << " missing";
+    // A missing face leaves its cases out, not the others'.
+    if (!ReadRenderedLine(w.face, w.line, w.pixels, &got)) continue;
+    ++read;
     got.erase(std::remove(got.begin(), got.end(), ' '), got.end());
     EXPECT_NE(got.find(w.word), std::string::npos) << w.face.family << " " << w.pixels << " px: " << got;
   }
+  if (read == 0) GTEST_SKIP() << "no face of the cases is installed";
 }
 
 // A comma of the face's own letters hangs below their baseline; the Western engine's full stop over

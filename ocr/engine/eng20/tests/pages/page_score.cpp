@@ -90,11 +90,7 @@ bool IsAccentedLetter(unsigned char c) {
   return c != 0xDF && c != 0xC6 && c != 0xE6 && c != 0xD0 && c != 0xF0 && c != 0xDE && c != 0xFE;
 }
 
-AccentedCount AccentedLettersRead(const std::string& truth, const std::string& read) {
-  const std::string t = CollapseBlanks(truth), r = CollapseBlanks(read);
-  AccentedCount count;
-  for (char c : t) count.letters += IsAccentedLetter((unsigned char)c);
-  if (!count.letters || r.empty()) return count;
+std::vector<AlignedPair> AlignChars(const std::string& t, const std::string& r) {
   // The way back from the table's corner needs the step of every cell (a byte each: some 25 MB for a
   // page of 5,000 characters); the costs need only two rows.
   const size_t n = t.size(), m = r.size();
@@ -118,19 +114,85 @@ AccentedCount AccentedLettersRead(const std::string& truth, const std::string& r
     }
     std::swap(prev, cur);
   }
-  for (size_t i = n, j = m; i > 0;) {
-    const uint8_t s = j == 0 ? 1 : step[i * (m + 1) + j];
-    if (s == 0) {
-      count.exact += t[i - 1] == r[j - 1] && IsAccentedLetter((unsigned char)t[i - 1]);
-      --i;
-      --j;
-    } else if (s == 1) {
-      --i;
-    } else {
-      --j;
-    }
+  std::vector<AlignedPair> pairs;
+  for (size_t i = n, j = m; i > 0 || j > 0;) {
+    const uint8_t s = i == 0 ? 2 : j == 0 ? 1 : step[i * (m + 1) + j];
+    if (s == 0) pairs.push_back({(int)--i, (int)--j});
+    else if (s == 1) pairs.push_back({(int)--i, -1});
+    else pairs.push_back({-1, (int)--j});
   }
+  std::reverse(pairs.begin(), pairs.end());
+  return pairs;
+}
+
+AccentedCount AccentedLettersRead(const std::string& truth, const std::string& read) {
+  const std::string t = CollapseBlanks(truth), r = CollapseBlanks(read);
+  AccentedCount count;
+  for (char c : t) count.letters += IsAccentedLetter((unsigned char)c);
+  if (!count.letters || r.empty()) return count;
+  for (const AlignedPair& p : AlignChars(t, r))
+    count.exact += p.truth >= 0 && p.read >= 0 && t[p.truth] == r[p.read] && IsAccentedLetter((unsigned char)t[p.truth]);
   return count;
+}
+
+namespace {
+
+bool Letter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0xC0; }
+bool Digit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool OneLike(unsigned char c) { return c == '1' || c == 'l' || c == 'I' || c == '|' || c == '!' || c == '/' || c == '7'; }
+bool TypographicMark(unsigned char c) { return c >= 0x91 && c <= 0x97 && c != 0x95; }
+
+// The kind of one stretch of differences: the truth's characters t and the reading's r between two
+// characters the alignment pairs.
+bool AllOneLike(const std::string& t, const std::string& r) {
+  if (t.size() != r.size() || t.empty()) return false;
+  for (size_t i = 0; i < t.size(); ++i)
+    if (!(Digit(t[i]) || Digit(r[i]) || (OneLike(t[i]) && OneLike(r[i])))) return false;
+  return true;
+}
+
+bool HoldsAccented(const std::string& t) {
+  for (char c : t)
+    if (IsAccentedLetter((unsigned char)c)) return true;
+  return false;
+}
+
+void CountStretch(const std::string& t, const std::string& r, ErrorKinds* k) {
+  if (HoldsAccented(t)) {
+    ++k->accent;
+  } else if (t.empty() && r == " ") {
+    ++k->spaceInside;
+  } else if (t == " " && r.empty()) {
+    ++k->spaceLost;
+  } else if (t.size() == 2 && r.size() == 1 && Letter(t[0]) && Letter(t[1]) && Letter(r[0])) {
+    ++k->pairAsOne;
+  } else if (AllOneLike(t, r)) {
+    ++k->digitLetter;
+  } else if (t.size() == 1 && TypographicMark(t[0])) {
+    ++k->mark;
+  } else {
+    ++k->other;
+  }
+}
+
+}  // namespace
+
+ErrorKinds CountErrorKinds(const std::string& truth, const std::string& read) {
+  const std::string t = CollapseBlanks(truth), r = CollapseBlanks(read);
+  ErrorKinds k;
+  std::string ts, rs;
+  for (const AlignedPair& p : AlignChars(t, r)) {
+    if (p.truth >= 0 && p.read >= 0 && t[p.truth] == r[p.read]) {
+      if (!ts.empty() || !rs.empty()) CountStretch(ts, rs, &k);
+      ts.clear();
+      rs.clear();
+      continue;
+    }
+    if (p.truth >= 0) ts += t[p.truth];
+    if (p.read >= 0) rs += r[p.read];
+  }
+  if (!ts.empty() || !rs.empty()) CountStretch(ts, rs, &k);
+  return k;
 }
 
 }  // namespace eng20pages

@@ -34,6 +34,22 @@ struct AccentedCount {
 };
 AccentedCount AccentedLettersRead(const std::string& truth, const std::string& read);
 
+// A least-cost alignment of two texts: each entry pairs a truth index with a reading index, or one of
+// them with -1 (a character dropped or inserted), in text order.
+struct AlignedPair {
+  int truth, read;
+};
+std::vector<AlignedPair> AlignChars(const std::string& truth, const std::string& read);
+
+// The differences of a reading, stretch by stretch between the characters the alignment of the
+// collapsed texts pairs, by their kind: an accented letter misread (whatever went with it), a space
+// put inside a word or lost between two, two letters read as one, digits or one-like strokes
+// (1 l I | ! / 7) read as others one for one, a typographic quote or dash misread, and the rest.
+struct ErrorKinds {
+  long spaceInside = 0, spaceLost = 0, pairAsOne = 0, digitLetter = 0, mark = 0, accent = 0, other = 0;
+};
+ErrorKinds CountErrorKinds(const std::string& truth, const std::string& read);
+
 }  // namespace eng20pages
 
 #endif

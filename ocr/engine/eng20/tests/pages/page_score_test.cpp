@@ -91,3 +91,32 @@ TEST(Eng20PageScore, AccentedLettersCountedThroughTheAlignment) {
     EXPECT_EQ(c.exact, n.exact) << c.truth << " / " << c.read;
   }
 }
+
+// Each stretch of differences counts once, under the kind of error it shows (code page 1252 bytes).
+TEST(Eng20PageScore, ErrorKindsOfAReading) {
+  struct Case {
+    const char* truth;
+    const char* read;
+    long spaceInside, spaceLost, pairAsOne, digitLetter, mark, accent, other;
+  } cases[] = {
+      {"install the server", "install the server", 0, 0, 0, 0, 0, 0, 0},
+      {"install it", "in stall it", 1, 0, 0, 0, 0, 0, 0},
+      {"of the", "ofthe", 0, 1, 0, 0, 0, 0, 0},
+      {"install the server", "instaH the sewer", 0, 0, 2, 0, 0, 0, 0},
+      {"x11 (1)", "xll (l)", 0, 0, 0, 2, 0, 0, 0},  // the two l's of x11 differ as one stretch
+      {"\x93" "Debian\x94 \x96 free", "\"Debian\" - free", 0, 0, 0, 0, 3, 0, 0},
+      {"\xEEle int\xE9rieure", "Ue interieure", 0, 0, 0, 0, 0, 2, 0},  // île -> Ue: the accent lost with the l
+      {"plain", "plan", 0, 0, 0, 0, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    const eng20pages::ErrorKinds k = eng20pages::CountErrorKinds(c.truth, c.read);
+    SCOPED_TRACE(c.read);
+    EXPECT_EQ(c.spaceInside, k.spaceInside);
+    EXPECT_EQ(c.spaceLost, k.spaceLost);
+    EXPECT_EQ(c.pairAsOne, k.pairAsOne);
+    EXPECT_EQ(c.digitLetter, k.digitLetter);
+    EXPECT_EQ(c.mark, k.mark);
+    EXPECT_EQ(c.accent, k.accent);
+    EXPECT_EQ(c.other, k.other);
+  }
+}

@@ -112,6 +112,9 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
                     sloped = "/usr/share/fonts/truetype/noto/NotoSans-Italic.ttf",
                     libertine = "/usr/share/fonts/opentype/linux-libertine/LinLibertine_R.otf",
                     serif = "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc";
+  const std::string caladea = "/usr/share/fonts/truetype/crosextra/Caladea-Regular.ttf",
+                    carlitoItalic = "/usr/share/fonts/truetype/crosextra/Carlito-Italic.ttf",
+                    notoSans = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
   const std::vector<std::string> plain = {"en"}, typeset = {"en", "marks"};
   struct Case {
     const char* name;
@@ -125,6 +128,20 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       // remain letter gaps.
       {"stem pairs", noto, 12, plain, "The Software and its source are free software, like any program you make sure of.",
        {"Software", "source", "software,", "program", "sure"}},
+      // At 10 pt the same face sets its stem pairs as wide as its narrowest spaces, and an 'r' before a
+      // 't' narrows a space to a letter gap: the words on either side settle the break.
+      {"loose sans", noto, 10, plain,
+       "the GNU General Public License for the program, or the Source of a library under which you make it",
+       {"Public", "or", "Source", "program,", "library"}},
+      {"loose sans pairs", noto, 10, plain, "as a free program could make it; of the software, including all its parts.",
+       {"program", "software,", "parts."}},
+      // Letters set close enough to be read as one: two l's as an 'H' without a bar, the arm of an 'r'
+      // meeting a 'v' as a 'w' with a straight left stem, 'ry' and 'ty' as a 'W' with a tail.
+      {"touching pairs serif", caladea, 10, plain, "You install the server; it will run very well.", {"install", "server;"}},
+      {"touching pairs sans", notoSans, 10, plain, "You shall install all of it; it will run very well, with security.",
+       {"shall", "install", "all", "will", "very", "security."}},
+      {"touching pairs sloped", carlitoItalic, 10, plain, "You shall install all the files; it will tell you.",
+       {"shall", "install", "all", "will", "tell"}},
       // A fixed-pitch line: the blank that a narrow letter leaves in its cell is no space.
       {"fixed pitch", mono, 12, plain,
        "Each \"Contributor\" of the files. See claim(s), \"License\" and Definitions.",
@@ -132,6 +149,12 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       // Typographic quotes and dashes leave as their code page 1252 codes...
       {"typographic marks", termes, 10, typeset, "Search for \u201CDebian\u201D \u2013 it\u2019s free \u2014 for all.",
        {"\x93" "Debian\x94", "\x96", "it\x92s", "\x97"}},
+      // An opening quote close to the hook of an 'f' came back with it as an "ff" ligature or as a
+      // letter of its own; its strokes float above the x-height, as no letter's ink does.
+      {"quote before f", termes, 10, typeset, "Search for \u201CDebian\u201D and it\u2019s \u2018free\u2019 for all.",
+       {"\x93" "Debian\x94", "it\x92s", "\x91" "free\x92"}},
+      {"quote before f, Noto Serif", serif, 10, typeset, "Search for \u201CDebian\u201D and it\u2019s \u2018free\u2019 for all.",
+       {"\x93" "Debian\x94", "\x91" "free\x92"}},
       // ...and so does the bullet of a list item...
       {"bullet", termes, 10, typeset, "\u2022 Install the package first and then read its manual.", {"\x95", "Install"}},
       // ...straight ones as ASCII, also on a line that holds typographic ones.
@@ -148,6 +171,12 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       // digit although the templates rank it after the 'l'.
       {"one among letters", serif, 10, plain, "See x11 and (1) at 1.1 or all the hold now.",
        {"x11", "(1)", "1.1", "all", "hold"}},
+      // Where the one stands as tall as the ascenders (Times) or the templates rank it first, its flag
+      // still makes it wider than the l's of its line.
+      {"one as tall as l", termes, 10, plain, "See x11 and (1) at 1.1 or all the hold now; we will tell all.",
+       {"x11", "(1)", "1.1", "all", "hold", "will", "tell"}},
+      {"one read first", "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf", 10, plain,
+       "See x11 and (1) at 1.1 or all the hold now; we will tell all.", {"x11", "(1)", "1.1", "all", "will"}},
   };
   Engine e;
   ASSERT_NE(nullptr, e.g);

@@ -1,0 +1,176 @@
+// Pairs of letters that the segmentation handed to the classifier as one piece and that came back as
+// one wider letter: two 'l's set close read as 'H', an 'r' whose arm meets a 'v' as 'w', an 'r' or 't'
+// against a 'y' as 'W'. The templates rank those letters first because the pair's outline is theirs
+// but for one stroke; the page's ink shows the stroke that is missing or too much.
+#include <stdlib.h>
+#include <string.h>
+
+#include "eng20_engine.h"
+#include "line_finding.h"
+#include "post_process.h"
+#include "word_list.h"
+
+namespace {
+
+const int kLongestWord = 40;
+
+inline int Code(const _charinfo* c) { return c->code[0]; }
+bool Lower(int c) { return (c >= 'a' && c <= 'z') || (c >= 0xDF && c <= 0xFF && c != 0xF7); }
+
+struct Page {
+  const uint8_t* bits;
+  int16_t width, height;
+  bool Ink(int x, int y) const { return ENG20GetImgPixel(bits, width, height, x, y) != 0; }
+};
+
+// Runs of ink of row y between the columns left..right; the longest one's length in *longest.
+int RowRuns(const Page& p, int y, int left, int right, int* longest) {
+  int runs = 0, length = 0, best = 0;
+  for (int x = left; x <= right; ++x) {
+    if (p.Ink(x, y)) {
+      if (length == 0) ++runs;
+      if (++length > best) best = length;
+    } else {
+      length = 0;
+    }
+  }
+  if (longest) *longest = best;
+  return runs;
+}
+
+// An 'H' has a bar: some row of its middle half is one run across most of its width. Two 'l's have
+// none, nor an 'l' beside an 'i' or 'f' whose foot or arm nearly meets it.
+bool HasBar(const Page& p, const _engrect& b) {
+  const int h = b.bottom - b.top + 1, w = b.right - b.left + 1;
+  for (int y = b.top + h / 4; y <= b.bottom - h / 4; ++y) {
+    int longest = 0;
+    RowRuns(p, y, b.left, b.right, &longest);
+    if (10 * longest >= 6 * w) return true;
+  }
+  return false;
+}
+
+// The first ink column of row y inside the box; -1 for an empty row.
+int LeftEdge(const Page& p, int y, const _engrect& b) {
+  for (int x = b.left; x <= b.right; ++x)
+    if (p.Ink(x, y)) return x;
+  return -1;
+}
+
+// A 'w' begins with a diagonal: its left edge walks right by a quarter of its width from the top of
+// the x-height to the baseline. An 'r' stands on a straight stem, so "rv" keeps its left edge.
+bool StraightLeftStem(const Page& p, const _engrect& b) {
+  const int h = b.bottom - b.top + 1, w = b.right - b.left + 1;
+  if (h < 8) return false;
+  int lo = 1 << 30, hi = -1;
+  for (int y = b.top + h / 5; y <= b.bottom - h / 5; ++y) {
+    const int x = LeftEdge(p, y, b);
+    if (x < 0) return false;
+    lo = min(lo, x);
+    hi = max(hi, x);
+  }
+  if (12 * (hi - lo) > w) return false;
+  // The stem stands on the baseline at the left edge; a 'w' meets it with its first vertex inside.
+  const int foot = LeftEdge(p, b.bottom, b) >= 0 ? LeftEdge(p, b.bottom, b) : LeftEdge(p, b.bottom - 1, b);
+  return foot >= 0 && 10 * (foot - b.left) <= w;
+}
+
+// The column that parts the pair: the one of least ink in the middle half of the box.
+int PartingColumn(const Page& p, const _engrect& b) {
+  const int w = b.right - b.left + 1;
+  int best = b.left + w / 2, least = 1 << 30;
+  for (int x = b.left + w / 4; x <= b.right - w / 4; ++x) {
+    int ink = 0;
+    for (int y = b.top; y <= b.bottom; ++y) ink += p.Ink(x, y);
+    if (ink < least) {
+      least = ink;
+      best = x;
+    }
+  }
+  return best;
+}
+
+// Replaces c by the two letters first and second, parted at column cut; false without memory.
+bool MakePair(_wordinfo* w, _charinfo* c, int first, int second, int cut) {
+  _charinfo* right = (_charinfo*)malloc(sizeof(_charinfo));
+  if (!right) return false;
+  *right = *c;
+  memset(c->code, 0, sizeof(c->code));
+  memset(right->code, 0, sizeof(right->code));
+  c->code[0] = (uint16_t)first;
+  right->code[0] = (uint16_t)second;
+  c->count = right->count = 1;
+  c->box.right = (int16_t)(cut - 1);
+  right->box.left = (int16_t)(cut + 1);
+  c->next = right;
+  ++w->charCount;
+  return true;
+}
+
+// The word's letters with the pair in place of character at; false for a word too long or with
+// characters that are no letters.
+bool WordWith(const _wordinfo* w, const _charinfo* at, const char* pair, char* text, int* n) {
+  int k = 0;
+  for (const _charinfo* c = w->chars; c; c = c->next) {
+    if (k + 2 > kLongestWord) return false;
+    if (c == at) {
+      text[k++] = pair[0];
+      text[k++] = pair[1];
+    } else if (Lower(Code(c)) || (Code(c) >= 'A' && Code(c) <= 'Z')) {
+      text[k++] = (char)Code(c);
+    } else if (c->next || (Code(c) != '.' && Code(c) != ',' && Code(c) != ';' && Code(c) != ':')) {
+      return false;  // only a trailing mark is left out
+    }
+  }
+  text[k] = 0;
+  *n = k;
+  return true;
+}
+
+bool Known(TGlobalData* g, char* text, int n) {
+  for (int i = 0; i < n; ++i)
+    if (text[i] >= 'A' && text[i] <= 'Z') text[i] = (char)(text[i] + 32);
+  return g && g->wordList && FindWordENGDict(g->wordList, text, n) == 1;
+}
+
+void CheckWord(_wordinfo* w, const Page& p, TGlobalData* g) {
+  _charinfo* before = nullptr;
+  for (_charinfo* c = w->chars; c; before = c, c = c->next) {
+    const int code = Code(c);
+    const bool lowerBefore = before && Lower(Code(before));
+    const bool lowerAfter = c->next && Lower(Code(c->next));
+    if (code == 'H' && (lowerBefore || lowerAfter) && !HasBar(p, c->box)) {
+      if (MakePair(w, c, 'l', 'l', PartingColumn(p, c->box))) c = c->next;
+    } else if (code == 'w' && StraightLeftStem(p, c->box)) {
+      // Sloped and fixed-pitch faces set some w's with a near-upright first stroke: the word list
+      // must know the word with the pair.
+      char text[kLongestWord + 1];
+      int n = 0;
+      if (WordWith(w, c, "rv", text, &n) && Known(g, text, n) && MakePair(w, c, 'r', 'v', PartingColumn(p, c->box)))
+        c = c->next;
+    } else if (code == 'W' && lowerBefore && !strchr("gjpqy", Code(before)) &&
+               5 * (c->box.bottom - before->box.bottom) > before->box.bottom - before->box.top + 1) {
+      // A capital sits on the baseline with the letter before it; a tail below is a 'y', and the word
+      // list says which letter stood before it.
+      static const char* const kPairs[] = {"ry", "ty"};
+      char text[kLongestWord + 1];
+      int n = 0;
+      for (const char* pair : kPairs)
+        if (WordWith(w, c, pair, text, &n) && Known(g, text, n)) {
+          if (MakePair(w, c, pair[0], pair[1], PartingColumn(p, c->box))) c = c->next;
+          break;
+        }
+    }
+  }
+}
+
+}  // namespace
+
+void PostProc_TouchingPairs(_regioninfo* regions, const uint8_t* page, int16_t width, int16_t height,
+                            TGlobalData* g) {
+  if (!page) return;
+  const Page p{page, width, height};
+  for (_regioninfo* r = regions; r; r = r->next)
+    for (_lineinfo* l = r->lines; l; l = l->next)
+      for (_wordinfo* w = l->words; w; w = w->next) CheckWord(w, p, g);
+}
