@@ -21,24 +21,24 @@
 #include "ui_mainwindow.h"
 
 void MainWindow::checkLanguageAction(QAction* action) {
-  for (QAction* each : {m_actSimpCN, m_actTradCN, m_actEnglish, m_actVietnam}) each->setChecked(each == action);
+  for (QAction* each : {m_lang.m_actSimpCN, m_lang.m_actTradCN, m_lang.m_actEnglish, m_lang.m_actVietnam}) each->setChecked(each == action);
 }
 
 void MainWindow::switchLanguage(QAction* action, const QString& code) {
   checkLanguageAction(action);
-  if (m_language == code) return;
-  m_language = code;
-  saveCfgValue("global", "language", m_language);
+  if (m_lang.m_language == code) return;
+  m_lang.m_language = code;
+  saveCfgValue("global", "language", m_lang.m_language);
   QMessageBox box(QMessageBox::Information, tr("tips"),
                   tr("The language switch is successful and takes effect the next time the software is started!"),
                   QMessageBox::Ok, this, Qt::MSWindowsFixedSizeDialogHint);
   box.exec();
 }
 
-void MainWindow::onActSimpCNTriggered() { switchLanguage(m_actSimpCN, "chinese"); }
-void MainWindow::onActTradCNTriggered() { switchLanguage(m_actTradCN, "chinese-trad"); }
-void MainWindow::onActEnglishTriggered() { switchLanguage(m_actEnglish, "english"); }
-void MainWindow::onActVietnamTriggered() { switchLanguage(m_actVietnam, "vietnam"); }
+void MainWindow::onActSimpCNTriggered() { switchLanguage(m_lang.m_actSimpCN, "chinese"); }
+void MainWindow::onActTradCNTriggered() { switchLanguage(m_lang.m_actTradCN, "chinese-trad"); }
+void MainWindow::onActEnglishTriggered() { switchLanguage(m_lang.m_actEnglish, "english"); }
+void MainWindow::onActVietnamTriggered() { switchLanguage(m_lang.m_actVietnam, "vietnam"); }
 
 namespace {
 // How long the question about the PDF program may take, in milliseconds.
@@ -55,7 +55,7 @@ QString MainWindow::helpManualPath(const QString& osName, const QString& languag
 
 void MainWindow::on_act_help_triggered() {
   const QString osName = QString::fromStdString(GetOSName());
-  openManual(QCoreApplication::applicationDirPath() + helpManualPath(osName, m_language));
+  openManual(QCoreApplication::applicationDirPath() + helpManualPath(osName, m_lang.m_language));
 }
 
 bool MainWindow::hasPdfViewer() {
