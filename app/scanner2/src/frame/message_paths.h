@@ -3,9 +3,12 @@
 #define MESSAGE_PATHS_H
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QVector>
 #include <algorithm>
@@ -13,9 +16,11 @@
 // Widest a label is made for a path (pixels); a line that needs more wraps.
 constexpr int kWholePathWidth = 800;
 
-// Where the paths of `text` stand: each run between blanks that holds a slash, as (start, length).
+// Where the paths of `text` stand: each run between blanks that holds a slash, as (start, length). Rich
+// text (the About box's) names no path: its slashes close tags.
 inline QVector<QPair<int, int>> pathsIn(const QString& text) {
   QVector<QPair<int, int>> paths;
+  if (Qt::mightBeRichText(text)) return paths;
   QRegularExpressionMatchIterator words = QRegularExpression("\\S+").globalMatch(text);
   while (words.hasNext()) {
     const QRegularExpressionMatch word = words.next();
@@ -41,13 +46,37 @@ inline int widthForPaths(const QString& text, const QFontMetrics& metrics) {
   return std::min(needed, kWholePathWidth);
 }
 
-// A box's text wraps at a narrow width that breaks a path after a slash ("/tmp/" above "out/scan.pdf"
-// reads as two names): its labels get a minimum width that keeps the paths of its texts whole.
+// The widest line of `text` as it stands, unwrapped.
+inline int widestLine(const QString& text, const QFontMetrics& metrics) {
+  int widest = 0;
+  for (const QString& line : text.split('\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
+  return widest;
+}
+
+// A box's texts wrap at widths that break a path after a slash ("/tmp/" above "out/scan.pdf" reads as
+// two names): its labels get minimum widths that keep the paths whole. The informative text always
+// wraps, at the box's width, which a minimum width widens. The text wraps only when a line of it with
+// the icon is wider than the box's soft limit (half the screen, at most 500 pixels), and then at its
+// minimum width; a minimum below that limit would keep it from wrapping at all and cut it, so the width
+// given is above the limit. Both stay within Qt's hard limit (the screen less 480 pixels, or all of a
+// small screen) and kWholePathWidth.
 inline void keepPathsWhole(QMessageBox& box) {
   const QFontMetrics metrics(box.font());
-  const int width = std::max(widthForPaths(box.text(), metrics), widthForPaths(box.informativeText(), metrics));
-  if (width == 0) return;
-  box.setStyleSheet(QString("QLabel#qt_msgbox_label, QLabel#qt_msgbox_informativelabel{min-width: %1px;}").arg(width));
+  const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+  const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
+  const int softLimit = std::min(screenWidth / 2, 500);
+  const int hardLimit = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+  const int widest = std::min(hardLimit - 100, kWholePathWidth);
+  constexpr int kAroundText = 100;  // the icon and the margins beside the text
+  QString sheet;
+  const int text = widthForPaths(box.text(), metrics);
+  if (text > 0 && widestLine(box.text(), metrics) + kAroundText > softLimit) {
+    const int width = std::min(std::max(text, softLimit + 1), widest);
+    if (width > softLimit) sheet += QString("QLabel#qt_msgbox_label{min-width: %1px;}").arg(width);
+  }
+  const int informative = std::min(widthForPaths(box.informativeText(), metrics), widest);
+  if (informative > 0) sheet += QString("QLabel#qt_msgbox_informativelabel{min-width: %1px;}").arg(informative);
+  if (!sheet.isEmpty()) box.setStyleSheet(sheet);
 }
 
 // Whether the label, laid out at its width as it breaks its lines, keeps every path of its text on one
