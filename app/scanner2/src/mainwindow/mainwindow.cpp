@@ -50,7 +50,8 @@ QString baseFolder(ZtResult (*get)(ZtChar*, ZtUInt)) {
 }  // namespace
 
 MainWindow::MainWindow(const QString& language, QWidget* parent, bool openDeviceAfterShow)
-    : QMainWindow(parent), ui(new Ui::MainWindow), m_language(language) {
+    : QMainWindow(parent), ui(new Ui::MainWindow) {
+  m_lang.m_language = language;
   ui->setupUi(this);
   mqtt_init();
   mqtt_pulish_online();
@@ -113,7 +114,7 @@ MainWindow::MainWindow(const QString& language, QWidget* parent, bool openDevice
   m_pageLoad = std::make_unique<PageLoadBehind>([this](ZtImage page) { showPageLoadedBehind(page); });
 
   m_statusBar->setDeviceStatusInfo(tr("Please go to 'Menu Bar ->Scan' to select a device"), false);
-  m_password = defaultAdminPassword();
+  m_admin.m_password = defaultAdminPassword();
   // Opening the scanner starts the client manager (it asks the system for its processor and name) and
   // the backend, which takes half a second and more: the program shows the window first and does both
   // from the event loop once the window is painted.
@@ -131,11 +132,11 @@ MainWindow::MainWindow(const QString& language, QWidget* parent, bool openDevice
   ui->act_autoSave->setText(tr("auto save"));
   ui->act_autoSave->setToolTip(tr("when switching pictures, save the edited pictures directly without reminding"));
 
-  m_pbtn_push = new QPushButton(this);
-  m_pbtn_push->hide();
-  m_pbtn_push->setText("<<");
-  m_pbtn_push->setGeometry(0, 0, 25, 50);
-  connect(m_pbtn_push, &QPushButton::clicked, this, &MainWindow::onPbtnPushClicked);
+  m_side.m_pbtn_push = new QPushButton(this);
+  m_side.m_pbtn_push->hide();
+  m_side.m_pbtn_push->setText("<<");
+  m_side.m_pbtn_push->setGeometry(0, 0, 25, 50);
+  connect(m_side.m_pbtn_push, &QPushButton::clicked, this, &MainWindow::onPbtnPushClicked);
   connectSideBar();
 
   updateSideBar();
@@ -175,8 +176,8 @@ MainWindow::~MainWindow() {
   mqtt_pulish_offline();
   mqtt_deinit();
   // The language menu has no parent (it is only a submenu of the Information menu): it goes here.
-  delete m_languageMenu;
-  m_languageMenu = nullptr;
+  delete m_lang.m_languageMenu;
+  m_lang.m_languageMenu = nullptr;
   delete ui;
   // The page views outlive this part of the window (QWidget deletes them) and still emit from their
   // destructors: nothing may reach this window's slots any more.
@@ -213,26 +214,26 @@ void MainWindow::buildToolBar() {
 }
 
 void MainWindow::buildLanguageMenu() {
-  m_languageMenu = new QMenu(tr("menu_language"), this);  // freed with the window
-  m_actSimpCN = new QAction(tr("act_simpCN"), nullptr);
-  m_actTradCN = new QAction(tr("act_traCN"), nullptr);
-  m_actEnglish = new QAction(tr("act_English"), nullptr);
-  m_actVietnam = new QAction(tr("act_Vietnam"), nullptr);
-  for (QAction* action : {m_actSimpCN, m_actTradCN, m_actEnglish, m_actVietnam}) {
+  m_lang.m_languageMenu = new QMenu(tr("menu_language"), this);  // freed with the window
+  m_lang.m_actSimpCN = new QAction(tr("act_simpCN"), nullptr);
+  m_lang.m_actTradCN = new QAction(tr("act_traCN"), nullptr);
+  m_lang.m_actEnglish = new QAction(tr("act_English"), nullptr);
+  m_lang.m_actVietnam = new QAction(tr("act_Vietnam"), nullptr);
+  for (QAction* action : {m_lang.m_actSimpCN, m_lang.m_actTradCN, m_lang.m_actEnglish, m_lang.m_actVietnam}) {
     action->setCheckable(true);
-    action->setParent(m_languageMenu);  // freed with the menu, which the window frees
+    action->setParent(m_lang.m_languageMenu);  // freed with the menu, which the window frees
   }
-  connect(m_actSimpCN, &QAction::triggered, this, &MainWindow::onActSimpCNTriggered);
-  connect(m_actTradCN, &QAction::triggered, this, &MainWindow::onActTradCNTriggered);
-  connect(m_actEnglish, &QAction::triggered, this, &MainWindow::onActEnglishTriggered);
-  connect(m_actVietnam, &QAction::triggered, this, &MainWindow::onActVietnamTriggered);
-  ui->menu_info->addMenu(m_languageMenu);
-  m_languageMenu->addAction(m_actSimpCN);
-  m_languageMenu->addAction(m_actEnglish);
-  QAction* current = m_actSimpCN;
-  if (m_language == "english") current = m_actEnglish;
-  else if (m_language == "chinese-trad") current = m_actTradCN;
-  else if (m_language == "vietnam") current = m_actVietnam;
+  connect(m_lang.m_actSimpCN, &QAction::triggered, this, &MainWindow::onActSimpCNTriggered);
+  connect(m_lang.m_actTradCN, &QAction::triggered, this, &MainWindow::onActTradCNTriggered);
+  connect(m_lang.m_actEnglish, &QAction::triggered, this, &MainWindow::onActEnglishTriggered);
+  connect(m_lang.m_actVietnam, &QAction::triggered, this, &MainWindow::onActVietnamTriggered);
+  ui->menu_info->addMenu(m_lang.m_languageMenu);
+  m_lang.m_languageMenu->addAction(m_lang.m_actSimpCN);
+  m_lang.m_languageMenu->addAction(m_lang.m_actEnglish);
+  QAction* current = m_lang.m_actSimpCN;
+  if (m_lang.m_language == "english") current = m_lang.m_actEnglish;
+  else if (m_lang.m_language == "chinese-trad") current = m_lang.m_actTradCN;
+  else if (m_lang.m_language == "vietnam") current = m_lang.m_actVietnam;
   checkLanguageAction(current);
 }
 
@@ -274,7 +275,7 @@ void MainWindow::buildThumbMenu() {
 }
 
 DeviceUserMgr* MainWindow::deviceManager() {
-  // Given the installation's default password, as m_password is before a stored one is taken.
+  // Given the installation's default password, as m_admin.m_password is before a stored one is taken.
   if (!m_devUserMgr) m_devUserMgr = new DeviceUserMgr(defaultAdminPassword(), this);
   return m_devUserMgr;
 }

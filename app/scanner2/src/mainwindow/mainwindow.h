@@ -100,7 +100,7 @@ class MainWindow : public QMainWindow {
   ZtLineEdit* pageBox() const { return m_multiPageLineEdit; }
   QAction* acquireIntoAction() const { return m_actAcquireInto; }
   QComboBox* acquireIntoCfgBox() const { return m_acquireIntoCfg; }
-  QMenu* languageMenu() const { return m_languageMenu; }
+  QMenu* languageMenu() const { return m_lang.m_languageMenu; }
   Ui::MainWindow* form() const { return ui; }
   const QString& runId() const { return m_runId; }
 
@@ -237,8 +237,9 @@ class MainWindow : public QMainWindow {
   static void CrashFunc(void* crashAddress, void* param);
 
  public:
-  // The window's state, shared by the workflow sources and the tests: its parts, then four records by
-  // concern (the current page, save settings, the scan run, the OCR worker).
+  // The window's state, shared by the workflow sources and the tests: its parts, then records by
+  // workflow (language, administrator, side bar, the current page, save settings, the scan run, the OCR
+  // worker).
   Ui::MainWindow* ui;
   QString m_runId;
   int m_cacheOwnerFd = -1;  // the locked owner file of this run's cache folder
@@ -247,33 +248,45 @@ class MainWindow : public QMainWindow {
   DeviceUser* m_devUser = nullptr;
   QAction* m_actAcquireInto = nullptr;
   QComboBox* m_acquireIntoCfg = nullptr;
-  QString m_language;
   VersionDll* m_versionDll = nullptr;
-  QString m_password;
-  bool m_isAdmin = false;
   ZtImgView* m_imgView = nullptr;
   ZtImgThumb* m_imgThumb = nullptr;
   QMenu* m_thumbMenu = nullptr;
   QMenu* m_thumbInsertMenu = nullptr;
   QAction* m_actMoveTo = nullptr;
   QAction* m_actThumbGrid = nullptr;
-  QMenu* m_languageMenu = nullptr;
-  QAction* m_actSimpCN = nullptr;
-  QAction* m_actTradCN = nullptr;
-  QAction* m_actEnglish = nullptr;
-  QAction* m_actVietnam = nullptr;
-  QPushButton* m_pbtn_push = nullptr;
-  Widget_Imgproc_SideBar* m_sideBar = nullptr;
-  QPropertyAnimation* m_sideBarAnim = nullptr;
-  QPropertyAnimation* m_pushBtnAnim = nullptr;
   bool m_isSwitchingItem = false;
   bool m_askOnClose = true;
   QString m_oemName;
-  bool m_sideBarShown = false;
-  bool m_isSideBarWorking = false;
   ZtLineEdit* m_multiPageLineEdit = nullptr;
   Widget_StatusBar* m_statusBar = nullptr;
   Dialog_FullScreen* m_dlgFullScreen = nullptr;
+
+  // The interface language and its menu (mainwindow_language.cpp).
+  struct LanguageChoice {
+    QString m_language;  // the code stored in config.ini
+    QMenu* m_languageMenu = nullptr;
+    QAction* m_actSimpCN = nullptr;
+    QAction* m_actTradCN = nullptr;
+    QAction* m_actEnglish = nullptr;
+    QAction* m_actVietnam = nullptr;
+  } m_lang;
+
+  // Administrator sign-in (mainwindow_admin.cpp).
+  struct AdminState {
+    QString m_password;
+    bool m_isAdmin = false;
+  } m_admin;
+
+  // The image-processing side bar and its slide-in (mainwindow_edit.cpp).
+  struct SideBar {
+    QPushButton* m_pbtn_push = nullptr;
+    Widget_Imgproc_SideBar* m_sideBar = nullptr;
+    QPropertyAnimation* m_sideBarAnim = nullptr;
+    QPropertyAnimation* m_pushBtnAnim = nullptr;
+    bool m_sideBarShown = false;
+    bool m_isSideBarWorking = false;
+  } m_side;
 
   // The page the view shows (GUI thread only).
   struct CurrentPage {
@@ -583,7 +596,7 @@ class MainWindow : public QMainWindow {
   void createThumb();
   void connectPageViews();
   // A password stored by an earlier version in its scrambled form is kept only as a hash from now on;
-  // m_password stays the installation's default (the device login's, and the sign-in's while none is stored).
+  // m_admin.m_password stays the installation's default (the device login's, and the sign-in's while none is stored).
   void takeStoredPassword();
   void destroyFullScreen();
   static QString defaultAdminPassword();

@@ -31,31 +31,31 @@
 // ---- administrator account ----
 
 void MainWindow::on_act_signIn_triggered() {
-  if (m_isAdmin) return;
-  Dialog_Admin dialog([this](const QString& typed) { return AdminPassword::verify(typed, m_password); }, this);
-  m_isAdmin = dialog.exec() != 0;
+  if (m_admin.m_isAdmin) return;
+  Dialog_Admin dialog([this](const QString& typed) { return AdminPassword::verify(typed, m_admin.m_password); }, this);
+  m_admin.m_isAdmin = dialog.exec() != 0;
   updateActionStatus();
-  if (!m_isAdmin) return;
+  if (!m_admin.m_isAdmin) return;
   if (m_devUser) m_devUser->Login();
   if (m_versionDll) m_versionDll->PostUserLoginInfo("Scanner", getStdString(m_oemName).c_str());
 }
 
 void MainWindow::on_act_passwordChange_triggered() {
-  if (!m_isAdmin) return;
-  Dialog_PasswordChange dialog([this](const QString& typed) { return AdminPassword::verify(typed, m_password); },
+  if (!m_admin.m_isAdmin) return;
+  Dialog_PasswordChange dialog([this](const QString& typed) { return AdminPassword::verify(typed, m_admin.m_password); },
                                this);
   if (dialog.exec() != 1) return;
-  // Only a salted hash is stored; m_password stays the installation's default for the device login.
+  // Only a salted hash is stored; m_admin.m_password stays the installation's default for the device login.
   AdminPassword::store(dialog.getNewPassword());
 }
 
 void MainWindow::on_act_signOut_triggered() {
-  if (!m_isAdmin) return;
+  if (!m_admin.m_isAdmin) return;
   QMessageBox question(QMessageBox::Question, tr("Question"), tr("Sure to sign out administrator account?"),
                        QMessageBox::Yes | QMessageBox::No, nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
   if (question.exec() != QMessageBox::Yes) return;
   if (m_devUser) m_devUser->Logout();
-  m_isAdmin = false;
+  m_admin.m_isAdmin = false;
   updateActionStatus();
   if (m_versionDll) m_versionDll->PostUserLogoutInfo("Scanner", getStdString(m_oemName).c_str());
 }
@@ -74,7 +74,7 @@ QString MainWindow::passwordDecrypt(const QString& stored) { return AdminPasswor
 // ---- logs ----
 
 void MainWindow::on_act_log_triggered() {
-  if (!m_isAdmin) return;
+  if (!m_admin.m_isAdmin) return;
   Dialog_LogManager dialog(this);
   dialog.setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
   dialog.exec();
@@ -104,7 +104,7 @@ void MainWindow::on_act_device_log_triggered() {
 // ---- cache ----
 
 void MainWindow::on_act_clrCache_triggered() {
-  if (!m_isAdmin) return;
+  if (!m_admin.m_isAdmin) return;
   Dialog_ClrCache dialog(this);
   dialog.setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
   dialog.setScanRunningProbe([this] { return m_scan.m_isScanning; });
@@ -142,7 +142,7 @@ void MainWindow::upgradeApp(QString pkgPath) {
               : QString();
   const bool started =
       !upgrader.isEmpty() &&
-      QProcess::startDetached(upgrader, UpgradePackage::upgraderArguments(m_oemName, pkgPath, m_language));
+      QProcess::startDetached(upgrader, UpgradePackage::upgraderArguments(m_oemName, pkgPath, m_lang.m_language));
   if (!started) {
     QMessageBox box(QMessageBox::Critical, tr("error"), tr("start failed!"), QMessageBox::Ok, this);
     box.exec();

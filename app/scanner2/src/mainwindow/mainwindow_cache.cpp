@@ -15,6 +15,7 @@
 #include "dialogs/dialog_clrcache.h"
 #include "frame/app_log.h"
 #include "frame/app_string.h"
+#include "frame/message_paths.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/mainwindow_thumb.h"
 
@@ -125,6 +126,7 @@ void MainWindow::offerAbandonedCachePages() {
   QPushButton* keep = box.addButton(tr("Keep them for later"), QMessageBox::RejectRole);
   box.setDefaultButton(open);
   box.setEscapeButton(keep);
+  keepPathsWhole(box);
   box.exec();
   if (box.clickedButton() == remove) {
     for (const QString& folder : withPages)

@@ -8,6 +8,7 @@
 
 #include "ZtImgView.h"
 #include "frame/app_log.h"
+#include "frame/message_paths.h"
 #include "frame/widget_statusbar.h"
 #include "mainwindow/device_user.h"
 #include "mainwindow/mainwindow.h"
@@ -79,10 +80,12 @@ bool MainWindow::showUnstoredPage() {
     updateActionStatus();
   }
   m_statusBar->setDeviceStatusInfo(text, true);
-  QMessageBox::warning(this, tr("Disk full"),
-                       page ? text + "\n\n" + tr("The page that could not be stored is shown: save it elsewhere with "
-                                                 "Save As.")
-                            : text);
+  QMessageBox box(QMessageBox::Warning, tr("Disk full"),
+                  page ? text + "\n\n" + tr("The page that could not be stored is shown: save it elsewhere with Save As.")
+                       : text,
+                  QMessageBox::Ok, this);
+  keepPathsWhole(box);
+  box.exec();
   return true;
 }
 

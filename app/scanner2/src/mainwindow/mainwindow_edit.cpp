@@ -44,36 +44,36 @@ struct WaitCursor {
 // ---- the side bar ----
 
 void MainWindow::createSideBar() {
-  m_sideBar = new Widget_Imgproc_SideBar(this);
-  m_sideBar->hide();
+  m_side.m_sideBar = new Widget_Imgproc_SideBar(this);
+  m_side.m_sideBar->hide();
 }
 
 void MainWindow::connectSideBar() {
-  connect(m_sideBar, &Widget_Imgproc_SideBar::applyToImage, this, &MainWindow::onSideBarApplyToImage);
-  connect(m_sideBar, &Widget_Imgproc_SideBar::finish, this, &MainWindow::onSideBarFinish);
+  connect(m_side.m_sideBar, &Widget_Imgproc_SideBar::applyToImage, this, &MainWindow::onSideBarApplyToImage);
+  connect(m_side.m_sideBar, &Widget_Imgproc_SideBar::finish, this, &MainWindow::onSideBarFinish);
 }
 
 QRect MainWindow::sideBarRect(bool shown) const {
-  const QSize bar = m_sideBar->size();
+  const QSize bar = m_side.m_sideBar->size();
   return QRect(shown ? width() - bar.width() : width(), height() / 2 - bar.height() / 2, bar.width(), bar.height());
 }
 
 QRect MainWindow::pushButtonRect(bool shown) const {
-  const QSize button = m_pbtn_push->size();
-  const int x = width() - button.width() - (shown ? m_sideBar->width() : 0);
+  const QSize button = m_side.m_pbtn_push->size();
+  const int x = width() - button.width() - (shown ? m_side.m_sideBar->width() : 0);
   return QRect(x, height() / 2 - button.height() / 2, button.width(), button.height());
 }
 
 void MainWindow::updateSideBar() {
-  if (!m_sideBar || !m_pbtn_push) return;
-  if (m_sideBarAnim) m_sideBarAnim->stop();
-  if (m_pushBtnAnim) m_pushBtnAnim->stop();
-  m_sideBar->setGeometry(sideBarRect(false));
-  m_pbtn_push->setGeometry(pushButtonRect(false));
+  if (!m_side.m_sideBar || !m_side.m_pbtn_push) return;
+  if (m_side.m_sideBarAnim) m_side.m_sideBarAnim->stop();
+  if (m_side.m_pushBtnAnim) m_side.m_pushBtnAnim->stop();
+  m_side.m_sideBar->setGeometry(sideBarRect(false));
+  m_side.m_pbtn_push->setGeometry(pushButtonRect(false));
   // One pair of animations serves every slide; only their end points change.
-  if (!m_sideBarAnim) m_sideBarAnim = new QPropertyAnimation(m_sideBar, "geometry", this);
-  if (!m_pushBtnAnim) m_pushBtnAnim = new QPropertyAnimation(m_pbtn_push, "geometry", this);
-  for (QPropertyAnimation* animation : {m_sideBarAnim, m_pushBtnAnim}) {
+  if (!m_side.m_sideBarAnim) m_side.m_sideBarAnim = new QPropertyAnimation(m_side.m_sideBar, "geometry", this);
+  if (!m_side.m_pushBtnAnim) m_side.m_pushBtnAnim = new QPropertyAnimation(m_side.m_pbtn_push, "geometry", this);
+  for (QPropertyAnimation* animation : {m_side.m_sideBarAnim, m_side.m_pushBtnAnim}) {
     animation->setEasingCurve(QEasingCurve::InOutSine);
     animation->setDuration(kSlideMs);
   }
@@ -81,45 +81,45 @@ void MainWindow::updateSideBar() {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  if (!m_sideBar || !m_pbtn_push) return;
-  if (!m_sideBarShown) {
+  if (!m_side.m_sideBar || !m_side.m_pbtn_push) return;
+  if (!m_side.m_sideBarShown) {
     updateSideBar();
     return;
   }
-  if (m_sideBarAnim) m_sideBarAnim->stop();
-  if (m_pushBtnAnim) m_pushBtnAnim->stop();
-  m_sideBar->setGeometry(sideBarRect(true));
-  m_pbtn_push->setGeometry(pushButtonRect(true));
+  if (m_side.m_sideBarAnim) m_side.m_sideBarAnim->stop();
+  if (m_side.m_pushBtnAnim) m_side.m_pushBtnAnim->stop();
+  m_side.m_sideBar->setGeometry(sideBarRect(true));
+  m_side.m_pbtn_push->setGeometry(pushButtonRect(true));
 }
 
 void MainWindow::setSideBarVisible(bool visible) {
-  if (!m_sideBar) return;
-  m_sideBar->setVisible(visible);
+  if (!m_side.m_sideBar) return;
+  m_side.m_sideBar->setVisible(visible);
   // Above the central view and the dock, which the window lays out after the side bar was made.
-  if (visible) m_sideBar->raise();
-  if (m_pbtn_push && m_pbtn_push->isVisible()) m_pbtn_push->raise();
+  if (visible) m_side.m_sideBar->raise();
+  if (m_side.m_pbtn_push && m_side.m_pbtn_push->isVisible()) m_side.m_pbtn_push->raise();
 }
 
 void MainWindow::sideBarTakeImage(ZtImage image) {
-  if (!m_sideBar) return;
-  m_sideBar->setImage(image);
-  m_sideBar->enableUI(false);
+  if (!m_side.m_sideBar) return;
+  m_side.m_sideBar->setImage(image);
+  m_side.m_sideBar->enableUI(false);
 }
 
 void MainWindow::onPbtnPushClicked() {
-  if (!m_sideBar || !m_pbtn_push || !m_sideBarAnim || !m_pushBtnAnim) return;
+  if (!m_side.m_sideBar || !m_side.m_pbtn_push || !m_side.m_sideBarAnim || !m_side.m_pushBtnAnim) return;
   settlePageLoad();
-  const bool show = !m_sideBarShown;
-  m_sideBarAnim->stop();
-  m_pushBtnAnim->stop();
-  m_sideBarAnim->setStartValue(sideBarRect(!show));
-  m_sideBarAnim->setEndValue(sideBarRect(show));
-  m_pushBtnAnim->setStartValue(pushButtonRect(!show));
-  m_pushBtnAnim->setEndValue(pushButtonRect(show));
-  m_pbtn_push->setText(show ? ">>" : "<<");
-  m_sideBarAnim->start();
-  m_pushBtnAnim->start();
-  m_sideBarShown = show;
+  const bool show = !m_side.m_sideBarShown;
+  m_side.m_sideBarAnim->stop();
+  m_side.m_pushBtnAnim->stop();
+  m_side.m_sideBarAnim->setStartValue(sideBarRect(!show));
+  m_side.m_sideBarAnim->setEndValue(sideBarRect(show));
+  m_side.m_pushBtnAnim->setStartValue(pushButtonRect(!show));
+  m_side.m_pushBtnAnim->setEndValue(pushButtonRect(show));
+  m_side.m_pbtn_push->setText(show ? ">>" : "<<");
+  m_side.m_sideBarAnim->start();
+  m_side.m_pushBtnAnim->start();
+  m_side.m_sideBarShown = show;
   updateActionStatus();
 }
 
@@ -139,25 +139,25 @@ void MainWindow::onSideBarApplyToImage(ZtImage image, int brightness, int contra
   if (enhanceText)
     ZtImgProc_ImageBinarization(copy, copy, kEnhanceMethod, kEnhanceThreshold, kEnhanceWindow, kEnhanceFactor);
   m_imgView->addImage(copy);
-  m_sideBar->enableUI(m_page.m_multiPageCount == 1);
-  m_isSideBarWorking = true;
+  m_side.m_sideBar->enableUI(m_page.m_multiPageCount == 1);
+  m_side.m_isSideBarWorking = true;
   ZT_LOGGED(ZtBase_DestroyImage(copy));
   updateActionStatus();
   updateStatusBarPixelInfo();
 }
 
 void MainWindow::onSideBarFinish(bool ok) {
-  m_isSideBarWorking = false;
+  m_side.m_isSideBarWorking = false;
   // Cancel puts the unadjusted page back but keeps an earlier edit's mark, so that edit is still offered
   // for saving.
   if (ok) m_page.m_isModified = true;
   updateActionStatus();
   if (ok) {
-    m_sideBar->setImage(shownImage(m_imgView));
+    m_side.m_sideBar->setImage(shownImage(m_imgView));
     if (m_save.m_autoSave) on_act_save_triggered();
   }
-  m_sideBar->enableUI(false);
-  if (m_sideBarShown) onPbtnPushClicked();
+  m_side.m_sideBar->enableUI(false);
+  if (m_side.m_sideBarShown) onPbtnPushClicked();
 }
 
 // ---- edits of the shown page ----
@@ -166,7 +166,7 @@ void MainWindow::adoptEditedImage(ZtImage result, ZtUInt dpiX, ZtUInt dpiY, bool
   ZT_LOGGED(ZtBase_SetImageDpi(result, dpiX, dpiY));
   m_imgView->addImage(result);
   sideBarTakeImage(result);
-  m_isSideBarWorking = false;
+  m_side.m_isSideBarWorking = false;
   if (modified) m_page.m_isModified = true;
   updateStatusBarPixelInfo();
   updateActionStatus();
@@ -179,7 +179,7 @@ bool MainWindow::rotateShownPage(int turn) {
                                                                          : m_imgView->rotate180();
   if (result != ZTBASE_ERR_OK) return false;
   sideBarTakeImage(shownImage(m_imgView));
-  m_isSideBarWorking = false;
+  m_side.m_isSideBarWorking = false;
   m_page.m_isModified = true;
   // The list shows the page turned as the view does, saved or not (an edit dropped later redraws it).
   if (m_page.m_currIndex != -1 && m_page.m_multiPageCount == 1) {

@@ -15,29 +15,30 @@
 #include "frame/app_cfg.h"
 #include "frame/app_log.h"
 #include "frame/app_string.h"
+#include "frame/message_paths.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/os_name.h"
 #include "ui_mainwindow.h"
 
 void MainWindow::checkLanguageAction(QAction* action) {
-  for (QAction* each : {m_actSimpCN, m_actTradCN, m_actEnglish, m_actVietnam}) each->setChecked(each == action);
+  for (QAction* each : {m_lang.m_actSimpCN, m_lang.m_actTradCN, m_lang.m_actEnglish, m_lang.m_actVietnam}) each->setChecked(each == action);
 }
 
 void MainWindow::switchLanguage(QAction* action, const QString& code) {
   checkLanguageAction(action);
-  if (m_language == code) return;
-  m_language = code;
-  saveCfgValue("global", "language", m_language);
+  if (m_lang.m_language == code) return;
+  m_lang.m_language = code;
+  saveCfgValue("global", "language", m_lang.m_language);
   QMessageBox box(QMessageBox::Information, tr("tips"),
                   tr("The language switch is successful and takes effect the next time the software is started!"),
                   QMessageBox::Ok, this, Qt::MSWindowsFixedSizeDialogHint);
   box.exec();
 }
 
-void MainWindow::onActSimpCNTriggered() { switchLanguage(m_actSimpCN, "chinese"); }
-void MainWindow::onActTradCNTriggered() { switchLanguage(m_actTradCN, "chinese-trad"); }
-void MainWindow::onActEnglishTriggered() { switchLanguage(m_actEnglish, "english"); }
-void MainWindow::onActVietnamTriggered() { switchLanguage(m_actVietnam, "vietnam"); }
+void MainWindow::onActSimpCNTriggered() { switchLanguage(m_lang.m_actSimpCN, "chinese"); }
+void MainWindow::onActTradCNTriggered() { switchLanguage(m_lang.m_actTradCN, "chinese-trad"); }
+void MainWindow::onActEnglishTriggered() { switchLanguage(m_lang.m_actEnglish, "english"); }
+void MainWindow::onActVietnamTriggered() { switchLanguage(m_lang.m_actVietnam, "vietnam"); }
 
 namespace {
 // How long the question about the PDF program may take, in milliseconds.
@@ -54,7 +55,7 @@ QString MainWindow::helpManualPath(const QString& osName, const QString& languag
 
 void MainWindow::on_act_help_triggered() {
   const QString osName = QString::fromStdString(GetOSName());
-  openManual(QCoreApplication::applicationDirPath() + helpManualPath(osName, m_language));
+  openManual(QCoreApplication::applicationDirPath() + helpManualPath(osName, m_lang.m_language));
 }
 
 bool MainWindow::hasPdfViewer() {
@@ -80,10 +81,12 @@ void MainWindow::openManual(const QString& file) {
   if (hasPdfViewer() && QDesktopServices::openUrl(QUrl::fromLocalFile(file))) return;
   // Without a program for PDF files nothing would open: the user learns where the manual is.
   ErrorLog(g_hLog, "help manual not opened: %s", getStdString(file).c_str());
-  QMessageBox::warning(this, tr("Error"),
-                       tr("The manual could not be opened; no program for PDF files may be set up.\n%1")
-                           .arg(QDir::toNativeSeparators(QDir::cleanPath(file))),
-                       QMessageBox::Ok);
+  QMessageBox box(QMessageBox::Warning, tr("Error"),
+                  tr("The manual could not be opened; no program for PDF files may be set up.\n%1")
+                      .arg(QDir::toNativeSeparators(QDir::cleanPath(file))),
+                  QMessageBox::Ok, this);
+  keepPathsWhole(box);
+  box.exec();
 }
 
 QDate MainWindow::buildDate() {

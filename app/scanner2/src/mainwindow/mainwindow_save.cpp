@@ -13,6 +13,7 @@
 #include "frame/app_log.h"
 #include "frame/app_string.h"
 #include "frame/widget_statusbar.h"
+#include "frame/message_paths.h"
 #include "mainwindow/dialog_savemessagebox.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/mainwindow_thumb.h"
@@ -109,6 +110,7 @@ void MainWindow::reportSaveFailure(ZtResult result, const QString& target) {
   const QString text = tr("save image doc failed: ") + (full ? ::diskFullText(target) : getLogInfo(result));
   ErrorLog(g_hLog, "save failed (result %u): %s", static_cast<unsigned>(result), getStdString(target).c_str());
   QMessageBox box(full ? QMessageBox::Warning : QMessageBox::Critical, tr("tips"), text, QMessageBox::Ok, this);
+  keepPathsWhole(box);
   box.exec();
   m_statusBar->setDeviceStatusInfo(text, true);
 }
@@ -116,6 +118,7 @@ void MainWindow::reportSaveFailure(ZtResult result, const QString& target) {
 void MainWindow::reportSaved(const QString& file) {
   QMessageBox box(QMessageBox::Information, tr("tips"), tr("save succeed"), QMessageBox::Ok, this);
   box.setInformativeText(QDir::toNativeSeparators(file));
+  keepPathsWhole(box);
   box.exec();
 }
 

@@ -240,7 +240,7 @@ void MainWindow::checkRollerLife() {
 }
 
 void MainWindow::on_act_clearRoller_triggered() {
-  if (!m_isAdmin) return;
+  if (!m_admin.m_isAdmin) return;
   if (QMessageBox::question(this, tr("confirm operation"), tr("are you sure to clear the roller count?"),
                             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
     return;

@@ -24,7 +24,7 @@ void MainWindow::updateActionStatus() {
   const int index = m_page.m_currIndex;
   const int pages = m_page.m_multiPageCount;
   const int page = m_page.m_multiIndex;
-  const bool admin = m_isAdmin;
+  const bool admin = m_admin.m_isAdmin;
   const bool device = m_devUser != nullptr;
 
   thumbAcceptDrops(m_imgThumb, idle);
@@ -76,10 +76,10 @@ void MainWindow::updateActionStatus() {
   ui->act_device_log->setEnabled(admin && idle && device);
   ui->act_driver_log->setEnabled(admin && device);
   m_actMoveTo->setEnabled(selected && idle);
-  if (m_pbtn_push && m_sideBar) {
-    m_pbtn_push->setVisible(pages == 1 && shown);
+  if (m_side.m_pbtn_push && m_side.m_sideBar) {
+    m_side.m_pbtn_push->setVisible(pages == 1 && shown);
     setSideBarVisible(pages == 1 && shown);
   }
   if (m_acquireIntoCfg) m_acquireIntoCfg->setEnabled(idle);
-  ui->act_adjust->setEnabled(pages == 1 && !m_isSideBarWorking && shown);
+  ui->act_adjust->setEnabled(pages == 1 && !m_side.m_isSideBarWorking && shown);
 }

@@ -61,7 +61,7 @@ void MainWindow::showLoadedImage(ZtImage image) {
   if (image) {
     m_imgView->addImage(image);
     sideBarTakeImage(image);
-    m_isSideBarWorking = false;
+    m_side.m_isSideBarWorking = false;
     ZT_LOGGED(ZtBase_DestroyImage(image));
   } else {
     m_imgView->clearImage();

@@ -2,12 +2,12 @@
 #ifndef PAGE_DIALOG_BUTTONS_H
 #define PAGE_DIALOG_BUTTONS_H
 
-#include <algorithm>
-
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include "frame/message_paths.h"
 
 // Sets the texts of the box's OK and Cancel buttons (each dialog translates them in its own context).
 inline void setOkCancelTexts(QDialogButtonBox* box, const QString& ok, const QString& cancel) {
@@ -21,12 +21,7 @@ inline void closeWithMessage(QDialog* dialog, const QString& title, const QStrin
                              QMessageBox::Icon icon = QMessageBox::Information, const QString& details = QString()) {
   QMessageBox box(icon, title, text, QMessageBox::Ok, dialog);
   box.setInformativeText(details);
-  // The details name a file or folder: a label as wide as the text keeps the path on one line, where the
-  // box's narrow default broke it at a slash (640 pixels at most; longer ones wrap).
-  if (!details.isEmpty()) {
-    const int width = std::min(box.fontMetrics().horizontalAdvance(details) + 2, 640);
-    box.setStyleSheet(QString("QLabel#qt_msgbox_informativelabel{min-width: %1px;}").arg(width));
-  }
+  keepPathsWhole(box);  // the details name the file or folder written
   dialog->close();
   box.exec();
 }

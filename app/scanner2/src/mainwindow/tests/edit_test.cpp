@@ -146,7 +146,7 @@ TEST_F(AppEdit, FourRightTurnsRestoreThePagePixelForPixel) {
     }
     EXPECT_EQ(shownInfo().width, c.width);
     // The side bar works on exactly the page shown.
-    EXPECT_EQ(pixelsOf(window_->m_sideBar->workingCopy()), pixelsOf(shown()));
+    EXPECT_EQ(pixelsOf(window_->m_side.m_sideBar->workingCopy()), pixelsOf(shown()));
     if (c.width == 61) {
       EXPECT_EQ(pixelsOf(shown()), before);
     }
@@ -187,32 +187,32 @@ TEST_F(AppEdit, SideBarPreviewsOnTheRotatedPageAndEndsWithOkOrCancel) {
   const std::vector<ZtByte> rotated = pixelsOf(shown());
   window_->m_page.m_isModified = false;
   // Brightness +40 from the side bar, as its controls send it.
-  emit window_->m_sideBar->applyToImage(window_->m_sideBar->workingCopy(), 40, 0, 1.0, false);
-  EXPECT_TRUE(window_->m_isSideBarWorking);
+  emit window_->m_side.m_sideBar->applyToImage(window_->m_side.m_sideBar->workingCopy(), 40, 0, 1.0, false);
+  EXPECT_TRUE(window_->m_side.m_isSideBarWorking);
   EXPECT_EQ(shownInfo().width, 37u);  // the preview is of the rotated page
   ZtImagePixel before{}, after{};
-  ZtBase_GetImagePixel(window_->m_sideBar->workingCopy(), 3, 3, &before);
+  ZtBase_GetImagePixel(window_->m_side.m_sideBar->workingCopy(), 3, 3, &before);
   ZtBase_GetImagePixel(shown(), 3, 3, &after);
   EXPECT_EQ(after.g, std::min(255, before.g + 40));
   // Cancel: the controls' reset previews the working copy unchanged; an earlier mark would be kept.
-  emit window_->m_sideBar->applyToImage(window_->m_sideBar->workingCopy(), 0, 0, 1.0, false);
-  emit window_->m_sideBar->finish(false);
-  EXPECT_FALSE(window_->m_isSideBarWorking);
+  emit window_->m_side.m_sideBar->applyToImage(window_->m_side.m_sideBar->workingCopy(), 0, 0, 1.0, false);
+  emit window_->m_side.m_sideBar->finish(false);
+  EXPECT_FALSE(window_->m_side.m_isSideBarWorking);
   EXPECT_FALSE(window_->m_page.m_isModified);
   EXPECT_EQ(pixelsOf(shown()), rotated);
   // OK: the preview becomes the page and the side bar's new working copy.
-  emit window_->m_sideBar->applyToImage(window_->m_sideBar->workingCopy(), 40, 0, 1.0, false);
+  emit window_->m_side.m_sideBar->applyToImage(window_->m_side.m_sideBar->workingCopy(), 40, 0, 1.0, false);
   const std::vector<ZtByte> preview = pixelsOf(shown());
-  emit window_->m_sideBar->finish(true);
+  emit window_->m_side.m_sideBar->finish(true);
   EXPECT_TRUE(window_->m_page.m_isModified);
-  EXPECT_FALSE(window_->m_isSideBarWorking);
-  EXPECT_EQ(pixelsOf(window_->m_sideBar->workingCopy()), preview);
+  EXPECT_FALSE(window_->m_side.m_isSideBarWorking);
+  EXPECT_EQ(pixelsOf(window_->m_side.m_sideBar->workingCopy()), preview);
 }
 
 TEST_F(AppEdit, WithAutoSaveTheSideBarsOkSavesThePage) {
   window_->m_save.m_autoSave = true;
-  emit window_->m_sideBar->applyToImage(window_->m_sideBar->workingCopy(), -80, 0, 1.0, false);
-  emit window_->m_sideBar->finish(true);
+  emit window_->m_side.m_sideBar->applyToImage(window_->m_side.m_sideBar->workingCopy(), -80, 0, 1.0, false);
+  emit window_->m_side.m_sideBar->finish(true);
   EXPECT_FALSE(window_->m_page.m_isModified);  // saved at once
   ZtImage stored = nullptr;
   ASSERT_EQ(ZtImgFmt_LoadImage(file_.toUtf8().constData(), 0, nullptr, 0, 1, &stored), 0u);
@@ -224,17 +224,17 @@ TEST_F(AppEdit, WithAutoSaveTheSideBarsOkSavesThePage) {
 }
 
 TEST_F(AppEdit, SideBarSlidesFlushWithTheRightEdgeAndFollowsResizes) {
-  QWidget* bar = window_->m_sideBar;
-  QPushButton* button = window_->m_pbtn_push;
+  QWidget* bar = window_->m_side.m_sideBar;
+  QPushButton* button = window_->m_side.m_pbtn_push;
   EXPECT_TRUE(bar->isVisible());  // a single-page image is shown
   EXPECT_TRUE(button->isVisible());
   const int w = window_->width(), h = window_->height();
   EXPECT_EQ(bar->geometry(), QRect(w, h / 2 - bar->height() / 2, bar->width(), bar->height()));
   EXPECT_EQ(button->pos(), QPoint(w - button->width(), h / 2 - button->height() / 2));
   window_->onPbtnPushClicked();
-  EXPECT_TRUE(window_->m_sideBarShown);
+  EXPECT_TRUE(window_->m_side.m_sideBarShown);
   EXPECT_EQ(button->text(), ">>");
-  ASSERT_TRUE(waitUntil([&] { return window_->m_sideBarAnim->state() == QAbstractAnimation::Stopped; }));
+  ASSERT_TRUE(waitUntil([&] { return window_->m_side.m_sideBarAnim->state() == QAbstractAnimation::Stopped; }));
   EXPECT_EQ(bar->pos(), QPoint(w - bar->width(), h / 2 - bar->height() / 2));
   EXPECT_EQ(button->pos(), QPoint(w - button->width() - bar->width(), h / 2 - button->height() / 2));
   window_->resize(1000, 760);
@@ -244,7 +244,7 @@ TEST_F(AppEdit, SideBarSlidesFlushWithTheRightEdgeAndFollowsResizes) {
   EXPECT_EQ(button->pos(), QPoint(w2 - button->width() - bar->width(), h2 / 2 - button->height() / 2));
   window_->onPbtnPushClicked();
   EXPECT_EQ(button->text(), "<<");
-  ASSERT_TRUE(waitUntil([&] { return window_->m_sideBarAnim->state() == QAbstractAnimation::Stopped; }));
+  ASSERT_TRUE(waitUntil([&] { return window_->m_side.m_sideBarAnim->state() == QAbstractAnimation::Stopped; }));
   EXPECT_EQ(bar->x(), w2);
   window_->resize(900, 700);
   QApplication::processEvents();
@@ -319,7 +319,7 @@ TEST_F(AppEdit, AutoCropCutsThePageOutOfTheDarkBackground) {
   ZtUInt x = 0, y = 0;
   ZtBase_GetImageDpi(shown(), &x, &y);
   EXPECT_EQ(x, 150u);
-  EXPECT_EQ(pixelsOf(window_->m_sideBar->workingCopy()), pixelsOf(shown()));
+  EXPECT_EQ(pixelsOf(window_->m_side.m_sideBar->workingCopy()), pixelsOf(shown()));
 }
 
 TEST_F(AppEdit, AnnotationOfAGreyPageTakesTheEditorsPage) {

@@ -132,7 +132,7 @@ TEST_F(AppMainWindow, ActionStatesFollowTheWindowsState) {
     window_->m_page.m_multiPageCount = c.pages;
     window_->m_page.m_multiIndex = c.page;
     window_->m_scan.m_isScanning = c.scanning;
-    window_->m_isAdmin = c.admin;
+    window_->m_admin.m_isAdmin = c.admin;
     window_->m_devUser = c.device ? &stand : nullptr;
     window_->updateActionStatus();
     for (const auto& row : c.expect)
@@ -242,13 +242,13 @@ TEST(AppMainWindowPassword, InstallationDefaultAndAnOldStoredPasswordBecomesAHas
   {
     mw_test::BoxAnswerer answerer;
     MainWindow window("english", nullptr);
-    EXPECT_EQ(window.m_password, builtIn);
+    EXPECT_EQ(window.m_admin.m_password, builtIn);
   }
   saveCfgValue("login", "password", AdminPassword::legacyEncrypt("Office_1234"));
   {
     mw_test::BoxAnswerer answerer;
     MainWindow window("english", nullptr);
-    EXPECT_EQ(window.m_password, builtIn);  // still the device login's password
+    EXPECT_EQ(window.m_admin.m_password, builtIn);  // still the device login's password
   }
   const QString stored = getCfgValue("login", "password", QString());
   EXPECT_TRUE(stored.startsWith("pbkdf2$")) << stored.toStdString();
@@ -312,6 +312,7 @@ TEST_F(AppMainWindow, AManualThatNothingOpensIsReported) {
     mw_test::BoxAnswerer answerer;
     window_->openManual(c.file);
     EXPECT_EQ(answerer.texts, QStringList{c.message});
+    EXPECT_EQ(answerer.pathsWhole, QList<bool>{true}) << "the manual's path is not broken at a slash";
   }
 }
 

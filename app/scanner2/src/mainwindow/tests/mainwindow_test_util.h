@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "frame/message_paths.h"
 #include "ZtImage.h"
 
 namespace mw_test {
@@ -28,6 +29,7 @@ class BoxAnswerer : public QObject {
   QStringList texts;
   QStringList titles;
   QStringList informativeTexts;
+  QList<bool> pathsWhole;  // whether each box kept the paths it names on one line
   QList<QMessageBox::Icon> icons;
 
  private:
@@ -38,6 +40,7 @@ class BoxAnswerer : public QObject {
       texts << box->text();
       titles << box->windowTitle();
       informativeTexts << box->informativeText();
+      pathsWhole << pathsStayWhole(*box);
       icons << box->icon();
       QAbstractButton* chosen = box->button(button_);
       if (!chosen) chosen = box->button(QMessageBox::Ok);

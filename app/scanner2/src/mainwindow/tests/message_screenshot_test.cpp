@@ -1,4 +1,4 @@
-// Screenshots of the messages about a typed save path, a full disk, the About box and the close question,
+// Screenshots of the messages about a typed save path, a full disk, a save, the About box and the close question,
 // and of the window's tool bar, in English and in Simplified Chinese; each box must show its whole text.
 //
 // Set SCAN_SHOT_DIR to keep the PNG files (message_<name>_<language>.png); under an X server
@@ -20,6 +20,7 @@
 #include "dialogs/myfiledialog.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow_test_util.h"
+#include "pages/file_replace.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ void shootBox(const QString& name, const std::function<void()>& open) {
     if (!box || seen) return;
     seen = true;
     QCoreApplication::processEvents();
+    EXPECT_TRUE(pathsStayWhole(*box)) << name.toStdString() << ": a path is broken";
     const QImage shot = box->grab().toImage();
     const QByteArray dir = qgetenv("SCAN_SHOT_DIR");
     if (!dir.isEmpty()) shot.save(QString::fromLocal8Bit(dir) + "/message_" + name + ".png");
@@ -88,6 +90,10 @@ TEST_P(AppMessageShots, MessagesOfSavingAndScanning) {
     window->m_scan.m_unstoredPage = mw_test::makeImage(400, 560);
     window->showUnstoredPage();
   });
+  // Save onto a full disk, and a save that succeeded: both name the place on one line.
+  shootBox("save_disk_full_" + language,
+           [&] { window->reportSaveFailure(kDiskFullResult, "/home/me/Documents/scans of today/page 9.jpg"); });
+  shootBox("save_done_" + language, [&] { window->reportSaved("/home/me/Documents/scans of today/page 9.jpg"); });
   // The About box, as wide as its title.
   shootBox("about_" + language, [&] { window->on_act_about_triggered(); });
   // The tool bar's scheme box with its whole name.

@@ -159,6 +159,8 @@ void AppScanFullDisk::expectTheScanToStopAtTheFailedPage(bool queued) {
     mw_test::BoxAnswerer answerer(QMessageBox::Yes);  // Yes would go on scanning, if it were asked
     window_->on_scanFinishEvent();
     texts = answerer.texts;
+    ASSERT_FALSE(answerer.pathsWhole.isEmpty());
+    EXPECT_TRUE(answerer.pathsWhole[0]) << "the full folder is not broken at a slash";
   }
   ASSERT_FALSE(texts.isEmpty());
   EXPECT_TRUE(texts[0].startsWith("The disk holding " + mount_ + window_->runId() + "/ is full: "))

@@ -79,16 +79,16 @@ TEST(AppViewScreenshot, SideBarAndFullScreen) {
       window.showCurrentPage();
     }
     window.on_act_fitWindowSize_triggered();
-    ASSERT_TRUE(window.m_sideBar->isVisible());
+    ASSERT_TRUE(window.m_side.m_sideBar->isVisible());
     window.onPbtnPushClicked();
     // The slide takes 600 ms; it ends with the side bar against the window's right edge.
-    EXPECT_TRUE(mw_test::waitFor([&] { return window.m_sideBar->x() == window.width() - window.m_sideBar->width(); },
+    EXPECT_TRUE(mw_test::waitFor([&] { return window.m_side.m_sideBar->x() == window.width() - window.m_side.m_sideBar->width(); },
                                  10000))
-        << window.m_sideBar->x();
+        << window.m_side.m_sideBar->x();
     // A brightness and contrast change previews on the page and enables OK.
-    window.m_sideBar->findChild<QSpinBox*>("spin_brightness")->setValue(40);
-    window.m_sideBar->findChild<QSpinBox*>("spin_contrast")->setValue(30);
-    EXPECT_TRUE(mw_test::waitFor([&] { return window.m_sideBar->findChild<QPushButton*>("pbtn_ok")->isEnabled(); }, 10000));
+    window.m_side.m_sideBar->findChild<QSpinBox*>("spin_brightness")->setValue(40);
+    window.m_side.m_sideBar->findChild<QSpinBox*>("spin_contrast")->setValue(30);
+    EXPECT_TRUE(mw_test::waitFor([&] { return window.m_side.m_sideBar->findChild<QPushButton*>("pbtn_ok")->isEnabled(); }, 10000));
     keep(screenOr(window), "sidebar_open.png");
 
     window.m_page.m_isModified = false;

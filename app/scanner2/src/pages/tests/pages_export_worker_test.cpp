@@ -329,7 +329,7 @@ TEST(PagesExportWorker, TheMessageNamesTheFileOrTheFullDisk) {
     Dialog_ExportImageFile two(out, "page", ".png", false, 80, 1, 1, 80, false, {a, b});
     two.exec();
     EXPECT_EQ(boxes.m_details, QStringList{"2 files in " + out});
-    EXPECT_EQ(boxes.m_detailsFit, QList<bool>{true}) << "the folder is not broken at a slash";
+    EXPECT_EQ(boxes.m_pathsWhole, QList<bool>{true}) << "the folder is not broken at a slash";
   }
   app_test::SmallDisk disk("fulldisk", "64k");
   if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTimer>
@@ -14,6 +13,7 @@
 #include <string>
 
 #include "ZtImgFmt.h"
+#include "frame/message_paths.h"
 #include "app_test_sandbox.h"
 
 namespace pages_test {
@@ -95,8 +95,7 @@ class BoxAnswerer : public QObject {
       if (!box) return;
       m_texts << box->text();
       m_details << box->informativeText();
-      if (auto* label = box->findChild<QLabel*>("qt_msgbox_informativelabel"))
-        m_detailsFit << (label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
+      m_pathsWhole << pathsStayWhole(*box);
       m_icons << box->icon();
       QAbstractButton* button = box->button(m_answer);
       if (!button) button = box->button(QMessageBox::Ok);
@@ -106,7 +105,7 @@ class BoxAnswerer : public QObject {
   }
   QStringList m_texts;
   QStringList m_details;  // the informative texts
-  QList<bool> m_detailsFit;  // whether each informative text had the room to stand on one line
+  QList<bool> m_pathsWhole;  // whether each box kept the paths it names on one line
   QList<QMessageBox::Icon> m_icons;
 
  private:
