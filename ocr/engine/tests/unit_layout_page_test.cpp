@@ -648,6 +648,15 @@ TEST(Decisions, TitlesTextAndPictureMoves) {
       {{9, 3, 9, 3, 9, 3, 9, 3, 9, 3, 9, 3, 9, 3, 9, 3, 30}, 0},                 // hatching
   };
   for (const Case& c : mixed) EXPECT_EQ(c.result, oneLine(&chinese, c));
+  // At 200 dpi, Chinese characters 35 pixels high: a line of mostly Latin words (letters 9 to 11 wide)
+  // among two characters is text; hatching of 7 is not.
+  _doc small = doc;
+  small.fontHeight = 35;
+  const Case latin[] = {
+      {{24, 4, 24, 4, 10, 3, 11, 3, 9, 3, 10, 8, 10, 3, 11, 3, 9, 3, 10, 8, 10, 3, 11, 3, 9, 3, 10, 8, 11, 3, 10}, 1},
+      {{7, 3, 7, 3, 7, 3, 7, 3, 7, 3, 7, 3, 7, 3, 7, 3, 30}, 0},
+  };
+  for (const Case& c : latin) EXPECT_EQ(c.result, oneLine(&small, c));
   // Twelve regular lines are text; a tall run (a picture) is not.
   std::vector<int> lines;
   for (int i = 0; i < 12; ++i) {
