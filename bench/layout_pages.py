@@ -30,6 +30,8 @@ KIND_OF = {("en", 53): "table", ("zh-cn", 76): "table", ("zh-tw", 76): "table"}
 # The held-out pages; their kind is read from their text (a table caption makes a table page).
 TEST_PAGES = {"en": [62, 120, 199], "zh-cn": [100, 151], "zh-tw": [100, 151]}
 TEST_SPREADS = (("en", (62, 120)), ("zh-tw", (100, 151)))
+DEV_SPREADS = (("en", (33, 15)), ("zh-cn", (30, 50)), ("en", (53, 15)), ("zh-cn", (76, 30)), ("zh-cn", (50, 76)),
+               ("zh-tw", (30, 76)))
 DPIS = [150, 200, 300, 400]
 # Pages that get four more photograph copies in the development set.
 PHOTO_PAGES = [("en", 33), ("en", 53), ("en", 15), ("zh-cn", 30), ("zh-cn", 76), ("zh-tw", 30)]
@@ -167,7 +169,7 @@ def main():
     rows = []
     rng = random.Random(86 if test else 85)
     body = TEST_PAGES if test else BODY_PAGES
-    spreads = TEST_SPREADS if test else (("en", (33, 15)), ("zh-cn", (30, 50)))
+    spreads = TEST_SPREADS if test else DEV_SPREADS
 
     for name, kind, lang in [] if test else REAL:
         src = os.path.join(realdir, name)

@@ -49,41 +49,55 @@ bool TouchesPageEdge(const MAPINFO& page, const DocBlockIndex& c) {
 // The box of a picture's solid part. Lines of text and frame rules that touch a photograph belong to
 // its component, whose box then reached over the text beside it; that box was filled as a picture
 // and the text never reached a block. The sides move in to the first column (row) that holds an ink
-// run longer than two character heights, which letters do not make; a component without such runs
-// keeps its box.
-rect_str SolidCore(_doc* doc, const DocBlockIndex& c) {
+// run longer than two character heights, as does the column (row) half a character further in:
+// letters make no such runs, and a rule is thinner. A component without such runs keeps its box.
+rect_str SolidCore(_doc* doc, const DocBlockIndex& c, bool plainSides) {
   const rect_str whole = {c.left, c.top, c.right, c.bottom, 0, 0, 2};
   const MAPINFO& page = doc->page;
-  const int longRun = 2 * doc->fontHeight;
+  const int longRun = 2 * doc->fontHeight, d = std::max(1, doc->fontHeight / 2);
   auto inkAt = [&](int x, int y) {
     return (page.bits[(size_t)y * page.lineBytes + (size_t)(x >> 3)] >> (7 - (x & 7))) & 1;
   };
-  int l = std::max(c.left, 0), r = std::min(c.right, (int)page.width - 1);
-  int t = std::max(c.top, 0), b = std::min(c.bottom, (int)page.height - 1);
-  auto solidColumn = [&](int x) {
-    for (int y = t, run = 0; y <= b; ++y)
+  // Whether column x holds a run longer than longRun between rows y0 and y1, or row y between columns.
+  auto runDown = [&](int x, int y0, int y1) {
+    for (int y = y0, run = 0; y <= y1; ++y)
       if (!inkAt(x, y)) run = 0;
       else if (++run > longRun) return true;
     return false;
   };
-  auto solidRow = [&](int y) {
-    for (int x = l, run = 0; x <= r; ++x)
+  auto runAlong = [&](int y, int x0, int x1) {
+    for (int x = x0, run = 0; x <= x1; ++x)
       if (!inkAt(x, y)) run = 0;
       else if (++run > longRun) return true;
     return false;
   };
-  while (l < r && !solidColumn(l)) ++l;
-  while (r > l && !solidColumn(r)) --r;
-  while (t < b && !solidRow(t)) ++t;
-  while (b > t && !solidRow(b)) --b;
+  const int l0 = std::max(c.left, 0), r0 = std::min(c.right, (int)page.width - 1);
+  const int t0 = std::max(c.top, 0), b0 = std::min(c.bottom, (int)page.height - 1);
+  int l = l0, r = r0, t = t0, b = b0;
+  while (l + d < r && !(runDown(l, t, b) && runDown(l + d, t, b))) ++l;
+  while (r - d > l && !(runDown(r, t, b) && runDown(r - d, t, b))) --r;
+  while (t + d < b && !(runAlong(t, l, r) && runAlong(t + d, l, r))) ++t;
+  while (b - d > t && !(runAlong(b, l, r) && runAlong(b - d, l, r))) --b;
   if (r - l < longRun || b - t < longRun) return whole;
   // A narrower strip is the photograph's own light margin more often than text: left out of the
-  // box, it made a block of its own across the text beside it.
+  // box, it made a block of its own across the text beside it. With `plainSides`, a strip also stays
+  // when a long stroke runs across it (down a strip beside the core, along one above or below it):
+  // that is the rest of a drawing, whose strokes became text blocks, not lines of text.
   const int keep = 5 * doc->fontHeight;
-  if (l - c.left < keep) l = c.left;
-  if (c.right - r < keep) r = c.right;
-  if (t - c.top < keep) t = c.top;
-  if (c.bottom - b < keep) b = c.bottom;
+  auto strokeDown = [&](int x0, int x1) {
+    for (int x = x0; x <= x1; ++x)
+      if (runDown(x, t0, b0)) return true;
+    return false;
+  };
+  auto strokeAlong = [&](int y0, int y1) {
+    for (int y = y0; y <= y1; ++y)
+      if (runAlong(y, l0, r0)) return true;
+    return false;
+  };
+  if (l - c.left < keep || (plainSides && strokeDown(l0, l - 1))) l = c.left;
+  if (c.right - r < keep || (plainSides && strokeDown(r + 1, r0))) r = c.right;
+  if (t - c.top < keep || (plainSides && strokeAlong(t0, t - 1))) t = c.top;
+  if (c.bottom - b < keep || (plainSides && strokeAlong(b + 1, b0))) b = c.bottom;
   return rect_str{l, t, r, b, 0, 0, 2};
 }
 
@@ -152,7 +166,8 @@ int Doc_long_vline(const lineARRAY* lines, const MAPINFO* map) {
   return 0;
 }
 
-uint32_t Doc_is_table_from_drawing(_doc* doc, const DocBlockIndex& c, lineARRAY* hLines, lineARRAY* vLines) {
+uint32_t Doc_is_table_from_drawing(_doc* doc, const DocBlockIndex& c, lineARRAY* hLines, lineARRAY* vLines,
+                                   const rect_str* pasted) {
   MAPINFO& page = doc->page;
   const int H = doc->fontHeight, F = doc->mapFont;
   const int L = c.left, T = c.top, R = c.right, B = c.bottom;
@@ -197,6 +212,19 @@ uint32_t Doc_is_table_from_drawing(_doc* doc, const DocBlockIndex& c, lineARRAY*
   Doc_sort(&vs);
   free(runs);
   runs = nullptr;
+  // The edges of a photograph pasted over a table are no rules of it.
+  if (pasted) {
+    auto within = [&](const line_str& l) {
+      return l.left >= pasted->left - H && l.right <= pasted->right + H && l.top >= pasted->top - H &&
+             l.bottom <= pasted->bottom + H;
+    };
+    for (lineARRAY* a : {&hs, &vs}) {
+      int n = 0;
+      for (int i = 0; i < a->count; ++i)
+        if (!within(a->items[i])) a->items[n++] = a->items[i];
+      a->count = n;
+    }
+  }
   int longH = 0, longV = 0;
   for (int i = 0; i < hs.count; ++i) longH += hs.items[i].right - hs.items[i].left > 2 * (R - L) / 3;
   for (int i = 0; i < vs.count; ++i) longV += vs.items[i].bottom - vs.items[i].top > 2 * (B - T) / 3;
@@ -350,13 +378,23 @@ uint32_t Doc_GetHugeRect(_doc* doc, const DocCNCRec* components, rectARRAY* huge
     }
     const rect_str box = {c.left, c.top, c.right, c.bottom, 0, 0, 2};
     if (3 * a < (int64_t)w * h && ((h > 6 * H && w > 3 * H) || (w > 6 * H && h > 2 * H))) {
-      uint32_t r = Doc_is_table_from_drawing(doc, c, hLines, vLines);
+      const rect_str core = SolidCore(doc, c, false);
+      const bool cored = core.left != c.left || core.right != c.right || core.top != c.top || core.bottom != c.bottom;
+      uint32_t r = Doc_is_table_from_drawing(doc, c, hLines, vLines, cored ? &core : nullptr);
       doc->page.left = 0;
       doc->page.right = doc->page.width - 1;
       doc->page.top = 0;
       doc->page.bottom = doc->page.height - 1;
       if (r == DOC_FAILED) return fail();
       if (r == 1) {
+        // A photograph pasted over the table leaves the page, so that the cells are read without it.
+        if (cored) {
+          for (int y = core.top; y <= core.bottom; ++y)
+            for (int x = core.left; x <= core.right; ++x)
+              doc->page.bits[(size_t)y * doc->page.lineBytes + (size_t)(x >> 3)] &= (uint8_t) ~(0x80 >> (x & 7));
+          line_str gone = {core.left / 4, core.top / 4, core.right / 4, core.bottom / 4, 0, 0};
+          Doc_ClearRect(&map, &gone);
+        }
         if (!DocAppendRect(tables, box, 20)) return fail();
         FillBlock(work, map.bits, map.lineBytes, map.height, c);
         continue;
@@ -368,7 +406,7 @@ uint32_t Doc_GetHugeRect(_doc* doc, const DocCNCRec* components, rectARRAY* huge
       if (TouchesPageEdge(doc->page, c)) continue;
     }
     if (20 * a < (int64_t)w * h) continue;
-    const rect_str core = SolidCore(doc, c);
+    const rect_str core = SolidCore(doc, c, true);
     if (!DocAppendRect(huge, core, 20) || !DocAppendRect(pictures, core, 20)) return fail();
     FillBlock(work, map.bits, map.lineBytes, map.height, c);
   }

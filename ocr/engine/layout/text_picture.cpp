@@ -130,8 +130,10 @@ uint32_t Doc_is_oneline_text(_doc* doc, const int* flags, int n) {
         int med = s + q <= e ? len[s + q] : len[e];
         // The runs of a Latin line are letters, narrower than a third of the height of the Chinese
         // characters that set the page's font height; on such a page a caption went to the pictures.
-        // Its least median is that of Latin letters.
-        int least = std::min(F / 3, doc->dpi / kLetterDpiPerPixel);
+        // Its least median is that of Latin letters, which are as wide as a quarter of that height:
+        // the layout counts 300 dpi, and at 200 dpi a line of mostly Latin words among Chinese ones
+        // fell under the pixel for every 25 dpi.
+        int least = std::min(F / 4, doc->dpi / kLetterDpiPerPixel);
         // A line that mixes full-width characters with Latin words is text when a third of its ink
         // runs are as wide as characters, however narrow its letters.
         int characters = 0;

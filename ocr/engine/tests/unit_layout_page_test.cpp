@@ -43,6 +43,8 @@ struct Layout {
   int rc = 0;
   std::vector<TOCRBlockInfo> blocks;
   int width = 0, height = 0;
+  std::vector<unsigned char> page;  // the binary page handed to recognition, without its size header
+  bool Ink(int x, int y) const { return (page[(size_t)y * ((width + 7) / 8) + x / 8] >> (7 - x % 8)) & 1; }
 };
 
 Layout Analyze(const GreyPage& p, int deskew = 0) {
@@ -56,6 +58,7 @@ Layout Analyze(const GreyPage& p, int deskew = 0) {
   if (bin) {
     out.width = (bin[0] << 8) | bin[1];
     out.height = (bin[2] << 8) | bin[3];
+    out.page.assign(bin + 4, bin + 4 + (size_t)out.height * ((out.width + 7) / 8));
   }
   out.blocks.assign(blocks, blocks + count);
   MVOCR_FreeBinImage(bin);
@@ -156,28 +159,22 @@ TEST(LayoutPage, ADarkBorderLeavesTheTextItsBlock) {
 TEST(LayoutPage, ARuledTableIsReadAsTextWithoutItsRules) {
   GreyPage page;
   ASSERT_TRUE(RenderPdfPage(Column(56, 780, 8, 10) + RuledTable(), 300, &page));
-  void* engine = nullptr;
-  ASSERT_EQ(0, MVOCR_InitializeEngine(&engine, nullptr));
-  unsigned char* bin = nullptr;
-  TOCRBlockInfo* blocks = nullptr;
-  int count = 0;
-  ASSERT_EQ(0, MVOCR_LayoutAnalyze(engine, page.pixels.data(), page.width, page.height, 1, 0, &bin, &blocks, &count));
-  MVOCR_ExitEngine(engine);
+  Layout l = Analyze(page);
+  ASSERT_EQ(0, l.rc);
   // Every cell's text lies in a horizontal block.
   for (int r = 0; r < 5; ++r)
     for (int c = 0; c < 4; ++c) {
       bool held = false;
-      for (int i = 0; i < count; ++i)
-        held |= blocks[i].nLayoutType == 0 && Inside(blocks[i].iRect, Px(64 + c * 120), Py(583 - r * 30));
+      for (const TOCRBlockInfo& b : l.blocks)
+        held |= b.nLayoutType == 0 && Inside(b.iRect, Px(64 + c * 120), Py(583 - r * 30));
       EXPECT_TRUE(held) << "cell " << r << c;
     }
   // No rule is left on the binary page: no row of the table holds a run of ink a third of its width.
-  const int w = (bin[0] << 8) | bin[1], rowBytes = (w + 7) / 8;
   int longest = 0;
   for (int y = Py(602); y <= Py(448); ++y) {
     int run = 0;
     for (int x = Px(50); x <= Px(542); ++x) {
-      run = (bin[4 + (size_t)y * rowBytes + x / 8] >> (7 - x % 8)) & 1 ? run + 1 : 0;
+      run = l.Ink(x, y) ? run + 1 : 0;
       longest = std::max(longest, run);
     }
   }
@@ -186,13 +183,11 @@ TEST(LayoutPage, ARuledTableIsReadAsTextWithoutItsRules) {
   for (int x = Px(296) - 8; x <= Px(296) + 8; ++x) {
     int run = 0;
     for (int y = Py(602); y <= Py(448); ++y) {
-      run = (bin[4 + (size_t)y * rowBytes + x / 8] >> (7 - x % 8)) & 1 ? run + 1 : 0;
+      run = l.Ink(x, y) ? run + 1 : 0;
       column = std::max(column, run);
     }
   }
   EXPECT_LT(column, Px(25)) << "a vertical rule is left in the table";
-  MVOCR_FreeBinImage(bin);
-  MVOCR_FreeBlocks(blocks);
 }
 
 // A table ruled between its rows and down the edge of its first column, its sides open: a table
@@ -218,6 +213,40 @@ TEST(LayoutPage, ATableWithOpenSidesIsATable) {
       for (const TOCRBlockInfo& b : l.blocks) held |= Inside(b.iRect, Px(x), Py(587 - r * 24));
       EXPECT_TRUE(held) << "row " << r << " at " << x;
     }
+}
+
+// A table ruled between its rows and down one inner column edge with a dark photograph pasted over
+// its right part: the photograph's edges are no rules of it, so it is still a table, and its cells
+// beside the photograph are read, without the photograph on the page.
+TEST(LayoutPage, ATableUnderAPhotographIsReadBesideIt) {
+  std::string content = Column(56, 790, 4, 10) + "1 w\n";
+  for (int r = 0; r <= 16; ++r) content += "56 " + std::to_string(700 - r * 24) + " m 536 " + std::to_string(700 - r * 24) + " l S\n";
+  content += "200 700 m 200 316 l S\n";
+  for (int r = 0; r < 16; ++r)
+    content += PdfTextLines({"name " + std::to_string(r)}, 60, 684 - r * 24, 10) +
+               PdfTextLines({"what the entry " + std::to_string(r) + " does"}, 204, 684 - r * 24, 10);
+  // The photograph: dark, with light streaks down it whose dark strands look like rules.
+  content += "0.2 g 330 400 200 220 re f 1 g\n";
+  for (int x = 338; x < 530; x += 8) content += std::to_string(x) + " 420 2 180 re f\n";
+  GreyPage page;
+  ASSERT_TRUE(RenderPdfPage(content, 300, &page));
+  bool table = false;
+  for (const DocArea& a : Areas(page))
+    table |= a.type == 4 && a.left <= Px(60) && a.right >= Px(530) && a.top <= Py(695) && a.bottom >= Py(320);
+  EXPECT_TRUE(table);
+  Layout l = Analyze(page);
+  ASSERT_EQ(0, l.rc);
+  for (int r = 0; r < 16; ++r)
+    for (double x : {62.0, 206.0}) {
+      bool held = false;
+      for (const TOCRBlockInfo& b : l.blocks) held |= Inside(b.iRect, Px(x), Py(687 - r * 24));
+      EXPECT_TRUE(held) << "row " << r << " at " << x;
+    }
+  // The photograph's dark part is gone from the page handed to recognition.
+  int inked = 0;
+  for (int y = Py(600); y <= Py(420); ++y)
+    for (int x = Px(340); x <= Px(520); ++x) inked += l.Ink(x, y);
+  EXPECT_LT(inked, (Px(520) - Px(340)) * (Py(420) - Py(600)) / 50);
 }
 
 // A page of 150 dpi: paragraphs with single lines between them (a heading, a caption, a command).
@@ -619,6 +648,15 @@ TEST(Decisions, TitlesTextAndPictureMoves) {
       {{9, 3, 9, 3, 9, 3, 9, 3, 9, 3, 9, 3, 9, 3, 9, 3, 30}, 0},                 // hatching
   };
   for (const Case& c : mixed) EXPECT_EQ(c.result, oneLine(&chinese, c));
+  // At 200 dpi, Chinese characters 35 pixels high: a line of mostly Latin words (letters 9 to 11 wide)
+  // among two characters is text; hatching of 7 is not.
+  _doc small = doc;
+  small.fontHeight = 35;
+  const Case latin[] = {
+      {{24, 4, 24, 4, 10, 3, 11, 3, 9, 3, 10, 8, 10, 3, 11, 3, 9, 3, 10, 8, 10, 3, 11, 3, 9, 3, 10, 8, 11, 3, 10}, 1},
+      {{7, 3, 7, 3, 7, 3, 7, 3, 7, 3, 7, 3, 7, 3, 7, 3, 30}, 0},
+  };
+  for (const Case& c : latin) EXPECT_EQ(c.result, oneLine(&small, c));
   // Twelve regular lines are text; a tall run (a picture) is not.
   std::vector<int> lines;
   for (int i = 0; i < 12; ++i) {
