@@ -142,6 +142,9 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
        {"shall", "install", "all", "will", "very", "security."}},
       {"touching pairs sloped", carlitoItalic, 10, plain, "You shall install all the files; it will tell you.",
        {"shall", "install", "all", "will", "tell"}},
+      // At 12 pt the templates take the 'V' of a Times face for a 'Y'; its arms still part low down.
+      {"large V", termes, 12, plain, "Version 2.1 of the Standard Version, YOUR Yes, VERY, You Yet",
+       {"Version", "Version,", "YOUR", "Yes,", "VERY,", "You", "Yet"}},
       // A fixed-pitch line: the blank that a narrow letter leaves in its cell is no space.
       {"fixed pitch", mono, 12, plain,
        "Each \"Contributor\" of the files. See claim(s), \"License\" and Definitions.",
