@@ -142,6 +142,10 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
        {"shall", "install", "all", "will", "very", "security."}},
       {"touching pairs sloped", carlitoItalic, 10, plain, "You shall install all the files; it will tell you.",
        {"shall", "install", "all", "will", "tell"}},
+      // An address holds no space, and its scheme is spelt as printed (the t's of "http" read as f's).
+      {"addresses", "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf", 10, plain,
+       "See https://www.debian.org/doc/ and http://fsf.org/ or www.gnu.org/licenses/ now.",
+       {"https://www.debian.org/doc/", "http://fsf.org/", "www.gnu.org/licenses/"}},
       // At 12 pt the templates take the 'V' of a Times face for a 'Y'; its arms still part low down.
       {"large V", termes, 12, plain, "Version 2.1 of the Standard Version, YOUR Yes, VERY, You Yet",
        {"Version", "Version,", "YOUR", "Yes,", "VERY,", "You", "Yet"}},
