@@ -193,6 +193,42 @@ bool JoinPunctuation(_charinfo* const* a, int na, _charinfo* const* b, int nb, i
   return opening;
 }
 
+// Where a piece holds "://", the index of its ':' ; -1 when it holds none.
+int SchemeEnd(_charinfo* const* chars, int n) {
+  for (int i = 0; i + 2 < n; ++i)
+    if (Code(chars[i]) == ':' && Code(chars[i + 1]) == '/' && Code(chars[i + 2]) == '/') return i;
+  return -1;
+}
+
+// The pieces of an address: a piece holding "://" or starting "www." takes the piece after it, and
+// a scheme's letters take the "s://" or "://" after them ("http s://", "www.d ebia n.org/d oc/"). An
+// address holds no space.
+bool JoinAddress(_charinfo* const* a, int na, _charinfo* const* b, int nb) {
+  const int last = Code(a[na - 1]), first = Code(b[0]);
+  if (!(IsAlnum(first) || first == '/' || first == '.' || first == ':')) return false;
+  const bool www = na >= 4 && (Code(a[0]) | 32) == 'w' && (Code(a[1]) | 32) == 'w' && (Code(a[2]) | 32) == 'w' &&
+                   Code(a[3]) == '.';
+  if ((SchemeEnd(a, na) >= 0 || www) && last != ',' && last != ';' && last != ')' && last != '>' && last != '"')
+    return first != ':';
+  if (!IsLetter(last) || na > 5) return false;
+  for (int i = 0; i < na; ++i)
+    if (!IsLetter(Code(a[i]))) return false;
+  return SchemeEnd(b, nb) == 0 || (nb > 3 && Code(b[0]) == 's' && SchemeEnd(b, nb) == 1);
+}
+
+// The scheme of an address as printed: the templates read the t's of "http" as f's ("hffps://").
+void MendScheme(_charinfo* const* chars, int n) {
+  const int end = SchemeEnd(chars, n);
+  if (end != 4 && end != 5) return;
+  static const char* const kSchemes[] = {"http", "https"};
+  const char* scheme = kSchemes[end - 4];
+  for (int i = 0; i < end; ++i) {
+    const int c = Code(chars[i]), want = scheme[i];
+    if (c != want && !(want == 't' && c == 'f')) return;
+  }
+  for (int i = 0; i < end; ++i) chars[i]->code[0] = (uint16_t)scheme[i];
+}
+
 // Straight double quotes of a word.
 int Quotes(_charinfo* const* chars, int n) {
   int q = 0;
@@ -315,10 +351,12 @@ void SettleLine(_lineinfo* line, TGlobalData* g) {
     }
     const int gap = Gap(a[na - 1], b[0]);
     const bool join = (!cells && gap < gaps.space && JoinPunctuation(a, na, b, nb, quotes)) ||
+                      (gap < gaps.Middle() + 1 && JoinAddress(a, na, b, nb)) ||
                       (gap < gaps.Middle() + 1 && JoinLetters(g, a, na, b, nb));
     if (join) {
       Join(line, w);  // w may join the next one too
     } else {
+      MendScheme(a, na);
       quotes += Quotes(a, na);
       w = next;
     }

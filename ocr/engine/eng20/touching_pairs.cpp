@@ -1,9 +1,12 @@
 // Pairs of letters that the segmentation handed to the classifier as one piece and that came back as
 // one wider letter: two 'l's set close read as 'H', an 'r' whose arm meets a 'v' as 'w', an 'r' or 't'
-// against a 'y' as 'W'. The templates rank those letters first because the pair's outline is theirs
+// against a 'y' as 'W', an 'l' and an apostrophe as an accented vowel; and the 'V' of large sizes
+// that the templates take for a 'Y'. The templates rank those letters first because the pair's outline is theirs
 // but for one stroke; the page's ink shows the stroke that is missing or too much.
 #include <stdlib.h>
 #include <string.h>
+
+#include <initializer_list>
 
 #include "eng20_engine.h"
 #include "line_finding.h"
@@ -75,6 +78,59 @@ bool StraightLeftStem(const Page& p, const _engrect& b) {
   return foot >= 0 && 10 * (foot - b.left) <= w;
 }
 
+// An accented small vowel has its letter's bowl below the mark: some row of its lower third is inked
+// across two thirds of its width and into its right quarter. An 'l' and the apostrophe beside its top, read together as an 'é', have a
+// stem alone there.
+bool BowlBelow(const Page& p, const _engrect& b) {
+  const int h = b.bottom - b.top + 1, w = b.right - b.left + 1;
+  for (int y = b.bottom - h / 3; y <= b.bottom; ++y) {
+    int left = -1, right = -1;
+    for (int x = b.left; x <= b.right; ++x)
+      if (p.Ink(x, y)) {
+        if (left < 0) left = x;
+        right = x;
+      }
+    if (left >= 0 && 3 * (right - left + 1) >= 2 * w && 4 * (b.right - right) <= w) return true;
+  }
+  return false;
+}
+
+// The stem of an 'l' inks every row of the left half of the piece below its top eighth (where an
+// apostrophe may stand higher); an accented vowel leaves the rows between its mark and its bowl blank.
+bool StemAtLeft(const Page& p, const _engrect& b) {
+  const int half = b.left + (b.right - b.left) / 2;
+  for (int y = b.top + (b.bottom - b.top + 1) / 8; y <= b.bottom; ++y) {
+    bool ink = false;
+    for (int x = b.left; x <= half && !ink; ++x) ink = p.Ink(x, y);
+    if (!ink) return false;
+  }
+  return true;
+}
+
+bool AccentedSmallVowel(int c) { return c >= 0xE0 && c <= 0xFF && c != 0xE6 && c != 0xE7 && c != 0xF0 && c != 0xF1 && c != 0xF7 && c != 0xFE; }
+
+// A 'Y' joins its arms at about half its height and goes on as one stem; a 'V' joins them near its
+// foot. Two first runs of ink either side of the middle, in the rows at 55 and 65 % of the height, are
+// a 'V''s arms (a letter kerned under the arm adds a run after them; under a 'Y''s arm it makes the
+// two first runs the stem and that letter, off the middle).
+bool ArmsLow(const Page& p, const _engrect& b) {
+  const int h = b.bottom - b.top + 1, w = b.right - b.left + 1;
+  if (h < 12) return false;
+  for (int y : {b.top + 55 * h / 100, b.top + 65 * h / 100}) {
+    int runs = 0, first = -1, last = -1;
+    bool inRun = false;
+    for (int x = b.left; x <= b.right; ++x) {
+      const bool ink = p.Ink(x, y);
+      if (ink && !inRun) ++runs;
+      if (ink && runs == 1 && first < 0) first = x;
+      if (ink && runs == 2) last = x;
+      inRun = ink;
+    }
+    if (runs < 2 || 8 * abs(first + last - (b.left + b.right)) > 2 * w) return false;
+  }
+  return true;
+}
+
 // The column that parts the pair: the one of least ink in the middle half of the box.
 int PartingColumn(const Page& p, const _engrect& b) {
   const int w = b.right - b.left + 1;
@@ -141,6 +197,12 @@ void CheckWord(_wordinfo* w, const Page& p, TGlobalData* g) {
     const bool lowerAfter = c->next && Lower(Code(c->next));
     if (code == 'H' && (lowerBefore || lowerAfter) && !HasBar(p, c->box)) {
       if (MakePair(w, c, 'l', 'l', PartingColumn(p, c->box))) c = c->next;
+    } else if (code == 'Y' && !(c->flags & 1) && ArmsLow(p, c->box)) {
+      // Upright pieces only: a slant moves the arms off the middle.
+      c->code[0] = 'V';
+    } else if (AccentedSmallVowel(code) && !(c->flags & 1) && !BowlBelow(p, c->box) && StemAtLeft(p, c->box)) {
+      // Upright pieces only: the slant of an italic vowel's bowl and mark defeats both measures.
+      if (MakePair(w, c, 'l', '\'', PartingColumn(p, c->box))) c = c->next;
     } else if (code == 'w' && StraightLeftStem(p, c->box)) {
       // Sloped and fixed-pitch faces set some w's with a near-upright first stroke: the word list
       // must know the word with the pair.

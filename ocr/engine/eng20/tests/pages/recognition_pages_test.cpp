@@ -142,6 +142,13 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
        {"shall", "install", "all", "will", "very", "security."}},
       {"touching pairs sloped", carlitoItalic, 10, plain, "You shall install all the files; it will tell you.",
        {"shall", "install", "all", "will", "tell"}},
+      // An address holds no space, and its scheme is spelt as printed (the t's of "http" read as f's).
+      {"addresses", "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf", 10, plain,
+       "See https://www.debian.org/doc/ and http://fsf.org/ or www.gnu.org/licenses/ now.",
+       {"https://www.debian.org/doc/", "http://fsf.org/", "www.gnu.org/licenses/"}},
+      // At 12 pt the templates take the 'V' of a Times face for a 'Y'; its arms still part low down.
+      {"large V", termes, 12, plain, "Version 2.1 of the Standard Version, YOUR Yes, VERY, You Yet",
+       {"Version", "Version,", "YOUR", "Yes,", "VERY,", "You", "Yet"}},
       // A fixed-pitch line: the blank that a narrow letter leaves in its cell is no space.
       {"fixed pitch", mono, 12, plain,
        "Each \"Contributor\" of the files. See claim(s), \"License\" and Definitions.",
@@ -203,6 +210,11 @@ TEST(Eng20Recognition, AccentedVowelsKeepTheirMark) {
       {"sloped acute on i", 111, "/usr/share/fonts/truetype/crosextra/Caladea-Italic.ttf", 12, {"en", "pt"},
        "Os s\u00EDmbolos de sa\u00EDda e o n\u00EDvel da minha vida.",
        {"s\xEDmbolos", "sa\xED" "da", "n\xEDvel", "minha", "vida."}},
+      // The apostrophe beside the top of an 'l' came back with it as an accented vowel: the piece has
+      // the l's stem and no bowl below the mark.
+      {"apostrophe after l", 103, "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf", 10,
+       {"en", "fr"}, "Sur l'\u00EEle, la fa\u00E7ade int\u00E9rieure de l'\u00E9glise est \u00E9clair\u00E9e.",
+       {"l'\xEEle,", "fa\xE7" "ade", "int\xE9rieure", "l'\xE9glise", "\xE9" "clair\xE9" "e."}},
       // Dutch stresses with an acute that its letters lack; the nearest class has a diaeresis, which
       // the single leaning mark is not.
       {"Dutch acute", 110, "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", 10, {"en", "nl", "es", "de"},
