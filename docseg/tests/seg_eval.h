@@ -228,12 +228,13 @@ inline Score ScorePage(const Truth& t, const std::vector<Area>& areas) {
 // with a line across a blank gap of more than twice its height (pdftotext joins the lines of two
 // columns that share a baseline into one) is left out of the line figures and counted apart.
 struct AreaScore {
-  double truthArea = 0, outArea = 0, hitArea = 0;
+  double truthArea = 0, outArea = 0, hitArea = 0, heldArea = 0;
   int lines = 0, linesHeld = 0, paragraphs = 0, paragraphsWhole = 0, blocksAcrossGaps = 0;
   void Add(const AreaScore& o) {
     truthArea += o.truthArea;
     outArea += o.outArea;
     hitArea += o.hitArea;
+    heldArea += o.heldArea;
     lines += o.lines;
     linesHeld += o.linesHeld;
     paragraphs += o.paragraphs;
@@ -242,6 +243,8 @@ struct AreaScore {
   }
   double Recall() const { return truthArea ? 100.0 * hitArea / truthArea : 100.0; }
   double Precision() const { return outArea ? 100.0 * hitArea / outArea : 100.0; }
+  // The share of the truth's text that some area holds, a table or a picture included.
+  double Held() const { return truthArea ? 100.0 * heldArea / truthArea : 100.0; }
 };
 
 // The widest run of columns without ink in the rows of r.
@@ -261,7 +264,7 @@ inline AreaScore ScoreAreas(const Truth& t, const std::vector<Area>& areas, int 
                             const uint8_t* bits, int lineBytes) {
   AreaScore s;
   const int cw = (width + 3) / 4, ch = (height + 3) / 4;
-  std::vector<uint8_t> truth((size_t)cw * ch, 0), out((size_t)cw * ch, 0);
+  std::vector<uint8_t> truth((size_t)cw * ch, 0), out((size_t)cw * ch, 0), any((size_t)cw * ch, 0);
   auto mark = [&](std::vector<uint8_t>& m, const CRect& r) {
     for (int y = r.top / 4 < 0 ? 0 : r.top / 4; y <= r.bottom / 4 && y < ch; y++)
       for (int x = r.left / 4 < 0 ? 0 : r.left / 4; x <= r.right / 4 && x < cw; x++) m[(size_t)y * cw + x] = 1;
@@ -269,12 +272,15 @@ inline AreaScore ScoreAreas(const Truth& t, const std::vector<Area>& areas, int 
   for (const auto* list : {&t.text, &t.headings, &t.vertical})
     for (const CRect& r : *list) mark(truth, r);
   std::vector<const Area*> text;
-  for (const Area& a : areas)
+  for (const Area& a : areas) {
+    if (a.kind != 0) mark(any, a.box);
     if (a.kind == kText || a.kind == kVertical) {
       mark(out, a.box);
       text.push_back(&a);
     }
+  }
   for (size_t i = 0; i < truth.size(); i++) {
+    s.heldArea += truth[i] && any[i];
     s.truthArea += truth[i];
     s.outArea += out[i];
     s.hitArea += truth[i] && out[i];
@@ -307,9 +313,9 @@ inline AreaScore ScoreAreas(const Truth& t, const std::vector<Area>& areas, int 
 }
 
 inline void PrintAreas(const char* who, const AreaScore& s) {
-  printf("%s\n  text by area: recall %5.1f %%  precision %5.1f %%  lines held %5.1f %% (%d/%d)  paragraphs whole "
+  printf("%s\n  text by area: recall %5.1f %%  precision %5.1f %%  held by any area %5.1f %%  lines held %5.1f %% (%d/%d)  paragraphs whole "
          "%5.1f %% (%d/%d)  blocks across a gap left out %d\n",
-         who, s.Recall(), s.Precision(), s.lines ? 100.0 * s.linesHeld / s.lines : 100.0, s.linesHeld, s.lines,
+         who, s.Recall(), s.Precision(), s.Held(), s.lines ? 100.0 * s.linesHeld / s.lines : 100.0, s.linesHeld, s.lines,
          s.paragraphs ? 100.0 * s.paragraphsWhole / s.paragraphs : 100.0, s.paragraphsWhole, s.paragraphs,
          s.blocksAcrossGaps);
 }
