@@ -225,7 +225,7 @@ inline Score ScorePage(const Truth& t, const std::vector<Area>& areas) {
 // that text areas cover, the share of the text areas that lies on the truth's text, the truth
 // lines held for nine tenths of their box by one text area, and the blocks of two lines or more
 // whose lines are all held by the same area. Areas are counted in cells of 4 x 4 pixels. A block
-// with a line across a blank gap of more than twice its height (pdftotext joins the lines of two
+// with a line across a blank gap wider than half its height (pdftotext joins the lines of two
 // columns that share a baseline into one) is left out of the line figures and counted apart.
 struct AreaScore {
   double truthArea = 0, outArea = 0, hitArea = 0, heldArea = 0;
@@ -288,7 +288,7 @@ inline AreaScore ScoreAreas(const Truth& t, const std::vector<Area>& areas, int 
   for (const std::vector<CRect>& block : t.lines) {
     bool across = false;
     for (const CRect& line : block)
-      across = across || WidestBlankGap(bits, lineBytes, width, height, line) > 2 * (line.Height() + 1);
+      across = across || 2 * WidestBlankGap(bits, lineBytes, width, height, line) > line.Height() + 1;
     if (across) {
       s.blocksAcrossGaps++;
       continue;
