@@ -1,13 +1,19 @@
 // libdocseg's page segmentation (seg) on the corpus pages beside tesseract's layout analysis
 // (AnalyseLayout, no recognition) and leptonica's pixGetRegionsBinary on the same pages, one core.
 // First the figures: recall and precision per kind at IoU >= 0.5 and Kendall's tau of the reading
-// order, for seg and for tesseract's blocks scored the same way, on every corpus page at 200, 300
-// and 600 dpi and on vertical Chinese pages set with FreeType. Then the timings of the A4 300 dpi
+// order, and text by area and by line (the share of the truth's text that text areas cover, the
+// share of the text areas on the truth's text, the truth lines one area holds, the paragraphs whose
+// lines one area holds), for seg and for tesseract's blocks scored the same way, on every corpus
+// page at 200, 300 and 600 dpi, on vertical Chinese pages set with FreeType and on pages of
+// Debian's typeset manuals (English, Simplified and Traditional Chinese, rendered at 300 dpi by
+// pdftoppm, their blocks and lines from pdftotext -bbox-layout; in two sets kept apart, the
+// validation pages on which choices are made and the test pages, measured only). Then the timings of the A4 300 dpi
 // pages with the peak heap each call adds, and the times of the hostile pages (noise, halftone,
 // specks, one-character regions, thin rules).
 #include <benchmark/benchmark.h>
 #include <leptonica/allheaders.h>
 #include <stdio.h>
+#include <string.h>
 #include <tesseract/baseapi.h>
 
 #include <map>
@@ -18,6 +24,7 @@
 #include "corpus_pages.h"
 #include "docseg.h"
 #include "heap_count.h"
+#include "manual_pages.h"
 #include "seg_eval.h"
 #include "title_pages.h"
 
@@ -30,7 +37,48 @@ struct BenchPage {
   CorpusPage page;
   int dpi;
   segeval::Truth truth;
+  std::string set;  // "validation" or "test" for a manual page
 };
+
+std::string Slurp(const std::string& cmd) {
+  std::string out;
+  FILE* f = popen(cmd.c_str(), "r");
+  if (!f) return out;
+  char buf[1 << 16];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  pclose(f);
+  return out;
+}
+
+// The box of the element that starts at `at` (its xMin .. yMax attributes, points) in pixels.
+CRect BoxAt(const std::string& html, size_t at, int dpi) {
+  auto attr = [&](const char* name) {
+    const size_t k = html.find(name, at);
+    return k == std::string::npos ? 0.0 : atof(html.c_str() + k + strlen(name) + 2);
+  };
+  const double f = dpi / 72.0;
+  return CRect((int)(attr("xMin") * f), (int)(attr("yMin") * f), (int)(attr("xMax") * f), (int)(attr("yMax") * f));
+}
+
+// A manual page rendered at 300 dpi with the blocks and lines of pdftotext as its text truth
+// (running heads and page numbers included; the manuals' headings are blocks like the others).
+bool ManualBenchPage(const manual_pages::ManualPage& m, BenchPage* p) {
+  const std::string pbm = Slurp(manual_pages::RenderCommand(m));
+  if (!ParseP4Page(std::vector<uint8_t>(pbm.begin(), pbm.end()), &p->page)) return false;
+  p->page.name = manual_pages::Name(m) + "-300dpi";
+  p->dpi = 300;
+  p->set = m.set;
+  const std::string html = Slurp(manual_pages::BoxesCommand(m));
+  for (size_t at = html.find("<block "); at != std::string::npos; at = html.find("<block ", at + 1)) {
+    p->truth.text.push_back(BoxAt(html, at, 300));
+    p->truth.lines.emplace_back();
+    const size_t end = html.find("</block>", at);
+    for (size_t l = html.find("<line ", at); l != std::string::npos && l < end; l = html.find("<line ", l + 1))
+      p->truth.lines.back().push_back(BoxAt(html, l, 300));
+  }
+  return !p->truth.text.empty();
+}
 
 int DpiOf(const std::string& name) {
   const size_t at = name.rfind("dpi");
@@ -49,6 +97,11 @@ std::vector<BenchPage>& Pages() {
       if (!segeval::ReadTruth(base + ".truth", p.dpi, &p.truth)) continue;
       segeval::KeepRuledTables(&p.truth, p.page.bits.data(), p.page.lineBytes, p.page.width, p.page.height);
       out.push_back(std::move(p));
+    }
+    for (const manual_pages::ManualPage& m : manual_pages::kPages) {
+      BenchPage p;
+      if (ManualBenchPage(m, &p)) out.push_back(std::move(p));
+      else fprintf(stderr, "manual page %s %d not rendered\n", m.lang, m.page);
     }
     // Vertical Chinese pages of one to three column blocks, at 10, 12 and 14 points.
     const std::string text = ChineseTextOf("/usr/share/man/zh_CN/man1/ls.1.gz");
@@ -132,19 +185,34 @@ void Figures() {
   // All pages, and the layout pages apart from the font-size pages (whose paragraphs stand only a
   // little further apart than their lines).
   std::map<int, segeval::Score> ours, theirs, oursLayout, theirsLayout;
+  // Text by area and line: the corpus (its pages set with FreeType included) and each manual set.
+  std::map<std::string, segeval::AreaScore> oursArea, theirsArea;
   for (const BenchPage& p : Pages()) {
     const bool layout = p.page.name.rfind("textsize", 0) != 0;
-    const segeval::Score s = segeval::ScorePage(p.truth, SegAreas(p));
-    ours[p.dpi].Add(s);
-    if (layout) oursLayout[p.dpi].Add(s);
-    segeval::Print(("seg       " + p.page.name).c_str(), s);
+    const std::string group = p.set.empty() ? "corpus" : "manual " + p.set;
+    // One segmenter's areas on the page into its tables (the block figures on corpus pages only).
+    auto score = [&](const char* who, const std::vector<segeval::Area>& areas, std::map<int, segeval::Score>& all,
+                     std::map<int, segeval::Score>& lay, std::map<std::string, segeval::AreaScore>& byArea) {
+      const segeval::AreaScore a = segeval::ScoreAreas(p.truth, areas, p.page.width, p.page.height, p.page.bits.data(),
+                                                           p.page.lineBytes);
+      byArea[group].Add(a);
+      segeval::PrintAreas((who + p.page.name).c_str(), a);
+      if (!p.set.empty()) return;
+      const segeval::Score s = segeval::ScorePage(p.truth, areas);
+      all[p.dpi].Add(s);
+      if (layout) lay[p.dpi].Add(s);
+      segeval::Print((who + p.page.name).c_str(), s);
+    };
+    score("seg       ", SegAreas(p), ours, oursLayout, oursArea);
     if (!tess) continue;
     PIX* pix = PixOf(p.page);
-    const segeval::Score t = segeval::ScorePage(p.truth, TesseractAreas(api, pix));
+    const std::vector<segeval::Area> tareas = TesseractAreas(api, pix);
     pixDestroy(&pix);
-    theirs[p.dpi].Add(t);
-    if (layout) theirsLayout[p.dpi].Add(t);
-    segeval::Print(("tesseract " + p.page.name).c_str(), t);
+    score("tesseract ", tareas, theirs, theirsLayout, theirsArea);
+  }
+  for (auto& [group, a] : oursArea) {
+    segeval::PrintAreas(("== seg, " + group).c_str(), a);
+    if (tess) segeval::PrintAreas(("== tesseract, " + group).c_str(), theirsArea[group]);
   }
   for (auto& [dpi, s] : ours) {
     segeval::Print(("== seg, all pages at " + std::to_string(dpi) + " dpi").c_str(), s);

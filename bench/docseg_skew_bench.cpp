@@ -1,15 +1,19 @@
 // The skew estimate on A4 300 dpi pages beside leptonica's pixFindSkew and the OCR engine's page
 // skew estimate on the same pages, one call a page on one core. Before the timings, the rotated
-// series: each page turned with ImageMagick (positive is clockwise) over -8 .. +8 degrees and
+// series: each page turned with ImageMagick (positive is clockwise) over -10 .. +10 degrees and
 // thresholded back to 1 bit, the angle being the truth. The pages: the corpus's Latin one- and
 // two-column pages, its horizontal Chinese pages and its ruled tables, a vertical Chinese page set
-// with FreeType, and a page of one long rule under a few lines of text. DOCSEG_SKEW_STEP sets the
-// series' step in degrees (by default 0.1 up to 1 degree, 0.3 up to 3, 0.5 up to 10, both ways; 0
-// skips the series); DOCSEG_SKEW_ONLY=a,b keeps the pages whose names contain one of the words, so
-// that the series can be shared among processes. Besides the corpus: two real pages (a printed and
-// scanned article, a grey brochure scan) and each corpus text page "scanned" (blurred, speckled
-// and thresholded again). Per kind: within 0.1 and 0.2 degrees, mean, 95th percentile and worst
-// error, and the level pages read as level, beside pixFindSkew.
+// with FreeType, a page of one long rule under a few lines of text, pages of Debian's typeset
+// manuals (English, Simplified and Traditional Chinese, rendered by pdftoppm), two real pages (a
+// printed and scanned article, a grey brochure scan) and each corpus text page "scanned"
+// (blurred, speckled and thresholded again). The manual pages come in two sets kept apart: the
+// validation pages, on which the skew steps were chosen, and the test pages, measured only. A real
+// page's own turn is not known: both estimates read the level scan of the article as turned by
+// 0.2 degrees, so its figures hold that offset. DOCSEG_SKEW_STEP sets the series' step in degrees
+// (by default 0.1 up to 1 degree, 0.3 up to 3, 0.5 up to 10, both ways; 0 skips the series);
+// DOCSEG_SKEW_ONLY=a,b keeps the pages whose names contain one of the words, so that the series
+// can be shared among processes. Per kind: within 0.1 and 0.2 degrees, mean, 95th percentile and
+// worst error, and the level pages read as level, beside pixFindSkew.
 #include <benchmark/benchmark.h>
 #include <leptonica/allheaders.h>
 #include <math.h>
@@ -18,11 +22,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "corpus_pages.h"
+#include "Line.h"
 #include "docseg.h"
+#include "manual_pages.h"
 #include "title_pages.h"
 
 bool OcrcorePageSkew(const unsigned char* bits, int width, int height, double* deg);
@@ -31,11 +38,13 @@ namespace {
 
 const char kCjk[] = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 
-// A page of the series: its name, the level page as a P4 file, and whether it counts as a text
-// page for the goals (the one-rule page does not).
+// A page of the series: its name, the level page as a P4 file, whether it counts as a text page
+// for the goals (the one-rule page does not), and the set of a manual page ("validation" or
+// "test"; empty for the others).
 struct SeriesPage {
   std::string name, file;
   bool text;
+  std::string set;
 };
 
 std::string Folder() {
@@ -66,7 +75,7 @@ std::vector<SeriesPage>& Series() {
          {"onecol-en-300dpi", "twocol-en-300dpi", "onecol-zhcn-300dpi", "twocol-zhtw-300dpi", "tables-en-300dpi"}) {
       const std::string file = dir + "/" + name + ".pbm";
       if (Run("zcat '" + std::string(DOCSEG_TEST_PAGES) + "/" + name + ".pbm.gz' > '" + file + "'"))
-        out.push_back({name, file, true});
+        out.push_back({name, file, true, ""});
     }
     // Vertical Chinese: two blocks of columns under a heading column, 12 points.
     ColumnBlockPage cp;
@@ -75,7 +84,7 @@ std::vector<SeriesPage>& Series() {
     if (MakeColumnBlockPage(kCjk, "Noto Sans CJK SC", ChineseTextOf("/usr/share/man/zh_CN/man1/ls.1.gz"), 300, 12, 2,
                             false, &cp, &error) &&
         WriteP4(cp.page, vfile))
-      out.push_back({"vertical-zhcn-300dpi", vfile, true});
+      out.push_back({"vertical-zhcn-300dpi", vfile, true, ""});
     else
       fprintf(stderr, "vertical page: %s\n", error.c_str());
     // One long rule (3 pixels, 1,800 long) under five lines of the one-column page's body text,
@@ -84,26 +93,31 @@ std::vector<SeriesPage>& Series() {
     if (Run("zcat '" + std::string(DOCSEG_TEST_PAGES) + "/onecol-en-300dpi.pbm.gz' | convert pbm:- -fill white -stroke "
             "none -draw 'rectangle 0,0 2480,985' -draw 'rectangle 0,1245 2480,3508' -fill none -stroke black "
             "-strokewidth 3 -draw 'line 340,1500 2140,1500' -threshold 50% '" + rfile + "'"))
-      out.push_back({"onerule-en-300dpi", rfile, false});
+      out.push_back({"onerule-en-300dpi", rfile, false, ""});
+    // Typeset manual pages.
+    for (const manual_pages::ManualPage& m : manual_pages::kPages) {
+      const std::string name = manual_pages::Name(m), file = dir + "/" + name + ".pbm";
+      if (Run(manual_pages::RenderCommand(m) + " > '" + file + "'")) out.push_back({name, file, true, m.set});
+    }
     // Real pages: a printed and scanned article (1-bit, 300 dpi) and a two-column brochure (grey
     // scan, 300 dpi, thresholded).
     const std::string real = "/work/shared/corpus/real";
     const std::string efile = dir + "/real-epson-300dpi.pbm";
     if (Run("pdfimages -png '" + real + "/epson.pdf' '" + dir + "/epson' && convert '" + dir +
             "/epson-000.png' -threshold 50% '" + efile + "'"))
-      out.push_back({"real-epson-300dpi", efile, true});
+      out.push_back({"real-epson-300dpi", efile, true, ""});
     const std::string lfile = dir + "/real-linn-300dpi.pbm";
     if (Run("convert '" + real + "/linn.png' -colorspace gray -threshold 55% '" + lfile + "'"))
-      out.push_back({"real-linn-300dpi", lfile, true});
+      out.push_back({"real-linn-300dpi", lfile, true, ""});
     // Scanned: each corpus text page blurred, speckled and thresholded again, as a page that went
     // through paper and a scanner.
     const size_t clean = out.size();
     for (size_t i = 0; i < clean; i++) {
-      if (!out[i].text || out[i].name.rfind("real-", 0) == 0) continue;
+      if (!out[i].text || out[i].name.rfind("real-", 0) == 0 || !out[i].set.empty()) continue;
       const std::string name = "scanned-" + out[i].name, file = dir + "/" + name + ".pbm";
       if (Run("convert '" + out[i].file + "' -blur 0x1.1 -attenuate 0.4 +noise Gaussian -threshold 55% '" + file +
               "'"))
-        out.push_back({name, file, true});
+        out.push_back({name, file, true, ""});
     }
     return out;
   }();
@@ -232,6 +246,12 @@ void RotatedSeries() {
          angles.size());
   Figures allOurs, allLept, allOcr, allSteepOurs, allSteepLept;
   int allLevel = 0, allLevelOurs = 0, allLevelLept = 0;
+  // The manual pages' two sets, each summed apart.
+  struct Kind {
+    Figures ours, lept, ocr;
+    int level = 0, levelOurs = 0, levelLept = 0;
+  };
+  std::map<std::string, Kind> sets;
   const char* only = getenv("DOCSEG_SKEW_ONLY");
   for (const SeriesPage& page : Series()) {
     if (only && !Chosen(page.name, only)) continue;
@@ -268,6 +288,15 @@ void RotatedSeries() {
     steepLept.Print("pixFind >7", page.name.c_str());
     printf("%-26s level page read as level: skew %d of %d, pixFindSkew %d of %d\n", page.name.c_str(), levelOurs,
            level, levelLept, level);
+    if (!page.set.empty()) {
+      Kind& k = sets[page.set];
+      k.ours.Add(ours);
+      k.lept.Add(lept);
+      k.ocr.Add(ocr);
+      k.level += level;
+      k.levelOurs += levelOurs;
+      k.levelLept += levelLept;
+    }
     if (page.text) {
       allOurs.Add(ours);
       allLept.Add(lept);
@@ -280,6 +309,14 @@ void RotatedSeries() {
     }
     fflush(stdout);
   }
+  for (auto& [set, k] : sets) {
+    const std::string name = "manual " + set;
+    k.ours.Print("skew", name.c_str());
+    k.lept.Print("pixFindSkew", name.c_str());
+    k.ocr.Print("ocrcore", name.c_str());
+    printf("%-26s level pages read as level: skew %d of %d, pixFindSkew %d of %d\n", name.c_str(), k.levelOurs,
+           k.level, k.levelLept, k.level);
+  }
   allOurs.Print("skew", "all text pages");
   allLept.Print("pixFindSkew", "all text pages");
   allOcr.Print("ocrcore", "all text pages");
@@ -287,6 +324,53 @@ void RotatedSeries() {
   allSteepLept.Print("pixFind >7", "all text pages");
   printf("%-26s level pages read as level: skew %d of %d, pixFindSkew %d of %d\n", "all text pages", allLevelOurs,
          allLevel, allLevelLept, allLevel);
+}
+
+// GetFormSkew on a rule 2,000 pixels long of 1, 2 and 3 pixels, and on a ruled grid of 3-pixel
+// rules, each turned by 0.1 to 3 degrees both ways: the share within 1/800 (0.07 degrees) and
+// the worst error, a rule that gives no answer counted as not within.
+void FormSkewSeries() {
+  const double turns[] = {0.1, 0.3, 0.5, 1, 1.5, 2, 2.5, 3};
+  const std::string dir = Folder();
+  for (int kind = 0; kind < 4; kind++) {
+    int n = 0, within = 0, none = 0;
+    double worst = 0;
+    for (double t : turns)
+      for (double deg : {t, -t}) {
+        std::string ops;
+        if (kind < 3) {
+          ops = "-stroke black -strokewidth " + std::to_string(kind + 1) + " -draw 'line 100,350 2100,350'";
+        } else {
+          ops = "-stroke black -strokewidth 3 -fill none";
+          for (int y = 100; y <= 600; y += 100) ops += " -draw 'line 100," + std::to_string(y) + " 2100," + std::to_string(y) + "'";
+          for (int x = 100; x <= 2100; x += 400) ops += " -draw 'line " + std::to_string(x) + ",100 " + std::to_string(x) + ",600'";
+        }
+        char rot[64];
+        snprintf(rot, sizeof rot, " -background white -rotate %.2f", deg);
+        const std::string file = dir + "/formskew.pbm";
+        if (!Run("convert -size 2200x700 xc:white " + ops + rot + " -threshold 50% '" + file + "'")) continue;
+        FILE* f = fopen(file.c_str(), "rb");
+        std::vector<uint8_t> data;
+        uint8_t buf[1 << 16];
+        size_t got;
+        while (f && (got = fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + got);
+        if (f) fclose(f);
+        CorpusPage p;
+        if (!ParseP4Page(data, &p)) continue;
+        int dx = 0, dy = 0;
+        n++;
+        if (!formex::GetFormSkew(p.bits.data(), p.lineBytes * 8, p.height, 0, dx, dy) || dx == 0) {
+          none++;
+          continue;
+        }
+        const double err = fabs(atan2((double)dy, (double)dx) * 180 / M_PI - deg);
+        within += err <= 0.07;
+        worst = std::max(worst, err);
+      }
+    printf("GetFormSkew %-16s turns %2d  within 0.07 deg %5.1f%%  worst %.3f deg  no answer %d\n",
+           kind < 3 ? (std::to_string(kind + 1) + "-pixel rule").c_str() : "3-pixel grid", n, n ? 100.0 * within / n : 0,
+           worst, none);
+  }
 }
 
 struct Corpus {
@@ -352,6 +436,7 @@ BENCHMARK(BM_OcrcorePageSkew)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   setLeptDebugOK(0);
+  if (!getenv("DOCSEG_SKEW_ONLY")) FormSkewSeries();
   RotatedSeries();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

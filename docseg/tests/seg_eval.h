@@ -31,6 +31,8 @@ struct Truth {
   std::vector<CRect> ruledTables;  // with rules on all four sides (see KeepRuledTables)
   std::vector<CRect> tables;    // ruled and unruled
   std::vector<CRect> vertical;  // vertical text blocks in reading order
+  // The lines of each kept text block (same order as text); empty lists where the truth has none.
+  std::vector<std::vector<CRect>> lines;
 };
 
 inline double IoU(const CRect& a, const CRect& b) {
@@ -57,6 +59,7 @@ inline bool ReadTruth(const std::string& path, int dpi, Truth* t) {
   FILE* f = fopen(path.c_str(), "r");
   if (!f) return false;
   std::vector<CRect> blocks, floats;
+  std::vector<std::vector<CRect>> blockLines;
   char line[512];
   while (fgets(line, sizeof line, f)) {
     char kind[64], name[64];
@@ -65,7 +68,11 @@ inline bool ReadTruth(const std::string& path, int dpi, Truth* t) {
     const bool named = sscanf(line, "%63s %63s %d %d %d %d", kind, name, &l, &tp, &r, &b) == 6;
     if (!named && sscanf(line, "%63s %d %d %d %d", kind, &l, &tp, &r, &b) != 5) continue;
     const CRect box(l, tp, r, b);
-    if (!strcmp(kind, "block")) blocks.push_back(box);
+    if (!strcmp(kind, "block")) {
+      blocks.push_back(box);
+      blockLines.emplace_back();
+    }
+    if (!strcmp(kind, "line") && !blockLines.empty()) blockLines.back().push_back(box);
     if (!strcmp(kind, "heading")) t->headings.push_back(box);
     if (!strcmp(kind, "figure")) t->pictures.push_back(box);
     if (!strcmp(kind, "table")) {
@@ -77,11 +84,15 @@ inline bool ReadTruth(const std::string& path, int dpi, Truth* t) {
     if (!strcmp(kind, "figure") || !strcmp(kind, "table") || !strcmp(kind, "equation")) floats.push_back(box);
   }
   fclose(f);
-  for (const CRect& b : blocks) {
+  for (size_t i = 0; i < blocks.size(); i++) {
+    const CRect& b = blocks[i];
     bool keep = !(b.Width() < dpi / 6 && b.Height() < dpi / 6);
     for (const CRect& x : floats) keep = keep && Inside(b, x) < 0.5;
     for (const CRect& h : t->headings) keep = keep && IoU(b, h) < 0.5;
-    if (keep) t->text.push_back(b);
+    if (keep) {
+      t->text.push_back(b);
+      t->lines.push_back(blockLines[i]);
+    }
   }
   return true;
 }
@@ -208,6 +219,105 @@ inline Score ScorePage(const Truth& t, const std::vector<Area>& areas) {
   Order(textOrder, &s);
   Order(verticalOrder, &s);
   return s;
+}
+
+// Text by area and by line: the share of the truth's text (blocks, headings and vertical blocks)
+// that text areas cover, the share of the text areas that lies on the truth's text, the truth
+// lines held for nine tenths of their box by one text area, and the blocks of two lines or more
+// whose lines are all held by the same area. Areas are counted in cells of 4 x 4 pixels. A block
+// with a line across a blank gap wider than half its height (pdftotext joins the lines of two
+// columns that share a baseline into one) is left out of the line figures and counted apart.
+struct AreaScore {
+  double truthArea = 0, outArea = 0, hitArea = 0, heldArea = 0;
+  int lines = 0, linesHeld = 0, paragraphs = 0, paragraphsWhole = 0, blocksAcrossGaps = 0;
+  void Add(const AreaScore& o) {
+    truthArea += o.truthArea;
+    outArea += o.outArea;
+    hitArea += o.hitArea;
+    heldArea += o.heldArea;
+    lines += o.lines;
+    linesHeld += o.linesHeld;
+    paragraphs += o.paragraphs;
+    paragraphsWhole += o.paragraphsWhole;
+    blocksAcrossGaps += o.blocksAcrossGaps;
+  }
+  double Recall() const { return truthArea ? 100.0 * hitArea / truthArea : 100.0; }
+  double Precision() const { return outArea ? 100.0 * hitArea / outArea : 100.0; }
+  // The share of the truth's text that some area holds, a table or a picture included.
+  double Held() const { return truthArea ? 100.0 * heldArea / truthArea : 100.0; }
+};
+
+// The widest run of columns without ink in the rows of r.
+inline int WidestBlankGap(const uint8_t* bits, int lineBytes, int w, int h, const CRect& r) {
+  int best = 0, run = 0;
+  for (int x = r.left < 0 ? 0 : r.left; x <= r.right && x < w; x++) {
+    bool ink = false;
+    for (int y = r.top < 0 ? 0 : r.top; y <= r.bottom && y < h && !ink; y++)
+      ink = (bits[(size_t)y * lineBytes + x / 8] >> (7 - x % 8)) & 1;
+    run = ink ? 0 : run + 1;
+    if (run > best) best = run;
+  }
+  return best;
+}
+
+inline AreaScore ScoreAreas(const Truth& t, const std::vector<Area>& areas, int width, int height,
+                            const uint8_t* bits, int lineBytes) {
+  AreaScore s;
+  const int cw = (width + 3) / 4, ch = (height + 3) / 4;
+  std::vector<uint8_t> truth((size_t)cw * ch, 0), out((size_t)cw * ch, 0), any((size_t)cw * ch, 0);
+  auto mark = [&](std::vector<uint8_t>& m, const CRect& r) {
+    for (int y = r.top / 4 < 0 ? 0 : r.top / 4; y <= r.bottom / 4 && y < ch; y++)
+      for (int x = r.left / 4 < 0 ? 0 : r.left / 4; x <= r.right / 4 && x < cw; x++) m[(size_t)y * cw + x] = 1;
+  };
+  for (const auto* list : {&t.text, &t.headings, &t.vertical})
+    for (const CRect& r : *list) mark(truth, r);
+  std::vector<const Area*> text;
+  for (const Area& a : areas) {
+    if (a.kind != 0) mark(any, a.box);
+    if (a.kind == kText || a.kind == kVertical) {
+      mark(out, a.box);
+      text.push_back(&a);
+    }
+  }
+  for (size_t i = 0; i < truth.size(); i++) {
+    s.heldArea += truth[i] && any[i];
+    s.truthArea += truth[i];
+    s.outArea += out[i];
+    s.hitArea += truth[i] && out[i];
+  }
+  for (const std::vector<CRect>& block : t.lines) {
+    bool across = false;
+    for (const CRect& line : block)
+      across = across || 2 * WidestBlankGap(bits, lineBytes, width, height, line) > line.Height() + 1;
+    if (across) {
+      s.blocksAcrossGaps++;
+      continue;
+    }
+    int holder = -2;
+    bool whole = block.size() >= 2;
+    for (const CRect& line : block) {
+      int held = -1;
+      for (size_t k = 0; k < text.size() && held < 0; k++)
+        if (Inside(line, text[k]->box) >= 0.9) held = (int)k;
+      s.lines++;
+      s.linesHeld += held >= 0;
+      if (held < 0 || (holder != -2 && held != holder)) whole = false;
+      holder = held;
+    }
+    if (block.size() >= 2) {
+      s.paragraphs++;
+      s.paragraphsWhole += whole;
+    }
+  }
+  return s;
+}
+
+inline void PrintAreas(const char* who, const AreaScore& s) {
+  printf("%s\n  text by area: recall %5.1f %%  precision %5.1f %%  held by any area %5.1f %%  lines held %5.1f %% (%d/%d)  paragraphs whole "
+         "%5.1f %% (%d/%d)  blocks across a gap left out %d\n",
+         who, s.Recall(), s.Precision(), s.Held(), s.lines ? 100.0 * s.linesHeld / s.lines : 100.0, s.linesHeld, s.lines,
+         s.paragraphs ? 100.0 * s.paragraphsWhole / s.paragraphs : 100.0, s.paragraphsWhole, s.paragraphs,
+         s.blocksAcrossGaps);
 }
 
 inline std::vector<Area> AreasOf(const CArea* list) {

@@ -210,6 +210,56 @@ TEST(WordSkewTile, ATileTouchingALargeBoxGivesNothing) {
   EXPECT_EQ(0, row);
 }
 
+// The projection search on drawn text rows (blocks of word width and gaps) and columns: the rise
+// per 2000 of rows that descend or ascend, of columns that lean (vertical text, whose columns
+// turn the other way), a level page as 0, and pages that tell no clear slope (blank, specks strewn
+// at random) as 1; out of memory as DOCSEG_FAILED.
+TEST(ProjectionSkew, RowsColumnsAndNoSlope) {
+  struct Case {
+    const char* name;
+    bool rows;          // draw and search rows (else columns)
+    double slope;       // of the drawing, rows down per column (columns: columns left per row)
+    int result, rise;   // rise is checked within 1 when the result is 0
+  } cases[] = {
+      {"level rows", true, 0, 0, 0},          {"rows descending", true, 0.05, 0, 100},
+      {"rows ascending", true, -0.1, 0, -200}, {"columns leaning", false, 0.03, 0, 60},
+      {"blank", true, 2, 1, 0},               {"specks", true, 3, 1, 0},
+  };
+  for (const Case& c : cases) {
+    Page pg(1200, 1200);
+    if (c.slope == 3) {
+      uint32_t r = 12345;
+      for (int y = 0; y < 1200; y++)
+        for (int x = 0; x < 1200; x++) {
+          r = r * 1664525u + 1013904223u;
+          if ((r >> 24) < 13) pg.Set(x, y);
+        }
+    } else if (c.slope != 2) {
+      for (int k = 0; k < 14; k++)
+        for (int a = 100; a + 24 <= 1100; a += 32)
+          for (int d = 0; d < 24; d++)
+            for (int e = 0; e < 30; e++) {
+              const int along = a + d, across = 150 + 60 * k + e + (int)lround(c.slope * (along - 600));
+              if (c.rows) pg.Set(along, across);
+              else pg.Set(1199 - across, along);
+            }
+    }
+    TestDoc d(pg, 300);
+    int rise = 12345;
+    EXPECT_EQ(c.result, ProjectionSkew(d->PageMap, c.rows, 3, rise)) << c.name;
+    if (c.result == 0) {
+      EXPECT_NEAR(c.rise, rise, 1) << c.name;
+    }
+  }
+  Page pg(400, 400);
+  DrawRows(pg, 20, 380, 20, 6, 20, 50);
+  TestDoc d(pg, 300);
+  int rise = 0;
+  docseg_alloc_fail_at(1);
+  EXPECT_EQ((int)DOCSEG_FAILED, ProjectionSkew(d->PageMap, true, 3, rise));
+  docseg_alloc_fail_at(0);
+}
+
 TEST(SkewExport, Arguments) {
   Page pg(64, 64);
   pg.Fill(10, 10, 50, 50);
