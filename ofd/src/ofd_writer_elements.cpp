@@ -162,8 +162,9 @@ void OFDWriter::SetAttributes(const std::shared_ptr<CT_Text>& text, tinyxml2::XM
 void OFDWriter::SetAttributes(const std::shared_ptr<TextCode>& code, tinyxml2::XMLElement* e) {
   Attr(e, "X", FormatDouble(code->GetX()));
   Attr(e, "Y", FormatDouble(code->GetY()));
-  if (!code->GetDeltaX().IsNull()) Attr(e, "DeltaX", code->GetDeltaX().GetAllContent());
-  if (!code->GetDeltaY().IsNull()) Attr(e, "DeltaY", code->GetDeltaY().GetAllContent());
+  const ST_Array deltaX = code->GetDeltaX(), deltaY = code->GetDeltaY();
+  if (!deltaX.IsNull()) Attr(e, "DeltaX", deltaX.GetAllContent());
+  if (!deltaY.IsNull()) Attr(e, "DeltaY", deltaY.GetAllContent());
 }
 
 void OFDWriter::SetAttributes(const std::shared_ptr<CT_Path>& path, tinyxml2::XMLElement* e) {
