@@ -255,28 +255,19 @@ void OFDWriter::WritePage(const std::shared_ptr<Page>& page, const std::string& 
 }
 
 std::string OFDWriter::PrintPage(const std::shared_ptr<Page>& page) {
-  tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-  BuildPage(page, doc);
-  tinyxml2::XMLPrinter printer(nullptr, true);
-  doc.Print(&printer);
-  return std::string(printer.CStr(), static_cast<std::size_t>(printer.CStrSize() - 1));
+  // Printed as the model is walked: a document tree of thousands of text objects costs more to
+  // build and free than the printing itself.
+  PartPrinter out;
+  StreamElement root = out.Root("ofd:Page");
+  Attr(root, "xmlns:ofd", kOfdNamespace);
+  PageContent(page, root);
+  return out.Finish();
 }
 
 void OFDWriter::BuildPage(const std::shared_ptr<Page>& page, tinyxml2::XMLDocument& doc) {
   tinyxml2::XMLElement* root = nullptr;
   InitOfdXMLDocument("ofd:Page", doc, root);
-  if (page->GetArea()) WritePageArea(page->GetArea(), Child(root, "ofd:Area"));
-  for (const auto& loc : page->GetPageResLocations()) TextChild(root, "ofd:PageRes", loc.GetPath());
-  if (!page->GetContent().empty()) {
-    tinyxml2::XMLElement* content = Child(root, "ofd:Content");
-    for (const auto& layer : page->GetContent()) {
-      if (!layer->HasObjects()) continue;
-      tinyxml2::XMLElement* l = Child(content, "ofd:Layer");
-      WriteBase(layer, l);
-      SetAttributes(layer, l);
-      WritePageBlock(layer, true, l);
-    }
-  }
+  PageContent(page, root);
 }
 
 void OFDWriter::WriteRes(const std::shared_ptr<Res>& res, const std::string& path) {
