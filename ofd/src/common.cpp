@@ -3,17 +3,29 @@
 
 #include <boost/lexical_cast.hpp>
 #include <charconv>
-#include <sstream>
 
 #include "libofd/exception.h"
 
 namespace libofd {
 
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+}  // namespace
+
+// A scan of its own instead of a string stream: every text run's offsets pass through here, and
+// a stream costs a locale lookup and an allocation before it reads the first token.
 std::vector<std::string> Split(const std::string& text) {
   std::vector<std::string> tokens;
-  std::istringstream in(text);
-  std::string token;
-  while (in >> token) tokens.push_back(token);
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p != end) {
+    while (p != end && IsSpace(*p)) ++p;
+    const char* start = p;
+    while (p != end && !IsSpace(*p)) ++p;
+    if (p != start) tokens.emplace_back(start, p);
+  }
   return tokens;
 }
 
@@ -28,15 +40,30 @@ ST_Loc::ST_Loc(const std::string& text) : m_path(text) {
   if (!m_path.empty() && m_path.back() == '/') m_path.pop_back();
 }
 
+namespace {
+
+std::size_t CountTokens(const std::string& text) {
+  std::size_t count = 0;
+  bool inToken = false;
+  for (char c : text) {
+    const bool space = IsSpace(c);
+    if (!space && !inToken) ++count;
+    inToken = !space;
+  }
+  return count;
+}
+
+}  // namespace
+
 ST_Array::ST_Array(std::string name, const std::string& content)
-    : m_name(std::move(name)), m_values(Split(content)), m_content(content) {}
+    : m_name(std::move(name)), m_count(CountTokens(content)), m_content(content) {}
 
 ST_Array ST_Array::Parse(const char* name, const char* content) {
   return ST_Array(name ? name : "", content ? content : "");
 }
 
 bool ST_Array::contains(const std::string& value) const {
-  for (const auto& v : m_values)
+  for (const auto& v : Split(m_content))
     if (v == value) return true;
   return false;
 }

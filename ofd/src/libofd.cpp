@@ -142,8 +142,9 @@ int LibOfdClose(LibOfdFile* file) {
     Error("LibOfdClose", "the document was not built completely; nothing is written");
   } else {
     try {
-      file->writer->WriteOfd();
-      OFDWriter::ZipToFile(file->temp_dir, file->ofd_file);
+      PackageParts pages;
+      file->writer->WriteOfd(pages);
+      OFDWriter::ZipToFile(file->temp_dir, file->ofd_file, pages);
       result = 0;
     } catch (const std::exception& e) {
       Error("LibOfdClose", Described(e));

@@ -112,11 +112,22 @@ OFDWriter::OFDWriter(std::shared_ptr<OFD> ofd, const std::string& root) : m_ofd(
 
 void OFDWriter::WriteOfd() const {
   RewriteOfdXml();
+  WriteDocuments(nullptr);
+}
+
+void OFDWriter::WriteOfd(PackageParts& pageParts) const {
+  RewriteOfdXml();
+  WriteDocuments(&pageParts);
+}
+
+void OFDWriter::WriteDocuments(PackageParts* pageParts) const {
   auto& bodies = m_ofd->GetDocBodies();
   auto& documents = m_ofd->GetDocuments();
   // A body without a document (or the reverse) has nothing to pair with and is not written.
-  for (std::size_t i = 0; i < bodies.size() && i < documents.size(); ++i)
-    WriteDocument(documents[i], m_root + "/" + bodies[i]->GetDocRoot().GetPath());
+  for (std::size_t i = 0; i < bodies.size() && i < documents.size(); ++i) {
+    const std::string entry = bodies[i]->GetDocRoot().GetPath();
+    WriteDocumentFiles(documents[i], m_root + "/" + entry, entry, pageParts);
+  }
 }
 
 void OFDWriter::RewriteOfdXml() const {
@@ -174,6 +185,11 @@ void OFDWriter::SaveXMLDocument(const tinyxml2::XMLDocument& doc, const std::str
 }
 
 void OFDWriter::WriteDocument(const std::shared_ptr<Document>& doc, const std::string& path) {
+  WriteDocumentFiles(doc, path, std::string(), nullptr);
+}
+
+void OFDWriter::WriteDocumentFiles(const std::shared_ptr<Document>& doc, const std::string& path,
+                                   const std::string& entry, PackageParts* pageParts) {
   tinyxml2::XMLDocument xml(true, tinyxml2::PRESERVE_WHITESPACE);
   tinyxml2::XMLElement* root = nullptr;
   InitOfdXMLDocument("ofd:Document", xml, root);
@@ -214,8 +230,17 @@ void OFDWriter::WriteDocument(const std::shared_ptr<Document>& doc, const std::s
 
   const std::string folder = GetParentPath(path);
   const std::string prefix = folder.empty() ? "" : folder + "/";
+  // Page files held in memory go into the package without a folder of their own on disk: one
+  // folder per page costs more to make and remove again than the page costs to write.
+  const std::string entryFolder = GetParentPath(entry);
+  const std::string entryPrefix = entryFolder.empty() ? "" : entryFolder + "/";
   if (pages)
-    for (const auto& page : pages->GetPages()) WritePage(page, prefix + page->GetBaseLoc().GetPath());
+    for (const auto& page : pages->GetPages()) {
+      if (pageParts)
+        pageParts->push_back({entryPrefix + page->GetBaseLoc().GetPath(), PrintPage(page)});
+      else
+        WritePage(page, prefix + page->GetBaseLoc().GetPath());
+    }
   UsedMediaPaths used;
   for (std::size_t i = 0; i < doc->GetPublicRes().size(); ++i)
     WriteResFile(doc->GetPublicRes()[i], prefix + publicFiles[i], used);
@@ -225,21 +250,24 @@ void OFDWriter::WriteDocument(const std::shared_ptr<Document>& doc, const std::s
 
 void OFDWriter::WritePage(const std::shared_ptr<Page>& page, const std::string& path) {
   tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+  BuildPage(page, doc);
+  SaveXMLDocument(doc, path);
+}
+
+std::string OFDWriter::PrintPage(const std::shared_ptr<Page>& page) {
+  // Printed as the model is walked: a document tree of thousands of text objects costs more to
+  // build and free than the printing itself.
+  PartPrinter out;
+  StreamElement root = out.Root("ofd:Page");
+  Attr(root, "xmlns:ofd", kOfdNamespace);
+  PageContent(page, root);
+  return out.Finish();
+}
+
+void OFDWriter::BuildPage(const std::shared_ptr<Page>& page, tinyxml2::XMLDocument& doc) {
   tinyxml2::XMLElement* root = nullptr;
   InitOfdXMLDocument("ofd:Page", doc, root);
-  if (page->GetArea()) WritePageArea(page->GetArea(), Child(root, "ofd:Area"));
-  for (const auto& loc : page->GetPageResLocations()) TextChild(root, "ofd:PageRes", loc.GetPath());
-  if (!page->GetContent().empty()) {
-    tinyxml2::XMLElement* content = Child(root, "ofd:Content");
-    for (const auto& layer : page->GetContent()) {
-      if (!layer->HasObjects()) continue;
-      tinyxml2::XMLElement* l = Child(content, "ofd:Layer");
-      WriteBase(layer, l);
-      SetAttributes(layer, l);
-      WritePageBlock(layer, true, l);
-    }
-  }
-  SaveXMLDocument(doc, path);
+  PageContent(page, root);
 }
 
 void OFDWriter::WriteRes(const std::shared_ptr<Res>& res, const std::string& path) {

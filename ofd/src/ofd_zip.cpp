@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "libofd/exception.h"
 #include "libofd/ofd_writer.h"
@@ -40,6 +41,22 @@ std::string ZipError(zip_t* archive) {
 [[noreturn]] void Discard(zip_t* archive, const std::string& message) {
   zip_discard(archive);
   throw WritingException(std::string(message));
+}
+
+// Adds one file entry from its source (taken over by the archive, or freed when refused), with
+// the compression its kind wants.
+void AddEntry(zip_t* archive, const std::string& name, zip_source_t* source) {
+  zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE);
+  if (index < 0) {
+    zip_source_free(source);
+    Discard(archive, "Zip to file add file failed: " + name + ": " + ZipError(archive));
+  }
+  // The XML parts are deflated at zlib's fastest level: text runs make them large, and the
+  // next levels save a few per cent of them at several times the time.
+  const bool stored = IsCompressedMedia(name);
+  if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                               stored ? 0 : 1) < 0)
+    Discard(archive, "Zip to file set compression failed: " + name + ": " + ZipError(archive));
 }
 
 }  // namespace
@@ -84,10 +101,12 @@ void OFDWriter::EnumerateDirectory(const std::string& dir, std::vector<fs::path>
   }
 }
 
-void OFDWriter::ZipToFile(const std::string& dir, const std::string& zipFile) {
+void OFDWriter::ZipToFile(const std::string& dir, const std::string& zipFile) { ZipToFile(dir, zipFile, {}); }
+
+void OFDWriter::ZipToFile(const std::string& dir, const std::string& zipFile, const PackageParts& parts) {
   std::vector<fs::path> entries;
   EnumerateDirectory(dir, entries);
-  if (entries.empty()) throw WritingException("Zip to file failed: nothing to pack in " + dir);
+  if (entries.empty() && parts.empty()) throw WritingException("Zip to file failed: nothing to pack in " + dir);
   // Readers that sniff the package expect the root file first; the rest keeps the listing order.
   std::stable_partition(entries.begin(), entries.end(),
                         [&](const fs::path& p) { return p == fs::path(dir) / "OFD.xml"; });
@@ -101,28 +120,31 @@ void OFDWriter::ZipToFile(const std::string& dir, const std::string& zipFile) {
   zip_t* archive = zip_open(partial.c_str(), ZIP_CREATE | ZIP_EXCL, &error);
   if (archive == nullptr) throw WritingException("Zip to file create file failed: " + zipFile);
 
+  std::set<std::string> folders;
+  auto addFolder = [&](const std::string& name) {
+    if (!folders.insert(name).second) return;
+    if (zip_dir_add(archive, name.c_str(), ZIP_FL_OVERWRITE) < 0)
+      Discard(archive, "Zip to file add folder failed: " + name + ": " + ZipError(archive));
+  };
   const std::size_t skip = dir.size() + 1;
   for (const fs::path& entry : entries) {
     const std::string full = entry.string();
     const std::string name = full.substr(skip);
     if (fs::is_directory(entry)) {
-      if (zip_dir_add(archive, name.c_str(), ZIP_FL_OVERWRITE) < 0)
-        Discard(archive, "Zip to file add folder failed: " + name + ": " + ZipError(archive));
+      addFolder(name);
       continue;
     }
     zip_source_t* source = zip_source_file(archive, full.c_str(), 0, 0);
     if (source == nullptr) Discard(archive, "Zip to file read file failed: " + full + ": " + ZipError(archive));
-    zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE);
-    if (index < 0) {
-      zip_source_free(source);
-      Discard(archive, "Zip to file add file failed: " + name + ": " + ZipError(archive));
-    }
-    // The XML parts are deflated at zlib's fastest level: text runs make them large, and the
-    // next levels save a few per cent of them at several times the time.
-    const bool stored = IsCompressedMedia(name);
-    if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
-                                 stored ? 0 : 1) < 0)
-      Discard(archive, "Zip to file set compression failed: " + name + ": " + ZipError(archive));
+    AddEntry(archive, name, source);
+  }
+  for (const PackagePart& part : parts) {
+    for (std::size_t slash = part.name.find('/'); slash != std::string::npos; slash = part.name.find('/', slash + 1))
+      addFolder(part.name.substr(0, slash));
+    // The part's bytes stay the caller's and outlive the archive: libzip reads them at the close.
+    zip_source_t* source = zip_source_buffer(archive, part.bytes.data(), part.bytes.size(), 0);
+    if (source == nullptr) Discard(archive, "Zip to file add part failed: " + part.name + ": " + ZipError(archive));
+    AddEntry(archive, part.name, source);
   }
   if (zip_close(archive) != 0) {
     std::string why = ZipError(archive);

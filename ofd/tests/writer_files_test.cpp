@@ -3,6 +3,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include "libofd.h"
 #include "libofd/exception.h"
 #include "libofd/libofd_inernals.h"
 #include "libofd/ofd_writer.h"
@@ -208,6 +209,66 @@ TEST(WriterFiles, ZipHoldsExactlyTheFolder) {
   ASSERT_EQ(0, ofdtest::Run("zipinfo -1 '" + target + "'", &names));
   EXPECT_EQ("OFD.xml\n", names);
   EXPECT_EQ((std::vector<std::string>{".tmpofd_src", "empty", "out.ofd"}), ofdtest::ListDir(dir.path()));
+}
+
+// The temporary folders' paths are plain ASCII.
+std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+
+// The flat interface packs the page files from memory; the package must hold the same entries
+// with the same bytes as the one packed from the page files on disk.
+TEST(WriterFiles, PagesPackedFromMemoryMatchThePagesOnDisk) {
+  TempDir dir;
+  ofdtest::MakeJpeg(dir.File("p0.jpg"), 24, 16, 0);
+  ofdtest::MakeJpeg(dir.File("p1.jpg"), 24, 16, 1);
+  const std::wstring images[] = {Wide(dir.File("p0.jpg")), Wide(dir.File("p1.jpg"))};
+  std::vector<LibOfdTextData> runs = {
+      {L"扫描 Scan <1> & \"2\"", LibOfdNewRect(10, 20, 100, 12), nullptr, LibOfdNewColorRGBA(0, 0, 0, 255)},
+      {L"x", LibOfdNewRect(1, 2, 3, 4), L"KaiTi", LibOfdNewColorRGBA(0, 0, 0, 255)}};
+  std::vector<LibOfdPageData> pages(3);
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    pages[i].size = LibOfdNewSize(210, 297);
+    pages[i].image_path = images[i % 2].c_str();
+    pages[i].text_data = i == 1 ? nullptr : runs.data();
+    pages[i].text_data_num = i == 1 ? 0 : static_cast<long>(runs.size());
+    pages[i].page_id = -1;
+  }
+  LibOfdMakeOfdOpt opt{2};
+  LibOfdDocData data{};
+  data.page_data = pages.data();
+  data.page_data_num = static_cast<long>(pages.size());
+  data.opt = &opt;
+  auto ofd = std::make_shared<OFD>();
+  FillBaseData(ofd, &data);
+  FillDocumentsData(ofd, &data);
+
+  const std::string onDisk = dir.File("disk"), inMemory = dir.File("memory");
+  OFDWriter::MakePath(onDisk, false);
+  OFDWriter::MakePath(inMemory, false);
+  OFDWriter(ofd, onDisk).WriteOfd();
+  OFDWriter::ZipToFile(onDisk, dir.File("disk.ofd"));
+  PackageParts parts;
+  OFDWriter(ofd, inMemory).WriteOfd(parts);
+  ASSERT_EQ(3u, parts.size());
+  EXPECT_EQ("Doc_0/Pages/Page_2/Content.xml", parts[2].name);
+  EXPECT_FALSE(Exists(inMemory + "/Doc_0/Pages"));
+  OFDWriter::ZipToFile(inMemory, dir.File("memory.ofd"), parts);
+
+  std::string diskNames, memoryNames;
+  ASSERT_EQ(0, ofdtest::Run("zipinfo -1 '" + dir.File("disk.ofd") + "' | sort", &diskNames));
+  ASSERT_EQ(0, ofdtest::Run("zipinfo -1 '" + dir.File("memory.ofd") + "' | sort", &memoryNames));
+  EXPECT_EQ(diskNames, memoryNames);
+  EXPECT_NE(std::string::npos, memoryNames.find("Doc_0/Pages/\nDoc_0/Pages/Page_0/\nDoc_0/Pages/Page_0/Content.xml\n"));
+  ASSERT_EQ(0, ofdtest::Run("unzip -tq '" + dir.File("memory.ofd") + "' >/dev/null"));
+  for (const std::string name : {"OFD.xml", "Doc_0/Document.xml", "Doc_0/Pages/Page_0/Content.xml",
+                                 "Doc_0/Pages/Page_1/Content.xml", "Doc_0/Pages/Page_2/Content.xml", "Doc_0/PublicRes.xml",
+                                 "Doc_0/DocumentRes.xml", "Doc_0/Res/image_1.jpg", "Doc_0/Res/image_2.jpg"}) {
+    std::string fromDisk, fromMemory;
+    ASSERT_EQ(0, ofdtest::Run("unzip -p '" + dir.File("disk.ofd") + "' '" + name + "'", &fromDisk)) << name;
+    ASSERT_EQ(0, ofdtest::Run("unzip -p '" + dir.File("memory.ofd") + "' '" + name + "'", &fromMemory)) << name;
+    EXPECT_FALSE(fromMemory.empty()) << name;
+    EXPECT_EQ(fromDisk, fromMemory) << name;
+  }
+  EXPECT_EQ(ReadFile(onDisk + "/Doc_0/Pages/Page_0/Content.xml"), parts[0].bytes);
 }
 
 }  // namespace

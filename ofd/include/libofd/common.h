@@ -40,15 +40,17 @@ class ST_Array {
   ST_Array(std::string name, const std::string& content);
   static ST_Array Parse(const char* name, const char* content);
   bool contains(const std::string& value) const;
-  std::size_t size() const { return m_values.size(); }
-  std::string operator[](uint32_t index) const { return m_values.at(index); }
-  bool IsNull() const { return m_values.empty(); }
+  std::size_t size() const { return m_count; }
+  std::string operator[](uint32_t index) const { return Split(m_content).at(index); }
+  bool IsNull() const { return m_count == 0; }
   std::string GetAllContent() const { return m_content; }
   std::string GetName() const { return m_name; }
 
  private:
+  // Only the count is kept beside the text: arrays are copied by every getter, and the offsets of
+  // each text run would otherwise carry a list of small strings through every copy.
   std::string m_name;
-  std::vector<std::string> m_values;
+  std::size_t m_count = 0;
   std::string m_content;
 };
 

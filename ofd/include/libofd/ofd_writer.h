@@ -21,6 +21,14 @@ namespace libofd {
 // The namespace URI that GB/T 33190 defines for the prefix ofd.
 constexpr const char* kOfdNamespace = "http://www.ofdspec.org/2016";
 
+// A part of the package held in memory until the package is packed: its entry name relative to
+// the package root ("/" separators) and its bytes.
+struct PackagePart {
+  std::string name;
+  std::string bytes;
+};
+using PackageParts = std::vector<PackagePart>;
+
 class OFDWriter {
  public:
   // An empty root throws WritingException "path is empty"; one trailing "/" is dropped.
@@ -28,6 +36,8 @@ class OFDWriter {
 
   // OFD.xml, then per document its document file, page files and resource files with media.
   void WriteOfd() const;
+  // The same package, but the page files go into pageParts instead of the root folder.
+  void WriteOfd(PackageParts& pageParts) const;
   void RewriteOfdXml() const;
 
   // File writers.
@@ -35,6 +45,8 @@ class OFDWriter {
   static void SaveXMLDocument(const tinyxml2::XMLDocument& doc, const std::string& path);
   static void WriteDocument(const std::shared_ptr<Document>& doc, const std::string& path);
   static void WritePage(const std::shared_ptr<Page>& page, const std::string& path);
+  // The bytes WritePage would save: the page file in the compact frame.
+  static std::string PrintPage(const std::shared_ptr<Page>& page);
   static void WriteRes(const std::shared_ptr<Res>& res, const std::string& path);
 
   // Element writers: each fills an element the caller has inserted; attributes and children in
@@ -80,9 +92,17 @@ class OFDWriter {
   static std::string GetFilenameWithoutExtension(const std::string& path);
   static void EnumerateDirectory(const std::string& dir, std::vector<boost::filesystem::path>& out);
   static void ZipToFile(const std::string& dir, const std::string& zipFile);
+  // The folder's files and, after them, the parts held in memory, each below folder entries for
+  // every folder of its name that the folder on disk does not hold.
+  static void ZipToFile(const std::string& dir, const std::string& zipFile, const PackageParts& parts);
   static void RemoveFiles(const std::string& path);
 
  private:
+  void WriteDocuments(PackageParts* pageParts) const;
+  static void BuildPage(const std::shared_ptr<Page>& page, tinyxml2::XMLDocument& doc);
+  static void WriteDocumentFiles(const std::shared_ptr<Document>& doc, const std::string& path, const std::string& entry,
+                                 PackageParts* pageParts);
+
   std::shared_ptr<OFD> m_ofd;
   std::string m_root;
 };
