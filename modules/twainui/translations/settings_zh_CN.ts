@@ -25,7 +25,7 @@
     </message>
     <message>
         <source>regional crop</source>
-        <translation>区域裁剪</translation>
+        <translation>区域裁切</translation>
     </message>
     <message>
         <source>Prompt</source>
