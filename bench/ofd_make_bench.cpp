@@ -1,6 +1,6 @@
 // Writes 50 A4 300 dpi JPEG pages with about 300 text runs each as one OFD package through
-// LibOfdMakeOfd, and the same pages without runs, beside packing the same images with libzip alone
-// (the floor any packer has to pay, as `zip -0` does); the three alternate, and the medians of the
+// LibOfdMakeOfd, and the same pages without runs, beside storing the same images with `zip -0` and
+// with libzip alone (the floor any packer has to pay); the four alternate, and the medians of the
 // rounds give pages per second and the package size against the images' total.
 #include <sys/stat.h>
 #include <zip.h>
@@ -142,17 +142,31 @@ int main() {
     if (zip_close(z) != 0) return -1.0;
     return Seconds(start);
   };
-  std::vector<double> withRuns, imagesOnly, zipped;
+  // The peer the goal names: the zip command storing the same files.
+  const std::string zipCommand = dir + "/command.zip";
+  std::string command = "zip -0 -q -j '" + zipCommand + "'";
+  for (const auto& p : paths) command += " '" + p + "'";
+  auto runZip = [&]() {
+    std::remove(zipCommand.c_str());
+    const auto start = std::chrono::steady_clock::now();
+    if (std::system(command.c_str()) != 0) return -1.0;
+    return Seconds(start);
+  };
+  std::vector<double> withRuns, imagesOnly, zipped, zipTool;
   for (int round = 0; round < kRounds; ++round) {
-    // Each round starts with another of the three.
-    for (int k = 0; k < 3; ++k) {
-      const int which = (round + k) % 3;
-      const double t = which == 0 ? makeOfd(&doc, &pages, target) : which == 1 ? makeOfd(&bareDoc, &bare, bareTarget) : makeZip();
+    // Each round starts with another of the four.
+    for (int k = 0; k < 4; ++k) {
+      const int which = (round + k) % 4;
+      const double t = which == 0   ? makeOfd(&doc, &pages, target)
+                       : which == 1 ? makeOfd(&bareDoc, &bare, bareTarget)
+                       : which == 2 ? makeZip()
+                                    : runZip();
       if (t < 0) return 1;
-      (which == 0 ? withRuns : which == 1 ? imagesOnly : zipped).push_back(t);
+      (which == 0 ? withRuns : which == 1 ? imagesOnly : which == 2 ? zipped : zipTool).push_back(t);
     }
   }
-  const double best = Median(withRuns), bareTime = Median(imagesOnly), bestZip = Median(zipped);
+  const double best = Median(withRuns), bareTime = Median(imagesOnly), bestZip = Median(zipped),
+               toolTime = Median(zipTool);
   const long ofdBytes = FileSize(target);
   const long zipBytes = FileSize(plain);
 
@@ -160,10 +174,12 @@ int main() {
               kPages, kRunsPerPage, imageBytes, kRounds);
   std::printf("LibOfdMakeOfd : %.3f s  %.1f pages/s  package %ld bytes (%+.2f %% over the images)\n", best, kPages / best,
               ofdBytes, 100.0 * (ofdBytes - imageBytes) / imageBytes);
-  std::printf("  images only : %.3f s  %.1f pages/s  (%.2f x zip -0; with the runs %.2f x)\n", bareTime, kPages / bareTime,
+  std::printf("  images only : %.3f s  %.1f pages/s  (%.2f x libzip storing; with the runs %.2f x)\n", bareTime, kPages / bareTime,
               bareTime / bestZip, best / bestZip);
   std::printf("libzip images : %.3f s  %.1f pages/s  zip %ld bytes (%+.2f %% over the images)\n", bestZip,
               kPages / bestZip, zipBytes, 100.0 * (zipBytes - imageBytes) / imageBytes);
+  std::printf("zip -0 images : %.3f s  %.1f pages/s  (with the runs %.2f x, images only %.2f x)\n", toolTime,
+              kPages / toolTime, best / toolTime, bareTime / toolTime);
   std::string cleanup = "rm -rf '" + dir + "'";
   return std::system(cleanup.c_str()) == 0 ? 0 : 1;
 }

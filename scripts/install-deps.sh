@@ -60,10 +60,10 @@ PACKAGES=(
   imagemagick libtiff-tools qpdf poppler-utils gifsicle
   # the suite's PDF writer (image-file and image-processing libraries): qpdf's object model and writer
   libqpdf-dev
-  # OFD library: XML, zip and Boost; its test peers (xmllint, unzip, python3's zipfile) and the
-  # Chinese locales its conversion tests run under
+  # OFD library: XML, zip and Boost; its test peers (xmllint, unzip, python3's zipfile), its
+  # benchmark's peer (zip) and the Chinese locales its conversion tests run under
   libtinyxml2-dev libzip-dev libboost-dev libboost-filesystem-dev libboost-system-dev libboost-date-time-dev
-  libxml2-utils unzip python3 locales-all
+  libxml2-utils unzip zip python3 locales-all
   # Qt (benchmarks compare against QImage; later deliverables use it)
   qtbase5-dev qttools5-dev-tools
   # user-interface library: Qt's own Chinese translations

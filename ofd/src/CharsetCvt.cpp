@@ -243,15 +243,15 @@ std::string utfs2s(const std::string& text) {
   return ws2s(wide);
 }
 
+bool IsPlainXmlText(const std::string& text) {
+  for (unsigned char b : text)
+    if (b >= 0x80 || (b < 0x20 && b != 0x09 && b != 0x0A && b != 0x0D)) return false;
+  return true;
+}
+
 std::string Utf8ForXml(const std::string& text) {
   // Fast path: plain printable ASCII (the usual case for names and numbers) needs no work.
-  bool plain = true;
-  for (unsigned char b : text)
-    if (b >= 0x80 || (b < 0x20 && b != 0x09 && b != 0x0A && b != 0x0D)) {
-      plain = false;
-      break;
-    }
-  if (plain) return text;
+  if (IsPlainXmlText(text)) return text;
   std::wstring wide;
   UTF2Uni(text.c_str(), wide);
   return ws2utfs(wide);

@@ -1,5 +1,6 @@
 // Page building: a page's image in a background layer with its text runs invisible above it,
 // or the runs drawn visibly in their colours.
+#include <cwchar>
 #include <string>
 
 #include "libofd/CharsetCvt.h"
@@ -21,11 +22,13 @@ constexpr ColorRGBA kTransparentFill{0, 0, 0, 0};
 // Offsets that spread a run's characters evenly over its box, so that a viewer that draws or
 // highlights the hidden text puts each character over the one recognised in the image: one
 // advance of width / characters between every two characters. Empty for a single character.
-std::string SpreadOffsets(const std::wstring& text, double width) {
-  if (text.size() < 2 || !(width > 0)) return {};
-  const std::string advance = FormatDouble(width / static_cast<double>(text.size()));
+std::string SpreadOffsets(const wchar_t* text, double width) {
+  const std::size_t length = std::wcslen(text);
+  if (length < 2 || !(width > 0)) return {};
+  const std::string advance = FormatDouble(width / static_cast<double>(length));
   std::string offsets;
-  for (std::size_t i = 1; i < text.size(); ++i) {
+  offsets.reserve((advance.size() + 1) * (length - 1));
+  for (std::size_t i = 1; i < length; ++i) {
     if (!offsets.empty()) offsets += ' ';
     offsets += advance;
   }
@@ -73,6 +76,8 @@ void FillPageData(const std::shared_ptr<Page>& page, long& page_counter, long& i
   }
   SetNextID(body, table);
 
+  // One hidden fill serves every run of the page: graphic units share their colours.
+  const std::shared_ptr<CT_Color> hiddenFill = imageMode ? CT_Color::Parse(kTransparentFill) : nullptr;
   for (long i = 0; i < record.text_data_num; ++i) {
     const LibOfdTextData& run = record.text_data[i];
     if (run.text == nullptr) throw InvalidValueException("Invalid Value in text in LibOfdTextData: null pointer");
@@ -86,7 +91,7 @@ void FillPageData(const std::shared_ptr<Page>& page, long& page_counter, long& i
       text->SetVisible(false);
       text->SetFill(false);
       text->SetStroke(false);
-      text->SetFillColor(CT_Color::Parse(kTransparentFill));
+      text->SetFillColor(hiddenFill);
     } else {
       text->SetVisible(true);
       text->SetFillColor(CT_Color::Parse(ColorRGBA{run.color.r, run.color.g, run.color.b, run.color.a}));
@@ -98,7 +103,7 @@ void FillPageData(const std::shared_ptr<Page>& page, long& page_counter, long& i
     code->SetX(0);
     code->SetY(run.rect.height * kBaselineFactor);
     if (imageMode) {
-      const std::string offsets = SpreadOffsets(code->GetText(), run.rect.width);
+      const std::string offsets = SpreadOffsets(run.text, run.rect.width);
       if (!offsets.empty()) code->SetDeltaX(offsets);
     }
     body->GetTextObject().push_back(text);

@@ -68,7 +68,8 @@ StreamElement TextChild(const StreamElement& parent, const char* name, const std
 }
 
 void Attr(const StreamElement& e, const char* name, const std::string& value) {
-  e.out->Printer(e).PushAttribute(name, Utf8ForXml(value).c_str());
+  // Numbers and names are plain: they are printed without a cleaned copy.
+  e.out->Printer(e).PushAttribute(name, IsPlainXmlText(value) ? value.c_str() : Utf8ForXml(value).c_str());
 }
 
 void Text(const StreamElement& e, const std::string& text) { e.out->Printer(e).PushText(text.c_str()); }

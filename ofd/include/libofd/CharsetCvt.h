@@ -36,6 +36,9 @@ std::string utfs2s(const std::string& text);
 
 // The same cleaning for a text that is already UTF-8: valid text that XML can carry comes back
 // byte for byte; anything else as ws2utfs would make it.
+// True when the text is printable ASCII (tab and line ends allowed), which Utf8ForXml gives back
+// unchanged.
+bool IsPlainXmlText(const std::string& text);
 std::string Utf8ForXml(const std::string& text);
 
 }  // namespace libofd

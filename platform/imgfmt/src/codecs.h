@@ -131,6 +131,8 @@ ZtResult OpenOfdSource(const char* fileName, std::unique_ptr<PageSource>* source
 // canvasWidth/Height 0: the canvas grows to the largest frame.
 std::unique_ptr<PageWriter> NewGifWriter(ReplacingFile* file, ZtUInt canvasWidth, ZtUInt canvasHeight);
 
+// One 1-bit page as a one-page TIFF coded with CCITT Group 4 (1 black), with its resolution.
+ZtResult EncodeG4Tiff(const ImageView& image, Bytes* out);
 // Encodes one 1-bit page with CCITT Group 4 (no TIFF around it), white as 0 bits in the code.
 ZtResult EncodeG4Strip(const ImageView& image, Bytes* out);
 

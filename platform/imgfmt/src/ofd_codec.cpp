@@ -134,13 +134,15 @@ class OfdWriter : public PageWriter {
 
   ZtResult AddPage(const ImageView& image, const PageOptions& options) override {
     if (!m_scratch.ok()) return ZTBASE_ERR_OPENFAIL;
-    // 1-bit pages stay lossless as PNG; the others are JPEG like the scanner's own pages.
-    MemorySink sink;
+    // 1-bit pages stay lossless as G4 TIFF (the format takes TIFF page images, and G4 codes a
+    // scanned page in a fraction of PNG's bytes); the others are JPEG like the scanner's own pages.
     const bool binary = image.type() == ZTBASE_IMGTYPE_BINARY;
-    ZtResult result = binary ? EncodePng(image, &sink) : EncodeJpeg(image, ClampQuality(options.jpegQuality), &sink);
+    Bytes g4;
+    MemorySink sink;
+    ZtResult result = binary ? EncodeG4Tiff(image, &g4) : EncodeJpeg(image, ClampQuality(options.jpegQuality), &sink);
     if (result != ZTBASE_ERR_OK) return result;
-    const std::string path = m_scratch.File("page" + std::to_string(m_pages) + (binary ? ".png" : ".jpg"));
-    if (!WriteBytes(path, sink.bytes())) return ZTIMGFMT_ERR_FAIL;
+    const std::string path = m_scratch.File("page" + std::to_string(m_pages) + (binary ? ".tif" : ".jpg"));
+    if (!WriteBytes(path, binary ? g4 : sink.bytes())) return ZTIMGFMT_ERR_FAIL;
     Page page;
     if (!WidePath(path, &page.path)) return ZTBASE_ERR_INVALIDARG;
     page.width = Millimetres(image.width(), image.xDpi());

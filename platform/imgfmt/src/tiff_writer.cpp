@@ -177,23 +177,39 @@ std::unique_ptr<PageWriter> NewTiffWriter(ReplacingFile* file) {
   return std::unique_ptr<PageWriter>(new (std::nothrow) TiffWriter(file));
 }
 
+namespace {
+
+// One 1-bit page as a G4 TIFF in memory; rowsPerStrip 0 for the usual strips.
+bool G4TiffBytes(const ImageView& image, ZtUInt rowsPerStrip, Bytes* out) {
+  TiffMemoryFile file;
+  file.data = out;
+  TIFF* tif = OpenTiffMemory(&file, "w");
+  if (!tif) return false;
+  PageOptions options;
+  options.compression = ZTIMGFMT_TIFF_CCITTG4;
+  const bool written = WritePage(tif, image, options, false, rowsPerStrip);
+  TIFFClose(tif);
+  return written;
+}
+
+}  // namespace
+
+ZtResult EncodeG4Tiff(const ImageView& image, Bytes* out) {
+  if (image.type() != ZTBASE_IMGTYPE_BINARY) return ZTBASE_ERR_INVALIDARG;
+  out->clear();
+  return G4TiffBytes(image, 0, out) ? ZTBASE_ERR_OK : ZTIMGFMT_ERR_FAIL;
+}
+
 ZtResult EncodeG4Strip(const ImageView& image, Bytes* out) {
   if (image.type() != ZTBASE_IMGTYPE_BINARY) return ZTBASE_ERR_INVALIDARG;
   std::vector<std::uint8_t> tiffBytes;
-  TiffMemoryFile file;
-  file.data = &tiffBytes;
-  TIFF* tif = OpenTiffMemory(&file, "w");
-  if (!tif) return ZTIMGFMT_ERR_FAIL;
-  PageOptions options;
-  options.compression = ZTIMGFMT_TIFF_CCITTG4;
-  const bool written = WritePage(tif, image, options, false, image.height());  // one strip: one code stream
-  TIFFClose(tif);
-  if (!written) return ZTIMGFMT_ERR_FAIL;
+  // One strip: one code stream.
+  if (!G4TiffBytes(image, image.height(), &tiffBytes)) return ZTIMGFMT_ERR_FAIL;
 
   TiffMemoryFile in;
   in.readOnly = tiffBytes.data();
   in.size = tiffBytes.size();
-  tif = OpenTiffMemory(&in, "rm");
+  TIFF* tif = OpenTiffMemory(&in, "rm");
   if (!tif) return ZTIMGFMT_ERR_FAIL;
   ZtResult result = ZTIMGFMT_ERR_FAIL;
   const tmsize_t size = TIFFRawStripSize(tif, 0);

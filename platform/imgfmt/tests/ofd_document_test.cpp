@@ -64,6 +64,11 @@ TEST(OfdDocuments, MultiPageWriterPagesComeBackAsStored) {
   EXPECT_EQ(0, status);
   // Image-only pages: no text layer is written.
   EXPECT_EQ(std::string::npos, RunCommand("unzip -p '" + path + "' 'Doc_0/Pages/*'").find("TextObject"));
+  // The 1-bit page is stored as a G4 TIFF.
+  const std::string binaryPage = dir.File("binary_page.tif");
+  RunCommand("unzip -p '" + path + "' Doc_0/Res/image_3.tif > '" + binaryPage + "'", &status);
+  ASSERT_EQ(0, status);
+  EXPECT_NE(std::string::npos, RunCommand("tiffinfo '" + binaryPage + "' 2>&1").find("CCITT Group 4"));
 
   ZtImgFmtReader__* reader = nullptr;
   ASSERT_EQ(ZTBASE_ERR_OK, ZtImgFmt_OpenImageReader(path.c_str(), 0, &reader));
@@ -72,7 +77,7 @@ TEST(OfdDocuments, MultiPageWriterPagesComeBackAsStored) {
   ASSERT_EQ(3u, count);
   for (ZtUInt i = 0; i < count; ++i) {
     SCOPED_TRACE(i);
-    // What the writer stored: the JPEG of the page at the default quality (PNG for the 1-bit page).
+    // What the writer stored: the JPEG of the page at the default quality (the 1-bit page losslessly).
     const bool binary = InfoOf(pages[i].get()).type == ZTBASE_IMGTYPE_BINARY;
     const std::string stored = dir.File("stored" + std::to_string(i) + (binary ? ".png" : ".jpg"));
     ASSERT_EQ(ZTBASE_ERR_OK, ZtImgFmt_SaveImage(pages[i].get(), 0, nullptr, stored.c_str()));
@@ -91,7 +96,8 @@ TEST(OfdDocuments, MultiPageWriterPagesComeBackAsStored) {
   EXPECT_EQ(nullptr, none);
   ZtImgFmt_CloseImageReader(reader);
   // Nothing is left beside the document but what the test wrote.
-  for (const auto& name : dir.Entries()) EXPECT_TRUE(name == "three.ofd" || name.rfind("stored", 0) == 0) << name;
+  for (const auto& name : dir.Entries())
+    EXPECT_TRUE(name == "three.ofd" || name == "binary_page.tif" || name.rfind("stored", 0) == 0) << name;
 }
 
 TEST(OfdDocuments, SinglePageSaveAndAWriterWithoutPages) {

@@ -46,14 +46,11 @@ struct ScratchFolder {
   }
 };
 
-// Writes the page's picture into the folder: JPEG data as it is, 1-bit pages as PNG (losslessly);
+// Writes the page's picture into the folder as it is coded: JPEG data, or the one-page G4 TIFF
+// of a 1-bit page (the format takes TIFF page images, and a G4 page is a fraction of its PNG);
 // its path, or empty on failure.
 std::string WritePicture(const PagePicture& picture, const std::string& folder, std::size_t index) {
-  const std::string path = folder + "/page" + std::to_string(index) + (picture.jpeg ? ".jpg" : ".png");
-  if (!picture.jpeg) {
-    PixHolder bits(BitsOfPicture(picture));
-    return bits && pixWrite(path.c_str(), bits.get(), IFF_PNG) == 0 ? path : std::string();
-  }
+  const std::string path = folder + "/page" + std::to_string(index) + (picture.jpeg ? ".jpg" : ".tif");
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return {};
   const bool written = std::fwrite(picture.bytes.data(), 1, picture.bytes.size(), file) == picture.bytes.size();

@@ -90,6 +90,29 @@ TEST(DocumentWriters, OfdRunsAreHiddenTransparentAndSpreadOverTheirBoxes) {
   EXPECT_NE(std::string::npos, page.find("DeltaX=\"2.540000 2.540000 2.540000 2.540000 2.540000 2.540000\"")) << page;
 }
 
+// A 1-bit page goes in as its G4 TIFF, black where the page is black.
+TEST(DocumentWriters, OfdKeepsABinaryPageAsG4) {
+  ImagePtr image = NewPage(1748, 2480, ZTBASE_IMGTYPE_BINARY, 300, Colour{255, 255, 255});
+  drawing::FillRect(image.get(), 100, 200, 300, 40, Colour{0, 0, 0});
+  const PageText text = SamplePage();
+  const std::string target = Scratch("binary.ofd");
+  ASSERT_EQ(ZTBASE_ERR_OK, WriteDocument({DocumentPage{image.get(), &text}}, target));
+  int status = -1;
+  const std::string names = RunCommand("zipinfo -1 " + target, &status);
+  ASSERT_EQ(0, status) << names;
+  EXPECT_NE(std::string::npos, names.find("Doc_0/Res/image_1.tif\n")) << names;
+  EXPECT_EQ(std::string::npos, names.find(".png")) << names;
+  const std::string picture = Scratch("binary_page.tif");
+  RunCommand("unzip -p " + target + " Doc_0/Res/image_1.tif > " + picture, &status);
+  ASSERT_EQ(0, status);
+  const std::string info = RunCommand("tiffinfo " + picture, &status);
+  EXPECT_NE(std::string::npos, info.find("CCITT Group 4")) << info;
+  EXPECT_NE(std::string::npos, info.find("Image Width: 1748 Image Length: 2480")) << info;
+  // The ink stays where it was: 300 x 40 black pixels and no more.
+  const std::string black = RunCommand("convert " + picture + " -negate -format '%[fx:mean*w*h]' info:", &status);
+  EXPECT_EQ("12000", black) << black;
+}
+
 // Where the engine gives each character's box, a word whose letters differ in width is cut into
 // runs over which the viewer's even spreading puts each character over its own box.
 TEST(DocumentWriters, OfdCharactersLieOverTheirBoxes) {
