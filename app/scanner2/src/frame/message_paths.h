@@ -32,8 +32,9 @@ inline QVector<QPair<int, int>> pathsIn(const QString& text) {
 // The width a label needs so that no path of `text` is broken: the line breaker fills a line up to its
 // width and then breaks at the last chance, a slash or a hyphen inside a path as readily as a blank, so
 // the line must hold everything from its start to the end of the path. Where that is wider than
-// kWholePathWidth, the path alone on a line (it then follows a break). 0 without a path.
-inline int widthForPaths(const QString& text, const QFontMetrics& metrics) {
+// `limit`, the widest the label may be, the path alone on a line (it then follows a break). 0 without a
+// path.
+inline int widthForPaths(const QString& text, const QFontMetrics& metrics, int limit = kWholePathWidth) {
   int needed = 0;
   for (const QPair<int, int>& path : pathsIn(text)) {
     const int lineStart = text.lastIndexOf('\n', path.first) + 1;
@@ -41,9 +42,25 @@ inline int widthForPaths(const QString& text, const QFontMetrics& metrics) {
     const int margin = metrics.averageCharWidth();
     const int whole = metrics.horizontalAdvance(text.mid(lineStart, path.first + path.second - lineStart)) + margin;
     const int alone = metrics.horizontalAdvance(text.mid(path.first, path.second)) + margin;
-    needed = std::max(needed, whole <= kWholePathWidth ? whole : alone);
+    needed = std::max(needed, whole <= limit ? whole : alone);
   }
-  return std::min(needed, kWholePathWidth);
+  return std::min(needed, limit);
+}
+
+// `text` with a line break in place of the blank before each path that would not fit, with everything
+// before it on its line, within `limit`: the line breaker breaks after any slash of a path that runs past
+// the label's edge, so such a path must begin a line of its own to stay whole.
+inline QString breakBeforeLongPaths(const QString& text, const QFontMetrics& metrics, int limit) {
+  QString broken = text;
+  const QVector<QPair<int, int>> paths = pathsIn(text);
+  for (auto path = paths.rbegin(); path != paths.rend(); ++path) {
+    const int lineStart = text.lastIndexOf('\n', path->first) + 1;
+    if (path->first == lineStart) continue;
+    const int margin = metrics.averageCharWidth();
+    const int whole = metrics.horizontalAdvance(text.mid(lineStart, path->first + path->second - lineStart)) + margin;
+    if (whole > limit && text.at(path->first - 1) == ' ') broken[path->first - 1] = '\n';
+  }
+  return broken;
 }
 
 // The widest line of `text` as it stands, unwrapped.
@@ -69,12 +86,16 @@ inline void keepPathsWhole(QMessageBox& box) {
   const int widest = std::min(hardLimit - 100, kWholePathWidth);
   constexpr int kAroundText = 100;  // the icon and the margins beside the text
   QString sheet;
-  const int text = widthForPaths(box.text(), metrics);
+  // On a narrow screen the label cannot grow to hold a long line up to the end of its path: the path
+  // then goes to a line of its own.
+  box.setText(breakBeforeLongPaths(box.text(), metrics, widest));
+  if (!box.informativeText().isEmpty()) box.setInformativeText(breakBeforeLongPaths(box.informativeText(), metrics, widest));
+  const int text = widthForPaths(box.text(), metrics, widest);
   if (text > 0 && widestLine(box.text(), metrics) + kAroundText > softLimit) {
     const int width = std::min(std::max(text, softLimit + 1), widest);
     if (width > softLimit) sheet += QString("QLabel#qt_msgbox_label{min-width: %1px;}").arg(width);
   }
-  const int informative = std::min(widthForPaths(box.informativeText(), metrics), widest);
+  const int informative = widthForPaths(box.informativeText(), metrics, widest);
   if (informative > 0) sheet += QString("QLabel#qt_msgbox_informativelabel{min-width: %1px;}").arg(informative);
   if (!sheet.isEmpty()) box.setStyleSheet(sheet);
 }
