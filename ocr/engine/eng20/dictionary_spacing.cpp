@@ -168,17 +168,19 @@ bool Split(_lineinfo* line, _wordinfo* w, _charinfo** chars, int n, int k) {
   return true;
 }
 
-// Punctuation that stands alone beside a word at less than the line's ordinary space belongs to it: a
+// Punctuation that stands alone beside a word nearer the line's letter gaps than its spaces belongs to it: a
 // piece of closing marks after a word ("Program \"", "you )", "author 's"), a piece of opening marks
 // before one ("( You", "\" Work"). A straight quote closes when the line before it holds an odd
 // number of its kind, else it opens; `quotesBefore` counts them in the words before the piece a.
 int Quotes(_charinfo* const* chars, int n);
-bool JoinPunctuation(_charinfo* const* a, int na, _charinfo* const* b, int nb, int quotesBefore) {
+bool JoinPunctuation(_charinfo* const* a, int na, _charinfo* const* b, int nb, int quotesBefore, bool english) {
   const bool quoteOpen = ((quotesBefore + Quotes(a, na)) & 1) != 0;
   bool closing = IsAlnum(Code(a[na - 1]));
   for (int i = 0; i < nb && closing; ++i) {
     const int c = Code(b[i]);
-    closing = Closes(c) || (StraightQuote(c) && (c == '\'' || quoteOpen));
+    // French sets a blank before the high marks.
+    const bool high = c == ':' || c == ';' || c == '!' || c == '?';
+    closing = (Closes(c) && (english || !high)) || (StraightQuote(c) && (c == '\'' || quoteOpen));
   }
   // The possessive of a word: an apostrophe and an 's'.
   if (!closing && nb == 2 && IsAlnum(Code(a[na - 1])) && (Code(b[0]) == '\'' || Code(b[0]) == 0x92) &&
@@ -286,8 +288,8 @@ int SplitLetters(TGlobalData* g, _charinfo* const* chars, int n, const LineGaps&
   return IsWord(g, text, head) && IsWord(g, text + head, len - head) ? at : 0;
 }
 
-// A comma or semicolon followed at once by a letter at more than the line's letter gap, or a period
-// by a capital at a gap nearer the line's spaces: the space after the mark was narrowed below the
+// A comma or semicolon followed at once by a letter or digit, or a period by a capital word, at a gap
+// nearer the line's spaces than its letter gaps: the space after the mark was narrowed below the
 // spacing's threshold by the mark's small ink.
 int SplitAfterComma(_charinfo* const* chars, int n, const LineGaps& gaps) {
   for (int i = 1; i + 1 < n; ++i) {
@@ -296,8 +298,9 @@ int SplitAfterComma(_charinfo* const* chars, int n, const LineGaps& gaps) {
     const int next = Code(chars[i + 1]);
     const int gap = Gap(chars[i], chars[i + 1]);
     if (c == ',' || c == ';') {
-      // Digits after a comma are a thousands group unless the gap is a space's.
-      if (IsLetter(next) ? gap > gaps.letter : (IsDigit(next) && gap >= gaps.Middle())) return i + 1;
+      // Nearer the line's spaces than its letter gaps: a list written without blanks
+      // ("mode,ownership,timestamps", "1,000") keeps the gap a comma leaves.
+      if ((IsLetter(next) || IsDigit(next)) && gap >= gaps.Middle()) return i + 1;
     } else if (c == '.' && next >= 'A' && next <= 'Z' && gap >= gaps.Middle() &&
                ((Code(chars[i - 1]) >= 'a' && Code(chars[i - 1]) <= 'z') ||
                 (i + 2 < n && Code(chars[i + 2]) >= 'a' && Code(chars[i + 2]) <= 'z'))) {
@@ -324,10 +327,18 @@ bool SetInCells(const _lineinfo* line) {
   return cells;
 }
 
+// The word list is English: with a further language loaded, its words are no measure of a break
+// ("des sus" would part where English knows both halves).
+bool EnglishOnly(const TGlobalData* g) {
+  for (int code = ENG20_LANG_ENGLISH + 1; code < ENG20_LANG_PINYIN; ++code)
+    if (g->languageLoaded[code]) return false;
+  return true;
+}
+
 void SettleLine(_lineinfo* line, TGlobalData* g) {
   LineGaps gaps;
   if (!MeasureLine(line, &gaps) || !gaps.Known()) return;
-  const bool cells = SetInCells(line);
+  const bool cells = SetInCells(line), english = EnglishOnly(g);
   _charinfo* a[2 * kLongestWord];
   _charinfo* b[2 * kLongestWord];
   for (_wordinfo* w = line->words; w; w = w->next) {
@@ -336,7 +347,7 @@ void SettleLine(_lineinfo* line, TGlobalData* g) {
       const int n = CharsOf(w, a, 2 * kLongestWord);
       if (n != w->charCount) break;
       int k = SplitAfterComma(a, n, gaps);
-      if (!k) k = SplitLetters(g, a, n, gaps);
+      if (!k && english) k = SplitLetters(g, a, n, gaps);
       if (!k || !Split(line, w, a, n, k)) break;
     }
   }
@@ -350,9 +361,9 @@ void SettleLine(_lineinfo* line, TGlobalData* g) {
       continue;
     }
     const int gap = Gap(a[na - 1], b[0]);
-    const bool join = (!cells && gap < gaps.space && JoinPunctuation(a, na, b, nb, quotes)) ||
+    const bool join = (!cells && gap < gaps.Middle() + 1 && JoinPunctuation(a, na, b, nb, quotes, english)) ||
                       (gap < gaps.Middle() + 1 && JoinAddress(a, na, b, nb)) ||
-                      (gap < gaps.Middle() + 1 && JoinLetters(g, a, na, b, nb));
+                      (english && gap < gaps.Middle() + 1 && JoinLetters(g, a, na, b, nb));
     if (join) {
       Join(line, w);  // w may join the next one too
     } else {

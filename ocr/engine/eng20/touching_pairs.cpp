@@ -79,8 +79,8 @@ bool StraightLeftStem(const Page& p, const _engrect& b) {
 }
 
 // An accented small vowel has its letter's bowl below the mark: some row of its lower third is inked
-// across two thirds of its width and into its right quarter. An 'l' and the apostrophe beside its top, read together as an 'é', have a
-// stem alone there.
+// across two thirds of its width and into its right quarter. An 'l' and the apostrophe beside its
+// top, read together as an accented vowel, have a stem alone there.
 bool BowlBelow(const Page& p, const _engrect& b) {
   const int h = b.bottom - b.top + 1, w = b.right - b.left + 1;
   for (int y = b.bottom - h / 3; y <= b.bottom; ++y) {
@@ -107,7 +107,9 @@ bool StemAtLeft(const Page& p, const _engrect& b) {
   return true;
 }
 
-bool AccentedSmallVowel(int c) { return c >= 0xE0 && c <= 0xFF && c != 0xE6 && c != 0xE7 && c != 0xF0 && c != 0xF1 && c != 0xF7 && c != 0xFE; }
+bool AccentedSmallVowel(int c) {
+  return c >= 0xE0 && c <= 0xFF && c != 0xE6 && c != 0xE7 && c != 0xF0 && c != 0xF1 && c != 0xF7 && c != 0xFE;
+}
 
 // A 'Y' joins its arms at about half its height and goes on as one stem; a 'V' joins them near its
 // foot. Two first runs of ink either side of the middle, in the rows at 55 and 65 % of the height, are
