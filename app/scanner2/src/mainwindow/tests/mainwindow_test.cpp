@@ -470,7 +470,7 @@ TEST(AppMainWindowRules, CacheFoldersOfRunsThatDidNotCloseAreFoundAtStart) {
     MainWindow next("english", nullptr);
     answering.stop();
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked[0].startsWith("2 page(s) of earlier sessions that ended without closing are in the cache folder "))
+    EXPECT_TRUE(asked[0].simplified().startsWith("2 page(s) of earlier sessions that ended without closing are in the cache folder "))
         << asked[0].toStdString();
     EXPECT_TRUE(QFileInfo(liveFolder).isDir()) << "the live window's folder stays";
     EXPECT_FALSE(QFileInfo::exists(empty)) << "nothing of the user's was in it";

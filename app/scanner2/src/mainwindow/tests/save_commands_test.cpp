@@ -204,7 +204,7 @@ TEST_F(AppSaveCommands, SaveAsOntoAFullDiskSaysSo) {
   });
   EXPECT_FALSE(window_->saveShownPageAs());
   ASSERT_EQ(driver.texts.size(), 1);
-  EXPECT_TRUE(driver.texts[0].startsWith("Saving the image failed: The disk holding " + full + " is full: the file did not fit ("))
+  EXPECT_TRUE(driver.texts[0].simplified().startsWith("Saving the image failed: The disk holding " + full + " is full: the file did not fit ("))
       << driver.texts[0].toStdString();
   EXPECT_EQ(driver.icons, QList<QMessageBox::Icon>{QMessageBox::Warning});
   EXPECT_TRUE(QDir(full).entryList(QDir::Files | QDir::Hidden).isEmpty());

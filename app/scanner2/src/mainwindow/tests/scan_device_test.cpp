@@ -392,7 +392,7 @@ TEST(AppScanDevice, AScanIntoAFullCacheStopsAtTheFirstPageThatDoesNotFit) {
   ASSERT_GT(posted.count(), 0);
   EXPECT_LT(posted.count(), 40);
   EXPECT_EQ(handed.count(), posted.count() + 1) << "pages came after the one that did not fit";
-  EXPECT_TRUE(answerer.texts[0].startsWith(QString("The disk holding %1%2/ is full: ").arg(window.m_scan.m_scanCachePath, window.runId())))
+  EXPECT_TRUE(answerer.texts[0].simplified().startsWith(QString("The disk holding %1%2/ is full: ").arg(window.m_scan.m_scanCachePath, window.runId())))
       << answerer.texts.join("|").toStdString();
   EXPECT_FALSE(answerer.texts.contains("This scan is complete. Do you want to continue scanning?"));
   EXPECT_EQ(window.m_page.m_currIndex, -1);

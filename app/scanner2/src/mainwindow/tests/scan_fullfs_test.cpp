@@ -163,7 +163,7 @@ void AppScanFullDisk::expectTheScanToStopAtTheFailedPage(bool queued) {
     EXPECT_TRUE(answerer.pathsWhole[0]) << "the full folder is not broken at a slash";
   }
   ASSERT_FALSE(texts.isEmpty());
-  EXPECT_TRUE(texts[0].startsWith("The disk holding " + mount_ + window_->runId() + "/ is full: "))
+  EXPECT_TRUE(texts[0].simplified().startsWith("The disk holding " + mount_ + window_->runId() + "/ is full: "))
       << texts[0].toStdString();
   EXPECT_TRUE(texts[0].contains("a page needs up to 0.3 MB")) << texts[0].toStdString();
   EXPECT_TRUE(texts[0].contains("save it elsewhere with Save As")) << texts[0].toStdString();

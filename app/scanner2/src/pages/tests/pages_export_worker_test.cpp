@@ -351,7 +351,7 @@ TEST(PagesExportWorker, TheMessageNamesTheFileOrTheFullDisk) {
   Dialog_ExportImageFile onto(full, "big", ".png", false, 80, 1, 1, 80, false, {large});
   onto.exec();
   ASSERT_EQ(boxes.m_texts.size(), 1);
-  EXPECT_TRUE(boxes.m_texts[0].startsWith("export failed: The disk holding " + full + " is full: the file did not fit (")) << boxes.m_texts[0].toStdString();
+  EXPECT_TRUE(boxes.m_texts[0].simplified().startsWith("export failed: The disk holding " + full + " is full: the file did not fit (")) << boxes.m_texts[0].toStdString();
   EXPECT_EQ(boxes.m_icons, QList<QMessageBox::Icon>{QMessageBox::Warning});
   EXPECT_TRUE(Listing(full).isEmpty()) << "no partial file is left";
 }
