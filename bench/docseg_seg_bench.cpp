@@ -7,9 +7,9 @@
 // page at 200, 300 and 600 dpi, on vertical Chinese pages set with FreeType and on pages of
 // Debian's typeset manuals (English, Simplified and Traditional Chinese, rendered at 300 dpi by
 // pdftoppm, their blocks and lines from pdftotext -bbox-layout; in two sets kept apart, the
-// validation pages on which choices are made and the test pages, measured only). Then the timings of the A4 300 dpi
-// pages with the peak heap each call adds, and the times of the hostile pages (noise, halftone,
-// specks, one-character regions, thin rules).
+// validation pages on which choices are made and the test pages, measured only). Then the timings
+// of the A4 300 dpi pages with the peak heap each call adds, and the times of the hostile pages
+// (noise, halftone, specks, one-character regions, thin rules).
 #include <benchmark/benchmark.h>
 #include <leptonica/allheaders.h>
 #include <stdio.h>
@@ -193,8 +193,7 @@ void Figures() {
     // One segmenter's areas on the page into its tables (the block figures on corpus pages only).
     auto score = [&](const char* who, const std::vector<segeval::Area>& areas, std::map<int, segeval::Score>& all,
                      std::map<int, segeval::Score>& lay, std::map<std::string, segeval::AreaScore>& byArea) {
-      const segeval::AreaScore a = segeval::ScoreAreas(p.truth, areas, p.page.width, p.page.height, p.page.bits.data(),
-                                                           p.page.lineBytes);
+      const segeval::AreaScore a = segeval::ScoreAreas(p.truth, areas, p.page.width, p.page.height);
       byArea[group].Add(a);
       segeval::PrintAreas((who + p.page.name).c_str(), a);
       if (!p.set.empty()) return;

@@ -224,12 +224,12 @@ inline Score ScorePage(const Truth& t, const std::vector<Area>& areas) {
 // Text by area and by line: the share of the truth's text (blocks, headings and vertical blocks)
 // that text areas cover, the share of the text areas that lies on the truth's text, the truth
 // lines held for nine tenths of their box by one text area, and the blocks of two lines or more
-// whose lines are all held by the same area. Areas are counted in cells of 4 x 4 pixels. A block
-// with a line across a blank gap wider than half its height (pdftotext joins the lines of two
-// columns that share a baseline into one) is left out of the line figures and counted apart.
+// whose lines are all held by the same area. Areas are counted in cells of 4 x 4 pixels. On the
+// two-column pages pdftotext joins the lines of both columns that share a baseline into one, which
+// no area can hold: the line figures understate there.
 struct AreaScore {
   double truthArea = 0, outArea = 0, hitArea = 0, heldArea = 0;
-  int lines = 0, linesHeld = 0, paragraphs = 0, paragraphsWhole = 0, blocksAcrossGaps = 0;
+  int lines = 0, linesHeld = 0, paragraphs = 0, paragraphsWhole = 0;
   void Add(const AreaScore& o) {
     truthArea += o.truthArea;
     outArea += o.outArea;
@@ -239,7 +239,6 @@ struct AreaScore {
     linesHeld += o.linesHeld;
     paragraphs += o.paragraphs;
     paragraphsWhole += o.paragraphsWhole;
-    blocksAcrossGaps += o.blocksAcrossGaps;
   }
   double Recall() const { return truthArea ? 100.0 * hitArea / truthArea : 100.0; }
   double Precision() const { return outArea ? 100.0 * hitArea / outArea : 100.0; }
@@ -247,21 +246,7 @@ struct AreaScore {
   double Held() const { return truthArea ? 100.0 * heldArea / truthArea : 100.0; }
 };
 
-// The widest run of columns without ink in the rows of r.
-inline int WidestBlankGap(const uint8_t* bits, int lineBytes, int w, int h, const CRect& r) {
-  int best = 0, run = 0;
-  for (int x = r.left < 0 ? 0 : r.left; x <= r.right && x < w; x++) {
-    bool ink = false;
-    for (int y = r.top < 0 ? 0 : r.top; y <= r.bottom && y < h && !ink; y++)
-      ink = (bits[(size_t)y * lineBytes + x / 8] >> (7 - x % 8)) & 1;
-    run = ink ? 0 : run + 1;
-    if (run > best) best = run;
-  }
-  return best;
-}
-
-inline AreaScore ScoreAreas(const Truth& t, const std::vector<Area>& areas, int width, int height,
-                            const uint8_t* bits, int lineBytes) {
+inline AreaScore ScoreAreas(const Truth& t, const std::vector<Area>& areas, int width, int height) {
   AreaScore s;
   const int cw = (width + 3) / 4, ch = (height + 3) / 4;
   std::vector<uint8_t> truth((size_t)cw * ch, 0), out((size_t)cw * ch, 0), any((size_t)cw * ch, 0);
@@ -286,13 +271,6 @@ inline AreaScore ScoreAreas(const Truth& t, const std::vector<Area>& areas, int 
     s.hitArea += truth[i] && out[i];
   }
   for (const std::vector<CRect>& block : t.lines) {
-    bool across = false;
-    for (const CRect& line : block)
-      across = across || 2 * WidestBlankGap(bits, lineBytes, width, height, line) > line.Height() + 1;
-    if (across) {
-      s.blocksAcrossGaps++;
-      continue;
-    }
     int holder = -2;
     bool whole = block.size() >= 2;
     for (const CRect& line : block) {
@@ -314,10 +292,9 @@ inline AreaScore ScoreAreas(const Truth& t, const std::vector<Area>& areas, int 
 
 inline void PrintAreas(const char* who, const AreaScore& s) {
   printf("%s\n  text by area: recall %5.1f %%  precision %5.1f %%  held by any area %5.1f %%  lines held %5.1f %% (%d/%d)  paragraphs whole "
-         "%5.1f %% (%d/%d)  blocks across a gap left out %d\n",
+         "%5.1f %% (%d/%d)\n",
          who, s.Recall(), s.Precision(), s.Held(), s.lines ? 100.0 * s.linesHeld / s.lines : 100.0, s.linesHeld, s.lines,
-         s.paragraphs ? 100.0 * s.paragraphsWhole / s.paragraphs : 100.0, s.paragraphsWhole, s.paragraphs,
-         s.blocksAcrossGaps);
+         s.paragraphs ? 100.0 * s.paragraphsWhole / s.paragraphs : 100.0, s.paragraphsWhole, s.paragraphs);
 }
 
 inline std::vector<Area> AreasOf(const CArea* list) {
