@@ -82,7 +82,9 @@ TEST(SkewDrawn, ParagraphsTurnedByTenthsAndByDegrees) {
     EXPECT_EQ(0, r) << angles[i];
     EXPECT_EQ(2000, run) << angles[i];
     EXPECT_NEAR(angles[i], deg, 0.1) << angles[i];
-    if (angles[i] == 0) EXPECT_EQ(0, rise);
+    if (angles[i] == 0) {
+      EXPECT_EQ(0, rise);
+    }
   }
 }
 
