@@ -77,13 +77,22 @@ inline int widestLine(const QString& text, const QFontMetrics& metrics) {
 // minimum width; a minimum below that limit would keep it from wrapping at all and cut it, so the width
 // given is above the limit. Both stay within Qt's hard limit (the screen less 480 pixels, or all of a
 // small screen) and kWholePathWidth.
+inline int screenWidthOf(const QWidget& widget) {
+  const QScreen* screen = widget.screen() ? widget.screen() : QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry().width() : 1024;
+}
+
+// The widest a message box's label may be made on the widget's screen.
+inline int widestLabelFor(const QWidget& widget) {
+  const int screenWidth = screenWidthOf(widget);
+  const int hardLimit = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+  return std::min(hardLimit - 100, kWholePathWidth);
+}
+
 inline void keepPathsWhole(QMessageBox& box) {
   const QFontMetrics metrics(box.font());
-  const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
-  const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
-  const int softLimit = std::min(screenWidth / 2, 500);
-  const int hardLimit = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
-  const int widest = std::min(hardLimit - 100, kWholePathWidth);
+  const int softLimit = std::min(screenWidthOf(box) / 2, 500);
+  const int widest = widestLabelFor(box);
   constexpr int kAroundText = 100;  // the icon and the margins beside the text
   QString sheet;
   // On a narrow screen the label cannot grow to hold a long line up to the end of its path: the path
@@ -118,7 +127,9 @@ inline bool pathsStayWhole(const QLabel& label) {
   layout.endLayout();
   const QFontMetrics metrics = label.fontMetrics();
   for (const QPair<int, int>& path : pathsIn(label.text())) {
-    if (metrics.horizontalAdvance(label.text().mid(path.first, path.second)) >= kWholePathWidth) continue;
+    if (metrics.horizontalAdvance(label.text().mid(path.first, path.second)) + metrics.averageCharWidth() >
+        widestLabelFor(label))
+      continue;
     for (int start : lineStarts)
       if (start > path.first && start < path.first + path.second) return false;
   }
