@@ -22,6 +22,20 @@ std::string FormOps(double deg) {
   return ops + rot;
 }
 
+// What skew answers for a drawn page, and the turn in degrees it stands for.
+struct SkewReading {
+  int result = 0, run = 0, rise = 0, third = 9;
+  double deg = 0;
+};
+
+SkewReading ReadSkew(FormPage& p, const char* what, double angle) {
+  SkewReading s;
+  s.result = skew(p.bits.data(), nullptr, p.width, p.height, 300, &s.run, &s.rise, &s.third);
+  s.deg = atan2(s.rise, s.run) * 180 / M_PI;
+  printf("%s at %.2f deg: result %d run %d rise %d -> %.3f deg\n", what, angle, s.result, s.run, s.rise, s.deg);
+  return s;
+}
+
 TEST(SkewDrawn, RuledFormsTurnedGently) {
   const std::vector<double> angles = {0.5, 1.0, -1.0, 2.0, -2.5, 3.0};
   std::vector<FormDrawingOps> drawings;
@@ -30,20 +44,17 @@ TEST(SkewDrawn, RuledFormsTurnedGently) {
   for (size_t i = 0; i < angles.size(); i++) {
     FormPage& p = pages[i];
     ASSERT_GT(p.width, 0);
-    int run = 0, rise = 0, third = 9;
-    const int r = skew(p.bits.data(), nullptr, p.width, p.height, 300, &run, &rise, &third);
-    const double deg = atan2(rise, run) * 180 / M_PI;
-    printf("form at %.2f deg: result %d run %d rise %d -> %.3f deg\n", angles[i], r, run, rise, deg);
+    const SkewReading got = ReadSkew(p, "form", angles[i]);
     // Within 1/800; up to a degree measured along the longest rule, not with the run of 2000 of
     // the rows' projection (which may settle steeper turns, where a pixel of the rule's rise is
     // more than the rows tell).
-    EXPECT_EQ(0, r);
+    EXPECT_EQ(0, got.result);
     if (fabs(angles[i]) <= 1) {
-      EXPECT_NE(2000, run);
-      EXPECT_GT(run, 1500);
+      EXPECT_NE(2000, got.run);
+      EXPECT_GT(got.run, 1500);
     }
-    EXPECT_NEAR(angles[i], deg, 0.07);
-    EXPECT_EQ(0, third);
+    EXPECT_NEAR(angles[i], got.deg, 0.07);
+    EXPECT_EQ(0, got.third);
   }
 }
 
@@ -75,15 +86,12 @@ TEST(SkewDrawn, ParagraphsTurnedByTenthsAndByDegrees) {
   for (size_t i = 0; i < angles.size(); i++) {
     FormPage& p = pages[i];
     ASSERT_GT(p.width, 0);
-    int run = 0, rise = 0, third = 9;
-    const int r = skew(p.bits.data(), nullptr, p.width, p.height, 300, &run, &rise, &third);
-    const double deg = atan2(rise, run) * 180 / M_PI;
-    printf("paragraph at %.2f deg: result %d run %d rise %d -> %.3f deg\n", angles[i], r, run, rise, deg);
-    EXPECT_EQ(0, r) << angles[i];
-    EXPECT_EQ(2000, run) << angles[i];
-    EXPECT_NEAR(angles[i], deg, 0.1) << angles[i];
+    const SkewReading got = ReadSkew(p, "paragraph", angles[i]);
+    EXPECT_EQ(0, got.result) << angles[i];
+    EXPECT_EQ(2000, got.run) << angles[i];
+    EXPECT_NEAR(angles[i], got.deg, 0.1) << angles[i];
     if (angles[i] == 0) {
-      EXPECT_EQ(0, rise);
+      EXPECT_EQ(0, got.rise);
     }
   }
 }
