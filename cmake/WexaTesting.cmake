@@ -8,6 +8,10 @@ endif()
 # A build whose test run leaves some labels out (the emulated run of the cross build) need not build
 # the programs that carry them.
 set(WEXA_SKIP_TEST_LABELS "" CACHE STRING "Test programs with one of these labels are not built")
+# Options for the test programs' own sources only, after the build type's (the cross build compiles
+# them with -O0: the code under test is its optimised libraries, and the test sources, three fifths of
+# its compile, build in three fifths of the time).
+set(WEXA_TEST_COMPILE_OPTIONS "" CACHE STRING "Compile options of the test programs' own sources")
 
 # wexa_add_gtest(<name> <sources...> [LIBS <libs...>] [LABELS <labels...>] [PREFIX <prefix>])
 # One GoogleTest executable; every test in it is discovered into CTest with the labels
@@ -34,6 +38,7 @@ function(wexa_add_gtest name)
   endif()
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  target_compile_options(${name} PRIVATE ${WEXA_TEST_COMPILE_OPTIONS})
   if(ARG_PREFIX)
     gtest_discover_tests(${name} TEST_PREFIX ${ARG_PREFIX} DISCOVERY_TIMEOUT 60)
   else()

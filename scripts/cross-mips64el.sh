@@ -76,7 +76,7 @@ BUILD="$OUT/build"
 start=$(date +%s)
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mips64el-toolchain.cmake" -DWEXA_MIPS_SYSROOT="$SYSROOT" \
-  -DWEXA_HOST_TOOLS_DIR="$HOST" -DWEXA_TESTS=ON -DWEXA_SKIP_TEST_LABELS="${LEAVE_OUT//|/;}" "${CACHE_ARGS[@]}"
+  -DWEXA_HOST_TOOLS_DIR="$HOST" -DWEXA_TESTS=ON -DWEXA_SKIP_TEST_LABELS="${LEAVE_OUT//|/;}" -DWEXA_TEST_COMPILE_OPTIONS=-O0 "${CACHE_ARGS[@]}"
 cmake --build "$BUILD" -j "$JOBS"
 echo "cross-mips64el: build took $(( $(date +%s) - start )) s"
 
