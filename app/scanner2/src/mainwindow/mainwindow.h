@@ -91,18 +91,18 @@ class MainWindow : public QMainWindow {
   void fitSchemeBoxWidth();
 
   // State read by tests and by the other areas' dialogs.
-  DeviceUser* deviceUser() const { return m_devUser; }
+  DeviceUser* deviceUser() const { return m_device.m_user; }
   // The default device's open still waits for the window's first paint.
-  bool deviceOpenQueued() const { return m_deviceOpenQueued; }
-  ZtImgView* imageView() const { return m_imgView; }
-  ZtImgThumb* imageThumb() const { return m_imgThumb; }
-  Widget_StatusBar* statusBarWidget() const { return m_statusBar; }
-  ZtLineEdit* pageBox() const { return m_multiPageLineEdit; }
-  QAction* acquireIntoAction() const { return m_actAcquireInto; }
-  QComboBox* acquireIntoCfgBox() const { return m_acquireIntoCfg; }
+  bool deviceOpenQueued() const { return m_device.m_openQueued; }
+  ZtImgView* imageView() const { return m_views.m_imgView; }
+  ZtImgThumb* imageThumb() const { return m_views.m_imgThumb; }
+  Widget_StatusBar* statusBarWidget() const { return m_views.m_statusBar; }
+  ZtLineEdit* pageBox() const { return m_views.m_pageBox; }
+  QAction* acquireIntoAction() const { return m_schemeBar.m_actAcquireInto; }
+  QComboBox* acquireIntoCfgBox() const { return m_schemeBar.m_schemeBox; }
   QMenu* languageMenu() const { return m_lang.m_languageMenu; }
   Ui::MainWindow* form() const { return ui; }
-  const QString& runId() const { return m_runId; }
+  const QString& runId() const { return m_run.m_runId; }
 
  signals:
   void post_new_image(QString fileName);
@@ -241,26 +241,50 @@ class MainWindow : public QMainWindow {
   // workflow (language, administrator, side bar, the current page, save settings, the scan run, the OCR
   // worker).
   Ui::MainWindow* ui;
-  QString m_runId;
-  int m_cacheOwnerFd = -1;  // the locked owner file of this run's cache folder
-  bool m_canClose = true;
-  DeviceUserMgr* m_devUserMgr = nullptr;
-  DeviceUser* m_devUser = nullptr;
-  QAction* m_actAcquireInto = nullptr;
-  QComboBox* m_acquireIntoCfg = nullptr;
-  VersionDll* m_versionDll = nullptr;
-  ZtImgView* m_imgView = nullptr;
-  ZtImgThumb* m_imgThumb = nullptr;
-  QMenu* m_thumbMenu = nullptr;
-  QMenu* m_thumbInsertMenu = nullptr;
-  QAction* m_actMoveTo = nullptr;
-  QAction* m_actThumbGrid = nullptr;
-  bool m_isSwitchingItem = false;
-  bool m_askOnClose = true;
-  QString m_oemName;
-  ZtLineEdit* m_multiPageLineEdit = nullptr;
-  Widget_StatusBar* m_statusBar = nullptr;
-  Dialog_FullScreen* m_dlgFullScreen = nullptr;
+
+  // This run of the program: its id (the name of its cache folder), the lock on that folder, the
+  // close policy and the version service told of the close (mainwindow.cpp, mainwindow_cache.cpp).
+  struct ProgramRun {
+    QString m_runId;
+    int m_cacheOwnerFd = -1;  // the locked owner file of this run's cache folder
+    bool m_canClose = true;   // false while a device is being chosen
+    bool m_askOnClose = true;
+    QString m_oemName;
+    VersionDll* m_versionDll = nullptr;
+  } m_run;
+
+  // The scanner (mainwindow.cpp, mainwindow_scan.cpp): its manager, made at first use, the open device,
+  // and the open of the default device that waits for the window's first paint.
+  struct Device {
+    DeviceUserMgr* m_manager = nullptr;
+    DeviceUser* m_user = nullptr;
+    bool m_openQueued = false;
+    bool m_openPosted = false;
+  } m_device;
+
+  // The views the window adds to its form (mainwindow_view.cpp): the page view, the page list in the
+  // dock, the page box of the tool bar, the status bar and the full-screen view while it is open.
+  struct Views {
+    ZtImgView* m_imgView = nullptr;
+    ZtImgThumb* m_imgThumb = nullptr;
+    ZtLineEdit* m_pageBox = nullptr;
+    Widget_StatusBar* m_statusBar = nullptr;
+    Dialog_FullScreen* m_fullScreen = nullptr;
+  } m_views;
+
+  // The page list's context menu (mainwindow_pages.cpp).
+  struct ThumbMenu {
+    QMenu* m_menu = nullptr;
+    QMenu* m_insertMenu = nullptr;
+    QAction* m_actMoveTo = nullptr;
+    QAction* m_actGrid = nullptr;
+  } m_thumbMenu;
+
+  // The tool bar's scan to folder: its action and the box of schemes (mainwindow_scheme.cpp).
+  struct SchemeBar {
+    QAction* m_actAcquireInto = nullptr;
+    QComboBox* m_schemeBox = nullptr;
+  } m_schemeBar;
 
   // The interface language and its menu (mainwindow_language.cpp).
   struct LanguageChoice {
@@ -302,14 +326,16 @@ class MainWindow : public QMainWindow {
     bool m_loadBehind = false;
     // Reads a page on that worker; loadPage unless a test puts a slower one here.
     std::function<ZtImage(const QString&, int)> m_loadPage;
+    // The page being read behind the view, and the item it was asked for.
+    std::unique_ptr<PageLoadBehind> m_pageLoad;
+    struct PageBehind {
+      QString file;
+      int index = -1;
+      int page = -1;
+    } m_pageBehind;
+    // The save of a page change is running: the page list is told that the mouse has left it.
+    bool m_isSwitchingItem = false;
   } m_page;
-  // The page being read behind the view, and the item it was asked for.
-  std::unique_ptr<PageLoadBehind> m_pageLoad;
-  struct PageBehind {
-    QString file;
-    int index = -1;
-    int page = -1;
-  } m_pageBehind;
 
   // How Save, Save As and auto-save write (GUI thread only).
   struct SaveSettings {
@@ -386,8 +412,6 @@ class MainWindow : public QMainWindow {
   // The open of the default device that waits for the first paint; it does nothing once a device is
   // open.
   void openQueuedDevice();
-  bool m_deviceOpenQueued = false;
-  bool m_deviceOpenPosted = false;
   void connectDeviceUser();
   // Makes `user` (an open scanner) the window's scanner: logged in, named in the status bar, connected;
   // a newly `chosen` one is also reported and its roller life checked (a scanner opened again is not).

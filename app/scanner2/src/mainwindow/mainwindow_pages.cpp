@@ -61,12 +61,12 @@ QStringList MainWindow::checkedFiles(const QStringList& files) {
 
 void MainWindow::addFiles(const QStringList& files) {
   const QStringList readable = checkedFiles(files);
-  if (!readable.isEmpty()) m_imgThumb->addItems(readable, true);
+  if (!readable.isEmpty()) m_views.m_imgThumb->addItems(readable, true);
 }
 
 void MainWindow::insertFiles(const QStringList& files, int index) {
   const QStringList readable = checkedFiles(files);
-  if (!readable.isEmpty()) m_imgThumb->insertItems(readable, index, false, true);
+  if (!readable.isEmpty()) m_views.m_imgThumb->insertItems(readable, index, false, true);
 }
 
 void MainWindow::on_act_open_triggered() {
@@ -83,32 +83,33 @@ void MainWindow::on_act_insert_triggered() {
 
 void MainWindow::on_viewerDrop(const QObject* source, const QStringList& files) {
   // A drag out of the page list that ends on the viewer changes nothing.
-  if (source != m_imgThumb) addFiles(files);
+  if (source != m_views.m_imgThumb) addFiles(files);
 }
 
 void MainWindow::on_thumbDrop(const QObject* source, const QStringList& files, int index) {
-  if (source == m_imgThumb) m_imgThumb->moveItems(files, index);
+  if (source == m_views.m_imgThumb)
+    m_views.m_imgThumb->moveItems(files, index);
   else insertFiles(files, index);
   updateLocalFileName();
 }
 
 QStringList MainWindow::selectedItemNames(const std::vector<int>& indexes) const {
   QStringList names;
-  for (int index : indexes) names << thumbFileName(m_imgThumb, index);
+  for (int index : indexes) names << thumbFileName(m_views.m_imgThumb, index);
   return names;
 }
 
 void MainWindow::onActMoveToTriggered() {
-  const int count = thumbItemCount(m_imgThumb);
+  const int count = thumbItemCount(m_views.m_imgThumb);
   Dialog_MoveTo dialog(count, m_page.m_currIndex == -1 ? 0 : m_page.m_currIndex, this);
   if (dialog.exec() != QDialog::Accepted) return;
-  m_imgThumb->moveItemsTo(selectedItemNames(selectedItemIndexes()), dialog.getMoveToIndex());
+  m_views.m_imgThumb->moveItemsTo(selectedItemNames(selectedItemIndexes()), dialog.getMoveToIndex());
   updateLocalFileName();
 }
 
 void MainWindow::on_act_sortPages_triggered() {
   if (m_scan.m_isScanning) return;
-  m_imgThumb->bookSort();
+  m_views.m_imgThumb->bookSort();
 }
 
 QString MainWindow::closeAllQuestion() {
@@ -141,19 +142,19 @@ void MainWindow::on_act_closeFile_triggered() {
     if (!startSaveMessageBox(this)) return;
     m_page.m_isModified = false;
   }
-  m_imgThumb->removeItems(indexes, ZtImgThumb::RemoveFromList);
+  m_views.m_imgThumb->removeItems(indexes, ZtImgThumb::RemoveFromList);
   forgetScanIntoFiles(names);
 }
 
 void MainWindow::on_act_closeAll_triggered() {
   if (m_scan.m_isScanning) return;
   m_save.m_savePath.clear();
-  const QStringList names = thumbFileNames(m_imgThumb);
+  const QStringList names = thumbFileNames(m_views.m_imgThumb);
   if (names.isEmpty()) return;
   if (!confirmClosingCachePages(names, closeAllQuestion())) return;
   if (!startSaveMessageBox(this)) return;
   m_page.m_isModified = false;
-  m_imgThumb->removeAllItems(ZtImgThumb::RemoveFromList);
+  m_views.m_imgThumb->removeAllItems(ZtImgThumb::RemoveFromList);
   m_scan.m_scanIntoFiles.clear();
 }
 
@@ -168,7 +169,7 @@ void MainWindow::on_act_deleteFile_triggered() {
                   QMessageBox::Yes | QMessageBox::No, this);
   if (box.exec() != QMessageBox::Yes) return;
   if (currentGoes) m_page.m_isModified = false;
-  m_imgThumb->removeItems(indexes, ZtImgThumb::RemoveAndDeleteFile);
+  m_views.m_imgThumb->removeItems(indexes, ZtImgThumb::RemoveAndDeleteFile);
   forgetScanIntoFiles(names);
 }
 
@@ -176,17 +177,17 @@ void MainWindow::on_keyDeleteDown() { on_act_deleteFile_triggered(); }
 
 void MainWindow::on_thumbContextMenu(int index) {
   qCDebug(lcWexaScan, "thumbnail menu index=%d", index);
-  m_thumbMenu->popup(QCursor::pos());
+  m_thumbMenu.m_menu->popup(QCursor::pos());
   qCDebug(lcWexaScan, "show menu");
 }
 
 void MainWindow::on_act_consume_triggered() {}
 
 void MainWindow::on_act_openPageNum_triggered() {
-  const int count = thumbItemCount(m_imgThumb);
+  const int count = thumbItemCount(m_views.m_imgThumb);
   if (count == 0) return;
   Dialog_OpenImageIndex dialog(count, m_page.m_currIndex == -1 ? 0 : m_page.m_currIndex, this);
-  if (dialog.exec() == QDialog::Accepted) m_imgThumb->setCurrItem(dialog.getIndex());
+  if (dialog.exec() == QDialog::Accepted) m_views.m_imgThumb->setCurrItem(dialog.getIndex());
 }
 
 void MainWindow::on_act_imageInfo_triggered() {
@@ -200,10 +201,10 @@ void MainWindow::on_act_imageInfo_triggered() {
 
 std::vector<int> MainWindow::selectedItemIndexes() const {
   std::vector<int> indexes;
-  const int count = thumbItemCount(m_imgThumb);
+  const int count = thumbItemCount(m_views.m_imgThumb);
   for (int i = 0; i < count; ++i) {
     bool selected = false;
-    if (m_imgThumb->itemIsSelect(i, &selected) == ZTBASE_ERR_OK && selected) indexes.push_back(i);
+    if (m_views.m_imgThumb->itemIsSelect(i, &selected) == ZTBASE_ERR_OK && selected) indexes.push_back(i);
   }
   return indexes;
 }

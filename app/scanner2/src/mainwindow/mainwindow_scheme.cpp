@@ -139,8 +139,9 @@ void MainWindow::closeSchemeWriter() {
 }
 
 void MainWindow::storeSchemeStartIndex() {
-  if (!m_acquireIntoCfg) return;
-  saveCfgValue(m_acquireIntoCfg->currentText().toLocal8Bit().constData(), "startIndex", m_scan.m_aquireIntoSaveParam.startIndex);
+  if (!m_schemeBar.m_schemeBox) return;
+  saveCfgValue(m_schemeBar.m_schemeBox->currentText().toLocal8Bit().constData(), "startIndex",
+               m_scan.m_aquireIntoSaveParam.startIndex);
 }
 
 QString MainWindow::temporaryNameOf(const QString& name) {
@@ -165,7 +166,7 @@ void MainWindow::giveNames(const QStringList& pending, QStringList& names) {
     }
     // QFile::rename never overwrites an existing file.
     QFile::rename(t, target);
-    thumbUpdateItem(m_imgThumb, t, target);
+    thumbUpdateItem(m_views.m_imgThumb, t, target);
     m_scan.m_scanIntoFiles << target;
   }
 }
@@ -173,13 +174,13 @@ void MainWindow::giveNames(const QStringList& pending, QStringList& names) {
 void MainWindow::renameInsertedPages() {
   if (m_scan.m_insertScanFiles.isEmpty()) return;
   QStringList freed;
-  const int count = thumbItemCount(m_imgThumb);
+  const int count = thumbItemCount(m_views.m_imgThumb);
   for (int i = m_scan.m_scanInsertPos; i >= 0 && i < count; ++i) {
-    const QString n = thumbFileName(m_imgThumb, i);
+    const QString n = thumbFileName(m_views.m_imgThumb, i);
     if (!m_scan.m_scanIntoFiles.contains(n)) continue;
     const QString t = temporaryNameOf(n);
     QFile::rename(n, t);
-    thumbUpdateItem(m_imgThumb, n, t);
+    thumbUpdateItem(m_views.m_imgThumb, n, t);
     m_scan.m_scanIntoFiles.removeOne(n);
     freed << baseOf(n);
     m_scan.m_insertScanFiles << t;
@@ -193,7 +194,7 @@ void MainWindow::renameInsertedPages() {
 void MainWindow::updateLocalFileName() {
   if (m_scan.m_isScanning || m_scan.m_scanIntoFiles.isEmpty()) return;
   QStringList named, bases;
-  for (const QString& n : thumbFileNames(m_imgThumb))
+  for (const QString& n : thumbFileNames(m_views.m_imgThumb))
     if (m_scan.m_scanIntoFiles.contains(n)) {
       named << n;
       bases << baseOf(n);
@@ -205,7 +206,7 @@ void MainWindow::updateLocalFileName() {
   for (const QString& n : named) {
     const QString t = temporaryNameOf(n);
     QFile::rename(n, t);
-    thumbUpdateItem(m_imgThumb, n, t);
+    thumbUpdateItem(m_views.m_imgThumb, n, t);
     m_scan.m_scanIntoFiles.removeOne(n);
     temporaries << t;
   }

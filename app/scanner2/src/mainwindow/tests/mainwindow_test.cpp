@@ -84,7 +84,7 @@ TEST_F(AppMainWindow, ConstructionBuildsTheToolBarMenusAndTitle) {
 // cases with listed pages).
 TEST_F(AppMainWindow, ActionStatesFollowTheWindowsState) {
   Ui::MainWindow* ui = window_->ui;
-  DeviceUser* opened = window_->m_devUser;
+  DeviceUser* opened = window_->m_device.m_user;
   DeviceUser stand(window_, nullptr, QString());
   struct Case {
     const char* name;
@@ -133,7 +133,7 @@ TEST_F(AppMainWindow, ActionStatesFollowTheWindowsState) {
     window_->m_page.m_multiIndex = c.page;
     window_->m_scan.m_isScanning = c.scanning;
     window_->m_admin.m_isAdmin = c.admin;
-    window_->m_devUser = c.device ? &stand : nullptr;
+    window_->m_device.m_user = c.device ? &stand : nullptr;
     window_->updateActionStatus();
     for (const auto& row : c.expect)
       EXPECT_EQ(row.first->isEnabled(), row.second) << c.name << ": " << row.first->objectName().toStdString();
@@ -143,26 +143,26 @@ TEST_F(AppMainWindow, ActionStatesFollowTheWindowsState) {
     EXPECT_EQ(ui->toolBar->actions()[18]->isVisible(), c.pageBoxShown) << c.name;
     EXPECT_EQ(window_->pageBox()->text(), c.pageBoxText) << c.name;
   }
-  window_->m_devUser = opened;
+  window_->m_device.m_user = opened;
   window_->m_scan.m_isScanning = false;
 }
 
 TEST_F(AppMainWindow, ClosePolicy) {
   {
-    window_->m_canClose = false;
+    window_->m_run.m_canClose = false;
     QCloseEvent event;
     QCoreApplication::sendEvent(window_, &event);
     EXPECT_FALSE(event.isAccepted());
-    window_->m_canClose = true;
+    window_->m_run.m_canClose = true;
   }
   {
     window_->m_scan.m_isScanning = true;
-    window_->m_askOnClose = false;
+    window_->m_run.m_askOnClose = false;
     mw_test::BoxAnswerer answerer(QMessageBox::Ok);
     QCloseEvent event;
     QCoreApplication::sendEvent(window_, &event);
     EXPECT_FALSE(event.isAccepted());
-    EXPECT_TRUE(window_->m_askOnClose);
+    EXPECT_TRUE(window_->m_run.m_askOnClose);
     EXPECT_EQ(answerer.texts, QStringList({"Device is Running!\nPlease finish scanning first."}));
     window_->m_scan.m_isScanning = false;
   }

@@ -137,7 +137,7 @@ TEST_F(AppMainWindowThumb, ActionStatesOfSeveralPagesAndAMultiPageFile) {
                          {ui->act_nextPage, false}};
   for (const Row& row : several)
     EXPECT_EQ(row.action->isEnabled(), row.enabled) << "several: " << row.action->objectName().toStdString();
-  EXPECT_TRUE(window_->m_actMoveTo->isEnabled());
+  EXPECT_TRUE(window_->m_thumbMenu.m_actMoveTo->isEnabled());
   EXPECT_FALSE(ui->toolBar->actions()[18]->isVisible());
 
   const QString tiff = writeTiff("three.tif", 3, 50, 40);

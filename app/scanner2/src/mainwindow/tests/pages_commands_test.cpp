@@ -414,8 +414,8 @@ TEST_F(AppPageList, ExportNeedsASelectionAndTheMenuPopsUp) {
   EXPECT_EQ(driver.texts, QStringList{"Please select at least one image before exporting"});
   EXPECT_EQ(driver.dialogs, 0);
   window_->on_thumbContextMenu(0);
-  EXPECT_TRUE(window_->m_thumbMenu->isVisible());
-  window_->m_thumbMenu->hide();
+  EXPECT_TRUE(window_->m_thumbMenu.m_menu->isVisible());
+  window_->m_thumbMenu.m_menu->hide();
 }
 
 // A listed page whose file was removed: the export does not start, and the message names the page and

@@ -118,11 +118,11 @@ TEST_F(AppScanFullDisk, CachePagesThatDoNotFitAreReportedAndTheOthersKept) {
 void AppScanFullDisk::expectTheScanToStopAtTheFailedPage(bool queued) {
   window_->m_scan.m_scanCachePath = mount_;
   window_->m_scan.m_scanType = MainWindow::ScanType_Acquire;
-  DeviceUser* opened = window_->m_devUser;
+  DeviceUser* opened = window_->m_device.m_user;
   DeviceUser stand(window_, nullptr, QString());
   QObject::connect(&stand, &DeviceUser::newImage, window_, &MainWindow::on_newImage, Qt::DirectConnection);
   QObject::connect(&stand, &DeviceUser::scanWorkingEvent, window_, &MainWindow::openPageQueue, Qt::DirectConnection);
-  window_->m_devUser = &stand;
+  window_->m_device.m_user = &stand;
   window_->resize(950, 720);
   window_->show();
   QCoreApplication::processEvents();
@@ -193,7 +193,7 @@ void AppScanFullDisk::expectTheScanToStopAtTheFailedPage(bool queued) {
   if (queued) {
     EXPECT_GE(window_->m_scan.m_pageQueue->peakPending(), 1u);
   }
-  window_->m_devUser = opened;
+  window_->m_device.m_user = opened;
 }
 
 TEST_F(AppScanFullDisk, AFullDiskStopsTheScanAndKeepsTheFailedPageInView) { expectTheScanToStopAtTheFailedPage(false); }

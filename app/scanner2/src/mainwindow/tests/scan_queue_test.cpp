@@ -87,18 +87,18 @@ class AppScanQueue : public ::testing::Test {
     g_hLog = EnableLog(0, g_productName, kAppLogModule);
     window_ = mw_test::newAcquireWindow();
     // A stand-in device connected as the window connects its own: pages directly, start and end too.
-    opened_ = window_->m_devUser;
+    opened_ = window_->m_device.m_user;
     stand_ = new DeviceUser(window_, nullptr, QString());
     QObject::connect(stand_, &DeviceUser::newImage, window_, &MainWindow::on_newImage, Qt::DirectConnection);
     QObject::connect(stand_, &DeviceUser::scanWorkingEvent, window_, &MainWindow::openPageQueue, Qt::DirectConnection);
     QObject::connect(stand_, &DeviceUser::scanFinishEvent, window_, &MainWindow::closePageQueue, Qt::DirectConnection);
-    window_->m_devUser = stand_;
+    window_->m_device.m_user = stand_;
     for (unsigned seed = 1; seed <= kPages; ++seed)
       pages_.push_back(mw_test::makeNoiseImage(200, 150, ZTBASE_IMGTYPE_RGB, seed));
   }
   void TearDown() override {
     if (window_) {
-      window_->m_devUser = opened_;
+      window_->m_device.m_user = opened_;
       delete window_;
     }
     delete stand_;
@@ -270,7 +270,7 @@ TEST_F(AppScanQueue, ClosingTheWindowWithPagesQueuedWritesThemAll) {
   scan(false);
   const QString cache = folder();
   EXPECT_GE(window_->m_scan.m_pageQueue->pending(), 2u);
-  window_->m_devUser = opened_;
+  window_->m_device.m_user = opened_;
   delete window_;
   window_ = nullptr;
   EXPECT_EQ(written_.size(), static_cast<size_t>(kPages));

@@ -50,11 +50,11 @@ TEST(AppStartDevice, ADeviceTakenBeforeTheQueuedOpenStays) {
   mw_test::BoxAnswerer answerer;
   MainWindow window("english", nullptr, true);
   DeviceUser stand(&window, nullptr, QString());
-  window.m_devUser = &stand;
+  window.m_device.m_user = &stand;
   window.show();
   ASSERT_TRUE(mw_test::waitFor([&] { return !window.deviceOpenQueued(); }, 30000));
-  EXPECT_EQ(window.m_devUser, &stand);
-  window.m_devUser = nullptr;
+  EXPECT_EQ(window.m_device.m_user, &stand);
+  window.m_device.m_user = nullptr;
 }
 
 }  // namespace

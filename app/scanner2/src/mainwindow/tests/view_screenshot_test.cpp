@@ -92,11 +92,11 @@ TEST(AppViewScreenshot, SideBarAndFullScreen) {
     keep(screenOr(window), "sidebar_open.png");
 
     window.m_page.m_isModified = false;
-    window.m_dlgFullScreen = new Dialog_FullScreen(&window, files, 0, 0);
+    window.m_views.m_fullScreen = new Dialog_FullScreen(&window, files, 0, 0);
     window.hide();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.m_dlgFullScreen));
-    keep(screenOr(*window.m_dlgFullScreen), "fullscreen.png");
-    emit window.m_dlgFullScreen->findChild<ZtImgView*>("view")->escape();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.m_views.m_fullScreen));
+    keep(screenOr(*window.m_views.m_fullScreen), "fullscreen.png");
+    emit window.m_views.m_fullScreen->findChild<ZtImgView*>("view")->escape();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isVisible());
   }

@@ -240,7 +240,7 @@ TEST(AppViewEmpty, ItemCommandsOnAnEmptyListDoNothing) {
   window.on_act_last_triggered();
   window.on_act_fullscreen_triggered();
   EXPECT_EQ(window.m_page.m_currIndex, -1);
-  EXPECT_EQ(window.m_dlgFullScreen, nullptr);
+  EXPECT_EQ(window.m_views.m_fullScreen, nullptr);
 }
 
 TEST_F(AppViewList, MovingTheCurrentFileReloadsNothingAndKeepsTheEdit) {
@@ -287,13 +287,13 @@ TEST_F(AppViewList, FullScreenStartsOnTheShownPageAndLeavesBackToIt) {
   thumbSetCurrItem(window_->imageThumb(), 2);
   window_->on_act_lastPage_triggered();
   window_->on_act_fullscreen_triggered();
-  Dialog_FullScreen* dialog = window_->m_dlgFullScreen;
+  Dialog_FullScreen* dialog = window_->m_views.m_fullScreen;
   ASSERT_NE(dialog, nullptr);
   EXPECT_FALSE(window_->isVisible());
   EXPECT_EQ(dialog->currentIndex(), 2);
   EXPECT_EQ(dialog->currentPage(), 2);
   window_->on_act_fullscreen_triggered();  // one view at a time
-  EXPECT_EQ(window_->m_dlgFullScreen, dialog);
+  EXPECT_EQ(window_->m_views.m_fullScreen, dialog);
   QPointer<Dialog_FullScreen> alive(dialog);
   QTest::keyClick(dialog->findChild<ZtImgView*>("view"), Qt::Key_Escape);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
