@@ -43,14 +43,18 @@ bool MainWindow::stopScanForFullDisk(const QString& fileName, ZtImage image) {
                                 megabytes(needed));
   ZtImage copy = nullptr;
   if (ZtBase_CloneImage(image, 0, 0, &copy) != ZTBASE_ERR_OK) copy = nullptr;
-  ZT_LOGGED(ZtBase_EnterLock(m_scan.m_lock));
-  // The first page that did not fit is the one kept; the text follows the latest reading of the disk.
-  if (!m_scan.m_unstoredPage) std::swap(m_scan.m_unstoredPage, copy);
-  m_scan.m_diskFullText = text;
-  ZT_LOGGED(ZtBase_LeaveLock(m_scan.m_lock));
-  if (copy) ZT_LOGGED(ZtBase_DestroyImage(copy));
+  keepUnstoredPage(copy, text);
   if (m_device.m_user) m_device.m_user->StopScanAfterThisPage();
   return true;
+}
+
+void MainWindow::keepUnstoredPage(ZtImage page, const QString& text) {
+  ZT_LOGGED(ZtBase_EnterLock(m_scan.m_lock));
+  // The first page that did not fit is the one kept; the text follows the latest reading of the disk.
+  if (!m_scan.m_unstoredPage) std::swap(m_scan.m_unstoredPage, page);
+  m_scan.m_diskFullText = text;
+  ZT_LOGGED(ZtBase_LeaveLock(m_scan.m_lock));
+  if (page) ZT_LOGGED(ZtBase_DestroyImage(page));
 }
 
 QString MainWindow::diskFullText() {

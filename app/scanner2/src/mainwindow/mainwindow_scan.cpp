@@ -168,6 +168,20 @@ void MainWindow::on_act_acquireSingle_triggered() {
   beginScan(true);
 }
 
+void MainWindow::prepareScan(int type, const QString& cache, int insertPos) {
+  m_scan.m_scanCachePath = cache;
+  m_scan.m_scanType = type;
+  m_scan.m_scanInsertPos = insertPos;
+  m_scan.m_scanLastIndex = -1;
+}
+
+bool MainWindow::holdsScanPage() {
+  ZT_LOGGED(ZtBase_EnterLock(m_scan.m_lock));
+  const bool holds = m_scan.m_scanImage != nullptr;
+  ZT_LOGGED(ZtBase_LeaveLock(m_scan.m_lock));
+  return holds;
+}
+
 ZtResult MainWindow::startDeviceScan(bool single) {
   m_scan.m_lastPageSheet = 0;
   return single ? m_device.m_user->StartSingleScan() : m_device.m_user->StartScan();

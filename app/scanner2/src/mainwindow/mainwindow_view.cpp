@@ -324,9 +324,20 @@ QString MainWindow::printSizeText(int width, int height, unsigned dpiX, unsigned
 void MainWindow::on_act_fullscreen_triggered() {
   const QStringList names = thumbFileNames(m_views.m_imgThumb);
   if (names.isEmpty() || m_page.m_currIndex == -1 || m_page.m_multiIndex == -1 || m_views.m_fullScreen) return;
-  m_views.m_fullScreen = new Dialog_FullScreen(this, names, m_page.m_currIndex, m_page.m_multiIndex);
+  openFullScreen(names, m_page.m_currIndex, m_page.m_multiIndex);
+}
+
+void MainWindow::openFullScreen(const QStringList& files, int index, int page) {
+  m_views.m_fullScreen = new Dialog_FullScreen(this, files, index, page);
   m_views.m_fullScreen->show();
   hide();
+}
+
+void MainWindow::setCurrentPage(int index, const QString& file, int pages, int page) {
+  m_page.m_currIndex = index;
+  m_page.m_currFilePath = file;
+  m_page.m_multiPageCount = pages;
+  m_page.m_multiIndex = page;
 }
 
 void MainWindow::exitFullScreen() {
