@@ -275,26 +275,6 @@ void MainWindow::buildThumbMenu() {
   connect(m_thumbMenu.m_actMoveTo, &QAction::triggered, this, &MainWindow::onActMoveToTriggered);
 }
 
-DeviceUserMgr* MainWindow::deviceManager() {
-  // Given the installation's default password, as m_admin.m_password is before a stored one is taken.
-  if (!m_device.m_manager) m_device.m_manager = new DeviceUserMgr(defaultAdminPassword(), this);
-  return m_device.m_manager;
-}
-
-void MainWindow::openDefaultDevice() {
-  m_device.m_user = deviceManager()->OpenDefaultDeviceUser();
-  if (!m_device.m_user) return;
-  if (m_device.m_user->OpenDefault() != ZTBASE_ERR_OK) {
-    delete m_device.m_user;
-    m_device.m_user = nullptr;
-    return;
-  }
-  reportDeviceProperties();
-  m_views.m_statusBar->setDeviceStatusInfo(tr("Device %1 is open").arg(m_device.m_user->GetName()), false);
-  connectDeviceUser();
-  checkRollerLife();
-}
-
 bool MainWindow::event(QEvent* event) {
   const bool handled = QMainWindow::event(event);
   // The window's first paint (it comes once the window is on the screen, not at the first update, which
@@ -304,53 +284,6 @@ bool MainWindow::event(QEvent* event) {
     QTimer::singleShot(0, this, &MainWindow::openQueuedDevice);
   }
   return handled;
-}
-
-void MainWindow::openQueuedDevice() {
-  if (!m_device.m_openQueued) return;
-  m_device.m_openQueued = false;
-  // A device chosen meanwhile stays.
-  if (m_device.m_user) return;
-  openDefaultDevice();
-  if (!m_device.m_user)
-    m_views.m_statusBar->setDeviceStatusInfo(tr("Please go to 'Menu Bar ->Scan' to select a device"), false);
-  updateActionStatus();
-}
-
-void MainWindow::reportDeviceProperties() {
-  ZtSaneDeviceCustomInfo info;
-  memset(&info, 0, sizeof info);
-  m_device.m_user->GetDeviceCustomInfo(&info);
-  const std::string company = getStdString(getCfgValue("mqtt", "companyCode", QString("Zt")));
-  // Each text comes from a fixed 32-byte field, read no further than the field.
-  const std::string ip = fixedFieldText(info.ip, sizeof info.ip);
-  const std::string driver = fixedFieldText(info.driverVersion, sizeof info.driverVersion);
-  const std::string model = fixedFieldText(info.model, sizeof info.model);
-  mqtt_publish_device_properties(ip.c_str(), driver.c_str(), model.c_str(), company.c_str());
-}
-
-void MainWindow::connectDeviceUser() {
-  connect(m_device.m_user, &DeviceUser::newImage, this, &MainWindow::on_newImage, Qt::DirectConnection);
-  // The question about a page waits, on the scan thread, for the pages written behind the scan: their
-  // announcements are queued to the GUI thread before it, so every earlier page is listed and shown
-  // before the user is asked about the next one.
-  connect(m_device.m_user, &DeviceUser::abnormalImage, this, &MainWindow::drainPageQueue, Qt::DirectConnection);
-  connect(m_device.m_user, &DeviceUser::abnormalImage, this, &MainWindow::on_abnormalImage,
-          Qt::BlockingQueuedConnection);
-  connect(m_device.m_user, &DeviceUser::scanWorkingEvent, this, &MainWindow::openPageQueue, Qt::DirectConnection);
-  connect(m_device.m_user, &DeviceUser::scanWorkingEvent, this, &MainWindow::on_scanWorkingEvent, Qt::QueuedConnection);
-  connect(m_device.m_user, &DeviceUser::scanFinishEvent, this, &MainWindow::closePageQueue, Qt::DirectConnection);
-  connect(m_device.m_user, &DeviceUser::clearRes, this, &MainWindow::on_clearRes, Qt::QueuedConnection);
-}
-
-void MainWindow::disconnectDeviceUser() {
-  disconnect(m_device.m_user, &DeviceUser::newImage, this, &MainWindow::on_newImage);
-  disconnect(m_device.m_user, &DeviceUser::abnormalImage, this, &MainWindow::drainPageQueue);
-  disconnect(m_device.m_user, &DeviceUser::abnormalImage, this, &MainWindow::on_abnormalImage);
-  disconnect(m_device.m_user, &DeviceUser::scanWorkingEvent, this, &MainWindow::openPageQueue);
-  disconnect(m_device.m_user, &DeviceUser::scanWorkingEvent, this, &MainWindow::on_scanWorkingEvent);
-  disconnect(m_device.m_user, &DeviceUser::scanFinishEvent, this, &MainWindow::closePageQueue);
-  disconnect(m_device.m_user, &DeviceUser::clearRes, this, &MainWindow::on_clearRes);
 }
 
 QString MainWindow::defaultAdminPassword() {

@@ -207,7 +207,8 @@ class MainWindow : public QMainWindow {
   void on_act_about_triggered();
   void on_act_exit_triggered();
 
-  // Scan workflow (mainwindow_scan.cpp).
+  // Scan workflow (mainwindow_scan.cpp; the device's slots in mainwindow_device.cpp, the scheme box's in
+  // mainwindow_scheme.cpp).
   void on_act_selectDevice_triggered();
   void on_act_scannerSettings_triggered();
   void on_act_acquire_triggered();
@@ -331,7 +332,7 @@ class MainWindow : public QMainWindow {
     VersionDll* m_versionDll = nullptr;
   } m_run;
 
-  // The scanner (mainwindow.cpp, mainwindow_scan.cpp): its manager, made at first use, the open device,
+  // The scanner (mainwindow_device.cpp): its manager, made at first use, the open device,
   // and the open of the default device that waits for the window's first paint.
   struct Device {
     DeviceUserMgr* m_manager = nullptr;
@@ -484,7 +485,7 @@ class MainWindow : public QMainWindow {
   void buildLanguageMenu();
   void buildPageViews();
   void buildThumbMenu();
-  // The scanner front's manager, made at its first use.
+  // The scanner (mainwindow_device.cpp). Its manager, made at its first use.
   DeviceUserMgr* deviceManager();
   void openDefaultDevice();
   // The open of the default device that waits for the first paint; it does nothing once a device is
@@ -501,7 +502,8 @@ class MainWindow : public QMainWindow {
   void initAcquireIntoComboBox();
 
  public:
-  // Scan commands' checks and the shared start (mainwindow_scan.cpp).
+  // Scan commands' checks and the shared start (mainwindow_scan.cpp); the device's close and its roller
+  // checks (mainwindow_device.cpp).
   bool isLimitAccessFolder(int kind);
   // The same check of `folder`, named in the message as the cache (kind 1) or target folder.
   bool isLimitAccessFolder(int kind, const QString& folder);

@@ -1,22 +1,12 @@
-// Scan commands and their checks, device selection and settings, the roller checks and the abnormal page.
-#include <algorithm>
-
+// Scan commands and their checks, scans to folder and insert scans, and the page the device reports as double-fed.
 #include <QApplication>
-#include <QDate>
-#include <QSignalBlocker>
-#include <QComboBox>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStorageInfo>
-#include <QToolBar>
 
 #include "ZtUtility.h"
-#include "frame/app_cfg.h"
 #include "frame/app_log.h"
 #include "frame/app_string.h"
-#include "frame/device_report.h"
 #include "frame/widget_statusbar.h"
 #include "dialogs/dialog_aquireinto.h"
 #include "mainwindow/device_user.h"
@@ -24,59 +14,10 @@
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/mainwindow_thumb.h"
 #include "pages/dialog_insertindex.h"
-#include "ui_mainwindow.h"
-#include "wexascan_log.h"
 
 namespace {
 constexpr qint64 kMinFreeBytes = 1073741824;  // 1 GiB
 }  // namespace
-
-void MainWindow::initAcquireIntoComboBox() {
-  m_schemeBar.m_schemeBox = new QComboBox(this);
-  AquireIntoSchemes::fillSchemeBox(m_schemeBar.m_schemeBox);
-  fitSchemeBoxWidth();
-  ui->toolBar->addWidget(m_schemeBar.m_schemeBox);
-  connect(m_schemeBar.m_schemeBox, &QComboBox::currentTextChanged, this, &MainWindow::onAcquireIntoCfgChanged);
-}
-
-void MainWindow::onAcquireIntoCfgChanged(QString text) {
-  if (!text.isEmpty()) AquireIntoSchemes::makeCurrent(text, this);
-}
-
-void MainWindow::on_reloadAcquireIntoCfg() {
-  const QSignalBlocker quiet(m_schemeBar.m_schemeBox);
-  m_schemeBar.m_schemeBox->clear();
-  AquireIntoSchemes::fillSchemeBox(m_schemeBar.m_schemeBox);
-  fitSchemeBoxWidth();
-}
-
-void MainWindow::fitSchemeBoxWidth() {
-  // 150 pixels, or what the longest scheme name needs in the shown language ("Default configuration").
-  int text = 0;
-  for (int i = 0; i < m_schemeBar.m_schemeBox->count(); ++i)
-    text =
-        std::max(text, m_schemeBar.m_schemeBox->fontMetrics().horizontalAdvance(m_schemeBar.m_schemeBox->itemText(i)));
-  QStyleOptionComboBox option;
-  option.initFrom(m_schemeBar.m_schemeBox);
-  const int needed = m_schemeBar.m_schemeBox->style()
-                         ->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(text, 0), m_schemeBar.m_schemeBox)
-                         .width();
-  m_schemeBar.m_schemeBox->setFixedWidth(std::max(150, needed));
-}
-
-void MainWindow::takeSchemeParam(const AquireIntoSaveParam& param) {
-  m_scan.m_aquireIntoSaveParam = param;
-  // A prefix holding a path character would lead names out of the target folder.
-  m_scan.m_aquireIntoSaveParam.namePrefix = Dialog_AquireInto::usablePrefix(param.namePrefix);
-  m_scan.m_lastPageBlank = true;
-  m_scan.m_batchIndex = 0;
-  m_scan.m_arrivedPageCount = 0;
-  m_scan.m_writerPageCount = 0;
-  if (m_scan.m_aquireIntoSaveParam.subFolderByTime)
-    m_scan.m_aquireIntoSaveParam.aquireIntoPath =
-        getStdFileName(m_scan.m_aquireIntoSaveParam.aquireIntoPath + QDate::currentDate().toString("yyyy-MM-dd") + "/");
-  m_scan.m_scanIntoPath = m_scan.m_aquireIntoSaveParam.aquireIntoPath;
-}
 
 bool MainWindow::isLimitAccessFolder(int kind) {
   return isLimitAccessFolder(kind, kind == 1 ? m_scan.m_scanCachePath : m_scan.m_scanIntoPath);
@@ -185,86 +126,6 @@ bool MainWindow::holdsScanPage() {
 ZtResult MainWindow::startDeviceScan(bool single) {
   m_scan.m_lastPageSheet = 0;
   return single ? m_device.m_user->StartSingleScan() : m_device.m_user->StartScan();
-}
-
-void MainWindow::deleteDevUser() {
-  if (!m_device.m_user) return;
-  disconnectDeviceUser();
-  m_device.m_user->Logout();
-  delete m_device.m_user;
-  m_device.m_user = nullptr;
-  m_views.m_statusBar->setDeviceStatusInfo(tr("Please go to 'Menu Bar ->Scan' to select a device"), false);
-  updateActionStatus();
-}
-
-void MainWindow::on_act_selectDevice_triggered() {
-  // The list opens every scanner to name it, so the open one is closed first; a cancelled (or failed)
-  // choice opens it again, and the user keeps the scanner that was open.
-  const QString previous = m_device.m_user ? m_device.m_user->GetName() : QString();
-  deleteDevUser();
-  setEnabled(false);
-  m_run.m_canClose = false;
-  DeviceUser* user = deviceManager()->OpenDeviceUser();
-  if (user && user->Open() == ZTBASE_ERR_OK) {
-    takeDeviceUser(user, true);
-  } else {
-    delete user;
-    user = previous.isEmpty() ? nullptr : deviceManager()->OpenDeviceUser();
-    if (user && user->OpenNamed(previous) == ZTBASE_ERR_OK) takeDeviceUser(user, false);
-    else delete user;
-  }
-  updateActionStatus();
-  setEnabled(true);
-  m_run.m_canClose = true;
-}
-
-void MainWindow::takeDeviceUser(DeviceUser* user, bool chosen) {
-  m_device.m_user = user;
-  if (chosen) reportDeviceProperties();
-  m_device.m_user->Login();
-  m_views.m_statusBar->setDeviceStatusInfo(tr("Device %1 is open").arg(m_device.m_user->GetName()), false);
-  connectDeviceUser();
-  if (chosen) checkRollerLife();
-}
-
-void MainWindow::on_act_scannerSettings_triggered() {
-  if (!m_device.m_user) return;
-  qCDebug(lcWexaScan, "m_device.m_user->ShowSettingDlg()");
-  const ZtResult result = m_device.m_user->ShowSettingDlg();
-  if (result == ZTSANE_ERR_DEVICEOFFLINE) {
-    QMessageBox::information(this, tr("Prompt"), tr("Device is offline"));
-    deleteDevUser();
-  } else if (result == ZTSANE_ERR_FAIL) {
-    QMessageBox::information(this, tr("Prompt"), tr("Open failed"));
-    deleteDevUser();
-  }
-}
-
-bool MainWindow::rollerLifeReached(int life, int rollerCount) {
-  // A device that reports no roller life (0) has no life to reach.
-  return life > 0 && rollerCount >= life;
-}
-
-void MainWindow::checkRollerLife() {
-  if (!m_device.m_user) return;
-  const int life = m_device.m_user->GetDeviceRollerLife();
-  ZtSaneDeviceCustomInfo info;
-  memset(&info, 0, sizeof info);
-  m_device.m_user->GetDeviceCustomInfo(&info);
-  if (rollerLifeReached(life, static_cast<int>(info.rollerCount)))
-    QMessageBox::information(this, tr("Prompt"), tr("The Device has reached roller life"));
-}
-
-void MainWindow::on_act_clearRoller_triggered() {
-  if (!m_admin.m_isAdmin) return;
-  if (QMessageBox::question(this, tr("confirm operation"), tr("are you sure to clear the roller count?"),
-                            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-    return;
-  if (!m_device.m_user) return;
-  if (m_device.m_user->ClearRollerCount() != ZTBASE_ERR_OK)
-    QMessageBox::information(this, tr("tips"), tr("Roller scanned count reset failed."));
-  else
-    QMessageBox::information(this, tr("tips"), tr("Roller scanned count has been set to 0."));
 }
 
 void MainWindow::on_abnormalImage(void* image, ZtUInt* result) {
