@@ -11,19 +11,16 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegExpValidator>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QUuid>
-#include <QVBoxLayout>
 
 #include "ZtCrash.h"
 #include "ZtImgView.h"
 #include "ZtIni.h"
 #include "ZtUtility.h"
-#include "frame/ZtLineEdit.h"
 #include "frame/app_cfg.h"
 #include "frame/app_log.h"
 #include "frame/app_string.h"
@@ -212,67 +209,6 @@ void MainWindow::buildToolBar() {
   bar->addAction(ui->act_sortPages);
   bar->addSeparator();
   bar->addAction(ui->act_help);
-}
-
-void MainWindow::buildLanguageMenu() {
-  m_lang.m_languageMenu = new QMenu(tr("menu_language"), this);  // freed with the window
-  m_lang.m_actSimpCN = new QAction(tr("act_simpCN"), nullptr);
-  m_lang.m_actTradCN = new QAction(tr("act_traCN"), nullptr);
-  m_lang.m_actEnglish = new QAction(tr("act_English"), nullptr);
-  m_lang.m_actVietnam = new QAction(tr("act_Vietnam"), nullptr);
-  for (QAction* action : {m_lang.m_actSimpCN, m_lang.m_actTradCN, m_lang.m_actEnglish, m_lang.m_actVietnam}) {
-    action->setCheckable(true);
-    action->setParent(m_lang.m_languageMenu);  // freed with the menu, which the window frees
-  }
-  connect(m_lang.m_actSimpCN, &QAction::triggered, this, &MainWindow::onActSimpCNTriggered);
-  connect(m_lang.m_actTradCN, &QAction::triggered, this, &MainWindow::onActTradCNTriggered);
-  connect(m_lang.m_actEnglish, &QAction::triggered, this, &MainWindow::onActEnglishTriggered);
-  connect(m_lang.m_actVietnam, &QAction::triggered, this, &MainWindow::onActVietnamTriggered);
-  ui->menu_info->addMenu(m_lang.m_languageMenu);
-  m_lang.m_languageMenu->addAction(m_lang.m_actSimpCN);
-  m_lang.m_languageMenu->addAction(m_lang.m_actEnglish);
-  QAction* current = m_lang.m_actSimpCN;
-  if (m_lang.m_language == "english") current = m_lang.m_actEnglish;
-  else if (m_lang.m_language == "chinese-trad") current = m_lang.m_actTradCN;
-  else if (m_lang.m_language == "vietnam") current = m_lang.m_actVietnam;
-  checkLanguageAction(current);
-}
-
-void MainWindow::buildPageViews() {
-  m_views.m_imgView = new ZtImgView(ui->centralwidget);
-  ui->verticalLayout->addWidget(m_views.m_imgView);
-  ui->centralwidget->setMinimumWidth(160);
-
-  createThumb();
-
-  m_views.m_pageBox = new ZtLineEdit(this);
-  m_views.m_pageBox->setValidator(new QRegExpValidator(QRegExp("[0-9,-]+$", Qt::CaseSensitive, QRegExp::RegExp), this));
-  m_views.m_pageBox->setFixedWidth(100);
-  m_views.m_pageBox->setAlignment(Qt::AlignHCenter);
-  ui->toolBar->insertWidget(ui->act_nextPage, m_views.m_pageBox);
-  ui->toolBar->setStyleSheet("QToolBar::item{border: 0px}");
-}
-
-void MainWindow::buildThumbMenu() {
-  m_thumbMenu.m_actGrid = new QAction(tr("Grid"), this);
-  m_thumbMenu.m_actGrid->setCheckable(true);
-  m_thumbMenu.m_actGrid->setChecked(false);
-  m_thumbMenu.m_actMoveTo = new QAction(tr("Move To..."), this);
-  m_thumbMenu.m_menu = new QMenu(this);
-  m_thumbMenu.m_insertMenu = new QMenu(tr("Insert files"), m_thumbMenu.m_menu);
-  m_thumbMenu.m_menu->addAction(ui->act_deleteFile);
-  m_thumbMenu.m_menu->addAction(ui->act_closeFile);
-  m_thumbMenu.m_menu->addAction(ui->act_closeAll);
-  m_thumbMenu.m_menu->addAction(ui->act_Export);
-  m_thumbMenu.m_menu->addSeparator();
-  m_thumbMenu.m_menu->addAction(m_thumbMenu.m_actMoveTo);
-  m_thumbMenu.m_menu->addMenu(m_thumbMenu.m_insertMenu);
-  m_thumbMenu.m_menu->addSeparator();
-  m_thumbMenu.m_menu->addAction(m_thumbMenu.m_actGrid);
-  m_thumbMenu.m_insertMenu->addAction(ui->act_insert);
-  m_thumbMenu.m_insertMenu->addAction(ui->act_insertFromScanner);
-  connect(m_thumbMenu.m_actGrid, &QAction::triggered, this, &MainWindow::onActThumbGridTriggered);
-  connect(m_thumbMenu.m_actMoveTo, &QAction::triggered, this, &MainWindow::onActMoveToTriggered);
 }
 
 bool MainWindow::event(QEvent* event) {

@@ -481,6 +481,9 @@ class MainWindow : public QMainWindow {
   } m_ocr;
 
  private:
+  // The parts the constructor adds to the form, each built by the source of its workflow: the tool bar
+  // (mainwindow.cpp), the language menu (mainwindow_language.cpp), the page views and page box
+  // (mainwindow_view.cpp) and the page list's menu (mainwindow_pages.cpp).
   void buildToolBar();
   void buildLanguageMenu();
   void buildPageViews();

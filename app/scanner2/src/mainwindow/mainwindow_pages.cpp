@@ -1,5 +1,6 @@
 // Page-list commands: opening and inserting files (also by drops on the viewer and the list), moving and
-// book-sorting items, closing and deleting them, the list's context menu, Jump to and the image information.
+// book-sorting items, closing and deleting them, the list's context menu (built here), Jump to and the image
+// information.
 #include <QApplication>
 #include <QCursor>
 #include <QFileDialog>
@@ -17,6 +18,7 @@
 #include "pages/dialog_imageinfo.h"
 #include "pages/dialog_pageindex.h"
 #include "thumb/ZtImgThumb.h"
+#include "ui_mainwindow.h"
 #include "wexascan_log.h"
 
 namespace {
@@ -207,4 +209,26 @@ std::vector<int> MainWindow::selectedItemIndexes() const {
     if (m_views.m_imgThumb->itemIsSelect(i, &selected) == ZTBASE_ERR_OK && selected) indexes.push_back(i);
   }
   return indexes;
+}
+
+void MainWindow::buildThumbMenu() {
+  m_thumbMenu.m_actGrid = new QAction(tr("Grid"), this);
+  m_thumbMenu.m_actGrid->setCheckable(true);
+  m_thumbMenu.m_actGrid->setChecked(false);
+  m_thumbMenu.m_actMoveTo = new QAction(tr("Move To..."), this);
+  m_thumbMenu.m_menu = new QMenu(this);
+  m_thumbMenu.m_insertMenu = new QMenu(tr("Insert files"), m_thumbMenu.m_menu);
+  m_thumbMenu.m_menu->addAction(ui->act_deleteFile);
+  m_thumbMenu.m_menu->addAction(ui->act_closeFile);
+  m_thumbMenu.m_menu->addAction(ui->act_closeAll);
+  m_thumbMenu.m_menu->addAction(ui->act_Export);
+  m_thumbMenu.m_menu->addSeparator();
+  m_thumbMenu.m_menu->addAction(m_thumbMenu.m_actMoveTo);
+  m_thumbMenu.m_menu->addMenu(m_thumbMenu.m_insertMenu);
+  m_thumbMenu.m_menu->addSeparator();
+  m_thumbMenu.m_menu->addAction(m_thumbMenu.m_actGrid);
+  m_thumbMenu.m_insertMenu->addAction(ui->act_insert);
+  m_thumbMenu.m_insertMenu->addAction(ui->act_insertFromScanner);
+  connect(m_thumbMenu.m_actGrid, &QAction::triggered, this, &MainWindow::onActThumbGridTriggered);
+  connect(m_thumbMenu.m_actMoveTo, &QAction::triggered, this, &MainWindow::onActMoveToTriggered);
 }

@@ -1,8 +1,9 @@
 // Page navigation and view commands: the shown page follows the current item and page, zoom and bars,
-// the status bar, and the texts of the image information.
+// the status bar, the texts of the image information, and the page views built into the window.
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QRegExpValidator>
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
@@ -352,3 +353,17 @@ void MainWindow::destroyFullScreen() {
   m_views.m_fullScreen = nullptr;
 }
 
+void MainWindow::buildPageViews() {
+  m_views.m_imgView = new ZtImgView(ui->centralwidget);
+  ui->verticalLayout->addWidget(m_views.m_imgView);
+  ui->centralwidget->setMinimumWidth(160);
+
+  createThumb();
+
+  m_views.m_pageBox = new ZtLineEdit(this);
+  m_views.m_pageBox->setValidator(new QRegExpValidator(QRegExp("[0-9,-]+$", Qt::CaseSensitive, QRegExp::RegExp), this));
+  m_views.m_pageBox->setFixedWidth(100);
+  m_views.m_pageBox->setAlignment(Qt::AlignHCenter);
+  ui->toolBar->insertWidget(ui->act_nextPage, m_views.m_pageBox);
+  ui->toolBar->setStyleSheet("QToolBar::item{border: 0px}");
+}
