@@ -119,7 +119,6 @@ class MainWindow : public QMainWindow {
   void setCanClose(bool canClose) { m_run.m_canClose = canClose; }
   // The installation's default password, which the device login uses.
   const QString& builtInPassword() const { return m_admin.m_password; }
-  bool isAdmin() const { return m_admin.m_isAdmin; }
   void setAdmin(bool admin) { m_admin.m_isAdmin = admin; }
   DeviceUser* deviceUser() const { return m_device.m_user; }
   // Makes `user` the window's scanner as it is (no login, no connection) and returns the one it replaces,
