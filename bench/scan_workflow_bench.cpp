@@ -227,10 +227,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the settings dialog did not take 300 dpi\n");
     return 1;
   }
-  window.m_scan.m_scanCachePath = QString::fromStdString(work + "/cache/");
-  window.m_scan.m_scanType = MainWindow::ScanType_Acquire;
-  window.m_scan.m_scanInsertPos = -1;
-  window.m_scan.m_scanLastIndex = -1;
+  window.prepareScan(MainWindow::ScanType_Acquire, QString::fromStdString(work + "/cache/"));
 
   // on_newImage timed on the scan thread: the window's direct connection is replaced by one that
   // calls the same slot between two clock readings.
@@ -302,7 +299,7 @@ int main(int argc, char** argv) {
   heartbeat.start(10);
   app.measuring = true;
   window.beginScan(false);
-  const bool ok = RunUntil([&] { return finished.load() && !window.m_scan.m_isScanning; }, 1800);
+  const bool ok = RunUntil([&] { return finished.load() && !window.isScanning(); }, 1800);
   heartbeat.stop();
 
   const int expected = 2 * sheets;
@@ -321,7 +318,7 @@ int main(int argc, char** argv) {
               static_cast<long long>(f.lastStoredMs));
   if (peerPagesAMinute > 0)
     std::printf("ratio to scanimage: %.2f (start to last page stored)\n", pages.load() * 60000.0 / lastMs / peerPagesAMinute);
-  std::printf("pages written behind the scan at most at once: %zu\n", window.m_scan.m_pageQueue->peakPending());
+  std::printf("pages written behind the scan at most at once: %zu\n", window.pageQueue()->peakPending());
   std::printf("on_newImage per page: median %.1f ms, 90%% %.1f ms, max %.1f ms\n", Percentile(f.newImageMs, 0.5),
               Percentile(f.newImageMs, 0.9), Percentile(f.newImageMs, 1.0));
   std::printf("onPostNewImage per page (GUI thread): median %.1f ms, 90%% %.1f ms, max %.1f ms\n",

@@ -104,10 +104,8 @@ int main(int argc, char** argv) {
       else window.on_act_previous_triggered();
     } else {
       // Without a page list the item change runs on the file names directly: the same loads and shows.
-      window.m_page.m_currIndex = forward ? 1 : 0;
-      window.m_page.m_currFilePath = files[forward ? 1 : 0];
-      window.m_page.m_multiPageCount = window.getMultiPageCount();
-      window.m_page.m_multiIndex = 0;
+      const QString& file = files[forward ? 1 : 0];
+      window.setCurrentPage(forward ? 1 : 0, file, MainWindow::pageCountOf(file), 0);
       window.showCurrentPage();
     }
     QCoreApplication::processEvents();  // whatever the switch posted, the repaint included

@@ -11,19 +11,16 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegExpValidator>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QUuid>
-#include <QVBoxLayout>
 
 #include "ZtCrash.h"
 #include "ZtImgView.h"
 #include "ZtIni.h"
 #include "ZtUtility.h"
-#include "frame/ZtLineEdit.h"
 #include "frame/app_cfg.h"
 #include "frame/app_log.h"
 #include "frame/app_string.h"
@@ -56,12 +53,12 @@ MainWindow::MainWindow(const QString& language, QWidget* parent, bool openDevice
   mqtt_init();
   mqtt_pulish_online();
 
-  m_runId = newUuidText();
+  m_run.m_runId = newUuidText();
   claimRunCacheFolder();
 
   ZT_LOGGED(ZtBase_CreateLock(&m_scan.m_lock));
   m_scan.m_aquireIntoSaveParam.startIndex = -1;
-  m_versionDll = new VersionDll;
+  m_run.m_versionDll = new VersionDll;
   // Where the base library offers no crash reports (it answers "not supported") the program runs on
   // without them; the crash command itself stays unused.
   const ZtResult crash = ZtBase_RegisterCrashFunc(&MainWindow::CrashFunc, this);
@@ -72,7 +69,7 @@ MainWindow::MainWindow(const QString& language, QWidget* parent, bool openDevice
 
   setWindowIcon(QIcon(":images/image_rsc/logo/NoBrand_logo.ico"));
   setWindowTitle(tr("Scan"));
-  m_oemName = "Neutral";
+  m_run.m_oemName = "Neutral";
   setAutoFillBackground(true);
   setPalette(QPalette(QColor(230, 230, 230)));
 
@@ -94,8 +91,8 @@ MainWindow::MainWindow(const QString& language, QWidget* parent, bool openDevice
   buildLanguageMenu();
   buildPageViews();
 
-  m_statusBar = new Widget_StatusBar(ui->act_zoomIn, ui->act_zoomOut, ui->statusBar);
-  ui->statusBar->addWidget(m_statusBar, 1);
+  m_views.m_statusBar = new Widget_StatusBar(ui->act_zoomIn, ui->act_zoomOut, ui->statusBar);
+  ui->statusBar->addWidget(m_views.m_statusBar, 1);
   ui->statusBar->setStyleSheet("QStatusBar::item{border: 0px}");
   ui->statusBar->setSizeGripEnabled(false);
 
@@ -111,16 +108,16 @@ MainWindow::MainWindow(const QString& language, QWidget* parent, bool openDevice
   // Three pages (about 80 MB at A4 300 dpi colour) absorb a slow write without holding a scan's worth;
   // two are written at once, so that one page's encoding goes on while the other waits for the disk.
   m_scan.m_pageQueue = std::make_unique<PageWriteQueue>(3, 2);
-  m_pageLoad = std::make_unique<PageLoadBehind>([this](ZtImage page) { showPageLoadedBehind(page); });
+  m_page.m_pageLoad = std::make_unique<PageLoadBehind>([this](ZtImage page) { showPageLoadedBehind(page); });
 
-  m_statusBar->setDeviceStatusInfo(tr("Please go to 'Menu Bar ->Scan' to select a device"), false);
+  m_views.m_statusBar->setDeviceStatusInfo(tr("Please go to 'Menu Bar ->Scan' to select a device"), false);
   m_admin.m_password = defaultAdminPassword();
   // Opening the scanner starts the client manager (it asks the system for its processor and name) and
   // the backend, which takes half a second and more: the program shows the window first and does both
   // from the event loop once the window is painted.
   if (openDeviceAfterShow) {
-    m_deviceOpenQueued = true;
-    m_statusBar->setDeviceStatusInfo(tr("Opening the scanner..."), false);
+    m_device.m_openQueued = true;
+    m_views.m_statusBar->setDeviceStatusInfo(tr("Opening the scanner..."), false);
   } else {
     deviceManager();
     openDefaultDevice();
@@ -146,22 +143,22 @@ MainWindow::MainWindow(const QString& language, QWidget* parent, bool openDevice
 
 MainWindow::~MainWindow() {
   // A page still being read behind the view is waited for and dropped before anything it uses goes.
-  m_pageLoad.reset();
+  m_page.m_pageLoad.reset();
   // The pages already scanned reach the cache folder before anything their writes use goes.
   m_scan.m_queueOpen = false;
-  if (m_devUser) {
+  if (m_device.m_user) {
     disconnectDeviceUser();
     drainPageQueue();
-    delete m_devUser;
-    m_devUser = nullptr;
+    delete m_device.m_user;
+    m_device.m_user = nullptr;
   }
   m_scan.m_pageQueue.reset();
-  delete m_devUserMgr;
-  m_devUserMgr = nullptr;
+  delete m_device.m_manager;
+  m_device.m_manager = nullptr;
   destroyFullScreen();
   stopOcrWorker();
-  delete m_versionDll;
-  m_versionDll = nullptr;
+  delete m_run.m_versionDll;
+  m_run.m_versionDll = nullptr;
   {
     ZT_LOGGED(ZtBase_EnterLock(m_scan.m_lock));
     if (m_scan.m_scanImage) ZT_LOGGED(ZtBase_DestroyImage(m_scan.m_scanImage));
@@ -181,17 +178,18 @@ MainWindow::~MainWindow() {
   delete ui;
   // The page views outlive this part of the window (QWidget deletes them) and still emit from their
   // destructors: nothing may reach this window's slots any more.
-  if (m_imgView) disconnect(m_imgView, nullptr, this, nullptr);
-  if (m_imgThumb) disconnect(m_imgThumb, nullptr, this, nullptr);
+  if (m_views.m_imgView) disconnect(m_views.m_imgView, nullptr, this, nullptr);
+  if (m_views.m_imgThumb) disconnect(m_views.m_imgThumb, nullptr, this, nullptr);
 }
 
 void MainWindow::buildToolBar() {
-  m_actAcquireInto = new QAction(QIcon(":/images/image_rsc/actions/scanInto.png"), tr("act_acquireInto"), this);
-  connect(m_actAcquireInto, &QAction::triggered, this, &MainWindow::on_AcquireInto2);
+  m_schemeBar.m_actAcquireInto =
+      new QAction(QIcon(":/images/image_rsc/actions/scanInto.png"), tr("act_acquireInto"), this);
+  connect(m_schemeBar.m_actAcquireInto, &QAction::triggered, this, &MainWindow::on_AcquireInto2);
   QToolBar* bar = ui->toolBar;
   bar->addAction(ui->act_scannerSettings);
   bar->addAction(ui->act_acquire);
-  bar->addAction(m_actAcquireInto);
+  bar->addAction(m_schemeBar.m_actAcquireInto);
   bar->addSeparator();
   initAcquireIntoComboBox();
   bar->addAction(ui->act_fitWindowWidth);
@@ -213,141 +211,15 @@ void MainWindow::buildToolBar() {
   bar->addAction(ui->act_help);
 }
 
-void MainWindow::buildLanguageMenu() {
-  m_lang.m_languageMenu = new QMenu(tr("menu_language"), this);  // freed with the window
-  m_lang.m_actSimpCN = new QAction(tr("act_simpCN"), nullptr);
-  m_lang.m_actTradCN = new QAction(tr("act_traCN"), nullptr);
-  m_lang.m_actEnglish = new QAction(tr("act_English"), nullptr);
-  m_lang.m_actVietnam = new QAction(tr("act_Vietnam"), nullptr);
-  for (QAction* action : {m_lang.m_actSimpCN, m_lang.m_actTradCN, m_lang.m_actEnglish, m_lang.m_actVietnam}) {
-    action->setCheckable(true);
-    action->setParent(m_lang.m_languageMenu);  // freed with the menu, which the window frees
-  }
-  connect(m_lang.m_actSimpCN, &QAction::triggered, this, &MainWindow::onActSimpCNTriggered);
-  connect(m_lang.m_actTradCN, &QAction::triggered, this, &MainWindow::onActTradCNTriggered);
-  connect(m_lang.m_actEnglish, &QAction::triggered, this, &MainWindow::onActEnglishTriggered);
-  connect(m_lang.m_actVietnam, &QAction::triggered, this, &MainWindow::onActVietnamTriggered);
-  ui->menu_info->addMenu(m_lang.m_languageMenu);
-  m_lang.m_languageMenu->addAction(m_lang.m_actSimpCN);
-  m_lang.m_languageMenu->addAction(m_lang.m_actEnglish);
-  QAction* current = m_lang.m_actSimpCN;
-  if (m_lang.m_language == "english") current = m_lang.m_actEnglish;
-  else if (m_lang.m_language == "chinese-trad") current = m_lang.m_actTradCN;
-  else if (m_lang.m_language == "vietnam") current = m_lang.m_actVietnam;
-  checkLanguageAction(current);
-}
-
-void MainWindow::buildPageViews() {
-  m_imgView = new ZtImgView(ui->centralwidget);
-  ui->verticalLayout->addWidget(m_imgView);
-  ui->centralwidget->setMinimumWidth(160);
-
-  createThumb();
-
-  m_multiPageLineEdit = new ZtLineEdit(this);
-  m_multiPageLineEdit->setValidator(new QRegExpValidator(QRegExp("[0-9,-]+$", Qt::CaseSensitive, QRegExp::RegExp), this));
-  m_multiPageLineEdit->setFixedWidth(100);
-  m_multiPageLineEdit->setAlignment(Qt::AlignHCenter);
-  ui->toolBar->insertWidget(ui->act_nextPage, m_multiPageLineEdit);
-  ui->toolBar->setStyleSheet("QToolBar::item{border: 0px}");
-}
-
-void MainWindow::buildThumbMenu() {
-  m_actThumbGrid = new QAction(tr("Grid"), this);
-  m_actThumbGrid->setCheckable(true);
-  m_actThumbGrid->setChecked(false);
-  m_actMoveTo = new QAction(tr("Move To..."), this);
-  m_thumbMenu = new QMenu(this);
-  m_thumbInsertMenu = new QMenu(tr("Insert files"), m_thumbMenu);
-  m_thumbMenu->addAction(ui->act_deleteFile);
-  m_thumbMenu->addAction(ui->act_closeFile);
-  m_thumbMenu->addAction(ui->act_closeAll);
-  m_thumbMenu->addAction(ui->act_Export);
-  m_thumbMenu->addSeparator();
-  m_thumbMenu->addAction(m_actMoveTo);
-  m_thumbMenu->addMenu(m_thumbInsertMenu);
-  m_thumbMenu->addSeparator();
-  m_thumbMenu->addAction(m_actThumbGrid);
-  m_thumbInsertMenu->addAction(ui->act_insert);
-  m_thumbInsertMenu->addAction(ui->act_insertFromScanner);
-  connect(m_actThumbGrid, &QAction::triggered, this, &MainWindow::onActThumbGridTriggered);
-  connect(m_actMoveTo, &QAction::triggered, this, &MainWindow::onActMoveToTriggered);
-}
-
-DeviceUserMgr* MainWindow::deviceManager() {
-  // Given the installation's default password, as m_admin.m_password is before a stored one is taken.
-  if (!m_devUserMgr) m_devUserMgr = new DeviceUserMgr(defaultAdminPassword(), this);
-  return m_devUserMgr;
-}
-
-void MainWindow::openDefaultDevice() {
-  m_devUser = deviceManager()->OpenDefaultDeviceUser();
-  if (!m_devUser) return;
-  if (m_devUser->OpenDefault() != ZTBASE_ERR_OK) {
-    delete m_devUser;
-    m_devUser = nullptr;
-    return;
-  }
-  reportDeviceProperties();
-  m_statusBar->setDeviceStatusInfo(tr("Device %1 is open").arg(m_devUser->GetName()), false);
-  connectDeviceUser();
-  checkRollerLife();
-}
-
 bool MainWindow::event(QEvent* event) {
   const bool handled = QMainWindow::event(event);
   // The window's first paint (it comes once the window is on the screen, not at the first update, which
   // an unexposed window lets pass) is handed to the screen in the same pass; the open comes after it.
-  if (event->type() == QEvent::Paint && m_deviceOpenQueued && !m_deviceOpenPosted) {
-    m_deviceOpenPosted = true;
+  if (event->type() == QEvent::Paint && m_device.m_openQueued && !m_device.m_openPosted) {
+    m_device.m_openPosted = true;
     QTimer::singleShot(0, this, &MainWindow::openQueuedDevice);
   }
   return handled;
-}
-
-void MainWindow::openQueuedDevice() {
-  if (!m_deviceOpenQueued) return;
-  m_deviceOpenQueued = false;
-  // A device chosen meanwhile stays.
-  if (m_devUser) return;
-  openDefaultDevice();
-  if (!m_devUser) m_statusBar->setDeviceStatusInfo(tr("Please go to 'Menu Bar ->Scan' to select a device"), false);
-  updateActionStatus();
-}
-
-void MainWindow::reportDeviceProperties() {
-  ZtSaneDeviceCustomInfo info;
-  memset(&info, 0, sizeof info);
-  m_devUser->GetDeviceCustomInfo(&info);
-  const std::string company = getStdString(getCfgValue("mqtt", "companyCode", QString("Zt")));
-  // Each text comes from a fixed 32-byte field, read no further than the field.
-  const std::string ip = fixedFieldText(info.ip, sizeof info.ip);
-  const std::string driver = fixedFieldText(info.driverVersion, sizeof info.driverVersion);
-  const std::string model = fixedFieldText(info.model, sizeof info.model);
-  mqtt_publish_device_properties(ip.c_str(), driver.c_str(), model.c_str(), company.c_str());
-}
-
-void MainWindow::connectDeviceUser() {
-  connect(m_devUser, &DeviceUser::newImage, this, &MainWindow::on_newImage, Qt::DirectConnection);
-  // The question about a page waits, on the scan thread, for the pages written behind the scan: their
-  // announcements are queued to the GUI thread before it, so every earlier page is listed and shown
-  // before the user is asked about the next one.
-  connect(m_devUser, &DeviceUser::abnormalImage, this, &MainWindow::drainPageQueue, Qt::DirectConnection);
-  connect(m_devUser, &DeviceUser::abnormalImage, this, &MainWindow::on_abnormalImage, Qt::BlockingQueuedConnection);
-  connect(m_devUser, &DeviceUser::scanWorkingEvent, this, &MainWindow::openPageQueue, Qt::DirectConnection);
-  connect(m_devUser, &DeviceUser::scanWorkingEvent, this, &MainWindow::on_scanWorkingEvent, Qt::QueuedConnection);
-  connect(m_devUser, &DeviceUser::scanFinishEvent, this, &MainWindow::closePageQueue, Qt::DirectConnection);
-  connect(m_devUser, &DeviceUser::clearRes, this, &MainWindow::on_clearRes, Qt::QueuedConnection);
-}
-
-void MainWindow::disconnectDeviceUser() {
-  disconnect(m_devUser, &DeviceUser::newImage, this, &MainWindow::on_newImage);
-  disconnect(m_devUser, &DeviceUser::abnormalImage, this, &MainWindow::drainPageQueue);
-  disconnect(m_devUser, &DeviceUser::abnormalImage, this, &MainWindow::on_abnormalImage);
-  disconnect(m_devUser, &DeviceUser::scanWorkingEvent, this, &MainWindow::openPageQueue);
-  disconnect(m_devUser, &DeviceUser::scanWorkingEvent, this, &MainWindow::on_scanWorkingEvent);
-  disconnect(m_devUser, &DeviceUser::scanFinishEvent, this, &MainWindow::closePageQueue);
-  disconnect(m_devUser, &DeviceUser::clearRes, this, &MainWindow::on_clearRes);
 }
 
 QString MainWindow::defaultAdminPassword() {
@@ -365,12 +237,12 @@ QString MainWindow::defaultAdminPassword() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (!m_canClose) {
+  if (!m_run.m_canClose) {
     event->ignore();
     return;
   }
   if (m_scan.m_isScanning) {
-    m_askOnClose = true;
+    m_run.m_askOnClose = true;
     QMessageBox::warning(this, tr("Warning"), tr("Device is Running!\nPlease finish scanning first."), QMessageBox::Ok);
     event->ignore();
     return;
@@ -378,7 +250,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   drainPageQueue();  // a page still being written counts as unsaved
   const QString cache = cacheFolder();
   bool unsaved = m_page.m_isModified || m_page.m_unstoredShown || hasCachePages(cache);
-  if (m_askOnClose) {
+  if (m_run.m_askOnClose) {
     QMessageBox box(QMessageBox::Question, unsaved ? tr("Question") : tr("tips"),
                     unsaved ? tr("There are pictures that have not been saved.\nAre you sure to close?")
                             : tr("Are you sure to close?"),
@@ -390,8 +262,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
       return;
     }
   }
-  removeRunCacheFolder(cache, m_runId);
-  m_versionDll->PostUserCloseInfo("Scanner", getStdString(m_oemName).c_str());
+  removeRunCacheFolder(cache, m_run.m_runId);
+  m_run.m_versionDll->PostUserCloseInfo("Scanner", getStdString(m_run.m_oemName).c_str());
   event->accept();
 }
 

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "ZtBaseDef.h"
@@ -90,19 +91,96 @@ class MainWindow : public QMainWindow {
   // The tool bar's scheme box: 150 pixels, or what its longest name needs.
   void fitSchemeBoxWidth();
 
-  // State read by tests and by the other areas' dialogs.
-  DeviceUser* deviceUser() const { return m_devUser; }
-  // The default device's open still waits for the window's first paint.
-  bool deviceOpenQueued() const { return m_deviceOpenQueued; }
-  ZtImgView* imageView() const { return m_imgView; }
-  ZtImgThumb* imageThumb() const { return m_imgThumb; }
-  Widget_StatusBar* statusBarWidget() const { return m_statusBar; }
-  ZtLineEdit* pageBox() const { return m_multiPageLineEdit; }
-  QAction* acquireIntoAction() const { return m_actAcquireInto; }
-  QComboBox* acquireIntoCfgBox() const { return m_acquireIntoCfg; }
-  QMenu* languageMenu() const { return m_lang.m_languageMenu; }
+  // What the tests and the other areas' dialogs see of the window: its parts, and its state by workflow.
   Ui::MainWindow* form() const { return ui; }
-  const QString& runId() const { return m_runId; }
+  ZtImgView* imageView() const { return m_views.m_imgView; }
+  ZtImgThumb* imageThumb() const { return m_views.m_imgThumb; }
+  Widget_StatusBar* statusBarWidget() const { return m_views.m_statusBar; }
+  ZtLineEdit* pageBox() const { return m_views.m_pageBox; }
+  // The full-screen view while it is open, else null; opening it on page `page` of item `index` of
+  // `files` hides the window.
+  Dialog_FullScreen* fullScreenView() const { return m_views.m_fullScreen; }
+  void openFullScreen(const QStringList& files, int index, int page);
+  QAction* acquireIntoAction() const { return m_schemeBar.m_actAcquireInto; }
+  QComboBox* acquireIntoCfgBox() const { return m_schemeBar.m_schemeBox; }
+  QMenu* languageMenu() const { return m_lang.m_languageMenu; }
+  QMenu* thumbMenu() const { return m_thumbMenu.m_menu; }
+  QAction* moveToAction() const { return m_thumbMenu.m_actMoveTo; }
+  QPushButton* sideBarButton() const { return m_side.m_pbtn_push; }
+  Widget_Imgproc_SideBar* sideBar() const { return m_side.m_sideBar; }
+  QPropertyAnimation* sideBarAnimation() const { return m_side.m_sideBarAnim; }
+  bool sideBarShown() const { return m_side.m_sideBarShown; }
+  // The side bar's preview is applied to the shown page.
+  bool sideBarWorking() const { return m_side.m_isSideBarWorking; }
+  const QString& runId() const { return m_run.m_runId; }
+  bool asksOnClose() const { return m_run.m_askOnClose; }
+  void setAskOnClose(bool ask) { m_run.m_askOnClose = ask; }
+  // False while a device is being chosen: a close is refused.
+  void setCanClose(bool canClose) { m_run.m_canClose = canClose; }
+  // The installation's default password, which the device login uses.
+  const QString& builtInPassword() const { return m_admin.m_password; }
+  void setAdmin(bool admin) { m_admin.m_isAdmin = admin; }
+  DeviceUser* deviceUser() const { return m_device.m_user; }
+  // Makes `user` the window's scanner as it is (no login, no connection) and returns the one it replaces,
+  // which the caller then owns; a test puts a stand-in device here and the window's own one back.
+  DeviceUser* swapDeviceUser(DeviceUser* user) {
+    std::swap(m_device.m_user, user);
+    return user;
+  }
+  // The default device's open still waits for the window's first paint.
+  bool deviceOpenQueued() const { return m_device.m_openQueued; }
+
+  // The current page: its list item (-1 none), file, page of that file and the file's page count.
+  int currentIndex() const { return m_page.m_currIndex; }
+  const QString& currentFile() const { return m_page.m_currFilePath; }
+  int pageInFile() const { return m_page.m_multiIndex; }
+  int pagesInFile() const { return m_page.m_multiPageCount; }
+  // Makes page `page` of `file` (item `index`, `pages` pages) the current one without reading it.
+  void setCurrentPage(int index, const QString& file, int pages, int page);
+  bool isModified() const { return m_page.m_isModified; }
+  void setModified(bool modified) { m_page.m_isModified = modified; }
+  // The view shows the page a full disk could not store.
+  bool unstoredPageShown() const { return m_page.m_unstoredShown; }
+  // Reads a page behind the view; a test puts a slower one here.
+  void setPageLoader(std::function<ZtImage(const QString&, int)> load) { m_page.m_loadPage = std::move(load); }
+
+  bool autoSave() const { return m_save.m_autoSave; }
+  void setAutoSave(bool autoSave) { m_save.m_autoSave = autoSave; }
+  // Where the last Save As wrote ("" none yet this run).
+  const QString& savePath() const { return m_save.m_savePath; }
+  void setSavePath(const QString& path) { m_save.m_savePath = path; }
+
+  // The scan: its kind, whether it runs, the cache folder it writes to and what it did.
+  int scanType() const { return m_scan.m_scanType; }
+  // Readies a scan of `type` into the cache folder `cache`, its pages appended (`insertPos` -1) or inserted.
+  void prepareScan(int type, const QString& cache, int insertPos = -1);
+  bool isScanning() const { return m_scan.m_isScanning; }
+  void setScanning(bool scanning) { m_scan.m_isScanning = scanning; }
+  const QString& scanCachePath() const { return m_scan.m_scanCachePath; }
+  // The target folder of a scan to folder.
+  void setScanIntoPath(const QString& path) { m_scan.m_scanIntoPath = path; }
+  int failedPages() const { return m_scan.m_failedPages.load(); }
+  // The multi-page file a scan to folder is writing ("" none).
+  const QString& scanFileName() const { return m_scan.m_scanFileName; }
+  // The last page of the scan is held for the view.
+  bool holdsScanPage();
+  // The files a scan to folder put into the list, and the pages an insert scan wrote.
+  const QStringList& scanIntoFiles() const { return m_scan.m_scanIntoFiles; }
+  void setScanIntoFiles(const QStringList& files) { m_scan.m_scanIntoFiles = files; }
+  const QStringList& insertScanFiles() const { return m_scan.m_insertScanFiles; }
+  // The scheme of a scan to folder as taken (takeSchemeParam), its start index counting on.
+  const AquireIntoSaveParam& schemeParam() const { return m_scan.m_aquireIntoSaveParam; }
+  // Cache pages written behind the scan, and the room on disk the queued ones may still take.
+  PageWriteQueue* pageQueue() const { return m_scan.m_pageQueue.get(); }
+  qint64 queuedBytes() const { return m_scan.m_queuedBytes.load(); }
+  // Writes a cache page; a test puts a slower or failing one here.
+  void setPageWriter(std::function<ZtResult(ZtImage, const QString&)> write) { m_scan.m_writePage = std::move(write); }
+  // Keeps `page` (owned; the first one kept stays) as the page a full disk could not store, and `text` as
+  // what the user is told; any thread.
+  void keepUnstoredPage(ZtImage page, const QString& text);
+  // The OCR worker of a scan to folder runs.
+  bool ocrWorkerRunning() const { return m_ocr.m_ocrMsgPump != nullptr; }
+  bool ocrThreadRunning() const { return m_ocr.m_ocrThread != nullptr; }
 
  signals:
   void post_new_image(QString fileName);
@@ -128,7 +206,8 @@ class MainWindow : public QMainWindow {
   void on_act_about_triggered();
   void on_act_exit_triggered();
 
-  // Scan workflow (mainwindow_scan.cpp).
+  // Scan workflow (mainwindow_scan.cpp; the device's slots in mainwindow_device.cpp, the scheme box's in
+  // mainwindow_scheme.cpp).
   void on_act_selectDevice_triggered();
   void on_act_scannerSettings_triggered();
   void on_act_acquire_triggered();
@@ -236,31 +315,54 @@ class MainWindow : public QMainWindow {
   // Crash callback for ZtBase_RegisterCrashFunc; `param` is the main window.
   static void CrashFunc(void* crashAddress, void* param);
 
- public:
-  // The window's state, shared by the workflow sources and the tests: its parts, then records by
-  // workflow (language, administrator, side bar, the current page, save settings, the scan run, the OCR
-  // worker).
+ private:
+  // The window's state, one record per workflow, each kept by the workflow's source; the tests and the
+  // other areas see it through the calls above. The form first, which every workflow's actions are on.
   Ui::MainWindow* ui;
-  QString m_runId;
-  int m_cacheOwnerFd = -1;  // the locked owner file of this run's cache folder
-  bool m_canClose = true;
-  DeviceUserMgr* m_devUserMgr = nullptr;
-  DeviceUser* m_devUser = nullptr;
-  QAction* m_actAcquireInto = nullptr;
-  QComboBox* m_acquireIntoCfg = nullptr;
-  VersionDll* m_versionDll = nullptr;
-  ZtImgView* m_imgView = nullptr;
-  ZtImgThumb* m_imgThumb = nullptr;
-  QMenu* m_thumbMenu = nullptr;
-  QMenu* m_thumbInsertMenu = nullptr;
-  QAction* m_actMoveTo = nullptr;
-  QAction* m_actThumbGrid = nullptr;
-  bool m_isSwitchingItem = false;
-  bool m_askOnClose = true;
-  QString m_oemName;
-  ZtLineEdit* m_multiPageLineEdit = nullptr;
-  Widget_StatusBar* m_statusBar = nullptr;
-  Dialog_FullScreen* m_dlgFullScreen = nullptr;
+
+  // This run of the program: its id (the name of its cache folder), the lock on that folder, the
+  // close policy and the version service told of the close (mainwindow.cpp, mainwindow_cache.cpp).
+  struct ProgramRun {
+    QString m_runId;
+    int m_cacheOwnerFd = -1;  // the locked owner file of this run's cache folder
+    bool m_canClose = true;   // false while a device is being chosen
+    bool m_askOnClose = true;
+    QString m_oemName;
+    VersionDll* m_versionDll = nullptr;
+  } m_run;
+
+  // The scanner (mainwindow_device.cpp): its manager, made at first use, the open device,
+  // and the open of the default device that waits for the window's first paint.
+  struct Device {
+    DeviceUserMgr* m_manager = nullptr;
+    DeviceUser* m_user = nullptr;
+    bool m_openQueued = false;
+    bool m_openPosted = false;
+  } m_device;
+
+  // The views the window adds to its form (mainwindow_view.cpp): the page view, the page list in the
+  // dock, the page box of the tool bar, the status bar and the full-screen view while it is open.
+  struct Views {
+    ZtImgView* m_imgView = nullptr;
+    ZtImgThumb* m_imgThumb = nullptr;
+    ZtLineEdit* m_pageBox = nullptr;
+    Widget_StatusBar* m_statusBar = nullptr;
+    Dialog_FullScreen* m_fullScreen = nullptr;
+  } m_views;
+
+  // The page list's context menu (mainwindow_pages.cpp).
+  struct ThumbMenu {
+    QMenu* m_menu = nullptr;
+    QMenu* m_insertMenu = nullptr;
+    QAction* m_actMoveTo = nullptr;
+    QAction* m_actGrid = nullptr;
+  } m_thumbMenu;
+
+  // The tool bar's scan to folder: its action and the box of schemes (mainwindow_scheme.cpp).
+  struct SchemeBar {
+    QAction* m_actAcquireInto = nullptr;
+    QComboBox* m_schemeBox = nullptr;
+  } m_schemeBar;
 
   // The interface language and its menu (mainwindow_language.cpp).
   struct LanguageChoice {
@@ -302,14 +404,16 @@ class MainWindow : public QMainWindow {
     bool m_loadBehind = false;
     // Reads a page on that worker; loadPage unless a test puts a slower one here.
     std::function<ZtImage(const QString&, int)> m_loadPage;
+    // The page being read behind the view, and the item it was asked for.
+    std::unique_ptr<PageLoadBehind> m_pageLoad;
+    struct PageBehind {
+      QString file;
+      int index = -1;
+      int page = -1;
+    } m_pageBehind;
+    // The save of a page change is running: the page list is told that the mouse has left it.
+    bool m_isSwitchingItem = false;
   } m_page;
-  // The page being read behind the view, and the item it was asked for.
-  std::unique_ptr<PageLoadBehind> m_pageLoad;
-  struct PageBehind {
-    QString file;
-    int index = -1;
-    int page = -1;
-  } m_pageBehind;
 
   // How Save, Save As and auto-save write (GUI thread only).
   struct SaveSettings {
@@ -376,18 +480,19 @@ class MainWindow : public QMainWindow {
   } m_ocr;
 
  private:
+  // The parts the constructor adds to the form, each built by the source of its workflow: the tool bar
+  // (mainwindow.cpp), the language menu (mainwindow_language.cpp), the page views and page box
+  // (mainwindow_view.cpp) and the page list's menu (mainwindow_pages.cpp).
   void buildToolBar();
   void buildLanguageMenu();
   void buildPageViews();
   void buildThumbMenu();
-  // The scanner front's manager, made at its first use.
+  // The scanner (mainwindow_device.cpp). Its manager, made at its first use.
   DeviceUserMgr* deviceManager();
   void openDefaultDevice();
   // The open of the default device that waits for the first paint; it does nothing once a device is
   // open.
   void openQueuedDevice();
-  bool m_deviceOpenQueued = false;
-  bool m_deviceOpenPosted = false;
   void connectDeviceUser();
   // Makes `user` (an open scanner) the window's scanner: logged in, named in the status bar, connected;
   // a newly `chosen` one is also reported and its roller life checked (a scanner opened again is not).
@@ -399,7 +504,8 @@ class MainWindow : public QMainWindow {
   void initAcquireIntoComboBox();
 
  public:
-  // Scan commands' checks and the shared start (mainwindow_scan.cpp).
+  // Scan commands' checks and the shared start (mainwindow_scan.cpp); the device's close and its roller
+  // checks (mainwindow_device.cpp).
   bool isLimitAccessFolder(int kind);
   // The same check of `folder`, named in the message as the cache (kind 1) or target folder.
   bool isLimitAccessFolder(int kind, const QString& folder);

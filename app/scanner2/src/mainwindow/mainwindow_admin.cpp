@@ -36,8 +36,8 @@ void MainWindow::on_act_signIn_triggered() {
   m_admin.m_isAdmin = dialog.exec() != 0;
   updateActionStatus();
   if (!m_admin.m_isAdmin) return;
-  if (m_devUser) m_devUser->Login();
-  if (m_versionDll) m_versionDll->PostUserLoginInfo("Scanner", getStdString(m_oemName).c_str());
+  if (m_device.m_user) m_device.m_user->Login();
+  if (m_run.m_versionDll) m_run.m_versionDll->PostUserLoginInfo("Scanner", getStdString(m_run.m_oemName).c_str());
 }
 
 void MainWindow::on_act_passwordChange_triggered() {
@@ -54,10 +54,10 @@ void MainWindow::on_act_signOut_triggered() {
   QMessageBox question(QMessageBox::Question, tr("Question"), tr("Sure to sign out administrator account?"),
                        QMessageBox::Yes | QMessageBox::No, nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
   if (question.exec() != QMessageBox::Yes) return;
-  if (m_devUser) m_devUser->Logout();
+  if (m_device.m_user) m_device.m_user->Logout();
   m_admin.m_isAdmin = false;
   updateActionStatus();
-  if (m_versionDll) m_versionDll->PostUserLogoutInfo("Scanner", getStdString(m_oemName).c_str());
+  if (m_run.m_versionDll) m_run.m_versionDll->PostUserLogoutInfo("Scanner", getStdString(m_run.m_oemName).c_str());
 }
 
 void MainWindow::takeStoredPassword() {
@@ -94,11 +94,11 @@ void openDeviceLog(QWidget* parent, const QString& path) {
 }  // namespace
 
 void MainWindow::on_act_driver_log_triggered() {
-  if (m_devUser) openDeviceLog(this, m_devUser->GetDriverLog());
+  if (m_device.m_user) openDeviceLog(this, m_device.m_user->GetDriverLog());
 }
 
 void MainWindow::on_act_device_log_triggered() {
-  if (m_devUser) openDeviceLog(this, m_devUser->GetDeviceLog());
+  if (m_device.m_user) openDeviceLog(this, m_device.m_user->GetDeviceLog());
 }
 
 // ---- cache ----
@@ -116,15 +116,15 @@ void MainWindow::on_act_clrCache_triggered() {
 void MainWindow::on_clearCache() {
   // Their files are gone already: only the list entries go, last first so the indexes hold.
   const QString cache = Dialog_ClrCache::getCachePath();
-  const QStringList files = thumbFileNames(m_imgThumb);
+  const QStringList files = thumbFileNames(m_views.m_imgThumb);
   for (int i = files.size() - 1; i >= 0; --i)
-    if (files[i].startsWith(cache, Qt::CaseSensitive)) thumbRemoveItem(m_imgThumb, i);
+    if (files[i].startsWith(cache, Qt::CaseSensitive)) thumbRemoveItem(m_views.m_imgThumb, i);
 }
 
 // ---- version service ----
 
 void MainWindow::on_actionact_update_triggered() {
-  runUpdateCommand(this, m_versionDll, [this](const QString& package) { upgradeApp(package); });
+  runUpdateCommand(this, m_run.m_versionDll, [this](const QString& package) { upgradeApp(package); });
 }
 
 void MainWindow::upgradeApp(QString pkgPath) {
@@ -142,18 +142,18 @@ void MainWindow::upgradeApp(QString pkgPath) {
               : QString();
   const bool started =
       !upgrader.isEmpty() &&
-      QProcess::startDetached(upgrader, UpgradePackage::upgraderArguments(m_oemName, pkgPath, m_lang.m_language));
+      QProcess::startDetached(upgrader, UpgradePackage::upgraderArguments(m_run.m_oemName, pkgPath, m_lang.m_language));
   if (!started) {
     QMessageBox box(QMessageBox::Critical, tr("error"), tr("start failed!"), QMessageBox::Ok, this);
     box.exec();
     return;
   }
-  m_askOnClose = false;
+  m_run.m_askOnClose = false;
   close();
 }
 
 void MainWindow::on_act_feedback_triggered() {
-  Dialog_Feedback dialog(m_versionDll, this);
+  Dialog_Feedback dialog(m_run.m_versionDll, this);
   dialog.exec();
 }
 
@@ -166,6 +166,7 @@ void MainWindow::CrashFunc(void* crashAddress, void* param) {
   if (ZtBase_MakeCrashFile(path) != ZTBASE_ERR_OK) return;
   char address[64] = {0};
   snprintf(address, sizeof address, "0x%08llx", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(crashAddress)));
-  if (window && window->m_versionDll)
-    window->m_versionDll->PostCrashInfo("Scanner", getStdString(window->m_oemName).c_str(), "crash", path, address);
+  if (window && window->m_run.m_versionDll)
+    window->m_run.m_versionDll->PostCrashInfo("Scanner", getStdString(window->m_run.m_oemName).c_str(), "crash", path,
+                                              address);
 }

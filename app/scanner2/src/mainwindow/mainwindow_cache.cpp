@@ -23,7 +23,7 @@ QString MainWindow::cacheFolder() const { return Dialog_ClrCache::getCachePath()
 
 bool MainWindow::hasCachePages(const QString& cache) const {
   if (cache.isEmpty()) return false;
-  for (const QString& file : thumbFileNames(m_imgThumb))
+  for (const QString& file : thumbFileNames(m_views.m_imgThumb))
     if (file.startsWith(cache, Qt::CaseSensitive)) return true;
   return false;
 }
@@ -56,8 +56,8 @@ QFileInfoList pagesIn(const QString& folder) {
 
 void MainWindow::claimRunCacheFolder() {
   const QString cache = cacheFolder();
-  if (cache.isEmpty() || QUuid::fromString(m_runId).isNull()) return;
-  const QString folder = cache + m_runId + "/";
+  if (cache.isEmpty() || QUuid::fromString(m_run.m_runId).isNull()) return;
+  const QString folder = cache + m_run.m_runId + "/";
   if (!QDir().mkpath(folder)) return;  // an unusable cache folder is told when a scan needs it
   const int fd = ::open(getStdString(folder + kOwnerFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return;
@@ -65,12 +65,12 @@ void MainWindow::claimRunCacheFolder() {
     ::close(fd);
     return;
   }
-  m_cacheOwnerFd = fd;
+  m_run.m_cacheOwnerFd = fd;
 }
 
 void MainWindow::releaseRunCacheFolder() {
-  if (m_cacheOwnerFd >= 0) ::close(m_cacheOwnerFd);
-  m_cacheOwnerFd = -1;
+  if (m_run.m_cacheOwnerFd >= 0) ::close(m_run.m_cacheOwnerFd);
+  m_run.m_cacheOwnerFd = -1;
 }
 
 QStringList MainWindow::abandonedRunFolders(const QString& cache, const QString& ownRunId) {
@@ -101,7 +101,7 @@ void MainWindow::offerAbandonedCachePages() {
   QStringList withPages;
   QStringList pages;
   qint64 bytes = 0;
-  for (const QString& folder : abandonedRunFolders(cache, m_runId)) {
+  for (const QString& folder : abandonedRunFolders(cache, m_run.m_runId)) {
     const QFileInfoList files = pagesIn(folder);
     if (files.isEmpty()) {
       // Nothing of the user's is in it: it only takes room.
@@ -136,7 +136,7 @@ void MainWindow::offerAbandonedCachePages() {
   if (box.clickedButton() != open) return;
   // The pages become this run's: moved into its folder (a rename on the same disk), listed, and asked
   // about at close as every scanned page is.
-  const QString own = cache + m_runId + "/";
+  const QString own = cache + m_run.m_runId + "/";
   QStringList moved;
   for (const QString& page : pages) {
     const QString target = own + QFileInfo(page).fileName();

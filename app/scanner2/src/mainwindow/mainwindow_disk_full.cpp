@@ -43,14 +43,18 @@ bool MainWindow::stopScanForFullDisk(const QString& fileName, ZtImage image) {
                                 megabytes(needed));
   ZtImage copy = nullptr;
   if (ZtBase_CloneImage(image, 0, 0, &copy) != ZTBASE_ERR_OK) copy = nullptr;
+  keepUnstoredPage(copy, text);
+  if (m_device.m_user) m_device.m_user->StopScanAfterThisPage();
+  return true;
+}
+
+void MainWindow::keepUnstoredPage(ZtImage page, const QString& text) {
   ZT_LOGGED(ZtBase_EnterLock(m_scan.m_lock));
   // The first page that did not fit is the one kept; the text follows the latest reading of the disk.
-  if (!m_scan.m_unstoredPage) std::swap(m_scan.m_unstoredPage, copy);
+  if (!m_scan.m_unstoredPage) std::swap(m_scan.m_unstoredPage, page);
   m_scan.m_diskFullText = text;
   ZT_LOGGED(ZtBase_LeaveLock(m_scan.m_lock));
-  if (copy) ZT_LOGGED(ZtBase_DestroyImage(copy));
-  if (m_devUser) m_devUser->StopScanAfterThisPage();
-  return true;
+  if (page) ZT_LOGGED(ZtBase_DestroyImage(page));
 }
 
 QString MainWindow::diskFullText() {
@@ -71,15 +75,15 @@ bool MainWindow::showUnstoredPage() {
   if (page) {
     // No listed file stands behind the shown page: with no current item, Save cannot write it over
     // another page's file, while Save As offers the page a place elsewhere.
-    if (m_imgThumb) m_imgThumb->resetCurrItem();
-    if (m_pageLoad) m_pageLoad->drop();
-    m_imgView->addImage(page);
+    if (m_views.m_imgThumb) m_views.m_imgThumb->resetCurrItem();
+    if (m_page.m_pageLoad) m_page.m_pageLoad->drop();
+    m_views.m_imgView->addImage(page);
     ZT_LOGGED(ZtBase_DestroyImage(page));
     m_page.m_unstoredShown = true;
     updateStatusBarPixelInfo();
     updateActionStatus();
   }
-  m_statusBar->setDeviceStatusInfo(text, true);
+  m_views.m_statusBar->setDeviceStatusInfo(text, true);
   QMessageBox box(QMessageBox::Warning, tr("Disk full"),
                   page ? text + "\n\n" + tr("The page that could not be stored is shown: save it elsewhere with Save As.")
                        : text,
@@ -92,7 +96,7 @@ bool MainWindow::showUnstoredPage() {
 bool MainWindow::releaseUnstoredPage() {
   if (!m_page.m_unstoredShown) return true;
   ZtImage shown = nullptr;
-  if (m_imgView->getImage(&shown) != ZTBASE_ERR_OK || !shown) {
+  if (m_views.m_imgView->getImage(&shown) != ZTBASE_ERR_OK || !shown) {
     m_page.m_unstoredShown = false;
     return true;
   }

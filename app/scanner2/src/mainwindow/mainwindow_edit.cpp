@@ -138,7 +138,7 @@ void MainWindow::onSideBarApplyToImage(ZtImage image, int brightness, int contra
   ZtImgProc_ImageAdjustColors(copy, copy, brightness, contrast, static_cast<float>(gamma));
   if (enhanceText)
     ZtImgProc_ImageBinarization(copy, copy, kEnhanceMethod, kEnhanceThreshold, kEnhanceWindow, kEnhanceFactor);
-  m_imgView->addImage(copy);
+  m_views.m_imgView->addImage(copy);
   m_side.m_sideBar->enableUI(m_page.m_multiPageCount == 1);
   m_side.m_isSideBarWorking = true;
   ZT_LOGGED(ZtBase_DestroyImage(copy));
@@ -153,7 +153,7 @@ void MainWindow::onSideBarFinish(bool ok) {
   if (ok) m_page.m_isModified = true;
   updateActionStatus();
   if (ok) {
-    m_side.m_sideBar->setImage(shownImage(m_imgView));
+    m_side.m_sideBar->setImage(shownImage(m_views.m_imgView));
     if (m_save.m_autoSave) on_act_save_triggered();
   }
   m_side.m_sideBar->enableUI(false);
@@ -164,7 +164,7 @@ void MainWindow::onSideBarFinish(bool ok) {
 
 void MainWindow::adoptEditedImage(ZtImage result, ZtUInt dpiX, ZtUInt dpiY, bool modified) {
   ZT_LOGGED(ZtBase_SetImageDpi(result, dpiX, dpiY));
-  m_imgView->addImage(result);
+  m_views.m_imgView->addImage(result);
   sideBarTakeImage(result);
   m_side.m_isSideBarWorking = false;
   if (modified) m_page.m_isModified = true;
@@ -175,16 +175,17 @@ void MainWindow::adoptEditedImage(ZtImage result, ZtUInt dpiX, ZtUInt dpiY, bool
 
 bool MainWindow::rotateShownPage(int turn) {
   settlePageLoad();
-  const ZtResult result = turn < 0 ? m_imgView->rotateLeft() : turn == 1 ? m_imgView->rotateRight()
-                                                                         : m_imgView->rotate180();
+  const ZtResult result = turn < 0    ? m_views.m_imgView->rotateLeft()
+                          : turn == 1 ? m_views.m_imgView->rotateRight()
+                                      : m_views.m_imgView->rotate180();
   if (result != ZTBASE_ERR_OK) return false;
-  sideBarTakeImage(shownImage(m_imgView));
+  sideBarTakeImage(shownImage(m_views.m_imgView));
   m_side.m_isSideBarWorking = false;
   m_page.m_isModified = true;
   // The list shows the page turned as the view does, saved or not (an edit dropped later redraws it).
   if (m_page.m_currIndex != -1 && m_page.m_multiPageCount == 1) {
-    thumbOfferPreview(m_imgThumb, m_page.m_currFilePath, shownImage(m_imgView));
-    thumbRefreshItem(m_imgThumb, m_page.m_currFilePath);
+    thumbOfferPreview(m_views.m_imgThumb, m_page.m_currFilePath, shownImage(m_views.m_imgView));
+    thumbRefreshItem(m_views.m_imgThumb, m_page.m_currFilePath);
   }
   updateStatusBarPixelInfo();
   updateActionStatus();
@@ -197,7 +198,7 @@ void MainWindow::on_act_90Right_triggered() { rotateShownPage(1); }
 void MainWindow::on_act_180_triggered() { rotateShownPage(2); }
 
 void MainWindow::onAdjustApplyToImage(ZtImage image) {
-  m_imgView->addImage(image);
+  m_views.m_imgView->addImage(image);
   updateStatusBarPixelInfo();
 }
 
@@ -310,21 +311,21 @@ QStringList MainWindow::multiRotateFiles(int pageId, const QStringList& files, i
 }
 
 void MainWindow::onMultiRotateRefreshImgFile(const QString& file) {
-  thumbRefreshItem(m_imgThumb, file);
+  thumbRefreshItem(m_views.m_imgThumb, file);
   // The shown page follows its turned file, unless it holds an edit not saved yet.
   if (file == m_page.m_currFilePath && !m_page.m_isModified) showCurrentPage();
 }
 
 void MainWindow::on_act_multiRotate_triggered() {
-  const QStringList all = thumbFileNames(m_imgThumb);
+  const QStringList all = thumbFileNames(m_views.m_imgThumb);
   if (all.isEmpty()) return;
   Dialog_MultiRotate choice(this);
   if (choice.exec() != QDialog::Accepted) return;
   std::vector<int> selected;
-  if (m_imgThumb)
+  if (m_views.m_imgThumb)
     for (int i = 0; i < all.size(); ++i) {
       bool isSelected = false;
-      if (m_imgThumb->itemIsSelect(i, &isSelected) == ZTBASE_ERR_OK && isSelected) selected.push_back(i);
+      if (m_views.m_imgThumb->itemIsSelect(i, &isSelected) == ZTBASE_ERR_OK && isSelected) selected.push_back(i);
     }
   const QStringList files = multiRotateFiles(choice.m_pageId, all, m_page.m_currIndex, selected);
   if (files.isEmpty()) return;

@@ -1,4 +1,4 @@
-// Language actions (stored for the next start), help manual, about box and result-code messages.
+// The language menu and its actions (stored for the next start), help manual, about box and result-code messages.
 #include <stdio.h>
 
 #include <QCoreApplication>
@@ -139,4 +139,31 @@ QString MainWindow::getLogInfo(ZtResult result) {
     case 0x3003: return tr("Ocr failed");
     default: return tr("Failed");
   }
+}
+
+void MainWindow::buildLanguageMenu() {
+  m_lang.m_languageMenu = new QMenu(tr("menu_language"), this);  // freed with the window
+  m_lang.m_actSimpCN = new QAction(tr("act_simpCN"), nullptr);
+  m_lang.m_actTradCN = new QAction(tr("act_traCN"), nullptr);
+  m_lang.m_actEnglish = new QAction(tr("act_English"), nullptr);
+  m_lang.m_actVietnam = new QAction(tr("act_Vietnam"), nullptr);
+  for (QAction* action : {m_lang.m_actSimpCN, m_lang.m_actTradCN, m_lang.m_actEnglish, m_lang.m_actVietnam}) {
+    action->setCheckable(true);
+    action->setParent(m_lang.m_languageMenu);  // freed with the menu, which the window frees
+  }
+  connect(m_lang.m_actSimpCN, &QAction::triggered, this, &MainWindow::onActSimpCNTriggered);
+  connect(m_lang.m_actTradCN, &QAction::triggered, this, &MainWindow::onActTradCNTriggered);
+  connect(m_lang.m_actEnglish, &QAction::triggered, this, &MainWindow::onActEnglishTriggered);
+  connect(m_lang.m_actVietnam, &QAction::triggered, this, &MainWindow::onActVietnamTriggered);
+  ui->menu_info->addMenu(m_lang.m_languageMenu);
+  m_lang.m_languageMenu->addAction(m_lang.m_actSimpCN);
+  m_lang.m_languageMenu->addAction(m_lang.m_actEnglish);
+  QAction* current = m_lang.m_actSimpCN;
+  if (m_lang.m_language == "english")
+    current = m_lang.m_actEnglish;
+  else if (m_lang.m_language == "chinese-trad")
+    current = m_lang.m_actTradCN;
+  else if (m_lang.m_language == "vietnam")
+    current = m_lang.m_actVietnam;
+  checkLanguageAction(current);
 }

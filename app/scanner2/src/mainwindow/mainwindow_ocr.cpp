@@ -80,8 +80,9 @@ void MainWindow::startOcrWorker(bool ocr) {
     m_ocr.m_ocrMsgPump = nullptr;
   }
   if (!m_ocr.m_ocrMsgPump) {
-    if (m_statusBar)
-      m_statusBar->setDeviceStatusInfo(tr("Text recognition could not start: the pages are stored without text."), true);
+    if (m_views.m_statusBar)
+      m_views.m_statusBar->setDeviceStatusInfo(
+          tr("Text recognition could not start: the pages are stored without text."), true);
     return;
   }
   m_ocr.m_dlgWaitingOcr = new Dialog_WaitingOcr(this);

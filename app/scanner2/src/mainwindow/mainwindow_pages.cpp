@@ -1,5 +1,6 @@
 // Page-list commands: opening and inserting files (also by drops on the viewer and the list), moving and
-// book-sorting items, closing and deleting them, the list's context menu, Jump to and the image information.
+// book-sorting items, closing and deleting them, the list's context menu (built here), Jump to and the image
+// information.
 #include <QApplication>
 #include <QCursor>
 #include <QFileDialog>
@@ -17,6 +18,7 @@
 #include "pages/dialog_imageinfo.h"
 #include "pages/dialog_pageindex.h"
 #include "thumb/ZtImgThumb.h"
+#include "ui_mainwindow.h"
 #include "wexascan_log.h"
 
 namespace {
@@ -61,12 +63,12 @@ QStringList MainWindow::checkedFiles(const QStringList& files) {
 
 void MainWindow::addFiles(const QStringList& files) {
   const QStringList readable = checkedFiles(files);
-  if (!readable.isEmpty()) m_imgThumb->addItems(readable, true);
+  if (!readable.isEmpty()) m_views.m_imgThumb->addItems(readable, true);
 }
 
 void MainWindow::insertFiles(const QStringList& files, int index) {
   const QStringList readable = checkedFiles(files);
-  if (!readable.isEmpty()) m_imgThumb->insertItems(readable, index, false, true);
+  if (!readable.isEmpty()) m_views.m_imgThumb->insertItems(readable, index, false, true);
 }
 
 void MainWindow::on_act_open_triggered() {
@@ -83,32 +85,33 @@ void MainWindow::on_act_insert_triggered() {
 
 void MainWindow::on_viewerDrop(const QObject* source, const QStringList& files) {
   // A drag out of the page list that ends on the viewer changes nothing.
-  if (source != m_imgThumb) addFiles(files);
+  if (source != m_views.m_imgThumb) addFiles(files);
 }
 
 void MainWindow::on_thumbDrop(const QObject* source, const QStringList& files, int index) {
-  if (source == m_imgThumb) m_imgThumb->moveItems(files, index);
+  if (source == m_views.m_imgThumb)
+    m_views.m_imgThumb->moveItems(files, index);
   else insertFiles(files, index);
   updateLocalFileName();
 }
 
 QStringList MainWindow::selectedItemNames(const std::vector<int>& indexes) const {
   QStringList names;
-  for (int index : indexes) names << thumbFileName(m_imgThumb, index);
+  for (int index : indexes) names << thumbFileName(m_views.m_imgThumb, index);
   return names;
 }
 
 void MainWindow::onActMoveToTriggered() {
-  const int count = thumbItemCount(m_imgThumb);
+  const int count = thumbItemCount(m_views.m_imgThumb);
   Dialog_MoveTo dialog(count, m_page.m_currIndex == -1 ? 0 : m_page.m_currIndex, this);
   if (dialog.exec() != QDialog::Accepted) return;
-  m_imgThumb->moveItemsTo(selectedItemNames(selectedItemIndexes()), dialog.getMoveToIndex());
+  m_views.m_imgThumb->moveItemsTo(selectedItemNames(selectedItemIndexes()), dialog.getMoveToIndex());
   updateLocalFileName();
 }
 
 void MainWindow::on_act_sortPages_triggered() {
   if (m_scan.m_isScanning) return;
-  m_imgThumb->bookSort();
+  m_views.m_imgThumb->bookSort();
 }
 
 QString MainWindow::closeAllQuestion() {
@@ -141,19 +144,19 @@ void MainWindow::on_act_closeFile_triggered() {
     if (!startSaveMessageBox(this)) return;
     m_page.m_isModified = false;
   }
-  m_imgThumb->removeItems(indexes, ZtImgThumb::RemoveFromList);
+  m_views.m_imgThumb->removeItems(indexes, ZtImgThumb::RemoveFromList);
   forgetScanIntoFiles(names);
 }
 
 void MainWindow::on_act_closeAll_triggered() {
   if (m_scan.m_isScanning) return;
   m_save.m_savePath.clear();
-  const QStringList names = thumbFileNames(m_imgThumb);
+  const QStringList names = thumbFileNames(m_views.m_imgThumb);
   if (names.isEmpty()) return;
   if (!confirmClosingCachePages(names, closeAllQuestion())) return;
   if (!startSaveMessageBox(this)) return;
   m_page.m_isModified = false;
-  m_imgThumb->removeAllItems(ZtImgThumb::RemoveFromList);
+  m_views.m_imgThumb->removeAllItems(ZtImgThumb::RemoveFromList);
   m_scan.m_scanIntoFiles.clear();
 }
 
@@ -168,7 +171,7 @@ void MainWindow::on_act_deleteFile_triggered() {
                   QMessageBox::Yes | QMessageBox::No, this);
   if (box.exec() != QMessageBox::Yes) return;
   if (currentGoes) m_page.m_isModified = false;
-  m_imgThumb->removeItems(indexes, ZtImgThumb::RemoveAndDeleteFile);
+  m_views.m_imgThumb->removeItems(indexes, ZtImgThumb::RemoveAndDeleteFile);
   forgetScanIntoFiles(names);
 }
 
@@ -176,17 +179,17 @@ void MainWindow::on_keyDeleteDown() { on_act_deleteFile_triggered(); }
 
 void MainWindow::on_thumbContextMenu(int index) {
   qCDebug(lcWexaScan, "thumbnail menu index=%d", index);
-  m_thumbMenu->popup(QCursor::pos());
+  m_thumbMenu.m_menu->popup(QCursor::pos());
   qCDebug(lcWexaScan, "show menu");
 }
 
 void MainWindow::on_act_consume_triggered() {}
 
 void MainWindow::on_act_openPageNum_triggered() {
-  const int count = thumbItemCount(m_imgThumb);
+  const int count = thumbItemCount(m_views.m_imgThumb);
   if (count == 0) return;
   Dialog_OpenImageIndex dialog(count, m_page.m_currIndex == -1 ? 0 : m_page.m_currIndex, this);
-  if (dialog.exec() == QDialog::Accepted) m_imgThumb->setCurrItem(dialog.getIndex());
+  if (dialog.exec() == QDialog::Accepted) m_views.m_imgThumb->setCurrItem(dialog.getIndex());
 }
 
 void MainWindow::on_act_imageInfo_triggered() {
@@ -200,10 +203,32 @@ void MainWindow::on_act_imageInfo_triggered() {
 
 std::vector<int> MainWindow::selectedItemIndexes() const {
   std::vector<int> indexes;
-  const int count = thumbItemCount(m_imgThumb);
+  const int count = thumbItemCount(m_views.m_imgThumb);
   for (int i = 0; i < count; ++i) {
     bool selected = false;
-    if (m_imgThumb->itemIsSelect(i, &selected) == ZTBASE_ERR_OK && selected) indexes.push_back(i);
+    if (m_views.m_imgThumb->itemIsSelect(i, &selected) == ZTBASE_ERR_OK && selected) indexes.push_back(i);
   }
   return indexes;
+}
+
+void MainWindow::buildThumbMenu() {
+  m_thumbMenu.m_actGrid = new QAction(tr("Grid"), this);
+  m_thumbMenu.m_actGrid->setCheckable(true);
+  m_thumbMenu.m_actGrid->setChecked(false);
+  m_thumbMenu.m_actMoveTo = new QAction(tr("Move To..."), this);
+  m_thumbMenu.m_menu = new QMenu(this);
+  m_thumbMenu.m_insertMenu = new QMenu(tr("Insert files"), m_thumbMenu.m_menu);
+  m_thumbMenu.m_menu->addAction(ui->act_deleteFile);
+  m_thumbMenu.m_menu->addAction(ui->act_closeFile);
+  m_thumbMenu.m_menu->addAction(ui->act_closeAll);
+  m_thumbMenu.m_menu->addAction(ui->act_Export);
+  m_thumbMenu.m_menu->addSeparator();
+  m_thumbMenu.m_menu->addAction(m_thumbMenu.m_actMoveTo);
+  m_thumbMenu.m_menu->addMenu(m_thumbMenu.m_insertMenu);
+  m_thumbMenu.m_menu->addSeparator();
+  m_thumbMenu.m_menu->addAction(m_thumbMenu.m_actGrid);
+  m_thumbMenu.m_insertMenu->addAction(ui->act_insert);
+  m_thumbMenu.m_insertMenu->addAction(ui->act_insertFromScanner);
+  connect(m_thumbMenu.m_actGrid, &QAction::triggered, this, &MainWindow::onActThumbGridTriggered);
+  connect(m_thumbMenu.m_actMoveTo, &QAction::triggered, this, &MainWindow::onActMoveToTriggered);
 }

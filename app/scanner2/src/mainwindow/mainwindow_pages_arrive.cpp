@@ -39,7 +39,7 @@ class ScopedLock {
 }  // namespace
 
 QString MainWindow::getCacheFileName(ZtImage__* image) {
-  const QString folder = m_scan.m_scanCachePath + m_runId + "/";
+  const QString folder = m_scan.m_scanCachePath + m_run.m_runId + "/";
   // Without its folder the page's save fails, and is reported with the name it was meant to have.
   ZT_LOGGED(ZtBase_CreateDir(getStdString(folder).c_str()));
   ZtImageInfo info{};
@@ -55,7 +55,8 @@ void MainWindow::on_newImage(void* page) {
   qCDebug(lcWexaScan, "on_newImage start, m_currScanCount=%d", m_scan.m_currScanCount.load());
   int deviceStatus = 0;
   unsigned sheet = 0;
-  if (m_devUser && m_devUser->GetScanEnd(&deviceStatus, &sheet) == ZTBASE_ERR_OK) m_scan.m_lastPageSheet = sheet;
+  if (m_device.m_user && m_device.m_user->GetScanEnd(&deviceStatus, &sheet) == ZTBASE_ERR_OK)
+    m_scan.m_lastPageSheet = sheet;
   if (m_scan.m_scanType == ScanType_Acquire || m_scan.m_scanType == ScanType_AcquireSingle) {
     storeCachePage(image);
   } else if (m_scan.m_scanType == ScanType_AcquireInto || m_scan.m_scanType == ScanType_InsertScanInto) {
@@ -122,7 +123,7 @@ bool MainWindow::queueCachePage(const QString& fileName, ZtImage image) {
   // thumbnail's reduced copy is made here, before the page can be announced.
   ZtImage copy = nullptr;
   if (ZtBase_CloneImage(image, 0, ZTBASE_IMGORIGIN_TOP, &copy) != ZTBASE_ERR_OK) return false;
-  thumbOfferPreview(m_imgThumb, fileName, image);
+  thumbOfferPreview(m_views.m_imgThumb, fileName, image);
   m_scan.m_queuedBytes += needed;
   auto result = std::make_shared<ZtResult>(ZTBASE_ERR_FAIL);
   auto write = [this, fileName, copy, result] { *result = writeCachePage(fileName, copy); };
@@ -157,7 +158,7 @@ void MainWindow::writeCachePageNow(const QString& fileName, ZtImage image) {
   // on the disk still stops the scan at that page (its unused preview goes with the oldest ones).
   auto copies = [this, image, fileName] {
     publishScanCopy(image);
-    if (!fileName.isEmpty()) thumbOfferPreview(m_imgThumb, fileName, image);
+    if (!fileName.isEmpty()) thumbOfferPreview(m_views.m_imgThumb, fileName, image);
   };
   std::thread helper;
   try {
@@ -196,8 +197,8 @@ void MainWindow::reportFailedPage(const QString& fileName, ZtResult result, int 
 
 void MainWindow::showFailedPage(QString fileName, unsigned int result) {
   const QString full = diskFullText();
-  m_statusBar->setDeviceStatusInfo(full.isEmpty() ? tr("Page not saved: %1 (%2)").arg(fileName, getLogInfo(result)) : full,
-                                   true);
+  m_views.m_statusBar->setDeviceStatusInfo(
+      full.isEmpty() ? tr("Page not saved: %1 (%2)").arg(fileName, getLogInfo(result)) : full, true);
 }
 
 void MainWindow::onPostNewImage(QString fileName) {
@@ -206,20 +207,20 @@ void MainWindow::onPostNewImage(QString fileName) {
   qCDebug(lcWexaScan, "on_post_new_image start, m_currScanCount=%d", m_scan.m_currScanCount.load());
   QString name;
   if (m_scan.m_scanInsertPos == -1) {
-    thumbAddItem(m_imgThumb, fileName);
-    const int count = thumbItemCount(m_imgThumb);
-    name = thumbFileName(m_imgThumb, count - 1);
+    thumbAddItem(m_views.m_imgThumb, fileName);
+    const int count = thumbItemCount(m_views.m_imgThumb);
+    name = thumbFileName(m_views.m_imgThumb, count - 1);
     m_scan.m_scanLastIndex = count - 1;
   } else {
-    thumbInsertItem(m_imgThumb, fileName, m_scan.m_scanInsertPos);
-    name = thumbFileName(m_imgThumb, m_scan.m_scanInsertPos);
+    thumbInsertItem(m_views.m_imgThumb, fileName, m_scan.m_scanInsertPos);
+    name = thumbFileName(m_views.m_imgThumb, m_scan.m_scanInsertPos);
     m_scan.m_scanLastIndex = m_scan.m_scanInsertPos;
     ++m_scan.m_scanInsertPos;
   }
   showArrivedPage();
   updateStatusBarPixelInfo();
   // No item is current while pages arrive: the counter names the page on show.
-  m_statusBar->setPageInfo(thumbItemCount(m_imgThumb), m_scan.m_scanLastIndex);
+  m_views.m_statusBar->setPageInfo(thumbItemCount(m_views.m_imgThumb), m_scan.m_scanLastIndex);
   if (m_scan.m_scanType == ScanType_AcquireInto || (m_scan.m_scanType == ScanType_InsertScanInto && m_scan.m_scanInsertPos == -1))
     m_scan.m_scanIntoFiles << name;
   else if (m_scan.m_scanType == ScanType_InsertScanInto)
@@ -244,8 +245,8 @@ void MainWindow::showArrivedPage() {
   }
   if (!page) return;
   // A newer page than the one being read behind the view: that one is no longer shown when it arrives.
-  if (m_pageLoad) m_pageLoad->drop();
-  m_imgView->takeImage(page);
+  if (m_page.m_pageLoad) m_page.m_pageLoad->drop();
+  m_views.m_imgView->takeImage(page);
 }
 
 void MainWindow::onPreviewImage() {
@@ -265,10 +266,10 @@ void MainWindow::on_scanWorkingEvent() {
   // A fault of an earlier scan (a full disk, a page not stored) is no longer news.
   m_scan.m_currScanCount = 0;
   m_scan.m_discardedSheet = 0;
-  m_statusBar->setDeviceStatusInfo(tr("Scanning..."), false);
-  thumbReloadAll(m_imgThumb);
+  m_views.m_statusBar->setDeviceStatusInfo(tr("Scanning..."), false);
+  thumbReloadAll(m_views.m_imgThumb);
   m_scan.m_isScanning = true;
-  m_imgView->enableHighQuality(false);
+  m_views.m_imgView->enableHighQuality(false);
   updateActionStatus();
   startOcrWorker(m_scan.m_aquireIntoSaveParam.ocr);
 }
@@ -315,12 +316,12 @@ void MainWindow::on_scanFinishEvent() {
     if (m_scan.m_scanImage) ZT_LOGGED(ZtBase_DestroyImage(m_scan.m_scanImage));
     m_scan.m_scanImage = nullptr;
   }
-  m_imgView->enableHighQuality(true);
+  m_views.m_imgView->enableHighQuality(true);
   closeSchemeWriter();
   stopOcrWorker();
   if (m_scan.m_scanLastIndex != -1) {
     m_page.m_loadBehind = true;
-    thumbSetCurrItem(m_imgThumb, m_scan.m_scanLastIndex);
+    thumbSetCurrItem(m_views.m_imgThumb, m_scan.m_scanLastIndex);
     m_page.m_loadBehind = false;
   }
   m_scan.m_isScanning = false;
@@ -330,14 +331,15 @@ void MainWindow::on_scanFinishEvent() {
   const bool diskFull = showUnstoredPage();
   const int failed = m_scan.m_failedPages.exchange(0);
   if (!diskFull && failed == 0)
-    m_statusBar->setDeviceStatusInfo(tr("Scan finished: %1 page(s) received").arg(m_scan.m_currScanCount.load()), false);
+    m_views.m_statusBar->setDeviceStatusInfo(
+        tr("Scan finished: %1 page(s) received").arg(m_scan.m_currScanCount.load()), false);
   // The page a full disk could not store has been told of with the disk; only others need a word more.
   if (failed > (diskFull && m_page.m_unstoredShown ? 1 : 0))
     QMessageBox::warning(this, tr("Warning"), tr("%1 page(s) of this scan could not be saved; see the log.").arg(failed));
 
   int endStatus = 0;
   unsigned endSheet = 0;
-  if (m_devUser && m_devUser->GetScanEnd(&endStatus, &endSheet) != ZTBASE_ERR_OK) endStatus = 0;
+  if (m_device.m_user && m_device.m_user->GetScanEnd(&endStatus, &endSheet) != ZTBASE_ERR_OK) endStatus = 0;
   ScanEnd end;
   end.status = endStatus;
   end.sheet = endSheet;
@@ -346,7 +348,7 @@ void MainWindow::on_scanFinishEvent() {
   QMessageBox box(endStatus == 0 && end.discardedSheet == 0 ? QMessageBox::Information : QMessageBox::Warning,
                   tr("Prompt"), scanEndQuestion(end), QMessageBox::Yes | QMessageBox::No, this);
   if (!diskFull && box.exec() == QMessageBox::Yes) {
-    if (!m_devUser) return;
+    if (!m_device.m_user) return;
     const ZtResult result = startDeviceScan(m_scan.m_scanType == ScanType_AcquireSingle);
     if (result == ZTBASE_ERR_OK) return;
     if (result == ZTSANE_ERR_DEVICEOFFLINE) {
@@ -354,7 +356,7 @@ void MainWindow::on_scanFinishEvent() {
       deleteDevUser();
       return;
     }
-    emit m_devUser->scanFinishEvent();
+    emit m_device.m_user->scanFinishEvent();
     return;
   }
   renameInsertedPages();

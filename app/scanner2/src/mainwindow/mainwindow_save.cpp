@@ -100,7 +100,7 @@ ZtResult MainWindow::savePageAs(ZtImage image, int jpegQuality, int tiffCompBW, 
 }
 
 bool MainWindow::isListedFile(const QString& file) const {
-  for (const QString& listed : thumbFileNames(m_imgThumb))
+  for (const QString& listed : thumbFileNames(m_views.m_imgThumb))
     if (sameFile(listed, file)) return true;
   return false;
 }
@@ -112,7 +112,7 @@ void MainWindow::reportSaveFailure(ZtResult result, const QString& target) {
   QMessageBox box(full ? QMessageBox::Warning : QMessageBox::Critical, tr("tips"), text, QMessageBox::Ok, this);
   keepPathsWhole(box);
   box.exec();
-  m_statusBar->setDeviceStatusInfo(text, true);
+  m_views.m_statusBar->setDeviceStatusInfo(text, true);
 }
 
 void MainWindow::reportSaved(const QString& file) {
@@ -135,8 +135,8 @@ bool MainWindow::saveCurrentPage() {
     reportSaveFailure(result, m_page.m_currFilePath);
     return false;
   }
-  if (m_save.m_autoSave && m_isSwitchingItem) thumbNotifyMouseLeave(m_imgThumb);
-  thumbRefreshItem(m_imgThumb, m_page.m_currFilePath);
+  if (m_save.m_autoSave && m_page.m_isSwitchingItem) thumbNotifyMouseLeave(m_views.m_imgThumb);
+  thumbRefreshItem(m_views.m_imgThumb, m_page.m_currFilePath);
   m_page.m_isModified = false;
   updateActionStatus();
   if (!m_save.m_autoSave) reportSaved(m_page.m_currFilePath);
@@ -153,14 +153,14 @@ bool MainWindow::saveCachePage(ZtImage image) {
     m_save.m_saveTiffCompClr = getCfgValue("saveParam", "tiffCompClr", 1);
     m_save.m_saveTiffQuality = getCfgValue("saveParam", "tiffQuality", 80);
   }
-  if (m_isSwitchingItem) thumbNotifyMouseLeave(m_imgThumb);
+  if (m_page.m_isSwitchingItem) thumbNotifyMouseLeave(m_views.m_imgThumb);
   const ZtResult result = savePageAs(image, m_save.m_saveJpegQuality, m_save.m_saveTiffCompBW, m_save.m_saveTiffCompClr, m_save.m_saveTiffQuality,
                                      false, m_page.m_currFilePath);
   if (result != ZTBASE_ERR_OK) {
     reportSaveFailure(result, m_page.m_currFilePath);
     return false;
   }
-  thumbRefreshItem(m_imgThumb, m_page.m_currFilePath);
+  thumbRefreshItem(m_views.m_imgThumb, m_page.m_currFilePath);
   sideBarTakeImage(image);
   m_page.m_isModified = false;
   updateActionStatus();
@@ -192,9 +192,10 @@ bool MainWindow::saveCachePageAs(ZtImage image) {
     return false;
   }
   // The item now stands for the saved file; the cache file stays where it is.
-  thumbUpdateItem(m_imgThumb, m_page.m_currFilePath, target);
-  thumbRefreshItem(m_imgThumb, target);
-  if (thumbFileName(m_imgThumb, m_page.m_currIndex) == target) m_page.m_currFilePath = target;
+  thumbUpdateItem(m_views.m_imgThumb, m_page.m_currFilePath, target);
+  thumbRefreshItem(m_views.m_imgThumb, target);
+  if (thumbFileName(m_views.m_imgThumb, m_page.m_currIndex) == target)
+    m_page.m_currFilePath = target;
   else ErrorLog(g_hLog, "page list kept the cache file after its save to %s", getStdString(target).c_str());
   sideBarTakeImage(image);
   m_page.m_isModified = false;
@@ -230,14 +231,15 @@ bool MainWindow::saveShownPageAs() {
 
 void MainWindow::on_act_autoSave_triggered() {
   m_save.m_autoSave = ui->act_autoSave->isChecked();
-  m_statusBar->setDeviceStatusInfo(m_save.m_autoSave ? tr("enabling automatic saving") : tr("cancel auto save"), false);
+  m_views.m_statusBar->setDeviceStatusInfo(m_save.m_autoSave ? tr("enabling automatic saving") : tr("cancel auto save"),
+                                           false);
   saveCfgValue("save", "autoSave", m_save.m_autoSave);
 }
 
 bool MainWindow::hasEditedPage() {
   ZtImage image = nullptr;
-  return m_imgView->getImage(&image) == ZTBASE_ERR_OK && image && m_page.m_isModified && m_page.m_currIndex != -1 &&
-         m_page.m_multiPageCount == 1;
+  return m_views.m_imgView->getImage(&image) == ZTBASE_ERR_OK && image && m_page.m_isModified &&
+         m_page.m_currIndex != -1 && m_page.m_multiPageCount == 1;
 }
 
 bool MainWindow::startSaveMessageBox(QWidget* parent) {
@@ -254,7 +256,7 @@ bool MainWindow::startSaveMessageBox(QWidget* parent) {
 void MainWindow::dropEdit() {
   // The edit stays in the view until the page is replaced; the list goes back to the file's page.
   m_page.m_isModified = false;
-  thumbRefreshItem(m_imgThumb, m_page.m_currFilePath);
+  thumbRefreshItem(m_views.m_imgThumb, m_page.m_currFilePath);
 }
 
 bool MainWindow::askSaveEdited() {
@@ -275,28 +277,29 @@ bool MainWindow::offerSaveBeforeSwitch() {
     return true;
   }
   if (autoSave)
-    m_statusBar->setDeviceStatusInfo(tr("Automatically save the edited the edited iamge when switching pictures. To "
-                                        "cancel, uncheck the menu item: image-> automatically save"),
-                                     false);
-  m_isSwitchingItem = true;
+    m_views.m_statusBar->setDeviceStatusInfo(
+        tr("Automatically save the edited the edited iamge when switching pictures. To "
+           "cancel, uncheck the menu item: image-> automatically save"),
+        false);
+  m_page.m_isSwitchingItem = true;
   const bool saved = saveCurrentPage();
-  m_isSwitchingItem = false;
+  m_page.m_isSwitchingItem = false;
   return saved;
 }
 
 bool MainWindow::keepCurrentItem() {
   // The list has moved on already; the edited page's item may stand elsewhere after an insertion.
-  const int index = thumbFileNames(m_imgThumb).indexOf(m_page.m_currFilePath);
+  const int index = thumbFileNames(m_views.m_imgThumb).indexOf(m_page.m_currFilePath);
   if (index < 0) return false;
   m_page.m_currIndex = index;
   // A click that started the switch must not go on as a drag once the list is set back.
-  thumbNotifyMouseLeave(m_imgThumb);
-  thumbSetCurrItem(m_imgThumb, index);
+  thumbNotifyMouseLeave(m_views.m_imgThumb);
+  thumbSetCurrItem(m_views.m_imgThumb, index);
   return true;
 }
 
 void MainWindow::on_act_Export_triggered() {
-  const int count = thumbItemCount(m_imgThumb);
+  const int count = thumbItemCount(m_views.m_imgThumb);
   if (count == 0) return;
   const std::vector<int> selected = selectedItemIndexes();
   if (selected.empty()) {
@@ -309,7 +312,7 @@ void MainWindow::on_act_Export_triggered() {
   dialog.getSaveIndexs(chosen);
   QStringList files;
   for (int index : chosen) {
-    const QString file = thumbFileName(m_imgThumb, index);
+    const QString file = thumbFileName(m_views.m_imgThumb, index);
     if (file.isEmpty()) continue;
     // A listed file that was moved or removed would end the export half way with a nameless message:
     // the export does not start, and the user learns which page and which file.
@@ -317,7 +320,7 @@ void MainWindow::on_act_Export_triggered() {
       const QString text = tr("Export failed: page %1, file %2 does not exist.").arg(index + 1).arg(QDir::toNativeSeparators(file));
       ErrorLog(g_hLog, "export refused, listed file missing: %s", getStdString(file).c_str());
       QMessageBox::warning(this, tr("tips"), text, QMessageBox::Ok);
-      m_statusBar->setDeviceStatusInfo(text, true);
+      m_views.m_statusBar->setDeviceStatusInfo(text, true);
       return;
     }
     files << file;

@@ -1,22 +1,12 @@
-// Scan commands and their checks, device selection and settings, the roller checks and the abnormal page.
-#include <algorithm>
-
+// Scan commands and their checks, scans to folder and insert scans, and the page the device reports as double-fed.
 #include <QApplication>
-#include <QDate>
-#include <QSignalBlocker>
-#include <QComboBox>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStorageInfo>
-#include <QToolBar>
 
 #include "ZtUtility.h"
-#include "frame/app_cfg.h"
 #include "frame/app_log.h"
 #include "frame/app_string.h"
-#include "frame/device_report.h"
 #include "frame/widget_statusbar.h"
 #include "dialogs/dialog_aquireinto.h"
 #include "mainwindow/device_user.h"
@@ -24,57 +14,10 @@
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/mainwindow_thumb.h"
 #include "pages/dialog_insertindex.h"
-#include "ui_mainwindow.h"
-#include "wexascan_log.h"
 
 namespace {
 constexpr qint64 kMinFreeBytes = 1073741824;  // 1 GiB
 }  // namespace
-
-void MainWindow::initAcquireIntoComboBox() {
-  m_acquireIntoCfg = new QComboBox(this);
-  AquireIntoSchemes::fillSchemeBox(m_acquireIntoCfg);
-  fitSchemeBoxWidth();
-  ui->toolBar->addWidget(m_acquireIntoCfg);
-  connect(m_acquireIntoCfg, &QComboBox::currentTextChanged, this, &MainWindow::onAcquireIntoCfgChanged);
-}
-
-void MainWindow::onAcquireIntoCfgChanged(QString text) {
-  if (!text.isEmpty()) AquireIntoSchemes::makeCurrent(text, this);
-}
-
-void MainWindow::on_reloadAcquireIntoCfg() {
-  const QSignalBlocker quiet(m_acquireIntoCfg);
-  m_acquireIntoCfg->clear();
-  AquireIntoSchemes::fillSchemeBox(m_acquireIntoCfg);
-  fitSchemeBoxWidth();
-}
-
-void MainWindow::fitSchemeBoxWidth() {
-  // 150 pixels, or what the longest scheme name needs in the shown language ("Default configuration").
-  int text = 0;
-  for (int i = 0; i < m_acquireIntoCfg->count(); ++i)
-    text = std::max(text, m_acquireIntoCfg->fontMetrics().horizontalAdvance(m_acquireIntoCfg->itemText(i)));
-  QStyleOptionComboBox option;
-  option.initFrom(m_acquireIntoCfg);
-  const int needed =
-      m_acquireIntoCfg->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(text, 0), m_acquireIntoCfg).width();
-  m_acquireIntoCfg->setFixedWidth(std::max(150, needed));
-}
-
-void MainWindow::takeSchemeParam(const AquireIntoSaveParam& param) {
-  m_scan.m_aquireIntoSaveParam = param;
-  // A prefix holding a path character would lead names out of the target folder.
-  m_scan.m_aquireIntoSaveParam.namePrefix = Dialog_AquireInto::usablePrefix(param.namePrefix);
-  m_scan.m_lastPageBlank = true;
-  m_scan.m_batchIndex = 0;
-  m_scan.m_arrivedPageCount = 0;
-  m_scan.m_writerPageCount = 0;
-  if (m_scan.m_aquireIntoSaveParam.subFolderByTime)
-    m_scan.m_aquireIntoSaveParam.aquireIntoPath =
-        getStdFileName(m_scan.m_aquireIntoSaveParam.aquireIntoPath + QDate::currentDate().toString("yyyy-MM-dd") + "/");
-  m_scan.m_scanIntoPath = m_scan.m_aquireIntoSaveParam.aquireIntoPath;
-}
 
 bool MainWindow::isLimitAccessFolder(int kind) {
   return isLimitAccessFolder(kind, kind == 1 ? m_scan.m_scanCachePath : m_scan.m_scanIntoPath);
@@ -88,7 +31,7 @@ bool MainWindow::isLimitAccessFolder(int kind, const QString& folder) {
   }
   const QString message = kind == 1 ? tr("cache path folder limit:%1").arg(folder) : tr("aquireinto folder limit:%1").arg(folder);
   QMessageBox::critical(this, tr("error"), message);
-  m_statusBar->setDeviceStatusInfo(message, true);
+  m_views.m_statusBar->setDeviceStatusInfo(message, true);
   return false;
 }
 
@@ -114,10 +57,10 @@ int MainWindow::startScanMessageBox(QWidget* parent) {
   box.exec();
   if (box.clickedButton() == clear) {
     // Clearing closes every page: the same questions as "Close all".
-    if (!confirmClosingCachePages(thumbFileNames(m_imgThumb), closeAllQuestion())) return 0;
+    if (!confirmClosingCachePages(thumbFileNames(m_views.m_imgThumb), closeAllQuestion())) return 0;
     if (!startSaveMessageBox()) return 0;
     m_save.m_savePath.clear();
-    thumbRemoveAll(m_imgThumb);
+    thumbRemoveAll(m_views.m_imgThumb);
     m_scan.m_scanIntoFiles.clear();
     return 1;
   }
@@ -127,7 +70,7 @@ int MainWindow::startScanMessageBox(QWidget* parent) {
 
 void MainWindow::beginScan(bool single) {
   if (!startSaveMessageBox()) return;  // a failed save of an edited page keeps the edit; no scan
-  if (!m_devUser) return;
+  if (!m_device.m_user) return;
   m_scan.m_failedPages = 0;
   const ZtResult result = startDeviceScan(single);
   if (result == ZTBASE_ERR_OK) return;
@@ -136,7 +79,7 @@ void MainWindow::beginScan(bool single) {
     deleteDevUser();
     return;
   }
-  emit m_devUser->scanFinishEvent();
+  emit m_device.m_user->scanFinishEvent();
 }
 
 // The scan thread reads the cache folder for every page: a command computes it into a local and takes
@@ -147,7 +90,7 @@ void MainWindow::on_act_acquire_triggered() {
   if (!judgeDiskSpace(cache)) return;
   if (m_scan.m_isScanning) return;
   m_scan.m_scanCachePath = cache;
-  if (thumbItemCount(m_imgThumb) > 0 && startScanMessageBox(this) == 0) return;
+  if (thumbItemCount(m_views.m_imgThumb) > 0 && startScanMessageBox(this) == 0) return;
   m_scan.m_scanInsertPos = -1;
   m_scan.m_scanType = ScanType_Acquire;
   m_scan.m_scanLastIndex = -1;
@@ -159,103 +102,37 @@ void MainWindow::on_act_acquireSingle_triggered() {
   if (!isLimitAccessFolder(1, cache)) return;
   if (m_scan.m_isScanning) return;
   m_scan.m_scanCachePath = cache;
-  if (thumbItemCount(m_imgThumb) > 0 && startScanMessageBox(this) == 0) return;
+  if (thumbItemCount(m_views.m_imgThumb) > 0 && startScanMessageBox(this) == 0) return;
   m_scan.m_scanInsertPos = -1;
   m_scan.m_scanType = ScanType_AcquireSingle;
   m_scan.m_scanLastIndex = -1;
   beginScan(true);
 }
 
+void MainWindow::prepareScan(int type, const QString& cache, int insertPos) {
+  m_scan.m_scanCachePath = cache;
+  m_scan.m_scanType = type;
+  m_scan.m_scanInsertPos = insertPos;
+  m_scan.m_scanLastIndex = -1;
+}
+
+bool MainWindow::holdsScanPage() {
+  ZT_LOGGED(ZtBase_EnterLock(m_scan.m_lock));
+  const bool holds = m_scan.m_scanImage != nullptr;
+  ZT_LOGGED(ZtBase_LeaveLock(m_scan.m_lock));
+  return holds;
+}
+
 ZtResult MainWindow::startDeviceScan(bool single) {
   m_scan.m_lastPageSheet = 0;
-  return single ? m_devUser->StartSingleScan() : m_devUser->StartScan();
-}
-
-void MainWindow::deleteDevUser() {
-  if (!m_devUser) return;
-  disconnectDeviceUser();
-  m_devUser->Logout();
-  delete m_devUser;
-  m_devUser = nullptr;
-  m_statusBar->setDeviceStatusInfo(tr("Please go to 'Menu Bar ->Scan' to select a device"), false);
-  updateActionStatus();
-}
-
-void MainWindow::on_act_selectDevice_triggered() {
-  // The list opens every scanner to name it, so the open one is closed first; a cancelled (or failed)
-  // choice opens it again, and the user keeps the scanner that was open.
-  const QString previous = m_devUser ? m_devUser->GetName() : QString();
-  deleteDevUser();
-  setEnabled(false);
-  m_canClose = false;
-  DeviceUser* user = deviceManager()->OpenDeviceUser();
-  if (user && user->Open() == ZTBASE_ERR_OK) {
-    takeDeviceUser(user, true);
-  } else {
-    delete user;
-    user = previous.isEmpty() ? nullptr : deviceManager()->OpenDeviceUser();
-    if (user && user->OpenNamed(previous) == ZTBASE_ERR_OK) takeDeviceUser(user, false);
-    else delete user;
-  }
-  updateActionStatus();
-  setEnabled(true);
-  m_canClose = true;
-}
-
-void MainWindow::takeDeviceUser(DeviceUser* user, bool chosen) {
-  m_devUser = user;
-  if (chosen) reportDeviceProperties();
-  m_devUser->Login();
-  m_statusBar->setDeviceStatusInfo(tr("Device %1 is open").arg(m_devUser->GetName()), false);
-  connectDeviceUser();
-  if (chosen) checkRollerLife();
-}
-
-void MainWindow::on_act_scannerSettings_triggered() {
-  if (!m_devUser) return;
-  qCDebug(lcWexaScan, "m_devUser->ShowSettingDlg()");
-  const ZtResult result = m_devUser->ShowSettingDlg();
-  if (result == ZTSANE_ERR_DEVICEOFFLINE) {
-    QMessageBox::information(this, tr("Prompt"), tr("Device is offline"));
-    deleteDevUser();
-  } else if (result == ZTSANE_ERR_FAIL) {
-    QMessageBox::information(this, tr("Prompt"), tr("Open failed"));
-    deleteDevUser();
-  }
-}
-
-bool MainWindow::rollerLifeReached(int life, int rollerCount) {
-  // A device that reports no roller life (0) has no life to reach.
-  return life > 0 && rollerCount >= life;
-}
-
-void MainWindow::checkRollerLife() {
-  if (!m_devUser) return;
-  const int life = m_devUser->GetDeviceRollerLife();
-  ZtSaneDeviceCustomInfo info;
-  memset(&info, 0, sizeof info);
-  m_devUser->GetDeviceCustomInfo(&info);
-  if (rollerLifeReached(life, static_cast<int>(info.rollerCount)))
-    QMessageBox::information(this, tr("Prompt"), tr("The Device has reached roller life"));
-}
-
-void MainWindow::on_act_clearRoller_triggered() {
-  if (!m_admin.m_isAdmin) return;
-  if (QMessageBox::question(this, tr("confirm operation"), tr("are you sure to clear the roller count?"),
-                            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-    return;
-  if (!m_devUser) return;
-  if (m_devUser->ClearRollerCount() != ZTBASE_ERR_OK)
-    QMessageBox::information(this, tr("tips"), tr("Roller scanned count reset failed."));
-  else
-    QMessageBox::information(this, tr("tips"), tr("Roller scanned count has been set to 0."));
+  return single ? m_device.m_user->StartSingleScan() : m_device.m_user->StartScan();
 }
 
 void MainWindow::on_abnormalImage(void* image, ZtUInt* result) {
   // The scan thread waits here, on the sheet it reports as double-fed.
   int status = 0;
   unsigned sheet = 0;
-  if (!m_devUser || m_devUser->GetScanEnd(&status, &sheet) != ZTBASE_ERR_OK) sheet = 0;
+  if (!m_device.m_user || m_device.m_user->GetScanEnd(&status, &sheet) != ZTBASE_ERR_OK) sheet = 0;
   Dialog_AbnormalImage dialog(static_cast<ZtImage>(image), this);
   dialog.setSheet(sheet);
   dialog.exec();
@@ -267,7 +144,7 @@ void MainWindow::on_clearRes() {}
 
 void MainWindow::on_act_acquireInto_triggered() {
   if (m_scan.m_isScanning) return;
-  if (thumbItemCount(m_imgThumb) > 0 && startScanMessageBox(this) == 0) return;
+  if (thumbItemCount(m_views.m_imgThumb) > 0 && startScanMessageBox(this) == 0) return;
   Dialog_AquireInto dialog(m_scan.m_aquireIntoSaveParam.startIndex, this);
   connect(&dialog, &Dialog_AquireInto::reloadAcquireIntoCfg, this, &MainWindow::on_reloadAcquireIntoCfg);
   if (dialog.exec() != QDialog::Accepted) return;
@@ -281,7 +158,7 @@ void MainWindow::on_act_acquireInto_triggered() {
 
 void MainWindow::on_AcquireInto2() {
   if (m_scan.m_isScanning) return;
-  if (thumbItemCount(m_imgThumb) > 0 && startScanMessageBox(this) == 0) return;
+  if (thumbItemCount(m_views.m_imgThumb) > 0 && startScanMessageBox(this) == 0) return;
   m_scan.m_scanInsertPos = -1;
   m_scan.m_scanLastIndex = -1;
   m_scan.m_scanType = ScanType_AcquireInto;
@@ -312,7 +189,8 @@ void MainWindow::on_act_insertFromScanner_triggered() {
   if (place.exec() != QDialog::Accepted) return;
   m_scan.m_scanType = ScanType_InsertScanInto;
   m_scan.m_scanLastIndex = -1;
-  m_scan.m_scanInsertPos = insertScanPosition(place.m_insertType, thumbItemCount(m_imgThumb), m_page.m_currIndex);
+  m_scan.m_scanInsertPos =
+      insertScanPosition(place.m_insertType, thumbItemCount(m_views.m_imgThumb), m_page.m_currIndex);
   {
     // The inserted pages are stored as the current scheme prescribes.
     Dialog_AquireInto dialog(-1, this);

@@ -1,11 +1,16 @@
 // Scan to folder: pages named by the current scheme (odd/even filter, blank and colour sub folders,
-// multi-page files), the running index stored per scheme, and the renumbering of named files.
+// multi-page files), the running index stored per scheme, the renumbering of named files, and the tool
+// bar's box of schemes.
 #include <algorithm>
 
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QToolBar>
 
 #include "ZtImgFmt.h"
 #include "ZtImgProc.h"
@@ -16,6 +21,7 @@
 #include "frame/app_string.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/mainwindow_thumb.h"
+#include "ui_mainwindow.h"
 
 namespace {
 
@@ -139,8 +145,9 @@ void MainWindow::closeSchemeWriter() {
 }
 
 void MainWindow::storeSchemeStartIndex() {
-  if (!m_acquireIntoCfg) return;
-  saveCfgValue(m_acquireIntoCfg->currentText().toLocal8Bit().constData(), "startIndex", m_scan.m_aquireIntoSaveParam.startIndex);
+  if (!m_schemeBar.m_schemeBox) return;
+  saveCfgValue(m_schemeBar.m_schemeBox->currentText().toLocal8Bit().constData(), "startIndex",
+               m_scan.m_aquireIntoSaveParam.startIndex);
 }
 
 QString MainWindow::temporaryNameOf(const QString& name) {
@@ -165,7 +172,7 @@ void MainWindow::giveNames(const QStringList& pending, QStringList& names) {
     }
     // QFile::rename never overwrites an existing file.
     QFile::rename(t, target);
-    thumbUpdateItem(m_imgThumb, t, target);
+    thumbUpdateItem(m_views.m_imgThumb, t, target);
     m_scan.m_scanIntoFiles << target;
   }
 }
@@ -173,13 +180,13 @@ void MainWindow::giveNames(const QStringList& pending, QStringList& names) {
 void MainWindow::renameInsertedPages() {
   if (m_scan.m_insertScanFiles.isEmpty()) return;
   QStringList freed;
-  const int count = thumbItemCount(m_imgThumb);
+  const int count = thumbItemCount(m_views.m_imgThumb);
   for (int i = m_scan.m_scanInsertPos; i >= 0 && i < count; ++i) {
-    const QString n = thumbFileName(m_imgThumb, i);
+    const QString n = thumbFileName(m_views.m_imgThumb, i);
     if (!m_scan.m_scanIntoFiles.contains(n)) continue;
     const QString t = temporaryNameOf(n);
     QFile::rename(n, t);
-    thumbUpdateItem(m_imgThumb, n, t);
+    thumbUpdateItem(m_views.m_imgThumb, n, t);
     m_scan.m_scanIntoFiles.removeOne(n);
     freed << baseOf(n);
     m_scan.m_insertScanFiles << t;
@@ -193,7 +200,7 @@ void MainWindow::renameInsertedPages() {
 void MainWindow::updateLocalFileName() {
   if (m_scan.m_isScanning || m_scan.m_scanIntoFiles.isEmpty()) return;
   QStringList named, bases;
-  for (const QString& n : thumbFileNames(m_imgThumb))
+  for (const QString& n : thumbFileNames(m_views.m_imgThumb))
     if (m_scan.m_scanIntoFiles.contains(n)) {
       named << n;
       bases << baseOf(n);
@@ -205,10 +212,57 @@ void MainWindow::updateLocalFileName() {
   for (const QString& n : named) {
     const QString t = temporaryNameOf(n);
     QFile::rename(n, t);
-    thumbUpdateItem(m_imgThumb, n, t);
+    thumbUpdateItem(m_views.m_imgThumb, n, t);
     m_scan.m_scanIntoFiles.removeOne(n);
     temporaries << t;
   }
   giveNames(temporaries, sorted);
   storeSchemeStartIndex();
+}
+
+void MainWindow::initAcquireIntoComboBox() {
+  m_schemeBar.m_schemeBox = new QComboBox(this);
+  AquireIntoSchemes::fillSchemeBox(m_schemeBar.m_schemeBox);
+  fitSchemeBoxWidth();
+  ui->toolBar->addWidget(m_schemeBar.m_schemeBox);
+  connect(m_schemeBar.m_schemeBox, &QComboBox::currentTextChanged, this, &MainWindow::onAcquireIntoCfgChanged);
+}
+
+void MainWindow::onAcquireIntoCfgChanged(QString text) {
+  if (!text.isEmpty()) AquireIntoSchemes::makeCurrent(text, this);
+}
+
+void MainWindow::on_reloadAcquireIntoCfg() {
+  const QSignalBlocker quiet(m_schemeBar.m_schemeBox);
+  m_schemeBar.m_schemeBox->clear();
+  AquireIntoSchemes::fillSchemeBox(m_schemeBar.m_schemeBox);
+  fitSchemeBoxWidth();
+}
+
+void MainWindow::fitSchemeBoxWidth() {
+  // 150 pixels, or what the longest scheme name needs in the shown language ("Default configuration").
+  int text = 0;
+  for (int i = 0; i < m_schemeBar.m_schemeBox->count(); ++i)
+    text =
+        std::max(text, m_schemeBar.m_schemeBox->fontMetrics().horizontalAdvance(m_schemeBar.m_schemeBox->itemText(i)));
+  QStyleOptionComboBox option;
+  option.initFrom(m_schemeBar.m_schemeBox);
+  const int needed = m_schemeBar.m_schemeBox->style()
+                         ->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(text, 0), m_schemeBar.m_schemeBox)
+                         .width();
+  m_schemeBar.m_schemeBox->setFixedWidth(std::max(150, needed));
+}
+
+void MainWindow::takeSchemeParam(const AquireIntoSaveParam& param) {
+  m_scan.m_aquireIntoSaveParam = param;
+  // A prefix holding a path character would lead names out of the target folder.
+  m_scan.m_aquireIntoSaveParam.namePrefix = Dialog_AquireInto::usablePrefix(param.namePrefix);
+  m_scan.m_lastPageBlank = true;
+  m_scan.m_batchIndex = 0;
+  m_scan.m_arrivedPageCount = 0;
+  m_scan.m_writerPageCount = 0;
+  if (m_scan.m_aquireIntoSaveParam.subFolderByTime)
+    m_scan.m_aquireIntoSaveParam.aquireIntoPath =
+        getStdFileName(m_scan.m_aquireIntoSaveParam.aquireIntoPath + QDate::currentDate().toString("yyyy-MM-dd") + "/");
+  m_scan.m_scanIntoPath = m_scan.m_aquireIntoSaveParam.aquireIntoPath;
 }

@@ -17,17 +17,17 @@ constexpr int kPageBoxToolBarIndex = 18;
 
 void MainWindow::updateActionStatus() {
   ZtImage image = nullptr;
-  const bool shown = m_imgView && m_imgView->getImage(&image) == ZTBASE_ERR_OK && image;
-  const int count = thumbItemCount(m_imgThumb);
-  const bool selected = thumbHasSelection(m_imgThumb);
+  const bool shown = m_views.m_imgView && m_views.m_imgView->getImage(&image) == ZTBASE_ERR_OK && image;
+  const int count = thumbItemCount(m_views.m_imgThumb);
+  const bool selected = thumbHasSelection(m_views.m_imgThumb);
   const bool idle = !m_scan.m_isScanning;
   const int index = m_page.m_currIndex;
   const int pages = m_page.m_multiPageCount;
   const int page = m_page.m_multiIndex;
   const bool admin = m_admin.m_isAdmin;
-  const bool device = m_devUser != nullptr;
+  const bool device = m_device.m_user != nullptr;
 
-  thumbAcceptDrops(m_imgThumb, idle);
+  thumbAcceptDrops(m_views.m_imgThumb, idle);
   ui->act_open->setEnabled(idle);
   ui->act_insert->setEnabled(idle);
   ui->act_save->setEnabled(shown && index != -1 && pages == 1 && idle);
@@ -47,7 +47,7 @@ void MainWindow::updateActionStatus() {
   ui->act_nextPage->setEnabled(index != -1 && pages >= 1 && page != -1 && page < pages - 1 && idle);
   ui->act_firstPage->setEnabled(index != -1 && pages >= 1 && page != 0 && idle);
   ui->act_lastPage->setEnabled(index != -1 && pages >= 1 && page != pages - 1 && idle);
-  m_multiPageLineEdit->setText(QString("%1/%2").arg(page + 1).arg(pages));
+  m_views.m_pageBox->setText(QString("%1/%2").arg(page + 1).arg(pages));
   const QList<QAction*> toolBarActions = ui->toolBar->actions();
   if (toolBarActions.size() > kPageBoxToolBarIndex)
     toolBarActions[kPageBoxToolBarIndex]->setVisible(index != -1 && pages >= 2 && page != -1 && idle);
@@ -69,17 +69,17 @@ void MainWindow::updateActionStatus() {
   ui->act_signIn->setEnabled(!admin);
   for (QAction* action : {ui->act_passwordChange, ui->act_signOut, ui->act_log, ui->act_clrCache, ui->act_consume})
     action->setEnabled(admin);
-  for (QAction* action : {ui->act_acquireInto, m_actAcquireInto, ui->act_acquireSingle, ui->act_acquire,
+  for (QAction* action : {ui->act_acquireInto, m_schemeBar.m_actAcquireInto, ui->act_acquireSingle, ui->act_acquire,
                           ui->act_scannerSettings, ui->act_insertFromScanner})
     action->setEnabled(idle && device);
   ui->menu_scan->setEnabled(idle);
   ui->act_device_log->setEnabled(admin && idle && device);
   ui->act_driver_log->setEnabled(admin && device);
-  m_actMoveTo->setEnabled(selected && idle);
+  m_thumbMenu.m_actMoveTo->setEnabled(selected && idle);
   if (m_side.m_pbtn_push && m_side.m_sideBar) {
     m_side.m_pbtn_push->setVisible(pages == 1 && shown);
     setSideBarVisible(pages == 1 && shown);
   }
-  if (m_acquireIntoCfg) m_acquireIntoCfg->setEnabled(idle);
+  if (m_schemeBar.m_schemeBox) m_schemeBar.m_schemeBox->setEnabled(idle);
   ui->act_adjust->setEnabled(pages == 1 && !m_side.m_isSideBarWorking && shown);
 }

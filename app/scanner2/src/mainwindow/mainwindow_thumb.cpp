@@ -10,32 +10,33 @@
 #include "ui_mainwindow.h"
 
 void MainWindow::createThumb() {
-  m_imgThumb = new ZtImgThumb(ui->dockWidget);
+  m_views.m_imgThumb = new ZtImgThumb(ui->dockWidget);
   // An explicit minimum height too: else the dock's layout takes the thumbnail list's unset one (-1), which
   // Qt warns of on every start.
   ui->dockWidget->setMinimumSize(200, 1);
   resizeDocks({ui->dockWidget}, {200}, Qt::Horizontal);
-  ui->dockWidget->setWidget(m_imgThumb);
+  ui->dockWidget->setWidget(m_views.m_imgThumb);
   // The dock shows no title: an empty, hidden title bar stands in for its own.
   QWidget* title = new QWidget(ui->dockWidget);
   ui->dockWidget->setTitleBarWidget(title);
   title->hide();
 
-  connect(m_imgThumb, &ZtImgThumb::keyDeleteDown, this, &MainWindow::on_keyDeleteDown);
-  connect(m_imgThumb, &ZtImgThumb::itemCountChanged, this, &MainWindow::on_itemCountChanged);
-  connect(m_imgThumb, &ZtImgThumb::itemSelectingChanged, this, &MainWindow::on_itemSelectingChanged);
-  connect(m_imgThumb, &ZtImgThumb::currItemChanged, this, &MainWindow::on_currItemChanged);
-  connect(m_imgThumb, &ZtImgThumb::itemDoubleClicked, this, &MainWindow::on_itemDoubleClicked);
-  connect(m_imgThumb, QOverload<int>::of(&ZtImgThumb::contextMenuEvent), this, &MainWindow::on_thumbContextMenu);
-  connect(m_imgThumb, &ZtImgThumb::drop, this, &MainWindow::on_thumbDrop);
+  connect(m_views.m_imgThumb, &ZtImgThumb::keyDeleteDown, this, &MainWindow::on_keyDeleteDown);
+  connect(m_views.m_imgThumb, &ZtImgThumb::itemCountChanged, this, &MainWindow::on_itemCountChanged);
+  connect(m_views.m_imgThumb, &ZtImgThumb::itemSelectingChanged, this, &MainWindow::on_itemSelectingChanged);
+  connect(m_views.m_imgThumb, &ZtImgThumb::currItemChanged, this, &MainWindow::on_currItemChanged);
+  connect(m_views.m_imgThumb, &ZtImgThumb::itemDoubleClicked, this, &MainWindow::on_itemDoubleClicked);
+  connect(m_views.m_imgThumb, QOverload<int>::of(&ZtImgThumb::contextMenuEvent), this,
+          &MainWindow::on_thumbContextMenu);
+  connect(m_views.m_imgThumb, &ZtImgThumb::drop, this, &MainWindow::on_thumbDrop);
 
   // The list is new and empty, so its setters cannot refuse; their results are not examined.
   const QImage placeholder(":images/image_rsc/scroll/defItemImage.png");
-  m_imgThumb->setDefItemImage(&placeholder);
-  m_imgThumb->setType(ZtImgThumb::VerticalStrip);
-  m_imgThumb->setItemSize(120);
-  m_imgThumb->setItemTextHeight(0);
-  applyPageSkin(m_imgThumb, loadPageSkin());
+  m_views.m_imgThumb->setDefItemImage(&placeholder);
+  m_views.m_imgThumb->setType(ZtImgThumb::VerticalStrip);
+  m_views.m_imgThumb->setItemSize(120);
+  m_views.m_imgThumb->setItemTextHeight(0);
+  applyPageSkin(m_views.m_imgThumb, loadPageSkin());
 }
 
 int thumbItemCount(ZtImgThumb* thumb) {

@@ -100,10 +100,7 @@ class AppEdit : public ::testing::Test {
     file_ = QString::fromStdString(app_test::freshFolder("edit")) + "page.png";
     page_ = patternPage(61, 37);
     ASSERT_EQ(ZtImgFmt_SaveImage(page_, 0, nullptr, file_.toUtf8().constData()), 0u);
-    window_->m_page.m_currIndex = 0;
-    window_->m_page.m_currFilePath = file_;
-    window_->m_page.m_multiPageCount = 1;
-    window_->m_page.m_multiIndex = 0;
+    window_->setCurrentPage(0, file_, 1, 0);
     window_->showCurrentPage();
     ASSERT_TRUE(shown());
   }
@@ -137,16 +134,16 @@ TEST_F(AppEdit, FourRightTurnsRestoreThePagePixelForPixel) {
   } cases[] = {{{1, 1, 1, 1}, 61}, {{-1, -1, 1, 1}, 61}, {{2, 2}, 61}, {{1}, 37}, {{-1, 2}, 37}};
   for (const Case& c : cases) {
     window_->showCurrentPage();  // each case starts from the stored page
-    ASSERT_FALSE(window_->m_page.m_isModified);
+    ASSERT_FALSE(window_->isModified());
     for (int turn : c.turns) {
       if (turn == -1) window_->on_act_90Left_triggered();
       else if (turn == 1) window_->on_act_90Right_triggered();
       else window_->on_act_180_triggered();
-      EXPECT_TRUE(window_->m_page.m_isModified);
+      EXPECT_TRUE(window_->isModified());
     }
     EXPECT_EQ(shownInfo().width, c.width);
     // The side bar works on exactly the page shown.
-    EXPECT_EQ(pixelsOf(window_->m_side.m_sideBar->workingCopy()), pixelsOf(shown()));
+    EXPECT_EQ(pixelsOf(window_->sideBar()->workingCopy()), pixelsOf(shown()));
     if (c.width == 61) {
       EXPECT_EQ(pixelsOf(shown()), before);
     }
@@ -170,9 +167,9 @@ TEST_F(AppEdit, QuarterTurnOfAKnownPixel) {
 }
 
 TEST_F(AppEdit, WithAutoSaveEveryRotationSavesTheFile) {
-  window_->m_save.m_autoSave = true;
+  window_->setAutoSave(true);
   window_->on_act_90Right_triggered();
-  EXPECT_FALSE(window_->m_page.m_isModified);
+  EXPECT_FALSE(window_->isModified());
   ZtImage stored = nullptr;
   ASSERT_EQ(ZtImgFmt_LoadImage(file_.toUtf8().constData(), 0, nullptr, 0, 1, &stored), 0u);
   ZtImageInfo info{};
@@ -185,35 +182,35 @@ TEST_F(AppEdit, WithAutoSaveEveryRotationSavesTheFile) {
 TEST_F(AppEdit, SideBarPreviewsOnTheRotatedPageAndEndsWithOkOrCancel) {
   window_->on_act_90Right_triggered();
   const std::vector<ZtByte> rotated = pixelsOf(shown());
-  window_->m_page.m_isModified = false;
+  window_->setModified(false);
   // Brightness +40 from the side bar, as its controls send it.
-  emit window_->m_side.m_sideBar->applyToImage(window_->m_side.m_sideBar->workingCopy(), 40, 0, 1.0, false);
-  EXPECT_TRUE(window_->m_side.m_isSideBarWorking);
+  emit window_->sideBar()->applyToImage(window_->sideBar()->workingCopy(), 40, 0, 1.0, false);
+  EXPECT_TRUE(window_->sideBarWorking());
   EXPECT_EQ(shownInfo().width, 37u);  // the preview is of the rotated page
   ZtImagePixel before{}, after{};
-  ZtBase_GetImagePixel(window_->m_side.m_sideBar->workingCopy(), 3, 3, &before);
+  ZtBase_GetImagePixel(window_->sideBar()->workingCopy(), 3, 3, &before);
   ZtBase_GetImagePixel(shown(), 3, 3, &after);
   EXPECT_EQ(after.g, std::min(255, before.g + 40));
   // Cancel: the controls' reset previews the working copy unchanged; an earlier mark would be kept.
-  emit window_->m_side.m_sideBar->applyToImage(window_->m_side.m_sideBar->workingCopy(), 0, 0, 1.0, false);
-  emit window_->m_side.m_sideBar->finish(false);
-  EXPECT_FALSE(window_->m_side.m_isSideBarWorking);
-  EXPECT_FALSE(window_->m_page.m_isModified);
+  emit window_->sideBar()->applyToImage(window_->sideBar()->workingCopy(), 0, 0, 1.0, false);
+  emit window_->sideBar()->finish(false);
+  EXPECT_FALSE(window_->sideBarWorking());
+  EXPECT_FALSE(window_->isModified());
   EXPECT_EQ(pixelsOf(shown()), rotated);
   // OK: the preview becomes the page and the side bar's new working copy.
-  emit window_->m_side.m_sideBar->applyToImage(window_->m_side.m_sideBar->workingCopy(), 40, 0, 1.0, false);
+  emit window_->sideBar()->applyToImage(window_->sideBar()->workingCopy(), 40, 0, 1.0, false);
   const std::vector<ZtByte> preview = pixelsOf(shown());
-  emit window_->m_side.m_sideBar->finish(true);
-  EXPECT_TRUE(window_->m_page.m_isModified);
-  EXPECT_FALSE(window_->m_side.m_isSideBarWorking);
-  EXPECT_EQ(pixelsOf(window_->m_side.m_sideBar->workingCopy()), preview);
+  emit window_->sideBar()->finish(true);
+  EXPECT_TRUE(window_->isModified());
+  EXPECT_FALSE(window_->sideBarWorking());
+  EXPECT_EQ(pixelsOf(window_->sideBar()->workingCopy()), preview);
 }
 
 TEST_F(AppEdit, WithAutoSaveTheSideBarsOkSavesThePage) {
-  window_->m_save.m_autoSave = true;
-  emit window_->m_side.m_sideBar->applyToImage(window_->m_side.m_sideBar->workingCopy(), -80, 0, 1.0, false);
-  emit window_->m_side.m_sideBar->finish(true);
-  EXPECT_FALSE(window_->m_page.m_isModified);  // saved at once
+  window_->setAutoSave(true);
+  emit window_->sideBar()->applyToImage(window_->sideBar()->workingCopy(), -80, 0, 1.0, false);
+  emit window_->sideBar()->finish(true);
+  EXPECT_FALSE(window_->isModified());  // saved at once
   ZtImage stored = nullptr;
   ASSERT_EQ(ZtImgFmt_LoadImage(file_.toUtf8().constData(), 0, nullptr, 0, 1, &stored), 0u);
   ZtImagePixel before{}, after{};
@@ -224,17 +221,17 @@ TEST_F(AppEdit, WithAutoSaveTheSideBarsOkSavesThePage) {
 }
 
 TEST_F(AppEdit, SideBarSlidesFlushWithTheRightEdgeAndFollowsResizes) {
-  QWidget* bar = window_->m_side.m_sideBar;
-  QPushButton* button = window_->m_side.m_pbtn_push;
+  QWidget* bar = window_->sideBar();
+  QPushButton* button = window_->sideBarButton();
   EXPECT_TRUE(bar->isVisible());  // a single-page image is shown
   EXPECT_TRUE(button->isVisible());
   const int w = window_->width(), h = window_->height();
   EXPECT_EQ(bar->geometry(), QRect(w, h / 2 - bar->height() / 2, bar->width(), bar->height()));
   EXPECT_EQ(button->pos(), QPoint(w - button->width(), h / 2 - button->height() / 2));
   window_->onPbtnPushClicked();
-  EXPECT_TRUE(window_->m_side.m_sideBarShown);
+  EXPECT_TRUE(window_->sideBarShown());
   EXPECT_EQ(button->text(), ">>");
-  ASSERT_TRUE(waitUntil([&] { return window_->m_side.m_sideBarAnim->state() == QAbstractAnimation::Stopped; }));
+  ASSERT_TRUE(waitUntil([&] { return window_->sideBarAnimation()->state() == QAbstractAnimation::Stopped; }));
   EXPECT_EQ(bar->pos(), QPoint(w - bar->width(), h / 2 - bar->height() / 2));
   EXPECT_EQ(button->pos(), QPoint(w - button->width() - bar->width(), h / 2 - button->height() / 2));
   window_->resize(1000, 760);
@@ -244,7 +241,7 @@ TEST_F(AppEdit, SideBarSlidesFlushWithTheRightEdgeAndFollowsResizes) {
   EXPECT_EQ(button->pos(), QPoint(w2 - button->width() - bar->width(), h2 / 2 - button->height() / 2));
   window_->onPbtnPushClicked();
   EXPECT_EQ(button->text(), "<<");
-  ASSERT_TRUE(waitUntil([&] { return window_->m_side.m_sideBarAnim->state() == QAbstractAnimation::Stopped; }));
+  ASSERT_TRUE(waitUntil([&] { return window_->sideBarAnimation()->state() == QAbstractAnimation::Stopped; }));
   EXPECT_EQ(bar->x(), w2);
   window_->resize(900, 700);
   QApplication::processEvents();
@@ -263,14 +260,14 @@ TEST_F(AppEdit, AdjustmentCancelledPutsThePageBackAndKeepsTheMark) {
   window_->on_act_adjust_triggered();
   EXPECT_NE(previewed, before);
   EXPECT_EQ(pixelsOf(shown()), before);
-  EXPECT_FALSE(window_->m_page.m_isModified);
+  EXPECT_FALSE(window_->isModified());
 
   answerDialog<Dialog_ImgProc_Adjust>([&](Dialog_ImgProc_Adjust* dialog) {
     dialog->controls()->setBrightness(60);
     dialog->accept();
   });
   window_->on_act_adjust_triggered();
-  EXPECT_TRUE(window_->m_page.m_isModified);
+  EXPECT_TRUE(window_->isModified());
   EXPECT_NE(pixelsOf(shown()), before);
   ZtUInt x = 0, y = 0;
   ZtBase_GetImageDpi(shown(), &x, &y);
@@ -286,7 +283,7 @@ TEST_F(AppEdit, AutoCropWithNothingChosenChangesNothing) {
   answerDialog<QDialog>(pressOk);
   window_->on_act_autoCrop_triggered();
   EXPECT_EQ(pixelsOf(shown()), before);
-  EXPECT_FALSE(window_->m_page.m_isModified);
+  EXPECT_FALSE(window_->isModified());
 }
 
 TEST_F(AppEdit, AutoCropCutsThePageOutOfTheDarkBackground) {
@@ -310,7 +307,7 @@ TEST_F(AppEdit, AutoCropCutsThePageOutOfTheDarkBackground) {
   saveCfgValue("autoCrop", "fillBlank", false);
   answerDialog<QDialog>(pressOk);
   window_->on_act_autoCrop_triggered();
-  EXPECT_TRUE(window_->m_page.m_isModified);
+  EXPECT_TRUE(window_->isModified());
   const ZtImageInfo cropped = shownInfo();
   EXPECT_LE(cropped.width, 120u);
   EXPECT_GE(cropped.width, 100u);
@@ -319,7 +316,7 @@ TEST_F(AppEdit, AutoCropCutsThePageOutOfTheDarkBackground) {
   ZtUInt x = 0, y = 0;
   ZtBase_GetImageDpi(shown(), &x, &y);
   EXPECT_EQ(x, 150u);
-  EXPECT_EQ(pixelsOf(window_->m_side.m_sideBar->workingCopy()), pixelsOf(shown()));
+  EXPECT_EQ(pixelsOf(window_->sideBar()->workingCopy()), pixelsOf(shown()));
 }
 
 TEST_F(AppEdit, AnnotationOfAGreyPageTakesTheEditorsPage) {
@@ -329,7 +326,7 @@ TEST_F(AppEdit, AnnotationOfAGreyPageTakesTheEditorsPage) {
   ZtBase_DestroyImage(grey);
   answerDialog<QDialog>([](QDialog* dialog) { dialog->accept(); });
   window_->on_act_imageEdit_triggered();
-  EXPECT_TRUE(window_->m_page.m_isModified);
+  EXPECT_TRUE(window_->isModified());
   const ZtImageInfo info = shownInfo();
   EXPECT_EQ(info.type, unsigned(ZTBASE_IMGTYPE_RGB));  // the editor renders RGB
   EXPECT_EQ(info.width, 61u);
@@ -339,10 +336,10 @@ TEST_F(AppEdit, AnnotationOfAGreyPageTakesTheEditorsPage) {
   EXPECT_EQ(x, 200u);
 
   // Rejected: nothing changes.
-  window_->m_page.m_isModified = false;
+  window_->setModified(false);
   answerDialog<QDialog>([](QDialog* dialog) { dialog->reject(); });
   window_->on_act_imageEdit_triggered();
-  EXPECT_FALSE(window_->m_page.m_isModified);
+  EXPECT_FALSE(window_->isModified());
 }
 
 TEST(AppEditWrap, OneBitPagesReadZeroBlackAndOneWhite) {

@@ -52,18 +52,18 @@ class AppMainWindow : public ::testing::Test {
 TEST_F(AppMainWindow, ConstructionBuildsTheToolBarMenusAndTitle) {
   EXPECT_EQ(window_->windowTitle(), "Scanning software");
   EXPECT_FALSE(window_->windowIcon().isNull());
-  const QList<QAction*> entries = window_->ui->toolBar->actions();
+  const QList<QAction*> entries = window_->form()->toolBar->actions();
   ASSERT_EQ(entries.size(), 23);
   auto* pageBox = qobject_cast<QWidgetAction*>(entries[18]);
   EXPECT_TRUE(pageBox == nullptr || pageBox->defaultWidget() == window_->pageBox());
-  EXPECT_EQ(window_->ui->toolBar->widgetForAction(entries[18]), window_->pageBox());
-  EXPECT_EQ(entries[19], window_->ui->act_nextPage);
+  EXPECT_EQ(window_->form()->toolBar->widgetForAction(entries[18]), window_->pageBox());
+  EXPECT_EQ(entries[19], window_->form()->act_nextPage);
   EXPECT_EQ(entries[2], window_->acquireIntoAction());
   EXPECT_EQ(window_->acquireIntoAction()->text(), "Scan to...");
-  EXPECT_EQ(window_->ui->toolBar->widgetForAction(entries[4]), window_->acquireIntoCfgBox());
+  EXPECT_EQ(window_->form()->toolBar->widgetForAction(entries[4]), window_->acquireIntoCfgBox());
   EXPECT_GE(window_->acquireIntoCfgBox()->width(), 150);  // wider where a scheme's name needs it
-  for (QAction* hidden : {window_->ui->act_clearRoller, window_->ui->actionact_update, window_->ui->act_feedback,
-                          window_->ui->act_consume})
+  for (QAction* hidden : {window_->form()->act_clearRoller, window_->form()->actionact_update,
+                          window_->form()->act_feedback, window_->form()->act_consume})
     EXPECT_FALSE(hidden->isVisible());
   QMenu* language = window_->languageMenu();
   EXPECT_EQ(language->title(), "Language");
@@ -72,9 +72,9 @@ TEST_F(AppMainWindow, ConstructionBuildsTheToolBarMenusAndTitle) {
   EXPECT_EQ(language->actions()[1]->text(), "English");
   EXPECT_TRUE(language->actions()[1]->isChecked());
   EXPECT_FALSE(language->actions()[0]->isChecked());
-  EXPECT_EQ(window_->ui->menu_info->actions().last()->menu(), language);
-  EXPECT_EQ(window_->ui->act_autoSave->text(), "Auto save");
-  EXPECT_EQ(window_->ui->act_autoSave->toolTip(),
+  EXPECT_EQ(window_->form()->menu_info->actions().last()->menu(), language);
+  EXPECT_EQ(window_->form()->act_autoSave->text(), "Auto save");
+  EXPECT_EQ(window_->form()->act_autoSave->toolTip(),
             "Do not show prompt and save the edited images directly when switching images.");
   EXPECT_EQ(window_->pageBox()->width(), 100);
   EXPECT_EQ(QUuid::fromString(window_->runId()).isNull(), false);
@@ -83,8 +83,8 @@ TEST_F(AppMainWindow, ConstructionBuildsTheToolBarMenusAndTitle) {
 // Rows of the action-state table, by situation, with an empty page list (mainwindow_thumb_test.cpp has the
 // cases with listed pages).
 TEST_F(AppMainWindow, ActionStatesFollowTheWindowsState) {
-  Ui::MainWindow* ui = window_->ui;
-  DeviceUser* opened = window_->m_devUser;
+  Ui::MainWindow* ui = window_->form();
+  DeviceUser* opened = window_->deviceUser();
   DeviceUser stand(window_, nullptr, QString());
   struct Case {
     const char* name;
@@ -128,12 +128,10 @@ TEST_F(AppMainWindow, ActionStatesFollowTheWindowsState) {
     ZtImage image = c.image ? mw_test::makeImage(40, 30) : nullptr;
     if (image) window_->imageView()->addImage(image); else window_->imageView()->clearImage();
     if (image) ZtBase_DestroyImage(image);
-    window_->m_page.m_currIndex = c.index;
-    window_->m_page.m_multiPageCount = c.pages;
-    window_->m_page.m_multiIndex = c.page;
-    window_->m_scan.m_isScanning = c.scanning;
-    window_->m_admin.m_isAdmin = c.admin;
-    window_->m_devUser = c.device ? &stand : nullptr;
+    window_->setCurrentPage(c.index, window_->currentFile(), c.pages, c.page);
+    window_->setScanning(c.scanning);
+    window_->setAdmin(c.admin);
+    window_->swapDeviceUser(c.device ? &stand : nullptr);
     window_->updateActionStatus();
     for (const auto& row : c.expect)
       EXPECT_EQ(row.first->isEnabled(), row.second) << c.name << ": " << row.first->objectName().toStdString();
@@ -143,28 +141,28 @@ TEST_F(AppMainWindow, ActionStatesFollowTheWindowsState) {
     EXPECT_EQ(ui->toolBar->actions()[18]->isVisible(), c.pageBoxShown) << c.name;
     EXPECT_EQ(window_->pageBox()->text(), c.pageBoxText) << c.name;
   }
-  window_->m_devUser = opened;
-  window_->m_scan.m_isScanning = false;
+  window_->swapDeviceUser(opened);
+  window_->setScanning(false);
 }
 
 TEST_F(AppMainWindow, ClosePolicy) {
   {
-    window_->m_canClose = false;
+    window_->setCanClose(false);
     QCloseEvent event;
     QCoreApplication::sendEvent(window_, &event);
     EXPECT_FALSE(event.isAccepted());
-    window_->m_canClose = true;
+    window_->setCanClose(true);
   }
   {
-    window_->m_scan.m_isScanning = true;
-    window_->m_askOnClose = false;
+    window_->setScanning(true);
+    window_->setAskOnClose(false);
     mw_test::BoxAnswerer answerer(QMessageBox::Ok);
     QCloseEvent event;
     QCoreApplication::sendEvent(window_, &event);
     EXPECT_FALSE(event.isAccepted());
-    EXPECT_TRUE(window_->m_askOnClose);
+    EXPECT_TRUE(window_->asksOnClose());
     EXPECT_EQ(answerer.texts, QStringList({"Device is Running!\nPlease finish scanning first."}));
-    window_->m_scan.m_isScanning = false;
+    window_->setScanning(false);
   }
   {
     mw_test::BoxAnswerer answerer(QMessageBox::No);
@@ -174,7 +172,7 @@ TEST_F(AppMainWindow, ClosePolicy) {
     EXPECT_EQ(answerer.texts, QStringList({"Are you sure to close?"}));
   }
   {
-    window_->m_page.m_isModified = true;
+    window_->setModified(true);
     mw_test::BoxAnswerer answerer(QMessageBox::Yes);
     QCloseEvent event;
     QCoreApplication::sendEvent(window_, &event);
@@ -192,7 +190,7 @@ TEST_F(AppMainWindow, EnterOnTheCloseQuestionKeepsUnsavedPictures) {
     bool closes;
   } cases[] = {{true, false}, {false, true}};
   for (const Case& c : cases) {
-    window_->m_page.m_isModified = c.modified;
+    window_->setModified(c.modified);
     bool asked = false;
     QTimer enter;
     enter.setInterval(20);
@@ -211,7 +209,7 @@ TEST_F(AppMainWindow, EnterOnTheCloseQuestionKeepsUnsavedPictures) {
     EXPECT_TRUE(asked) << c.modified;
     EXPECT_EQ(event.isAccepted(), c.closes) << c.modified;
   }
-  window_->m_page.m_isModified = false;
+  window_->setModified(false);
 }
 
 TEST_F(AppMainWindow, LanguageSwitchStoresTheCodeForTheNextStart) {
@@ -242,13 +240,13 @@ TEST(AppMainWindowPassword, InstallationDefaultAndAnOldStoredPasswordBecomesAHas
   {
     mw_test::BoxAnswerer answerer;
     MainWindow window("english", nullptr);
-    EXPECT_EQ(window.m_admin.m_password, builtIn);
+    EXPECT_EQ(window.builtInPassword(), builtIn);
   }
   saveCfgValue("login", "password", AdminPassword::legacyEncrypt("Office_1234"));
   {
     mw_test::BoxAnswerer answerer;
     MainWindow window("english", nullptr);
-    EXPECT_EQ(window.m_admin.m_password, builtIn);  // still the device login's password
+    EXPECT_EQ(window.builtInPassword(), builtIn);  // still the device login's password
   }
   const QString stored = getCfgValue("login", "password", QString());
   EXPECT_TRUE(stored.startsWith("pbkdf2$")) << stored.toStdString();

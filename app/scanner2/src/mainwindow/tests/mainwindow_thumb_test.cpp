@@ -69,7 +69,7 @@ TEST_F(AppMainWindowThumb, ThePageListIsTheListWidgetInTheDock) {
   ZtImgThumb* thumb = window_->imageThumb();
   ASSERT_NE(thumb, nullptr);
   EXPECT_TRUE(thumb->inherits("ZtImgThumb"));
-  QDockWidget* dock = window_->ui->dockWidget;
+  QDockWidget* dock = window_->form()->dockWidget;
   EXPECT_EQ(dock->widget(), thumb);
   EXPECT_EQ(dock->minimumWidth(), 200);
   ASSERT_NE(dock->titleBarWidget(), nullptr);
@@ -92,40 +92,40 @@ TEST_F(AppMainWindowThumb, AddedFilesAreListedAndTheCurrentItemDrivesTheViewer) 
   int count = 0;
   thumb->getItemCount(&count);
   EXPECT_EQ(count, 2);
-  EXPECT_EQ(window_->m_page.m_currIndex, 1);  // the last added file is current
-  EXPECT_EQ(window_->m_page.m_currFilePath, b);
-  EXPECT_EQ(window_->m_page.m_multiPageCount, 1);
-  EXPECT_EQ(window_->m_page.m_multiIndex, 0);
+  EXPECT_EQ(window_->currentIndex(), 1);  // the last added file is current
+  EXPECT_EQ(window_->currentFile(), b);
+  EXPECT_EQ(window_->pagesInFile(), 1);
+  EXPECT_EQ(window_->pageInFile(), 0);
   EXPECT_EQ(shownSize(), QSize(30, 90));
-  EXPECT_TRUE(window_->ui->act_first->isEnabled());
-  EXPECT_FALSE(window_->ui->act_next->isEnabled());
-  EXPECT_TRUE(window_->ui->act_closeAll->isEnabled());
-  EXPECT_TRUE(window_->ui->act_deleteFile->isEnabled());  // the current item is the selected one
+  EXPECT_TRUE(window_->form()->act_first->isEnabled());
+  EXPECT_FALSE(window_->form()->act_next->isEnabled());
+  EXPECT_TRUE(window_->form()->act_closeAll->isEnabled());
+  EXPECT_TRUE(window_->form()->act_deleteFile->isEnabled());  // the current item is the selected one
 
   window_->on_act_first_triggered();
-  EXPECT_EQ(window_->m_page.m_currIndex, 0);
-  EXPECT_EQ(window_->m_page.m_currFilePath, a);
+  EXPECT_EQ(window_->currentIndex(), 0);
+  EXPECT_EQ(window_->currentFile(), a);
   EXPECT_EQ(shownSize(), QSize(64, 48));
-  EXPECT_FALSE(window_->ui->act_first->isEnabled());
-  EXPECT_TRUE(window_->ui->act_next->isEnabled());
+  EXPECT_FALSE(window_->form()->act_first->isEnabled());
+  EXPECT_TRUE(window_->form()->act_next->isEnabled());
 
   // Emptying the list empties the viewer.
   thumb->removeAllItems(ZtImgThumb::RemoveFromList);
-  EXPECT_EQ(window_->m_page.m_currIndex, -1);
+  EXPECT_EQ(window_->currentIndex(), -1);
   EXPECT_TRUE(shownSize().isEmpty());
-  EXPECT_FALSE(window_->ui->act_closeAll->isEnabled());
+  EXPECT_FALSE(window_->form()->act_closeAll->isEnabled());
   EXPECT_TRUE(QFileInfo::exists(a));  // the files stay
 }
 
 // The action states with real list contents: several single-page files, and a multi-page file.
 TEST_F(AppMainWindowThumb, ActionStatesOfSeveralPagesAndAMultiPageFile) {
-  Ui::MainWindow* ui = window_->ui;
+  Ui::MainWindow* ui = window_->form();
   ZtImgThumb* thumb = window_->imageThumb();
   ASSERT_EQ(thumb->addItems({writePage("p0.png", 20, 20), writePage("p1.png", 20, 20), writePage("p2.png", 20, 20)},
                             false),
             0u);
   thumb->setCurrItem(1);
-  ASSERT_EQ(window_->m_page.m_currIndex, 1);
+  ASSERT_EQ(window_->currentIndex(), 1);
   struct Row {
     QAction* action;
     bool enabled;
@@ -137,16 +137,16 @@ TEST_F(AppMainWindowThumb, ActionStatesOfSeveralPagesAndAMultiPageFile) {
                          {ui->act_nextPage, false}};
   for (const Row& row : several)
     EXPECT_EQ(row.action->isEnabled(), row.enabled) << "several: " << row.action->objectName().toStdString();
-  EXPECT_TRUE(window_->m_actMoveTo->isEnabled());
+  EXPECT_TRUE(window_->moveToAction()->isEnabled());
   EXPECT_FALSE(ui->toolBar->actions()[18]->isVisible());
 
   const QString tiff = writeTiff("three.tif", 3, 50, 40);
   ASSERT_EQ(thumb->addItem(tiff, true), 0u);
-  ASSERT_EQ(window_->m_page.m_currFilePath, tiff);
-  EXPECT_EQ(window_->m_page.m_multiPageCount, 3);
+  ASSERT_EQ(window_->currentFile(), tiff);
+  EXPECT_EQ(window_->pagesInFile(), 3);
   EXPECT_EQ(window_->pageBox()->text(), "1/3");
   window_->on_act_nextPage_triggered();
-  EXPECT_EQ(window_->m_page.m_multiIndex, 1);
+  EXPECT_EQ(window_->pageInFile(), 1);
   const Row multi[] = {{ui->act_previousPage, true}, {ui->act_nextPage, true}, {ui->act_firstPage, true},
                        {ui->act_lastPage, true},     {ui->act_save, false},    {ui->act_90Left, false},
                        {ui->act_multiRotate, false}, {ui->act_imageEdit, false}, {ui->act_saveAs, true}};
@@ -157,12 +157,12 @@ TEST_F(AppMainWindowThumb, ActionStatesOfSeveralPagesAndAMultiPageFile) {
   EXPECT_TRUE(ui->toolBar->actions()[18]->isVisible());
 
   // During a scan the list takes no drops and the list commands rest.
-  window_->m_scan.m_isScanning = true;
+  window_->setScanning(true);
   window_->updateActionStatus();
   EXPECT_FALSE(thumb->acceptDrops());
   EXPECT_FALSE(ui->act_closeAll->isEnabled());
   EXPECT_FALSE(ui->act_nextPage->isEnabled());
-  window_->m_scan.m_isScanning = false;
+  window_->setScanning(false);
   window_->updateActionStatus();
   EXPECT_TRUE(thumb->acceptDrops());
 }
@@ -206,8 +206,7 @@ TEST_F(AppMainWindowThumb, ScreenshotWithListedPages) {
   window_->show();
   ASSERT_EQ(window_->imageThumb()->addItems(pages, true), 0u);
   // The last page added becomes the current one once the list has told the window.
-  EXPECT_TRUE(mw_test::waitFor([this] { return window_->m_page.m_currIndex == 7; }, 10000))
-      << window_->m_page.m_currIndex;
+  EXPECT_TRUE(mw_test::waitFor([this] { return window_->currentIndex() == 7; }, 10000)) << window_->currentIndex();
   const QImage shot = window_->grab().toImage();
   if (const char* dir = getenv("MW_SHOT_DIR")) {
     EXPECT_TRUE(shot.save(QString(dir) + "/mainwindow_pages.png"));

@@ -83,11 +83,11 @@ TEST_P(AppMessageShots, MessagesOfSavingAndScanning) {
   shootBox("saveas_nofolder_" + language, [&] { typeInSaveAs("/home/me/scans/page9.jpg"); });
   // The end of a scan stopped by a full disk.
   shootBox("disk_full_" + language, [&] {
-    window->m_scan.m_diskFullText = MainWindow::tr(
-                                 "The disk holding %1 is full: %2 MB free, a page needs up to %3 MB. The scan was "
-                                 "stopped; the sheets not yet scanned are still in the feeder.")
-                                 .arg("/home/me/.WexaScan/cache/9b1e0c1e-4d7a-4a57-9d0e-3f3d4f0b8a11/", "0.6", "11.1");
-    window->m_scan.m_unstoredPage = mw_test::makeImage(400, 560);
+    window->keepUnstoredPage(
+        mw_test::makeImage(400, 560),
+        MainWindow::tr("The disk holding %1 is full: %2 MB free, a page needs up to %3 MB. The scan was "
+                       "stopped; the sheets not yet scanned are still in the feeder.")
+            .arg("/home/me/.WexaScan/cache/9b1e0c1e-4d7a-4a57-9d0e-3f3d4f0b8a11/", "0.6", "11.1"));
     window->showUnstoredPage();
   });
   // Save onto a full disk, and a save that succeeded: both name the place on one line.
@@ -100,12 +100,12 @@ TEST_P(AppMessageShots, MessagesOfSavingAndScanning) {
   mw_test::shoot(*window, ("window_" + language + ".png").toUtf8().constData());
   // The close question with an unsaved picture: No is the default.
   shootBox("close_" + language, [&] {
-    window->m_page.m_isModified = true;
+    window->setModified(true);
     QCloseEvent event;
     QCoreApplication::sendEvent(window, &event);
     EXPECT_FALSE(event.isAccepted());
   });
-  window->m_page.m_isModified = false;
+  window->setModified(false);
   {
     mw_test::BoxAnswerer answerer;
     delete window;

@@ -113,17 +113,17 @@ TEST(AppOcrWorker, PostedFilesAreHandledInOrderAndTheDialogCloses) {
   mw_test::BoxAnswerer answerer;
   MainWindow window("english", nullptr);
   const std::string folder = app_test::freshFolder("ocrscan");
-  window.m_scan.m_scanType = MainWindow::ScanType_AcquireInto;
+  window.prepareScan(MainWindow::ScanType_AcquireInto, window.scanCachePath());
   window.startOcrWorker(true);
-  ASSERT_NE(window.m_ocr.m_ocrMsgPump, nullptr);
+  ASSERT_TRUE(window.ocrWorkerRunning());
   for (int i = 1; i <= 3; ++i) {
     const std::string file = folder + "Scan00" + std::to_string(i) + ".pdf";
     storeTiffPages(file, i);
     window.postToOcrWorker(QString::fromStdString(file));
   }
   window.stopOcrWorker();  // waits in the dialog until the worker ends
-  EXPECT_EQ(window.m_ocr.m_ocrMsgPump, nullptr);
-  EXPECT_EQ(window.m_ocr.m_ocrThread, nullptr);
+  EXPECT_FALSE(window.ocrWorkerRunning());
+  EXPECT_FALSE(window.ocrThreadRunning());
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(mw_test::outsidePageCount(folder + "Scan00" + std::to_string(i) + ".pdf"), i);
 
   {
@@ -135,9 +135,10 @@ TEST(AppOcrWorker, PostedFilesAreHandledInOrderAndTheDialogCloses) {
   window.startOcrWorker(true);  // a scan that brings no page: the dialog opens and closes at once
   window.stopOcrWorker();
 
-  window.m_scan.m_scanType = MainWindow::ScanType_Acquire;  // no worker for a plain scan; posts are freed
+  window.prepareScan(MainWindow::ScanType_Acquire,
+                     window.scanCachePath());  // no worker for a plain scan; posts are freed
   window.startOcrWorker(true);
-  EXPECT_EQ(window.m_ocr.m_ocrMsgPump, nullptr);
+  EXPECT_FALSE(window.ocrWorkerRunning());
   window.postToOcrWorker("x.pdf");
 }
 
@@ -155,11 +156,10 @@ TEST(AppOcrWorker, PagesOfAnOcrScanReachTheWorkerInOrder) {
   p.startIndex = 1;
   p.suffix = "pdf";
   p.ocr = true;
-  window.m_scan.m_scanType = MainWindow::ScanType_AcquireInto;
-  window.m_scan.m_scanInsertPos = -1;
+  window.prepareScan(MainWindow::ScanType_AcquireInto, window.scanCachePath());
   window.takeSchemeParam(p);
   window.on_scanWorkingEvent();
-  ASSERT_NE(window.m_ocr.m_ocrMsgPump, nullptr);
+  ASSERT_TRUE(window.ocrWorkerRunning());
   const int pages = 6;
   QThread* scan = QThread::create([&window] {
     for (int i = 0; i < pages; ++i) {
@@ -177,8 +177,8 @@ TEST(AppOcrWorker, PagesOfAnOcrScanReachTheWorkerInOrder) {
   for (int i = 1; i <= pages; ++i) expected << folder + QString("Scan%1.pdf").arg(i, 3, 10, QChar('0'));
   mw_test::BoxAnswerer answerer(QMessageBox::No);
   window.on_scanFinishEvent();
-  EXPECT_EQ(window.m_ocr.m_ocrMsgPump, nullptr);
-  EXPECT_FALSE(window.m_scan.m_isScanning);
+  EXPECT_FALSE(window.ocrWorkerRunning());
+  EXPECT_FALSE(window.isScanning());
   // The worker tells the user nothing about the documents, whatever recognition made of them.
   EXPECT_FALSE(answerer.texts.join("|").contains("text layer")) << answerer.texts.join("|").toStdString();
   for (const QString& file : expected) EXPECT_EQ(mw_test::outsidePageCount(file.toStdString()), 1) << file.toStdString();

@@ -77,7 +77,7 @@ class AppPageList : public save_test::WindowTest {
   // Replaces the shown page by an edited one (kept by the caller).
   void edit(ZtImage image) {
     window_->imageView()->addImage(image);
-    window_->m_page.m_isModified = true;
+    window_->setModified(true);
   }
   ZtImgThumb* thumb_ = nullptr;
 };
@@ -94,7 +94,7 @@ TEST_F(AppPageList, DroppedFilesThatCannotBeReadAreReportedAndLeftOut) {
   ModalDriver driver(QMessageBox::Ok);
   window_->on_viewerDrop(nullptr, {good, garbage, truncated, text, tiff});
   EXPECT_EQ(names(), (QStringList{good, tiff}));
-  EXPECT_EQ(window_->m_page.m_currFilePath, tiff);
+  EXPECT_EQ(window_->currentFile(), tiff);
   ASSERT_EQ(driver.texts.size(), 2);
   EXPECT_EQ(driver.texts[0], "These files cannot be read and were not added:\n" + garbage + "\n" + truncated);
   EXPECT_EQ(driver.texts[1], "Drag and drop only supports jpg, bmp, png, pnm, tif/tiff, gif, pdf and ofd format");
@@ -120,9 +120,9 @@ TEST_F(AppPageList, OpenAsksForFilesWithTheImageFilter) {
   });
   window_->on_act_open_triggered();
   EXPECT_EQ(names(), (QStringList{a, b}));
-  EXPECT_EQ(window_->m_page.m_currIndex, 1);
+  EXPECT_EQ(window_->currentIndex(), 1);
   // While a scan runs the command rests.
-  window_->m_scan.m_isScanning = true;
+  window_->setScanning(true);
   window_->on_act_open_triggered();
   EXPECT_EQ(driver.dialogs, 1);
 }
@@ -131,10 +131,10 @@ TEST_F(AppPageList, InsertAndDropsOnTheList) {
   const QString a = page("a.png"), b = page("b.png"), c = page("c.png"), d = page("d.png"), e = page("e.png");
   add({a, b, c});
   thumb_->setCurrItem(1);
-  window_->insertFiles({d, e}, window_->m_page.m_currIndex);  // before the current item; the last inserted is current
+  window_->insertFiles({d, e}, window_->currentIndex());  // before the current item; the last inserted is current
   EXPECT_EQ(names(), (QStringList{a, d, e, b, c}));
-  EXPECT_EQ(window_->m_page.m_currIndex, 2);
-  EXPECT_EQ(window_->m_page.m_currFilePath, e);
+  EXPECT_EQ(window_->currentIndex(), 2);
+  EXPECT_EQ(window_->currentFile(), e);
   // A drag inside the list moves; a drop from elsewhere inserts the readable files there.
   window_->on_thumbDrop(thumb_, {a}, 5);
   EXPECT_EQ(names(), (QStringList{d, e, b, c, a}));
@@ -155,7 +155,7 @@ TEST_F(AppPageList, MoveToRenumbersTheSchemeFilesAndBookSortDoesNot) {
   add(files);
   thumb_->setCurrItem(2);
   thumb_->selectItem(4, true);
-  window_->m_scan.m_scanIntoFiles = files;
+  window_->setScanIntoFiles(files);
   ModalDriver driver(QMessageBox::Ok, [](QDialog* dialog) {
     ASSERT_NE(qobject_cast<Dialog_MoveTo*>(dialog), nullptr);
     EXPECT_EQ(dialog->findChild<QSpinBox*>("spinBox")->value(), 3);  // the current position
@@ -195,9 +195,9 @@ TEST_F(AppPageList, CloseAsksOnceForCachePagesAndKeepsTheFiles) {
   window_->on_act_closeFile_triggered();
   EXPECT_TRUE(names().isEmpty());
   EXPECT_TRUE(QFileInfo::exists(opened));
-  window_->m_save.m_savePath = "/somewhere/page.jpg";
+  window_->setSavePath("/somewhere/page.jpg");
   window_->on_act_closeAll_triggered();
-  EXPECT_TRUE(window_->m_save.m_savePath.isEmpty());
+  EXPECT_TRUE(window_->savePath().isEmpty());
   EXPECT_TRUE(quiet.texts.isEmpty());
   QDir(cache).removeRecursively();
 }
@@ -221,7 +221,7 @@ TEST_F(AppPageList, DeleteAsksToSaveThenToDelete) {
     thumb_->setCurrItem(0);
     thumb_->selectItem(1, true);
     thumb_->selectItem(2, true);
-    window_->m_scan.m_scanIntoFiles = QStringList{x, a, b, d};
+    window_->setScanIntoFiles(QStringList{x, a, b, d});
     ZtImage edited = save_test::stripedPage(40, 30, ZTBASE_IMGTYPE_GRAY, 2);
     edit(edited);
     ModalDriver driver(c.answer);
@@ -230,7 +230,7 @@ TEST_F(AppPageList, DeleteAsksToSaveThenToDelete) {
     EXPECT_EQ(names(), c.deleted ? QStringList{x} : (QStringList{a, b, d, x}));
     EXPECT_EQ(QFileInfo::exists(a), !c.deleted);
     EXPECT_EQ(QFileInfo::exists(d), !c.deleted);
-    EXPECT_EQ(window_->m_scan.m_scanIntoFiles, c.deleted ? QStringList{x} : (QStringList{x, a, b, d}));
+    EXPECT_EQ(window_->scanIntoFiles(), c.deleted ? QStringList{x} : (QStringList{x, a, b, d}));
     ModalDriver quiet(QMessageBox::Yes);
     thumb_->removeAllItems(ZtImgThumb::RemoveFromList);
     ZtBase_DestroyImage(edited);
@@ -247,7 +247,7 @@ TEST_F(AppPageList, AFailedSaveStopsThePageChange) {
     const std::string before = app_test::readFile(a.toStdString());
     ZtImage large = save_test::noisePage(1500, 1500);
     edit(large);
-    window_->m_save.m_autoSave = autoSave;
+    window_->setAutoSave(autoSave);
     ModalDriver driver(QMessageBox::Ok, [](QDialog* dialog) {
       ASSERT_NE(qobject_cast<Dialog_SaveMessageBox*>(dialog), nullptr);
       dialog->findChild<QPushButton*>("pbtn_yes")->click();
@@ -262,9 +262,9 @@ TEST_F(AppPageList, AFailedSaveStopsThePageChange) {
     int current = -1;
     thumb_->getCurrItem(&current);
     EXPECT_EQ(current, 0);
-    EXPECT_EQ(window_->m_page.m_currIndex, 0);
-    EXPECT_EQ(window_->m_page.m_currFilePath, a);
-    EXPECT_TRUE(window_->m_page.m_isModified);
+    EXPECT_EQ(window_->currentIndex(), 0);
+    EXPECT_EQ(window_->currentFile(), a);
+    EXPECT_TRUE(window_->isModified());
     ZtImage shown = nullptr;
     ZtImageInfo info{};
     window_->imageView()->getImage(&shown);
@@ -274,8 +274,8 @@ TEST_F(AppPageList, AFailedSaveStopsThePageChange) {
     // Once the save works, the change goes through.
     ModalDriver again(QMessageBox::Ok, [](QDialog* dialog) { dialog->findChild<QPushButton*>("pbtn_yes")->click(); });
     thumb_->setCurrItem(1);
-    EXPECT_EQ(window_->m_page.m_currFilePath, b);
-    EXPECT_FALSE(window_->m_page.m_isModified);
+    EXPECT_EQ(window_->currentFile(), b);
+    EXPECT_FALSE(window_->isModified());
     EXPECT_NE(app_test::readFile(a.toStdString()), before);
     thumb_->removeAllItems(ZtImgThumb::RemoveFromList);
     ZtBase_DestroyImage(large);
@@ -311,8 +311,8 @@ TEST_F(AppPageList, SavingAScannedPageOntoAListedFileIsRefused) {
     EXPECT_EQ(driver.texts.last(), "The file is already in the thumbnail list; choose another name.");
   }
   EXPECT_EQ(app_test::readFile(listed.toStdString()), before);
-  EXPECT_EQ(window_->m_save.m_savePath, listed);
-  EXPECT_TRUE(window_->m_page.m_isModified);
+  EXPECT_EQ(window_->savePath(), listed);
+  EXPECT_TRUE(window_->isModified());
   typed = "new.jpg";
   typedFolder = other;
   {
@@ -323,8 +323,8 @@ TEST_F(AppPageList, SavingAScannedPageOntoAListedFileIsRefused) {
   EXPECT_EQ(QDir(shownFolder).absolutePath(), QDir(folder_).absolutePath());  // where the last choice was
   const QString saved = other + "new.jpg";
   EXPECT_EQ(names(), (QStringList{saved, listed}));
-  EXPECT_EQ(window_->m_page.m_currFilePath, saved);
-  EXPECT_FALSE(window_->m_page.m_isModified);
+  EXPECT_EQ(window_->currentFile(), saved);
+  EXPECT_FALSE(window_->isModified());
   EXPECT_TRUE(QFileInfo::exists(scanned));  // the cache file stays
   // From now on Save writes that file in place, without a form.
   edit(edited);
@@ -349,7 +349,7 @@ TEST_F(AppPageList, JumpToAndImageInformation) {
     });
     window_->on_act_openPageNum_triggered();
   }
-  EXPECT_EQ(window_->m_page.m_currFilePath, c);
+  EXPECT_EQ(window_->currentFile(), c);
   QMap<QString, QString> rows;
   ModalDriver info(QMessageBox::Ok, [&rows](QDialog* dialog) {
     ASSERT_NE(qobject_cast<Dialog_ImageInfo*>(dialog), nullptr);
@@ -397,9 +397,9 @@ TEST_F(AppPageList, SaveAsWritesACopyOnly) {
     files += c.written ? 1 : 0;
     EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden).size(), files) << c.name;  // no temporary left
     EXPECT_EQ(names(), QStringList{a});
-    EXPECT_EQ(window_->m_page.m_currFilePath, a);
-    EXPECT_TRUE(window_->m_page.m_isModified);
-    EXPECT_TRUE(window_->m_save.m_savePath.isEmpty());
+    EXPECT_EQ(window_->currentFile(), a);
+    EXPECT_TRUE(window_->isModified());
+    EXPECT_TRUE(window_->savePath().isEmpty());
   }
   ZtBase_DestroyImage(edited);
 }
@@ -414,8 +414,8 @@ TEST_F(AppPageList, ExportNeedsASelectionAndTheMenuPopsUp) {
   EXPECT_EQ(driver.texts, QStringList{"Please select at least one image before exporting"});
   EXPECT_EQ(driver.dialogs, 0);
   window_->on_thumbContextMenu(0);
-  EXPECT_TRUE(window_->m_thumbMenu->isVisible());
-  window_->m_thumbMenu->hide();
+  EXPECT_TRUE(window_->thumbMenu()->isVisible());
+  window_->thumbMenu()->hide();
 }
 
 // A listed page whose file was removed: the export does not start, and the message names the page and
@@ -461,9 +461,9 @@ TEST_F(AppPageList, CancellingTheSaveFormOfAPageChangeKeepsTheEdit) {
   });
   thumb_->setCurrItem(1);
   EXPECT_EQ(driver.dialogs, 2);
-  EXPECT_EQ(window_->m_page.m_currIndex, 0);
-  EXPECT_EQ(window_->m_page.m_currFilePath, a);
-  EXPECT_TRUE(window_->m_page.m_isModified);
+  EXPECT_EQ(window_->currentIndex(), 0);
+  EXPECT_EQ(window_->currentFile(), a);
+  EXPECT_TRUE(window_->isModified());
   ZtImage shown = nullptr;
   ZtImageInfo info{};
   ASSERT_EQ(window_->imageView()->getImage(&shown), 0u);
@@ -484,13 +484,12 @@ TEST_F(AppPageList, ThePageAFullDiskCouldNotStoreStaysUntilTheUserLetsItGo) {
   } cases[] = {{QMessageBox::Cancel, true}, {QMessageBox::Save, true}, {QMessageBox::Discard, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
-    window_->m_scan.m_unstoredPage = mw_test::makeImage(70, 90);
-    window_->m_scan.m_diskFullText = "The disk holding /full/ is full";
+    window_->keepUnstoredPage(mw_test::makeImage(70, 90), "The disk holding /full/ is full");
     {
       ModalDriver told(QMessageBox::Ok);
       ASSERT_TRUE(window_->showUnstoredPage());
     }
-    ASSERT_EQ(window_->m_page.m_currIndex, -1);
+    ASSERT_EQ(window_->currentIndex(), -1);
     ModalDriver driver(c.answer);  // the Save form is rejected
     thumb_->setCurrItem(0);
     ASSERT_FALSE(driver.texts.isEmpty());
@@ -500,11 +499,11 @@ TEST_F(AppPageList, ThePageAFullDiskCouldNotStoreStaysUntilTheUserLetsItGo) {
     ASSERT_EQ(window_->imageView()->getImage(&shown), 0u);
     ASSERT_EQ(ZtBase_GetImageInfo(shown, &info), 0u);
     EXPECT_EQ(info.width, c.kept ? 70u : 40u);
-    EXPECT_EQ(window_->m_page.m_currIndex, c.kept ? -1 : 0);
+    EXPECT_EQ(window_->currentIndex(), c.kept ? -1 : 0);
     int current = -2;
     thumb_->getCurrItem(&current);
     EXPECT_EQ(current, c.kept ? -1 : 0);
-    EXPECT_EQ(window_->m_page.m_unstoredShown, c.kept);
+    EXPECT_EQ(window_->unstoredPageShown(), c.kept);
     if (!c.kept) continue;
     // Closing every page asks the same question first.
     ModalDriver again(QMessageBox::Cancel);

@@ -37,11 +37,8 @@ class AppSaveCommands : public save_test::WindowTest {
   // Shows `page` (kept by the caller) as the edited one page of `file`.
   void showEdited(const QString& file, ZtImage page) {
     window_->imageView()->addImage(page);
-    window_->m_page.m_currIndex = 0;
-    window_->m_page.m_currFilePath = file;
-    window_->m_page.m_multiPageCount = 1;
-    window_->m_page.m_multiIndex = 0;
-    window_->m_page.m_isModified = true;
+    window_->setCurrentPage(0, file, 1, 0);
+    window_->setModified(true);
   }
 };
 
@@ -55,7 +52,7 @@ TEST_F(AppSaveCommands, SaveInPlaceOfAG4TiffKeepsCompressionInchAndDpi) {
   ModalDriver driver(QMessageBox::Ok);
   window_->on_act_save_triggered();
   EXPECT_EQ(driver.texts, QStringList{"Saved successfully"});
-  EXPECT_FALSE(window_->m_page.m_isModified);
+  EXPECT_FALSE(window_->isModified());
   const std::string info = save_test::tiffInfo(file);
   EXPECT_NE(info.find("Compression Scheme: CCITT Group 4"), std::string::npos) << info;
   EXPECT_NE(info.find("Resolution: 300, 200 pixels/inch"), std::string::npos) << info;
@@ -86,7 +83,7 @@ TEST_F(AppSaveCommands, AFailedSaveTellsTheUserAndLeavesTheOriginal) {
     EXPECT_EQ(driver.titles[0], "prompt");
     EXPECT_EQ(window_->statusBarWidget()->deviceStatusText(), driver.texts[0]);
     EXPECT_EQ(app_test::readFile(file.toStdString()), before) << name;
-    EXPECT_TRUE(window_->m_page.m_isModified);
+    EXPECT_TRUE(window_->isModified());
     QFile::remove(file);
     EXPECT_TRUE(QDir(folder_).entryList(QDir::Files | QDir::Hidden).isEmpty()) << name;
     ZtBase_DestroyImage(small);
@@ -100,9 +97,9 @@ TEST_F(AppSaveCommands, TheAutoSaveSwitchTellsAndStoresItsState) {
     const char* text;
   } cases[] = {{true, "Auto save enabled"}, {false, "Auto save cancelled"}, {true, "Auto save enabled"}};
   for (const Case& c : cases) {
-    window_->ui->act_autoSave->setChecked(c.on);
+    window_->form()->act_autoSave->setChecked(c.on);
     window_->on_act_autoSave_triggered();
-    EXPECT_EQ(window_->m_save.m_autoSave, c.on);
+    EXPECT_EQ(window_->autoSave(), c.on);
     EXPECT_EQ(window_->statusBarWidget()->deviceStatusText(), c.text);
     EXPECT_EQ(getCfgValue("save", "autoSave", !c.on), c.on);
   }
@@ -118,14 +115,14 @@ TEST_F(AppSaveCommands, AutoSaveWritesAScannedPageIntoItsCacheFileWithoutAsking)
   const std::string before = app_test::readFile(file.toStdString());
   ZtImage edited = save_test::stripedPage(200, 100, ZTBASE_IMGTYPE_GRAY, 20);
   showEdited(file, edited);
-  window_->m_save.m_autoSave = true;
+  window_->setAutoSave(true);
   ModalDriver driver(QMessageBox::Ok);
   window_->on_act_save_triggered();
   EXPECT_TRUE(driver.texts.isEmpty());
   EXPECT_EQ(driver.dialogs, 0);
   EXPECT_NE(app_test::readFile(file.toStdString()), before);
-  EXPECT_FALSE(window_->m_page.m_isModified);
-  EXPECT_EQ(window_->m_page.m_currFilePath, file);
+  EXPECT_FALSE(window_->isModified());
+  EXPECT_EQ(window_->currentFile(), file);
   QDir(cache).removeRecursively();
   ZtBase_DestroyImage(scanned);
   ZtBase_DestroyImage(edited);
@@ -147,8 +144,8 @@ TEST_F(AppSaveCommands, WithoutAutoSaveAScannedPageAsksWhereAndCancelWritesNothi
   EXPECT_FALSE(window_->saveCurrentPage());  // cancelled: the command that asked stops
   EXPECT_EQ(driver.dialogs, 1);
   EXPECT_TRUE(driver.texts.isEmpty());
-  EXPECT_TRUE(window_->m_page.m_isModified);
-  EXPECT_TRUE(window_->m_save.m_savePath.isEmpty());
+  EXPECT_TRUE(window_->isModified());
+  EXPECT_TRUE(window_->savePath().isEmpty());
   EXPECT_EQ(QDir(cache).entryList(QDir::Files | QDir::Hidden).size(), 1);
   QDir(cache).removeRecursively();
   ZtBase_DestroyImage(page);
@@ -160,7 +157,7 @@ TEST_F(AppSaveCommands, SaveAsOfATypedPathWritesThatFileAndNamesIt) {
   ZtImage page = save_test::stripedPage(64, 64, ZTBASE_IMGTYPE_GRAY, 0);
   window_->imageView()->addImage(page);
   ZtBase_DestroyImage(page);
-  window_->m_save.m_autoSave = false;
+  window_->setAutoSave(false);
   saveCfgValue("saveAs", "subFolderByTime", false);
   const QString shown = folder_;
   const QString elsewhere = QString::fromStdString(app_test::freshFolder("typedtarget"));
@@ -236,14 +233,14 @@ TEST_F(AppSaveCommands, TheQuestionBeforeTheShownPageIsReplaced) {
     ASSERT_FALSE(driver.texts.isEmpty());
     EXPECT_EQ(driver.texts[0], "The image has been modified. Save it?");
     EXPECT_EQ(goesOn, c.goesOn);
-    EXPECT_EQ(window_->m_page.m_isModified, c.stillEdited);
+    EXPECT_EQ(window_->isModified(), c.stillEdited);
   }
   // Nothing edited, or a page of a multi-page file: no question at all.
-  window_->m_page.m_isModified = false;
+  window_->setModified(false);
   ModalDriver quiet(QMessageBox::Yes);
   EXPECT_TRUE(window_->startSaveMessageBox());
-  window_->m_page.m_isModified = true;
-  window_->m_page.m_multiPageCount = 3;
+  window_->setModified(true);
+  window_->setCurrentPage(window_->currentIndex(), window_->currentFile(), 3, window_->pageInFile());
   EXPECT_TRUE(window_->startSaveMessageBox());
   EXPECT_TRUE(quiet.texts.isEmpty());
   ZtBase_DestroyImage(small);
@@ -258,8 +255,8 @@ TEST_F(AppSaveCommands, TheThreeButtonQuestionOfAPageChange) {
   } cases[] = {{nullptr, false, false}, {"pbtn_No", false, false}, {"pbtn_yes", true, false},
                {"pbtn_yesToAll", true, true}};
   for (const Case& c : cases) {
-    window_->m_save.m_autoSave = false;
-    window_->ui->act_autoSave->setChecked(false);
+    window_->setAutoSave(false);
+    window_->form()->act_autoSave->setChecked(false);
     ModalDriver driver(QMessageBox::Ok, [&c](QDialog* dialog) {
       ASSERT_NE(qobject_cast<Dialog_SaveMessageBox*>(dialog), nullptr);
       EXPECT_EQ(dialog->findChild<QLabel*>("label")->text(), "The image has been modified. Save it?");
@@ -268,8 +265,8 @@ TEST_F(AppSaveCommands, TheThreeButtonQuestionOfAPageChange) {
       else dialog->close();
     });
     EXPECT_EQ(window_->askSaveEdited(), c.save) << (c.button ? c.button : "close");
-    EXPECT_EQ(window_->m_save.m_autoSave, c.autoSave);
-    EXPECT_EQ(window_->ui->act_autoSave->isChecked(), c.autoSave);
+    EXPECT_EQ(window_->autoSave(), c.autoSave);
+    EXPECT_EQ(window_->form()->act_autoSave->isChecked(), c.autoSave);
   }
   // Turned on by the answer, for this run only: config.ini keeps its value.
   EXPECT_FALSE(getCfgValue("save", "autoSave", true));

@@ -109,22 +109,21 @@ void scanIntoFault(const FeederFault& fault, const char* said, const char* handl
     chooseDoubleFeedHandling(window, QString::fromUtf8(from_default_language(handling, nullptr)));
     if (::testing::Test::HasFatalFailure()) return;
   }
-  window.m_scan.m_scanCachePath = QString::fromStdString(app_test::freshFolder("Cache"));
-  window.m_scan.m_scanType = MainWindow::ScanType_Acquire;
+  window.prepareScan(MainWindow::ScanType_Acquire, QString::fromStdString(app_test::freshFolder("Cache")));
   QSignalSpy posted(&window, &MainWindow::post_new_image);
   QSignalSpy finished(window.deviceUser(), &DeviceUser::scanFinishEvent);
   QString endText;
   window.beginScan(false);
-  EXPECT_TRUE(waitFor([&] { return finished.count() > 0 && !window.m_scan.m_isScanning && !answerer.texts.isEmpty(); },
-                      60000, &endText))
+  EXPECT_TRUE(waitFor([&] { return finished.count() > 0 && !window.isScanning() && !answerer.texts.isEmpty(); }, 60000,
+                      &endText))
       << "pages " << posted.count() << " finished " << finished.count();
   EXPECT_EQ(endText.toStdString(), said);
   ASSERT_FALSE(answerer.texts.isEmpty());
   EXPECT_TRUE(answerer.texts.last().startsWith(fault.question)) << answerer.texts.last().toStdString();
   EXPECT_TRUE(answerer.texts.last().endsWith("Do you want to continue scanning?"));
   EXPECT_EQ(posted.count(), fault.pages);
-  expectReadablePagesIn(window.m_scan.m_scanCachePath + window.runId() + "/", posted);
-  EXPECT_EQ(window.m_scan.m_failedPages.load(), 0);
+  expectReadablePagesIn(window.scanCachePath() + window.runId() + "/", posted);
+  EXPECT_EQ(window.failedPages(), 0);
   for (const char* v : variables) unsetenv(v);
   resetSimulatedDriver();
 }
@@ -196,13 +195,12 @@ void scanIntoCheckedDoubleFeed(const char* button, int pages, const char* endQue
   // The settings dialog shows the handling in the user's language.
   chooseDoubleFeedHandling(window, QString::fromUtf8(from_default_language("上传图像并校验", nullptr)));
   if (::testing::Test::HasFatalFailure()) return;
-  window.m_scan.m_scanCachePath = QString::fromStdString(app_test::freshFolder("Cache"));
-  window.m_scan.m_scanType = MainWindow::ScanType_Acquire;
-  window.m_scan.m_writePage = [](ZtImage image, const QString& fileName) -> ZtResult {
+  window.prepareScan(MainWindow::ScanType_Acquire, QString::fromStdString(app_test::freshFolder("Cache")));
+  window.setPageWriter([](ZtImage image, const QString& fileName) -> ZtResult {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const ZtImgFmtSaveInfo options{100, 5, 0};
     return ZtImgFmt_SaveImage(image, 0, &options, fileName.toUtf8().constData());
-  };
+  });
   QSignalSpy posted(&window, &MainWindow::post_new_image);
   QSignalSpy finished(window.deviceUser(), &DeviceUser::scanFinishEvent);
   int asked = 0;
@@ -224,8 +222,7 @@ void scanIntoCheckedDoubleFeed(const char* button, int pages, const char* endQue
   });
   answer.start(50);
   window.beginScan(false);
-  EXPECT_TRUE(waitFor([&] { return finished.count() > 0 && !window.m_scan.m_isScanning && !answerer.texts.isEmpty(); },
-                      60000))
+  EXPECT_TRUE(waitFor([&] { return finished.count() > 0 && !window.isScanning() && !answerer.texts.isEmpty(); }, 60000))
       << "pages " << posted.count() << " finished " << finished.count() << " asked " << asked;
   answer.stop();
   EXPECT_EQ(asked, 1) << "only the front of the double-fed sheet is asked about";
@@ -234,8 +231,8 @@ void scanIntoCheckedDoubleFeed(const char* button, int pages, const char* endQue
   ASSERT_FALSE(answerer.texts.isEmpty());
   EXPECT_TRUE(answerer.texts.last().startsWith(endQuestion)) << answerer.texts.last().toStdString();
   EXPECT_EQ(posted.count(), pages);
-  expectReadablePagesIn(window.m_scan.m_scanCachePath + window.runId() + "/", posted);
-  EXPECT_EQ(window.m_scan.m_failedPages.load(), 0);
+  expectReadablePagesIn(window.scanCachePath() + window.runId() + "/", posted);
+  EXPECT_EQ(window.failedPages(), 0);
   unsetenv("WEXA_SIM_DOUBLE_FEED_AT");
   unsetenv("WEXA_SIM_SHEETS");
   resetSimulatedDriver();
@@ -270,9 +267,7 @@ TEST(AppScanDevice, InsertFromScannerRenumbersTheSchemeFiles) {
   // The three scheme files of an earlier scan to folder.
   {
     Dialog_AquireInto stored(-1, &window);
-    window.m_scan.m_scanType = MainWindow::ScanType_AcquireInto;
-    window.m_scan.m_scanInsertPos = -1;
-    window.m_scan.m_scanLastIndex = -1;
+    window.prepareScan(MainWindow::ScanType_AcquireInto, window.scanCachePath());
     window.takeSchemeParam(stored.getSaveParam());
   }
   for (int i = 0; i < 3; ++i) {
@@ -286,7 +281,7 @@ TEST(AppScanDevice, InsertFromScannerRenumbersTheSchemeFiles) {
   }
   ASSERT_EQ(thumbFileNames(window.imageThumb()),
             QStringList({folder + "Scan001.jpg", folder + "Scan002.jpg", folder + "Scan003.jpg"}));
-  ASSERT_EQ(window.m_page.m_currIndex, 2);
+  ASSERT_EQ(window.currentIndex(), 2);
 
   // The place question answered "Before current page".
   QTimer place;
@@ -301,10 +296,10 @@ TEST(AppScanDevice, InsertFromScannerRenumbersTheSchemeFiles) {
   QSignalSpy posted(&window, &MainWindow::post_new_image);
   QSignalSpy finished(window.deviceUser(), &DeviceUser::scanFinishEvent);
   window.form()->act_insertFromScanner->trigger();
-  ASSERT_TRUE(waitFor([&] { return finished.count() > 0 && !window.m_scan.m_isScanning && !answerer.texts.isEmpty(); }, 60000))
+  ASSERT_TRUE(waitFor([&] { return finished.count() > 0 && !window.isScanning() && !answerer.texts.isEmpty(); }, 60000))
       << "pages " << posted.count();
   place.stop();
-  EXPECT_EQ(window.m_scan.m_scanType, MainWindow::ScanType_InsertScanInto);
+  EXPECT_EQ(window.scanType(), MainWindow::ScanType_InsertScanInto);
   ASSERT_EQ(posted.count(), 2);
   QStringList expected;
   for (int i = 1; i <= 5; ++i) expected << folder + QString("Scan00%1.jpg").arg(i);
@@ -347,15 +342,14 @@ TEST(AppScanDevice, CancellingTheDeviceChoiceKeepsTheOpenScanner) {
   ASSERT_NE(window.deviceUser(), nullptr);
   EXPECT_EQ(window.deviceUser()->GetName(), name);
   EXPECT_TRUE(window.isEnabled());
-  EXPECT_TRUE(window.ui->act_acquire->isEnabled());
-  EXPECT_TRUE(window.ui->act_scannerSettings->isEnabled());
+  EXPECT_TRUE(window.form()->act_acquire->isEnabled());
+  EXPECT_TRUE(window.form()->act_scannerSettings->isEnabled());
   EXPECT_EQ(window.statusBarWidget()->deviceStatusText(), QString("Device %1 is open").arg(name));
-  window.m_scan.m_scanCachePath = QString::fromStdString(app_test::freshFolder("Cache"));
-  window.m_scan.m_scanType = MainWindow::ScanType_Acquire;
+  window.prepareScan(MainWindow::ScanType_Acquire, QString::fromStdString(app_test::freshFolder("Cache")));
   QSignalSpy posted(&window, &MainWindow::post_new_image);
   QSignalSpy finished(window.deviceUser(), &DeviceUser::scanFinishEvent);
   window.beginScan(false);
-  EXPECT_TRUE(waitFor([&] { return finished.count() > 0 && !window.m_scan.m_isScanning; }, 60000));
+  EXPECT_TRUE(waitFor([&] { return finished.count() > 0 && !window.isScanning(); }, 60000));
   EXPECT_GE(posted.count(), 1);
 }
 
@@ -380,27 +374,27 @@ TEST(AppScanDevice, AScanIntoAFullCacheStopsAtTheFirstPageThatDoesNotFit) {
   window.show();
   QCoreApplication::processEvents();
   const int width = window.width();
-  window.m_scan.m_scanCachePath = QString::fromStdString(cache.folder);
-  window.m_scan.m_scanType = MainWindow::ScanType_Acquire;
+  window.prepareScan(MainWindow::ScanType_Acquire, QString::fromStdString(cache.folder));
   QSignalSpy posted(&window, &MainWindow::post_new_image);
   QSignalSpy handed(window.deviceUser(), &DeviceUser::newImage);
   QSignalSpy finished(window.deviceUser(), &DeviceUser::scanFinishEvent);
   window.beginScan(false);
-  ASSERT_TRUE(waitFor([&] { return finished.count() > 0 && !window.m_scan.m_isScanning && !answerer.texts.isEmpty(); },
-                      120000))
+  ASSERT_TRUE(
+      waitFor([&] { return finished.count() > 0 && !window.isScanning() && !answerer.texts.isEmpty(); }, 120000))
       << "pages " << posted.count() << " finished " << finished.count();
   ASSERT_GT(posted.count(), 0);
   EXPECT_LT(posted.count(), 40);
   EXPECT_EQ(handed.count(), posted.count() + 1) << "pages came after the one that did not fit";
-  EXPECT_TRUE(answerer.texts[0].simplified().startsWith(QString("The disk holding %1%2/ is full: ").arg(window.m_scan.m_scanCachePath, window.runId())))
+  EXPECT_TRUE(answerer.texts[0].simplified().startsWith(
+      QString("The disk holding %1%2/ is full: ").arg(window.scanCachePath(), window.runId())))
       << answerer.texts.join("|").toStdString();
   EXPECT_FALSE(answerer.texts.contains("This scan is complete. Do you want to continue scanning?"));
-  EXPECT_EQ(window.m_page.m_currIndex, -1);
+  EXPECT_EQ(window.currentIndex(), -1);
   ZtImage shown = nullptr;
   EXPECT_EQ(window.imageView()->getImage(&shown), ZTBASE_ERR_OK);
   EXPECT_NE(shown, nullptr);
   EXPECT_EQ(window.width(), width);
-  expectReadablePagesIn(window.m_scan.m_scanCachePath + window.runId() + "/", posted);
+  expectReadablePagesIn(window.scanCachePath() + window.runId() + "/", posted);
   EXPECT_FALSE(mw_test::shoot(window, "scan_full_cache.png").isNull());
   unsetenv("WEXA_SIM_SHEETS");
   resetSimulatedDriver();
@@ -412,17 +406,17 @@ TEST(AppScanDevice, DuplexSheetsGiveTwoPagesEachInTheCache) {
   mw_test::BoxAnswerer answerer(QMessageBox::No);  // "continue scanning?" No
   MainWindow window("english", nullptr);
   if (!window.deviceUser()) GTEST_SKIP() << "the wexasane backend is not installed";
-  window.m_scan.m_scanCachePath = QString::fromStdString(app_test::freshFolder("Cache"));
-  window.m_scan.m_scanType = MainWindow::ScanType_Acquire;
+  window.prepareScan(MainWindow::ScanType_Acquire, QString::fromStdString(app_test::freshFolder("Cache")));
   QSignalSpy posted(&window, &MainWindow::post_new_image);
   QSignalSpy finished(window.deviceUser(), &DeviceUser::scanFinishEvent);
   window.beginScan(false);
-  ASSERT_TRUE(waitFor([&] { return finished.count() > 0 && !window.m_scan.m_isScanning && answerer.texts.size() >= 1; }, 60000))
-      << "pages " << posted.count() << " finished " << finished.count() << " scanning " << window.m_scan.m_isScanning
+  ASSERT_TRUE(
+      waitFor([&] { return finished.count() > 0 && !window.isScanning() && answerer.texts.size() >= 1; }, 60000))
+      << "pages " << posted.count() << " finished " << finished.count() << " scanning " << window.isScanning()
       << " boxes " << answerer.texts.join("|").toStdString();
   EXPECT_TRUE(answerer.texts.contains("This scan is complete. Do you want to continue scanning?"));
   ASSERT_EQ(posted.count(), 4);
-  const QString folder = window.m_scan.m_scanCachePath + window.runId() + "/";
+  const QString folder = window.scanCachePath() + window.runId() + "/";
   QStringList names;
   for (const QList<QVariant>& call : posted) {
     const QString file = call[0].toString();
@@ -438,7 +432,7 @@ TEST(AppScanDevice, DuplexSheetsGiveTwoPagesEachInTheCache) {
   names.removeDuplicates();
   EXPECT_EQ(names.size(), 4);
   EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 4);
-  EXPECT_EQ(window.m_scan.m_failedPages.load(), 0);
+  EXPECT_EQ(window.failedPages(), 0);
 }
 
 // Cancel Scan while the first sheet of ten is read, then go on: the cancelled scan ends as cancelled
@@ -460,8 +454,7 @@ TEST(AppScanDevice, CancelThenContinueKeepsEverySheet) {
   MainWindow window("english", nullptr);
   if (!window.deviceUser()) GTEST_SKIP() << "the wexasane backend is not installed";
   asked.clear();
-  window.m_scan.m_scanCachePath = QString::fromStdString(app_test::freshFolder("Cache"));
-  window.m_scan.m_scanType = MainWindow::ScanType_Acquire;
+  window.prepareScan(MainWindow::ScanType_Acquire, QString::fromStdString(app_test::freshFolder("Cache")));
   QSignalSpy posted(&window, &MainWindow::post_new_image);
   QSignalSpy finished(window.deviceUser(), &DeviceUser::scanFinishEvent);
   window.beginScan(false);
@@ -478,7 +471,7 @@ TEST(AppScanDevice, CancelThenContinueKeepsEverySheet) {
         return cancelled;
       },
       30000));
-  ASSERT_TRUE(waitFor([&] { return finished.count() >= 2 && !window.m_scan.m_isScanning && asked.size() >= 2; }, 120000))
+  ASSERT_TRUE(waitFor([&] { return finished.count() >= 2 && !window.isScanning() && asked.size() >= 2; }, 120000))
       << "pages " << posted.count() << " boxes " << asked.join("|").toStdString();
   EXPECT_TRUE(asked[0].startsWith("The scan was cancelled after sheet ")) << asked[0].toStdString();
   EXPECT_EQ(asked[1], "This scan is complete. Do you want to continue scanning?");
@@ -486,7 +479,7 @@ TEST(AppScanDevice, CancelThenContinueKeepsEverySheet) {
   QStringList names;
   for (const QList<QVariant>& call : posted) names << call[0].toString();
   EXPECT_EQ(thumbFileNames(window.imageThumb()), names);
-  EXPECT_EQ(window.m_scan.m_failedPages.load(), 0);
+  EXPECT_EQ(window.failedPages(), 0);
   unsetenv("WEXA_SIM_SHEETS");
   resetSimulatedDriver();
 }

@@ -52,7 +52,7 @@ class AppScanEndView : public ::testing::Test {
   void SetUp() override {
     window_ = mw_test::newAcquireWindow();
     auto gate = gate_;
-    window_->m_page.m_loadPage = [gate](const QString& file, int page) {
+    window_->setPageLoader([gate](const QString& file, int page) {
       {
         std::unique_lock<std::mutex> hold(gate->lock);
         gate->opened.wait(hold, [&] { return gate->open; });
@@ -60,7 +60,7 @@ class AppScanEndView : public ::testing::Test {
       ZtImage image = MainWindow::loadPage(file, page);
       ++gate->returned;
       return image;
-    };
+    });
   }
   void TearDown() override {
     gate_->openNow();
@@ -101,10 +101,10 @@ TEST_F(AppScanEndView, TheLastPageIsReadBehindTheViewAndThenShownAsStored) {
   arrive(2);
   endScan();
   // The handler returned with the file still unread: the view shows the page as it was scanned.
-  EXPECT_EQ(window_->m_page.m_currIndex, 1);
+  EXPECT_EQ(window_->currentIndex(), 1);
   EXPECT_TRUE(window_->pageLoadPending());
   EXPECT_TRUE(samePixels(shown(), pages_[1]));
-  EXPECT_FALSE(window_->m_scan.m_isScanning);
+  EXPECT_FALSE(window_->isScanning());
 
   gate_->openNow();
   ASSERT_TRUE(mw_test::waitFor([&] { return !window_->pageLoadPending(); }, 10000));
@@ -112,7 +112,7 @@ TEST_F(AppScanEndView, TheLastPageIsReadBehindTheViewAndThenShownAsStored) {
   ASSERT_NE(file, nullptr);
   EXPECT_FALSE(samePixels(file, pages_[1])) << "the JPEG kept the noise exactly: the test cannot tell them apart";
   EXPECT_TRUE(samePixels(shown(), file));
-  EXPECT_FALSE(window_->m_page.m_isModified);
+  EXPECT_FALSE(window_->isModified());
   ZtBase_DestroyImage(file);
 }
 
@@ -134,20 +134,20 @@ TEST_F(AppScanEndView, AnEditOrSaveBeforeTheStoredPageIsReadStartsFromIt) {
          ZtImage image = nullptr;
          w->imageView()->getImage(&image);
          EXPECT_TRUE(samePixels(image, file));
-         EXPECT_TRUE(w->m_page.m_isModified);
+         EXPECT_TRUE(w->isModified());
        }},
       {"saved",
        [](MainWindow* w) {
          // Auto-save writes the page back without a question.
-         w->m_save.m_autoSave = true;
-         w->m_page.m_isModified = true;
+         w->setAutoSave(true);
+         w->setModified(true);
          EXPECT_TRUE(w->saveCurrentPage());
        },
        [](MainWindow* w, ZtImage file) {
          ZtImage image = nullptr;
          w->imageView()->getImage(&image);
          EXPECT_TRUE(samePixels(image, file));
-         EXPECT_FALSE(w->m_page.m_isModified);
+         EXPECT_FALSE(w->isModified());
        }},
   };
   unsigned seed = 1;
@@ -184,7 +184,7 @@ TEST_F(AppScanEndView, APageShownBeforeTheStoredOneIsReadStaysShown) {
       {"the first page chosen", [this] { thumbSetCurrItem(window_->imageThumb(), 0); }, 0, -1},
       {"a further page scanned",
        [this] {
-         window_->m_scan.m_isScanning = true;
+         window_->setScanning(true);
          arrive(9);
        },
        1, 2},
@@ -201,7 +201,7 @@ TEST_F(AppScanEndView, APageShownBeforeTheStoredOneIsReadStaysShown) {
     gate_->openNow();
     ASSERT_TRUE(mw_test::waitFor([&] { return gate_->returned.load() >= 1; }, 10000));
     QCoreApplication::processEvents();
-    EXPECT_EQ(window_->m_page.m_currIndex, c.current);
+    EXPECT_EQ(window_->currentIndex(), c.current);
     if (c.expected < 0) {
       ZtImage file = stored(c.current);
       EXPECT_TRUE(samePixels(shown(), file));

@@ -68,7 +68,7 @@ class AppScanFullDisk : public ::testing::Test {
   }
   void expectFailuresVisible(int failed) {
     ASSERT_GT(failed, 0);
-    EXPECT_EQ(window_->m_scan.m_failedPages.load(), failed);
+    EXPECT_EQ(window_->failedPages(), failed);
     QLabel* label = window_->statusBarWidget()->deviceStatusLabel();
     EXPECT_TRUE(window_->statusBarWidget()->deviceStatusText().contains(mount_))
       << window_->statusBarWidget()->deviceStatusText().toStdString();
@@ -78,7 +78,7 @@ class AppScanFullDisk : public ::testing::Test {
     const QStringList texts = finishScan();
     EXPECT_TRUE(texts.contains(QString("%1 page(s) of this scan could not be saved; see the log.").arg(failed)))
         << texts.join("|").toStdString();
-    EXPECT_EQ(window_->m_scan.m_failedPages.load(), 0);  // counted afresh by the next scan
+    EXPECT_EQ(window_->failedPages(), 0);  // counted afresh by the next scan
     const std::string log = app_test::readFile(logFolder_ + kAppLogModule + ".log");
     EXPECT_NE(log.find("page not stored: " + mount_.toStdString()), std::string::npos) << log;
   }
@@ -92,8 +92,7 @@ class AppScanFullDisk : public ::testing::Test {
 };
 
 TEST_F(AppScanFullDisk, CachePagesThatDoNotFitAreReportedAndTheOthersKept) {
-  window_->m_scan.m_scanCachePath = mount_;
-  window_->m_scan.m_scanType = MainWindow::ScanType_Acquire;
+  window_->prepareScan(MainWindow::ScanType_Acquire, mount_);
   QSignalSpy posted(window_, &MainWindow::post_new_image);
   const int pages = 20;
   arrive(pages);
@@ -116,13 +115,12 @@ TEST_F(AppScanFullDisk, CachePagesThatDoNotFitAreReportedAndTheOthersKept) {
 // as wide as it was.
 // With `queued`, the device's scan started as the library starts it, so pages may be written behind it.
 void AppScanFullDisk::expectTheScanToStopAtTheFailedPage(bool queued) {
-  window_->m_scan.m_scanCachePath = mount_;
-  window_->m_scan.m_scanType = MainWindow::ScanType_Acquire;
-  DeviceUser* opened = window_->m_devUser;
+  window_->prepareScan(MainWindow::ScanType_Acquire, mount_);
+  DeviceUser* opened = window_->deviceUser();
   DeviceUser stand(window_, nullptr, QString());
   QObject::connect(&stand, &DeviceUser::newImage, window_, &MainWindow::on_newImage, Qt::DirectConnection);
   QObject::connect(&stand, &DeviceUser::scanWorkingEvent, window_, &MainWindow::openPageQueue, Qt::DirectConnection);
-  window_->m_devUser = &stand;
+  window_->swapDeviceUser(&stand);
   window_->resize(950, 720);
   window_->show();
   QCoreApplication::processEvents();
@@ -169,9 +167,9 @@ void AppScanFullDisk::expectTheScanToStopAtTheFailedPage(bool queued) {
   EXPECT_TRUE(texts[0].contains("save it elsewhere with Save As")) << texts[0].toStdString();
   EXPECT_FALSE(texts.contains("This scan is complete. Do you want to continue scanning?"));
   EXPECT_EQ(texts.size(), 1) << "the page that did not fit is told of once: " << texts.join("|").toStdString();
-  EXPECT_EQ(window_->m_page.m_currIndex, -1);
-  EXPECT_TRUE(window_->ui->act_saveAs->isEnabled());
-  EXPECT_FALSE(window_->ui->act_save->isEnabled());
+  EXPECT_EQ(window_->currentIndex(), -1);
+  EXPECT_TRUE(window_->form()->act_saveAs->isEnabled());
+  EXPECT_FALSE(window_->form()->act_save->isEnabled());
   // The view holds the very page that failed.
   ZtImage shown = nullptr;
   ASSERT_EQ(window_->imageView()->getImage(&shown), ZTBASE_ERR_OK);
@@ -191,9 +189,9 @@ void AppScanFullDisk::expectTheScanToStopAtTheFailedPage(bool queued) {
   EXPECT_FALSE(mw_test::shoot(*window_, "scan_disk_full_view.png").isNull());
   // The first page went through the queue when it could; the one that failed was written at once.
   if (queued) {
-    EXPECT_GE(window_->m_scan.m_pageQueue->peakPending(), 1u);
+    EXPECT_GE(window_->pageQueue()->peakPending(), 1u);
   }
-  window_->m_devUser = opened;
+  window_->swapDeviceUser(opened);
 }
 
 TEST_F(AppScanFullDisk, AFullDiskStopsTheScanAndKeepsTheFailedPageInView) { expectTheScanToStopAtTheFailedPage(false); }
@@ -213,8 +211,7 @@ TEST_F(AppScanFullDisk, MultiPageFilesWrittenBeforeTheDiskFilledStayWhole) {
   p.multiCustom = 1;
   p.multiPages = 2;
   p.tiffCompClr = 0;  // uncompressed: 270 KB a page
-  window_->m_scan.m_scanType = MainWindow::ScanType_AcquireInto;
-  window_->m_scan.m_scanInsertPos = -1;
+  window_->prepareScan(MainWindow::ScanType_AcquireInto, window_->scanCachePath());
   window_->takeSchemeParam(p);
   QSignalSpy posted(window_, &MainWindow::post_new_image);
   const int pages = 12;

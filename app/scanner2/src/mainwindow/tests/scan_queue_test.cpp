@@ -87,18 +87,18 @@ class AppScanQueue : public ::testing::Test {
     g_hLog = EnableLog(0, g_productName, kAppLogModule);
     window_ = mw_test::newAcquireWindow();
     // A stand-in device connected as the window connects its own: pages directly, start and end too.
-    opened_ = window_->m_devUser;
+    opened_ = window_->deviceUser();
     stand_ = new DeviceUser(window_, nullptr, QString());
     QObject::connect(stand_, &DeviceUser::newImage, window_, &MainWindow::on_newImage, Qt::DirectConnection);
     QObject::connect(stand_, &DeviceUser::scanWorkingEvent, window_, &MainWindow::openPageQueue, Qt::DirectConnection);
     QObject::connect(stand_, &DeviceUser::scanFinishEvent, window_, &MainWindow::closePageQueue, Qt::DirectConnection);
-    window_->m_devUser = stand_;
+    window_->swapDeviceUser(stand_);
     for (unsigned seed = 1; seed <= kPages; ++seed)
       pages_.push_back(mw_test::makeNoiseImage(200, 150, ZTBASE_IMGTYPE_RGB, seed));
   }
   void TearDown() override {
     if (window_) {
-      window_->m_devUser = opened_;
+      window_->swapDeviceUser(opened_);
       delete window_;
     }
     delete stand_;
@@ -124,7 +124,7 @@ class AppScanQueue : public ::testing::Test {
   }
   // A writer that takes `ms` a page, records which page it wrote and fails page `failing` (0: none).
   void slowWriter(int ms, int failing = 0) {
-    window_->m_scan.m_writePage = [this, ms, failing](ZtImage image, const QString& fileName) -> ZtResult {
+    window_->setPageWriter([this, ms, failing](ZtImage image, const QString& fileName) -> ZtResult {
       std::this_thread::sleep_for(std::chrono::milliseconds(ms));
       const int page = pageNumber(image);
       {
@@ -135,7 +135,7 @@ class AppScanQueue : public ::testing::Test {
       if (page == failing) return ZTBASE_ERR_FAIL;
       const ZtImgFmtSaveInfo options{100, 5, 0};
       return ZtImgFmt_SaveImage(image, 0, &options, fileName.toUtf8().constData());
-    };
+    });
   }
   // The device's scan thread: its start, every page (the library's answers kept), and its end when
   // `end` (a finished or cancelled scan).
@@ -150,7 +150,7 @@ class AppScanQueue : public ::testing::Test {
     thread->wait();
     delete thread;
   }
-  QString folder() const { return window_->m_scan.m_scanCachePath + window_->runId() + "/"; }
+  QString folder() const { return window_->scanCachePath() + window_->runId() + "/"; }
 
   static constexpr unsigned kPages = 6;
   std::string logFolder_;
@@ -183,8 +183,8 @@ TEST_F(AppScanQueue, PagesWrittenBehindASlowWriterKeepTheirOrder) {
   mw_test::BoxAnswerer answerer(QMessageBox::No);
   scan(true);  // returns once the last page is written: the device's end waits for the queue
   EXPECT_EQ(sortedWritten(), std::vector<int>({1, 2, 3, 4, 5, 6}));
-  EXPECT_GE(window_->m_scan.m_pageQueue->peakPending(), 2u) << "the scan never ran ahead of the writer";
-  EXPECT_LE(window_->m_scan.m_pageQueue->peakPending(), 3u);
+  EXPECT_GE(window_->pageQueue()->peakPending(), 2u) << "the scan never ran ahead of the writer";
+  EXPECT_LE(window_->pageQueue()->peakPending(), 3u);
   EXPECT_EQ(answers_, std::vector<ZtUInt>(kPages, ZTBASE_ERR_OK));
   ASSERT_TRUE(mw_test::waitFor([&] { return answerer.texts.contains("This scan is complete. Do you want to continue scanning?"); },
                       10000));
@@ -194,13 +194,13 @@ TEST_F(AppScanQueue, PagesWrittenBehindASlowWriterKeepTheirOrder) {
   for (const QList<QVariant>& call : posted) names << call[0].toString();
   EXPECT_EQ(thumbFileNames(window_->imageThumb()), names);
   // The end of the scan made the last page current: it came after every page was listed.
-  EXPECT_EQ(window_->m_page.m_currIndex, static_cast<int>(kPages) - 1);
+  EXPECT_EQ(window_->currentIndex(), static_cast<int>(kPages) - 1);
   EXPECT_EQ(QDir(folder()).entryList(QDir::Files).size(), static_cast<int>(kPages));
   for (const QString& name : names) {
     ZtImgFmtImageInfo info{};
     EXPECT_EQ(ZtImgFmt_LoadImage(name.toUtf8().constData(), 0, &info, 0, 0, nullptr), 0u) << name.toStdString();
   }
-  EXPECT_EQ(window_->m_scan.m_queuedBytes.load(), 0);
+  EXPECT_EQ(window_->queuedBytes(), 0);
 }
 
 // A queued write that fails for another reason than a full disk is logged, counted and shown in red as
@@ -227,7 +227,7 @@ TEST_F(AppScanQueue, AFailedQueuedWriteIsReportedAndTheScanGoesOn) {
   EXPECT_EQ(posted.count(), static_cast<int>(kPages) - 1);
   for (const QList<QVariant>& call : posted) EXPECT_NE(call[0].toString(), lost);
   EXPECT_TRUE(texts.contains("1 page(s) of this scan could not be saved; see the log.")) << texts.join("|").toStdString();
-  EXPECT_EQ(window_->m_scan.m_failedPages.load(), 0);  // counted afresh by the next scan
+  EXPECT_EQ(window_->failedPages(), 0);  // counted afresh by the next scan
   QLabel* label = window_->statusBarWidget()->deviceStatusLabel();
   EXPECT_TRUE(window_->statusBarWidget()->deviceStatusText().contains(lost))
       << window_->statusBarWidget()->deviceStatusText().toStdString();
@@ -247,7 +247,7 @@ TEST_F(AppScanQueue, ACancelledScanListsItsQueuedPagesBeforeItsEnd) {
   QThread* thread = QThread::create([&] {
     emit stand_->scanWorkingEvent();
     for (size_t i = 0; i < 4; ++i) DeviceUser::DeviceImageFunc(nullptr, pages_[i], ZTSANE_IMAGETYPE_NORMAL, stand_);
-    queuedAtEnd = window_->m_scan.m_pageQueue->pending();
+    queuedAtEnd = window_->pageQueue()->pending();
     emit stand_->scanFinishEvent();  // cancelled after the fourth sheet
   });
   thread->start();
@@ -258,9 +258,9 @@ TEST_F(AppScanQueue, ACancelledScanListsItsQueuedPagesBeforeItsEnd) {
   ASSERT_TRUE(mw_test::waitFor([&] { return !answerer.texts.isEmpty(); }, 10000));
   EXPECT_EQ(posted.count(), 4);
   EXPECT_EQ(thumbItemCount(window_->imageThumb()), 4);
-  EXPECT_EQ(window_->m_page.m_currIndex, 3);
-  EXPECT_EQ(window_->m_scan.m_failedPages.load(), 0);
-  EXPECT_FALSE(window_->m_scan.m_isScanning);
+  EXPECT_EQ(window_->currentIndex(), 3);
+  EXPECT_EQ(window_->failedPages(), 0);
+  EXPECT_FALSE(window_->isScanning());
 }
 
 // The window goes while pages wait in the queue: it is gone only once every one of them is in the
@@ -269,8 +269,8 @@ TEST_F(AppScanQueue, ClosingTheWindowWithPagesQueuedWritesThemAll) {
   slowWriter(60);
   scan(false);
   const QString cache = folder();
-  EXPECT_GE(window_->m_scan.m_pageQueue->pending(), 2u);
-  window_->m_devUser = opened_;
+  EXPECT_GE(window_->pageQueue()->pending(), 2u);
+  window_->swapDeviceUser(opened_);
   delete window_;
   window_ = nullptr;
   EXPECT_EQ(written_.size(), static_cast<size_t>(kPages));
@@ -294,7 +294,7 @@ TEST_F(AppScanQueue, PagesOutsideADeviceScanAreWrittenAtOnce) {
   thread->wait();
   delete thread;
   EXPECT_EQ(posted.count(), static_cast<int>(kPages));
-  EXPECT_EQ(window_->m_scan.m_pageQueue->peakPending(), 0u);
+  EXPECT_EQ(window_->pageQueue()->peakPending(), 0u);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ class AppScanPages : public ::testing::Test {
   void SetUp() override {
     mw_test::BoxAnswerer answerer;
     window_ = new MainWindow("english", nullptr);
-    window_->m_scan.m_scanCachePath = QString::fromStdString(app_test::freshFolder("Cache"));
+    window_->prepareScan(MainWindow::ScanType_None, QString::fromStdString(app_test::freshFolder("Cache")));
   }
   void TearDown() override { delete window_; }
   // The page arrives on a scan thread of its own, as from the client library; the page stays the caller's.
@@ -36,7 +36,7 @@ class AppScanPages : public ::testing::Test {
 
 TEST_F(AppScanPages, PlainScanPagesLandInTheRunsCacheFolder) {
   QSignalSpy posted(window_, &MainWindow::post_new_image);
-  window_->m_scan.m_scanType = MainWindow::ScanType_Acquire;
+  window_->prepareScan(MainWindow::ScanType_Acquire, window_->scanCachePath());
   struct Case {
     unsigned type;
     const char* suffix;
@@ -47,7 +47,7 @@ TEST_F(AppScanPages, PlainScanPagesLandInTheRunsCacheFolder) {
     ZtBase_DestroyImage(page);
   }
   ASSERT_EQ(posted.count(), 3);
-  const QString folder = window_->m_scan.m_scanCachePath + window_->runId() + "/";
+  const QString folder = window_->scanCachePath() + window_->runId() + "/";
   for (int i = 0; i < 3; ++i) {
     const QString file = posted[i][0].toString();
     EXPECT_TRUE(file.startsWith(folder)) << file.toStdString();
@@ -56,20 +56,20 @@ TEST_F(AppScanPages, PlainScanPagesLandInTheRunsCacheFolder) {
     EXPECT_EQ(ZtImgFmt_LoadImage(file.toUtf8().constData(), 0, &info, 0, 0, nullptr), 0u) << file.toStdString();
   }
   EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3);
-  EXPECT_EQ(window_->m_scan.m_failedPages.load(), 0);
-  EXPECT_TRUE(window_->m_scan.m_scanFileName.isEmpty());
+  EXPECT_EQ(window_->failedPages(), 0);
+  EXPECT_TRUE(window_->scanFileName().isEmpty());
 }
 
 TEST_F(AppScanPages, APageThatCannotBeStoredIsCountedAndShownInRed) {
-  window_->m_scan.m_scanCachePath = "/dev/null/cache/";  // no folder can be made below a device file
-  window_->m_scan.m_scanType = MainWindow::ScanType_AcquireSingle;
+  // No folder can be made below a device file.
+  window_->prepareScan(MainWindow::ScanType_AcquireSingle, "/dev/null/cache/");
   QSignalSpy posted(window_, &MainWindow::post_new_image);
   ZtImage page = mw_test::makeImage(32, 32);
   arrive(page);
   ZtBase_DestroyImage(page);
   QCoreApplication::processEvents();
   EXPECT_EQ(posted.count(), 0);
-  EXPECT_EQ(window_->m_scan.m_failedPages.load(), 1);
+  EXPECT_EQ(window_->failedPages(), 1);
   QLabel* label = window_->statusBarWidget()->deviceStatusLabel();
   EXPECT_TRUE(window_->statusBarWidget()->deviceStatusText().contains("/dev/null/cache/"))
       << window_->statusBarWidget()->deviceStatusText().toStdString();
@@ -79,7 +79,7 @@ TEST_F(AppScanPages, APageThatCannotBeStoredIsCountedAndShownInRed) {
 // While pages arrive the counter names the page on show ("2/2", not "0/2"); a red message of an earlier
 // scan goes when the next scan starts, and a scan that stored every page ends with a black message.
 TEST_F(AppScanPages, TheCounterAndTheMessageFollowTheScan) {
-  window_->m_scan.m_scanType = MainWindow::ScanType_Acquire;
+  window_->prepareScan(MainWindow::ScanType_Acquire, window_->scanCachePath());
   Widget_StatusBar* bar = window_->statusBarWidget();
   bar->setDeviceStatusInfo("The disk holding /x/ is full", true);
   window_->on_scanWorkingEvent();
@@ -99,13 +99,13 @@ TEST_F(AppScanPages, TheCounterAndTheMessageFollowTheScan) {
 }
 
 TEST_F(AppScanPages, OtherScanKindsStoreNothingButKeepTheLastPage) {
-  window_->m_scan.m_scanType = MainWindow::ScanType_None;
+  window_->prepareScan(MainWindow::ScanType_None, window_->scanCachePath());
   QSignalSpy posted(window_, &MainWindow::post_new_image);
   ZtImage page = mw_test::makeImage(10, 10);
   window_->on_newImage(page);
   ZtBase_DestroyImage(page);
   EXPECT_EQ(posted.count(), 0);
-  EXPECT_NE(window_->m_scan.m_scanImage, nullptr);  // the window's own clone
+  EXPECT_TRUE(window_->holdsScanPage());  // the window's own clone
 }
 
 TEST(AppScanRules, RollerWarningOnlyForAKnownLife) {
@@ -131,10 +131,10 @@ TEST(AppScanRules, InsertPositionForEachPlace) {
 }
 
 TEST_F(AppScanPages, WritableFolderCheck) {
-  window_->m_scan.m_scanCachePath = QString::fromStdString(app_test::freshFolder("ok"));
+  window_->prepareScan(MainWindow::ScanType_None, QString::fromStdString(app_test::freshFolder("ok")));
   EXPECT_TRUE(window_->isLimitAccessFolder(1));
-  EXPECT_TRUE(QDir(window_->m_scan.m_scanCachePath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
-  window_->m_scan.m_scanIntoPath = "/dev/null/into/";
+  EXPECT_TRUE(QDir(window_->scanCachePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+  window_->setScanIntoPath("/dev/null/into/");
   mw_test::BoxAnswerer answerer;
   EXPECT_FALSE(window_->isLimitAccessFolder(2));
   ASSERT_EQ(answerer.texts.size(), 1);

@@ -16,10 +16,7 @@ inline MainWindow* newAcquireWindow() {
     BoxAnswerer answerer;
     window = new MainWindow("english", nullptr);
   }
-  window->m_scan.m_scanCachePath = QString::fromStdString(app_test::freshFolder("Cache"));
-  window->m_scan.m_scanType = MainWindow::ScanType_Acquire;
-  window->m_scan.m_scanInsertPos = -1;
-  window->m_scan.m_scanLastIndex = -1;
+  window->prepareScan(MainWindow::ScanType_Acquire, QString::fromStdString(app_test::freshFolder("Cache")));
   return window;
 }
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QComboBox>
 #include <QSignalSpy>
+#include <functional>
 #include <map>
 #include <QTranslator>
 
@@ -30,11 +31,16 @@ class AppScheme : public ::testing::Test {
     p.digits = 3;
     p.startIndex = 7;
     p.suffix = "jpg";
-    window_->m_scan.m_scanType = MainWindow::ScanType_AcquireInto;
-    window_->m_scan.m_scanInsertPos = -1;
+    window_->prepareScan(MainWindow::ScanType_AcquireInto, window_->scanCachePath());
     window_->takeSchemeParam(p);
   }
   void TearDown() override { delete window_; }
+  // The scheme taken again with `change` made to it, as the next scan to folder takes it.
+  void changeScheme(const std::function<void(AquireIntoSaveParam&)>& change) {
+    AquireIntoSaveParam scheme = window_->schemeParam();
+    change(scheme);
+    window_->takeSchemeParam(scheme);
+  }
   void arrive(int pages, unsigned type = ZTBASE_IMGTYPE_GRAY) {
     for (int i = 0; i < pages; ++i) {
       ZtImage page = mw_test::makeImage(40, 30, type);
@@ -52,26 +58,25 @@ TEST_F(AppScheme, IndexedNamesSkipTakenFiles) {
   arrive(1);
   ASSERT_EQ(posted.count(), 1);
   EXPECT_EQ(posted[0][0].toString(), folder_ + "Scan008.jpg");
-  EXPECT_EQ(window_->m_scan.m_aquireIntoSaveParam.startIndex, 9);
-  window_->m_scan.m_aquireIntoSaveParam.startIndex = 1234;
+  EXPECT_EQ(window_->schemeParam().startIndex, 9);
+  changeScheme([](AquireIntoSaveParam& p) { p.startIndex = 1234; });
   arrive(1);
   EXPECT_EQ(posted[1][0].toString(), folder_ + "Scan1234.jpg");  // wider than the digits: written whole
 }
 
 TEST_F(AppScheme, OddAndEvenPages) {
-  window_->m_scan.m_aquireIntoSaveParam.evenOdd = 1;
+  changeScheme([](AquireIntoSaveParam& p) { p.evenOdd = 1; });
   QSignalSpy posted(window_, &MainWindow::post_new_image);
   arrive(5);
   EXPECT_EQ(posted.count(), 3);
-  window_->takeSchemeParam(window_->m_scan.m_aquireIntoSaveParam);
-  window_->m_scan.m_aquireIntoSaveParam.evenOdd = 2;
+  changeScheme([](AquireIntoSaveParam& p) { p.evenOdd = 2; });
   posted.clear();
   arrive(5);
   EXPECT_EQ(posted.count(), 2);
 }
 
 TEST_F(AppScheme, ColourFoldersBelowTheTarget) {
-  window_->m_scan.m_aquireIntoSaveParam.subFolderByColor = true;
+  changeScheme([](AquireIntoSaveParam& p) { p.subFolderByColor = true; });
   QSignalSpy posted(window_, &MainWindow::post_new_image);
   arrive(1, ZTBASE_IMGTYPE_GRAY);
   arrive(1, ZTBASE_IMGTYPE_BINARY);
@@ -82,10 +87,12 @@ TEST_F(AppScheme, ColourFoldersBelowTheTarget) {
 }
 
 TEST_F(AppScheme, ThreePagesPerFileOnSevenPages) {
-  window_->m_scan.m_aquireIntoSaveParam.suffix = "tif";
-  window_->m_scan.m_aquireIntoSaveParam.multiFile = true;
-  window_->m_scan.m_aquireIntoSaveParam.multiCustom = 1;
-  window_->m_scan.m_aquireIntoSaveParam.multiPages = 3;
+  changeScheme([](AquireIntoSaveParam& p) {
+    p.suffix = "tif";
+    p.multiFile = true;
+    p.multiCustom = 1;
+    p.multiPages = 3;
+  });
   QSignalSpy posted(window_, &MainWindow::post_new_image);
   arrive(7);
   EXPECT_EQ(posted.count(), 2);
@@ -101,7 +108,7 @@ TEST_F(AppScheme, ThreePagesPerFileOnSevenPages) {
     EXPECT_EQ(static_cast<int>(count), expected[i]);
   }
   EXPECT_EQ(posted[0][0].toString(), folder_ + "Scan007.tif");
-  EXPECT_EQ(window_->m_scan.m_aquireIntoSaveParam.startIndex, 10);
+  EXPECT_EQ(window_->schemeParam().startIndex, 10);
 }
 
 // A grey page: white paper, with a few lines of text marks unless it is to be blank.
@@ -124,8 +131,10 @@ ZtImage makePage(bool blank) {
 // Pages split at blank pages into batch folders, each with its colour folder: text, blank | text, text,
 // blank, blank | text, and a colour page of the last batch in its own colour folder.
 TEST_F(AppScheme, BlankPagesEndBatchesAndColourFoldersLieBelowThem) {
-  window_->m_scan.m_aquireIntoSaveParam.subFolderByBlank = true;
-  window_->m_scan.m_aquireIntoSaveParam.subFolderByColor = true;
+  changeScheme([](AquireIntoSaveParam& p) {
+    p.subFolderByBlank = true;
+    p.subFolderByColor = true;
+  });
   QSignalSpy posted(window_, &MainWindow::post_new_image);
   for (bool blank : {false, true, false, false, true, true, false}) {
     ZtImage page = makePage(blank);
@@ -174,7 +183,7 @@ TEST_F(AppScheme, ThreePagesPerFileReadByOutsideReaders) {
   for (const char* suffix : {"tif", "pdf"}) {
     SCOPED_TRACE(suffix);
     folder_ = QString::fromStdString(app_test::freshFolder(std::string("multi-") + suffix));
-    AquireIntoSaveParam p = window_->m_scan.m_aquireIntoSaveParam;
+    AquireIntoSaveParam p = window_->schemeParam();
     p.aquireIntoPath = folder_;
     p.startIndex = 1;
     p.suffix = suffix;
@@ -194,7 +203,7 @@ TEST_F(AppScheme, ThreePagesPerFileReadByOutsideReaders) {
       EXPECT_EQ(file, folder_ + QString("Scan00%1.%2").arg(i + 1).arg(suffix));
       EXPECT_EQ(mw_test::outsidePageCount(file.toStdString()), expected[i]) << file.toStdString();
     }
-    EXPECT_EQ(window_->m_scan.m_aquireIntoSaveParam.startIndex, 4);
+    EXPECT_EQ(window_->schemeParam().startIndex, 4);
   }
 }
 
@@ -202,7 +211,7 @@ TEST_F(AppScheme, ThreePagesPerFileReadByOutsideReaders) {
 // names from Scan003 on, the old Scan003 becomes Scan005, the list keeps its order and the scheme
 // stores 6 as its next index.
 TEST_F(AppScheme, InsertedPagesTakeTheNamesBehindThem) {
-  window_->m_scan.m_aquireIntoSaveParam.startIndex = 1;
+  changeScheme([](AquireIntoSaveParam& p) { p.startIndex = 1; });
   QSignalSpy posted(window_, &MainWindow::post_new_image);
   std::map<QString, std::string> content;  // file bytes of each page by its first name
   auto arriveNoise = [&](unsigned seed) {
@@ -215,17 +224,17 @@ TEST_F(AppScheme, InsertedPagesTakeTheNamesBehindThem) {
   for (unsigned seed : {1u, 2u, 3u}) arriveNoise(seed);
   ASSERT_EQ(thumbFileNames(window_->imageThumb()),
             QStringList({folder_ + "Scan001.jpg", folder_ + "Scan002.jpg", folder_ + "Scan003.jpg"}));
-  EXPECT_EQ(window_->m_scan.m_aquireIntoSaveParam.startIndex, 4);
+  EXPECT_EQ(window_->schemeParam().startIndex, 4);
 
   // Insert from scanner, "Before current page" with the third page current.
-  window_->m_scan.m_scanType = MainWindow::ScanType_InsertScanInto;
-  window_->m_scan.m_scanInsertPos = MainWindow::insertScanPosition(1, 3, 2);
-  window_->takeSchemeParam(window_->m_scan.m_aquireIntoSaveParam);
+  window_->prepareScan(MainWindow::ScanType_InsertScanInto, window_->scanCachePath(),
+                       MainWindow::insertScanPosition(1, 3, 2));
+  window_->takeSchemeParam(window_->schemeParam());
   arriveNoise(4);
   arriveNoise(5);
   const QString p = posted[3][0].toString(), q = posted[4][0].toString();
-  EXPECT_EQ(window_->m_scan.m_insertScanFiles, QStringList({p, q}));  // still under their uuid names
-  EXPECT_EQ(window_->m_scan.m_aquireIntoSaveParam.startIndex, 4);
+  EXPECT_EQ(window_->insertScanFiles(), QStringList({p, q}));  // still under their uuid names
+  EXPECT_EQ(window_->schemeParam().startIndex, 4);
 
   mw_test::BoxAnswerer answerer(QMessageBox::No);
   window_->on_scanFinishEvent();
@@ -236,8 +245,8 @@ TEST_F(AppScheme, InsertedPagesTakeTheNamesBehindThem) {
                                content[folder_ + "Scan003.jpg"]};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(app_test::readFile(expected[i].toStdString()), pages[i]) << i;
   EXPECT_EQ(QDir(folder_).entryList(QDir::Files).size(), 5);
-  EXPECT_TRUE(window_->m_scan.m_insertScanFiles.isEmpty());
-  EXPECT_EQ(window_->m_scan.m_aquireIntoSaveParam.startIndex, 6);
+  EXPECT_TRUE(window_->insertScanFiles().isEmpty());
+  EXPECT_EQ(window_->schemeParam().startIndex, 6);
   const QString scheme = window_->acquireIntoCfgBox()->currentText();
   EXPECT_EQ(getCfgValue(scheme.toLocal8Bit().constData(), "startIndex", -1), 6);
 }
@@ -245,7 +254,7 @@ TEST_F(AppScheme, InsertedPagesTakeTheNamesBehindThem) {
 // Scan001..Scan003 moved in the list to Scan003, Scan001, Scan002: the names are handed out again in
 // list order, so each item's file now carries the name of its place; a list in order is left alone.
 TEST_F(AppScheme, NamesFollowTheListOrderAfterAMove) {
-  window_->m_scan.m_aquireIntoSaveParam.startIndex = 1;
+  changeScheme([](AquireIntoSaveParam& p) { p.startIndex = 1; });
   QSignalSpy posted(window_, &MainWindow::post_new_image);
   QStringList names;
   std::map<QString, std::string> content;

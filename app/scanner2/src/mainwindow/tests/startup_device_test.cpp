@@ -25,7 +25,7 @@ TEST(AppStartDevice, TheWindowIsPaintedBeforeTheDefaultDeviceOpens) {
   EXPECT_TRUE(window.deviceOpenQueued());
   EXPECT_EQ(window.deviceUser(), nullptr);
   EXPECT_EQ(window.statusBarWidget()->deviceStatusText(), QString("Opening the scanner..."));
-  EXPECT_FALSE(window.ui->act_acquire->isEnabled());
+  EXPECT_FALSE(window.form()->act_acquire->isEnabled());
   // Not shown, never painted: nothing is opened however long the event loop runs.
   QCoreApplication::processEvents();
   EXPECT_TRUE(window.deviceOpenQueued());
@@ -35,13 +35,13 @@ TEST(AppStartDevice, TheWindowIsPaintedBeforeTheDefaultDeviceOpens) {
   if (!opened) {
     EXPECT_EQ(window.deviceUser(), nullptr);
     EXPECT_EQ(window.statusBarWidget()->deviceStatusText(), QString("Please go to 'Menu Bar ->Scan' to select a device"));
-    EXPECT_FALSE(window.ui->act_acquire->isEnabled());
+    EXPECT_FALSE(window.form()->act_acquire->isEnabled());
     GTEST_SKIP() << "the wexasane backend is not installed: only the missing device was checked";
   }
   ASSERT_NE(window.deviceUser(), nullptr);
   EXPECT_EQ(window.deviceUser()->GetName(), name);
   EXPECT_EQ(window.statusBarWidget()->deviceStatusText(), QString("Device %1 is open").arg(name));
-  EXPECT_TRUE(window.ui->act_acquire->isEnabled());
+  EXPECT_TRUE(window.form()->act_acquire->isEnabled());
   EXPECT_FALSE(mw_test::shoot(window, "start_device_open.png").isNull());
 }
 
@@ -50,11 +50,11 @@ TEST(AppStartDevice, ADeviceTakenBeforeTheQueuedOpenStays) {
   mw_test::BoxAnswerer answerer;
   MainWindow window("english", nullptr, true);
   DeviceUser stand(&window, nullptr, QString());
-  window.m_devUser = &stand;
+  window.swapDeviceUser(&stand);
   window.show();
   ASSERT_TRUE(mw_test::waitFor([&] { return !window.deviceOpenQueued(); }, 30000));
-  EXPECT_EQ(window.m_devUser, &stand);
-  window.m_devUser = nullptr;
+  EXPECT_EQ(window.deviceUser(), &stand);
+  window.swapDeviceUser(nullptr);
 }
 
 }  // namespace

@@ -72,31 +72,28 @@ TEST(AppViewScreenshot, SideBarAndFullScreen) {
     if (window.imageThumb()) {
       thumbSetCurrItem(window.imageThumb(), 0);
     } else {
-      window.m_page.m_currIndex = 0;
-      window.m_page.m_currFilePath = files[0];
-      window.m_page.m_multiPageCount = 1;
-      window.m_page.m_multiIndex = 0;
+      window.setCurrentPage(0, files[0], 1, 0);
       window.showCurrentPage();
     }
     window.on_act_fitWindowSize_triggered();
-    ASSERT_TRUE(window.m_side.m_sideBar->isVisible());
+    ASSERT_TRUE(window.sideBar()->isVisible());
     window.onPbtnPushClicked();
     // The slide takes 600 ms; it ends with the side bar against the window's right edge.
-    EXPECT_TRUE(mw_test::waitFor([&] { return window.m_side.m_sideBar->x() == window.width() - window.m_side.m_sideBar->width(); },
-                                 10000))
-        << window.m_side.m_sideBar->x();
+    EXPECT_TRUE(
+        mw_test::waitFor([&] { return window.sideBar()->x() == window.width() - window.sideBar()->width(); }, 10000))
+        << window.sideBar()->x();
     // A brightness and contrast change previews on the page and enables OK.
-    window.m_side.m_sideBar->findChild<QSpinBox*>("spin_brightness")->setValue(40);
-    window.m_side.m_sideBar->findChild<QSpinBox*>("spin_contrast")->setValue(30);
-    EXPECT_TRUE(mw_test::waitFor([&] { return window.m_side.m_sideBar->findChild<QPushButton*>("pbtn_ok")->isEnabled(); }, 10000));
+    window.sideBar()->findChild<QSpinBox*>("spin_brightness")->setValue(40);
+    window.sideBar()->findChild<QSpinBox*>("spin_contrast")->setValue(30);
+    EXPECT_TRUE(
+        mw_test::waitFor([&] { return window.sideBar()->findChild<QPushButton*>("pbtn_ok")->isEnabled(); }, 10000));
     keep(screenOr(window), "sidebar_open.png");
 
-    window.m_page.m_isModified = false;
-    window.m_dlgFullScreen = new Dialog_FullScreen(&window, files, 0, 0);
-    window.hide();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.m_dlgFullScreen));
-    keep(screenOr(*window.m_dlgFullScreen), "fullscreen.png");
-    emit window.m_dlgFullScreen->findChild<ZtImgView*>("view")->escape();
+    window.setModified(false);
+    window.openFullScreen(files, 0, 0);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.fullScreenView()));
+    keep(screenOr(*window.fullScreenView()), "fullscreen.png");
+    emit window.fullScreenView()->findChild<ZtImgView*>("view")->escape();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isVisible());
   }

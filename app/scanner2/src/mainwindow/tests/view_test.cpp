@@ -46,10 +46,8 @@ class AppView : public ::testing::Test {
       ZtBase_DestroyImage(page);
     }
     ASSERT_EQ(ZtImgFmt_CloseImageWriter(writer), 0u);
-    window_->m_page.m_currIndex = 0;
-    window_->m_page.m_currFilePath = QString::fromStdString(file_);
-    window_->m_page.m_multiPageCount = window_->getMultiPageCount();
-    window_->m_page.m_multiIndex = 0;
+    const QString file = QString::fromStdString(file_);
+    window_->setCurrentPage(0, file, MainWindow::pageCountOf(file), 0);
   }
   void TearDown() override {
     delete window_;
@@ -68,19 +66,19 @@ class AppView : public ::testing::Test {
 };
 
 TEST_F(AppView, PageCommandsAndThePageBox) {
-  ASSERT_EQ(window_->m_page.m_multiPageCount, 3);
+  ASSERT_EQ(window_->pagesInFile(), 3);
   window_->on_act_nextPage_triggered();
-  EXPECT_EQ(window_->m_page.m_multiIndex, 1);
+  EXPECT_EQ(window_->pageInFile(), 1);
   EXPECT_EQ(shownWidth(), 200);
   EXPECT_EQ(window_->pageBox()->text(), "2/3");
   window_->on_act_lastPage_triggered();
-  EXPECT_EQ(window_->m_page.m_multiIndex, 2);
+  EXPECT_EQ(window_->pageInFile(), 2);
   window_->on_act_nextPage_triggered();  // at the last page: nothing
-  EXPECT_EQ(window_->m_page.m_multiIndex, 2);
+  EXPECT_EQ(window_->pageInFile(), 2);
   window_->on_act_firstPage_triggered();
   EXPECT_EQ(shownWidth(), 100);
   window_->on_act_previousPage_triggered();  // at the first page: nothing
-  EXPECT_EQ(window_->m_page.m_multiIndex, 0);
+  EXPECT_EQ(window_->pageInFile(), 0);
   struct Case {
     const char* typed;
     int page;
@@ -88,11 +86,11 @@ TEST_F(AppView, PageCommandsAndThePageBox) {
   for (const Case& c : cases) {
     window_->pageBox()->setText(c.typed);
     window_->on_multiPageLineEditFinished();
-    EXPECT_EQ(window_->m_page.m_multiIndex, c.page) << c.typed;
+    EXPECT_EQ(window_->pageInFile(), c.page) << c.typed;
     EXPECT_EQ(window_->pageBox()->text(), QString("%1/3").arg(c.page + 1)) << c.typed;
   }
   EXPECT_EQ(window_->statusBarWidget()->sizeText(), "200*50*8");
-  EXPECT_FALSE(window_->m_page.m_isModified);
+  EXPECT_FALSE(window_->isModified());
 }
 
 TEST_F(AppView, BarsAndColourInformation) {
@@ -103,10 +101,11 @@ TEST_F(AppView, BarsAndColourInformation) {
     QWidget* target;
     const char* shown;
     const char* hidden;
-  } cases[] = {{[w](bool on) { w->on_act_statusBar_triggered(on); }, w->ui->statusBar, "Show status bar", "Hide status bar"},
-               {[w](bool on) { w->on_act_toolBar_triggered(on); }, w->ui->toolBar, "Show toolbar", "Hide toolbar"},
-               {[w](bool on) { w->on_act_thumbnailBar_triggered(on); }, w->ui->dockWidget, "Show thumbnail bar",
-                "Hide thumbnail bar"}};
+  } cases[] = {
+      {[w](bool on) { w->on_act_statusBar_triggered(on); }, w->form()->statusBar, "Show status bar", "Hide status bar"},
+      {[w](bool on) { w->on_act_toolBar_triggered(on); }, w->form()->toolBar, "Show toolbar", "Hide toolbar"},
+      {[w](bool on) { w->on_act_thumbnailBar_triggered(on); }, w->form()->dockWidget, "Show thumbnail bar",
+       "Hide thumbnail bar"}};
   for (const Case& c : cases) {
     c.toggle(false);
     EXPECT_FALSE(c.target->isVisible());
@@ -205,15 +204,15 @@ TEST_F(AppViewList, ItemCommandsFollowTheirTable) {
   for (const Case& c : cases) {
     if (c.start == -1) window_->imageThumb()->resetCurrItem();
     else thumbSetCurrItem(window_->imageThumb(), c.start);
-    ASSERT_EQ(window_->m_page.m_currIndex, c.start) << c.name;
+    ASSERT_EQ(window_->currentIndex(), c.start) << c.name;
     c.command();
-    EXPECT_EQ(window_->m_page.m_currIndex, c.current) << c.name;
-    EXPECT_EQ(window_->m_page.m_currFilePath, files_[c.current]) << c.name;
-    EXPECT_EQ(window_->m_page.m_multiIndex, 0) << c.name;
+    EXPECT_EQ(window_->currentIndex(), c.current) << c.name;
+    EXPECT_EQ(window_->currentFile(), files_[c.current]) << c.name;
+    EXPECT_EQ(window_->pageInFile(), 0) << c.name;
     EXPECT_EQ(shownWidth(), widths[c.current]) << c.name;
   }
   // The TIFF is current: its page count, its page box and the status bar's position.
-  EXPECT_EQ(window_->m_page.m_multiPageCount, 3);
+  EXPECT_EQ(window_->pagesInFile(), 3);
   EXPECT_EQ(window_->pageBox()->text(), "1/3");
   window_->on_act_nextPage_triggered();
   EXPECT_EQ(shownWidth(), 200);
@@ -224,10 +223,10 @@ TEST_F(AppViewList, ItemCommandsFollowTheirTable) {
   window_->on_act_previousPage_triggered();
   window_->on_act_nextPage_triggered();
   window_->on_act_lastPage_triggered();
-  EXPECT_EQ(window_->m_page.m_multiIndex, 0);
+  EXPECT_EQ(window_->pageInFile(), 0);
   window_->pageBox()->setText("2");
   window_->on_multiPageLineEditFinished();
-  EXPECT_EQ(window_->m_page.m_multiIndex, 0);
+  EXPECT_EQ(window_->pageInFile(), 0);
   EXPECT_EQ(window_->pageBox()->text(), "1/1");
 }
 
@@ -239,20 +238,20 @@ TEST(AppViewEmpty, ItemCommandsOnAnEmptyListDoNothing) {
   window.on_act_first_triggered();
   window.on_act_last_triggered();
   window.on_act_fullscreen_triggered();
-  EXPECT_EQ(window.m_page.m_currIndex, -1);
-  EXPECT_EQ(window.m_dlgFullScreen, nullptr);
+  EXPECT_EQ(window.currentIndex(), -1);
+  EXPECT_EQ(window.fullScreenView(), nullptr);
 }
 
 TEST_F(AppViewList, MovingTheCurrentFileReloadsNothingAndKeepsTheEdit) {
   thumbSetCurrItem(window_->imageThumb(), 0);
   window_->on_act_90Right_triggered();
-  ASSERT_TRUE(window_->m_page.m_isModified);
+  ASSERT_TRUE(window_->isModified());
   ASSERT_EQ(shownWidth(), 30);
   ASSERT_EQ(window_->imageThumb()->moveItemsTo(QStringList{files_[0]}, 2), 0u);
   QCoreApplication::processEvents();
-  EXPECT_EQ(window_->m_page.m_currFilePath, files_[0]);
-  EXPECT_EQ(window_->m_page.m_currIndex, 2);
-  EXPECT_TRUE(window_->m_page.m_isModified);
+  EXPECT_EQ(window_->currentFile(), files_[0]);
+  EXPECT_EQ(window_->currentIndex(), 2);
+  EXPECT_TRUE(window_->isModified());
   EXPECT_EQ(shownWidth(), 30);  // still the turned page
 }
 
@@ -267,7 +266,7 @@ TEST_F(AppViewList, ALostFileIsOfferedForRemoval) {
     EXPECT_EQ(no.texts[0], "File lost; delete?");
   }
   EXPECT_EQ(thumbItemCount(window_->imageThumb()), 3);  // No: the entry stays, the view is empty
-  EXPECT_EQ(window_->m_page.m_currIndex, 1);
+  EXPECT_EQ(window_->currentIndex(), 1);
   EXPECT_EQ(shownWidth(), 0);
   thumbSetCurrItem(window_->imageThumb(), 0);
   {
@@ -278,8 +277,8 @@ TEST_F(AppViewList, ALostFileIsOfferedForRemoval) {
   }
   EXPECT_EQ(thumbFileNames(window_->imageThumb()), (QStringList{files_[0], files_[2]}));
   EXPECT_FALSE(QFile::exists(files_[1]));
-  EXPECT_EQ(window_->m_page.m_currFilePath, thumbFileName(window_->imageThumb(), window_->m_page.m_currIndex));
-  EXPECT_EQ(window_->m_page.m_currFilePath, files_[2]);  // the entry that took the lost one's place is shown
+  EXPECT_EQ(window_->currentFile(), thumbFileName(window_->imageThumb(), window_->currentIndex()));
+  EXPECT_EQ(window_->currentFile(), files_[2]);  // the entry that took the lost one's place is shown
   EXPECT_EQ(shownWidth(), 100);
 }
 
@@ -287,20 +286,20 @@ TEST_F(AppViewList, FullScreenStartsOnTheShownPageAndLeavesBackToIt) {
   thumbSetCurrItem(window_->imageThumb(), 2);
   window_->on_act_lastPage_triggered();
   window_->on_act_fullscreen_triggered();
-  Dialog_FullScreen* dialog = window_->m_dlgFullScreen;
+  Dialog_FullScreen* dialog = window_->fullScreenView();
   ASSERT_NE(dialog, nullptr);
   EXPECT_FALSE(window_->isVisible());
   EXPECT_EQ(dialog->currentIndex(), 2);
   EXPECT_EQ(dialog->currentPage(), 2);
   window_->on_act_fullscreen_triggered();  // one view at a time
-  EXPECT_EQ(window_->m_dlgFullScreen, dialog);
+  EXPECT_EQ(window_->fullScreenView(), dialog);
   QPointer<Dialog_FullScreen> alive(dialog);
   QTest::keyClick(dialog->findChild<ZtImgView*>("view"), Qt::Key_Escape);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(alive);
   EXPECT_TRUE(window_->isVisible());
-  EXPECT_EQ(window_->m_page.m_currIndex, 2);
-  EXPECT_EQ(window_->m_page.m_multiIndex, 2);
+  EXPECT_EQ(window_->currentIndex(), 2);
+  EXPECT_EQ(window_->pageInFile(), 2);
   EXPECT_EQ(shownWidth(), 300);
 }
 
@@ -328,7 +327,7 @@ TEST_F(AppViewList, BatchRotationOfAllOddPagesTurnsEntriesOneThreeAndFive) {
   mw_test::BoxAnswerer answerer;
   window_->on_act_multiRotate_triggered();
   EXPECT_EQ(shownWidth(), 30);  // the shown page follows its turned file
-  EXPECT_FALSE(window_->m_page.m_isModified);
+  EXPECT_FALSE(window_->isModified());
   for (int i = 0; i < 5; ++i) {
     ZtImage page = nullptr;
     ASSERT_EQ(ZtImgFmt_LoadImage(files_[i].toUtf8().constData(), 0, nullptr, 0, 1, &page), 0u);

@@ -177,15 +177,14 @@ TEST_F(PagesFullScreen, ButtonsFadeOneSecondAfterTheLastMoveOverFourSeconds) {
 
 TEST_F(PagesFullScreen, EscapeAndTheExitButtonReturnToTheMainWindow) {
   for (int how = 0; how < 3; ++how) {
-    window_->hide();
-    auto* dialog = new Dialog_FullScreen(window_, files_, 0, 1);
-    window_->m_dlgFullScreen = dialog;
+    window_->openFullScreen(files_, 0, 1);
+    Dialog_FullScreen* dialog = window_->fullScreenView();
     QPointer<Dialog_FullScreen> alive(dialog);
     if (how == 0) QTest::keyClick(dialog->findChild<ZtImgView*>("view"), Qt::Key_Escape);
     else if (how == 1) button(*dialog, "btn_exit")->click();
     else dialog->close();  // the window manager's close leaves full screen too
     EXPECT_TRUE(window_->isVisible()) << how;
-    EXPECT_EQ(window_->m_dlgFullScreen, nullptr);
+    EXPECT_EQ(window_->fullScreenView(), nullptr);
     EXPECT_TRUE(alive) << "deleted only once back in the event loop";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(alive) << how;
