@@ -58,8 +58,6 @@ PACKAGES=(
   # image-file and image-processing libraries, and the outside readers that check their files
   libjpeg-dev libpng-dev libtiff-dev libgif-dev zlib1g-dev libpoppler-glib-dev libleptonica-dev
   imagemagick libtiff-tools qpdf poppler-utils gifsicle
-  # the suite's PDF writer (image-file and image-processing libraries): qpdf's object model and writer
-  libqpdf-dev
   # OFD library: XML, zip and Boost; its test peers (xmllint, unzip, python3's zipfile), its
   # benchmark's peer (zip) and the Chinese locales its conversion tests run under
   libtinyxml2-dev libzip-dev libboost-dev libboost-filesystem-dev libboost-system-dev libboost-date-time-dev
@@ -86,7 +84,7 @@ CROSS_MIPS64EL_PACKAGES=(g++-mips64el-linux-gnuabi64 qemu-user mmdebstrap file)
 MIPS64EL_PACKAGES=(
   libc6-dev libstdc++-12-dev libgtest-dev libgmock-dev libbenchmark-dev
   uuid-dev libsane-dev libsane1 sane-utils libcjson-dev
-  libjpeg-dev libpng-dev libtiff-dev libgif-dev zlib1g-dev libpoppler-glib-dev libleptonica-dev libqpdf-dev
+  libjpeg-dev libpng-dev libtiff-dev libgif-dev zlib1g-dev libpoppler-glib-dev libleptonica-dev
   qtbase5-dev qttranslations5-l10n
   libtinyxml2-dev libzip-dev libboost-dev libboost-filesystem-dev libboost-system-dev libboost-date-time-dev
   libssl-dev libfreetype-dev

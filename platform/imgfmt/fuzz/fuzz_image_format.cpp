@@ -1,6 +1,7 @@
 // Fuzzes the readers of one image format (FUZZ_FORMAT_TYPE, a ZTIMGFMT_TYPE_) on arbitrary file
-// contents: the file is opened as that format, each page's facts are read and its pixels loaded;
-// nothing may read outside the data, crash, leak or take more than the library's caps.
+// contents: the file is opened as that format, each page's facts are read and its pixels loaded (a
+// JPEG page is also put into a PDF as it is); nothing may read outside the data, crash, leak or
+// take more than the library's caps.
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -70,6 +71,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (ZtImgFmt_LoadImageFromReader(reader, count - 1, nullptr, 0, 1, &image) == 0) ZtBase_DestroyImage(image);
     }
     ZtImgFmt_CloseImageReader(reader);
+  }
+  if (FUZZ_FORMAT_TYPE == ZTIMGFMT_TYPE_JPEG) {
+    // The PDF writer takes a JPEG page's data as it is, once its check has walked or decoded it.
+    const std::string pdf = g_folder + "/page.pdf";
+    ZtImgFmtWriter__* writer = nullptr;
+    if (ZtImgFmt_OpenImageWriter(pdf.c_str(), ZTIMGFMT_TYPE_PDF, &writer) == 0) {
+      if (ZtImgFmt_OpenImageReader(path.c_str(), FUZZ_FORMAT_TYPE, &reader) == 0) {
+        ZtImgFmt_SavePageToWriter(writer, reader, 0, nullptr);
+        ZtImgFmt_CloseImageReader(reader);
+      }
+      ZtImgFmt_CloseImageWriter(writer);
+    }
   }
   if (FUZZ_FORMAT_TYPE == ZTIMGFMT_TYPE_TIFF) {
     ZtImgFmtTiffReader__* tiff = nullptr;

@@ -1,26 +1,16 @@
-// The suite's one PDF writer, on qpdf's object model: image pages with an invisible text layer.
+// The suite's one PDF writer: image pages with an invisible text layer, each written as it is added.
 #include "pdf_document.h"
 
-#include <qpdf/Buffer.hh>
-#include <qpdf/Pipeline.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFPageObjectHelper.hh>
-#include <qpdf/QPDFWriter.hh>
+#include <zlib.h>
 
-
+#include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <mutex>
 #include <set>
-#include <stdexcept>
 #include <vector>
 
 #include "glyphless_font.h"
-#include "spool_file.h"
 
 namespace pdfdoc {
 
@@ -45,90 +35,22 @@ constexpr double kDescent = 0.2;
 // Unicode values a bfchar block of a CMap may hold (the format's limit).
 constexpr std::size_t kCMapBlock = 100;
 
-// Hands what qpdf writes to the caller's sink.
-class SinkPipeline : public Pipeline {
- public:
-  explicit SinkPipeline(const PdfSink& sink) : Pipeline("pdf output", nullptr), m_sink(sink) {}
-  void write(unsigned char const* data, size_t len) override {
-    if (m_ok && len) m_ok = m_sink(data, len);
-  }
-  void finish() override {}
-  bool ok() const { return m_ok; }
+// Objects of every document: the catalogue and the page tree, written after the last page.
+constexpr std::uint32_t kCatalogObject = 1;
+constexpr std::uint32_t kPagesObject = 2;
+// Page objects named in one piece of the page tree's /Kids as it is written.
+constexpr std::size_t kKidsPerPiece = 4096;
 
- private:
-  const PdfSink& m_sink;
-  bool m_ok = true;
-};
-
-// Page streams parked in a file without a name until the document is written: qpdf asks for each
-// one as it writes it, so that only the stream in hand is in memory.
-class StreamSpool : public QPDFObjectHandle::StreamDataProvider {
- public:
-  StreamSpool() : StreamDataProvider(true) {}
-  bool Open(const std::string& folder) { return m_file.Open(folder); }
-
-  // Appends the stream's bytes for the object `og`; `ready`, when set, is asked before they are
-  // given to qpdf.
-  bool Put(QPDFObjGen og, const void* data, std::size_t size, std::function<bool()> ready = {}) {
-    std::uint64_t start = 0;
-    if (!m_file.Append(data, size, &start)) return false;
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_extents[og] = Extent{start, size, std::move(ready)};
-    return true;
-  }
-
-  // The bytes of the stream `og` into `out` (whole); any thread.
-  bool Read(QPDFObjGen og, std::vector<unsigned char>* out) const {
-    Extent extent;
-    if (!Find(og, &extent)) return false;
-    out->resize(extent.size);
-    return ReadAt(extent.offset, out->data(), extent.size);
-  }
-
-  bool provideStreamData(QPDFObjGen const& og, Pipeline* pipeline, bool /*suppress_warnings*/,
-                         bool /*will_retry*/) override {
-    Extent extent;
-    if (!Find(og, &extent)) return false;
-    // A refused stream ends the whole write: qpdf would otherwise write the document without it.
-    if (extent.ready && !extent.ready()) throw std::runtime_error("stream refused");
-    std::uint64_t at = extent.offset;
-    std::size_t left = extent.size;
-    m_chunk.resize(kChunk);
-    while (left) {
-      const std::size_t n = std::min(left, kChunk);
-      if (!ReadAt(at, m_chunk.data(), n)) return false;
-      pipeline->write(m_chunk.data(), n);
-      at += n;
-      left -= n;
-    }
-    pipeline->finish();
-    return true;
-  }
-
- private:
-  struct Extent {
-    std::uint64_t offset = 0;
-    std::size_t size = 0;
-    std::function<bool()> ready;
-  };
-
-  bool Find(QPDFObjGen og, Extent* extent) const {
-    std::lock_guard<std::mutex> guard(m_lock);
-    const auto found = m_extents.find(og);
-    if (found == m_extents.end()) return false;
-    *extent = found->second;
-    return true;
-  }
-
-  bool ReadAt(std::uint64_t at, unsigned char* into, std::size_t size) const { return m_file.ReadAt(at, into, size); }
-
-  // Read back in pieces of this size (bytes).
-  static constexpr std::size_t kChunk = std::size_t{1} << 20;
-  SpoolFile m_file;
-  mutable std::mutex m_lock;  // guards m_extents, which checks on other threads look up
-  std::map<QPDFObjGen, Extent> m_extents;
-  std::vector<unsigned char> m_chunk;  // the writing thread's
-};
+// The bytes deflated (zlib's default level); empty when zlib fails.
+std::string Deflated(const std::string& data) {
+  uLongf size = compressBound(static_cast<uLong>(data.size()));
+  std::string out(size, '\0');
+  if (compress(reinterpret_cast<Bytef*>(&out[0]), &size, reinterpret_cast<const Bytef*>(data.data()),
+               static_cast<uLong>(data.size())) != Z_OK)
+    return std::string();
+  out.resize(size);
+  return out;
+}
 
 std::string Hex4(char32_t code) {
   char text[8];
@@ -164,62 +86,83 @@ std::size_t CarriedCount(const std::u32string& text) {
 }  // namespace
 
 struct PdfDocument::Impl {
-  QPDF pdf;
-  std::string spoolFolder;
-  std::shared_ptr<StreamSpool> spool;  // made with the first page
-  std::vector<QPDFObjGen> images;      // each page's image stream
-  mutable std::mutex imagesLock;      // images is read by other threads (ReadImage)
-  QPDFObjectHandle font;       // the Type0 font shared by every page; null until a page has words
-  QPDFObjectHandle toUnicode;  // filled when the document is written
+  PdfSink sink;
+  bool ok = true;
+  std::uint64_t written = 0;           // bytes given to the sink
+  std::vector<std::uint64_t> offsets;  // by object number; 0 until the object is written
+  std::vector<std::uint32_t> pages;    // each page's object, in order
+  std::uint32_t font = 0;       // the Type0 font shared by every page; 0 until a page has words
+  std::uint32_t toUnicode = 0;  // its map, written at the end
   std::set<char32_t> used;
-  std::size_t pages = 0;
 
-  explicit Impl(const std::string& folder) : spoolFolder(folder) {
-    pdf.setSuppressWarnings(true);
-    pdf.emptyPDF();
+  explicit Impl(PdfSink s) : sink(std::move(s)), offsets(kPagesObject + 1, 0) {}
+
+  bool Put(const void* data, std::size_t size) {
+    if (ok && size) ok = sink(static_cast<const unsigned char*>(data), size);
+    written += size;
+    return ok;
+  }
+  bool Put(const std::string& text) { return Put(text.data(), text.size()); }
+
+  std::uint32_t NewObject() {
+    offsets.push_back(0);
+    return static_cast<std::uint32_t>(offsets.size() - 1);
+  }
+  static std::string Ref(std::uint32_t object) { return std::to_string(object) + " 0 R"; }
+
+  // The file's first lines, before its first object: the version and a comment of bytes above
+  // 127, which tells transfer programs that the file is binary.
+  bool Begin() {
+    if (written) return ok;
+    return Put("%PDF-1.4\n%\xBF\xF7\xA2\xFE\n");
   }
 
-  // A stream whose bytes wait in the spool; null when the spool cannot take them.
-  QPDFObjectHandle SpooledStream(const void* data, std::size_t size, const QPDFObjectHandle& filter,
-                                 const QPDFObjectHandle& decodeParms, std::function<bool()> ready = {}) {
-    if (!spool) {
-      auto made = std::make_shared<StreamSpool>();
-      if (!made->Open(spoolFolder)) return QPDFObjectHandle::newNull();
-      spool = made;
-    }
-    QPDFObjectHandle s = QPDFObjectHandle::newStream(&pdf);
-    if (!spool->Put(s.getObjGen(), data, size, std::move(ready))) return QPDFObjectHandle::newNull();
-    s.replaceStreamData(spool, filter, decodeParms);
-    return s;
+  bool Object(std::uint32_t object, const std::string& body) {
+    offsets[object] = written;
+    return Put(std::to_string(object) + " 0 obj\n" + body + "\nendobj\n");
   }
 
-  QPDFObjectHandle Stream(const std::string& data) {
-    QPDFObjectHandle s = QPDFObjectHandle::newStream(&pdf, data);
-    return s;
+  // A stream object: `dict` holds the entries before /Length.
+  bool StreamObject(std::uint32_t object, const std::string& dict, const void* data, std::size_t size) {
+    offsets[object] = written;
+    Put(std::to_string(object) + " 0 obj\n<< " + dict + (dict.empty() ? "" : " ") + "/Length " +
+        std::to_string(size) + " >>\nstream\n");
+    Put(data, size);
+    return Put("\nendstream\nendobj\n");
   }
 
-  QPDFObjectHandle TextFont() {
-    if (font.isInitialized() && !font.isNull()) return font;
-    QPDFObjectHandle program = Stream(GlyphlessTrueType());
-    const std::string ttfSize = std::to_string(GlyphlessTrueType().size());
-    program.getDict().replaceKey("/Length1", QPDFObjectHandle::parse(ttfSize));
-    QPDFObjectHandle descriptor = pdf.makeIndirectObject(QPDFObjectHandle::parse(
-        "<< /Type /FontDescriptor /FontName /GlyphLessFont /Flags 5 /FontBBox [0 -200 500 800] /ItalicAngle 0 "
-        "/Ascent 800 /Descent -200 /CapHeight 800 /StemV 80 >>"));
-    descriptor.replaceKey("/FontFile2", program);
+  // A stream of this writer's own making, deflated.
+  bool DeflatedObject(std::uint32_t object, const std::string& dict, const std::string& data) {
+    const std::string packed = Deflated(data);
+    if (packed.empty() && !data.empty()) return false;
+    return StreamObject(object, "/Filter /FlateDecode" + std::string(dict.empty() ? "" : " ") + dict, packed.data(),
+                        packed.size());
+  }
+
+  // The font, written with the first page that has words; its Unicode map waits for the end. 0
+  // when it could not be written (the document is then lost).
+  std::uint32_t TextFont() {
+    if (font) return font;
+    const std::uint32_t type0 = NewObject(), cid = NewObject(), descriptor = NewObject(), program = NewObject(),
+                        map = NewObject();
+    toUnicode = NewObject();
+    const std::string& ttf = GlyphlessTrueType();
+    if (!DeflatedObject(program, "/Length1 " + std::to_string(ttf.size()), ttf)) return 0;
+    Object(descriptor,
+           "<< /Type /FontDescriptor /FontName /GlyphLessFont /Flags 5 /FontBBox [0 -200 500 800] /ItalicAngle 0 "
+           "/Ascent 800 /Descent -200 /CapHeight 800 /StemV 80 /FontFile2 " + Ref(program) + " >>");
     // Every code shows glyph 1, which is empty.
-    std::string map(2 * (static_cast<std::size_t>(kLastCode) + 1), '\0');
-    for (std::size_t i = 1; i < map.size(); i += 2) map[i] = 1;
-    QPDFObjectHandle cidFont = pdf.makeIndirectObject(QPDFObjectHandle::parse(
-        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /GlyphLessFont "
-        "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /DW 500 >>"));
-    cidFont.replaceKey("/FontDescriptor", descriptor);
-    cidFont.replaceKey("/CIDToGIDMap", Stream(map));
-    toUnicode = Stream("");
-    font = pdf.makeIndirectObject(QPDFObjectHandle::parse(
-        "<< /Type /Font /Subtype /Type0 /BaseFont /GlyphLessFont /Encoding /Identity-H >>"));
-    font.replaceKey("/DescendantFonts", QPDFObjectHandle::newArray({cidFont}));
-    font.replaceKey("/ToUnicode", toUnicode);
+    std::string gids(2 * (static_cast<std::size_t>(kLastCode) + 1), '\0');
+    for (std::size_t i = 1; i < gids.size(); i += 2) gids[i] = 1;
+    if (!DeflatedObject(map, "", gids)) return 0;
+    Object(cid,
+           "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /GlyphLessFont "
+           "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /DW 500 /FontDescriptor " +
+               Ref(descriptor) + " /CIDToGIDMap " + Ref(map) + " >>");
+    if (!Object(type0, "<< /Type /Font /Subtype /Type0 /BaseFont /GlyphLessFont /Encoding /Identity-H "
+                       "/DescendantFonts [" + Ref(cid) + "] /ToUnicode " + Ref(toUnicode) + " >>"))
+      return 0;
+    font = type0;
     return font;
   }
 
@@ -268,89 +211,86 @@ struct PdfDocument::Impl {
   }
 };
 
-PdfDocument::PdfDocument(const std::string& spoolFolder) : m_impl(new Impl(spoolFolder)) {}
+PdfDocument::PdfDocument(PdfSink sink) : m_impl(new Impl(std::move(sink))) {}
 PdfDocument::~PdfDocument() = default;
 
-std::size_t PdfDocument::PageCount() const { return m_impl->pages; }
+std::size_t PdfDocument::PageCount() const { return m_impl->pages.size(); }
+bool PdfDocument::Lost() const { return !m_impl->ok; }
 
 bool PdfDocument::AddPage(double widthPt, double heightPt, const PdfImage& image,
                           const std::vector<PdfTextLine>& lines) {
   if (!(widthPt > 0) || !(heightPt > 0) || image.width == 0 || image.height == 0) return false;
+  Impl& d = *m_impl;
+  const std::uint64_t before = d.written;
   try {
-    Impl& d = *m_impl;
-    QPDFObjectHandle picture = d.SpooledStream(
-        image.data, image.size,
-        image.filter.empty() ? QPDFObjectHandle::newNull() : QPDFObjectHandle::newName("/" + image.filter),
-        image.decodeParms.empty() ? QPDFObjectHandle::newNull() : QPDFObjectHandle::parse(image.decodeParms),
-        image.ready);
-    if (!picture.isStream()) return false;
-    QPDFObjectHandle dict = picture.getDict();
-    dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-    dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
-    dict.replaceKey("/Width", QPDFObjectHandle::newInteger(image.width));
-    dict.replaceKey("/Height", QPDFObjectHandle::newInteger(image.height));
-    dict.replaceKey("/ColorSpace", QPDFObjectHandle::newName(image.colour ? "/DeviceRGB" : "/DeviceGray"));
-    dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(image.bits));
-
     const std::string w = PdfDecimal(widthPt), h = PdfDecimal(heightPt);
-    std::string content = "q " + w + " 0 0 " + h + " 0 0 cm /Im0 Do Q\n";
     const std::string text = d.TextLayer(lines);
-    QPDFObjectHandle resources = QPDFObjectHandle::parse("<< >>");
-    resources.replaceKey("/XObject", QPDFObjectHandle::parse("<< >>"));
-    resources.getKey("/XObject").replaceKey("/Im0", picture);
-    if (!text.empty()) {
-      content += text;
-      resources.replaceKey("/Font", QPDFObjectHandle::parse("<< >>"));
-      resources.getKey("/Font").replaceKey("/F1", d.TextFont());
+    d.pages.reserve(d.pages.size() + 1);
+    if (!d.Begin()) return false;
+    const std::uint32_t font = text.empty() ? 0 : d.TextFont();
+    if (!text.empty() && !font) {
+      d.ok = false;
+      return false;
     }
-    QPDFObjectHandle contents =
-        d.SpooledStream(content.data(), content.size(), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
-    if (!contents.isStream()) return false;
-    QPDFObjectHandle page =
-        d.pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 " + w + " " + h + "] >>"));
-    page.replaceKey("/Resources", resources);
-    page.replaceKey("/Contents", contents);
-    QPDFPageDocumentHelper(d.pdf).addPage(QPDFPageObjectHelper(page), false);
-    {
-      std::lock_guard<std::mutex> guard(d.imagesLock);
-      d.images.push_back(picture.getObjGen());
+    const std::uint32_t picture = d.NewObject(), contents = d.NewObject(), page = d.NewObject();
+    std::string dict = "/Type /XObject /Subtype /Image /Width " + std::to_string(image.width) + " /Height " +
+                       std::to_string(image.height) + " /ColorSpace " +
+                       (image.colour ? "/DeviceRGB" : "/DeviceGray") + " /BitsPerComponent " +
+                       std::to_string(image.bits);
+    if (!image.filter.empty()) dict += " /Filter /" + image.filter;
+    if (!image.decodeParms.empty()) dict += " /DecodeParms " + image.decodeParms;
+    d.StreamObject(picture, dict, image.data, image.size);
+    if (!d.DeflatedObject(contents, "", "q " + w + " 0 0 " + h + " 0 0 cm /Im0 Do Q\n" + text)) {
+      d.ok = false;
+      return false;
     }
-    ++d.pages;
+    std::string resources = "<< /XObject << /Im0 " + Impl::Ref(picture) + " >>";
+    if (font) resources += " /Font << /F1 " + Impl::Ref(font) + " >>";
+    resources += " >>";
+    if (!d.Object(page, "<< /Type /Page /Parent " + Impl::Ref(kPagesObject) + " /MediaBox [0 0 " + w + " " + h +
+                            "] /Resources " + resources + " /Contents " + Impl::Ref(contents) + " >>"))
+      return false;
+    d.pages.push_back(page);
     return true;
   } catch (...) {
+    // Out of memory; once part of the page is in the file, the document cannot be finished.
+    if (d.written != before) d.ok = false;
     return false;
   }
 }
 
-bool PdfDocument::ReadImage(std::size_t page, std::vector<unsigned char>* bytes) const {
-  const Impl& d = *m_impl;
-  QPDFObjGen image;
-  {
-    std::lock_guard<std::mutex> guard(d.imagesLock);
-    if (page >= d.images.size()) return false;
-    image = d.images[page];
-  }
-  try {
-    return d.spool->Read(image, bytes);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-}
-
-bool PdfDocument::Write(const PdfSink& sink) {
+bool PdfDocument::Finish() {
   try {
     Impl& d = *m_impl;
-    if (d.toUnicode.isInitialized() && !d.toUnicode.isNull()) d.toUnicode.replaceStreamData(
-        d.ToUnicodeCMap(), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
-    SinkPipeline out(sink);
-    QPDFWriter writer(d.pdf);
-    writer.setOutputPipeline(&out);
-    writer.setMinimumPDFVersion("1.4");
-    // Streams go in as they were given (a page's image is coded once, by its maker); only the
-    // uncoded content streams are compressed.
-    writer.setDecodeLevel(qpdf_dl_none);
-    writer.write();
-    return out.ok();
+    if (d.pages.empty() || !d.ok) return false;
+    if (d.toUnicode && !d.DeflatedObject(d.toUnicode, "", d.ToUnicodeCMap())) return false;
+    d.offsets[kPagesObject] = d.written;
+    d.Put(std::to_string(kPagesObject) + " 0 obj\n<< /Type /Pages /Count " + std::to_string(d.pages.size()) +
+          " /Kids [");
+    for (std::size_t start = 0; start < d.pages.size(); start += kKidsPerPiece) {
+      std::string piece;
+      for (std::size_t i = start; i < std::min(d.pages.size(), start + kKidsPerPiece); ++i)
+        piece += (i ? " " : "") + Impl::Ref(d.pages[i]);
+      d.Put(piece);
+    }
+    d.Put("] >>\nendobj\n");
+    d.Object(kCatalogObject, "<< /Type /Catalog /Pages " + Impl::Ref(kPagesObject) + " >>");
+    // The cross-reference table: every entry 20 bytes, its end of line a space and a newline.
+    const std::uint64_t xref = d.written;
+    d.Put("xref\n0 " + std::to_string(d.offsets.size()) + "\n0000000000 65535 f \n");
+    std::string table;
+    char entry[24];
+    for (std::size_t object = 1; object < d.offsets.size(); ++object) {
+      std::snprintf(entry, sizeof entry, "%010" PRIu64 " 00000 n \n", d.offsets[object]);
+      table += entry;
+      if (table.size() >= (1u << 16)) {
+        d.Put(table);
+        table.clear();
+      }
+    }
+    d.Put(table);
+    return d.Put("trailer\n<< /Size " + std::to_string(d.offsets.size()) + " /Root " + Impl::Ref(kCatalogObject) +
+                 " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n");
   } catch (...) {
     return false;
   }

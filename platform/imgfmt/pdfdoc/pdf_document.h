@@ -1,8 +1,8 @@
-// The suite's one PDF writer, on qpdf's object model: pages that one image fills, each with an
-// optional layer of invisible words placed at their boxes, so that a viewer finds, selects and
-// copies the recognised text over the picture. The streams of a page go to a spool file as the
-// page is added and are copied into the document when it is written, so that memory does not
-// grow with the page count.
+// The suite's one PDF writer: pages that one image fills, each with an optional layer of invisible
+// words placed at their boxes, so that a viewer finds, selects and copies the recognised text over
+// the picture. Each page's objects go to the file as the page is added and the page tree, the
+// shared font and the cross-reference table follow the last page, so that memory does not grow
+// with the page count and every byte of a picture is written once.
 #ifndef PDFDOC_PDF_DOCUMENT_H
 #define PDFDOC_PDF_DOCUMENT_H
 
@@ -24,9 +24,6 @@ struct PdfImage {
   std::string decodeParms;  // a PDF dictionary ("<< /K -1 ... >>") or empty
   const unsigned char* data = nullptr;
   std::size_t size = 0;
-  // When set, asked on the writing thread just before the image's bytes are written: it may wait
-  // (for a check of the bytes, say), and false fails the write.
-  std::function<bool()> ready;
 };
 
 // One word of the text layer in PDF points, the origin at the page's lower left corner.
@@ -47,27 +44,26 @@ using PdfSink = std::function<bool(const unsigned char* data, std::size_t size)>
 
 class PdfDocument {
  public:
-  // The spool file is made in `spoolFolder` (the document's own folder, so that it lies on the
-  // disk the document goes to; empty: TMPDIR or /tmp) and vanishes with the document.
-  explicit PdfDocument(const std::string& spoolFolder = std::string());
+  // The document's bytes go through `sink`, every chunk in order, from the first page on.
+  explicit PdfDocument(PdfSink sink);
   ~PdfDocument();
   PdfDocument(const PdfDocument&) = delete;
   PdfDocument& operator=(const PdfDocument&) = delete;
 
-  // Adds a page of widthPt × heightPt points that the image fills, with `lines` invisible above it
-  // (text render mode 3, in a font without visible glyphs that maps each code to its Unicode
-  // value). The image's bytes are copied to the spool. False when the page could not be made (out
-  // of memory, a size that is not positive, a spool that cannot be written).
+  // Writes a page of widthPt × heightPt points that the image fills, with `lines` invisible above
+  // it (text render mode 3, in a font without visible glyphs that maps each code to its Unicode
+  // value). False when the page could not be made (a size that is not positive, or out of memory
+  // before any of it was written: nothing of it is in the file) or when the sink answered false or
+  // memory ran out partway (the document is then lost, and every later call fails).
   bool AddPage(double widthPt, double heightPt, const PdfImage& image, const std::vector<PdfTextLine>& lines);
   std::size_t PageCount() const;
-  // The image bytes of page `page` (from 0) as they were added, read back from the spool. Safe to
-  // call from other threads while pages are added; false when the page is unknown or the spool
-  // cannot be read.
-  bool ReadImage(std::size_t page, std::vector<unsigned char>* bytes) const;
+  // True once a write failed or memory ran out partway through a page: the document cannot be
+  // finished.
+  bool Lost() const;
 
-  // Writes the whole document through `sink` (every chunk in order); false when qpdf failed, the
-  // spool could not be read back or the sink answered false. Throws nothing.
-  bool Write(const PdfSink& sink);
+  // Writes what follows the pages: the font's Unicode map, the page tree, the catalogue and the
+  // cross-reference table. False when no page was added or a write failed. Throws nothing.
+  bool Finish();
 
  private:
   struct Impl;

@@ -7,6 +7,7 @@
 #include <jerror.h>
 
 #include "codecs.h"
+#include "jpeg_scan.h"
 
 namespace imgfmt {
 
@@ -92,6 +93,7 @@ struct DecodeState {
   ZtByte* cmykRow;  // one row of four samples when the file is CMYK
   int scaleEighths;  // DCT scaling of the output, 1 to 7 eighths; 0 decodes at full size
   bool storable;     // out: 8-bit Huffman-coded grey or YCbCr, what every PDF reader decodes alike
+  bool checkOnly;    // no picture is wanted, only the answer a load would give
 };
 
 // Output size of libjpeg's DCT scaling by eighths (its own rounding up).
@@ -115,6 +117,8 @@ void RunDecode(DecodeState* s, const std::uint8_t* data, std::size_t size, bool 
   s->cinfo.mem->max_memory_to_use = static_cast<long>(kMaxJpegWorkBytes);
   jpeg_mem_src(&s->cinfo, data, static_cast<unsigned long>(size));
   jpeg_read_header(&s->cinfo, TRUE);
+  const std::size_t scanStart = size - s->cinfo.src->bytes_in_buffer;
+  const bool oneScan = !jpeg_has_multiple_scans(&s->cinfo);
   // Adobe CMYK (inverted ink) and RGB-coded files are left to this decoder's own reading.
   s->storable = s->cinfo.data_precision == 8 && !s->cinfo.arith_code &&
                 ((s->cinfo.num_components == 1 && s->cinfo.jpeg_color_space == JCS_GRAYSCALE) ||
@@ -171,6 +175,14 @@ void RunDecode(DecodeState* s, const std::uint8_t* data, std::size_t size, bool 
     jpeg_destroy_decompress(&s->cinfo);
     return;
   }
+  // A check that finds the coded data plainly whole has the answer without decoding it; anything
+  // less plain (a stray byte that libjpeg would skip, say) is decoded to learn what a load gives.
+  ScanLayout layout;
+  if (s->checkOnly && oneScan && !s->err.dataLost && size - s->cinfo.src->bytes_in_buffer == scanStart &&
+      ScanLayoutOf(s->cinfo, &layout) && ScanIsPlainlyWhole(data + scanStart, size - scanStart, layout)) {
+    jpeg_destroy_decompress(&s->cinfo);
+    return;
+  }
   const ZtResult created = s->out->Create(outWidth, outHeight, type, origin);
   if (created != ZTBASE_ERR_OK) {
     s->result = created;
@@ -209,12 +221,13 @@ void RunDecode(DecodeState* s, const std::uint8_t* data, std::size_t size, bool 
 
 // The picture at `eighths` of its size (8: whole) into `out`; the failure a load gives otherwise.
 ZtResult DecodeAtScale(const std::uint8_t* data, std::size_t size, int eighths, ZtUInt origin, OutImage* out,
-                       PageInfo* info) {
+                       PageInfo* info, bool checkOnly = false) {
   DecodeState s;
   std::memset(&s, 0, sizeof s);
   s.out = out;
   s.result = ZTBASE_ERR_OK;
   s.scaleEighths = eighths;
+  s.checkOnly = checkOnly;
   RunDecode(&s, data, size, false, origin, info);
   return s.result;
 }
@@ -362,11 +375,12 @@ bool RunEncode(EncodeState* s, const ImageView* view, int quality) {
 }  // namespace
 
 ZtResult CheckCodedJpeg(const std::uint8_t* data, std::size_t size) {
-  // Every coefficient is decoded, as a load would, at the smallest scale: a damaged file fails
-  // here with the code its load gives, at a fraction of a full decode's cost.
+  // The header is read as a load reads it and the coded data walked code by code; data that is
+  // not plainly whole is decoded, as a load would, at the smallest scale, so that a damaged file
+  // fails here with the code its load gives.
   OutImage out;
   PageInfo info;
-  return DecodeAtScale(data, size, 1, ZTBASE_IMGORIGIN_TOP, &out, &info);
+  return DecodeAtScale(data, size, 1, ZTBASE_IMGORIGIN_TOP, &out, &info, true);
 }
 
 ZtResult OpenJpegSource(FileBytes bytes, std::unique_ptr<PageSource>* source) {

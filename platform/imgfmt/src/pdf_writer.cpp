@@ -124,12 +124,12 @@ unsigned UsableCores() {
   return n ? n : 1;
 }
 
-// The checks of stored JPEG pages, on workers of their own: decoding every coefficient of a page
-// costs several times its copy, so the pages are checked while the next ones are added and the
-// document is written, each worker reading one page back from the document's spool at a time.
+// The checks of stored JPEG pages, on workers of their own: a check costs several times a page's
+// copy into the file, so the pages are checked while the next ones are added and written. Each
+// waits in a copy of its bytes; the copies in hand are bounded, so an add waits for the checks
+// rather than memory growing with the document.
 class JpegChecks {
  public:
-  explicit JpegChecks(const pdfdoc::PdfDocument* document) : m_document(document) {}
   ~JpegChecks() {
     {
       std::lock_guard<std::mutex> guard(m_lock);
@@ -139,16 +139,29 @@ class JpegChecks {
     for (std::thread& t : m_workers) t.join();
   }
 
-  // Queues page `index` of the document, whose image is the JPEG data; false when out of memory.
-  bool Queue(std::size_t index) {
+  // Queues a check of the page's JPEG data (copied); false when out of memory.
+  bool Queue(const std::uint8_t* data, std::size_t size) {
     try {
-      std::lock_guard<std::mutex> guard(m_lock);
+      std::unique_lock<std::mutex> guard(m_lock);
       if (m_workers.empty()) {
         const unsigned workers = std::min(UsableCores(), kMaxWorkers);
         for (unsigned i = 0; i < workers; ++i) m_workers.emplace_back([this] { Work(); });
       }
-      if (m_results.size() <= index) m_results.resize(index + 1, kUnchecked);
-      m_waiting.push_back(index);
+      // One page is always taken, however large, so that a page beyond the bound still goes.
+      m_changed.wait(guard, [&] {
+        return m_queued - m_done == 0 ||
+               (m_queued - m_done < kPagesPerWorker * m_workers.size() && m_held + size <= kMostHeldBytes);
+      });
+      Job job;
+      job.page = m_queued++;
+      if (!m_spare.empty()) {
+        job.bytes.swap(m_spare.back());
+        m_spare.pop_back();
+        m_spareBytes -= job.bytes.capacity();
+      }
+      job.bytes.assign(data, data + size);
+      m_held += size;
+      m_waiting.push_back(std::move(job));
     } catch (...) {
       return false;
     }
@@ -162,33 +175,45 @@ class JpegChecks {
     return m_failure;
   }
 
-  // Waits for page `index`'s check: its result.
-  ZtResult WaitFor(std::size_t index) {
+  // Waits until every queued page is checked: the failure of the earliest damaged page, or 0.
+  ZtResult Wait() {
     std::unique_lock<std::mutex> guard(m_lock);
-    m_changed.wait(guard, [&] { return m_results[index] != kUnchecked; });
-    return m_results[index];
+    m_changed.wait(guard, [this] { return m_done == m_queued; });
+    return m_failure;
   }
 
  private:
+  struct Job {
+    std::size_t page = 0;
+    std::vector<std::uint8_t> bytes;
+  };
+
   void Work() {
-    std::vector<unsigned char> bytes;
     for (;;) {
-      std::size_t index = 0;
+      Job job;
       {
         std::unique_lock<std::mutex> guard(m_lock);
         m_changed.wait(guard, [this] { return m_closing || !m_waiting.empty(); });
         if (m_closing) return;
-        index = m_waiting.front();
+        job = std::move(m_waiting.front());
         m_waiting.pop_front();
       }
-      const ZtResult result =
-          m_document->ReadImage(index, &bytes) ? CheckCodedJpeg(bytes.data(), bytes.size()) : ZTIMGFMT_ERR_FAIL;
+      const ZtResult result = CheckCodedJpeg(job.bytes.data(), job.bytes.size());
       {
         std::lock_guard<std::mutex> guard(m_lock);
-        m_results[index] = result;
-        if (result != ZTBASE_ERR_OK && index < m_failedIndex) {
-          m_failedIndex = index;
+        ++m_done;
+        m_held -= job.bytes.size();
+        if (result != ZTBASE_ERR_OK && job.page < m_failedPage) {
+          m_failedPage = job.page;
           m_failure = result;
+        }
+        // The copy's memory serves a later page, as long as the spare copies stay within the bound.
+        if (m_spareBytes + job.bytes.capacity() <= kMostHeldBytes) {
+          try {
+            m_spare.push_back(std::move(job.bytes));
+            m_spareBytes += m_spare.back().capacity();
+          } catch (...) {
+          }
         }
       }
       m_changed.notify_all();
@@ -197,22 +222,28 @@ class JpegChecks {
 
   // Beyond this the copy, not the checks, holds a long export back.
   static constexpr unsigned kMaxWorkers = 4;
-  static constexpr ZtResult kUnchecked = ~ZtResult{0};
-  const pdfdoc::PdfDocument* m_document;
+  // Pages waiting for or in their checks: enough that a worker finds the next page at hand, and no
+  // more than a few 300 dpi colour scans' bytes.
+  static constexpr std::size_t kPagesPerWorker = 2;
+  static constexpr std::size_t kMostHeldBytes = std::size_t{24} << 20;
   std::mutex m_lock;
   std::condition_variable m_changed;
-  std::deque<std::size_t> m_waiting;
-  std::vector<ZtResult> m_results;  // by page; kUnchecked until checked
+  std::deque<Job> m_waiting;
+  std::vector<std::vector<std::uint8_t>> m_spare;
+  std::size_t m_spareBytes = 0;  // their capacity
   std::vector<std::thread> m_workers;
-  std::size_t m_failedIndex = static_cast<std::size_t>(-1);
+  std::size_t m_held = 0;
+  std::size_t m_queued = 0, m_done = 0;
+  std::size_t m_failedPage = static_cast<std::size_t>(-1);
   ZtResult m_failure = ZTBASE_ERR_OK;
   bool m_closing = false;
 };
 
 class PdfWriter : public PageWriter {
  public:
-  // The document's streams wait in a spool beside the file they go to.
-  explicit PdfWriter(ReplacingFile* file) : m_file(file), m_document(file->Folder()), m_checks(&m_document) {}
+  // Each page goes to the file as it is added.
+  explicit PdfWriter(ReplacingFile* file)
+      : m_document([file](const unsigned char* data, std::size_t size) { return file->Write(data, size); }) {}
 
   ZtResult AddPage(const ImageView& image, const PageOptions& options) override {
     EncodedImage e;
@@ -225,8 +256,7 @@ class PdfWriter : public PageWriter {
 
   // The file's JPEG data is the image stream as it is: what a reader decodes is the page that
   // loading the file gives, sized by the same resolution. Its check runs while the next pages are
-  // added and the document is written; a damaged page fails a later add or Finish, so that
-  // nothing is written.
+  // added; a damaged page fails a later add or Finish, and the file is not kept.
   ZtResult AddCodedJpeg(const CodedJpeg& coded) override {
     const ZtResult failed = m_checks.Failure();
     if (failed != ZTBASE_ERR_OK) return failed;
@@ -236,31 +266,25 @@ class PdfWriter : public PageWriter {
     // A loaded page without a stored resolution carries the base library's default.
     const ZtUInt xDpi = coded.info.xDpi && coded.info.yDpi ? coded.info.xDpi : kLoadedDefaultDpi;
     const ZtUInt yDpi = coded.info.xDpi && coded.info.yDpi ? coded.info.yDpi : kLoadedDefaultDpi;
-    const std::size_t index = m_document.PageCount();
-    const ZtResult added = AddImagePage(coded.info.width, coded.info.height, xDpi, yDpi, e, coded.data, coded.size,
-                                        [this, index] { return m_checks.WaitFor(index) == ZTBASE_ERR_OK; });
+    const ZtResult added = AddImagePage(coded.info.width, coded.info.height, xDpi, yDpi, e, coded.data, coded.size);
     if (added != ZTBASE_ERR_OK) return added;
-    return m_checks.Queue(index) ? ZTBASE_ERR_OK : ZTBASE_ERR_OUTOFMEMORY;
+    return m_checks.Queue(coded.data, coded.size) ? ZTBASE_ERR_OK : ZTBASE_ERR_OUTOFMEMORY;
   }
 
-  // The pages' streams wait in the spool; the document is written when the writer closes, each
-  // stored JPEG page as soon as it has passed its check.
+  // The pages are in the file; what follows them is written once every stored JPEG page has
+  // passed its check.
   ZtResult Finish() override {
     if (m_document.PageCount() == 0) return ZTIMGFMT_ERR_FAIL;
-    ZtResult result = m_checks.Failure();
-    if (result != ZTBASE_ERR_OK) return result;
-    const bool written = m_document.Write(
-        [this](const unsigned char* data, std::size_t size) { return m_file->Write(data, size); });
-    if (written) return ZTBASE_ERR_OK;
-    result = m_checks.Failure();
-    return result != ZTBASE_ERR_OK ? result : ZTIMGFMT_ERR_FAIL;
+    const ZtResult checked = m_checks.Wait();
+    if (checked != ZTBASE_ERR_OK) return checked;
+    return m_document.Finish() ? ZTBASE_ERR_OK : ZTIMGFMT_ERR_FAIL;
   }
 
  private:
   // One page that the image fills, sized by the image's resolution; `e` gives the image's colour
   // space, depth and filter, `data` its stream.
   ZtResult AddImagePage(ZtUInt width, ZtUInt height, ZtUInt imageXDpi, ZtUInt imageYDpi, const EncodedImage& e,
-                        const std::uint8_t* data, std::size_t size, std::function<bool()> ready = {}) {
+                        const std::uint8_t* data, std::size_t size) {
     const double xDpi = imageXDpi ? imageXDpi : 72.0, yDpi = imageYDpi ? imageYDpi : 72.0;
     pdfdoc::PdfImage picture;
     picture.width = width;
@@ -271,13 +295,12 @@ class PdfWriter : public PageWriter {
     picture.decodeParms = e.decodeParms;
     picture.data = data;
     picture.size = size;
-    picture.ready = std::move(ready);
-    if (!m_document.AddPage(width * 72.0 / xDpi, height * 72.0 / yDpi, picture, {})) return ZTBASE_ERR_OUTOFMEMORY;
+    if (!m_document.AddPage(width * 72.0 / xDpi, height * 72.0 / yDpi, picture, {}))
+      return m_document.Lost() ? ZTIMGFMT_ERR_FAIL : ZTBASE_ERR_OUTOFMEMORY;
     ++m_pages;
     return ZTBASE_ERR_OK;
   }
 
-  ReplacingFile* m_file;
   pdfdoc::PdfDocument m_document;
   JpegChecks m_checks;
 };

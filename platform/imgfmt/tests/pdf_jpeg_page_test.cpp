@@ -119,38 +119,72 @@ TEST(PdfJpegPages, JpegDataGoesInAsItIsWherePdfReadersDecodeItAlike) {
   }
 }
 
-// The check of a stored page runs beside the next adds: the damaged page may fail its own add, a
-// later one or the close, but the close always answers its load's code and writes nothing.
+// The check of a stored page runs beside the next adds: the damaged page may fail its own add or a
+// later one, but the close always answers its load's code and writes nothing.
 TEST(PdfJpegPages, ADamagedJpegFailsAsItsLoadWouldAndWritesNothing) {
   TempDir dir;
-  const std::string good = dir.File("good.jpg"), damaged = dir.File("damaged.jpg");
-  ASSERT_EQ(ZTBASE_ERR_OK, ZtImgFmt_SaveImage(MakePage(320, 240, ZTBASE_IMGTYPE_RGB, Pattern::Noise, 3).get(), 0,
-                                              nullptr, good.c_str()));
-  std::vector<std::uint8_t> bytes = ReadBytes(good);
-  bytes.resize(bytes.size() * 2 / 3);  // cut inside the coded data
-  WriteBytes(damaged, bytes);
-  ZtResult loadResult = 0;
-  EXPECT_FALSE(Load(damaged, &loadResult));
-  ASSERT_NE(ZTBASE_ERR_OK, loadResult);
+  const std::string good = dir.File("good.jpg"), ppm = dir.File("good.ppm"), restarts = dir.File("restarts.jpg");
+  ImagePtr picture = MakePage(320, 240, ZTBASE_IMGTYPE_RGB, Pattern::Noise, 3);
+  ASSERT_EQ(ZTBASE_ERR_OK, ZtImgFmt_SaveImage(picture.get(), 0, nullptr, good.c_str()));
+  ASSERT_EQ(ZTBASE_ERR_OK, ZtImgFmt_SaveImage(picture.get(), 0, nullptr, ppm.c_str()));
+  int status = -1;
+  const std::string made = RunCommand("cjpeg -restart 1 -outfile " + restarts + " " + ppm, &status);
+  ASSERT_EQ(0, status) << made;
 
-  // Where the damaged page stands among the pages of the document.
-  const std::vector<std::vector<std::string>> documents = {
-      {damaged}, {damaged, good, good}, {good, damaged, good}, {good, good, good, good, good, good, damaged}};
-  for (const auto& pages : documents) {
-    SCOPED_TRACE(pages.size());
-    const std::string pdf = dir.File("out.pdf");
-    ZtImgFmtWriter__* writer = nullptr;
-    ASSERT_EQ(ZTBASE_ERR_OK, ZtImgFmt_OpenImageWriter(pdf.c_str(), 0, &writer));
-    for (const std::string& page : pages) {
-      ZtImgFmtReader__* reader = nullptr;
-      ASSERT_EQ(ZTBASE_ERR_OK, ZtImgFmt_OpenImageReader(page.c_str(), 0, &reader));
-      const ZtResult added = ZtImgFmt_SavePageToWriter(writer, reader, 0, nullptr);
-      ZtImgFmt_CloseImageReader(reader);
-      EXPECT_TRUE(added == ZTBASE_ERR_OK || added == loadResult) << added;
-      if (added != ZTBASE_ERR_OK) break;  // as the export stops at a failed page
+  struct Damage {
+    const char* name;
+    const std::string* file;
+    void (*apply)(std::vector<std::uint8_t>* bytes);
+  } damages[] = {
+      {"cut inside the coded data", &good, [](std::vector<std::uint8_t>* b) { b->resize(b->size() * 2 / 3); }},
+      {"no end marker", &good, [](std::vector<std::uint8_t>* b) { b->resize(b->size() - 2); }},
+      {"an end marker inside the coded data",
+       &good,
+       [](std::vector<std::uint8_t>* b) {
+         const std::uint8_t end[] = {0xFF, 0xD9};
+         b->insert(b->begin() + static_cast<std::ptrdiff_t>(b->size() / 2), end, end + 2);
+       }},
+      {"restart markers out of turn",
+       &restarts,
+       [](std::vector<std::uint8_t>* b) {
+         for (std::size_t i = 0; i + 1 < b->size(); ++i)
+           if ((*b)[i] == 0xFF && (*b)[i + 1] == 0xD0) {
+             (*b)[i + 1] = 0xD5;
+             return;
+           }
+       }},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.name);
+    const std::string damaged = dir.File("damaged.jpg");
+    std::vector<std::uint8_t> bytes = ReadBytes(*d.file);
+    const std::vector<std::uint8_t> before = bytes;
+    d.apply(&bytes);
+    ASSERT_NE(before, bytes);
+    WriteBytes(damaged, bytes);
+    ZtResult loadResult = 0;
+    EXPECT_FALSE(Load(damaged, &loadResult));
+    ASSERT_NE(ZTBASE_ERR_OK, loadResult);
+
+    // Where the damaged page stands among the pages of the document.
+    const std::vector<std::vector<std::string>> documents = {
+        {damaged}, {damaged, good, good}, {good, damaged, good}, {good, good, good, good, good, good, damaged}};
+    for (const auto& pages : documents) {
+      SCOPED_TRACE(pages.size());
+      const std::string pdf = dir.File("out.pdf");
+      ZtImgFmtWriter__* writer = nullptr;
+      ASSERT_EQ(ZTBASE_ERR_OK, ZtImgFmt_OpenImageWriter(pdf.c_str(), 0, &writer));
+      for (const std::string& page : pages) {
+        ZtImgFmtReader__* reader = nullptr;
+        ASSERT_EQ(ZTBASE_ERR_OK, ZtImgFmt_OpenImageReader(page.c_str(), 0, &reader));
+        const ZtResult added = ZtImgFmt_SavePageToWriter(writer, reader, 0, nullptr);
+        ZtImgFmt_CloseImageReader(reader);
+        EXPECT_TRUE(added == ZTBASE_ERR_OK || added == loadResult) << added;
+        if (added != ZTBASE_ERR_OK) break;  // as the export stops at a failed page
+      }
+      EXPECT_EQ(loadResult, ZtImgFmt_CloseImageWriter(writer));
+      EXPECT_FALSE(FileExists(pdf));
     }
-    EXPECT_EQ(loadResult, ZtImgFmt_CloseImageWriter(writer));
-    EXPECT_FALSE(FileExists(pdf));
   }
 
   ZtImgFmtWriter__* writer = nullptr;

@@ -1,5 +1,6 @@
-// The PDF writer's memory over many pages, counted by a replaced operator new: a document's page
-// streams wait in its spool, so a long document costs what a short one does.
+// The PDF writers' memory over many pages, counted by a replaced operator new: each page goes to
+// the file as it is added, and a stored JPEG page waits for its check among a few, so a long
+// document costs what a short one does.
 #include <gtest/gtest.h>
 #include <malloc.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "pdf_document.h"
+#include "test_pages.h"
 
 namespace {
 
@@ -33,6 +35,13 @@ void* operator new(std::size_t size) {
   return p;
 }
 void* operator new[](std::size_t size) { return operator new(size); }
+// The libraries' own allocations that answer out of memory with null.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  void* p = std::malloc(size ? size : 1);
+  if (p) Took(p);
+  return p;
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
 void operator delete(void* p) noexcept {
   if (!p) return;
   g_live -= malloc_usable_size(p);
@@ -41,6 +50,8 @@ void operator delete(void* p) noexcept {
 void operator delete[](void* p) noexcept { operator delete(p); }
 void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { operator delete(p); }
 
 namespace {
 
@@ -73,14 +84,34 @@ Written WriteDocument(std::size_t pages) {
   const std::size_t base = g_live.load();
   g_peak = base;
   {
-    pdfdoc::PdfDocument document;
-    for (std::size_t p = 0; p < pages; ++p) EXPECT_TRUE(document.AddPage(595.3, 841.9, image, lines));
-    EXPECT_TRUE(document.Write([&out](const unsigned char*, std::size_t size) {
+    pdfdoc::PdfDocument document([&out](const unsigned char*, std::size_t size) {
       out.bytes += size;
       return true;
-    }));
+    });
+    for (std::size_t p = 0; p < pages; ++p) EXPECT_TRUE(document.AddPage(595.3, 841.9, image, lines));
+    EXPECT_TRUE(document.Finish());
   }
   out.peak = g_peak.load() - base;
+  return out;
+}
+
+// `pages` pages of the JPEG file through the image-file library's PDF writer, as an export adds
+// unedited pages.
+Written WriteJpegDocument(const std::string& jpeg, const std::string& pdf, std::size_t pages) {
+  Written out;
+  const std::size_t base = g_live.load();
+  g_peak = base;
+  ZtImgFmtWriter__* writer = nullptr;
+  EXPECT_EQ(ZTBASE_ERR_OK, ZtImgFmt_OpenImageWriter(pdf.c_str(), 0, &writer));
+  for (std::size_t p = 0; writer && p < pages; ++p) {
+    ZtImgFmtReader__* reader = nullptr;
+    EXPECT_EQ(ZTBASE_ERR_OK, ZtImgFmt_OpenImageReader(jpeg.c_str(), 0, &reader));
+    EXPECT_EQ(ZTBASE_ERR_OK, ZtImgFmt_SavePageToWriter(writer, reader, 0, nullptr));
+    ZtImgFmt_CloseImageReader(reader);
+  }
+  EXPECT_EQ(ZTBASE_ERR_OK, ZtImgFmt_CloseImageWriter(writer));
+  out.peak = g_peak.load() - base;
+  out.bytes = imgtest::ReadBytes(pdf).size();
   return out;
 }
 
@@ -88,11 +119,27 @@ TEST(PdfDocumentMemory, ManyPagesCostWhatAFewDo) {
   const Written few = WriteDocument(8);
   const Written many = WriteDocument(96);
   EXPECT_GE(many.bytes, 96 * kPageBytes);
-  // One page in hand while it is written (qpdf measures a stream before it writes it) and the
-  // small objects of each page (its dictionaries, a few kilobytes); not the pages' streams.
+  // The page in hand and what the end of the document needs of each page (its objects' offsets,
+  // a few bytes); not the pages' streams.
   const std::size_t perPage = (many.peak - std::min(many.peak, few.peak)) / (96 - 8);
   EXPECT_LT(perPage, kPageBytes / 16) << few.peak << " " << many.peak;
   EXPECT_LT(many.peak, 16 * kPageBytes) << many.peak;
+}
+
+TEST(PdfDocumentMemory, StoredJpegPagesWaitForTheirChecksAFewAtATime) {
+  imgtest::TempDir dir;
+  const std::string jpeg = dir.File("page.jpg"), pdf = dir.File("out.pdf");
+  ASSERT_EQ(ZTBASE_ERR_OK,
+            ZtImgFmt_SaveImage(imgtest::MakePage(800, 1000, ZTBASE_IMGTYPE_RGB, imgtest::Pattern::Noise, 5).get(), 0,
+                               nullptr, jpeg.c_str()));
+  const std::size_t pageBytes = imgtest::ReadBytes(jpeg).size();
+  const Written few = WriteJpegDocument(jpeg, pdf, 8);
+  const Written many = WriteJpegDocument(jpeg, pdf, 64);
+  EXPECT_GE(many.bytes, 64 * pageBytes);
+  const std::size_t perPage = (many.peak - std::min(many.peak, few.peak)) / (64 - 8);
+  EXPECT_LT(perPage, pageBytes / 16) << few.peak << " " << many.peak;
+  // Two pages for each of at most four workers, and their copies kept for the next pages.
+  EXPECT_LT(many.peak, 17 * pageBytes) << many.peak;
 }
 
 }  // namespace

@@ -194,34 +194,40 @@ int PageReader::OpenReadable(const std::vector<int>& languages, const std::atomi
 int PageReader::Read(ZtImage page, PageText* text) {
   text->regions.clear();
   if (!m_engine) return OCR_ERR_HANDLE;
-  const StopScope scope(m_stop);
   PixHolder grey(GreyPixOf(page));
   if (!grey) return OCR_ERR_IMAGE;
+  return ReadGrey(grey.get(), text);
+}
 
+int PageReader::ReadGrey(PIX* page, PageText* text) {
+  text->regions.clear();
+  if (!m_engine) return OCR_ERR_HANDLE;
+  if (!page || pixGetDepth(page) != 8 || pixGetColormap(page)) return OCR_ERR_IMAGE;
+  const StopScope scope(m_stop);
+  PIX* grey = page;
+  PixHolder straightened;
   Straightening turn;
-  const double degrees = SkewDegrees(grey.get());
+  const double degrees = SkewDegrees(grey);
   if (degrees != 0) {
     turn.angle = degrees * M_PI / 180.0;
-    turn.cx = pixGetWidth(grey.get()) / 2.0;
-    turn.cy = pixGetHeight(grey.get()) / 2.0;
-    PIX* straight = pixRotate(grey.get(), static_cast<l_float32>(turn.angle), L_ROTATE_AREA_MAP, L_BRING_IN_WHITE,
-                              0, 0);
-    if (straight && pixGetWidth(straight) == pixGetWidth(grey.get()) &&
-        pixGetHeight(straight) == pixGetHeight(grey.get()))
-      grey.reset(straight);
-    else {
-      if (straight) pixDestroy(&straight);
+    turn.cx = pixGetWidth(grey) / 2.0;
+    turn.cy = pixGetHeight(grey) / 2.0;
+    straightened.reset(
+        pixRotate(grey, static_cast<l_float32>(turn.angle), L_ROTATE_AREA_MAP, L_BRING_IN_WHITE, 0, 0));
+    if (straightened.get() && pixGetWidth(straightened.get()) == pixGetWidth(grey) &&
+        pixGetHeight(straightened.get()) == pixGetHeight(grey))
+      grey = straightened.get();
+    else
       turn.angle = 0;
-    }
   }
   if (StopRequested()) return kReadStopped;
 
-  unsigned char* rows = PackedRows(grey.get());
+  unsigned char* rows = PackedRows(grey);
   if (!rows) return OCR_ERR_MEMORY;
   EngineOutput out;
   int blockCount = 0;
   // Straightened here already, so that the boxes can be turned back by a known angle.
-  int result = MVOCR_LayoutAnalyze(m_engine, rows, pixGetWidth(grey.get()), pixGetHeight(grey.get()), OCR_COLOR_GRAY,
+  int result = MVOCR_LayoutAnalyze(m_engine, rows, pixGetWidth(grey), pixGetHeight(grey), OCR_COLOR_GRAY,
                                    0, &out.binary, &out.blocks, &blockCount);
   std::free(rows);
   if (StopRequested()) return kReadStopped;

@@ -9,6 +9,9 @@
 #include "ZtImage.h"
 #include "page_text.h"
 
+struct Pix;
+typedef struct Pix PIX;
+
 namespace imgproc {
 
 class PageReader {
@@ -31,6 +34,9 @@ class PageReader {
   // the engine when the page cannot be read (-1001 a side outside what the engine takes); 1 when
   // the read was stopped. *text is emptied first.
   int Read(ZtImage page, PageText* text);
+  // Read of an 8-bit grey page (the caller's, left as it is): what Read does once it has the
+  // page's grey.
+  int ReadGrey(PIX* page, PageText* text);
 
  private:
   void* m_engine = nullptr;

@@ -142,17 +142,14 @@ int OcrManager::ReadPage(PageReader* reader, RecognisedPage* page) {
   if (page->image) {
     status = reader->Read(page->image, &text);
   } else {
-    // A JPEG file's page: its data waits in the spool, decoded here for the reading alone.
+    // A JPEG file's page: its data waits in the spool, decoded here for the reading alone, straight
+    // into the grey that the reading works on.
     std::vector<unsigned char> bytes(page->size);
     if (!m_spool.ReadAt(page->offset, bytes.data(), bytes.size())) return ZTIMGPROC_ERR_FAIL;
-    PixHolder pix(pixReadMemJpeg(bytes.data(), bytes.size(), 0, 1, nullptr, 0));
-    if (!pix) return OCR_ERR_IMAGE;
-    const ZtUInt type = pixGetDepth(pix.get()) == 32 ? ZTBASE_IMGTYPE_RGB : ZTBASE_IMGTYPE_GRAY;
-    ZtImage image = ImageOfPix(pix.get(), type, ZTBASE_IMGORIGIN_TOP);
-    if (!image) return OCR_ERR_MEMORY;
-    ZtBase_SetImageDpi(image, page->picture.xDpi, page->picture.yDpi);
-    status = reader->Read(image, &text);
-    ZtBase_DestroyImage(image);
+    PixHolder grey(GreyPixOfJpegData(bytes));
+    std::vector<unsigned char>().swap(bytes);
+    if (!grey) return OCR_ERR_IMAGE;
+    status = reader->ReadGrey(grey.get(), &text);
   }
   page->text = std::move(text);
   return status;

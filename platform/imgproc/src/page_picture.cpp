@@ -19,10 +19,68 @@ namespace {
 struct HeaderError {
   jpeg_error_mgr mgr;
   std::jmp_buf jump;
+  int warnings;
 };
 
 void OnHeaderError(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<HeaderError*>(cinfo->err)->jump, 1); }
 void Silent(j_common_ptr, int) {}
+void CountWarning(j_common_ptr cinfo, int level) {
+  if (level < 0) ++reinterpret_cast<HeaderError*>(cinfo->err)->warnings;
+}
+
+// A decode of JPEG data into a grey PIX; everything between setjmp and the jump lives in it.
+struct GreyDecode {
+  jpeg_decompress_struct cinfo;
+  HeaderError err;
+  PIX* pix;
+  JSAMPLE* row;
+};
+
+void RunGreyDecode(GreyDecode* d, const unsigned char* data, std::size_t size) {
+  d->cinfo.err = jpeg_std_error(&d->err.mgr);
+  d->err.mgr.error_exit = OnHeaderError;
+  d->err.mgr.emit_message = CountWarning;
+  d->err.warnings = 0;
+  if (setjmp(d->err.jump)) {
+    jpeg_destroy_decompress(&d->cinfo);
+    pixDestroy(&d->pix);
+    return;
+  }
+  jpeg_create_decompress(&d->cinfo);
+  jpeg_mem_src(&d->cinfo, data, static_cast<unsigned long>(size));
+  jpeg_read_header(&d->cinfo, TRUE);
+  const int components = d->cinfo.num_components;
+  if (components != 1 && components != 3) {
+    jpeg_destroy_decompress(&d->cinfo);
+    return;
+  }
+  d->cinfo.out_color_space = components == 3 ? JCS_RGB : JCS_GRAYSCALE;
+  jpeg_start_decompress(&d->cinfo);
+  const JDIMENSION width = d->cinfo.output_width;
+  d->pix = pixCreate(static_cast<l_int32>(width), static_cast<l_int32>(d->cinfo.output_height), 8);
+  d->row = static_cast<JSAMPLE*>(std::malloc(static_cast<std::size_t>(width) * components));
+  if (!d->pix || !d->row) {
+    jpeg_destroy_decompress(&d->cinfo);
+    pixDestroy(&d->pix);
+    return;
+  }
+  l_uint32* lines = pixGetData(d->pix);
+  const l_int32 wpl = pixGetWpl(d->pix);
+  while (d->cinfo.output_scanline < d->cinfo.output_height) {
+    l_uint32* line = lines + static_cast<std::size_t>(d->cinfo.output_scanline) * wpl;
+    JSAMPROW rows[1] = {d->row};
+    jpeg_read_scanlines(&d->cinfo, rows, 1);
+    const JSAMPLE* p = d->row;
+    if (components == 1) {
+      for (JDIMENSION x = 0; x < width; ++x) SET_DATA_BYTE(line, x, p[x]);
+    } else {
+      // The base library's grey of a colour, as the reading would get from the decoded page.
+      for (JDIMENSION x = 0; x < width; ++x, p += 3) SET_DATA_BYTE(line, x, (76u * p[0] + 150u * p[1] + 30u * p[2]) >> 8);
+    }
+  }
+  jpeg_finish_decompress(&d->cinfo);
+  jpeg_destroy_decompress(&d->cinfo);
+}
 
 // Everything between setjmp and the jump lives in `cinfo`/`err`, so nothing is lost when it is taken.
 bool ReadHeader(const std::vector<unsigned char>& bytes, jpeg_decompress_struct* cinfo, HeaderError* err) {
@@ -102,6 +160,16 @@ bool PictureOfJpegData(std::vector<unsigned char>* bytes, PagePicture* picture) 
   picture->yDpi = xDpi && yDpi ? yDpi : kDefaultDpi;
   picture->bytes.swap(*bytes);
   return true;
+}
+
+PIX* GreyPixOfJpegData(const std::vector<unsigned char>& bytes) {
+  GreyDecode d;
+  std::memset(&d, 0, sizeof d);
+  RunGreyDecode(&d, bytes.data(), bytes.size());
+  std::free(d.row);
+  // Damaged data gives no page, as the library's load would give none.
+  if (d.pix && d.err.warnings > 0) pixDestroy(&d.pix);
+  return d.pix;
 }
 
 PIX* BitsOfPicture(const PagePicture& picture) {

@@ -27,6 +27,10 @@ bool PictureOfImage(ZtImage image, int jpegQuality, PagePicture* picture);
 // Takes JPEG file data as it is when it is 8-bit grey or YCbCr, Huffman-coded (what every PDF
 // reader decodes as the image library does); false, and nothing taken, otherwise.
 bool PictureOfJpegData(std::vector<unsigned char>* bytes, PagePicture* picture);
+// JPEG data (grey or YCbCr) decoded as the page's 8-bit grey, as the base library makes grey of the
+// decoded page, a row at a time, so that the colour page is never held; null when the data is
+// damaged (a warning of libjpeg's) or cannot be decoded.
+PIX* GreyPixOfJpegData(const std::vector<unsigned char>& bytes);
 // The 1-bit page of a G4 picture as a PIX (1 black), or null.
 PIX* BitsOfPicture(const PagePicture& picture);
 

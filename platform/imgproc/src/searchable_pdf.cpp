@@ -73,9 +73,10 @@ std::vector<pdfdoc::PdfTextLine> TextLayerOf(const PageText& text, double xScale
 }  // namespace
 
 ZtResult WriteSearchablePdf(const std::vector<DocumentPage>& pages, const std::string& fileName) {
-  const std::size_t slash = fileName.rfind('/');
-  // The pages wait in a spool beside the document, on the disk it goes to.
-  pdfdoc::PdfDocument document(slash == std::string::npos ? "." : fileName.substr(0, slash + 1));
+  ReplacingOutput out;
+  const ZtResult opened = out.Open(fileName);
+  if (opened != ZTBASE_ERR_OK) return opened;
+  pdfdoc::PdfDocument document([&out](const unsigned char* data, std::size_t size) { return out.Write(data, size); });
   for (const DocumentPage& page : pages) {
     PagePicture coded;
     CompressedHolder g4;
@@ -85,13 +86,10 @@ ZtResult WriteSearchablePdf(const std::vector<DocumentPage>& pages, const std::s
     const double widthPt = picture.width * xScale, heightPt = picture.height * yScale;
     const std::vector<pdfdoc::PdfTextLine> lines =
         page.text ? TextLayerOf(*page.text, xScale, yScale, heightPt) : std::vector<pdfdoc::PdfTextLine>();
-    if (!document.AddPage(widthPt, heightPt, picture, lines)) return ZTBASE_ERR_OUTOFMEMORY;
+    if (!document.AddPage(widthPt, heightPt, picture, lines))
+      return document.Lost() ? ZTBASE_ERR_OPENFAIL : ZTBASE_ERR_OUTOFMEMORY;
   }
-  ReplacingOutput out;
-  const ZtResult opened = out.Open(fileName);
-  if (opened != ZTBASE_ERR_OK) return opened;
-  if (!document.Write([&out](const unsigned char* data, std::size_t size) { return out.Write(data, size); }))
-    return ZTBASE_ERR_OPENFAIL;
+  if (!document.Finish()) return ZTBASE_ERR_OPENFAIL;
   return out.Commit();
 }
 
