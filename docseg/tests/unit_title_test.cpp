@@ -90,6 +90,30 @@ TEST(Title, OrientationFromThePageMap) {
        },
        0,
        {2, 1, 0, 11}},
+      // One line of a title: x-height glyphs (the region's character height, 20), a capital and a
+      // descender (30 tall), and a kerned pair as one piece 90 wide, thicker than max(5c/2, 4h) =
+      // 80 but 30 of the line's 40 rows: a line, read across. A block as wide filling the line's
+      // height makes it picture-like.
+      {"title line with a wide kerned pair",
+       [](TitleScene& s, CRegion* r) {
+         s.Glyph(r, 100, 100, 20, 30);
+         s.Row(r, 128, 110, 3);
+         s.Glyph(r, 212, 100, 90, 30);
+         s.Glyph(r, 310, 110, 20, 30);
+         s.Row(r, 338, 110, 2);
+       },
+       0,
+       {1, 1, 0, 7}},
+      {"title line with a block across it",
+       [](TitleScene& s, CRegion* r) {
+         s.Glyph(r, 100, 100, 20, 30);
+         s.Row(r, 128, 110, 3);
+         s.Glyph(r, 212, 100, 90, 40);
+         s.Glyph(r, 310, 110, 20, 30);
+         s.Row(r, 338, 110, 2);
+       },
+       0,
+       {3, 0, 7, 9}},
       // A grid of glyphs with equal gaps both ways reads across.
       {"equal gaps",
        [](TitleScene& s, CRegion* r) {
