@@ -7,15 +7,21 @@
 // page at 200, 300 and 600 dpi, on vertical Chinese pages set with FreeType and on pages of
 // Debian's typeset manuals (English, Simplified and Traditional Chinese, rendered at 300 dpi by
 // pdftoppm, their blocks and lines from pdftotext -bbox-layout; in two sets kept apart, the
-// validation pages on which choices are made and the test pages, measured only). Then the timings
-// of the A4 300 dpi pages with the peak heap each call adds, and the times of the hostile pages
-// (noise, halftone, specks, one-character regions, thin rules).
+// validation pages on which choices are made and the test pages, measured only). pdftotext's boxes
+// run from the font's ascent to its descent; the figures by area and by line fit them to their ink
+// first, as the areas of a segmentation are. The manual pages' ruled tables (rules across with a
+// rule down between their columns) are their own truth, their cells no text block, with their
+// recall and precision per set. Then the timings of the A4 300 dpi pages with the peak heap each
+// call adds, and the times of the hostile pages (noise, halftone, specks, one-character regions,
+// thin rules).
 #include <benchmark/benchmark.h>
 #include <leptonica/allheaders.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <tesseract/baseapi.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -61,8 +67,65 @@ CRect BoxAt(const std::string& html, size_t at, int dpi) {
   return CRect((int)(attr("xMin") * f), (int)(attr("yMin") * f), (int)(attr("xMax") * f), (int)(attr("yMax") * f));
 }
 
+// The ruled tables of a page: three or more horizontal rules of at least an inch with the same
+// ends (within 4 pixels) and a rule down the box along 4/5 of its height (the manuals' tables
+// rule their columns apart and leave their sides open). The manuals' notes (a rule above and
+// below, nothing down) are none.
+std::vector<CRect> RuledGrids(const CorpusPage& p) {
+  struct Rule {
+    int left, right, top, bottom;
+  };
+  std::vector<Rule> rules;
+  const int minRun = 300;
+  for (int y = 0; y < p.height; y++) {
+    const uint8_t* row = p.bits.data() + (size_t)y * p.lineBytes;
+    for (int x = 0; x < p.width;) {
+      if (!((row[x / 8] >> (7 - x % 8)) & 1)) {
+        x++;
+        continue;
+      }
+      const int x0 = x;
+      while (x < p.width && ((row[x / 8] >> (7 - x % 8)) & 1)) x++;
+      if (x - x0 < minRun) continue;
+      bool joined = false;
+      for (Rule& r : rules)
+        if (r.bottom == y - 1 && abs(r.left - x0) <= 4 && abs(r.right - (x - 1)) <= 4) {
+          r.bottom = y;
+          joined = true;
+          break;
+        }
+      if (!joined) rules.push_back({x0, x - 1, y, y});
+    }
+  }
+  std::vector<CRect> grids;
+  std::vector<bool> used(rules.size(), false);
+  for (size_t i = 0; i < rules.size(); i++) {
+    if (used[i]) continue;
+    CRect box(rules[i].left, rules[i].top, rules[i].right, rules[i].bottom);
+    int count = 0;
+    for (size_t j = i; j < rules.size(); j++)
+      if (!used[j] && abs(rules[j].left - rules[i].left) <= 4 && abs(rules[j].right - rules[i].right) <= 4) {
+        used[j] = true;
+        count++;
+        box.bottom = std::max(box.bottom, rules[j].bottom);
+      }
+    if (count < 3) continue;
+    // A rule down the box at column x (along 4/5 of its height).
+    auto down = [&](int x) {
+      return segeval::LongestRun(p.bits.data(), p.lineBytes, p.width, p.height, false, x, box.top, box.bottom) * 5 >=
+             box.Height() * 4;
+    };
+    bool ruled = false;
+    for (int x = box.left; x <= box.right && !ruled; x++) ruled = down(x);
+    if (ruled) grids.push_back(box);
+  }
+  return grids;
+}
+
 // A manual page rendered at 300 dpi with the blocks and lines of pdftotext as its text truth
 // (running heads and page numbers included; the manuals' headings are blocks like the others).
+// pdftotext gives the cells of a ruled table as blocks of text: those blocks are the table's, as
+// the corpus truth keeps its tables' text apart.
 bool ManualBenchPage(const manual_pages::ManualPage& m, BenchPage* p) {
   const std::string pbm = Slurp(manual_pages::RenderCommand(m));
   if (!ParseP4Page(std::vector<uint8_t>(pbm.begin(), pbm.end()), &p->page)) return false;
@@ -77,6 +140,19 @@ bool ManualBenchPage(const manual_pages::ManualPage& m, BenchPage* p) {
     for (size_t l = html.find("<line ", at); l != std::string::npos && l < end; l = html.find("<line ", l + 1))
       p->truth.lines.back().push_back(BoxAt(html, l, 300));
   }
+  const std::vector<CRect> grids = RuledGrids(p->page);
+  segeval::Truth kept = p->truth;
+  kept.text.clear();
+  kept.lines.clear();
+  for (size_t i = 0; i < p->truth.text.size(); i++) {
+    bool inTable = false;
+    for (const CRect& g : grids) inTable = inTable || segeval::Inside(p->truth.text[i], g) >= 0.5;
+    if (inTable) continue;
+    kept.text.push_back(p->truth.text[i]);
+    kept.lines.push_back(p->truth.lines[i]);
+  }
+  kept.tables = kept.ruledTables = grids;
+  p->truth = kept;
   return !p->truth.text.empty();
 }
 
@@ -187,31 +263,46 @@ void Figures() {
   std::map<int, segeval::Score> ours, theirs, oursLayout, theirsLayout;
   // Text by area and line: the corpus (its pages set with FreeType included) and each manual set.
   std::map<std::string, segeval::AreaScore> oursArea, theirsArea;
+  // The ruled tables of the manual pages, per set.
+  std::map<std::string, segeval::KindScore> oursTables, theirsTables;
   for (const BenchPage& p : Pages()) {
     const bool layout = p.page.name.rfind("textsize", 0) != 0;
     const std::string group = p.set.empty() ? "corpus" : "manual " + p.set;
+    const segeval::Truth fitted =
+        segeval::FittedToInk(p.truth, p.page.bits.data(), p.page.lineBytes, p.page.width, p.page.height);
     // One segmenter's areas on the page into its tables (the block figures on corpus pages only).
     auto score = [&](const char* who, const std::vector<segeval::Area>& areas, std::map<int, segeval::Score>& all,
-                     std::map<int, segeval::Score>& lay, std::map<std::string, segeval::AreaScore>& byArea) {
-      const segeval::AreaScore a = segeval::ScoreAreas(p.truth, areas, p.page.width, p.page.height);
+                     std::map<int, segeval::Score>& lay, std::map<std::string, segeval::AreaScore>& byArea,
+                     std::map<std::string, segeval::KindScore>& tables) {
+      const segeval::AreaScore a = segeval::ScoreAreas(fitted, areas, p.page.width, p.page.height);
       byArea[group].Add(a);
       segeval::PrintAreas((who + p.page.name).c_str(), a);
-      if (!p.set.empty()) return;
+      if (!p.set.empty()) {
+        tables[group].Add(segeval::ScoreKind(p.truth.ruledTables, areas, segeval::kTable, {&p.truth.tables}));
+        return;
+      }
       const segeval::Score s = segeval::ScorePage(p.truth, areas);
       all[p.dpi].Add(s);
       if (layout) lay[p.dpi].Add(s);
       segeval::Print((who + p.page.name).c_str(), s);
     };
-    score("seg       ", SegAreas(p), ours, oursLayout, oursArea);
+    score("seg       ", SegAreas(p), ours, oursLayout, oursArea, oursTables);
     if (!tess) continue;
     PIX* pix = PixOf(p.page);
     const std::vector<segeval::Area> tareas = TesseractAreas(api, pix);
     pixDestroy(&pix);
-    score("tesseract ", tareas, theirs, theirsLayout, theirsArea);
+    score("tesseract ", tareas, theirs, theirsLayout, theirsArea, theirsTables);
   }
   for (auto& [group, a] : oursArea) {
     segeval::PrintAreas(("== seg, " + group).c_str(), a);
     if (tess) segeval::PrintAreas(("== tesseract, " + group).c_str(), theirsArea[group]);
+  }
+  for (auto& [group, k] : oursTables) {
+    const segeval::KindScore& t = theirsTables[group];
+    printf("== ruled tables, %s: seg recall %5.1f %% (%d/%d) precision %5.1f %% (%d/%d); tesseract recall %5.1f %% "
+           "(%d/%d) precision %5.1f %% (%d/%d)\n",
+           group.c_str(), k.Recall(), k.recalled, k.truth, k.Precision(), k.precise, k.outputs, t.Recall(), t.recalled,
+           t.truth, t.Precision(), t.precise, t.outputs);
   }
   for (auto& [dpi, s] : ours) {
     segeval::Print(("== seg, all pages at " + std::to_string(dpi) + " dpi").c_str(), s);

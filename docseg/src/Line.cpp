@@ -419,6 +419,50 @@ void ClearEnds(uint8_t* marks, int len) {
   for (int i = Max(len - 4, 0); i < len - 1; i++) marks[i] = 0;
 }
 
+// Whether the component takes part in the profiles of the region R framed by rules.
+inline bool InFramedRegion(const BlockIndex& c, const CRect& R) {
+  const CRegion* owner = c.pRegion;
+  if (owner && owner->attribute != CRegion::PICTURE) return false;
+  if (c.rect.Width() < 5 && c.rect.Height() < 5) return false;
+  if (!Meets(c.rect, R)) return false;
+  return !owner || R.ContainRect(&c.rect);
+}
+
+// Keeps the inner column rules that part ink in two row bands or more (a band lies between two
+// row rules; a component belongs to the band of its middle row). A white gap that parts the words
+// of a single line is a word space of prose, not a column: a framed note of one or two lines
+// would otherwise come out as a table of its words. Returns the count kept, or -1 when memory
+// runs out.
+int KeepPartingColumns(const CNCRec& cnc, const CRect& R, const lineARRAY& rows, lineARRAY& cols) {
+  const int bands = rows.nNum - 1;
+  if (cols.nNum <= 2 || bands <= 0) return cols.nNum;
+  // Per band: bit 1 ink left of the rule, bit 2 ink right of it.
+  uint8_t* sides = (uint8_t*)docseg_malloc((size_t)bands);
+  if (!sides) return -1;
+  int kept = 1;
+  for (int k = 1; k + 1 < cols.nNum; k++) {
+    const int x = cols.pLine[k].left;
+    memset(sides, 0, (size_t)bands);
+    for (int i = 0; i < cnc.nCNCNum; i++) {
+      const BlockIndex& c = cnc.pCNCs[i];
+      if (c.rect.top > R.bottom) break;
+      if (!InFramedRegion(c, R)) continue;
+      const int mid = (Max(c.rect.top, R.top) + Min(c.rect.bottom, R.bottom)) / 2;
+      int b = 0;
+      while (b + 1 < bands && mid >= rows.pLine[b + 1].top) b++;
+      if (c.rect.right < x) sides[b] |= 1;
+      if (c.rect.left > x) sides[b] |= 2;
+    }
+    int parted = 0;
+    for (int b = 0; b < bands; b++) parted += sides[b] == 3;
+    if (parted >= 2) cols.pLine[kept++] = cols.pLine[k];
+  }
+  docseg_free(sides);
+  cols.pLine[kept++] = cols.pLine[cols.nNum - 1];
+  cols.nNum = kept;
+  return kept;
+}
+
 }  // namespace
 
 int Doc::GetTable_FromLine(CNCRec& cnc, BlockIndex block, int skipTextLimit) {
@@ -439,11 +483,7 @@ int Doc::GetTable_FromLine(CNCRec& cnc, BlockIndex block, int skipTextLimit) {
   for (int i = 0; i < cnc.nCNCNum; i++) {
     const BlockIndex& c = cnc.pCNCs[i];
     if (c.rect.top > R.bottom) break;
-    const CRegion* owner = c.pRegion;
-    if (owner && owner->attribute != CRegion::PICTURE) continue;
-    if (c.rect.Width() < 5 && c.rect.Height() < 5) continue;
-    if (!Meets(c.rect, R)) continue;
-    if (owner && !R.ContainRect(&c.rect)) continue;
+    if (!InFramedRegion(c, R)) continue;
     const CRect I(Max(c.rect.left, R.left), Max(c.rect.top, R.top), Min(c.rect.right, R.right),
                   Min(c.rect.bottom, R.bottom));
     if (I.Height() >= 4) memset(rowMarks + (I.top - R.top), 1, (size_t)I.Height() + 1);
@@ -452,9 +492,13 @@ int Doc::GetTable_FromLine(CNCRec& cnc, BlockIndex block, int skipTextLimit) {
   ClearEnds(rowMarks, rowsLen);
   ClearEnds(colMarks, colsLen);
   const int nRows = ProfileRules(rowMarks, rowsLen, R.top, R.bottom, F.nH1_10, F.nH3, R.left, R.right, false, rules.h);
-  const int nCols =
+  int nCols =
       nRows < 0 ? 0 : ProfileRules(colMarks, colsLen, R.left, R.right, F.nH3_4, -1, R.top, R.bottom, true, rules.v);
   docseg_free(profile);
+  if (nRows >= 3 && nCols >= 4 && nCols == rules.v.nNum) {
+    nCols = KeepPartingColumns(cnc, R, rules.h, rules.v);
+    if (nCols < 0) return DOCSEG_FAILED;
+  }
   if (nRows < 3 || nCols < 4) return 0;
   if (nMode == 3) return 1;
   if (nRows + nCols >= 101) return 2;

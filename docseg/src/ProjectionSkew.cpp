@@ -11,7 +11,8 @@
 
 namespace {
 
-// Strip width across the profile (pixels) and the positions of the coarse pass summed into one.
+// Strip width across the profile (pixels) and the positions along it that the coarse pass sums
+// into one.
 constexpr int kStrip = 16;
 constexpr int kCoarse = 4;
 // Word skew's range: tile slants beyond 249 per 2000 are no values.
@@ -58,20 +59,20 @@ bool MakeProfiles(const MAPINFO& map, bool rows, Profiles& p) {
   return true;
 }
 
-// The profiles summed by f strips and f positions into q (k / f strips rounded up).
+// The profiles with every f positions summed into one (n / f rounded up); the strips stay as
+// they are. Summing neighbouring strips too would widen them: a strip is not sheared within
+// itself, and a row turned by 6.5 degrees runs 7 pixels down across 64 pixels, smearing the
+// quarter-scale profile until the score no longer tells the slope from its neighbours (a
+// two-column page turned so read 6.7 degrees, as its columns' rows fell into step).
 bool Reduce(const Profiles& p, int f, Profiles& q) {
-  q.k = (p.k + f - 1) / f;
+  q.k = p.k;
   q.n = (p.n + f - 1) / f;
   q.v = (int32_t*)docseg_calloc((size_t)q.k * q.n, sizeof(int32_t));
-  q.offset = (double*)docseg_calloc((size_t)q.k, sizeof(double));
+  q.offset = (double*)docseg_malloc(sizeof(double) * (size_t)q.k);
   if (!q.v || !q.offset) return false;
-  for (int i = 0; i < p.k; i++) {
-    q.offset[i / f] += p.offset[i] / f;
-    for (int j = 0; j < p.n; j++) q.v[(size_t)(i / f) * q.n + j / f] += p.v[(size_t)i * p.n + j];
-  }
-  // A last group of fewer strips: its centre is the mean of those it holds.
-  const int rest = p.k % f;
-  if (rest) q.offset[q.k - 1] *= (double)f / rest;
+  memcpy(q.offset, p.offset, sizeof(double) * (size_t)q.k);
+  for (int i = 0; i < p.k; i++)
+    for (int j = 0; j < p.n; j++) q.v[(size_t)i * q.n + j / f] += p.v[(size_t)i * p.n + j];
   return true;
 }
 

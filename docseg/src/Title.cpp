@@ -94,9 +94,13 @@ int CRegion::GetTitleOrientationByMap(Doc* doc, STRU_FONTTYPE font, int& directi
                                   : across.pLine[across.nNum - 1].top - across.pLine[0].bottom;
       const int size = rowBands ? W : H;
       const int thick = rowBands ? g.pLine[i + 1].top - g.pLine[i].bottom : g.pLine[i + 1].left - g.pLine[i].right;
+      // A band too thick for a line is a block when it also fills the region across. The glyphs
+      // of a line of Latin leave the room of its ascenders or of its descenders: a kerned pair of
+      // a bold title ("Ta", one component 86 pixels wide at 300 dpi against a limit
+      // of 82) reaches 50 of the 66 rows of "Package Tables", and made the title a picture.
       if ((long long)extent * 10 < 6LL * (size + 1)) {
         counted++;
-      } else if (thick > Max(5 * c / 2, font.nH4)) {
+      } else if (thick > Max(5 * c / 2, font.nH4) && (long long)extent * 10 >= 9LL * (size + 1)) {
         attribute = PICTURE;
         return -1;
       } else {

@@ -128,6 +128,41 @@ inline void KeepRuledTables(Truth* t, const uint8_t* bits, int lineBytes, int w,
   t->ruledTables = ruled;
 }
 
+// The box of the ink inside box (box itself when it holds none). pdftotext's boxes run from the
+// font's ascent to its descent, while a segmentation's areas are the boxes of their ink: a line
+// without descenders, or the first or last line of a block, would otherwise stick out of the area
+// that holds it by the font's blank margin.
+inline CRect InkBox(const uint8_t* bits, int lineBytes, int w, int h, const CRect& box) {
+  const int l = box.left < 0 ? 0 : box.left, r = box.right >= w ? w - 1 : box.right;
+  const int t = box.top < 0 ? 0 : box.top, b = box.bottom >= h ? h - 1 : box.bottom;
+  CRect ink(r + 1, b + 1, l - 1, t - 1);
+  for (int y = t; y <= b; y++) {
+    const uint8_t* row = bits + (size_t)y * lineBytes;
+    for (int x = l; x <= r; x++) {
+      if (!row[x / 8]) {
+        x |= 7;
+        continue;
+      }
+      if (!((row[x / 8] >> (7 - x % 8)) & 1)) continue;
+      if (x < ink.left) ink.left = x;
+      if (x > ink.right) ink.right = x;
+      if (y < ink.top) ink.top = y;
+      if (y > ink.bottom) ink.bottom = y;
+    }
+  }
+  return ink.left <= ink.right ? ink : box;
+}
+
+// The truth's text boxes and lines fitted to their ink (for the figures by area and by line).
+inline Truth FittedToInk(const Truth& t, const uint8_t* bits, int lineBytes, int w, int h) {
+  Truth f = t;
+  for (auto* list : {&f.text, &f.headings, &f.vertical})
+    for (CRect& r : *list) r = InkBox(bits, lineBytes, w, h, r);
+  for (std::vector<CRect>& block : f.lines)
+    for (CRect& r : block) r = InkBox(bits, lineBytes, w, h, r);
+  return f;
+}
+
 struct KindScore {
   int truth = 0, recalled = 0, outputs = 0, precise = 0;
   void Add(const KindScore& o) {

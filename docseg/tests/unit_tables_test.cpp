@@ -199,13 +199,42 @@ TEST(RuledTest, CasesOfDrawnComponents) {
   for (Case& c : cases) EXPECT_EQ(c.want, Ruled(c.page, c.mode)) << c.what;
 }
 
-// GetTable_FromLine over box on a page of word blocks (rows of words at the given tops, three
-// columns).
-int Framed(const std::vector<int>& rowTops, const CRect& box, int mode = 0) {
+// A word of letters 12 pixels wide and 17 high, 4 apart, its first letter at (x, y).
+struct Word {
+  int x, y, letters;
+};
+
+// Rows of three six-letter words in columns, at the given tops.
+std::vector<Word> ColumnRows(const std::vector<int>& tops) {
+  std::vector<Word> out;
+  for (int y : tops)
+    for (int x : {150, 350, 550}) out.push_back({x, y, 6});
+  return out;
+}
+
+// A line of prose from x = 110 to about 690 at top: words of 2 to 7 letters (from seed) 20 pixels
+// apart, wider than 3h/4, as a justified line sets its word spaces.
+std::vector<Word> ProseLine(int top, unsigned seed) {
+  std::vector<Word> out;
+  for (int x = 110; x < 640;) {
+    seed = seed * 1103515245u + 12345u;
+    const int letters = 2 + (int)((seed >> 16) % 6);
+    out.push_back({x, top, letters});
+    x += 16 * letters - 4 + 20;
+  }
+  return out;
+}
+
+std::vector<Word> operator+(std::vector<Word> a, const std::vector<Word>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// GetTable_FromLine over box on a page of the words.
+int Framed(const std::vector<Word>& words, const CRect& box, int mode = 0) {
   Page p(1000, box.bottom + 100);
-  for (int y : rowTops)
-    for (int x : {150, 350, 550})
-      for (int k = 0; k < 6; k++) p.Fill(x + 16 * k, y, x + 11 + 16 * k, y + 17);
+  for (const Word& w : words)
+    for (int k = 0; k < w.letters; k++) p.Fill(w.x + 16 * k, w.y, w.x + 11 + 16 * k, w.y + 17);
   LargeCNCRun run(p, 100, mode);
   if (run.PrepareAsDrawn(kH) != 0) return -1;
   return run.doc->GetTable_FromLine(run.cnc, BlockIndex{box, 0, nullptr}, 0);
@@ -215,21 +244,28 @@ TEST(FramedTest, WhiteGapsBetweenRowsDecide) {
   const CRect box(100, 100, 700, 300);
   std::vector<int> manyRows;
   for (int k = 0; k < 110; k++) manyRows.push_back(104 + 22 * k);
+  // A note between two rules: its heading word, then one or two lines of prose, whose word spaces
+  // are white across the whole region where the other lines do not reach.
+  const std::vector<Word> heading = {{110, 120, 4}};
   struct Case {
     const char* what;
-    std::vector<int> rows;
+    std::vector<Word> words;
     CRect box;
     int mode, want;
   } cases[] = {
-      {"four rows of three columns", {120, 160, 200, 240}, box, 0, 1},
-      {"the same in mode 3", {120, 160, 200, 240}, box, 3, 1},
-      {"a middle gap over 3h", {120, 160, 250, 280}, box, 0, 0},
-      {"a tall first gap", {200, 240, 270}, box, 0, 1},
-      {"a tall bottom gap", {120, 160, 200}, box, 0, 1},
-      {"too few row rules", {120}, CRect(100, 100, 700, 150), 0, 0},
-      {"101 virtual rules or more", manyRows, CRect(100, 100, 700, 104 + 22 * 110), 0, 2},
+      {"four rows of three columns", ColumnRows({120, 160, 200, 240}), box, 0, 1},
+      {"the same in mode 3", ColumnRows({120, 160, 200, 240}), box, 3, 1},
+      {"two rows of three columns", ColumnRows({120, 160}), CRect(100, 100, 700, 200), 0, 1},
+      {"a middle gap over 3h", ColumnRows({120, 160, 250, 280}), box, 0, 0},
+      {"a tall first gap", ColumnRows({200, 240, 270}), box, 0, 1},
+      {"a tall bottom gap", ColumnRows({120, 160, 200}), box, 0, 1},
+      {"too few row rules", ColumnRows({120}), CRect(100, 100, 700, 150), 0, 0},
+      {"101 virtual rules or more", ColumnRows(manyRows), CRect(100, 100, 700, 104 + 22 * 110), 0, 2},
+      {"a note: a heading over a line of prose", heading + ProseLine(160, 3), CRect(100, 100, 700, 200), 0, 0},
+      {"a note of a heading and a line and a half", heading + ProseLine(160, 3) + std::vector<Word>{{110, 195, 5}},
+       CRect(100, 100, 700, 240), 0, 0},
   };
-  for (Case& c : cases) EXPECT_EQ(c.want, Framed(c.rows, c.box, c.mode)) << c.what;
+  for (Case& c : cases) EXPECT_EQ(c.want, Framed(c.words, c.box, c.mode)) << c.what;
 }
 
 TEST(TableTests, EveryAllocationFailedInTurn) {

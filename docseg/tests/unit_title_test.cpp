@@ -39,6 +39,15 @@ struct TitleScene {
   void Row(CRegion* r, int x, int y, int n, int w = 20, int h = 20, int gap = 8) {
     for (int k = 0; k < n; k++) Glyph(r, x + k * (w + gap), y, w, h);
   }
+  // A capital, three x-height glyphs, a piece 90 wide and pieceHeight tall from the capital's
+  // top, a descender and two x-height glyphs.
+  void TitleLine(CRegion* r, int pieceHeight) {
+    Glyph(r, 100, 100, 20, 30);
+    Row(r, 128, 110, 3);
+    Glyph(r, 212, 100, 90, pieceHeight);
+    Glyph(r, 310, 110, 20, 30);
+    Row(r, 338, 110, 2);
+  }
   void Column(CRegion* r, int x, int y, int n, int w = 20, int h = 20, int gap = 10) {
     for (int k = 0; k < n; k++) Glyph(r, x, y + k * (h + gap), w, h);
   }
@@ -90,6 +99,12 @@ TEST(Title, OrientationFromThePageMap) {
        },
        0,
        {2, 1, 0, 11}},
+      // One line of a title: x-height glyphs (the region's character height, 20), a capital and a
+      // descender (30 tall), and a kerned pair as one piece 90 wide, thicker than max(5c/2, 4h) =
+      // 80 but 30 of the line's 40 rows: a line, read across. A block as wide filling the line's
+      // height makes it picture-like.
+      {"title line with a wide kerned pair", [](TitleScene& s, CRegion* r) { s.TitleLine(r, 30); }, 0, {1, 1, 0, 7}},
+      {"title line with a block across it", [](TitleScene& s, CRegion* r) { s.TitleLine(r, 40); }, 0, {3, 0, 7, 9}},
       // A grid of glyphs with equal gaps both ways reads across.
       {"equal gaps",
        [](TitleScene& s, CRegion* r) {
