@@ -305,6 +305,21 @@ void ClosingQuoteBeforeChinese(_indexchar* c, const Walk& w) {
   if (k) c->idx.code[0] = k;
 }
 
+// Its mirror: a straight mark of the Western reading right after a Chinese character or mark and
+// before a Latin letter or digit opens the Latin word with the curly mark the page prints
+// ("是“book", "为‘latin1"); between Latin words it stays straight.
+void OpeningQuoteAfterChinese(_indexchar* c, const Walk& w) {
+  const _indexchar* n = c->next;
+  const uint16_t v = V(c);
+  if (w.vertical || !IsFlagged(c->idx.code[0]) || (v != '"' && v != '\'') || !n || n->idx.bLineNo != c->idx.bLineNo ||
+      c == w.lineStart || w.p < 0x3000)
+    return;
+  const uint16_t nv = V(n);
+  if (!IsFlagged(n->idx.code[0]) || !(AsciiLetter(nv) || (nv >= '0' && nv <= '9'))) return;
+  const uint16_t k = SymbolClassOf(v == '"' ? 0x201C : 0x2018);
+  if (k) c->idx.code[0] = k;
+}
+
 void SequenceRules(_indexchar* c, const Walk& w) {
   uint16_t* code = c->idx.code;
   const uint16_t v = V(c);
@@ -425,6 +440,7 @@ void VerifyBlock(BLOCKCHAR* b) {
     if (V(c) == '.' && (IsFlagged(c->idx.code[0]) || c->idx.code[0] == 9591)) DotAfterChinese(c, w);
     SequenceRules(c, w);
     ClosingQuoteBeforeChinese(c, w);
+    OpeningQuoteAfterChinese(c, w);
     WalkEnd(c, &w);
   }
   RenumberLine(&w, nullptr);
