@@ -350,6 +350,13 @@ TEST(VerifySymbol, Cases) {
        {zhong, 9727, zhong}},
       {"closing quote at the top", {{zhong, 0, 0, 40, 0, 40}, {quote, 0, 42, 7, 0, 14}, {zhong, 0, 60, 40, 0, 40}},
        {zhong, quote, zhong}},
+      // A line of a scan turned a little: its box (56 high) is taller than the characters beside the mark.
+      {"comma read as a closing quote in a skewed line",
+       {{zhong, 0, 0, 36, 4, 36, 0, 56}, {quote, 0, 40, 8, 16, 13, 0, 56}, {zhong, 0, 52, 36, 4, 36, 0, 56}},
+       {zhong, 9727, zhong}},
+      {"closing quote at the characters' top in a skewed line",
+       {{zhong, 0, 0, 36, 4, 36, 0, 56}, {quote, 0, 40, 8, 5, 13, 0, 56}, {zhong, 0, 52, 36, 4, 36, 0, 56}},
+       {zhong, quote, zhong}},
       {"run-together hyphens before a letter", {{F(' '), 0, 0, 10, 0, 30}, {3222, 0, 14, 30, 16, 3}, {F('d'), 0, 46, 15, 0, 30}},
        {F(' '), F('-'), F('d')}},
       {"one after Chinese before a letter", {{zhong, 0, 0, 40, 0, 40}, {3222, 0, 42, 36, 18, 3}, {F('L'), 0, 80, 20, 0, 40}},
