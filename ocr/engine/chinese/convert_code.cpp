@@ -13,9 +13,10 @@ enum { kUnknown = '?', kBeyondClasses = '~' };
 
 // A mark settled full-width between the post-steps and the conversion: this + its ASCII byte, a
 // value no class and no flagged byte takes. A cell of at least FULL_CELL_TENTHS tenths of the line
-// height is a full-width mark's, and so is blank room of HALF_ROOM_TENTHS on its open side.
+// height is a full-width mark's, and so is blank room of HALF_ROOM_TENTHS of the line's character
+// size on its open side.
 enum : uint16_t { kFullWidthMark = 0x7000 };
-enum { FULL_CELL_TENTHS = 8, HALF_ROOM_TENTHS = 5 };
+enum { FULL_CELL_TENTHS = 8, HALF_ROOM_TENTHS = 5, LATIN_CELL_TENTHS = 10, EM_SAMPLES = 64 };
 
 // Unicode values of the code page 1252 bytes 0x80..0x9F (0 where the code page has none); the bytes
 // from 0xA0 on are Latin-1.
@@ -119,44 +120,74 @@ bool ChineseSide(const _indexchar* c) {
 // blank on the side away from its ink ('(' sits at the right of its cell, the others at the left).
 // At a line's end a comma, colon, semicolon, exclamation or question mark after a Chinese character
 // is full-width (the two widths look alike there); brackets at line ends are left to their partners.
-bool PrintedFullWidth(const _indexchar* prev, const _indexchar* c, const _indexchar* next, uint8_t mark) {
-  const int em = c->idx.wLineHeight;
+// Beside a Latin word a cell of a whole character with no space in it is a full-width mark's too
+// (some faces centre their brackets and colons in the cell); '!' and '?' there may be a command's.
+// em is the line's character size (LineEm): beside a Latin word the line is taller than it.
+bool PrintedFullWidth(const _indexchar* prev, const _indexchar* c, const _indexchar* next, uint8_t mark, int em,
+                      bool spaced) {
   const bool chineseBefore = ChineseSide(prev), chineseAfter = ChineseSide(next);
-  if (em <= 0 || (!chineseBefore && !chineseAfter)) return false;
+  if (em <= 0 || c->idx.wLineHeight == 0 || (!chineseBefore && !chineseAfter)) return false;
   if (prev && next && chineseBefore && chineseAfter) {
     // Chinese text sets no half-width comma, colon or semicolon between two characters, but
     // typesetters squeeze a full-width one into half a cell. ('!' and '?' may be a command's own.)
     if (mark == ',' || mark == ':' || mark == ';') return true;
     const int cell = next->idx.wLeft - (prev->idx.wLeft + prev->idx.sWidth);
-    return 10 * cell >= FULL_CELL_TENTHS * em;
+    return 10 * cell >= FULL_CELL_TENTHS * c->idx.wLineHeight;
   }
   if (prev && next) {
     const int room = mark == '(' ? (chineseBefore ? c->idx.wLeft - (prev->idx.wLeft + prev->idx.sWidth) : 0)
                                  : (chineseAfter ? next->idx.wLeft - (c->idx.wLeft + c->idx.sWidth) : 0);
-    return 10 * room >= HALF_ROOM_TENTHS * em;
+    const int cell = next->idx.wLeft - (prev->idx.wLeft + prev->idx.sWidth);
+    const bool commandsOwn = mark == '!' || mark == '?';
+    return 10 * room >= HALF_ROOM_TENTHS * em || (!spaced && !commandsOwn && 10 * cell >= LATIN_CELL_TENTHS * em);
   }
   if (prev && !next) return mark != '(' && mark != ')' && chineseBefore;
   return false;
+}
+
+// The character size of the line that begins at first: the median of the larger box side of its
+// Chinese characters (at most EM_SAMPLES of them). The line height is no measure of it in a line
+// with Latin words, whose ascenders and descenders reach beyond the characters; it stands in only
+// for a line without Chinese characters.
+int LineEm(const _indexchar* first) {
+  int sides[EM_SAMPLES];
+  int n = 0;
+  for (const _indexchar* c = first; c && c->idx.bLineNo == first->idx.bLineNo && n < EM_SAMPLES; c = c->next) {
+    if (IsSpace(c) || c->idx.code[0] >= CN_FIRST_SYMBOL_CLASS) continue;
+    const int side = c->idx.sWidth > c->idx.sHeight ? c->idx.sWidth : c->idx.sHeight;
+    int at = n++;
+    for (; at > 0 && sides[at - 1] > side; --at) sides[at] = sides[at - 1];
+    sides[at] = side;
+  }
+  return n > 0 ? sides[n / 2] : first->idx.wLineHeight;
 }
 
 // Marks of the block that go out full-width: code[0] turned into kFullWidthMark + the mark.
 void SettleMarkWidths(BLOCKCHAR* b) {
   const _indexchar* prev = nullptr;
   bool openFull = false;  // the last '(' of the line went out full-width
+  int em = 0, emLine = -1;
+  bool spaceBefore = false;  // a space stands between prev and c
   for (_indexchar* c = b->chars; c; c = c->next) {
-    if (IsSpace(c)) continue;
+    if (c->idx.bLineNo != emLine) em = LineEm(c), emLine = c->idx.bLineNo;
+    if (IsSpace(c)) {
+      spaceBefore = true;
+      continue;
+    }
     if (prev && prev->idx.bLineNo != c->idx.bLineNo) prev = nullptr, openFull = false;
     const uint8_t mark = MarkOf(c->idx.code[0]);
     if (mark) {
       const _indexchar* next = c->next;
-      while (next && IsSpace(next)) next = next->next;
+      bool spaced = spaceBefore;
+      for (; next && IsSpace(next); next = next->next) spaced = true;
       if (next && next->idx.bLineNo != c->idx.bLineNo) next = nullptr;
-      bool full = PrintedFullWidth(prev, c, next, mark);
+      bool full = PrintedFullWidth(prev, c, next, mark, em, spaced);
       if (mark == ')' && !full && !next) full = openFull;
       if (mark == '(') openFull = full;
       if (full) c->idx.code[0] = (uint16_t)(kFullWidthMark + mark);
     }
     prev = c;
+    spaceBefore = false;
   }
 }
 

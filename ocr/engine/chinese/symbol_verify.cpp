@@ -44,6 +44,7 @@ struct Walk {
   int inserted = 0;
   _indexchar* lineStart = nullptr;
   int prevAe = 0, prevAl = 0;
+  const _indexchar* prevChar = nullptr;
 };
 
 void RenumberLine(Walk* w, const _indexchar* end) {
@@ -305,6 +306,21 @@ void ClosingQuoteBeforeChinese(_indexchar* c, const Walk& w) {
   if (k) c->idx.code[0] = k;
 }
 
+// Its mirror: a straight mark of the Western reading right after a Chinese character or mark and
+// before a Latin letter or digit opens the Latin word with the curly mark the page prints
+// ("是“book", "为‘latin1"); between Latin words it stays straight.
+void OpeningQuoteAfterChinese(_indexchar* c, const Walk& w) {
+  const _indexchar* n = c->next;
+  const uint16_t v = V(c);
+  if (w.vertical || !IsFlagged(c->idx.code[0]) || (v != '"' && v != '\'') || !n || n->idx.bLineNo != c->idx.bLineNo ||
+      c == w.lineStart || w.p < 0x3000)
+    return;
+  const uint16_t nv = V(n);
+  if (!IsFlagged(n->idx.code[0]) || !(AsciiLetter(nv) || (nv >= '0' && nv <= '9'))) return;
+  const uint16_t k = SymbolClassOf(v == '"' ? 0x201C : 0x2018);
+  if (k) c->idx.code[0] = k;
+}
+
 void SequenceRules(_indexchar* c, const Walk& w) {
   uint16_t* code = c->idx.code;
   const uint16_t v = V(c);
@@ -351,6 +367,7 @@ void WalkEnd(_indexchar* c, Walk* w) {
     w->s = 2;
   w->prevAe = c->idx.sHeight;
   w->prevAl = c->idx.sWidth;
+  w->prevChar = c;
 }
 
 // Splits a '∞' read between digits or letters into two characters of the given code; false when the
@@ -369,6 +386,18 @@ bool SplitInfinity(_indexchar* c, uint16_t code, Walk* w) {
   c->idx.sWidth = (int16_t)(width - (width >> 1));
   ++w->inserted;
   return true;
+}
+
+// The Chinese character just before c on its line, else the one just after it; null when neither
+// is one. On a scan turned a little the line's box is taller than its characters and a mark near one
+// end of the line stands in the box's middle: a neighbour's box tells where the mark sits (a
+// quotation mark hangs from its top, a comma's top lies more than a quarter of it lower).
+const _indexchar* ChineseNeighbour(const _indexchar* c, const Walk& w) {
+  auto chinese = [&](const _indexchar* k) {
+    return k && k->idx.bLineNo == c->idx.bLineNo && V(k) >= 0x4E00 && V(k) <= 0x9FFF;
+  };
+  if (c != w.lineStart && chinese(w.prevChar)) return w.prevChar;
+  return chinese(c->next) ? c->next : nullptr;
 }
 
 void VerifyBlock(BLOCKCHAR* b) {
@@ -392,7 +421,11 @@ void VerifyBlock(BLOCKCHAR* b) {
       // A Kai face's comma is over a third of the line tall; a quotation mark hangs from the line's
       // top, so a '’' nearer the foot is a comma at up to half the line's thickness.
       const int tall = v == 0x2019 ? 2 : 3;
+      const _indexchar* beside = v == 0x2019 ? ChineseNeighbour(c, w) : nullptr;
       if (tall * ae < th && al < 2 * ae && Abs(ap + ae - la - th) < Abs(ap - la))
+        code[0] = 9727;
+      else if (beside && 2 * ae < beside->idx.sHeight && al < 2 * ae &&
+               4 * (ap - beside->idx.wTop) > beside->idx.sHeight)
         code[0] = 9727;
       else if (th >= 4 * ae && al > 2 * ae && th < 4 * (la + th - ap))
         code[0] = 4 * al < 3 * th ? F('-') : 3222;
@@ -425,6 +458,7 @@ void VerifyBlock(BLOCKCHAR* b) {
     if (V(c) == '.' && (IsFlagged(c->idx.code[0]) || c->idx.code[0] == 9591)) DotAfterChinese(c, w);
     SequenceRules(c, w);
     ClosingQuoteBeforeChinese(c, w);
+    OpeningQuoteAfterChinese(c, w);
     WalkEnd(c, &w);
   }
   RenumberLine(&w, nullptr);

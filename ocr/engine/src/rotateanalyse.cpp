@@ -12,6 +12,8 @@ namespace {
 
 // A line reads well when the mean first distance of its characters is below this.
 enum { kReadsWell = 55, kUnreadable = 0x7FFFFFFF };
+// A turn that is to replace a reading under the bound reads below this many eighths of it.
+enum { CLEARLY_BETTER_EIGHTHS = 7 };
 
 bool ChineseActive(const tagocrhandle* e) { return e->nChineseLanguage == 1 || e->nChineseLanguage == 2; }
 bool Stop(const tagocrhandle* e) { return e->pfnCancel && e->pfnCancel(); }
@@ -53,8 +55,9 @@ const _line* ChooseLine(const _blockline* b) {
 }
 
 // Mean first distance of one line read on its own; kUnreadable when nothing was read (or no memory).
+// *count gets the number of characters read.
 int ScoreLine(tagocrhandle* engine, uint8_t* page, int width, int height, const _line* line, bool vertical,
-              __pGlobal_var* work) {
+              __pGlobal_var* work, long* count) {
   _line copy = *line;
   copy.next = nullptr;
   work->nLineCounter = 0;
@@ -67,12 +70,14 @@ int ScoreLine(tagocrhandle* engine, uint8_t* page, int width, int height, const 
     ++n;
   }
   FreeChainIdx(chain);
+  *count = n;
   return n ? (int)(sum / n) : kUnreadable;
 }
 
 // Reads the turned strip as one line that fills it.
 int ScoreTurned(tagocrhandle* engine, const uint8_t* strip, int w, int h, int type, bool vertical, __pGlobal_var* work,
-                int* status) {
+                int* status, long* count) {
+  *count = 0;
   uint8_t* turned = nullptr;
   int tw = 0, th = 0;
   *status = ImageRotate(strip, w, h, &turned, &tw, &th, type);
@@ -85,7 +90,7 @@ int ScoreTurned(tagocrhandle* engine, const uint8_t* strip, int w, int h, int ty
   l.bottom = th - 1;
   l.rects[0] = tagRECT{0, 0, tw - 1, th - 1};
   l.count = 1;
-  const int score = ScoreLine(engine, turned, tw, th, &l, vertical, work);
+  const int score = ScoreLine(engine, turned, tw, th, &l, vertical, work, count);
   free(turned);
   return score;
 }
@@ -105,7 +110,8 @@ int FindRotation(tagocrhandle* engine, uint8_t* page, int width, int height, con
     return OCR_OK;
   }
   const bool vertical = lines->vertical != 0;
-  const int upright = ScoreLine(engine, page, width, height, line, vertical, work);
+  long uprightCount = 0;
+  const int upright = ScoreLine(engine, page, width, height, line, vertical, work, &uprightCount);
   uint8_t* strip = nullptr;
   tagRECT sr = {0, 0, -1, -1};
   GetImgRowBlock(page, width, height, tagRECT{line->left, line->top, line->right, line->bottom}, line->rects,
@@ -124,11 +130,18 @@ int FindRotation(tagocrhandle* engine, uint8_t* page, int width, int height, con
   // Every turn is tried and the reading that is best wins, the upright one included, when it reads
   // well: characters lying on their side can read well enough by themselves (the rows that the layout
   // finds on a page turned a quarter cut across its columns), so neither the first reading under the
-  // bound nor the first turn under it can be taken as the answer.
+  // bound nor the first turn under it can be taken as the answer. A line that reads well as it lies
+  // gives way only to a turn that reads clearly better: a blurred line of Latin words reads nearly as
+  // well upside down. A turn reads the same characters as the line as it lies, about as many of them;
+  // one that finds many more has cut letters into pieces (a line of Latin words upside down reads as
+  // strokes, some of them well), so it does not count, however well its pieces read.
   int rc = OCR_OK, best = upright < kReadsWell ? upright : kReadsWell;
+  const int bound = upright < kReadsWell ? upright * CLEARLY_BETTER_EIGHTHS / 8 : kReadsWell;
   for (int i = 0; i < 3 && rc == OCR_OK; ++i) {
-    const int score = ScoreTurned(engine, strip, w, h, tries[i].type, tries[i].vertical, work, &rc);
-    if (rc == OCR_OK && score < best) {
+    long count = 0;
+    const int score = ScoreTurned(engine, strip, w, h, tries[i].type, tries[i].vertical, work, &rc, &count);
+    const bool pieces = uprightCount > 0 && 2 * count > 3 * uprightCount;
+    if (rc == OCR_OK && score < best && score < bound && !pieces) {
       best = score;
       *rotation = tries[i].type;
     }

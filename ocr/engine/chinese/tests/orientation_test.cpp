@@ -2,6 +2,7 @@
 // found, turned and read through MVOCR_Recognize and MVOCR_RecognizeBlock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "imagebin.h"
@@ -106,6 +107,58 @@ TEST(PageOrientation, TurnedPagesAreFoundAndRead) {
     EXPECT_LE(CharErrorRate(page.truth, text), uprightCer + 0.05) << "page turned " << c.turn << ":\n" << text;
   }
   MVOCR_ExitEngine(engine);
+}
+
+// A page of option lists, Latin words with a few Chinese ones, blurred and noisy as a scan, stays as
+// it lies: its typical line reads well as it lies and only a little better upside down, where the
+// Latin letters fall into strokes (the page came back turned).
+TEST(PageOrientation, UprightLatinLinesStayUpright) {
+  const std::vector<std::string> text = {
+      "所有選項: [ -a, --auto-compress ] [ --add-file 檔案 ] [ --anchored ] [ --atime-preserve ]",
+      "[ -b, --blocking-factor N ] [ -B, --read-full-records ] [ --backup[=備份型別] ] [ --block-compress ]",
+      "[ -C, --directory 目錄 ] [ --checkpoint ] [ --delay-directory-restore ] [ --exclude 檔案或目錄 ]",
+      "[ --exclude-caches ] [ --exclude-caches-all ] [ --exclude-caches-under ] [ --exclude-tag 檔案 ]",
+      "[ -f, --file [主機名:]檔案 ] [ -F, --info-script 檔案, --new-volume-script 檔案 ] [ --force-local ]"};
+  struct Case {
+    size_t font;
+    int pixels;
+    double spacing;
+  } cases[] = {{5, 29, 1.0}, {5, 29, 1.2}, {5, 25, 1.0}, {5, 33, 1.2}, {1, 25, 1.0}, {0, 29, 1.2}};
+  int read = 0;
+  for (const Case& c : cases) {
+    const TestFont& f = HeldOutFonts()[c.font];
+    std::string error;
+    std::unique_ptr<TextSetter> setter = TextSetter::Open(f.path, f.family, &error);
+    if (!setter) continue;
+    SetOptions o;
+    o.pixels = c.pixels;
+    SetBlock block;
+    if (!SetBlockText(*setter, text, o, c.spacing, &block)) continue;
+    const int w = block.width + 200, h = block.height + 200;
+    const std::vector<uint8_t> clean = GreyPageWith(block, w, h, 100, 100);
+    // A scanner's blur and noise, the same on every run.
+    std::vector<uint8_t> grey = clean;
+    for (int y = 1; y + 1 < h; ++y)
+      for (int x = 1; x + 1 < w; ++x) {
+        int sum = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) sum += clean[(size_t)(y + dy) * w + x + dx];
+        grey[(size_t)y * w + x] = (uint8_t)(sum / 9);
+      }
+    uint32_t seed = 7;
+    for (uint8_t& v : grey) {
+      seed = seed * 1103515245u + 12345u;
+      v = (uint8_t)std::max(0, std::min(255, v + (int)((seed >> 16) % 81) - 40));
+    }
+    void* engine = OpenEngine(OCR_LANG_CHINESE_TRADITIONAL);
+    ASSERT_NE(nullptr, engine);
+    const PageReading r = ReadGreyPage(engine, grey, w, h, 1, 1);
+    MVOCR_ExitEngine(engine);
+    ASSERT_EQ(OCR_OK, r.recogniseResult);
+    ++read;
+    EXPECT_EQ(OCR_ROTATE_NONE, r.rotation) << f.family << " " << c.pixels << " px, spacing " << c.spacing;
+  }
+  if (read == 0) GTEST_SKIP() << "validation faces missing";
 }
 
 TEST(BlockOrientation, UpsideDownBlockIsReadWithBoxesOnTheCallersImage) {

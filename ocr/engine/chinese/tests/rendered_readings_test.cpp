@@ -81,6 +81,27 @@ TEST(RenderedReadings, MarksKeepThePrintedWidth) {
 }
 
 
+// Beside a Latin word the room a full-width mark leaves blank is measured against the characters'
+// size: the line is taller than they are, by the Latin letters' ascenders and descenders, and a
+// bracket before "BTS" that leaves half a character blank went out half-width.
+TEST(RenderedReadings, FullWidthMarksBesideLatinWords) {
+  const TestFont hei = {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "WenQuanYi Micro Hei", false};
+  const std::vector<TestFont> faces = {hei, HeldOutFonts()[0], HeldOutFonts()[1]};
+  int read = 0;
+  for (const TestFont& face : faces)
+    for (int pixels : {29, 38, 44}) {
+      // (UMing at 200 dpi reads the opening bracket itself as 〔.)
+      if (&face == &faces[2] && pixels == 29) continue;
+      std::string got;
+      if (!ReadRenderedLine(face, "检查系统（BTS）的信息，比如：Debian 持续集成", pixels, &got)) continue;
+      ++read;
+      const std::string where = std::string(face.family) + " " + std::to_string(pixels) + " px: " + got;
+      for (const char* mark : {"（", "）", "："}) EXPECT_EQ(Count(got, mark), 1u) << mark << " in " << where;
+      for (const char* half : {"(", ")", ":"}) EXPECT_EQ(Count(got, half), 0u) << half << " in " << where;
+    }
+  if (read == 0) GTEST_SKIP() << "faces missing";
+}
+
 // A comma is a sign at every resolution: at 400 dpi its box passes the pixel bounds of the sign test,
 // and the character classifier read it as 乡 or 事.
 TEST(RenderedReadings, CommaStaysASignAtEverySize) {

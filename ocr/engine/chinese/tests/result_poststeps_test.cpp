@@ -274,7 +274,8 @@ TEST(AddBlank, Cases) {
 TEST(VerifySymbol, Cases) {
   const uint16_t zhong = (uint16_t)ClassOf(0x4E2D), colon = (uint16_t)ClassOf(0xFF1A),
                  shi = (uint16_t)ClassOf(0x5341), yue = (uint16_t)ClassOf(0x6708), ri = (uint16_t)ClassOf(0x65E5),
-                 infinity = (uint16_t)ClassOf(0x221E), quote = (uint16_t)ClassOf(0x2019);
+                 infinity = (uint16_t)ClassOf(0x221E), quote = (uint16_t)ClassOf(0x2019),
+                 openQuote = (uint16_t)ClassOf(0x2018), openDouble = (uint16_t)ClassOf(0x201C);
   struct Case {
     const char* name;
     std::vector<Ch> chars;
@@ -328,6 +329,12 @@ TEST(VerifySymbol, Cases) {
        {F('t'), quote, zhong}},
       {"apostrophe inside a Latin word", {{F('t'), 0, 0, 10, 5, 25}, {F('\''), 0, 12, 4, 0, 10}, {F('s'), 0, 20, 10, 15, 15}},
        {F('t'), F('\''), F('s')}},
+      {"straight quote opening a Latin word after Chinese", {{zhong, 0, 0, 40, 0, 40}, {F('"'), 0, 44, 8, 0, 10}, {F('b'), 0, 56, 10, 5, 25}},
+       {zhong, openDouble, F('b')}},
+      {"apostrophe opening a Latin word after Chinese", {{zhong, 0, 0, 40, 0, 40}, {F('\''), 0, 44, 4, 0, 10}, {F('b'), 0, 52, 10, 5, 25}},
+       {zhong, openQuote, F('b')}},
+      {"straight quote between Latin words stays", {{F('a'), 0, 0, 10, 15, 15}, {F('"'), 0, 12, 8, 0, 10}, {F('b'), 0, 24, 10, 5, 25}},
+       {F('a'), F('"'), F('b')}},
       {"shrunk comma between Chinese", {{zhong, 0, 0, 40, 0, 40}, {F('.'), 0, 44, 4, 32, 6}, {zhong, 0, 60, 40, 0, 40}},
        {zhong, 9727, zhong}},
       {"shrunk comma at a line's end stays", {{zhong, 0, 0, 40, 0, 40}, {F('.'), 0, 44, 4, 32, 6}}, {zhong, F('.')}},
@@ -342,6 +349,13 @@ TEST(VerifySymbol, Cases) {
       {"tall comma read as a closing quote", {{zhong, 0, 0, 40, 0, 40}, {quote, 0, 42, 7, 24, 14}, {zhong, 0, 60, 40, 0, 40}},
        {zhong, 9727, zhong}},
       {"closing quote at the top", {{zhong, 0, 0, 40, 0, 40}, {quote, 0, 42, 7, 0, 14}, {zhong, 0, 60, 40, 0, 40}},
+       {zhong, quote, zhong}},
+      // A line of a scan turned a little: its box (56 high) is taller than the characters beside the mark.
+      {"comma read as a closing quote in a skewed line",
+       {{zhong, 0, 0, 36, 4, 36, 0, 56}, {quote, 0, 40, 8, 16, 13, 0, 56}, {zhong, 0, 52, 36, 4, 36, 0, 56}},
+       {zhong, 9727, zhong}},
+      {"closing quote at the characters' top in a skewed line",
+       {{zhong, 0, 0, 36, 4, 36, 0, 56}, {quote, 0, 40, 8, 5, 13, 0, 56}, {zhong, 0, 52, 36, 4, 36, 0, 56}},
        {zhong, quote, zhong}},
       {"run-together hyphens before a letter", {{F(' '), 0, 0, 10, 0, 30}, {3222, 0, 14, 30, 16, 3}, {F('d'), 0, 46, 15, 0, 30}},
        {F(' '), F('-'), F('d')}},
