@@ -312,6 +312,77 @@ TEST(LayoutPage, TwoColumnsUnderAWideHeadingAreReadOneAfterTheOther) {
   }
 }
 
+std::string PdfText(double x, double y, const std::string& text, const char* font = "F2") {
+  return PdfTextLines({text}, x, y, 10, font);
+}
+
+// Words of Times-Roman text from x up to about `width` points.
+std::string ProseLine(double x, double y, double width, unsigned seed) {
+  static const char* kWords[] = {"print", "the", "entries", "of", "each", "file", "and", "list", "sizes", "by"};
+  std::mt19937 rng(seed);
+  std::string l;
+  while ((double)l.size() * 4.6 < width) l += std::string(l.empty() ? "" : " ") + kWords[rng() % 10];
+  return PdfText(x, y, l);
+}
+
+// A white band down the page that is no gap between columns: between a manual page's short and long
+// options (the band runs on through the indent of the descriptions below them), and through the word
+// gaps of the few long lines among short ones. Each page has many wide white bands, as the paragraphs
+// of a manual page leave them; no block boundary may run through a line of text.
+TEST(LayoutPage, AWhiteBandBesideOneColumnOfTextCutsNoLine) {
+  struct Line {
+    double left, right, y;  // points
+  };
+  struct Case {
+    const char* name;
+    std::string content;
+    std::vector<Line> lines;
+  };
+  std::vector<Case> cases(2);
+  cases[0].name = "option list";
+  const char* kOptions[][2] = {{"-a,", "--all"},    {"-b,", "--escape"}, {"-c,", "--count"},   {"-d,", "--directory"},
+                               {"-e,", "--exact"},  {"-f,", "--force"},  {"-g,", "--group"},   {"-h,", "--human"},
+                               {"-i,", "--inode"},  {"-k,", "--kibi"},   {"-n,", "--numeric"}, {"-p,", "--parents"},
+                               {"-r,", "--reverse"}, {"-s,", "--size"}};
+  cases[0].content = "BT /F4 12 Tf 40 800 Td (OPTIONS) Tj ET\n";
+  for (int i = 0; i < 14; ++i) {
+    const double y = 780 - 34 * i;
+    cases[0].content += PdfText(56, y, kOptions[i][0], "F4") + PdfText(74, y, kOptions[i][1], "F4");
+    cases[0].content += ProseLine(92, y - 12, 150 + 20 * (i % 5), 20 + i);
+    cases[0].lines.push_back({57, 76, y});
+  }
+  cases[1].name = "word gaps of long lines";
+  const char* kEnds[] = {"fault). Sort the entries if none is given", "fault), as the list of every file shows it",
+                         "fault): each entry on a line of its own", "fault); the sizes are in blocks of 1024",
+                         "fault), unless the other option is given", "fault). Hidden files are left out of it"};
+  for (int p = 0; p < 6; ++p)
+    for (int k = 0; k < 6; ++k) {
+      const double y = 800 - p * 84 - k * 12;
+      if (k == 2) {
+        // Courier: the left part ends at x = 296, a justified gap of 7 points, the rest to the right margin.
+        cases[1].content += PdfText(56, y, "with the sizes of each file listed by de", "F3") +
+                            PdfText(303, y, kEnds[p], "F3");
+        cases[1].lines.push_back({60, 520, y});
+      } else {
+        cases[1].content += ProseLine(56, y, 160 + 15 * ((p + k) % 5), 40 + 6 * p + k);
+      }
+    }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GreyPage page;
+    ASSERT_TRUE(RenderPdfPage(c.content, 300, &page));
+    Layout l = Analyze(page);
+    ASSERT_EQ(0, l.rc);
+    for (const Line& line : c.lines) {
+      const double y = line.y + 3;  // half way up the x-height
+      bool whole = false;
+      for (const TOCRBlockInfo& b : l.blocks)
+        whole = whole || (Inside(b.iRect, Px(line.left), Py(y)) && Inside(b.iRect, Px(line.right), Py(y)));
+      EXPECT_TRUE(whole) << "the line at " << line.y << " pt lies in one block";
+    }
+  }
+}
+
 TEST(LayoutPage, VerticalColumnsReadRightToLeft) {
   // Three columns of vertical Chinese text, drawn by ImageMagick.
   std::string cols[3] = {"版面分析方向测试文字排列", "竖排文本从右向左阅读顺序", "第三列的文字也在这里呢"};
