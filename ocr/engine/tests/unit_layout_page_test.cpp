@@ -383,6 +383,24 @@ TEST(LayoutPage, AWhiteBandBesideOneColumnOfTextCutsNoLine) {
   }
 }
 
+// The heading line of a manual page printed in 1 bit: a serif face at 10 pt whose hairlines are a
+// pixel or two wide. Each of its words is held by a text block, not taken for a picture.
+TEST(LayoutPage, AOneBitHeadingLineOfSmallSerifWordsIsText) {
+  std::string content = PdfText(72, 800, "CAT(1)") + PdfText(265, 800, "User Commands") + PdfText(492, 800, "CAT(1)");
+  content += "BT /F2 11 Tf 72 760 Td (NAME) Tj ET\n";
+  for (int i = 0; i < 20; ++i) content += ProseLine(108, 745 - 14 * i, 280 + 15 * (i % 4), 60 + i);
+  GreyPage page;
+  ASSERT_TRUE(RenderPdfPage(content, 300, &page));
+  for (uint8_t& v : page.pixels) v = v < 128 ? 0 : 255;
+  Layout l = Analyze(page);
+  ASSERT_EQ(0, l.rc);
+  for (double x : {80.0, 300.0, 500.0}) {
+    bool held = false;
+    for (const TOCRBlockInfo& b : l.blocks) held = held || Inside(b.iRect, Px(x), Py(803));
+    EXPECT_TRUE(held) << "the heading word at " << x << " pt";
+  }
+}
+
 TEST(LayoutPage, VerticalColumnsReadRightToLeft) {
   // Three columns of vertical Chinese text, drawn by ImageMagick.
   std::string cols[3] = {"版面分析方向测试文字排列", "竖排文本从右向左阅读顺序", "第三列的文字也在这里呢"};
