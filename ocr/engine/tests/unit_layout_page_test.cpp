@@ -648,6 +648,7 @@ TEST(Slant, ZeroSlopeCopiesIntoTheCentre) {
 
 TEST(ReadingOrder, ModesAndTies) {
   _doc doc = {};
+  doc.mapFont = 8;
   doc.map.width = 200;
   doc.map.left = 0;
   doc.map.right = 199;
@@ -661,6 +662,13 @@ TEST(ReadingOrder, ModesAndTies) {
       {{R(0, 30, 40, 90), R(0, 0, 100, 20), R(60, 30, 100, 90)}, 1, {0, 0, 60}},      // wide block above two columns
       {{R(0, 0, 20, 100), R(50, 0, 70, 100), R(100, 0, 120, 100)}, 2, {100, 50, 0}},  // vertical: right to left
       {{R(0, 0, 20, 100), R(50, 0, 70, 100)}, 7, {0, 50}},                            // other mode: unchanged
+      // A running heading across the page (one-line blocks left, centre and right) before the
+      // column below its left part, and a wide block under both.
+      {{R(0, 30, 120, 150), R(0, 0, 20, 10), R(180, 0, 200, 10), R(90, 0, 120, 10), R(0, 160, 200, 190)},
+       1,
+       {0, 90, 180, 0, 0}},
+      // One-line blocks at the top of two columns are no running heading: each column is read whole.
+      {{R(0, 30, 90, 150), R(0, 0, 60, 10), R(110, 0, 150, 10), R(110, 30, 200, 150)}, 1, {0, 0, 110, 110}},
   };
   for (const Case& c : cases) {
     rectARRAY a = Rects(c.in);
