@@ -23,8 +23,9 @@ PACKAGES=(
   # Western engine tests: test pages shaped with HarfBuzz and set in these faces
   libharfbuzz-dev fonts-texgyre fonts-linuxlibertine fonts-crosextra-carlito fonts-crosextra-caladea
   fonts-lmodern fonts-liberation2 fonts-croscore
-  # ... and the Western recognition tests' sans, sloped and mono lines
-  fonts-noto-core fonts-noto-mono
+  # ... and the Western recognition tests' sans, sloped and mono lines, and an italic whose a joins its
+  # bowl by hairlines
+  fonts-noto-core fonts-noto-mono fonts-urw-base35
   # Chinese line tests: the fonts held out of model training, FreeType behind the text setter, and
   # the Chinese texts it sets (manual pages through groff, the Debian reference)
   fonts-arphic-ukai fonts-cwtex-ming fonts-hanazono libfreetype-dev manpages-zh groff-base

@@ -1,6 +1,7 @@
 // The Western engine's per-language benchmark: manual pages of English and ten further languages,
 // typeset by groff (whole pages, read through MVOCR_LayoutAnalyze and MVOCR_Recognize beside
-// tesseract --psm 3) and set again in the test faces (--validation: the validation faces, for choices; one truth block a page, read through
+// tesseract --psm 3) and set again in the test faces (--validation: other manual pages and the
+// validation faces, for choices; one truth block a page, read through
 // MVOCR_RecognizeBlock beside tesseract --psm 6), in one process on one core. Per language: CER,
 // WER, pages per second of both readers and the accented letters read with their exact code. Earlier
 // builds of libocrcore (--engine NAME=LIBRARY) read the same pages of some languages in the same run.
@@ -217,7 +218,7 @@ int main(int argc, char** argv) {
     std::vector<void*> earlier;
     const bool compare = Has(engineLanguages, lang.name);
     for (const EngineBuild& b : builds) earlier.push_back(compare ? OpenEngine(lang.ocrCode, b.calls) : nullptr);
-    const std::vector<std::string> files = ManPageFiles(lang, manPages);
+    const std::vector<std::string> files = ManPageFiles(lang, manPages, validation);
     for (size_t fi = 0; fi < files.size(); ++fi) {
       std::vector<ManPage> typeset;
       std::string error;
@@ -322,6 +323,9 @@ int main(int argc, char** argv) {
       "# at least half the characters (the others lost their text in layout analysis; listed below the rows).\n"
       "# Made by: eng20_languages --table bench/eng20_eval/languages.txt";
   for (const auto& bp : buildPaths) out += " --engine " + bp.first + "=<libocrcore.so of " + bp.first + ">";
+  if (validation)
+    out += " --validation\n# validation set: the pages rm, mkdir, ln, chown, cat (Italian: size, strip, addr2line, ar, "
+           "which) and the validation faces";
   if (!comment.empty()) out += " --comment ...\n# " + comment;
   out += "\n";
   out += "# set        lang pages  ENG20 CER %  WER %  pages/s  accented %   tesseract CER %  WER %  pages/s  accented %  "

@@ -50,10 +50,12 @@ std::vector<ManLanguage> ManLanguages() {
           {"no", man + "nb/", OCR_LANG_NORWEGIAN, "nor"}};
 }
 
-std::vector<std::string> ManPageFiles(const ManLanguage& language, int count) {
+std::vector<std::string> ManPageFiles(const ManLanguage& language, int count, bool validation) {
   static const char* const names[] = {"ls", "cp", "df", "dd", "mv", "bash", "readelf", "strings", "time", "ldd"};
+  static const char* const validationNames[] = {"rm",   "mkdir", "ln",        "chown", "cat",
+                                                "size", "strip", "addr2line", "ar",    "which"};
   std::vector<std::string> files;
-  for (const char* n : names) {
+  for (const char* n : validation ? validationNames : names) {
     const std::string file = language.manDir + "man1/" + n + ".1.gz";
     struct stat st;
     if ((int)files.size() < count && stat(file.c_str(), &st) == 0) files.push_back(file);

@@ -24,7 +24,9 @@ std::vector<ManLanguage> ManLanguages();
 
 // The language's pages the benchmark reads: the first `count` of a fixed list that its folder holds
 // (coreutils pages; for Italian, whose package has none of them, bash, readelf, strings, time, ldd).
-std::vector<std::string> ManPageFiles(const ManLanguage& language, int count);
+// The validation pages, on which choices are made, are other pages of the same packages: rm, mkdir,
+// ln, chown, cat; for Italian size, strip, addr2line, ar, which.
+std::vector<std::string> ManPageFiles(const ManLanguage& language, int count, bool validation);
 
 struct ManPage {
   std::string name;   // "fr/man1/ls.1 p1"

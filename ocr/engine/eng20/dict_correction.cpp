@@ -326,8 +326,17 @@ int EngDicCheck(_wordinfo* w, TGlobalData* g) {
   return 2 * longest >= need ? 1 : 0;
 }
 
+bool EnglishOnly(const TGlobalData* g) {
+  for (int code = ENG20_LANG_ENGLISH + 1; code < ENG20_LANG_PINYIN; ++code)
+    if (g->languageLoaded[code]) return false;
+  return true;
+}
+
 int EngDicPostProcessRGN(_regioninfo* regions, TGlobalData* g) {
   if (!g) return 0;
+  // The list is English: with a further language loaded, its words turned that language's words into
+  // English ones ("Sie" into "Sic").
+  if (!EnglishOnly(g)) return 0;
   for (_regioninfo* r = regions; r; r = r->next) {
     for (_lineinfo* line = r->lines; line; line = line->next) {
       for (_wordinfo* w = line->words; w; w = w->next) {

@@ -13,7 +13,10 @@ const uint32_t kWordDictSettled = 0x1000;
 // The longest word the candidate combinations are tried on.
 const int kDictMaxWord = 20;
 
-// Corrects every word of every region in place; 0 (also when an allocation stops the pass).
+// Whether English alone is loaded (no further Western language beside it): the word list is English.
+bool EnglishOnly(const TGlobalData* g);
+// Corrects every word of every region in place, with English alone loaded; 0 (also when an
+// allocation stops the pass).
 int EngDicPostProcessRGN(_regioninfo* regions, TGlobalData* g);
 // Checks one word and corrects it; continuation is the next line's first word when w ends with '-'.
 // mode 1 also reads touching r-n, n-r, n-i and i-n pairs as 'm'. 1 when the word is a list word.

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "dict_correction.h"
 #include "eng20_engine.h"
 #include "line_finding.h"
 #include "post_process.h"
@@ -327,17 +328,11 @@ bool SetInCells(const _lineinfo* line) {
   return cells;
 }
 
-// The word list is English: with a further language loaded, its words are no measure of a break
-// ("des sus" would part where English knows both halves).
-bool EnglishOnly(const TGlobalData* g) {
-  for (int code = ENG20_LANG_ENGLISH + 1; code < ENG20_LANG_PINYIN; ++code)
-    if (g->languageLoaded[code]) return false;
-  return true;
-}
-
 void SettleLine(_lineinfo* line, TGlobalData* g) {
   LineGaps gaps;
   if (!MeasureLine(line, &gaps) || !gaps.Known()) return;
+  // The word list is English: with a further language loaded, its words are no measure of a break
+  // ("des sus" would part where English knows both halves).
   const bool cells = SetInCells(line), english = EnglishOnly(g);
   _charinfo* a[2 * kLongestWord];
   _charinfo* b[2 * kLongestWord];

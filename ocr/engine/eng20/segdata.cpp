@@ -3,6 +3,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <utility>
+
 #include "eng20_engine.h"
 
 namespace {
@@ -383,6 +385,21 @@ void GetCharacteristics(CSegData* seg, ENG20BlockIndex* block) {
 }
 
 int RealHeight(CSegData* seg) { return seg->inkBottom - seg->inkTop + 1; }
+
+int ReadAsItalicA(OUT_PUT* whole, const OUT_PUT& bowl, const OUT_PUT& stem) {
+  if (bowl.count <= 0 || (bowl.code[0] != 'c' && bowl.code[0] != 'C') || stem.count <= 0) return 0;
+  int q = 0;
+  while (q < whole->count && q < 10 && whole->code[q] != 'a') ++q;
+  if (q >= whole->count || q >= 10) return 0;
+  // Ink rows count from each box's top.
+  const int top = bowl.box.top + bowl.inkTop, bottom = bowl.box.top + bowl.inkBottom, slack = (bottom - top) / 4;
+  if (stem.box.top + stem.inkTop < top - slack || stem.box.top + stem.inkBottom > bottom + slack ||
+      stem.box.right - stem.box.left > bowl.box.right - bowl.box.left)
+    return 0;
+  std::swap(whole->code[0], whole->code[q]);
+  std::swap(whole->dist[0], whole->dist[q]);
+  return 1;
+}
 
 int GetRealHeight(CSegData* seg) {
   int top, bottom;

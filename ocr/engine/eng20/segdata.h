@@ -73,6 +73,10 @@ int MergeAnother(CSegData* a, CSegData& b);
 int AddDot(CSegData* seg, TGlobalData* g, int skipUsed);
 void GetCharacteristics(CSegData* seg, ENG20BlockIndex* block);
 int RealHeight(CSegData* seg);
+// A whole cut into a bowl read as 'c' or 'C' and a stem no taller and no wider than the bowl, whole
+// holding an 'a' among its readings: an a whose stem joins its bowl by hairlines (an italic a), which
+// the templates read poorly whole. The whole then reads as that a (its first reading); 1 when it is one.
+int ReadAsItalicA(OUT_PUT* whole, const OUT_PUT& bowl, const OUT_PUT& stem);
 int GetRealHeight(CSegData* seg);
 
 // Character class tables (char_classes.cpp).

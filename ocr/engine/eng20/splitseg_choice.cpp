@@ -3,6 +3,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+
 #include "eng20_engine.h"
 #include "splitseg_common.h"
 #include "splitseg_r2l.h"
@@ -164,6 +166,25 @@ int TakeW(SplitWork& w, int b) {
   return b;
 }
 
+// A stem cut through ink off the right of an italic a: a wider piece holds 'a' among its readings and
+// the part of it left of the stem is the a's bowl (ReadAsItalicA). Taken alone, the bowl reads 'c' and
+// the stem 'l' or 'z', or the stem is joined to the next letter; the wider piece is taken as its a.
+int TakeA(SplitWork& w, int b) {
+  if (!Connected(w, w.lefts[b])) return b;
+  for (int j = b + 1; j < w.count; ++j) {
+    const OUT_PUT& c = w.cands[j];
+    const uint16_t* end = c.code + (c.count < 10 ? (c.count > 0 ? c.count : 0) : 10);
+    if (c.measure >= 100 || std::find(c.code, end, 'a') == end) continue;
+    CSegData* r = SplitToChar(w.seg, w.buffer, w.lefts[j], w.lefts[b], w.g, 1);
+    if (!r) return b;
+    SplitMeasure(r, w.g, 1, 1);
+    const bool a = r->measure < 100 && ReadAsItalicA(&w.cands[j], *r, w.cands[b]);
+    DeleteCSegData(r);
+    if (a) return j;
+  }
+  return b;
+}
+
 // A wider reading about as good.
 int WiderComparable(SplitWork& w, int b) {
   const OUT_PUT& cb = w.cands[b];
@@ -302,6 +323,7 @@ bool WeakTouching(SplitWork& w, int b, int R) {
 }
 
 int Accept(SplitWork& w, int b, int R) {
+  b = TakeA(w, b);
   const int code = BestCode(&w.cands[b]), cls = ClassOf(w.g, code);
   const bool pathA = IsPunct(w.g, code) || cls == 'l' || cls == 'L' || cls == 'v';
   if (pathA) {

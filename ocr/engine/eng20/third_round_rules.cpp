@@ -327,6 +327,15 @@ void LetterRules(Rules& r, CSegData* S, int i, int j, bool isNew) {
       else PreferWhole(r, k, j, L, S);
     }
   }
+  // An italic a cut through the hairlines between its bowl and its stem stays whole.
+  if (r.Ink(i)) {
+    for (int k = i - 1; k >= r.first; --k) {
+      CSegData* W = r.At(k, j);
+      CSegData* L = r.At(k, i);
+      if (Has(W) && W->measure >= 0 && L && L->measure >= 0 && S->measure >= 0 && ReadAsItalicA(W, *L, *S))
+        PreferWhole(r, k, j, L, S);
+    }
+  }
   if ((rep == 'l' || rep == 't') && r.Ink(i)) {
     for (int k = i - 1; k >= r.first; --k) {
       CSegData* W = r.At(k, j);

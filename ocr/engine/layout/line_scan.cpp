@@ -285,10 +285,48 @@ uint32_t Doc_h_classify(const lineARRAY* work, lineARRAY* lines, int minLength, 
 
 namespace {
 
+// Character heights of text a row holds on each side of a band between two columns: a line of a
+// column of prose does; the short options of a manual page's option list, the command name that
+// begins its synopsis lines or a ragged line end beside white do not.
+const int kColumnTextWidth = 12;
+
+// Whether row y holds text from x0 outwards (dir -1 leftwards, 1 rightwards) over width map pixels:
+// ink within four character sizes (a line end short of the band), then no white longer than two (a
+// word space).
+bool TextBeside(const _doc* doc, const MAPINFO* map, int y, int x0, int dir, int width) {
+  const int F = doc->mapFont;
+  int white = 0;
+  bool ink = false;
+  for (int k = 0; k < width; ++k) {
+    const int x = x0 + dir * k;
+    if (x < map->left || x > map->right) return false;
+    if (Pixel(doc, map, x, y)) {
+      ink = true;
+      white = 0;
+    } else if (++white > (ink ? 2 * F : 4 * F)) {
+      return false;
+    }
+  }
+  return ink;
+}
+
+// A band between two columns has text on both sides in a sixth of its rows or more (lines of text
+// with their leading between them). A band that only runs through the word gaps of a few long lines
+// beside the white that short lines leave, or between a manual page's short and long options and on
+// down the indent of their descriptions, has text on both sides in a few rows only.
+bool BetweenColumns(const _doc* doc, const MAPINFO* map, const line_str& band) {
+  const int width = kColumnTextWidth * doc->mapFont;
+  int rows = 0;
+  for (int y = band.top; y <= band.bottom; ++y)
+    rows += TextBeside(doc, map, y, band.left - 1, -1, width) && TextBeside(doc, map, y, band.right + 1, 1, width);
+  return 6 * rows >= band.bottom - band.top + 1;
+}
+
 // Doc_v_classify, and after it every band at least longLength long and longThickness wide that it
-// left out (a band of the rows of many characters keeps the thickness the bands were measured at).
-uint32_t ClassifyVertical(_doc* doc, lineARRAY* work, lineARRAY* lines, int minLength, int minThickness,
-                          int longLength, int longThickness) {
+// left out and that runs between two columns of text (such a band keeps the thickness the bands were
+// measured at).
+uint32_t ClassifyVertical(_doc* doc, const MAPINFO* map, lineARRAY* work, lineARRAY* lines, int minLength,
+                          int minThickness, int longLength, int longThickness) {
   lineARRAY longBands;
   lineARRAYInit(&longBands);
   if (longThickness < minThickness) {
@@ -300,7 +338,9 @@ uint32_t ClassifyVertical(_doc* doc, lineARRAY* work, lineARRAY* lines, int minL
     if (n > 0 && !lineARRAY_SetSize(&longBands, n)) return DOC_FAILED;
     for (int i = 0; i < work->count; ++i) {
       line_str l = work->items[i];
-      if (l.bottom - l.top < longLength || l.right - l.left + 1 < longThickness || l.right - l.left + 1 >= minThickness)
+      const int thickness = l.right - l.left + 1;
+      if (l.bottom - l.top < longLength || thickness < longThickness || thickness >= minThickness ||
+          !BetweenColumns(doc, map, l))
         continue;
       l.mid = (l.left + l.right) / 2;
       l.flag = 1;
@@ -428,12 +468,13 @@ uint32_t Doc_Scan(_doc* doc, MAPINFO* map, lineARRAY* hlines, lineARRAY* vlines,
       if (l.bottom - l.top > F && l.right > R - F && l.right - l.left > (R - L) / 2) ++wide;
     }
     // Many wide white bands (a page of many paragraphs) ask more of a white band down the page, but
-    // not of one that runs the height of a dozen characters or more: that is the gap between two
-    // columns under a wide heading, and the raised width merged the columns line by line.
+    // not of one that runs the height of a dozen characters or more between two columns of text: that
+    // is the gap between two columns under a wide heading, and the raised width merged the columns
+    // line by line.
     const int columnMin = vMin;
     if (wide >= 4) vMin += 2 * F;
     if (doc->mode == 1) vMin = W;
-    if (ClassifyVertical(doc, &vw, vlines, 4 * (F + hT), vMin, doc->mode == 1 ? INT_MAX : kColumnGapLength * F,
+    if (ClassifyVertical(doc, map, &vw, vlines, 4 * (F + hT), vMin, doc->mode == 1 ? INT_MAX : kColumnGapLength * F,
                          columnMin))
       break;
     if (Doc_ConnectLine(vlines, 0, c, 1)) break;

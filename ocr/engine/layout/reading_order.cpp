@@ -6,6 +6,46 @@
 
 #include <algorithm>
 
+namespace {
+
+// A running heading: the top row of the page made of two or more one-line blocks (under two
+// character heights) above every other block, from the left edge of the text to its right edge
+// (a manual page's name, its section and its name again). Each of them comes before every block
+// below, so that the heading's right part, beside no column, is not read after the column to its left.
+void HeadingRowFirst(const _doc* doc, const rect_str* b, int n, int32_t* m, size_t stride) {
+  const int F = doc->mapFont;
+  int top = -1, left = b[0].left, right = b[0].right;
+  for (int i = 0; i < n; ++i) {
+    if (top < 0 || b[i].top < b[top].top) top = i;
+    left = std::min(left, b[i].left);
+    right = std::max(right, b[i].right);
+  }
+  auto inRow = [&](int i) {
+    return b[i].bottom - b[i].top < 2 * F && b[i].top <= b[top].bottom && b[top].top <= b[i].bottom;
+  };
+  int members = 0, rowLeft = right, rowRight = left, rowBottom = b[top].bottom;
+  for (int i = 0; i < n; ++i)
+    if (inRow(i)) {
+      ++members;
+      rowLeft = std::min(rowLeft, b[i].left);
+      rowRight = std::max(rowRight, b[i].right);
+      rowBottom = std::max(rowBottom, b[i].bottom);
+    }
+  if (members < 2 || rowLeft - left > 2 * F || right - rowRight > 2 * F) return;
+  for (int i = 0; i < n; ++i)
+    if (!inRow(i) && b[i].top <= rowBottom) return;
+  for (int i = 0; i < n; ++i) {
+    if (!inRow(i)) continue;
+    for (int j = 0; j < n; ++j) {
+      if (inRow(j) || m[(size_t)i * stride + j]) continue;
+      m[(size_t)i * stride + j] = 1;
+      ++m[(size_t)j * stride + n];
+    }
+  }
+}
+
+}  // namespace
+
 uint32_t Doc_RectOrder(_doc* doc, rectARRAY* blocks, int mode) {
   const int n = blocks->count;
   if (n == 0 || mode < 1 || mode > 3) return 0;
@@ -48,6 +88,7 @@ uint32_t Doc_RectOrder(_doc* doc, rectARRAY* blocks, int mode) {
       m[(size_t)before * stride + after] = 1;
       ++m[(size_t)after * stride + n];
     }
+  if (mode == 1) HeadingRowFirst(doc, b, n, m, stride);
   rect_str* out = (rect_str*)calloc((size_t)n, sizeof(rect_str));
   if (!out) {
     free(m);

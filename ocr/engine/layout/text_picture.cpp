@@ -169,14 +169,11 @@ uint32_t Doc_is_Text(_doc* doc, MAPINFO* page, rect_str box, int dir) {
     for (int k = 0; k < n; ++k) p[k] = DocRowInk(doc, page, y0 + k, x0, x1);
     t = x1 - x0 < 60 ? (x1 - x0) / 10 : 5;
   }
+  // A line counts ink where it holds more than the least of its middle half, the ink of the gaps
+  // between its letters. The mean of the lines within three of that least took in the hairlines of a
+  // 1-bit serif face (one or two pixels a line), cut its letters into stems as narrow as the least
+  // median run of a letter, and sent the heading line of a manual page to the pictures.
   for (int k = n / 4; k < 3 * n / 4; ++k) t = std::min(t, p[k]);
-  int64_t sum = 0, count = 0;
-  for (int k = n / 4; k < 3 * n / 4; ++k)
-    if (p[k] <= t + 3) {
-      sum += p[k];
-      ++count;
-    }
-  if (count > 0) t = (int)((count / 2 + sum) / count);
   for (int k = 0; k < n; ++k) p[k] = p[k] > t;
   uint32_t rc = Doc_is_oneline_text(doc, p, n);
   free(p);

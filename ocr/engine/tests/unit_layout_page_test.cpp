@@ -312,6 +312,95 @@ TEST(LayoutPage, TwoColumnsUnderAWideHeadingAreReadOneAfterTheOther) {
   }
 }
 
+std::string PdfText(double x, double y, const std::string& text, const char* font = "F2") {
+  return PdfTextLines({text}, x, y, 10, font);
+}
+
+// Words of Times-Roman text from x up to about `width` points.
+std::string ProseLine(double x, double y, double width, unsigned seed) {
+  static const char* kWords[] = {"print", "the", "entries", "of", "each", "file", "and", "list", "sizes", "by"};
+  std::mt19937 rng(seed);
+  std::string l;
+  while ((double)l.size() * 4.6 < width) l += std::string(l.empty() ? "" : " ") + kWords[rng() % 10];
+  return PdfText(x, y, l);
+}
+
+// A white band down the page that is no gap between columns: between a manual page's short and long
+// options (the band runs on through the indent of the descriptions below them), and through the word
+// gaps of the few long lines among short ones. Each page has many wide white bands, as the paragraphs
+// of a manual page leave them; no block boundary may run through a line of text.
+TEST(LayoutPage, AWhiteBandBesideOneColumnOfTextCutsNoLine) {
+  struct Line {
+    double left, right, y;  // points
+  };
+  struct Case {
+    const char* name;
+    std::string content;
+    std::vector<Line> lines;
+  };
+  std::vector<Case> cases(2);
+  cases[0].name = "option list";
+  const char* kOptions[][2] = {{"-a,", "--all"},    {"-b,", "--escape"}, {"-c,", "--count"},   {"-d,", "--directory"},
+                               {"-e,", "--exact"},  {"-f,", "--force"},  {"-g,", "--group"},   {"-h,", "--human"},
+                               {"-i,", "--inode"},  {"-k,", "--kibi"},   {"-n,", "--numeric"}, {"-p,", "--parents"},
+                               {"-r,", "--reverse"}, {"-s,", "--size"}};
+  cases[0].content = "BT /F4 12 Tf 40 800 Td (OPTIONS) Tj ET\n";
+  for (int i = 0; i < 14; ++i) {
+    const double y = 780 - 34 * i;
+    cases[0].content += PdfText(56, y, kOptions[i][0], "F4") + PdfText(74, y, kOptions[i][1], "F4");
+    cases[0].content += ProseLine(92, y - 12, 150 + 20 * (i % 5), 20 + i);
+    cases[0].lines.push_back({57, 76, y});
+  }
+  cases[1].name = "word gaps of long lines";
+  const char* kEnds[] = {"fault). Sort the entries if none is given", "fault), as the list of every file shows it",
+                         "fault): each entry on a line of its own", "fault); the sizes are in blocks of 1024",
+                         "fault), unless the other option is given", "fault). Hidden files are left out of it"};
+  for (int p = 0; p < 6; ++p)
+    for (int k = 0; k < 6; ++k) {
+      const double y = 800 - p * 84 - k * 12;
+      if (k == 2) {
+        // Courier: the left part ends at x = 296, a justified gap of 7 points, the rest to the right margin.
+        cases[1].content += PdfText(56, y, "with the sizes of each file listed by de", "F3") +
+                            PdfText(303, y, kEnds[p], "F3");
+        cases[1].lines.push_back({60, 520, y});
+      } else {
+        cases[1].content += ProseLine(56, y, 160 + 15 * ((p + k) % 5), 40 + 6 * p + k);
+      }
+    }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GreyPage page;
+    ASSERT_TRUE(RenderPdfPage(c.content, 300, &page));
+    Layout l = Analyze(page);
+    ASSERT_EQ(0, l.rc);
+    for (const Line& line : c.lines) {
+      const double y = line.y + 3;  // half way up the x-height
+      bool whole = false;
+      for (const TOCRBlockInfo& b : l.blocks)
+        whole = whole || (Inside(b.iRect, Px(line.left), Py(y)) && Inside(b.iRect, Px(line.right), Py(y)));
+      EXPECT_TRUE(whole) << "the line at " << line.y << " pt lies in one block";
+    }
+  }
+}
+
+// The heading line of a manual page printed in 1 bit: a serif face at 10 pt whose hairlines are a
+// pixel or two wide. Each of its words is held by a text block, not taken for a picture.
+TEST(LayoutPage, AOneBitHeadingLineOfSmallSerifWordsIsText) {
+  std::string content = PdfText(72, 800, "CAT(1)") + PdfText(265, 800, "User Commands") + PdfText(492, 800, "CAT(1)");
+  content += "BT /F2 11 Tf 72 760 Td (NAME) Tj ET\n";
+  for (int i = 0; i < 20; ++i) content += ProseLine(108, 745 - 14 * i, 280 + 15 * (i % 4), 60 + i);
+  GreyPage page;
+  ASSERT_TRUE(RenderPdfPage(content, 300, &page));
+  for (uint8_t& v : page.pixels) v = v < 128 ? 0 : 255;
+  Layout l = Analyze(page);
+  ASSERT_EQ(0, l.rc);
+  for (double x : {80.0, 300.0, 500.0}) {
+    bool held = false;
+    for (const TOCRBlockInfo& b : l.blocks) held = held || Inside(b.iRect, Px(x), Py(803));
+    EXPECT_TRUE(held) << "the heading word at " << x << " pt";
+  }
+}
+
 TEST(LayoutPage, VerticalColumnsReadRightToLeft) {
   // Three columns of vertical Chinese text, drawn by ImageMagick.
   std::string cols[3] = {"版面分析方向测试文字排列", "竖排文本从右向左阅读顺序", "第三列的文字也在这里呢"};
@@ -559,6 +648,7 @@ TEST(Slant, ZeroSlopeCopiesIntoTheCentre) {
 
 TEST(ReadingOrder, ModesAndTies) {
   _doc doc = {};
+  doc.mapFont = 8;
   doc.map.width = 200;
   doc.map.left = 0;
   doc.map.right = 199;
@@ -572,6 +662,13 @@ TEST(ReadingOrder, ModesAndTies) {
       {{R(0, 30, 40, 90), R(0, 0, 100, 20), R(60, 30, 100, 90)}, 1, {0, 0, 60}},      // wide block above two columns
       {{R(0, 0, 20, 100), R(50, 0, 70, 100), R(100, 0, 120, 100)}, 2, {100, 50, 0}},  // vertical: right to left
       {{R(0, 0, 20, 100), R(50, 0, 70, 100)}, 7, {0, 50}},                            // other mode: unchanged
+      // A running heading across the page (one-line blocks left, centre and right) before the
+      // column below its left part, and a wide block under both.
+      {{R(0, 30, 120, 150), R(0, 0, 20, 10), R(180, 0, 200, 10), R(90, 0, 120, 10), R(0, 160, 200, 190)},
+       1,
+       {0, 90, 180, 0, 0}},
+      // One-line blocks at the top of two columns are no running heading: each column is read whole.
+      {{R(0, 30, 90, 150), R(0, 0, 60, 10), R(110, 0, 150, 10), R(110, 30, 200, 150)}, 1, {0, 0, 110, 110}},
   };
   for (const Case& c : cases) {
     rectARRAY a = Rects(c.in);

@@ -102,21 +102,29 @@ TEST(Eng20DictCorrection, RegionPass) {
   const std::vector<CharRow> tbe = {Ch(0, "t"), Ch(1, "bh", {50, 60}), Ch(2, "e")};
   const std::vector<CharRow> leam = {Ch(0, "L"), Ch(1, "e"), Ch(2, "a"), Ch(3, "m")};
   const std::vector<CharRow> gmlk = {Ch(0, "G"), Ch(1, "m"), Ch(2, "l"), Ch(3, "k", {50}), Ch(4, "q")};
+  const std::vector<CharRow> sie = {Ch(0, "S"), Ch(1, "i"), Ch(2, "ec", {50, 60})};
   const struct {
     const char* name;
     std::vector<std::vector<std::vector<CharRow>>> text;
     std::string result;
+    int further;  // a language loaded beside English, or 0
   } cases[] = {
-      {"short first word passed over", {{tbe, Plain("and")}}, "tbe and |"},
-      {"middle word corrected", {{Plain("And"), tbe, Plain("house")}}, "And the house |"},
-      {"m read as r n kept", {{Plain("We"), leam, Plain("now")}}, "We Learn now |"},
-      {"a last word of four passed over", {{Plain("We"), leam}}, "We Leam |"},
-      {"m restored when neither reads", {{Plain("We"), gmlk}}, "We Gmlkq |"},
-      {"hyphen over the line end", {{Plain("A"), Plain("hou-")}, {Plain("se"), Plain("here")}}, "A hou- |se here |"},
+      {"short first word passed over", {{tbe, Plain("and")}}, "tbe and |", 0},
+      {"middle word corrected", {{Plain("And"), tbe, Plain("house")}}, "And the house |", 0},
+      {"m read as r n kept", {{Plain("We"), leam, Plain("now")}}, "We Learn now |", 0},
+      {"a last word of four passed over", {{Plain("We"), leam}}, "We Leam |", 0},
+      {"m restored when neither reads", {{Plain("We"), gmlk}}, "We Gmlkq |", 0},
+      {"hyphen over the line end", {{Plain("A"), Plain("hou-")}, {Plain("se"), Plain("here")}}, "A hou- |se here |", 0},
+      // The list is English: beside a further language it corrects nothing, and a German word
+      // stays itself instead of becoming the English word its second candidate spells.
+      {"English alone: Sie as sic", {{Plain("Und"), sie, Plain("haben")}}, "Und Sic haben |", 0},
+      {"German loaded", {{Plain("Und"), sie, Plain("haben")}}, "Und Sie haben |", ENG20_LANG_ENGLISH + 3},  // 104
+      {"German loaded, English word", {{Plain("And"), tbe, Plain("house")}}, "And tbe house |", ENG20_LANG_ENGLISH + 3},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     ListEngine e;
+    if (c.further) e.g->languageLoaded[c.further] = 1;
     TableRegion p(c.text);
     EXPECT_EQ(0, EngDicPostProcessRGN(&p.region, e.g));
     EXPECT_EQ(c.result, p.Text());

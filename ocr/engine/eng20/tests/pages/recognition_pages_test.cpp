@@ -142,6 +142,10 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
        {"shall", "install", "all", "will", "very", "security."}},
       {"touching pairs sloped", carlitoItalic, 10, plain, "You shall install all the files; it will tell you.",
        {"shall", "install", "all", "will", "tell"}},
+      // An italic a whose stem joins its bowl by hairlines reads poorly whole; cut through the
+      // hairlines, its bowl read as a 'c' and its stem as an 'l', or joined to the letter after it.
+      {"italic a", "/usr/share/fonts/opentype/urw-base35/P052-Italic.otf", 10, plain,
+       "a data that can be a name of a part", {"a", "data", "that", "can", "name", "part"}},
       // An address holds no space, and its scheme is spelt as printed (the t's of "http" read as f's).
       {"addresses", "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf", 10, plain,
        "See https://www.debian.org/doc/ and http://fsf.org/ or www.gnu.org/licenses/ now.",
