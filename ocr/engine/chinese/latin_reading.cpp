@@ -650,8 +650,17 @@ void CommasBelowBaseline(_charinfocn* latin, const _regioninfocn* region) {
   const int64_t drop = (line->bottom - line->top + 1) / 16 > 2 ? (line->bottom - line->top + 1) / 16 : 2;
   const _charinfocn* prev = nullptr;
   for (_charinfocn* c = latin; c; prev = c, c = c->next) {
-    if (c->code[0] != CN_SINGLE_BYTE + '.' || !prev || !OnBaseline(prev->code[0]) || c->bottom < prev->bottom + drop)
+    if (c->code[0] != CN_SINGLE_BYTE + '.' || !prev || !OnBaseline(prev->code[0])) continue;
+    // At the sizes of a 200 dpi scan the comma's tail is a pixel or two: a mark a third taller
+    // than wide that reaches below the letter's foot is one whatever the earlier reading says,
+    // unless a letter or digit follows at once (the point of "file.txt" or "debian.org").
+    const int64_t w = c->right - c->left + 1, h = c->bottom - c->top + 1;
+    const bool inWord = c->next && OnBaseline(c->next->code[0]);
+    if (!inWord && c->bottom > prev->bottom && 3 * h >= 4 * w && h <= drop * 4) {
+      c->code[0] = CN_SINGLE_BYTE + ',';
       continue;
+    }
+    if (c->bottom < prev->bottom + drop) continue;
     for (const _charinfocn* x = line->chars; x; x = x->next)
       if (x->left <= c->right && x->right >= c->left) {
         if (x->code[0] == CN_COMMA_HALF || x->code[0] == CN_COMMA_FULL || x->code[0] == CN_SINGLE_BYTE + ',')

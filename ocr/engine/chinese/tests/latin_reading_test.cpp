@@ -483,3 +483,32 @@ TEST_F(LatinReading, WesternCharactersOverPunctuationAndJoinedCharactersAreWeigh
   }
   EXPECT_EQ(CutSuspectChar(nullptr, nullptr), -1005);
 }
+
+// A '.' of the Western reading after a letter is a comma when it hangs below the letter's foot: by two
+// pixels over a comma of the Chinese reading, and by any at all when the mark is a third taller than
+// wide (a 200 dpi comma's tail), unless a letter follows at once as in "file.txt".
+TEST(CommasBelowBaseline, Cases) {
+  const uint16_t dot = CN_SINGLE_BYTE + '.', comma = CN_SINGLE_BYTE + ',';
+  const uint16_t h = CN_SINGLE_BYTE + 'h', t = CN_SINGLE_BYTE + 't', dash = CN_SINGLE_BYTE + '-';
+  struct Case {
+    const char* name;
+    std::vector<Ch> western;  // h, the mark, the character after it
+    uint16_t chineseAtMark;
+    uint16_t expected;
+  } cases[] = {
+      {"tall mark a pixel below the foot", {{h, 0, 0, 10, 8, 30}, {dot, 0, 11, 27, 14, 32}, {dash, 0, 20, 20, 26, 21}}, 9591, comma},
+      {"round mark a pixel below the foot", {{h, 0, 0, 10, 8, 30}, {dot, 0, 11, 28, 14, 31}, {dash, 0, 20, 20, 26, 21}}, 9591, dot},
+      {"tall mark inside a word", {{h, 0, 0, 10, 8, 30}, {dot, 0, 11, 27, 14, 32}, {t, 0, 16, 14, 22, 30}}, 9591, dot},
+      {"round mark over a Chinese comma", {{h, 0, 0, 10, 8, 30}, {dot, 0, 11, 30, 14, 33}, {dash, 0, 20, 20, 26, 21}}, 9589, comma},
+      {"tall mark on the foot", {{h, 0, 0, 10, 8, 30}, {dot, 0, 11, 25, 14, 30}, {dash, 0, 20, 20, 26, 21}}, 9591, dot},
+  };
+  for (const Case& c : cases) {
+    _regioninfocn* chinese = Region({{c.chineseAtMark, 20, 11, 27, 14, 32}}, kStripLine);
+    _regioninfocn* western = Region(c.western, kStripLine);
+    _charinfocn* latin = western->lines->chars;
+    CommasBelowBaseline(latin, chinese);
+    EXPECT_EQ(c.expected, latin->next->code[0]) << c.name;
+    DeleteRgn_Cn(chinese);
+    DeleteRgn_Cn(western);
+  }
+}
