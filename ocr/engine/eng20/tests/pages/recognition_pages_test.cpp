@@ -146,6 +146,10 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       // hairlines, its bowl read as a 'c' and its stem as an 'l', or joined to the letter after it.
       {"italic a", "/usr/share/fonts/opentype/urw-base35/P052-Italic.otf", 10, plain,
        "a data that can be a name of a part", {"a", "data", "that", "can", "name", "part"}},
+      // The two bars of an '=' are strokes of one width, one over the other: neither is a mark over the
+      // other to be dropped.
+      {"equals sign", termes, 10, plain, "Type rm --interactive=once a=rwx --mode=MODE now.",
+       {"--interactive=once", "a=rwx", "--mode=MODE"}},
       // An address holds no space, and its scheme is spelt as printed (the t's of "http" read as f's).
       {"addresses", "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf", 10, plain,
        "See https://www.debian.org/doc/ and http://fsf.org/ or www.gnu.org/licenses/ now.",
