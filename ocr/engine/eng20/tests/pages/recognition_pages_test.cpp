@@ -150,6 +150,8 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       // other to be dropped.
       {"equals sign", termes, 10, plain, "Type rm --interactive=once a=rwx --mode=MODE now.",
        {"--interactive=once", "a=rwx", "--mode=MODE"}},
+      // A hyphen before a stem, apart from it, is no '4': a 4 is one stroke.
+      {"hyphen before a stem", termes, 10, plain, "Use rm -I or First-In now.", {"-I", "First-In"}},
       // An address holds no space, and its scheme is spelt as printed (the t's of "http" read as f's).
       {"addresses", "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf", 10, plain,
        "See https://www.debian.org/doc/ and http://fsf.org/ or www.gnu.org/licenses/ now.",
