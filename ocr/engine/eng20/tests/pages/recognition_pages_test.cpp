@@ -150,6 +150,9 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       // other to be dropped.
       {"equals sign", termes, 10, plain, "Type rm --interactive=once a=rwx --mode=MODE now.",
        {"--interactive=once", "a=rwx", "--mode=MODE"}},
+      // A manual page's section after its name, on a line without the l's the width of a one is
+      // measured against.
+      {"section after a name", termes, 10, plain, "See tac(1) and shred(1) now.", {"tac(1)", "shred(1)"}},
       // A hyphen before a stem, apart from it, is no '4': a 4 is one stroke.
       {"hyphen before a stem", termes, 10, plain, "Use rm -I or First-In now.", {"-I", "First-In"}},
       // An address holds no space, and its scheme is spelt as printed (the t's of "http" read as f's).
