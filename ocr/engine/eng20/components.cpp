@@ -619,6 +619,10 @@ void PickLittle(ENG20CNCRec* rec, int maxWidth, int maxHeight, int markLimit) {
       int dw = Width(d), dh = Height(d);
       bool stroke = dw > t || dh > maxHeight || dw > max(3, 2 * dh) || dh > max(3, 2 * dw);
       if (!stroke) continue;
+      // Two bars of one width, one over the other, are the strokes of an '=', no mark over a stroke.
+      const bool bars = w > max(3, 2 * h) && dw > max(3, 2 * dh) && abs(dw - w) <= max(2, w / 4) &&
+                        abs(d->box.left - c->box.left) <= max(2, w / 4);
+      if (bars) continue;
       int span = max(abs(d->box.left - c->box.right), abs(d->box.right - c->box.left)) + 1;
       if (span > w + dw - max(1, min(w, dw) / 2)) continue;
       int vspan = max(abs(d->box.bottom - c->box.top), abs(d->box.top - c->box.bottom)) + 1;

@@ -267,6 +267,10 @@ void DigLett::FinalCheck(int i) {
 
 void DigLett::OneOrEll(int i) {
   const int before = i > 0 ? code[i - 1] : 0;
+  // Alone in brackets right after a name, as a manual page's section follows it ("tac(1)"): a digit.
+  if (i >= 2 && before == '(' && i + 1 < n && code[i + 1] == ')' && (sml[i - 2] || cap[i - 2]) &&
+      Candidate(ch[i], '1'))
+    return Decide(i, '1');
   const bool tryI = n == 1 || (i == 0 && n == 2 && code[1] == '\'') ||
                     (i == 0 && n == 3 && code[1] == '\'' && (code[2] == 'm' || code[2] == 'd')) ||
                     (i == 1 && code[0] == '"') ||

@@ -359,6 +359,11 @@ int Accept(SplitWork& w, int b, int R) {
 }  // namespace
 
 int ChooseSplitPiece(SplitWork& w, int R) {
+  // A '4' is one stroke: a reading of '4' across a cut through no ink is a hyphen and a stem ("-I").
+  for (int j = w.selStart + 1; j < w.count; ++j)
+    if (BestCode(&w.cands[j]) == '4')
+      for (int i = w.selStart; i < j; ++i)
+        if (w.lefts[i] > w.lefts[j] && !Connected(w, w.lefts[i])) w.cands[j].measure = ENG20_REFUSED;
   const int b = Best(w);
   if (w.pairIndex[0] != -2) {
     if (b < 0) return RestorePair(w);

@@ -146,6 +146,15 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       // hairlines, its bowl read as a 'c' and its stem as an 'l', or joined to the letter after it.
       {"italic a", "/usr/share/fonts/opentype/urw-base35/P052-Italic.otf", 10, plain,
        "a data that can be a name of a part", {"a", "data", "that", "can", "name", "part"}},
+      // The two bars of an '=' are strokes of one width, one over the other: neither is a mark over the
+      // other to be dropped.
+      {"equals sign", termes, 10, plain, "Type rm --interactive=once a=rwx --mode=MODE now.",
+       {"--interactive=once", "a=rwx", "--mode=MODE"}},
+      // A manual page's section after its name, on a line without the l's the width of a one is
+      // measured against.
+      {"section after a name", termes, 10, plain, "See tac(1) and shred(1) now.", {"tac(1)", "shred(1)"}},
+      // A hyphen before a stem, apart from it, is no '4': a 4 is one stroke.
+      {"hyphen before a stem", termes, 10, plain, "Use rm -I or First-In now.", {"-I", "First-In"}},
       // An address holds no space, and its scheme is spelt as printed (the t's of "http" read as f's).
       {"addresses", "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf", 10, plain,
        "See https://www.debian.org/doc/ and http://fsf.org/ or www.gnu.org/licenses/ now.",
