@@ -67,6 +67,7 @@ int Export(const char* out, const char* listFile, bool settle) {
 
 struct Run {
   double seconds = 0;
+  double cpuSeconds = 0;  // user and system time of the process
   long maxRssKb = 0;
   bool ok = false;
   long rssBefore = 0, rssAfter = 0, rssSettled = 0;
@@ -102,6 +103,8 @@ Run Ours(const std::string& exe, const std::string& out, const std::string& list
   struct rusage usage;
   wait4(pid, &status, 0, &usage);
   run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  run.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+                   usage.ru_stime.tv_usec / 1e6;
   run.maxRssKb = usage.ru_maxrss;
   run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   std::ifstream in(err);
@@ -221,17 +224,18 @@ int main(int argc, char** argv) {
   Plain(zip);
 
   const std::string ours = dir + "/ours.pdf", oursOfd = dir + "/ours.ofd";
-  // The engine's time for a page on one core: each distinct page once, on the first core of the set.
+  // The engine's time for a page on one core: each distinct page once, on each core of the set in
+  // turn (one of them may be busier with other work than the other).
   const std::string shortList = dir + "/short.txt";
   const int shortPages = static_cast<int>(std::min<std::size_t>(pages, source.size()));
-  int firstCore = -1;
-  for (int c = 0; c < CPU_SETSIZE && firstCore < 0; ++c)
-    if (CPU_ISSET(c, &set)) firstCore = c;
+  std::vector<int> cores;
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &set)) cores.push_back(c);
   {
     std::ofstream out(shortList);
     for (int i = 0; i < shortPages; ++i) out << list[i] << "\n";
   }
-  std::vector<double> ourSeconds, tessSeconds, oneCore;
+  std::vector<double> ourSeconds, ourCpu, tessSeconds, oneCore, oneCoreCpu;
   std::vector<long> ourRss;
   Run last;
   long long tessBytes = 0;
@@ -242,6 +246,7 @@ int main(int argc, char** argv) {
         last = Ours(exe, ours, listFile, dir, -1);
         if (!last.ok) std::printf("  our export FAILED\n");
         ourSeconds.push_back(last.seconds);
+        ourCpu.push_back(last.cpuSeconds / pages);
         ourRss.push_back(last.maxRssKb);
       } else if (!peerList.empty()) {
         const Run t = Tesseract(peerList, dir, &tessBytes);
@@ -249,7 +254,11 @@ int main(int argc, char** argv) {
         tessSeconds.push_back(t.seconds);
       }
     }
-    oneCore.push_back(Ours(exe, dir + "/one.pdf", shortList, dir, firstCore).seconds / shortPages);
+    for (int core : cores) {
+      const Run one = Ours(exe, dir + "/one.pdf", shortList, dir, core);
+      oneCore.push_back(one.seconds / shortPages);
+      oneCoreCpu.push_back(one.cpuSeconds / shortPages);
+    }
   }
   const Run ofd = Ours(exe, oursOfd, listFile, dir, -1);
   const Run settled = Ours(exe, ours, listFile, dir, -1, true);
@@ -260,6 +269,8 @@ int main(int argc, char** argv) {
               settled.rssSettled / 1024.0);
   std::printf("  one page on one core (the engine and the page's writing): %.3f s; %d cores: bound %.2f pages/s\n",
               Median(oneCore), CPU_COUNT(&set), CPU_COUNT(&set) / (1.3 * Median(oneCore)));
+  std::printf("  CPU time a page: %.3f s on %d cores, %.3f s on one (%.2f x)\n", Median(ourCpu), CPU_COUNT(&set),
+              Median(oneCoreCpu), Median(ourCpu) / Median(oneCoreCpu));
   if (!tessSeconds.empty()) {
     const double tessRate = peerList.size() / Median(tessSeconds);
     std::printf("tesseract ... pdf, one process a core: %.3f pages/s (%zu pages); ours %.2f x\n", tessRate,

@@ -58,24 +58,37 @@ void RunGreyDecode(GreyDecode* d, const unsigned char* data, std::size_t size) {
   jpeg_start_decompress(&d->cinfo);
   const JDIMENSION width = d->cinfo.output_width;
   d->pix = pixCreate(static_cast<l_int32>(width), static_cast<l_int32>(d->cinfo.output_height), 8);
-  d->row = static_cast<JSAMPLE*>(std::malloc(static_cast<std::size_t>(width) * components));
+  // The decoded row, then its grey padded to whole words.
+  const std::size_t padded = (static_cast<std::size_t>(width) + 3) / 4 * 4;
+  d->row = static_cast<JSAMPLE*>(std::malloc(static_cast<std::size_t>(width) * components + padded));
   if (!d->pix || !d->row) {
     jpeg_destroy_decompress(&d->cinfo);
     pixDestroy(&d->pix);
     return;
   }
+  JSAMPLE* grey = d->row + static_cast<std::size_t>(width) * components;
+  std::memset(grey, 0, padded);
   l_uint32* lines = pixGetData(d->pix);
   const l_int32 wpl = pixGetWpl(d->pix);
   while (d->cinfo.output_scanline < d->cinfo.output_height) {
     l_uint32* line = lines + static_cast<std::size_t>(d->cinfo.output_scanline) * wpl;
-    JSAMPROW rows[1] = {d->row};
+    JSAMPROW rows[1] = {components == 1 ? grey : d->row};
     jpeg_read_scanlines(&d->cinfo, rows, 1);
-    const JSAMPLE* p = d->row;
-    if (components == 1) {
-      for (JDIMENSION x = 0; x < width; ++x) SET_DATA_BYTE(line, x, p[x]);
-    } else {
+    if (components == 3) {
       // The base library's grey of a colour, as the reading would get from the decoded page.
-      for (JDIMENSION x = 0; x < width; ++x, p += 3) SET_DATA_BYTE(line, x, (76u * p[0] + 150u * p[1] + 30u * p[2]) >> 8);
+      const JSAMPLE* p = d->row;
+      for (JDIMENSION x = 0; x < width; ++x)
+        grey[x] = static_cast<JSAMPLE>((76u * p[3 * x] + 150u * p[3 * x + 1] + 30u * p[3 * x + 2]) >> 8);
+    }
+    // A PIX keeps the first of four pixels in the high byte of each word.
+    for (std::size_t w = 0; w < padded / 4; ++w) {
+      l_uint32 word;
+      std::memcpy(&word, grey + 4 * w, 4);
+#ifdef L_BIG_ENDIAN
+      line[w] = word;
+#else
+      line[w] = __builtin_bswap32(word);
+#endif
     }
   }
   jpeg_finish_decompress(&d->cinfo);
