@@ -4,6 +4,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -63,20 +64,27 @@ double SecondsNow() {
 // answer is dropped and the next page reads.
 TEST(SlowPdfPages, LateAnswerFailsOnlyItsRequest) {
   TempDir dir;
-  // A page that takes about 9 s: 1.5 bounds, so that its answer comes while the next request waits.
-  ZtImgFmtReader__* probe = OpenReader(dir.File("probe.pdf"), PdfWithSlowPage(16, 1));
-  ASSERT_NE(nullptr, probe);
-  ZtResult result;
-  const double start = SecondsNow();
-  PageSize(probe, 0, &result);
-  const double once = SecondsNow() - start;
-  ZtImgFmt_CloseImageReader(probe);
-  ASSERT_EQ(ZTBASE_ERR_OK, result);
-  const int draws = static_cast<int>(std::ceil(9.0 / (once > 0.01 ? once : 0.01)));
+  // A page that takes about 7.5 s, 1.25 bounds, so that its answer comes while the next request
+  // waits: it passes the test from 0.8 to 1.6 times the time planned. The plan takes the fastest of
+  // three probes of one draw, as a load that comes and goes on the machine makes the page slower
+  // than its fastest probe rather than faster.
+  double once = 1e9;
+  for (int run = 0; run < 3; ++run) {
+    ZtImgFmtReader__* probe = OpenReader(dir.File("probe" + std::to_string(run) + ".pdf"), PdfWithSlowPage(16, 1));
+    ASSERT_NE(nullptr, probe);
+    ZtResult result;
+    const double start = SecondsNow();
+    PageSize(probe, 0, &result);
+    once = std::min(once, SecondsNow() - start);
+    ZtImgFmt_CloseImageReader(probe);
+    ASSERT_EQ(ZTBASE_ERR_OK, result);
+  }
+  const int draws = static_cast<int>(std::ceil(7.5 / (once > 0.01 ? once : 0.01)));
   ASSERT_GE(draws, 2) << "one draw takes " << once << " s";
 
   ZtImgFmtReader__* reader = OpenReader(dir.File("slow.pdf"), PdfWithSlowPage(16, draws));
   ASSERT_NE(nullptr, reader);
+  ZtResult result;
   PageSize(reader, 0, &result);
   EXPECT_EQ(ZTBASE_ERR_TIMEOUT, result);
   EXPECT_EQ(PageTreePdf::Pixels(72) << 16 | PageTreePdf::Pixels(72), PageSize(reader, 1, &result));
