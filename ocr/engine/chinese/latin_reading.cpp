@@ -404,12 +404,17 @@ bool RemoveCovering(_indexchar* k, int n, const _charinfocn* x, int64_t xNextGap
 // The n covering characters from k are letters or digits, none refused, over a character that ends on
 // the baseline of a Western letter beside them, clearly above the foot of the line's Chinese
 // characters: the face's own Latin letters, which the Chinese classifier read as a character ("fi" as
-// 趾); their Western reading stands.
+// 趾); their Western reading stands. A hyphen among the letters changes nothing: "t-" of "shift-JIS",
+// read as 赃, is letters as much as "fi" is (a hyphen alone is no word and proves nothing).
 bool LettersOnBaseline(_indexchar* k, int n, const _charinfocn* x, int64_t foot, int64_t lift) {
   if (foot < 0 || x->code[0] >= CN_ASCII_FIRST || foot - x->bottom < lift) return false;
   _indexchar* c = k;
-  for (int i = 0; i < n; ++i, c = c->next)
-    if (IsRefusedIdx(c) || !IsAlnum(Byte(c))) return false;
+  bool letter = false;
+  for (int i = 0; i < n; ++i, c = c->next) {
+    if (IsRefusedIdx(c) || !(IsAlnum(Byte(c)) || Byte(c) == '-')) return false;
+    letter = letter || IsAlnum(Byte(c));
+  }
+  if (!letter) return false;
   auto sameBase = [&](const _indexchar* l) {
     return l && IsAlnum(Byte(l)) && !IsRefusedIdx(l) && Dist(l) < LOW_DIST &&
            llabs((int64_t)l->idx.wTop + l->idx.sHeight - 1 - x->bottom) <= 1;
