@@ -334,6 +334,12 @@ bool NearLetterOrDigit(const _indexchar* k) {
   return k->next && IsAlnum(Byte(k->next)) && Gap(k, k->next) < 20;
 }
 
+// A hyphen set close between two well-read letters joins a word ("shift-JIS"): it is no sign.
+bool HyphenInWord(const _indexchar* k) {
+  auto letter = [](const _indexchar* l) { return l && IsLetter(Byte(l)) && !IsRefusedIdx(l) && Dist(l) < LOW_DIST; };
+  return Byte(k) == '-' && letter(k->prev) && letter(k->next) && Gap(k->prev, k) < 20 && Gap(k, k->next) < 20;
+}
+
 // The width test of a lone covering character: wider than high by more than 20 (24 for '-'; '_' only
 // when the Chinese character sits low enough).
 bool TooWide(const _indexchar* k, const _charinfocn* x) {
@@ -375,7 +381,7 @@ bool RemoveCovering(_indexchar* k, int n, const _charinfocn* x, int64_t xNextGap
     const int b = Byte(c), d = Dist(c);
     if (IsRefusedIdx(c)) ++R;
     else if (d >= LOW_DIST && d < REFUSED_DIST) ++L;
-    if (!(IsAlnum(b) || InSet(b, "()<>[]."))) ++O;
+    if (!(IsAlnum(b) || InSet(b, "()<>[].") || HyphenInWord(c))) ++O;
     if (b != '-' && b != '.' && d < D) D = d;
     if (p) {
       if (c->idx.wLeft < Right(p) - 1) ++V;
