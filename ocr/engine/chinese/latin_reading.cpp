@@ -410,14 +410,18 @@ bool RemoveCovering(_indexchar* k, int n, const _charinfocn* x, int64_t xNextGap
 // The n covering characters from k are letters or digits, none refused, over a character that ends on
 // the baseline of a Western letter beside them, clearly above the foot of the line's Chinese
 // characters: the face's own Latin letters, which the Chinese classifier read as a character ("fi" as
-// 趾); their Western reading stands. A hyphen among the letters changes nothing: "t-" of "shift-JIS",
-// read as 赃, is letters as much as "fi" is (a hyphen alone is no word and proves nothing).
+// 趾); their Western reading stands. A hyphen joining two of the letters changes nothing: "t-" of
+// "shift-JIS", read as 赃, is letters as much as "fi" is (a hyphen alone, or one hanging at the end of
+// the letters, is no word and proves nothing).
 bool LettersOnBaseline(_indexchar* k, int n, const _charinfocn* x, int64_t foot, int64_t lift) {
   if (foot < 0 || x->code[0] >= CN_ASCII_FIRST || foot - x->bottom < lift) return false;
   _indexchar* c = k;
+  auto joins = [](const _indexchar* h) {  // a hyphen with a letter or digit on either side
+    return h->prev && h->next && IsAlnum(Byte(h->prev)) && IsAlnum(Byte(h->next));
+  };
   bool letter = false;
   for (int i = 0; i < n; ++i, c = c->next) {
-    if (IsRefusedIdx(c) || !(IsAlnum(Byte(c)) || Byte(c) == '-')) return false;
+    if (IsRefusedIdx(c) || !(IsAlnum(Byte(c)) || (Byte(c) == '-' && joins(c)))) return false;
     letter = letter || IsAlnum(Byte(c));
   }
   if (!letter) return false;

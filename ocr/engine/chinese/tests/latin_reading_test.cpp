@@ -475,8 +475,9 @@ TEST_F(LatinReading, WesternCharactersOverPunctuationAndJoinedCharactersAreWeigh
        "abc-JI"},
       {"a hyphen before a sign is a sign", {{'-', 2, 40, 8}, {'+', 2, 52, 8}, {'J', 0, 62, 7}}, 53, "abc"},
       // "t-" read as 赃 ends on the letters' baseline, above the Chinese foot: the letters stand.
-      {"a doubtful letter and a hyphen on the letters' baseline stay", {{'t', 75, 40, 8}, {'-', 2, 50, 8}}, 20,
-       "abct-", 26},
+      {"a doubtful letter and a hyphen on the letters' baseline stay", {{'t', 75, 40, 8}, {'-', 2, 50, 8}, {'J', 0, 61, 7}},
+       20, "abct-J", 26},
+      {"a hyphen hanging after a letter on the baseline is no word", {{'i', 75, 40, 8}, {'-', 2, 50, 8}}, 20, "abc", 26},
       {"a lone hyphen on the baseline is no word", {{'-', 75, 45, 8}}, 20, "abc", 26},
   };
   for (const Case& c : cases) {
