@@ -334,6 +334,12 @@ bool NearLetterOrDigit(const _indexchar* k) {
   return k->next && IsAlnum(Byte(k->next)) && Gap(k, k->next) < 20;
 }
 
+// A hyphen set close between two well-read letters joins a word ("shift-JIS"): it is no sign.
+bool HyphenInWord(const _indexchar* k) {
+  auto letter = [](const _indexchar* l) { return l && IsLetter(Byte(l)) && !IsRefusedIdx(l) && Dist(l) < LOW_DIST; };
+  return Byte(k) == '-' && letter(k->prev) && letter(k->next) && Gap(k->prev, k) < 20 && Gap(k, k->next) < 20;
+}
+
 // The width test of a lone covering character: wider than high by more than 20 (24 for '-'; '_' only
 // when the Chinese character sits low enough).
 bool TooWide(const _indexchar* k, const _charinfocn* x) {
@@ -375,7 +381,7 @@ bool RemoveCovering(_indexchar* k, int n, const _charinfocn* x, int64_t xNextGap
     const int b = Byte(c), d = Dist(c);
     if (IsRefusedIdx(c)) ++R;
     else if (d >= LOW_DIST && d < REFUSED_DIST) ++L;
-    if (!(IsAlnum(b) || InSet(b, "()<>[]."))) ++O;
+    if (!(IsAlnum(b) || InSet(b, "()<>[].") || HyphenInWord(c))) ++O;
     if (b != '-' && b != '.' && d < D) D = d;
     if (p) {
       if (c->idx.wLeft < Right(p) - 1) ++V;
@@ -404,12 +410,21 @@ bool RemoveCovering(_indexchar* k, int n, const _charinfocn* x, int64_t xNextGap
 // The n covering characters from k are letters or digits, none refused, over a character that ends on
 // the baseline of a Western letter beside them, clearly above the foot of the line's Chinese
 // characters: the face's own Latin letters, which the Chinese classifier read as a character ("fi" as
-// 趾); their Western reading stands.
+// 趾); their Western reading stands. A hyphen joining two of the letters changes nothing: "t-" of
+// "shift-JIS", read as 赃, is letters as much as "fi" is (a hyphen alone, or one hanging at the end of
+// the letters, is no word and proves nothing).
 bool LettersOnBaseline(_indexchar* k, int n, const _charinfocn* x, int64_t foot, int64_t lift) {
   if (foot < 0 || x->code[0] >= CN_ASCII_FIRST || foot - x->bottom < lift) return false;
   _indexchar* c = k;
-  for (int i = 0; i < n; ++i, c = c->next)
-    if (IsRefusedIdx(c) || !IsAlnum(Byte(c))) return false;
+  auto joins = [](const _indexchar* h) {  // a hyphen with a letter or digit on either side
+    return h->prev && h->next && IsAlnum(Byte(h->prev)) && IsAlnum(Byte(h->next));
+  };
+  bool letter = false;
+  for (int i = 0; i < n; ++i, c = c->next) {
+    if (IsRefusedIdx(c) || !(IsAlnum(Byte(c)) || (Byte(c) == '-' && joins(c)))) return false;
+    letter = letter || IsAlnum(Byte(c));
+  }
+  if (!letter) return false;
   auto sameBase = [&](const _indexchar* l) {
     return l && IsAlnum(Byte(l)) && !IsRefusedIdx(l) && Dist(l) < LOW_DIST &&
            llabs((int64_t)l->idx.wTop + l->idx.sHeight - 1 - x->bottom) <= 1;

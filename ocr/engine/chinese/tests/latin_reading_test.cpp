@@ -461,6 +461,7 @@ TEST_F(LatinReading, WesternCharactersOverPunctuationAndJoinedCharactersAreWeigh
     std::vector<W> over;  // Western characters over the marked Chinese character at 40..69
     uint16_t chineseDist;
     const char* kept;
+    int bottom = 31;  // foot of the marked character and of the letters; the line's Chinese foot is 31
   };
   const Case cases[] = {
       {"refused", {{'#', 250, 45, 10}}, 20, "abc"},
@@ -469,12 +470,22 @@ TEST_F(LatinReading, WesternCharactersOverPunctuationAndJoinedCharactersAreWeigh
       {"good letter close to a letter stays", {{'a', 30, 45, 10}}, 20, "abca"},
       {"two doubtful letters over a confident character", {{'l', 80, 42, 10}, {'l', 80, 56, 10}}, 20, "abc"},
       {"two good letters over a doubtful character stay", {{'a', 20, 42, 10}, {'b', 20, 56, 10}}, 50, "abcab"},
+      // "-JI" of "shift-JIS" read as one confident character: a hyphen inside a word is no sign.
+      {"a hyphen between good letters stays with them", {{'-', 2, 40, 8}, {'J', 0, 52, 8}, {'I', 12, 62, 7}}, 53,
+       "abc-JI"},
+      {"a hyphen before a sign is a sign", {{'-', 2, 40, 8}, {'+', 2, 52, 8}, {'J', 0, 62, 7}}, 53, "abc"},
+      // "t-" read as 赃 ends on the letters' baseline, above the Chinese foot: the letters stand.
+      {"a doubtful letter and a hyphen on the letters' baseline stay", {{'t', 75, 40, 8}, {'-', 2, 50, 8}, {'J', 0, 61, 7}},
+       20, "abct-J", 26},
+      {"a hyphen hanging after a letter on the baseline is no word", {{'i', 75, 40, 8}, {'-', 2, 50, 8}}, 20, "abc", 26},
+      {"a lone hyphen on the baseline is no word", {{'-', 75, 45, 8}}, 20, "abc", 26},
   };
   for (const Case& c : cases) {
-    _regioninfocn* r = Region({{600, 20, 0, 2, 35, 31}, {100, c.chineseDist, 40, 2, 69, 31}}, kStripLine);
+    _regioninfocn* r = Region({{600, 20, 0, 2, 35, 31}, {100, c.chineseDist, 40, 2, 69, c.bottom}}, kStripLine);
     r->lines->chars->next->classMark = 1;
     std::vector<W> w = Word("abc", 20, 0);
     w.insert(w.end(), c.over.begin(), c.over.end());
+    for (W& x : w) x.bottom = c.bottom;
     _indexchar* chain = Chain(w);
     EXPECT_EQ(CutSuspectChar(&chain, r), 0) << c.name;
     EXPECT_EQ(Bytes(chain), c.kept) << c.name;
