@@ -321,11 +321,14 @@ int main(int argc, char** argv) {
       "# OMP_THREAD_LIMIT=1), rates in CPU seconds. accented: letters of code page 1252 with a mark, read with\n"
       "# their exact code (alignment of the collapsed texts). groff-kept: the groff pages of which ENG20 handed out\n"
       "# at least half the characters (the others lost their text in layout analysis; listed below the rows).\n"
-      "# Made by: eng20_languages --table bench/eng20_eval/languages.txt";
+      "# Made by: eng20_languages";
+  if (validation) out += " --validation";
+  if (!faces) out += " --no-faces";
+  out += " --table " + table;
   for (const auto& bp : buildPaths) out += " --engine " + bp.first + "=<libocrcore.so of " + bp.first + ">";
   if (validation)
-    out += " --validation\n# validation set: the pages rm, mkdir, ln, chown, cat (Italian: size, strip, addr2line, ar, "
-           "which) and the validation faces";
+    out += std::string("\n# validation set: the pages rm, mkdir, ln, chown, cat (Italian: size, strip, addr2line, ar, "
+                       "which)") + (faces ? " and the validation faces" : " (no faces in this run)");
   if (!comment.empty()) out += " --comment ...\n# " + comment;
   out += "\n";
   out += "# set        lang pages  ENG20 CER %  WER %  pages/s  accented %   tesseract CER %  WER %  pages/s  accented %  "

@@ -507,9 +507,19 @@ int ENG20_RowDivide(CRowDivideEng* band, tagENG20RECT& rect, ENG20RowNode** out,
   // Merge step: thin rows go to the neighbour they belong to, rules are dropped.
   ENG20RowNode* U = nullptr;
   ENG20RowNode* K = rows;
+  const int width = rect.right - rect.left + 1;
   while (K) {
     ENG20RowNode* N = K->next;
     if (H1(K) >= 8) {
+      // A row thinner than half a line of text with ink across nearly the whole strip is a rule, such
+      // as the typed underline set apart below a title: it is no line of its own.
+      bool across = false;
+      for (int y = K->start; y <= K->end && !across; ++y) across = 5 * P[y] >= 4 * width;
+      if (across && 2 * (H1(K) + 1) < M) {
+        RemoveRow(&rows, U, K, &count);
+        K = N;
+        continue;
+      }
       if (!N) break;
       if (!N->merged && K->end - K->start + 1 < M / 2 && K->end - K->start + 1 < max(13, (H1(N) + 2) / 2) &&
           N->start - K->end < max(3, (H1(N) + 3) / 4)) {

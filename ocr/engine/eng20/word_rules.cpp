@@ -457,10 +457,14 @@ void AccidenceWhole(_charinfo** chars, int* code, const int* height, int n, TGlo
   } else {
     if (code[n - 1] == 'c' && height[n - 1] < 16 && !IsVowel(code[n - 2], kVowels)) code[n - 1] = 'e';
     if (n == 2 && c0 == 't' && c1 == 'a' && chars[1]->count > 1 && chars[1]->code[1] == 'o') code[1] = 'o';
-    if (n == 2 && c0 == 'l' && (c1 == 's' || c1 == 't' || c1 == 'n')) code[0] = 'I';
+    // A first glyph read 'l' with no 'I' among its readings is set in a face whose l and I differ:
+    // the commands ln, ls and lt stay. Where the two look alike the word is In, Is or It.
+    if (n == 2 && c0 == 'l' && (c1 == 's' || c1 == 't' || c1 == 'n') && HasOther(chars[0], 'I')) code[0] = 'I';
   }
+  const bool smallL = n == 2 && code[0] == 'l' && !HasOther(chars[0], 'I');
   const bool shortOther = n == 2 && code[0] != 't' && code[0] != 'l';
-  if (!shortOther && g->recogMode != 1 && g->recogMode != 3 && code[0] == 'l' && (code[1] == 'm' || code[1] == 'n'))
+  if (!shortOther && !smallL && g->recogMode != 1 && g->recogMode != 3 && code[0] == 'l' &&
+      (code[1] == 'm' || code[1] == 'n'))
     code[0] = 'I';
 }
 

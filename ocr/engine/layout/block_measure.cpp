@@ -54,11 +54,27 @@ int Doc_bw_rate(_doc* doc, const MAPINFO* map, const block_str* block) {
   return sum >= kMinInk ? 1 : 0;
 }
 
+namespace {
+
+bool LoneGlyph(_doc* doc, const MAPINFO* map, const block_str& b) {
+  rect_str box = {b.points[0].x, b.points[0].y, b.points[0].x, b.points[0].y, 0, 0, 0};
+  for (int i = 1; i < b.count; ++i) {
+    box.left = std::min(box.left, b.points[i].x);
+    box.right = std::max(box.right, b.points[i].x);
+    box.top = std::min(box.top, b.points[i].y);
+    box.bottom = std::max(box.bottom, b.points[i].y);
+  }
+  return Doc_is_LoneGlyph(doc, map, box);
+}
+
+}  // namespace
+
 uint32_t Doc_PickBlock(_doc* doc, const MAPINFO* map, blockARRAY* blocks) {
   int n = 0;
   for (int i = 0; i < blocks->count; ++i) {
     block_str& b = blocks->items[i];
-    bool drop = b.count == 0 || !b.points || (b.count == 4 && !Doc_bw_rate(doc, map, &b));
+    // A rectangle with little ink that holds one character alone (a page number) is not empty.
+    bool drop = b.count == 0 || !b.points || (b.count == 4 && !Doc_bw_rate(doc, map, &b) && !LoneGlyph(doc, map, b));
     if (drop) {
       block_strFree(&b);
       b.count = b.capacity = 0;

@@ -8,6 +8,7 @@
 
 #include "line_scan.h"
 #include "page_map.h"
+#include "text_picture.h"
 
 namespace {
 
@@ -57,6 +58,33 @@ void SetBits(uint8_t* row, int left, int right, bool set) {
     row[rb] &= (uint8_t)~kDocKeepTo[right % 8];
   }
   if (rb - lb > 1) memset(row + lb + 1, set ? 0xFF : 0, (size_t)(rb - lb - 1));
+}
+
+// Past a side of the frame, a character or short number standing alone in the margin belongs to the
+// page: a page number of thin strokes puts less ink in each line than the frame asks of print, while
+// specks stay lower and edge shadows longer than a character. edge is the first blank line outside the
+// frame (or the map's border); it moves out over each such glyph, the next one looked for beyond it.
+template <typename Ink, typename Box>
+void TakeInLoneGlyphs(_doc* doc, const MAPINFO* map, int* edge, int step, int border, Ink ink, Box box) {
+  const int gap = std::max(1, doc->mapFont / 2);
+  while (*edge != border) {
+    int i = *edge;
+    while (i != border && !ink(i)) i += step;
+    if (!ink(i)) return;
+    const int first = i;
+    int last = i;
+    for (int blank = 0; i != border && blank < gap;) {
+      i += step;
+      if (ink(i)) {
+        last = i;
+        blank = 0;
+      } else {
+        ++blank;
+      }
+    }
+    if (!Doc_is_LoneGlyph(doc, map, box(std::min(first, last), std::max(first, last)))) return;
+    *edge = last == border ? border : last + step;
+  }
 }
 
 }  // namespace
@@ -121,6 +149,11 @@ uint32_t Doc_GetFrame(_doc* doc, MAPINFO* map, int k) {
       }
   }
   free(profile);
+  TakeInLoneGlyphs(doc, map, &left, -1, 0, columnCount, [&](int a, int b) { return rect_str{a, 0, b, H - 1, 0, 0, 0}; });
+  TakeInLoneGlyphs(doc, map, &right, 1, W - 1, columnCount,
+                   [&](int a, int b) { return rect_str{a, 0, b, H - 1, 0, 0, 0}; });
+  TakeInLoneGlyphs(doc, map, &top, -1, 0, rowCount, [&](int a, int b) { return rect_str{0, a, W - 1, b, 0, 0, 0}; });
+  TakeInLoneGlyphs(doc, map, &bottom, 1, H - 1, rowCount, [&](int a, int b) { return rect_str{0, a, W - 1, b, 0, 0, 0}; });
   map->left = left;
   map->right = right;
   map->top = top;

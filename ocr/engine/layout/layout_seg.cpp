@@ -123,7 +123,9 @@ uint32_t Doc_Seg(_doc* doc, DocArea** out) {
   }
   free(map.bits);
   map.bits = saved;
-  if (Doc_CompressRect(doc, &map, &s.text) || Doc_KickRect(&s.text, 0, 2 * F / 3)) return DOC_FAILED;
+  if (Doc_CompressRect(doc, &map, &s.text)) return DOC_FAILED;
+  Doc_WidenLoneGlyphs(doc, &s.text);
+  if (Doc_KickText(doc, &s.text, 2 * F / 3)) return DOC_FAILED;
   // Pictures give way to the text blocks they overlap.
   for (int i = 0; i < s.pictures.count; ++i) {
     rect_str& P = s.pictures.items[i];
@@ -152,7 +154,7 @@ uint32_t Doc_Seg(_doc* doc, DocArea** out) {
     return DOC_FAILED;
   if (Doc_KickRect(&s.hTitles, 0, 2 * F / 3) || Doc_KickRect(&s.vTitles, 0, 2 * F / 3) ||
       Doc_InterRect(&s.text, &s.pictures) || Doc_InterRect(&s.hTitles, &s.text) || Doc_InterRect(&s.vTitles, &s.text) ||
-      Doc_TexttoPic(doc, &s.text, &s.pictures) || Doc_KickRect(&s.text, 0, F / 3) ||
+      Doc_TexttoPic(doc, &s.text, &s.pictures) || Doc_KickText(doc, &s.text, F / 3) ||
       Doc_CombineText(doc, &s.text, &s.pictures))
     return DOC_FAILED;
   if (!rectARRAY_SetSize(&s.hText, 5) || !rectARRAY_SetSize(&s.vText, 5)) return DOC_FAILED;
@@ -200,7 +202,11 @@ uint32_t Doc_Seg(_doc* doc, DocArea** out) {
   int kept = 0;
   for (int i = 0; i < s.areas.count; ++i) {
     const rect_str& r = s.areas.items[i];
-    if (r.right - r.left > dpi / 10 && r.bottom - r.top > dpi / 10) s.areas.items[kept++] = r;
+    // A page number standing alone is text however small; specks are no glyphs of text size.
+    const bool keep = (r.right - r.left > dpi / 10 && r.bottom - r.top > dpi / 10) ||
+                      (r.type != 1 && Doc_is_LoneGlyphBlock(doc, rect_str{r.left / 4, r.top / 4, r.right / 4,
+                                                                          r.bottom / 4, 0, 0, r.type}));
+    if (keep) s.areas.items[kept++] = r;
   }
   s.areas.count = kept;
   Doc_adjustRect(&s.areas);

@@ -180,6 +180,57 @@ uint32_t Doc_is_Text(_doc* doc, MAPINFO* page, rect_str box, int dir) {
   return rc;
 }
 
+bool Doc_is_LoneGlyph(_doc* doc, const MAPINFO* map, rect_str box, rect_str* ink) {
+  int top = -1, bottom = -1;
+  for (int y = box.top; y <= box.bottom; ++y) {
+    if (!DocRowInk(doc, map, y, box.left, box.right)) continue;
+    if (top < 0) top = y;
+    bottom = y;
+  }
+  if (top < 0) return false;
+  int left = -1, right = -1;
+  for (int x = box.left; x <= box.right; ++x) {
+    if (!DocColumnInk(doc, map, x, top, bottom)) continue;
+    if (left < 0) left = x;
+    right = x;
+  }
+  const int h = bottom - top + 1, w = right - left + 1, F = doc->mapFont;
+  if (ink) *ink = rect_str{left, top, right, bottom, box.mark, box.extra, box.type};
+  return 2 * h >= F && h <= 2 * F && w <= 3 * h;
+}
+
+bool Doc_is_LoneGlyphBlock(_doc* doc, rect_str r) {
+  // The shrunk sides of a block lie on the white next to its ink, or on the ink of a one-column one.
+  r.left = std::max(0, r.left - 1);
+  r.right = std::min((int)doc->map.width - 1, r.right + 1);
+  return Doc_is_LoneGlyph(doc, &doc->map, r);
+}
+
+void Doc_WidenLoneGlyphs(_doc* doc, rectARRAY* text) {
+  for (int i = 0; i < text->count; ++i) {
+    rect_str& r = text->items[i];
+    rect_str around = r, ink;
+    around.left = std::max(0, r.left - 1);
+    around.right = std::min((int)doc->map.width - 1, r.right + 1);
+    if (!Doc_is_LoneGlyph(doc, &doc->map, around, &ink)) continue;
+    const int w = ink.right - ink.left + 1, h = ink.bottom - ink.top + 1;
+    if (r.right - r.left + 1 >= h) continue;
+    r.left = std::max(0, ink.left - (h - w) / 2);
+    r.right = std::min((int)doc->map.width - 1, r.left + h - 1);
+  }
+}
+
+uint32_t Doc_KickText(_doc* doc, rectARRAY* text, int minSide) {
+  int n = 0;
+  for (int i = 0; i < text->count; ++i) {
+    const rect_str& r = text->items[i];
+    const bool small = r.right - r.left + 1 < minSide || r.bottom - r.top + 1 < minSide;
+    if (!small || Doc_is_LoneGlyphBlock(doc, r)) text->items[n++] = r;
+  }
+  text->count = n;
+  return 0;
+}
+
 uint32_t Doc_TexttoPic(_doc* doc, rectARRAY* text, rectARRAY* pictures) {
   if (text->count == 0) return 0;
   const int F = doc->mapFont;
@@ -188,6 +239,8 @@ uint32_t Doc_TexttoPic(_doc* doc, rectARRAY* text, rectARRAY* pictures) {
   for (int i = 0; i < text->count; ++i) {
     const rect_str& r = text->items[i];
     if (doc->direction == 1 ? r.bottom - r.top >= 2 * F : r.right - r.left >= 2 * F) continue;
+    // One character has no row of letters to show; standing alone it is still text.
+    if (Doc_is_LoneGlyphBlock(doc, r)) continue;
     uint32_t rc = Doc_is_Text(doc, &doc->page, r, doc->direction);
     if (rc == DOC_FAILED) {
       free(moved);

@@ -8,6 +8,18 @@ uint32_t Doc_MovetoLarge(_doc* doc, rectARRAY* pictures, rectARRAY* text);
 uint32_t Doc_TexttoPic(_doc* doc, rectARRAY* text, rectARRAY* pictures);
 uint32_t Doc_is_Text(_doc* doc, MAPINFO* page, rect_str box, int dir);
 uint32_t Doc_is_oneline_text(_doc* doc, const int* flags, int n);
+// True when the ink inside box (map pixels) is a character or a short number standing alone, such as
+// a page number: at least half the map's character size high and at most twice it, no wider than
+// three times its height. A speck of dirt is lower. ink, when given, receives the box of the ink.
+bool Doc_is_LoneGlyph(_doc* doc, const MAPINFO* map, rect_str box, rect_str* ink = nullptr);
+// Gives a text block that holds a narrow character alone (a '1') the width of its height: the
+// picture steps it may pass through lose a box as thin as its stroke.
+void Doc_WidenLoneGlyphs(_doc* doc, rectARRAY* text);
+// Doc_is_LoneGlyph for a text block as shrunk to its ink (map pixels).
+bool Doc_is_LoneGlyphBlock(_doc* doc, rect_str block);
+// Drops the text blocks with a side under minSide, as Doc_KickRect does, but keeps a block that holds
+// a character or short number alone (a page number), which may be thinner than any word.
+uint32_t Doc_KickText(_doc* doc, rectARRAY* text, int minSide);
 uint32_t Doc_BackToText(_doc* doc, rectARRAY* src, rectARRAY* text);
 uint32_t Doc_TitleToText(_doc* doc, rectARRAY* titles, rectARRAY* text, int horizontal);
 

@@ -401,6 +401,34 @@ TEST(LayoutPage, AOneBitHeadingLineOfSmallSerifWordsIsText) {
   }
 }
 
+// A page number stands alone at the foot of the page: at the right of a manual page's footer line, or
+// centred under the text of a book page. Its digits are of the text's size but thin, and a block holds
+// them; a speck of dirt or a dash in the same place is no text.
+TEST(LayoutPage, ALonePageNumberIsTextAndASpeckIsNot) {
+  struct Case {
+    const char* foot;
+    double x;     // points
+    bool footer;  // a manual page's footer line beside it
+    bool text;
+  } cases[] = {{"1", 520, true, true},   {"4", 520, true, true},   {"7", 520, true, true},
+               {"12", 520, true, true},  {"7", 290, false, true},  {"1", 290, false, true},
+               {".", 520, true, false},  {"-", 520, true, false},  {".", 290, false, false}};
+  for (const Case& c : cases) {
+    std::string content = PdfText(72, 800, "LN(1)") + PdfText(265, 800, "User Commands") + PdfText(492, 800, "LN(1)");
+    for (int i = 0; i < 30; ++i) content += ProseLine(108, 760 - 14 * i, 380 + 10 * (i % 3), 90 + i);
+    if (c.footer) content += PdfText(72, 60, "GNU coreutils 9.1") + PdfText(250, 60, "September 2022");
+    content += PdfText(c.x, 60, c.foot);
+    GreyPage page;
+    ASSERT_TRUE(RenderPdfPage(content, 300, &page));
+    for (uint8_t& v : page.pixels) v = v < 128 ? 0 : 255;
+    Layout l = Analyze(page);
+    ASSERT_EQ(0, l.rc);
+    bool held = false;
+    for (const TOCRBlockInfo& b : l.blocks) held = held || Meets(b.iRect, Px(c.x - 2), Py(72), Px(c.x + 14), Py(58));
+    EXPECT_EQ(c.text, held) << "'" << c.foot << "' at " << c.x << " pt" << (c.footer ? " beside a footer" : "");
+  }
+}
+
 TEST(LayoutPage, VerticalColumnsReadRightToLeft) {
   // Three columns of vertical Chinese text, drawn by ImageMagick.
   std::string cols[3] = {"版面分析方向测试文字排列", "竖排文本从右向左阅读顺序", "第三列的文字也在这里呢"};

@@ -235,6 +235,27 @@ TEST(Eng20RowDivide, BandCases) {
          Letters(i, 10, 229, 90, 113);
        },
        {{10, 33}, {90, 113}}},
+      // A typed underline set apart below a large title, thicker than a thin rule but under half the
+      // title's height and inked nearly across the strip, is no line of its own, solid or made of
+      // underscores; a row of small letters there is one.
+      {"solid underline",
+       [](BitImage& i) {
+         Letters(i, 10, 229, 10, 70);
+         i.Fill(10, 90, 229, 105);
+       },
+       {{10, 70}}},
+      {"underscores",
+       [](BitImage& i) {
+         Letters(i, 10, 229, 10, 70);
+         Letters(i, 10, 229, 90, 105, 24, 2);
+       },
+       {{10, 70}}},
+      {"small letters under a title",
+       [](BitImage& i) {
+         Letters(i, 10, 229, 10, 70);
+         Letters(i, 10, 229, 90, 105);
+       },
+       {{10, 70}, {90, 105}}},
       // The dots of a row of dotless stems join the stems below them.
       {"i dots",
        [](BitImage& i) {

@@ -113,7 +113,20 @@ TEST(Eng20WordRules, EnglishLetterFixes) {
   const char* Ths[] = {"T", "h", "s"};
   const char* lm[] = {"l", "m", "p"};
   const char* S4[] = {"S5", "4"};
+  // Two-letter words with a first l: the readings of the l tell whether the face sets it apart from I.
+  const char* ln[] = {"l1", "n"};
+  const char* ls[] = {"l1", "s"};
+  const char* lt[] = {"l1", "t"};
+  const char* In[] = {"lI", "n"};
+  const char* Is[] = {"l1I", "s"};
+  const char* It[] = {"lI", "t"};
   std::vector<RuleCase> cases = {
+      {"ln without an I reading stays", Letters(ln, 2), nullptr, kAccidence, "ln"},
+      {"ls without an I reading stays", Letters(ls, 2), nullptr, kAccidence, "ls"},
+      {"lt without an I reading stays", Letters(lt, 2), nullptr, kAccidence, "lt"},
+      {"l or I before n to In", Letters(In, 2), nullptr, kAccidence, "In"},
+      {"l or I before s to Is", Letters(Is, 2), nullptr, kAccidence, "Is"},
+      {"l or I before t to It", Letters(It, 2), nullptr, kAccidence, "It"},
       {"fhe to the", Letters(fhe, 3), nullptr, kAccidence, "the"},
       {"tbe to the", Letters(tbe, 3), nullptr, kAccidence, "the"},
       {"Ths to The", Letters(Ths, 3), nullptr, kAccidence, "The"},

@@ -197,6 +197,14 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
        {"x11", "(1)", "1.1", "all", "hold", "will", "tell"}},
       {"one read first", "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf", 10, plain,
        "See x11 and (1) at 1.1 or all the hold now; we will tell all.", {"x11", "(1)", "1.1", "all", "will"}},
+      // The commands ln and ls keep their small l where the face sets it apart from the capital I;
+      // the words In, Is and It keep their capital.
+      {"ln and ls in Times", termes, 10, plain, "Use ln to link and ls to list. In short, It is so. Is it? Call lt.",
+       {"ln", "ls", "In", "It", "Is", "lt."}},
+      {"ln and ls in a serif", caladea, 10, plain, "Use ln to link and ls to list. In short, It is so. Is it?",
+       {"ln", "ls", "In", "It", "Is"}},
+      {"ln and ls in a sans", notoSans, 10, plain, "Use ln to link and ls to list. In short, It is so. Is it?",
+       {"In", "It", "Is"}},
   };
   Engine e;
   ASSERT_NE(nullptr, e.g);
