@@ -11,6 +11,9 @@ namespace {
 
 // Character heights a white band down the page must run to be taken as the gap between columns.
 const int kColumnGapLength = 12;
+// Text lines a white band down the page may pass between the words of and still be no gap between
+// columns.
+const int kWordChannelLines = 3;
 
 // The mirror operations see a vertical line through this view: "along" is the line's length
 // (columns of a horizontal line, rows of a vertical one), "across" its thickness.
@@ -314,6 +317,53 @@ uint32_t ClassifyVertical(_doc* doc, lineARRAY* work, lineARRAY* lines, int minL
   return rc;
 }
 
+// A white band down the page that has ink close on both sides (at most four characters apart) in no
+// more than three text lines, and passes the ends of shorter lines for the rest of its length, is the
+// spaces of words that happen to line up over a few lines (options in a fixed-width face, whose
+// dashes the noise removal takes from the map), not the gap between two columns, which has text
+// beside it on both sides line after line: cut there, a line's end words became a block of their own
+// read after the paragraph, and the words between two such bands a block too small to keep. Ink
+// beside the band down more than two character heights is a column of vertical writing or a
+// picture, which the band does separate.
+bool IsWordChannel(const _doc* doc, const MAPINFO* map, const line_str& band) {
+  const int F = doc->mapFont, L = map->left, R = map->right;
+  // A run of crossed rows is one text line; rows of a line that its letters leave open on one side
+  // (under F / 2 of them) do not end it.
+  int crossed = 0, tight = 0, lines = 0, run = 0, open = 0, longest = 0;
+  for (int y = band.top; y <= band.bottom; ++y) {
+    int left = -1, right = -1;
+    for (int x = band.left - 1; x >= std::max(L, band.left - 3 * F) && left < 0; --x)
+      if (Pixel(doc, map, x, y)) left = x;
+    for (int x = band.right + 1; x <= std::min(R, band.right + 3 * F) && right < 0; ++x)
+      if (Pixel(doc, map, x, y)) right = x;
+    if (left < 0 || right < 0) {
+      if (run > 0 && ++open >= std::max(1, F / 2)) {
+        ++lines;
+        longest = std::max(longest, run);
+        run = open = 0;
+      }
+      continue;
+    }
+    ++crossed;
+    run += open + 1;
+    open = 0;
+    tight += right - left - 1 <= 4 * F;
+  }
+  if (run > 0) {
+    ++lines;
+    longest = std::max(longest, run);
+  }
+  return crossed >= F && longest <= 2 * F && lines <= kWordChannelLines && 2 * tight > crossed;
+}
+
+// Removes the bands of this scan (flag 1) that are word channels; the others keep their order.
+void DropWordChannels(const _doc* doc, const MAPINFO* map, lineARRAY* vlines) {
+  int k = 0;
+  for (int i = 0; i < vlines->count; ++i)
+    if (vlines->items[i].flag != 1 || !IsWordChannel(doc, map, vlines->items[i])) vlines->items[k++] = vlines->items[i];
+  vlines->count = k;
+}
+
 }  // namespace
 
 uint32_t Doc_v_classify(_doc* doc, lineARRAY* work, lineARRAY* lines, int minLength, int minThickness) {
@@ -438,6 +488,7 @@ uint32_t Doc_Scan(_doc* doc, MAPINFO* map, lineARRAY* hlines, lineARRAY* vlines,
       break;
     if (Doc_ConnectLine(vlines, 0, c, 1)) break;
     Doc_KickShortLine(vlines, 4 * (F + hT), 1);
+    DropWordChannels(doc, map, vlines);
     Doc_v_adjust(vlines, 2, gap);
     if (vlines->capacity - vlines->count < 2) {
       lineARRAY_Increase(vlines, 10);
