@@ -317,19 +317,28 @@ uint32_t ClassifyVertical(_doc* doc, lineARRAY* work, lineARRAY* lines, int minL
   return rc;
 }
 
-// A white band down the page that has ink close on both sides (at most four characters apart) in no
-// more than three text lines, and passes the ends of shorter lines for the rest of its length, is the
-// spaces of words that happen to line up over a few lines (options in a fixed-width face, whose
+// A white band down the page that has ink close on both sides (at most four characters apart) only
+// in a few text lines (three, or more where they are at most two of every three lines along it and it
+// hardly ever passes close beside a line's end), and passes the ends of shorter lines for the rest of
+// its length, is the spaces of words that happen to line up (options in a fixed-width face, whose
 // dashes the noise removal takes from the map), not the gap between two columns, which has text
-// beside it on both sides line after line: cut there, a line's end words became a block of their own
-// read after the paragraph, and the words between two such bands a block too small to keep. Ink
-// beside the band down more than two character heights is a column of vertical writing or a
-// picture, which the band does separate.
-bool IsWordChannel(const _doc* doc, const MAPINFO* map, const line_str& band) {
+// beside it line after line: cut there, a line's end words became a block of their own read after
+// the paragraph, and the words between two such bands a block too small to keep. Ink beside the
+// band down more than two character heights is a column of vertical writing or a picture, which the
+// band does separate. firstRow and lastRow receive the first and last row with ink on both sides.
+bool IsWordChannel(const _doc* doc, const MAPINFO* map, const line_str& band, int* firstRow, int* lastRow) {
   const int F = doc->mapFont, L = map->left, R = map->right;
   // A run of crossed rows is one text line; rows of a line that its letters leave open on one side
   // (under F / 2 of them) do not end it.
-  int crossed = 0, tight = 0, lines = 0, run = 0, open = 0, longest = 0;
+  int crossed = 0, tight = 0, oneSided = 0, lines = 0, run = 0, open = 0, longest = 0;
+  int start = 0, lastStart = -1, pitch = INT_MAX;
+  auto endLine = [&]() {
+    ++lines;
+    longest = std::max(longest, run);
+    if (lastStart >= 0) pitch = std::min(pitch, start - lastStart);
+    lastStart = start;
+    run = open = 0;
+  };
   for (int y = band.top; y <= band.bottom; ++y) {
     int left = -1, right = -1;
     for (int x = band.left - 1; x >= std::max(L, band.left - 3 * F) && left < 0; --x)
@@ -337,31 +346,52 @@ bool IsWordChannel(const _doc* doc, const MAPINFO* map, const line_str& band) {
     for (int x = band.right + 1; x <= std::min(R, band.right + 3 * F) && right < 0; ++x)
       if (Pixel(doc, map, x, y)) right = x;
     if (left < 0 || right < 0) {
-      if (run > 0 && ++open >= std::max(1, F / 2)) {
-        ++lines;
-        longest = std::max(longest, run);
-        run = open = 0;
-      }
+      oneSided += left >= 0 || right >= 0;
+      if (run > 0 && ++open >= std::max(1, F / 2)) endLine();
       continue;
     }
+    if (run == 0) start = y;
+    if (crossed == 0) *firstRow = y;
+    *lastRow = y;
     ++crossed;
     run += open + 1;
     open = 0;
     tight += right - left - 1 <= 4 * F;
   }
-  if (run > 0) {
-    ++lines;
-    longest = std::max(longest, run);
-  }
-  return crossed >= F && longest <= 2 * F && lines <= kWordChannelLines && 2 * tight > crossed;
+  if (run > 0) endLine();
+  // More lines than a few: the band still passes between words when it meets them in no more than two
+  // of every three lines along its length, and beside the ends of lines hardly ever.
+  const bool few =
+      lines <= kWordChannelLines ||
+      (pitch != INT_MAX && 3 * lines * pitch <= 2 * (band.bottom - band.top + 1) && 2 * oneSided <= crossed);
+  return 2 * crossed >= F && longest <= 2 * F && few && 2 * tight > crossed;
 }
 
-// Removes the bands of this scan (flag 1) that are word channels; the others keep their order.
-void DropWordChannels(const _doc* doc, const MAPINFO* map, lineARRAY* vlines) {
-  int k = 0;
-  for (int i = 0; i < vlines->count; ++i)
-    if (vlines->items[i].flag != 1 || !IsWordChannel(doc, map, vlines->items[i])) vlines->items[k++] = vlines->items[i];
-  vlines->count = k;
+// Replaces the bands of this scan (flag 1) that are word channels by their ends beyond the lines
+// they pass between the words of, where those ends are at least two character heights long: above
+// or below those lines the band may still part a caption from a column beside it. The others keep
+// their order.
+uint32_t DropWordChannels(const _doc* doc, const MAPINFO* map, lineARRAY* vlines) {
+  const int F = doc->mapFont;
+  lineARRAY kept;
+  lineARRAYInit(&kept);
+  if (!lineARRAY_SetSize(&kept, 2 * vlines->count + 1)) return DOC_FAILED;
+  for (int i = 0; i < vlines->count; ++i) {
+    const line_str& l = vlines->items[i];
+    int first = 0, last = 0;
+    if (l.flag != 1 || !IsWordChannel(doc, map, l, &first, &last)) {
+      kept.items[kept.count++] = l;
+      continue;
+    }
+    line_str above = l, below = l;
+    above.bottom = first - 1;
+    below.top = last + 1;
+    if (above.bottom - above.top >= 2 * F) kept.items[kept.count++] = above;
+    if (below.bottom - below.top >= 2 * F) kept.items[kept.count++] = below;
+  }
+  lineARRAYFree(vlines);
+  *vlines = kept;
+  return 0;
 }
 
 }  // namespace
@@ -488,7 +518,7 @@ uint32_t Doc_Scan(_doc* doc, MAPINFO* map, lineARRAY* hlines, lineARRAY* vlines,
       break;
     if (Doc_ConnectLine(vlines, 0, c, 1)) break;
     Doc_KickShortLine(vlines, 4 * (F + hT), 1);
-    DropWordChannels(doc, map, vlines);
+    if (DropWordChannels(doc, map, vlines)) break;
     Doc_v_adjust(vlines, 2, gap);
     if (vlines->capacity - vlines->count < 2) {
       lineARRAY_Increase(vlines, 10);
