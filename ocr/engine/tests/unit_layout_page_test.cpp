@@ -360,6 +360,30 @@ TEST(LayoutPage, OptionLinesWhoseSpacesLineUpStayWhole) {
   }
 }
 
+// A short column close beside a long one of ragged lines: the gap between them has text beside it on
+// the right line after line but on the left only where a left line runs long, which is still the gap
+// between two columns.
+TEST(LayoutPage, AShortColumnBesideALongRaggedOneIsABlockOfItsOwn) {
+  for (int lines = 2; lines <= 12; lines += 2)
+    for (int words : {5, 6}) {
+      SCOPED_TRACE(std::to_string(lines) + " lines of " + std::to_string(words) + " words on the right");
+      const double right = 56 + words * 39.0;
+      GreyPage page;
+      ASSERT_TRUE(
+          RenderPdfPage(Column(56, 760, 30, words, 10, 7) + Column(right, 760, lines, words, 10, 8), 300, &page));
+      Layout l = Analyze(page);
+      ASSERT_EQ(0, l.rc);
+      bool left = false, other = false;
+      for (const TOCRBlockInfo& b : l.blocks) {
+        const bool holdsLeft = Inside(b.iRect, Px(60), Py(757)), holdsRight = Inside(b.iRect, Px(right + 4), Py(757));
+        EXPECT_FALSE(holdsLeft && holdsRight) << "a block across both columns";
+        left = left || holdsLeft;
+        other = other || holdsRight;
+      }
+      EXPECT_TRUE(left && other) << "each column in a block";
+    }
+}
+
 TEST(LayoutPage, VerticalColumnsReadRightToLeft) {
   // Three columns of vertical Chinese text, drawn by ImageMagick.
   std::string cols[3] = {"版面分析方向测试文字排列", "竖排文本从右向左阅读顺序", "第三列的文字也在这里呢"};
