@@ -318,12 +318,13 @@ uint32_t ClassifyVertical(_doc* doc, lineARRAY* work, lineARRAY* lines, int minL
 }
 
 // A white band down the page that has ink close on both sides (at most four characters apart) only
-// in a few text lines (three, or more where they are at most two of every three lines along it), and
-// passes close beside the end of a line in at most twice as many rows, is the spaces of words that
-// happen to line up (options in a fixed-width face, whose dashes the noise removal takes from the
-// map), not the gap between two columns, which has text beside it line after line, on one side at
-// least: cut there, a line's end words became a block of their own read after the paragraph, and the
-// words between two such bands a block too small to keep. Ink beside the band down more than two
+// in a few text lines, and passes close beside the end of a line in at most twice as many rows, is
+// the spaces of words that happen to line up (options in a fixed-width face, whose dashes the noise
+// removal takes from the map), not the gap between two columns, which has text beside it line after
+// line, on one side at least: cut there, a line's end words became a block of their own read after
+// the paragraph, and the words between two such bands a block too small to keep. A few is three, or
+// more where they are at most two of every three lines along the band and it passes the end of a
+// line in at most half as many rows as it meets words. Ink beside the band down more than two
 // character heights is a column of vertical writing or a picture, which the band does separate.
 // firstRow and lastRow receive the first and last row with ink on both sides.
 bool IsWordChannel(const _doc* doc, const MAPINFO* map, const line_str& band, int* firstRow, int* lastRow) {
@@ -361,7 +362,8 @@ bool IsWordChannel(const _doc* doc, const MAPINFO* map, const line_str& band, in
   if (run > 0) endLine();
   // The pitch of the lines is the least step between two of them the band meets.
   const bool few =
-      lines <= kWordChannelLines || (pitch != INT_MAX && 3 * lines * pitch <= 2 * (band.bottom - band.top + 1));
+      lines <= kWordChannelLines ||
+      (pitch != INT_MAX && 3 * lines * pitch <= 2 * (band.bottom - band.top + 1) && 2 * oneSided <= crossed);
   return 2 * crossed >= F && oneSided <= 2 * crossed && longest <= 2 * F && few && 2 * tight > crossed;
 }
 
