@@ -338,7 +338,7 @@ TEST(LayoutPage, AWhiteBandBesideOneColumnOfTextCutsNoLine) {
     std::string content;
     std::vector<Line> lines;
   };
-  std::vector<Case> cases(2);
+  std::vector<Case> cases(3);
   cases[0].name = "option list";
   const char* kOptions[][2] = {{"-a,", "--all"},    {"-b,", "--escape"}, {"-c,", "--count"},   {"-d,", "--directory"},
                                {"-e,", "--exact"},  {"-f,", "--force"},  {"-g,", "--group"},   {"-h,", "--human"},
@@ -367,6 +367,19 @@ TEST(LayoutPage, AWhiteBandBesideOneColumnOfTextCutsNoLine) {
         cases[1].content += ProseLine(56, y, 160 + 15 * ((p + k) % 5), 40 + 6 * p + k);
       }
     }
+  // A synopsis: the band through the word gap that follows the command's first words in every line
+  // passes the ends of the headings above and below it on the left, and only the first line runs
+  // on to the right as text of any width.
+  cases[2].name = "synopsis between headings";
+  const char* kSynopsis[] = {"[-T] TARGET LINK_NAME", "TARGET", "TARGET... DIR", "-t DIR TARGET..."};
+  cases[2].content = PdfText(92, 745, "ln - make links between files") +
+                     "BT /F4 11 Tf 56 729 Td (COMMAND LINES) Tj ET\nBT /F4 12 Tf 56 662 Td (DESCRIPTION) Tj ET\n";
+  for (int i = 0; i < 4; ++i)
+    cases[2].content += PdfText(92, 716 - 12.5 * i, "ln [OPTION]...") + PdfText(159, 716 - 12.5 * i, kSynopsis[i]);
+  cases[2].lines.push_back({93, 250, 716});
+  for (int p = 0; p < 5; ++p)
+    for (int k = 0; k < 4; ++k)
+      cases[2].content += ProseLine(92, 647 - p * 62 - k * 12, k == 3 ? 120 + 40 * p : 420, 60 + 4 * p + k);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GreyPage page;
