@@ -323,8 +323,8 @@ bool TextBeside(const _doc* doc, const MAPINFO* map, int y, int x0, int dir, int
 // in two text lines or more, and one side line after line (in a sixth of the rows from its first to
 // its last) and mostly in rows where the other side has none, while the other side has rows of its
 // own as well. The far part of lines whose word gaps the band runs through has the near part beside
-// it in every row; short options are no column text; a single line beside the ragged end of a
-// paragraph is no column.
+// it in every row; short options are no column text; and the one line of a synopsis that runs on
+// past the word gap its lines share, beside the ends of the headings around it, is no column.
 bool BetweenColumns(const _doc* doc, const MAPINFO* map, const line_str& band) {
   const int F = doc->mapFont, width = kColumnTextWidth * F;
   // Per side (0 left, 1 right): rows with text, those where the other side has none, text lines (runs
