@@ -319,13 +319,14 @@ bool TextBeside(const _doc* doc, const MAPINFO* map, int y, int x0, int dir, int
 // down the indent of their descriptions, has text on both sides in a few rows only.
 // Beside a short column next to a long one of ragged lines the band has text on both sides in few
 // rows too: the long column's lines come close only where they run long, and the band runs on down
-// it past the short one's end. Such a band is still a gap between columns where each side meets it
-// in two text lines or more, and one side line after line (in a sixth of the rows from its first to
-// its last) and mostly in rows where the other side has none, while the other side has rows of its
-// own as well. The far part of lines whose word gaps the band runs through has the near part beside
-// it in every row; short options are no column text; and the one line of a synopsis that runs on
-// past the word gap its lines share, beside the ends of the headings around it, is no column.
-bool BetweenColumns(const _doc* doc, const MAPINFO* map, const line_str& band) {
+// it past the short one's end. Such a band is still a gap between columns where it has text beside
+// it (on either side) over `length` rows or more, one side meets it in two text lines or more, line
+// after line (in a sixth of the rows from its first to its last) and mostly in rows where the other
+// side has none, and the other side has rows of its own as well. The far part of lines whose word
+// gaps the band runs through has the near part beside it in every row; short options are no column
+// text; and the band through the word gap that a synopsis' lines share, past the ends of the
+// headings around it, has text beside it over those few lines only.
+bool BetweenColumns(const _doc* doc, const MAPINFO* map, const line_str& band, int length) {
   const int F = doc->mapFont, width = kColumnTextWidth * F;
   // Per side (0 left, 1 right): rows with text, those where the other side has none, text lines (runs
   // of such rows half a character high at least: a line's x-height, not the tip of an ascender) and
@@ -351,10 +352,12 @@ bool BetweenColumns(const _doc* doc, const MAPINFO* map, const line_str& band) {
     }
   }
   if (6 * both >= band.bottom - band.top + 1) return true;
+  // The stretch of the band with text beside it, on either side.
+  const int top = std::min(first[0] < 0 ? INT_MAX : first[0], first[1] < 0 ? INT_MAX : first[1]);
+  const int bottom = std::max(last[0], last[1]);
+  if (top == INT_MAX || bottom - top < length) return false;
   for (int s = 0; s < 2; ++s)
-    if (lines[s] >= 2 && lines[1 - s] >= 2 && 6 * rows[s] >= last[s] - first[s] + 1 && own[s] > both &&
-        own[1 - s] > 0)
-      return true;
+    if (lines[s] >= 2 && 6 * rows[s] >= last[s] - first[s] + 1 && own[s] > both && own[1 - s] > 0) return true;
   return false;
 }
 
@@ -376,7 +379,7 @@ uint32_t ClassifyVertical(_doc* doc, const MAPINFO* map, lineARRAY* work, lineAR
       line_str l = work->items[i];
       const int thickness = l.right - l.left + 1;
       if (l.bottom - l.top < longLength || thickness < longThickness || thickness >= minThickness ||
-          !BetweenColumns(doc, map, l))
+          !BetweenColumns(doc, map, l, longLength))
         continue;
       l.mid = (l.left + l.right) / 2;
       l.flag = 1;
