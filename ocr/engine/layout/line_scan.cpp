@@ -322,23 +322,28 @@ bool TextBeside(const _doc* doc, const MAPINFO* map, int y, int x0, int dir, int
 // it past the short one's end. Such a band is still a gap between columns where it has text beside
 // it (on either side) over `length` rows or more, one side meets it in two text lines or more, line
 // after line (in a sixth of the rows from its first to its last) and mostly in rows where the other
-// side has none, and the other side has rows of its own as well. The far part of lines whose word
-// gaps the band runs through has the near part beside it in every row; short options are no column
-// text; and the band through the word gap that a synopsis' lines share, past the ends of the
-// headings around it, has text beside it over those few lines only.
+// side has none, and the other side has a text line of its own as well. The far part of lines whose
+// word gaps the band runs through has the near part beside it in every row (the tip of the line that
+// ends the band is no line); short options are no column text; and the band through the word gap
+// that a synopsis' lines share, past the ends of the headings around it, has text beside it over
+// those few lines only.
 bool BetweenColumns(const _doc* doc, const MAPINFO* map, const line_str& band, int length) {
   const int F = doc->mapFont, width = kColumnTextWidth * F;
   // Per side (0 left, 1 right): rows with text, those where the other side has none, text lines (runs
-  // of such rows half a character high at least: a line's x-height, not the tip of an ascender) and
-  // the first and last row with text.
-  int both = 0, rows[2] = {0, 0}, own[2] = {0, 0}, lines[2] = {0, 0}, run[2] = {0, 0}, first[2] = {-1, -1},
-      last[2] = {-1, -1};
+  // of such rows half a character high at least: a line's x-height, not the tip of an ascender), those
+  // of them beside no text on the other side, and the first and last row with text.
+  int both = 0, rows[2] = {0, 0}, own[2] = {0, 0}, lines[2] = {0, 0}, ownLines[2] = {0, 0}, run[2] = {0, 0},
+      ownRun[2] = {0, 0}, first[2] = {-1, -1}, last[2] = {-1, -1};
   for (int y = band.top; y <= band.bottom + 1; ++y) {
     const bool inside = y <= band.bottom;
     const bool text[2] = {inside && TextBeside(doc, map, y, band.left - 1, -1, width),
                           inside && TextBeside(doc, map, y, band.right + 1, 1, width)};
     both += text[0] && text[1];
     for (int s = 0; s < 2; ++s) {
+      if (!text[s] || text[1 - s]) {
+        ownLines[s] += 2 * ownRun[s] >= F;
+        ownRun[s] = 0;
+      }
       if (!text[s]) {
         lines[s] += 2 * run[s] >= F;
         run[s] = 0;
@@ -347,6 +352,7 @@ bool BetweenColumns(const _doc* doc, const MAPINFO* map, const line_str& band, i
       ++rows[s];
       ++run[s];
       own[s] += !text[1 - s];
+      ownRun[s] += !text[1 - s];
       if (first[s] < 0) first[s] = y;
       last[s] = y;
     }
@@ -357,7 +363,8 @@ bool BetweenColumns(const _doc* doc, const MAPINFO* map, const line_str& band, i
   const int bottom = std::max(last[0], last[1]);
   if (top == INT_MAX || bottom - top < length) return false;
   for (int s = 0; s < 2; ++s)
-    if (lines[s] >= 2 && 6 * rows[s] >= last[s] - first[s] + 1 && own[s] > both && own[1 - s] > 0) return true;
+    if (lines[s] >= 2 && 6 * rows[s] >= last[s] - first[s] + 1 && own[s] > both && ownLines[1 - s] > 0)
+      return true;
   return false;
 }
 
