@@ -11,6 +11,9 @@ namespace {
 
 // Character heights a white band down the page must run to be taken as the gap between columns.
 const int kColumnGapLength = 12;
+// Text lines a white band down the page may pass between the words of and still be no gap between
+// columns.
+const int kWordChannelLines = 3;
 
 // The mirror operations see a vertical line through this view: "along" is the line's length
 // (columns of a horizontal line, rows of a vertical one), "across" its thickness.
@@ -314,12 +317,55 @@ bool TextBeside(const _doc* doc, const MAPINFO* map, int y, int x0, int dir, int
 // with their leading between them). A band that only runs through the word gaps of a few long lines
 // beside the white that short lines leave, or between a manual page's short and long options and on
 // down the indent of their descriptions, has text on both sides in a few rows only.
-bool BetweenColumns(const _doc* doc, const MAPINFO* map, const line_str& band) {
-  const int width = kColumnTextWidth * doc->mapFont;
-  int rows = 0;
-  for (int y = band.top; y <= band.bottom; ++y)
-    rows += TextBeside(doc, map, y, band.left - 1, -1, width) && TextBeside(doc, map, y, band.right + 1, 1, width);
-  return 6 * rows >= band.bottom - band.top + 1;
+// Beside a short column next to a long one of ragged lines the band has text on both sides in few
+// rows too: the long column's lines come close only where they run long, and the band runs on down
+// it past the short one's end. Such a band is still a gap between columns where it has text beside
+// it (on either side) over `length` rows or more, one side meets it in two text lines or more, line
+// after line (in a sixth of the rows from its first to its last) and mostly in rows where the other
+// side has none, and the other side has a text line of its own as well. The far part of lines whose
+// word gaps the band runs through has the near part beside it in every row (the tip of the line that
+// ends the band is no line); short options are no column text; and the band through the word gap
+// that a synopsis' lines share, past the ends of the headings around it, has text beside it over
+// those few lines only.
+bool BetweenColumns(const _doc* doc, const MAPINFO* map, const line_str& band, int length) {
+  const int F = doc->mapFont, width = kColumnTextWidth * F;
+  // Per side (0 left, 1 right): rows with text, those where the other side has none, text lines (runs
+  // of such rows half a character high at least: a line's x-height, not the tip of an ascender), those
+  // of them beside no text on the other side, and the first and last row with text.
+  int both = 0, rows[2] = {0, 0}, own[2] = {0, 0}, lines[2] = {0, 0}, ownLines[2] = {0, 0}, run[2] = {0, 0},
+      ownRun[2] = {0, 0}, first[2] = {-1, -1}, last[2] = {-1, -1};
+  for (int y = band.top; y <= band.bottom + 1; ++y) {
+    const bool inside = y <= band.bottom;
+    const bool text[2] = {inside && TextBeside(doc, map, y, band.left - 1, -1, width),
+                          inside && TextBeside(doc, map, y, band.right + 1, 1, width)};
+    both += text[0] && text[1];
+    for (int s = 0; s < 2; ++s) {
+      if (!text[s] || text[1 - s]) {
+        ownLines[s] += 2 * ownRun[s] >= F;
+        ownRun[s] = 0;
+      }
+      if (!text[s]) {
+        lines[s] += 2 * run[s] >= F;
+        run[s] = 0;
+        continue;
+      }
+      ++rows[s];
+      ++run[s];
+      own[s] += !text[1 - s];
+      ownRun[s] += !text[1 - s];
+      if (first[s] < 0) first[s] = y;
+      last[s] = y;
+    }
+  }
+  if (6 * both >= band.bottom - band.top + 1) return true;
+  // The stretch of the band with text beside it, on either side.
+  const int top = std::min(first[0] < 0 ? INT_MAX : first[0], first[1] < 0 ? INT_MAX : first[1]);
+  const int bottom = std::max(last[0], last[1]);
+  if (top == INT_MAX || bottom - top < length) return false;
+  for (int s = 0; s < 2; ++s)
+    if (lines[s] >= 2 && 6 * rows[s] >= last[s] - first[s] + 1 && own[s] > both && ownLines[1 - s] > 0)
+      return true;
+  return false;
 }
 
 // Doc_v_classify, and after it every band at least longLength long and longThickness wide that it
@@ -340,7 +386,7 @@ uint32_t ClassifyVertical(_doc* doc, const MAPINFO* map, lineARRAY* work, lineAR
       line_str l = work->items[i];
       const int thickness = l.right - l.left + 1;
       if (l.bottom - l.top < longLength || thickness < longThickness || thickness >= minThickness ||
-          !BetweenColumns(doc, map, l))
+          !BetweenColumns(doc, map, l, longLength))
         continue;
       l.mid = (l.left + l.right) / 2;
       l.flag = 1;
@@ -352,6 +398,83 @@ uint32_t ClassifyVertical(_doc* doc, const MAPINFO* map, lineARRAY* work, lineAR
     if (!Append(lines, longBands.items[i], 100)) rc = DOC_FAILED;
   lineARRAYFree(&longBands);
   return rc;
+}
+
+// A white band down the page that has ink close on both sides (at most four characters apart) only
+// in a few text lines, and passes close beside the end of a line in at most twice as many rows, is
+// the spaces of words that happen to line up (options in a fixed-width face, whose dashes the noise
+// removal takes from the map), not the gap between two columns, which has text beside it line after
+// line, on one side at least: cut there, a line's end words became a block of their own read after
+// the paragraph, and the words between two such bands a block too small to keep. A few is three, or
+// more where they are at most two of every three lines along the band and it passes the end of a
+// line in at most half as many rows as it meets words. Ink beside the band down more than two
+// character heights is a column of vertical writing or a picture, which the band does separate.
+// firstRow and lastRow receive the first and last row with ink on both sides.
+bool IsWordChannel(const _doc* doc, const MAPINFO* map, const line_str& band, int* firstRow, int* lastRow) {
+  const int F = doc->mapFont, L = map->left, R = map->right;
+  // A run of crossed rows is one text line; rows of a line that its letters leave open on one side
+  // (under F / 2 of them) do not end it.
+  int crossed = 0, tight = 0, oneSided = 0, lines = 0, run = 0, open = 0, longest = 0;
+  int start = 0, lastStart = -1, pitch = INT_MAX;
+  auto endLine = [&]() {
+    ++lines;
+    longest = std::max(longest, run);
+    if (lastStart >= 0) pitch = std::min(pitch, start - lastStart);
+    lastStart = start;
+    run = open = 0;
+  };
+  for (int y = band.top; y <= band.bottom; ++y) {
+    int left = -1, right = -1;
+    for (int x = band.left - 1; x >= std::max(L, band.left - 3 * F) && left < 0; --x)
+      if (Pixel(doc, map, x, y)) left = x;
+    for (int x = band.right + 1; x <= std::min(R, band.right + 3 * F) && right < 0; ++x)
+      if (Pixel(doc, map, x, y)) right = x;
+    if (left < 0 || right < 0) {
+      oneSided += left >= 0 || right >= 0;
+      if (run > 0 && ++open >= std::max(1, F / 2)) endLine();
+      continue;
+    }
+    if (run == 0) start = y;
+    if (crossed == 0) *firstRow = y;
+    *lastRow = y;
+    ++crossed;
+    run += open + 1;
+    open = 0;
+    tight += right - left - 1 <= 4 * F;
+  }
+  if (run > 0) endLine();
+  // The pitch of the lines is the least step between two of them the band meets.
+  const bool few =
+      lines <= kWordChannelLines ||
+      (pitch != INT_MAX && 3 * lines * pitch <= 2 * (band.bottom - band.top + 1) && 2 * oneSided <= crossed);
+  return 2 * crossed >= F && oneSided <= 2 * crossed && longest <= 2 * F && few && 2 * tight > crossed;
+}
+
+// Replaces the bands of this scan (flag 1) that are word channels by their ends beyond the lines
+// they pass between the words of, where those ends are at least two character heights long: above
+// or below those lines the band may still part a caption from a column beside it. The others keep
+// their order.
+uint32_t DropWordChannels(const _doc* doc, const MAPINFO* map, lineARRAY* vlines) {
+  const int F = doc->mapFont;
+  lineARRAY kept;
+  lineARRAYInit(&kept);
+  if (!lineARRAY_SetSize(&kept, 2 * vlines->count + 1)) return DOC_FAILED;
+  for (int i = 0; i < vlines->count; ++i) {
+    const line_str& l = vlines->items[i];
+    int first = 0, last = 0;
+    if (l.flag != 1 || !IsWordChannel(doc, map, l, &first, &last)) {
+      kept.items[kept.count++] = l;
+      continue;
+    }
+    line_str above = l, below = l;
+    above.bottom = first - 1;
+    below.top = last + 1;
+    if (above.bottom - above.top >= 2 * F) kept.items[kept.count++] = above;
+    if (below.bottom - below.top >= 2 * F) kept.items[kept.count++] = below;
+  }
+  lineARRAYFree(vlines);
+  *vlines = kept;
+  return 0;
 }
 
 }  // namespace
@@ -479,6 +602,7 @@ uint32_t Doc_Scan(_doc* doc, MAPINFO* map, lineARRAY* hlines, lineARRAY* vlines,
       break;
     if (Doc_ConnectLine(vlines, 0, c, 1)) break;
     Doc_KickShortLine(vlines, 4 * (F + hT), 1);
+    if (DropWordChannels(doc, map, vlines)) break;
     Doc_v_adjust(vlines, 2, gap);
     if (vlines->capacity - vlines->count < 2) {
       lineARRAY_Increase(vlines, 10);

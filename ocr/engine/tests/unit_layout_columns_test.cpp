@@ -162,3 +162,40 @@ TEST(LayoutColumns, ATitleAcrossTheGutterIsOneBlockAndACaptionUnderAPictureIsRep
 }
 
 }  // namespace
+
+namespace {
+
+// A column of justified paragraphs whose last lines are short, as a brochure sets them.
+std::string Paragraphs(double x, double top, double width, const std::vector<int>& lengths, unsigned seed) {
+  std::string s;
+  for (size_t p = 0; p < lengths.size(); ++p) {
+    s += JustifiedColumn(x, top, width, lengths[p], 10, seed + (unsigned)p);
+    char buf[96];
+    snprintf(buf, sizeof buf, "BT /F3 10 Tf %.2f %.2f Td (and so on) Tj ET\n", x, top - lengths[p] * 12.5);
+    s += buf;
+    top -= (lengths[p] + 1) * 12.5;
+  }
+  return s;
+}
+
+}  // namespace
+
+// Two columns of paragraphs a narrow gutter apart: the gap has text beside it on one side at least
+// line after line, so that each column stays a block of its own, read left first.
+TEST(LayoutColumns, ColumnsOfShortParagraphsANarrowGutterApartStayApart) {
+  for (double gutter : {8.0, 12.0}) {
+    SCOPED_TRACE("gutter " + std::to_string((int)gutter) + " pt");
+    const double width = 200, right = 56 + width + gutter;
+    GreyPage page;
+    ASSERT_TRUE(RenderPdfPage(
+        Paragraphs(56, 700, width, {5, 3, 6, 2, 4}, 21) + Paragraphs(right, 700, width, {2, 4, 3, 5}, 31), 300, &page));
+    int rc = -1;
+    const std::vector<TOCRBlockInfo> blocks = LayoutBlocks(page, &rc);
+    ASSERT_EQ(0, rc);
+    auto at = [](double pt) { return (int)(pt * 300 / 72); };
+    for (const TOCRBlockInfo& b : blocks)
+      EXPECT_FALSE(b.iRect.left <= at(60) && b.iRect.right >= at(right + 4) && b.iRect.top <= at(842 - 650) &&
+                   b.iRect.bottom >= at(842 - 650))
+          << "a block across the gutter";
+  }
+}

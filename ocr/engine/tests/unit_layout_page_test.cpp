@@ -338,7 +338,7 @@ TEST(LayoutPage, AWhiteBandBesideOneColumnOfTextCutsNoLine) {
     std::string content;
     std::vector<Line> lines;
   };
-  std::vector<Case> cases(2);
+  std::vector<Case> cases(3);
   cases[0].name = "option list";
   const char* kOptions[][2] = {{"-a,", "--all"},    {"-b,", "--escape"}, {"-c,", "--count"},   {"-d,", "--directory"},
                                {"-e,", "--exact"},  {"-f,", "--force"},  {"-g,", "--group"},   {"-h,", "--human"},
@@ -367,6 +367,19 @@ TEST(LayoutPage, AWhiteBandBesideOneColumnOfTextCutsNoLine) {
         cases[1].content += ProseLine(56, y, 160 + 15 * ((p + k) % 5), 40 + 6 * p + k);
       }
     }
+  // A synopsis: the band through the word gap that follows the command's first words in every line
+  // passes the ends of the headings above and below it on the left, and only the first line runs
+  // on to the right as text of any width.
+  cases[2].name = "synopsis between headings";
+  const char* kSynopsis[] = {"[-T] TARGET LINK_NAME", "TARGET", "TARGET... DIR", "-t DIR TARGET..."};
+  cases[2].content = PdfText(92, 745, "ln - make links between files") +
+                     "BT /F4 11 Tf 56 729 Td (COMMAND LINES) Tj ET\nBT /F4 12 Tf 56 662 Td (DESCRIPTION) Tj ET\n";
+  for (int i = 0; i < 4; ++i)
+    cases[2].content += PdfText(92, 716 - 12.5 * i, "ln [OPTION]...") + PdfText(159, 716 - 12.5 * i, kSynopsis[i]);
+  cases[2].lines.push_back({93, 250, 716});
+  for (int p = 0; p < 5; ++p)
+    for (int k = 0; k < 4; ++k)
+      cases[2].content += ProseLine(92, 647 - p * 62 - k * 12, k == 3 ? 120 + 40 * p : 420, 60 + 4 * p + k);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GreyPage page;
@@ -427,6 +440,78 @@ TEST(LayoutPage, ALonePageNumberIsTextAndASpeckIsNot) {
     for (const TOCRBlockInfo& b : l.blocks) held = held || Meets(b.iRect, Px(c.x - 2), Py(72), Px(c.x + 14), Py(58));
     EXPECT_EQ(c.text, held) << "'" << c.foot << "' at " << c.x << " pt" << (c.footer ? " beside a footer" : "");
   }
+}
+
+// Lines of options in a fixed-width face, long ones between short ones: the spaces before their
+// dashes line up down a few lines. Each line is read whole in one block, none of its words left out.
+TEST(LayoutPage, OptionLinesWhoseSpacesLineUpStayWhole) {
+  const std::vector<std::string> lines = {
+      "NAME tar - an archiving utility",
+      "Operations: [-]A --catenate --concatenate [-]c --create [-]d --diff --compare",
+      "-]t --list [-]u --update [-]x --extract",
+      "Options: -C, --directory DIR -f, --file FILE -j, --bzip2 -J, --xz -p, --same",
+      "ions -v, --verbose -z, --gzip",
+      "All: [ -a, --auto-compress ] [ --add-file FILE ] [ --anchored ] [ --atime-",
+      "preserve ] [ -b, --blocking-factor N ] [ -B, --read-full-records ] [ --backup",
+      "[=CONTROL] ] [ --block-compress ] [ -C, --directory DIR ] [ --checkpoint ] [",
+      "--delay-directory-restore ] [ --exclude PATTERN ] [ --exclude-caches ] [ --ex"};
+  GreyPage page;
+  ASSERT_TRUE(RenderPdfPage(PdfTextLines(lines, 56, 760, 10, "F3"), 300, &page));
+  Layout l = Analyze(page);
+  ASSERT_EQ(0, l.rc);
+  auto holder = [&](int x, int y) {
+    for (const TOCRBlockInfo& b : l.blocks)
+      if (Inside(b.iRect, x, y)) return b.nIndex;
+    return -1;
+  };
+  for (size_t i = 0; i < lines.size(); ++i) {
+    // The words of the line where its rendering has them: ink between 1 and 5 points over the
+    // baseline (PdfTextLines steps 14 points a line), split at gaps of more than half a character.
+    const double base = 760 - 14.0 * (double)i;
+    const int top = Py(base + 5), bottom = Py(base + 1), y = (top + bottom) / 2;
+    std::vector<std::pair<int, int>> words;
+    int gap = 1 << 20;
+    for (int x = 0; x < page.width; ++x) {
+      bool ink = false;
+      for (int r = top; r <= bottom && !ink; ++r) ink = page.pixels[(size_t)r * page.width + x] < 128;
+      if (!ink) {
+        ++gap;
+        continue;
+      }
+      if (gap > Px(3)) words.push_back({x, x});
+      words.back().second = x;
+      gap = 0;
+    }
+    ASSERT_GE(words.size(), 4u) << "line " << i;
+    const int first = holder(words.front().first, y), last = holder(words.back().second, y);
+    EXPECT_GE(first, 0) << "line " << i << " begins outside every block";
+    EXPECT_EQ(first, last) << "line " << i << " is cut";
+    for (const auto& w : words) EXPECT_GE(holder((w.first + w.second) / 2, y), 0) << "line " << i << " at " << w.first;
+  }
+}
+
+// A short column close beside a long one of ragged lines: the gap between them has text beside it on
+// the right line after line but on the left only where a left line runs long, which is still the gap
+// between two columns.
+TEST(LayoutPage, AShortColumnBesideALongRaggedOneIsABlockOfItsOwn) {
+  for (int lines = 2; lines <= 12; lines += 2)
+    for (int words : {5, 6}) {
+      SCOPED_TRACE(std::to_string(lines) + " lines of " + std::to_string(words) + " words on the right");
+      const double right = 56 + words * 39.0;
+      GreyPage page;
+      ASSERT_TRUE(
+          RenderPdfPage(Column(56, 760, 30, words, 10, 7) + Column(right, 760, lines, words, 10, 8), 300, &page));
+      Layout l = Analyze(page);
+      ASSERT_EQ(0, l.rc);
+      bool left = false, other = false;
+      for (const TOCRBlockInfo& b : l.blocks) {
+        const bool holdsLeft = Inside(b.iRect, Px(60), Py(757)), holdsRight = Inside(b.iRect, Px(right + 4), Py(757));
+        EXPECT_FALSE(holdsLeft && holdsRight) << "a block across both columns";
+        left = left || holdsLeft;
+        other = other || holdsRight;
+      }
+      EXPECT_TRUE(left && other) << "each column in a block";
+    }
 }
 
 TEST(LayoutPage, VerticalColumnsReadRightToLeft) {
