@@ -17,10 +17,11 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 namespace admin_test {
 
 // While it lives, answers modal windows as they appear: message boxes are confirmed (their texts kept),
-// other windows go to `other`, which answers true when it handled the window.
+// other windows go to `other` on every tick for as long as they stay open, as a dialog may not take an
+// answer given before it has settled (a file dialog still reading its folder on a busy machine).
 class Answerer {
  public:
-  explicit Answerer(std::function<bool(QWidget*)> other = nullptr) : m_other(std::move(other)) {
+  explicit Answerer(std::function<void(QWidget*)> other = nullptr) : m_other(std::move(other)) {
     QObject::connect(&m_timer, &QTimer::timeout, [this] {
       QWidget* modal = QApplication::activeModalWidget();
       if (!modal || !modal->isVisible() || modal == m_last) return;
@@ -30,8 +31,8 @@ class Answerer {
         QAbstractButton* button = box->button(m_boxAnswer);
         if (!button) button = box->buttons().value(0);
         if (button) button->click();
-      } else if (m_other && m_other(modal)) {
-        m_last = modal;
+      } else if (m_other) {
+        m_other(modal);
       }
     });
     m_timer.start(15);
@@ -43,7 +44,7 @@ class Answerer {
   QTimer m_timer;
   // Guarded: a later window may be made at the address of one already answered.
   QPointer<QWidget> m_last;
-  std::function<bool(QWidget*)> m_other;
+  std::function<void(QWidget*)> m_other;
   QMessageBox::StandardButton m_boxAnswer = QMessageBox::Ok;
 };
 

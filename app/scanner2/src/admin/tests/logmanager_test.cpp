@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QScreen>
 #include <QListWidget>
@@ -28,10 +29,12 @@ std::string logFolder() {
 admin_test::Answerer exportTo(const QString& path) {
   return admin_test::Answerer([path](QWidget* w) {
     auto* files = qobject_cast<QFileDialog*>(w);
-    if (!files) return false;
+    if (!files) return;
     files->selectFile(path);
+    // selectFile leaves the name alone while its field has the focus, which the dialog may have
+    // taken by then: the name is typed into the field itself.
+    if (auto* name = files->findChild<QLineEdit*>("fileNameEdit")) name->setText(QFileInfo(path).fileName());
     QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
-    return true;
   });
 }
 
