@@ -23,8 +23,8 @@ const int kLeastCount = 50;
 
 }  // namespace
 
-int Doc_PageScale(const uint8_t* page, int width, int height, int* scale) {
-  *scale = 1;
+int Doc_TextHeight(const uint8_t* page, int width, int height, int* textHeight) {
+  *textHeight = 0;
   DocCNCRec rec;
   CNCRecInit(&rec);
   if (!CNCRec_CreateNCRec(&rec, page, width, height) || !CNCRec_RecNameCard(&rec)) {
@@ -49,14 +49,21 @@ int Doc_PageScale(const uint8_t* page, int width, int height, int* scale) {
   CNCRecFree(&rec);
   if (counted < kLeastCount) return 0;
   int64_t window = 0, best = -1;
-  int top = 0;
   for (int k = kLeastCharHeight; k < kHeights; ++k) {
     window += hist[k] - (k - 5 >= kLeastCharHeight ? hist[k - 5] : 0);
     if (k >= kLeastCharHeight + 4 && window > best) {
       best = window;
-      top = k;
+      *textHeight = k;
     }
   }
+  return 0;
+}
+
+int Doc_PageScale(const uint8_t* page, int width, int height, int* scale) {
+  *scale = 1;
+  int top = 0;
+  if (Doc_TextHeight(page, width, height, &top) != 0) return -1;
+  if (top == 0) return 0;
   // Chinese characters are about twice the height of the Latin letters that decide the measure, so
   // on a page no larger than A4 at 200 dpi characters of under 30 pixels are print of 200 dpi or less.
   const bool smallPage = std::max(width, height) <= kSmallPageLong && std::min(width, height) <= kSmallPageShort;
@@ -90,4 +97,40 @@ void Doc_HalvePage(const uint8_t* doubled, uint8_t* page, int width, int height)
     for (int x = 0; x < width; ++x)
       if ((in[(2 * x) >> 3] >> (7 - ((2 * x) & 7))) & 1) row[x >> 3] |= (uint8_t)(0x80 >> (x & 7));
   }
+}
+
+uint8_t* Doc_ReducePage(const uint8_t* page, int width, int height, int factor, int* outWidth, int* outHeight) {
+  const int w = (width + factor - 1) / factor, h = (height + factor - 1) / factor;
+  const size_t inBytes = ((size_t)width + 7) / 8, outBytes = ((size_t)w + 7) / 8;
+  uint8_t* out = (uint8_t*)calloc(outBytes * (size_t)h, 1);
+  if (!out) return nullptr;
+  int* ink = (int*)calloc((size_t)w, sizeof(int));
+  if (!ink) {
+    free(out);
+    return nullptr;
+  }
+  for (int Y = 0; Y < h; ++Y) {
+    memset(ink, 0, sizeof(int) * (size_t)w);
+    const int y0 = Y * factor, y1 = std::min(height, y0 + factor);
+    for (int y = y0; y < y1; ++y) {
+      const uint8_t* row = page + (size_t)y * inBytes;
+      for (size_t b = 0; b < inBytes; ++b) {
+        if (!row[b]) continue;
+        for (int bit = 0; bit < 8; ++bit)
+          if ((row[b] >> (7 - bit)) & 1) {
+            const int x = (int)(b * 8) + bit;
+            if (x < width) ++ink[x / factor];
+          }
+      }
+    }
+    uint8_t* row = out + (size_t)Y * outBytes;
+    for (int X = 0; X < w; ++X) {
+      const int cells = (std::min(width, (X + 1) * factor) - X * factor) * (y1 - y0);
+      if (2 * ink[X] >= cells) row[X >> 3] |= (uint8_t)(0x80 >> (X & 7));
+    }
+  }
+  free(ink);
+  *outWidth = w;
+  *outHeight = h;
+  return out;
 }

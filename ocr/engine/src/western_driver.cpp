@@ -3,11 +3,16 @@
 #include <string.h>
 
 #include "ocr_handle.h"
+#include "page_scale.h"
 
 namespace {
 
 // A line keeps whole words until this many characters have been collected.
 const int kLineCharLimit = 401;
+// Text heights (Doc_TextHeight, about the height of the lower-case letters) from which a block is
+// read reduced, over twice that of body print at 300 dpi (about 22) and above 14-point print at 400
+// dpi; and the height the reduction brings them under, that of 10-point print at 300 dpi.
+const int kLargeText = 48, kReadHeight = 18;
 
 // Code-page 1252 bytes that leave the engine as Unicode values.
 uint16_t OutputCode(uint16_t byte) {
@@ -150,6 +155,34 @@ void ShiftTextLines(TOCRTextLine* lines, int count, int dx, int dy) {
   }
 }
 
+// Lines and boxes read on a block reduced `factor` times, back on the block itself: a reduced pixel
+// stands for its whole square.
+void EnlargeTextLines(TOCRTextLine* lines, int count, int factor) {
+  auto enlarge = [factor](TOCRRECT* r) {
+    *r = TOCRRECT{r->left * factor, r->top * factor, r->right * factor + factor - 1, r->bottom * factor + factor - 1};
+  };
+  for (int i = 0; i < count; ++i) {
+    enlarge(&lines[i].iRect);
+    for (int c = 0; c < lines[i].nCharNum; ++c) enlarge(&lines[i].pCharRects[c]);
+  }
+}
+
+// How many times a block is reduced before it is read: 1, or the smallest factor that brings
+// characters larger than any body print (a typewritten sheet photographed at 4000 pixels) under the
+// size of print at 300 dpi. Read at their own size, the grain along such strokes' edges was cut into
+// pieces and read as marks ('ons' as 'o:r3.s'). -1 when memory ran out.
+int ReadingFactor(const BlockCut& cut, const uint8_t* page, int width, int height, int* pageHeight) {
+  int textHeight = 0;
+  if (Doc_TextHeight(cut.bits, cut.width, cut.height, &textHeight) != 0) return -1;
+  // A block of a few words (a title, a label) takes the size of the page's characters.
+  if (textHeight == 0) {
+    if (*pageHeight < 0 && Doc_TextHeight(page, width, height, pageHeight) != 0) return -1;
+    textHeight = *pageHeight;
+  }
+  if (textHeight < kLargeText) return 1;
+  return (textHeight + kReadHeight - 1) / kReadHeight;
+}
+
 // The share of a call's progress that one block's reading fills.
 struct ProgressSlice {
   tagocrhandle* engine;
@@ -185,6 +218,7 @@ int FbsEngRecEngine(tagocrhandle* engine, uint8_t* page, int width, int height, 
     return OCR_OK;
   }
   int result = OCR_OK;
+  int pageHeight = -1;  // measured when a block needs it
   for (int k = 0; k < count; ++k) {
     _cinnerblockinfo* block = &blocks[k];
     BlockCut cut;
@@ -198,6 +232,32 @@ int FbsEngRecEngine(tagocrhandle* engine, uint8_t* page, int width, int height, 
     node->box.right = (int16_t)(block->iRect.right - cut.dx);
     node->next = nullptr;
     _regioninfo* regions = nullptr;
+    int factor = 1;
+    if (type == 0 && cut.inked) {
+      factor = ReadingFactor(cut, page, width, height, &pageHeight);
+      if (factor < 0) {
+        free(cut.bits);
+        result = OCR_ERR_MEMORY;
+        break;
+      }
+    }
+    if (factor > 1) {
+      int w = 0, h = 0;
+      uint8_t* reduced = Doc_ReducePage(cut.bits, cut.width, cut.height, factor, &w, &h);
+      if (!reduced) {
+        free(cut.bits);
+        result = OCR_ERR_MEMORY;
+        break;
+      }
+      free(cut.bits);
+      cut.bits = reduced;
+      cut.width = w;
+      cut.height = h;
+      node->box.top = (int16_t)(node->box.top / factor);
+      node->box.bottom = (int16_t)(node->box.bottom / factor);
+      node->box.left = (int16_t)(node->box.left / factor);
+      node->box.right = (int16_t)(node->box.right / factor);
+    }
     // A block without ink holds no line: nothing to read.
     if (type == 0 && cut.inked) {
       if (count == 1 && block->nTextType == 1)
@@ -231,6 +291,7 @@ int FbsEngRecEngine(tagocrhandle* engine, uint8_t* page, int width, int height, 
           break;
         }
       }
+      if (factor > 1) EnlargeTextLines(block->pLines, i, factor);
       ShiftTextLines(block->pLines, i, cut.dx, cut.dy);
     }
     MV_ENG20_FREERGNINFO_ENGSTR(regions);

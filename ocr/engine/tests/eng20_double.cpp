@@ -37,7 +37,11 @@ void MV_ENG20_Term(TGlobalData* engine) {
   free(engine);
 }
 
-static _regioninfo* TakeResult(_recblock* blocks, std::vector<int>* calls) {
+static _regioninfo* TakeResult(int width, int height, _recblock* blocks, std::vector<int>* calls) {
+  g_double.images.push_back({width, height});
+  if (blocks)
+    g_double.images.back().insert(g_double.images.back().end(),
+                                  {blocks->box.left, blocks->box.top, blocks->box.right, blocks->box.bottom});
   int n = 0;
   for (_recblock* b = blocks; b; b = b->next) ++n;
   calls->push_back(n);
@@ -55,14 +59,14 @@ static _regioninfo* TakeResult(_recblock* blocks, std::vector<int>* calls) {
   return r;
 }
 
-_regioninfo* MV_ENG20_RECOGIMG_ENGSTR(TGlobalData*, uint8_t*, int, int, _recblock* blocks, TOCRProgressFunc progress,
-                                      TOCRCancelFunc) {
+_regioninfo* MV_ENG20_RECOGIMG_ENGSTR(TGlobalData*, uint8_t*, int width, int height, _recblock* blocks,
+                                      TOCRProgressFunc progress, TOCRCancelFunc) {
   if (progress) progress(20);
-  return TakeResult(blocks, &g_double.pageCalls);
+  return TakeResult(width, height, blocks, &g_double.pageCalls);
 }
 
-_regioninfo* MV_ENG20_RECOGLINE_ENGSTR(TGlobalData*, uint8_t*, int, int, _recblock* blocks) {
-  return TakeResult(blocks, &g_double.lineCalls);
+_regioninfo* MV_ENG20_RECOGLINE_ENGSTR(TGlobalData*, uint8_t*, int width, int height, _recblock* blocks) {
+  return TakeResult(width, height, blocks, &g_double.lineCalls);
 }
 
 void MV_ENG20_FREERGNINFO_ENGSTR(_regioninfo* regions) {

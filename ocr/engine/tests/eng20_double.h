@@ -22,6 +22,7 @@ struct Eng20Double {
   _regioninfo* (*makeResult)(void* context) = nullptr;
   void* makeContext = nullptr;
   std::vector<int> lineCalls, pageCalls;  // block count of each call
+  std::vector<std::vector<int>> images;   // width, height and the first block's box of each call
 };
 
 Eng20Double& TheEng20Double();

@@ -354,6 +354,45 @@ TEST(FontAndDirection, LowResolutionPagesAreDoubled) {
   EXPECT_EQ(odd.bits, back);
 }
 
+// A reduced pixel is ink when at least half of its square is, the squares of the last row and column
+// cut off by the page's edge counting only what lies on the page.
+TEST(PageMap, ReducedPageTakesTheMajorityOfEachSquare) {
+  const struct {
+    const char* name;
+    int width, height, factor;
+    std::vector<std::pair<int, int>> ink;
+    std::vector<std::pair<int, int>> reduced;
+  } cases[] = {
+      {"five of nine", 6, 3, 3, {{0, 0}, {1, 0}, {2, 1}, {0, 2}, {1, 2}}, {{0, 0}}},
+      {"four of nine", 6, 3, 3, {{0, 0}, {1, 0}, {2, 1}, {0, 2}}, {}},
+      {"two of four", 4, 4, 2, {{2, 2}, {3, 3}}, {{1, 1}}},
+      {"one of four", 4, 4, 2, {{2, 2}}, {}},
+      {"two of the three a cut-off square holds", 7, 3, 3, {{6, 0}, {6, 2}}, {{2, 0}}},
+      // Columns 6 to 8 inked: eight of the second square's sixteen, and four and three more of the third's.
+      {"squares beside a byte edge",
+       18,
+       4,
+       4,
+       {{6, 0}, {7, 0}, {8, 0}, {6, 1}, {7, 1}, {8, 1}, {6, 2}, {7, 2}, {8, 2}, {6, 3}, {7, 3}, {8, 3}, {9, 0}, {9, 1}, {9, 2}},
+       {{1, 0}}},
+  };
+  for (const auto& c : cases) {
+    Bits page = Blank(c.width, c.height);
+    for (const auto& p : c.ink) page.Set(p.first, p.second);
+    int w = 0, h = 0;
+    uint8_t* out = Doc_ReducePage(page.bits.data(), page.width, page.height, c.factor, &w, &h);
+    ASSERT_NE(nullptr, out) << c.name;
+    EXPECT_EQ((c.width + c.factor - 1) / c.factor, w) << c.name;
+    EXPECT_EQ((c.height + c.factor - 1) / c.factor, h) << c.name;
+    std::vector<std::pair<int, int>> got;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if ((out[y * (((size_t)w + 7) / 8) + x / 8] >> (7 - x % 8)) & 1) got.push_back({x, y});
+    free(out);
+    EXPECT_EQ(c.reduced, got) << c.name;
+  }
+}
+
 // Single-pixel specks go, pixels with an ink neighbour in any of the eight directions stay, across
 // byte edges too; a dithered grey of lone dots goes entirely.
 TEST(PageMap, SpecksAreClearedAndStrokesKept) {

@@ -1,0 +1,71 @@
+// The Western driver (over the engine double): the size at which a block of print is handed to the
+// Western engine, and where its characters' boxes land on the page.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <vector>
+
+#include "eng20_double.h"
+#include "ocr_handle.h"
+#include "page_render.h"
+
+namespace {
+
+const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+class WesternDriver : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetEng20Double();
+    ASSERT_EQ(0, MVOCR_InitializeEngine(&handle_, nullptr));
+    const int english[] = {OCR_LANG_ENGLISH, OCR_LANG_END};
+    ASSERT_EQ(0, MVOCR_SetActiveLanguage(handle_, english));
+  }
+  void TearDown() override {
+    MVOCR_ExitEngine(handle_);
+    ResetEng20Double();
+  }
+  void* handle_ = nullptr;
+};
+
+// A block whose characters are larger than any body print (a typewritten sheet photographed at
+// 4000 pixels across) goes to the engine reduced to the size of print at 300 dpi, and what it reads
+// comes back on the page's pixels; print up to 14 points at 400 dpi is read as it is.
+TEST_F(WesternDriver, LargePrintIsReadReduced) {
+  const char* text = "De linzen wassen en in 1 liter kokend wa-\nter 1 dag laten weken. 2 liter water bij\n"
+                     "de linzen voegen, zonder het water waarin\nze geweekt zijn af te gieten.";
+  const struct {
+    int points, dpi, factor;
+  } cases[] = {{10, 300, 1}, {14, 400, 1}, {10, 900, 4}, {12, 700, 4}};
+  for (const auto& c : cases) {
+    GreyPage page;
+    ASSERT_TRUE(RenderLabel(text, kDejaVu, c.points, c.dpi, &page));
+    const std::vector<uint8_t> ink = PackInk(page);
+    std::vector<uint8_t> bin = {(uint8_t)(page.width >> 8), (uint8_t)page.width, (uint8_t)(page.height >> 8),
+                                (uint8_t)page.height};
+    bin.insert(bin.end(), ink.begin(), ink.end());
+    ResetEng20Double();
+    // One character read at (10, 20)-(19, 29) of the image the engine was handed.
+    TheEng20Double().nextResult =
+        MakeRegion(MakeLine(10, 20, 19, 29, MakeWord(0, 10, 20, 19, 29, MakeChar('a', 10, 10, 20, 19, 29))));
+    TOCRBlockInfo block = {{0, 0, page.width - 1, page.height - 1}, 0, 0};
+    int count = 1, rotation = 0;
+    TOCRTextRgn* regions = nullptr;
+    ASSERT_EQ(OCR_OK, MVOCR_Recognize(handle_, bin.data(), TOCRRecognizeSetting{}, &block, &count, &regions, &rotation,
+                                      nullptr));
+    ASSERT_EQ(1u, TheEng20Double().images.size());
+    const int f = c.factor, w = (page.width + f - 1) / f, h = (page.height + f - 1) / f;
+    EXPECT_EQ((std::vector<int>{w, h, 0, 0, (page.width - 1) / f, (page.height - 1) / f}),
+              TheEng20Double().images[0])
+        << c.points << " pt at " << c.dpi << " dpi";
+    ASSERT_NE(nullptr, regions);
+    ASSERT_EQ(1, regions[0].nLineNum);
+    const TOCRRECT box = regions[0].pLines[0].pCharRects[0];
+    EXPECT_EQ((std::vector<int>{10 * f, 20 * f, 20 * f - 1, 30 * f - 1}),
+              (std::vector<int>{box.left, box.top, box.right, box.bottom}))
+        << c.points << " pt at " << c.dpi << " dpi";
+    MVOCR_FreeTextRgns(regions, count);
+  }
+}
+
+}  // namespace
