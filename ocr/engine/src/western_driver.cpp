@@ -11,8 +11,9 @@ namespace {
 const int kLineCharLimit = 401;
 // Text heights (Doc_TextHeight, about the height of the lower-case letters) from which a block is
 // read reduced, over twice that of body print at 300 dpi (about 22) and above 14-point print at 400
-// dpi; and the height the reduction brings them under, that of 10-point print at 300 dpi.
-const int kLargeText = 48, kReadHeight = 18;
+// dpi; the height the reduction brings them under, that of 10-point print at 300 dpi; and the
+// height under which a block is read doubled, the least the layout measures at 300 dpi.
+const int kLargeText = 48, kReadHeight = 18, kSmallText = 18;
 
 // Code-page 1252 bytes that leave the engine as Unicode values.
 uint16_t OutputCode(uint16_t byte) {
@@ -155,32 +156,69 @@ void ShiftTextLines(TOCRTextLine* lines, int count, int dx, int dy) {
   }
 }
 
-// Lines and boxes read on a block reduced `factor` times, back on the block itself: a reduced pixel
-// stands for its whole square.
-void EnlargeTextLines(TOCRTextLine* lines, int count, int factor) {
-  auto enlarge = [factor](TOCRRECT* r) {
-    *r = TOCRRECT{r->left * factor, r->top * factor, r->right * factor + factor - 1, r->bottom * factor + factor - 1};
+// The scale at which a block is read: reduced `down` times or enlarged `up` times (one of them 1).
+struct ReadingScale {
+  int down = 1, up = 1;
+};
+
+// Lines and boxes read on a block at another scale, back on the block itself: a reduced pixel stands
+// for its whole square, an enlarged one for the pixel it was made of.
+void ScaleTextLinesBack(TOCRTextLine* lines, int count, ReadingScale s) {
+  const int d = s.down, u = s.up;
+  auto back = [d, u](TOCRRECT* r) {
+    *r = TOCRRECT{r->left * d / u, r->top * d / u, (r->right * d + d - 1) / u, (r->bottom * d + d - 1) / u};
   };
   for (int i = 0; i < count; ++i) {
-    enlarge(&lines[i].iRect);
-    for (int c = 0; c < lines[i].nCharNum; ++c) enlarge(&lines[i].pCharRects[c]);
+    back(&lines[i].iRect);
+    for (int c = 0; c < lines[i].nCharNum; ++c) back(&lines[i].pCharRects[c]);
   }
 }
 
-// How many times a block is reduced before it is read: 1, or the smallest factor that brings
-// characters larger than any body print (a typewritten sheet photographed at 4000 pixels) under the
-// size of print at 300 dpi. Read at their own size, the grain along such strokes' edges was cut into
-// pieces and read as marks ('ons' as 'o:r3.s'). -1 when memory ran out.
-int ReadingFactor(const BlockCut& cut, const uint8_t* page, int width, int height, int* pageHeight) {
+// The scale at which a block is read, from the height of its characters (of the page's, when the
+// block holds too few to measure: a title, a label):
+// - characters larger than any body print (a typewritten sheet photographed at 4000 pixels) are
+//   reduced by the smallest factor that brings them under the size of print at 300 dpi. Read at
+//   their own size, the grain along such strokes' edges was cut into pieces and read as marks ('ons'
+//   as 'o:r3.s');
+// - characters smaller than the least the layout measures at 300 dpi (print of 200 dpi or less) are
+//   doubled, as the layout doubles such a page: the Western engine's sizes of dots, marks and gaps
+//   are those of print at 300 dpi, and at 150 dpi the points and i-dots of body print fell under them.
+// Returns 0, or -1 when memory ran out.
+int ChooseReadingScale(const BlockCut& cut, const uint8_t* page, int width, int height, int* pageHeight,
+                       ReadingScale* scale) {
+  *scale = ReadingScale();
   int textHeight = 0;
   if (Doc_TextHeight(cut.bits, cut.width, cut.height, &textHeight) != 0) return -1;
-  // A block of a few words (a title, a label) takes the size of the page's characters.
   if (textHeight == 0) {
     if (*pageHeight < 0 && Doc_TextHeight(page, width, height, pageHeight) != 0) return -1;
     textHeight = *pageHeight;
   }
-  if (textHeight < kLargeText) return 1;
-  return (textHeight + kReadHeight - 1) / kReadHeight;
+  if (textHeight >= kLargeText) scale->down = (textHeight + kReadHeight - 1) / kReadHeight;
+  // The doubled block keeps the Western engine's 16-bit sides.
+  else if (textHeight > 0 && textHeight < kSmallText && 2 * cut.width <= OCR_MAX_SIDE &&
+           2 * cut.height <= OCR_MAX_SIDE)
+    scale->up = 2;
+  return 0;
+}
+
+// The cut and the engine's block box at the reading scale; false when memory ran out (the cut is
+// left as it was).
+bool ScaleCut(ReadingScale s, BlockCut* cut, _recblock* node) {
+  if (s.down == 1 && s.up == 1) return true;
+  int w = cut->width * 2, h = cut->height * 2;
+  uint8_t* bits = s.up > 1 ? Doc_DoublePage(cut->bits, cut->width, cut->height)
+                           : Doc_ReducePage(cut->bits, cut->width, cut->height, s.down, &w, &h);
+  if (!bits) return false;
+  free(cut->bits);
+  cut->bits = bits;
+  cut->width = w;
+  cut->height = h;
+  const int d = s.down, u = s.up;
+  node->box.top = (int16_t)(node->box.top * u / d);
+  node->box.left = (int16_t)(node->box.left * u / d);
+  node->box.bottom = (int16_t)((node->box.bottom * u + u - 1) / d);
+  node->box.right = (int16_t)((node->box.right * u + u - 1) / d);
+  return true;
 }
 
 // The share of a call's progress that one block's reading fills.
@@ -232,31 +270,12 @@ int FbsEngRecEngine(tagocrhandle* engine, uint8_t* page, int width, int height, 
     node->box.right = (int16_t)(block->iRect.right - cut.dx);
     node->next = nullptr;
     _regioninfo* regions = nullptr;
-    int factor = 1;
-    if (type == 0 && cut.inked) {
-      factor = ReadingFactor(cut, page, width, height, &pageHeight);
-      if (factor < 0) {
-        free(cut.bits);
-        result = OCR_ERR_MEMORY;
-        break;
-      }
-    }
-    if (factor > 1) {
-      int w = 0, h = 0;
-      uint8_t* reduced = Doc_ReducePage(cut.bits, cut.width, cut.height, factor, &w, &h);
-      if (!reduced) {
-        free(cut.bits);
-        result = OCR_ERR_MEMORY;
-        break;
-      }
+    ReadingScale scale;
+    if (type == 0 && cut.inked &&
+        (ChooseReadingScale(cut, page, width, height, &pageHeight, &scale) != 0 || !ScaleCut(scale, &cut, node))) {
       free(cut.bits);
-      cut.bits = reduced;
-      cut.width = w;
-      cut.height = h;
-      node->box.top = (int16_t)(node->box.top / factor);
-      node->box.bottom = (int16_t)(node->box.bottom / factor);
-      node->box.left = (int16_t)(node->box.left / factor);
-      node->box.right = (int16_t)(node->box.right / factor);
+      result = OCR_ERR_MEMORY;
+      break;
     }
     // A block without ink holds no line: nothing to read.
     if (type == 0 && cut.inked) {
@@ -291,7 +310,7 @@ int FbsEngRecEngine(tagocrhandle* engine, uint8_t* page, int width, int height, 
           break;
         }
       }
-      if (factor > 1) EnlargeTextLines(block->pLines, i, factor);
+      ScaleTextLinesBack(block->pLines, i, scale);
       ShiftTextLines(block->pLines, i, cut.dx, cut.dy);
     }
     MV_ENG20_FREERGNINFO_ENGSTR(regions);

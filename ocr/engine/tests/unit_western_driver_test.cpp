@@ -29,14 +29,15 @@ class WesternDriver : public ::testing::Test {
 };
 
 // A block whose characters are larger than any body print (a typewritten sheet photographed at
-// 4000 pixels across) goes to the engine reduced to the size of print at 300 dpi, and what it reads
-// comes back on the page's pixels; print up to 14 points at 400 dpi is read as it is.
-TEST_F(WesternDriver, LargePrintIsReadReduced) {
+// 4000 pixels across) goes to the engine reduced to the size of print at 300 dpi, one of print at
+// 150 dpi doubled, and what the engine reads comes back on the page's pixels; print from 10 points at
+// 300 dpi to 14 points at 400 dpi is read as it is.
+TEST_F(WesternDriver, PrintIsReadAtTheSizeOf300DpiPrint) {
   const char* text = "De linzen wassen en in 1 liter kokend wa-\nter 1 dag laten weken. 2 liter water bij\n"
                      "de linzen voegen, zonder het water waarin\nze geweekt zijn af te gieten.";
   const struct {
-    int points, dpi, factor;
-  } cases[] = {{10, 300, 1}, {14, 400, 1}, {10, 900, 4}, {12, 700, 4}};
+    int points, dpi, down, up;
+  } cases[] = {{10, 300, 1, 1}, {14, 400, 1, 1}, {10, 900, 4, 1}, {12, 700, 4, 1}, {10, 150, 1, 2}, {8, 200, 1, 2}};
   for (const auto& c : cases) {
     GreyPage page;
     ASSERT_TRUE(RenderLabel(text, kDejaVu, c.points, c.dpi, &page));
@@ -54,14 +55,14 @@ TEST_F(WesternDriver, LargePrintIsReadReduced) {
     ASSERT_EQ(OCR_OK, MVOCR_Recognize(handle_, bin.data(), TOCRRecognizeSetting{}, &block, &count, &regions, &rotation,
                                       nullptr));
     ASSERT_EQ(1u, TheEng20Double().images.size());
-    const int f = c.factor, w = (page.width + f - 1) / f, h = (page.height + f - 1) / f;
-    EXPECT_EQ((std::vector<int>{w, h, 0, 0, (page.width - 1) / f, (page.height - 1) / f}),
+    const int d = c.down, u = c.up, w = (page.width * u + d - 1) / d, h = (page.height * u + d - 1) / d;
+    EXPECT_EQ((std::vector<int>{w, h, 0, 0, (page.width * u - 1) / d, (page.height * u - 1) / d}),
               TheEng20Double().images[0])
         << c.points << " pt at " << c.dpi << " dpi";
     ASSERT_NE(nullptr, regions);
     ASSERT_EQ(1, regions[0].nLineNum);
     const TOCRRECT box = regions[0].pLines[0].pCharRects[0];
-    EXPECT_EQ((std::vector<int>{10 * f, 20 * f, 20 * f - 1, 30 * f - 1}),
+    EXPECT_EQ((std::vector<int>{10 * d / u, 20 * d / u, (20 * d - 1) / u, (30 * d - 1) / u}),
               (std::vector<int>{box.left, box.top, box.right, box.bottom}))
         << c.points << " pt at " << c.dpi << " dpi";
     MVOCR_FreeTextRgns(regions, count);
