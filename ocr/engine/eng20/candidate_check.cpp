@@ -93,6 +93,96 @@ void ShapeRules(Check& k, int w, int hr, int D) {
   k.Rewrite('`', '\'');
 }
 
+// Code page 1252 letters whose mark stands above the letter as ink of its own: the grave, acute,
+// circumflex, tilde, diaeresis and caron letters (the ring of A/a, often set onto the apex, and the
+// cedilla, the stroke and the ligatures are not among them).
+bool MarkAboveLetter(uint16_t c) {
+  if (c == 138 || c == 154 || c == 142 || c == 158 || c == 159) return true;  // Š š Ž ž Ÿ
+  if (c < 192 || c > 255) return false;
+  switch (c) {
+    case 197: case 198: case 199: case 208: case 215: case 216: case 222: case 223:  // Å Æ Ç Ð × Ø Þ ß
+    case 229: case 230: case 231: case 240: case 247: case 248: case 254:            // å æ ç ð ÷ ø þ
+      return false;
+    default:
+      return true;
+  }
+}
+
+// Whether the segment carries a mark apart from its letter: ink not joined (8-connected) to the ink of
+// its bottom row and lying in the top third of that letter's rows. The two dots of a capital A may
+// flank its apex, so no blank row need part them from it. A glyph of one piece (an italic a, a paren
+// touching a one), or of pieces that all reach the bottom, carries none. Without memory for the walk
+// the classifier's reading stands.
+bool MarkStandsApart(CSegData* s) {
+  const int h = GetRealHeight(s);
+  const int w = s->box.right - s->box.left + 1;
+  if (!s->pixels || w <= 0 || h <= 0) return true;
+  const uint8_t* ink = s->pixels + (size_t)s->inkTop * w;
+  const size_t area = (size_t)w * (size_t)h;
+  uint8_t* seen = (uint8_t*)calloc(area, 1);
+  int32_t* stack = (int32_t*)malloc(area * sizeof(int32_t));
+  if (!seen || !stack) {
+    free(seen);
+    free(stack);
+    return true;
+  }
+  int bottom = h - 1;
+  while (bottom > 0) {
+    bool any = false;
+    for (int x = 0; x < w && !any; ++x) any = ink[(size_t)bottom * w + x] != 0;
+    if (any) break;
+    --bottom;
+  }
+  size_t top = 0;
+  for (int x = 0; x < w; ++x) {
+    const size_t p = (size_t)bottom * w + x;
+    if (ink[p]) {
+      seen[p] = 1;
+      stack[top++] = (int32_t)p;
+    }
+  }
+  int letterTop = bottom;
+  while (top > 0) {
+    const int32_t p = stack[--top];
+    const int y = p / w, x = p % w;
+    if (y < letterTop) letterTop = y;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int ny = y + dy, nx = x + dx;
+        if (ny < 0 || ny >= h || nx < 0 || nx >= w) continue;
+        const size_t q = (size_t)ny * w + nx;
+        if (ink[q] && !seen[q]) {
+          seen[q] = 1;
+          stack[top++] = (int32_t)q;
+        }
+      }
+  }
+  const int limit = letterTop + (bottom - letterTop + 1) / 3;
+  bool apart = false, other = false;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const size_t p = (size_t)y * w + x;
+      if (!ink[p] || seen[p]) continue;
+      if (y <= limit) apart = true;
+      else other = true;
+    }
+  free(seen);
+  free(stack);
+  return apart && !other;
+}
+
+// A letter read with a mark above it needs that mark as ink apart from the letter: an unmarked glyph
+// that lies nearest to an accented class (an italic a to u-acute, "(1" to O-diaeresis) is no accented
+// letter. Small glyphs, whose marks may touch, are left to the classifier.
+void MarkApartRule(Check& k, int hr) {
+  if (hr < 12) return;
+  bool marked = false;
+  for (int i = 0; i < k.n && !marked; ++i) marked = k.keep[i] && MarkAboveLetter(k.C(i));
+  if (!marked || MarkStandsApart(k.seg)) return;
+  for (int i = 0; i < k.n; ++i)
+    if (MarkAboveLetter(k.C(i))) k.keep[i] = 0;
+}
+
 // Rules by the running line metrics of the text line. Returns true when the mark position rule
 // is to follow (false: the segment is as tall as most of the word).
 void LineMetricRules(Check& k, int w, int h, int hr) {
@@ -452,6 +542,7 @@ int CheckCandi(CSegData* seg, int fullHeight, unsigned short* codes, unsigned sh
   count = n;
   Check k{seg, g, n, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}};
   ShapeRules(k, w, hr, D);
+  MarkApartRule(k, hr);
   const uint16_t first = seg->code[0];
   const bool lineRules = first == 228 || first == 229 || first == 246 ||
                          (lineCheck && (seg->dist[0] >= 31 || k.Repr(0) == 'l' || g->symbolClass[first & 0xFF]));

@@ -180,22 +180,32 @@ std::vector<DatabasePlan> Plans() {
   for (int c = 20; c <= 24; ++c) english.codes.push_back(c);
   for (int c : {0x80, 0x81, 0x89, 0x8D, 0xA3, 0xA7, 0xA9, 0xAE, 0xF7}) english.codes.push_back(c);
   plans.push_back(english);
+  // A further language's cluster slots all cover templates, and its clusters hold about as many
+  // templates as the English ones (about 15): the classifier expands the 20 nearest clusters of all
+  // loaded databases up to 300 templates, and a language's clusters of 45 accented templates each
+  // (10 clusters for 15 letters at 30 templates) filled that walk before the English clusters of a
+  // plain letter were reached (an italic a read as u with Spanish loaded).
   struct Other {
     int code, clusters;
     const char* letters;
   } others[] = {
       {102, 10, "Ä Å Ö ä å ö"},
       {103, 31, "œ À Â Ç È É Ê Ë Î Ï Ô Ù Û Ü à â ç è é ê ë î ï ô ù û ü"},
-      {104, 10, "Ä Ö Ü ß ä ö ü"},
-      {105, 10, "¿ Á É Í Ñ Ó Ú Ü á é í ñ ó ú ü"},
-      {106, 15, "À È É Ì Í Î Ò Ó Ù Ú à è é ì í î ò ó ù ú"},
-      {107, 10, "À Ä Å É Ö à ä å é ö"},
-      {108, 10, "Å Æ Ø å æ ø"},
-      {109, 25, "Â Å Æ È É Ê Ò Ó Ô Ø â å æ è é ê ò ó ô ø"},
-      {110, 10, "Ä Ë Ï Ö Ü ä ë ï ö ü"},
+      {104, 30, "Ä Ö Ü ß ä ö ü"},
+      {105, 30, "¿ Á É Í Ñ Ó Ú Ü á é í ñ ó ú ü"},
+      {106, 30, "À È É Ì Í Î Ò Ó Ù Ú à è é ì í î ò ó ù ú"},
+      {107, 30, "À Ä Å É Ö à ä å é ö"},
+      {108, 30, "Å Æ Ø å æ ø"},
+      {109, 30, "Â Å Æ È É Ê Ò Ó Ô Ø â å æ è é ê ò ó ô ø"},
+      {110, 30, "Ä Ë Ï Ö Ü ä ë ï ö ü"},
       {111, 30, "À Á Â Ã Ç É Ê Í Ó Ô Õ Ú Ü à á â ã ç é ê í ó ô õ ú ü"},
   };
-  for (const Other& o : others) plans.push_back({o.code, 30, o.clusters, Letters(o.letters)});
+  const int kClusterTemplates = 15;
+  for (const Other& o : others) {
+    const std::vector<int> letters = Letters(o.letters);
+    const int perCode = std::max(10, std::min(30, kClusterTemplates * o.clusters / (int)letters.size()));
+    plans.push_back({o.code, perCode, o.clusters, letters});
+  }
   DatabasePlan pinyin{112, 10, 25, {}};
   for (int c = 0; c <= 30; ++c)
     if (c < 20 || c > 25) pinyin.codes.push_back(c);

@@ -241,6 +241,16 @@ TEST(Eng20Recognition, AccentedVowelsKeepTheirMark) {
       {"Dutch acute", 110, "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", 10, {"en", "nl", "es", "de"},
        "Maak \u00E9\u00E9n kopie v\u00F3\u00F3r de zaak, Zo\u00EB en Belgi\u00EB.",
        {"\xE9\xE9n", "v\xF3\xF3r", "Zo\xEB", "Belgi\xEB."}},
+      // A sloped paren touching the one after it lies nearest an O with a diaeresis, which has its
+      // dots apart from the letter; the letters with a mark keep it.
+      {"paren and one are no O-diaeresis", 104, "/usr/share/fonts/opentype/linux-libertine/LinLibertine_RI.otf", 10,
+       {"en", "de"}, "RM(1) Benutzerbefehle RM(1)\nSiehe shred(1) oder CAT(1) hier, m\u00FCssen \u00FCber",
+       {"RM(1)", "CAT(1)", "m\xFC" "ssen", "\xFC" "ber"}},
+      // The italic a of a face read with Spanish: the clusters of the accented letters hold as many
+      // templates as the English ones, so that the a's own clusters are still compared.
+      {"italic a beside Spanish accents", 105, "/usr/share/fonts/opentype/linux-libertine/LinLibertine_RI.otf", 11,
+       {"en", "es"}, "La primera p\u00E1gina del usuario arbitrario a\u00F1ade c\u00F3mo.",
+       {"primera", "p\xE1gina", "arbitrario", "a\xF1" "ade", "c\xF3mo."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
