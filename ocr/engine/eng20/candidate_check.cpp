@@ -108,15 +108,15 @@ bool MarkAboveLetter(uint16_t c) {
   }
 }
 
-// Whether the segment carries a mark apart from its letter: ink not joined (8-connected) to the ink of
-// its bottom row and lying in the top third of that letter's rows. The two dots of a capital A may
-// flank its apex, so no blank row need part them from it. A glyph of one piece (an italic a, a paren
-// touching a one), or of pieces that all reach the bottom, carries none. Without memory for the walk
-// the classifier's reading stands.
-bool MarkStandsApart(CSegData* s) {
+// The pieces of the marks a segment carries apart from its letter: 8-connected pieces of ink not
+// joined to the ink of its bottom row, all lying in the top third of that letter's rows (the two dots
+// of a capital A may flank its apex, so no blank row need part them from it). 0 when there are none,
+// or when such ink reaches lower (pieces that all stand on the bottom, a paren touching a one, carry
+// no mark); -1 when the walk has no memory.
+int MarkPiecesApart(CSegData* s) {
   const int h = GetRealHeight(s);
   const int w = s->box.right - s->box.left + 1;
-  if (!s->pixels || w <= 0 || h <= 0) return true;
+  if (!s->pixels || w <= 0 || h <= 0) return -1;
   const uint8_t* ink = s->pixels + (size_t)s->inkTop * w;
   const size_t area = (size_t)w * (size_t)h;
   uint8_t* seen = (uint8_t*)calloc(area, 1);
@@ -124,8 +124,28 @@ bool MarkStandsApart(CSegData* s) {
   if (!seen || !stack) {
     free(seen);
     free(stack);
-    return true;
+    return -1;
   }
+  size_t top = 0;
+  int lowest = 0, highest = h;  // the rows a walk reached
+  auto walk = [&]() {
+    while (top > 0) {
+      const int32_t p = stack[--top];
+      const int y = p / w, x = p % w;
+      if (y < highest) highest = y;
+      if (y > lowest) lowest = y;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int ny = y + dy, nx = x + dx;
+          if (ny < 0 || ny >= h || nx < 0 || nx >= w) continue;
+          const size_t q = (size_t)ny * w + nx;
+          if (ink[q] && !seen[q]) {
+            seen[q] = 1;
+            stack[top++] = (int32_t)q;
+          }
+        }
+    }
+  };
   int bottom = h - 1;
   while (bottom > 0) {
     bool any = false;
@@ -133,7 +153,6 @@ bool MarkStandsApart(CSegData* s) {
     if (any) break;
     --bottom;
   }
-  size_t top = 0;
   for (int x = 0; x < w; ++x) {
     const size_t p = (size_t)bottom * w + x;
     if (ink[p]) {
@@ -141,46 +160,68 @@ bool MarkStandsApart(CSegData* s) {
       stack[top++] = (int32_t)p;
     }
   }
-  int letterTop = bottom;
-  while (top > 0) {
-    const int32_t p = stack[--top];
-    const int y = p / w, x = p % w;
-    if (y < letterTop) letterTop = y;
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx) {
-        const int ny = y + dy, nx = x + dx;
-        if (ny < 0 || ny >= h || nx < 0 || nx >= w) continue;
-        const size_t q = (size_t)ny * w + nx;
-        if (ink[q] && !seen[q]) {
-          seen[q] = 1;
-          stack[top++] = (int32_t)q;
-        }
-      }
+  walk();
+  const int limit = highest + (bottom - highest + 1) / 3;
+  int pieces = 0;
+  for (size_t p = 0; p < area && pieces >= 0; ++p) {
+    if (!ink[p] || seen[p]) continue;
+    seen[p] = 1;
+    stack[top++] = (int32_t)p;
+    lowest = 0;
+    highest = h;
+    walk();
+    pieces = lowest <= limit ? pieces + 1 : -2;
   }
-  const int limit = letterTop + (bottom - letterTop + 1) / 3;
-  bool apart = false, other = false;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const size_t p = (size_t)y * w + x;
-      if (!ink[p] || seen[p]) continue;
-      if (y <= limit) apart = true;
-      else other = true;
-    }
   free(seen);
   free(stack);
-  return apart && !other;
+  return pieces < 0 ? 0 : pieces;
 }
 
 // A letter read with a mark above it needs that mark as ink apart from the letter: an unmarked glyph
 // that lies nearest to an accented class (an italic a to u-acute, "(1" to O-diaeresis) is no accented
 // letter. Small glyphs, whose marks may touch, are left to the classifier.
-void MarkApartRule(Check& k, int hr) {
-  if (hr < 12) return;
+// Returns the pieces of the marks apart, or -1 when they were not counted.
+int MarkApartRule(Check& k, int hr) {
+  if (hr < 12) return -1;
   bool marked = false;
   for (int i = 0; i < k.n && !marked; ++i) marked = k.keep[i] && MarkAboveLetter(k.C(i));
-  if (!marked || MarkStandsApart(k.seg)) return;
-  for (int i = 0; i < k.n; ++i)
-    if (MarkAboveLetter(k.C(i))) k.keep[i] = 0;
+  if (!marked) return -1;
+  const int pieces = MarkPiecesApart(k.seg);
+  if (pieces == 0)
+    for (int i = 0; i < k.n; ++i)
+      if (MarkAboveLetter(k.C(i))) k.keep[i] = 0;
+  return pieces;
+}
+
+// The letter under a mark (code page 1252), or 0.
+char BaseLetter(uint16_t c) {
+  static const char kBase[] = "AAAAAAACEEEEIIIIDNOOOOO OUUUUY  aaaaaaaceeeeiiiidnooooo ouuuuy y";
+  if (c == 138 || c == 154) return c == 138 ? 'S' : 's';
+  if (c == 142 || c == 158) return c == 142 ? 'Z' : 'z';
+  if (c == 159) return 'Y';
+  return c >= 192 && c <= 255 && kBase[c - 192] != ' ' ? kBase[c - 192] : 0;
+}
+
+bool Diaeresis(uint16_t c) {
+  return c == 196 || c == 203 || c == 207 || c == 214 || c == 220 || c == 228 || c == 235 || c == 239 || c == 246 ||
+         c == 252 || c == 255 || c == 159;
+}
+
+// A diaeresis is two pieces of ink, a grave, acute, circumflex or tilde one: a first reading whose
+// mark does not have the pieces counted above gives way to the next candidate of the same letter
+// whose mark has (a capital A's two dots read as a grave in a sloped face, a grave as a diaeresis).
+void MarkPiecesRule(CSegData* s, int pieces) {
+  if ((pieces != 1 && pieces != 2) || s->count < 2) return;
+  const uint16_t c0 = s->code[0];
+  const char base = BaseLetter(c0);
+  if (!base || !MarkAboveLetter(c0) || Diaeresis(c0) == (pieces == 2)) return;
+  for (int i = 1; i < s->count; ++i) {
+    const uint16_t c = s->code[i];
+    if (BaseLetter(c) != base || !MarkAboveLetter(c) || Diaeresis(c) != (pieces == 2)) continue;
+    for (int j = 0; j < s->count; ++j)
+      if (s->code[j] == c0) s->code[j] = c;
+    return;
+  }
 }
 
 // Rules by the running line metrics of the text line. Returns true when the mark position rule
@@ -542,7 +583,7 @@ int CheckCandi(CSegData* seg, int fullHeight, unsigned short* codes, unsigned sh
   count = n;
   Check k{seg, g, n, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}};
   ShapeRules(k, w, hr, D);
-  MarkApartRule(k, hr);
+  const int markPieces = MarkApartRule(k, hr);
   const uint16_t first = seg->code[0];
   const bool lineRules = first == 228 || first == 229 || first == 246 ||
                          (lineCheck && (seg->dist[0] >= 31 || k.Repr(0) == 'l' || g->symbolClass[first & 0xFF]));
@@ -560,6 +601,7 @@ int CheckCandi(CSegData* seg, int fullHeight, unsigned short* codes, unsigned sh
   if (markPosition) MarkPositionRule(k, h);
   const int m = RestoreAndCompact(k, firstDigit);
   LanguageRules(k);
+  MarkPiecesRule(seg, markPieces);
   return m;
 }
 

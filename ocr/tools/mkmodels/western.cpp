@@ -200,6 +200,9 @@ std::vector<DatabasePlan> Plans() {
       {110, 30, "Ä Ë Ï Ö Ü ä ë ï ö ü"},
       {111, 30, "À Á Â Ã Ç É Ê Í Ó Ô Õ Ú Ü à á â ã ç é ê í ó ô õ ú ü"},
   };
+  // Templates per letter: at most 30, fewer where the slots would hold more than 15 each (French with
+  // 15 a letter read the validation faces at 0.86 % CER, with 20 at 1.88 % and with 30 in 62 clusters
+  // at 1.91 %: the more templates of accented letters, the more plain glyphs find one of them nearest).
   const int kClusterTemplates = 15;
   for (const Other& o : others) {
     const std::vector<int> letters = Letters(o.letters);

@@ -251,6 +251,10 @@ TEST(Eng20Recognition, AccentedVowelsKeepTheirMark) {
       {"italic a beside Spanish accents", 105, "/usr/share/fonts/opentype/linux-libertine/LinLibertine_RI.otf", 11,
        {"en", "es"}, "La primera p\u00E1gina del usuario arbitrario a\u00F1ade c\u00F3mo.",
        {"primera", "p\xE1gina", "arbitrario", "a\xF1" "ade", "c\xF3mo."}},
+      // The two dots over a sloped capital A lie nearer a grave accent in the templates; a grave is
+      // one piece of ink, a diaeresis two.
+      {"two dots are a diaeresis", 107, "/usr/share/fonts/truetype/crosextra/Carlito-Italic.ttf", 10, {"en", "sv"},
+       "Ange L\u00C4NKNAMN och \u00C4NDELSE f\u00F6r filen.", {"L\xC4NKNAMN", "\xC4NDELSE", "f\xF6r"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
