@@ -440,6 +440,17 @@ uint16_t AcuteOf(uint16_t c) {
   return 0;
 }
 
+// The letter with a tilde for an a or o with a grave, acute or circumflex (code page 1252), or 0.
+uint16_t TildeOf(uint16_t c) {
+  switch (c) {
+    case 192: case 193: case 194: return 195;  // À Á Â -> Ã
+    case 224: case 225: case 226: return 227;  // à á â -> ã
+    case 210: case 211: case 212: return 213;  // Ò Ó Ô -> Õ
+    case 242: case 243: case 244: return 245;  // ò ó ô -> õ
+    default: return 0;
+  }
+}
+
 // Accent and serif rules of the loaded languages on the first candidate.
 void LanguageRules(Check& k) {
   CSegData* s = k.seg;
@@ -487,8 +498,10 @@ void LanguageRules(Check& k) {
     s->code[0] = AcuteOf(c0);
   } else if (c0 == 224 && Loaded(g, 107) && Is_syl_a1round(s)) {
     every(224, 229);
-  } else if (c0 == 226 && Loaded(g, 111) && Decide_Syl(s) == 5) {
-    every(226, 227);
+  } else if (TildeOf(c0) && Loaded(g, 111) && Decide_Syl(s) == 5) {
+    // A wavy mark over an a or an o is a tilde, however the templates put it (a capital A with a
+    // tilde came out with an acute or a circumflex: "OPÇÁO").
+    every(c0, TildeOf(c0));
   } else if ((c0 == 234 || c0 == 235) && Loaded(g, 103) && Decide_Syl(s) == 4) {
     every(234, 233);
     every(235, 233);

@@ -255,6 +255,10 @@ TEST(Eng20Recognition, AccentedVowelsKeepTheirMark) {
       // one piece of ink, a diaeresis two.
       {"two dots are a diaeresis", 107, "/usr/share/fonts/truetype/crosextra/Carlito-Italic.ttf", 10, {"en", "sv"},
        "Ange L\u00C4NKNAMN och \u00C4NDELSE f\u00F6r filen.", {"L\xC4NKNAMN", "\xC4NDELSE", "f\xF6r"}},
+      // The tilde over a capital A lies nearer the acute in the templates; its wave tells it.
+      {"tilde on a capital", 111, "/usr/share/fonts/truetype/crosextra/Caladea-Regular.ttf", 10, {"en", "pt"},
+       "Use a OP\u00C7\u00C3O; N\u00C3O h\u00E1 outra, n\u00E3o p\u00F5e.",
+       {"OP\xC7\xC3O;", "N\xC3O", "h\xE1", "n\xE3o", "p\xF5" "e."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
