@@ -177,9 +177,14 @@ int MarkPiecesApart(CSegData* s) {
   return pieces < 0 ? 0 : pieces;
 }
 
-// A letter read with a mark above it needs that mark as ink apart from the letter: an unmarked glyph
-// that lies nearest to an accented class (an italic a to u-acute, "(1" to O-diaeresis) is no accented
-// letter. Small glyphs, whose marks may touch, are left to the classifier.
+// A letter read with a mark above it needs that mark as ink apart from the letter, or a close match:
+// an unmarked glyph that lies nearest to an accented class (an italic a to u-acute, "(1" to
+// O-diaeresis) is no accented letter. Small glyphs, whose marks may touch, are left to the classifier.
+// A face may set an accent onto its letter (the acute of a capital O): an accented class that the
+// glyph lies this near stays without a mark apart. The unmarked glyphs that came out accented lay
+// 110 and more from their accented class; such a touching O-acute lies about 30 from its own.
+const int kTouchingMarkDistance = 60;
+
 // Returns the pieces of the marks apart, or -1 when they were not counted.
 int MarkApartRule(Check& k, int hr) {
   if (hr < 12) return -1;
@@ -189,7 +194,7 @@ int MarkApartRule(Check& k, int hr) {
   const int pieces = MarkPiecesApart(k.seg);
   if (pieces == 0)
     for (int i = 0; i < k.n; ++i)
-      if (MarkAboveLetter(k.C(i))) k.keep[i] = 0;
+      if (MarkAboveLetter(k.C(i)) && k.seg->dist[i] >= kTouchingMarkDistance) k.keep[i] = 0;
   return pieces;
 }
 

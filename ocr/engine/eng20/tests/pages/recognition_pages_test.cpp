@@ -251,6 +251,9 @@ TEST(Eng20Recognition, AccentedVowelsKeepTheirMark) {
       {"italic a beside Spanish accents", 105, "/usr/share/fonts/opentype/linux-libertine/LinLibertine_RI.otf", 11,
        {"en", "es"}, "La primera p\u00E1gina del usuario arbitrario a\u00F1ade c\u00F3mo.",
        {"primera", "p\xE1gina", "arbitrario", "a\xF1" "ade", "c\xF3mo."}},
+      // A face that sets the acute onto its capital O: the close match keeps its mark.
+      {"acute touching a capital", 105, "/usr/share/fonts/truetype/crosextra/Caladea-Regular.ttf", 12, {"en", "es"},
+       "[OPCI\u00D3N] \u00D3rdenes de la OPCI\u00D3N.", {"[OPCI\xD3N]", "\xD3rdenes", "OPCI\xD3N."}},
       // The two dots over a sloped capital A lie nearer a grave accent in the templates; a grave is
       // one piece of ink, a diaeresis two.
       {"two dots are a diaeresis", 107, "/usr/share/fonts/truetype/crosextra/Carlito-Italic.ttf", 10, {"en", "sv"},
