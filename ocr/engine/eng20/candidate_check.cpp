@@ -112,8 +112,9 @@ bool MarkAboveLetter(uint16_t c) {
 // joined to the ink of its bottom row, all lying in the top third of that letter's rows (the two dots
 // of a capital A may flank its apex, so no blank row need part them from it). 0 when there are none,
 // or when such ink reaches lower (pieces that all stand on the bottom, a paren touching a one, carry
-// no mark); -1 when the walk has no memory.
-int MarkPiecesApart(CSegData* s) {
+// no mark); -1 when the walk has no memory. With ring, whether a single piece closes round a hole.
+int MarkPiecesApart(CSegData* s, bool* ring = nullptr) {
+  if (ring) *ring = false;
   const int h = GetRealHeight(s);
   const int w = s->box.right - s->box.left + 1;
   if (!s->pixels || w <= 0 || h <= 0) return -1;
@@ -128,7 +129,7 @@ int MarkPiecesApart(CSegData* s) {
   }
   size_t top = 0;
   int lowest = 0, highest = h;  // the rows a walk reached
-  auto walk = [&]() {
+  auto walk = [&](uint8_t label) {
     while (top > 0) {
       const int32_t p = stack[--top];
       const int y = p / w, x = p % w;
@@ -140,7 +141,7 @@ int MarkPiecesApart(CSegData* s) {
           if (ny < 0 || ny >= h || nx < 0 || nx >= w) continue;
           const size_t q = (size_t)ny * w + nx;
           if (ink[q] && !seen[q]) {
-            seen[q] = 1;
+            seen[q] = label;
             stack[top++] = (int32_t)q;
           }
         }
@@ -160,17 +161,54 @@ int MarkPiecesApart(CSegData* s) {
       stack[top++] = (int32_t)p;
     }
   }
-  walk();
+  walk(1);
   const int limit = highest + (bottom - highest + 1) / 3;
   int pieces = 0;
   for (size_t p = 0; p < area && pieces >= 0; ++p) {
     if (!ink[p] || seen[p]) continue;
-    seen[p] = 1;
+    seen[p] = 2;
     stack[top++] = (int32_t)p;
     lowest = 0;
     highest = h;
-    walk();
+    walk(2);
     pieces = lowest <= limit ? pieces + 1 : -2;
+  }
+  if (ring && pieces == 1) {
+    // The background inside the mark's box that no path from the box's edge reaches is its hole.
+    int left = w, right = -1, upper = h, lower = -1;
+    for (size_t p = 0; p < area; ++p)
+      if (seen[p] == 2) {
+        const int y = (int)(p / w), x = (int)(p % w);
+        left = x < left ? x : left;
+        right = x > right ? x : right;
+        upper = y < upper ? y : upper;
+        lower = y > lower ? y : lower;
+      }
+    auto push = [&](int x, int y) {
+      const size_t q = (size_t)y * w + x;
+      if (seen[q] != 2 && seen[q] != 3) {
+        seen[q] = 3;
+        stack[top++] = (int32_t)q;
+      }
+    };
+    for (int x = left; x <= right; ++x) {
+      push(x, upper);
+      push(x, lower);
+    }
+    for (int y = upper; y <= lower; ++y) {
+      push(left, y);
+      push(right, y);
+    }
+    while (top > 0) {
+      const int32_t p = stack[--top];
+      const int y = p / w, x = p % w;
+      if (x > left) push(x - 1, y);
+      if (x < right) push(x + 1, y);
+      if (y > upper) push(x, y - 1);
+      if (y < lower) push(x, y + 1);
+    }
+    for (int y = upper; y <= lower && !*ring; ++y)
+      for (int x = left; x <= right && !*ring; ++x) *ring = seen[(size_t)y * w + x] != 2 && seen[(size_t)y * w + x] != 3;
   }
   free(seen);
   free(stack);
@@ -185,13 +223,14 @@ int MarkPiecesApart(CSegData* s) {
 // 110 and more from their accented class; such a touching O-acute lies about 30 from its own.
 const int kTouchingMarkDistance = 60;
 
-// Returns the pieces of the marks apart, or -1 when they were not counted.
-int MarkApartRule(Check& k, int hr) {
+// Returns the pieces of the marks apart, or -1 when they were not counted; ring as MarkPiecesApart.
+int MarkApartRule(Check& k, int hr, bool* ring) {
+  *ring = false;
   if (hr < 12) return -1;
   bool marked = false;
   for (int i = 0; i < k.n && !marked; ++i) marked = k.keep[i] && MarkAboveLetter(k.C(i));
   if (!marked) return -1;
-  const int pieces = MarkPiecesApart(k.seg);
+  const int pieces = MarkPiecesApart(k.seg, ring);
   if (pieces == 0)
     for (int i = 0; i < k.n; ++i)
       if (MarkAboveLetter(k.C(i)) && k.seg->dist[i] >= kTouchingMarkDistance) k.keep[i] = 0;
@@ -215,9 +254,19 @@ bool Diaeresis(uint16_t c) {
 // A diaeresis is two pieces of ink, a grave, acute, circumflex or tilde one: a first reading whose
 // mark does not have the pieces counted above gives way to the next candidate of the same letter
 // whose mark has (a capital A's two dots read as a grave in a sloped face, a grave as a diaeresis).
-void MarkPiecesRule(CSegData* s, int pieces) {
-  if ((pieces != 1 && pieces != 2) || s->count < 2) return;
+// A single mark closed round a hole over an a is a ring, where a loaded language writes one (a sloped
+// A with its ring read with a circumflex: "MÂL").
+void MarkPiecesRule(CSegData* s, int pieces, bool ring, TGlobalData* g) {
+  if ((pieces != 1 && pieces != 2) || s->count < 1) return;
   const uint16_t c0 = s->code[0];
+  if (pieces == 1 && ring && (c0 == 194 || c0 == 226) &&
+      (Loaded(g, 102) || Loaded(g, 107) || Loaded(g, 108) || Loaded(g, 109))) {
+    const uint16_t ringed = c0 == 194 ? 197 : 229;
+    for (int j = 0; j < s->count; ++j)
+      if (s->code[j] == c0) s->code[j] = ringed;
+    return;
+  }
+  if (s->count < 2) return;
   const char base = BaseLetter(c0);
   if (!base || !MarkAboveLetter(c0) || Diaeresis(c0) == (pieces == 2)) return;
   for (int i = 1; i < s->count; ++i) {
@@ -601,7 +650,8 @@ int CheckCandi(CSegData* seg, int fullHeight, unsigned short* codes, unsigned sh
   count = n;
   Check k{seg, g, n, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}};
   ShapeRules(k, w, hr, D);
-  const int markPieces = MarkApartRule(k, hr);
+  bool ring = false;
+  const int markPieces = MarkApartRule(k, hr, &ring);
   const uint16_t first = seg->code[0];
   const bool lineRules = first == 228 || first == 229 || first == 246 ||
                          (lineCheck && (seg->dist[0] >= 31 || k.Repr(0) == 'l' || g->symbolClass[first & 0xFF]));
@@ -619,7 +669,7 @@ int CheckCandi(CSegData* seg, int fullHeight, unsigned short* codes, unsigned sh
   if (markPosition) MarkPositionRule(k, h);
   const int m = RestoreAndCompact(k, firstDigit);
   LanguageRules(k);
-  MarkPiecesRule(seg, markPieces);
+  MarkPiecesRule(seg, markPieces, ring, g);
   return m;
 }
 

@@ -258,6 +258,9 @@ TEST(Eng20Recognition, AccentedVowelsKeepTheirMark) {
       // one piece of ink, a diaeresis two.
       {"two dots are a diaeresis", 107, "/usr/share/fonts/truetype/crosextra/Carlito-Italic.ttf", 10, {"en", "sv"},
        "Ange L\u00C4NKNAMN och \u00C4NDELSE f\u00F6r filen.", {"L\xC4NKNAMN", "\xC4NDELSE", "f\xF6r"}},
+      // A sloped A's ring lies nearer the circumflex in the templates; a ring closes round a hole.
+      {"ring is no circumflex", 109, "/usr/share/fonts/truetype/noto/NotoSans-Italic.ttf", 10, {"en", "no"},
+       "Lenke til M\u00C5L og M\u00C5Let p\u00E5 \u00C5l.", {"M\xC5L", "M\xC5Let", "p\xE5"}},
       // The tilde over a capital A lies nearer the acute in the templates; its wave tells it.
       {"tilde on a capital", 111, "/usr/share/fonts/truetype/crosextra/Caladea-Regular.ttf", 10, {"en", "pt"},
        "Use a OP\u00C7\u00C3O; N\u00C3O h\u00E1 outra, n\u00E3o p\u00F5e.",
