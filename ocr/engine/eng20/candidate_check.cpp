@@ -93,6 +93,191 @@ void ShapeRules(Check& k, int w, int hr, int D) {
   k.Rewrite('`', '\'');
 }
 
+// Code page 1252 letters whose mark stands above the letter as ink of its own: the grave, acute,
+// circumflex, tilde, diaeresis and caron letters (the ring of A/a, often set onto the apex, and the
+// cedilla, the stroke and the ligatures are not among them).
+bool MarkAboveLetter(uint16_t c) {
+  if (c == 138 || c == 154 || c == 142 || c == 158 || c == 159) return true;  // Š š Ž ž Ÿ
+  if (c < 192 || c > 255) return false;
+  switch (c) {
+    case 197: case 198: case 199: case 208: case 215: case 216: case 222: case 223:  // Å Æ Ç Ð × Ø Þ ß
+    case 229: case 230: case 231: case 240: case 247: case 248: case 254:            // å æ ç ð ÷ ø þ
+      return false;
+    default:
+      return true;
+  }
+}
+
+// The pieces of the marks a segment carries apart from its letter: 8-connected pieces of ink not
+// joined to the ink of its bottom row, all lying in the top third of that letter's rows (the two dots
+// of a capital A may flank its apex, so no blank row need part them from it). 0 when there are none,
+// or when such ink reaches lower (pieces that all stand on the bottom, a paren touching a one, carry
+// no mark); -1 when the walk has no memory. With ring, whether a single piece closes round a hole.
+int MarkPiecesApart(CSegData* s, bool* ring = nullptr) {
+  if (ring) *ring = false;
+  const int h = GetRealHeight(s);
+  const int w = s->box.right - s->box.left + 1;
+  if (!s->pixels || w <= 0 || h <= 0) return -1;
+  const uint8_t* ink = s->pixels + (size_t)s->inkTop * w;
+  const size_t area = (size_t)w * (size_t)h;
+  uint8_t* seen = (uint8_t*)calloc(area, 1);
+  int32_t* stack = (int32_t*)malloc(area * sizeof(int32_t));
+  if (!seen || !stack) {
+    free(seen);
+    free(stack);
+    return -1;
+  }
+  size_t top = 0;
+  int lowest = 0, highest = h;  // the rows a walk reached
+  auto walk = [&](uint8_t label) {
+    while (top > 0) {
+      const int32_t p = stack[--top];
+      const int y = p / w, x = p % w;
+      if (y < highest) highest = y;
+      if (y > lowest) lowest = y;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int ny = y + dy, nx = x + dx;
+          if (ny < 0 || ny >= h || nx < 0 || nx >= w) continue;
+          const size_t q = (size_t)ny * w + nx;
+          if (ink[q] && !seen[q]) {
+            seen[q] = label;
+            stack[top++] = (int32_t)q;
+          }
+        }
+    }
+  };
+  int bottom = h - 1;
+  while (bottom > 0) {
+    bool any = false;
+    for (int x = 0; x < w && !any; ++x) any = ink[(size_t)bottom * w + x] != 0;
+    if (any) break;
+    --bottom;
+  }
+  for (int x = 0; x < w; ++x) {
+    const size_t p = (size_t)bottom * w + x;
+    if (ink[p]) {
+      seen[p] = 1;
+      stack[top++] = (int32_t)p;
+    }
+  }
+  walk(1);
+  const int limit = highest + (bottom - highest + 1) / 3;
+  int pieces = 0;
+  for (size_t p = 0; p < area && pieces >= 0; ++p) {
+    if (!ink[p] || seen[p]) continue;
+    seen[p] = 2;
+    stack[top++] = (int32_t)p;
+    lowest = 0;
+    highest = h;
+    walk(2);
+    pieces = lowest <= limit ? pieces + 1 : -2;
+  }
+  if (ring && pieces == 1) {
+    // The background inside the mark's box that no path from the box's edge reaches is its hole.
+    int left = w, right = -1, upper = h, lower = -1;
+    for (size_t p = 0; p < area; ++p)
+      if (seen[p] == 2) {
+        const int y = (int)(p / w), x = (int)(p % w);
+        left = x < left ? x : left;
+        right = x > right ? x : right;
+        upper = y < upper ? y : upper;
+        lower = y > lower ? y : lower;
+      }
+    auto push = [&](int x, int y) {
+      const size_t q = (size_t)y * w + x;
+      if (seen[q] != 2 && seen[q] != 3) {
+        seen[q] = 3;
+        stack[top++] = (int32_t)q;
+      }
+    };
+    for (int x = left; x <= right; ++x) {
+      push(x, upper);
+      push(x, lower);
+    }
+    for (int y = upper; y <= lower; ++y) {
+      push(left, y);
+      push(right, y);
+    }
+    while (top > 0) {
+      const int32_t p = stack[--top];
+      const int y = p / w, x = p % w;
+      if (x > left) push(x - 1, y);
+      if (x < right) push(x + 1, y);
+      if (y > upper) push(x, y - 1);
+      if (y < lower) push(x, y + 1);
+    }
+    for (int y = upper; y <= lower && !*ring; ++y)
+      for (int x = left; x <= right && !*ring; ++x) *ring = seen[(size_t)y * w + x] != 2 && seen[(size_t)y * w + x] != 3;
+  }
+  free(seen);
+  free(stack);
+  return pieces < 0 ? 0 : pieces;
+}
+
+// A letter read with a mark above it needs that mark as ink apart from the letter, or a close match:
+// an unmarked glyph that lies nearest to an accented class (an italic a to u-acute, "(1" to
+// O-diaeresis) is no accented letter. Small glyphs, whose marks may touch, are left to the classifier.
+// A face may set an accent onto its letter (the acute of a capital O): an accented class that the
+// glyph lies this near stays without a mark apart. The unmarked glyphs that came out accented lay
+// 110 and more from their accented class; such a touching O-acute lies about 30 from its own.
+const int kTouchingMarkDistance = 60;
+
+// Returns the pieces of the marks apart, or -1 when they were not counted; ring as MarkPiecesApart.
+int MarkApartRule(Check& k, int hr, bool* ring) {
+  *ring = false;
+  if (hr < 12) return -1;
+  bool marked = false;
+  for (int i = 0; i < k.n && !marked; ++i) marked = k.keep[i] && MarkAboveLetter(k.C(i));
+  if (!marked) return -1;
+  const int pieces = MarkPiecesApart(k.seg, ring);
+  if (pieces == 0)
+    for (int i = 0; i < k.n; ++i)
+      if (MarkAboveLetter(k.C(i)) && k.seg->dist[i] >= kTouchingMarkDistance) k.keep[i] = 0;
+  return pieces;
+}
+
+// The letter under a mark (code page 1252), or 0.
+char BaseLetter(uint16_t c) {
+  static const char kBase[] = "AAAAAAACEEEEIIIIDNOOOOO OUUUUY  aaaaaaaceeeeiiiidnooooo ouuuuy y";
+  if (c == 138 || c == 154) return c == 138 ? 'S' : 's';
+  if (c == 142 || c == 158) return c == 142 ? 'Z' : 'z';
+  if (c == 159) return 'Y';
+  return c >= 192 && c <= 255 && kBase[c - 192] != ' ' ? kBase[c - 192] : 0;
+}
+
+bool Diaeresis(uint16_t c) {
+  return c == 196 || c == 203 || c == 207 || c == 214 || c == 220 || c == 228 || c == 235 || c == 239 || c == 246 ||
+         c == 252 || c == 255 || c == 159;
+}
+
+// A diaeresis is two pieces of ink, a grave, acute, circumflex or tilde one: a first reading whose
+// mark does not have the pieces counted above gives way to the next candidate of the same letter
+// whose mark has (a capital A's two dots read as a grave in a sloped face, a grave as a diaeresis).
+// A single mark closed round a hole over an a is a ring, where a loaded language writes one (a sloped
+// A with its ring read with a circumflex: "MÂL").
+void MarkPiecesRule(CSegData* s, int pieces, bool ring, TGlobalData* g) {
+  if ((pieces != 1 && pieces != 2) || s->count < 1) return;
+  const uint16_t c0 = s->code[0];
+  if (pieces == 1 && ring && (c0 == 194 || c0 == 226) &&
+      (Loaded(g, 102) || Loaded(g, 107) || Loaded(g, 108) || Loaded(g, 109))) {
+    const uint16_t ringed = c0 == 194 ? 197 : 229;
+    for (int j = 0; j < s->count; ++j)
+      if (s->code[j] == c0) s->code[j] = ringed;
+    return;
+  }
+  if (s->count < 2) return;
+  const char base = BaseLetter(c0);
+  if (!base || !MarkAboveLetter(c0) || Diaeresis(c0) == (pieces == 2)) return;
+  for (int i = 1; i < s->count; ++i) {
+    const uint16_t c = s->code[i];
+    if (BaseLetter(c) != base || !MarkAboveLetter(c) || Diaeresis(c) != (pieces == 2)) continue;
+    for (int j = 0; j < s->count; ++j)
+      if (s->code[j] == c0) s->code[j] = c;
+    return;
+  }
+}
+
 // Rules by the running line metrics of the text line. Returns true when the mark position rule
 // is to follow (false: the segment is as tall as most of the word).
 void LineMetricRules(Check& k, int w, int h, int hr) {
@@ -309,6 +494,17 @@ uint16_t AcuteOf(uint16_t c) {
   return 0;
 }
 
+// The letter with a tilde for an a or o with a grave, acute or circumflex (code page 1252), or 0.
+uint16_t TildeOf(uint16_t c) {
+  switch (c) {
+    case 192: case 193: case 194: return 195;  // À Á Â -> Ã
+    case 224: case 225: case 226: return 227;  // à á â -> ã
+    case 210: case 211: case 212: return 213;  // Ò Ó Ô -> Õ
+    case 242: case 243: case 244: return 245;  // ò ó ô -> õ
+    default: return 0;
+  }
+}
+
 // Accent and serif rules of the loaded languages on the first candidate.
 void LanguageRules(Check& k) {
   CSegData* s = k.seg;
@@ -356,8 +552,10 @@ void LanguageRules(Check& k) {
     s->code[0] = AcuteOf(c0);
   } else if (c0 == 224 && Loaded(g, 107) && Is_syl_a1round(s)) {
     every(224, 229);
-  } else if (c0 == 226 && Loaded(g, 111) && Decide_Syl(s) == 5) {
-    every(226, 227);
+  } else if (TildeOf(c0) && Loaded(g, 111) && Decide_Syl(s) == 5) {
+    // A wavy mark over an a or an o is a tilde, however the templates put it (a capital A with a
+    // tilde came out with an acute or a circumflex: "OPÇÁO").
+    every(c0, TildeOf(c0));
   } else if ((c0 == 234 || c0 == 235) && Loaded(g, 103) && Decide_Syl(s) == 4) {
     every(234, 233);
     every(235, 233);
@@ -452,6 +650,8 @@ int CheckCandi(CSegData* seg, int fullHeight, unsigned short* codes, unsigned sh
   count = n;
   Check k{seg, g, n, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}};
   ShapeRules(k, w, hr, D);
+  bool ring = false;
+  const int markPieces = MarkApartRule(k, hr, &ring);
   const uint16_t first = seg->code[0];
   const bool lineRules = first == 228 || first == 229 || first == 246 ||
                          (lineCheck && (seg->dist[0] >= 31 || k.Repr(0) == 'l' || g->symbolClass[first & 0xFF]));
@@ -469,6 +669,7 @@ int CheckCandi(CSegData* seg, int fullHeight, unsigned short* codes, unsigned sh
   if (markPosition) MarkPositionRule(k, h);
   const int m = RestoreAndCompact(k, firstDigit);
   LanguageRules(k);
+  MarkPiecesRule(seg, markPieces, ring, g);
   return m;
 }
 

@@ -180,22 +180,32 @@ std::vector<DatabasePlan> Plans() {
   for (int c = 20; c <= 24; ++c) english.codes.push_back(c);
   for (int c : {0x80, 0x81, 0x89, 0x8D, 0xA3, 0xA7, 0xA9, 0xAE, 0xF7}) english.codes.push_back(c);
   plans.push_back(english);
+  // A further language's cluster slots all cover templates, and its clusters hold about as many
+  // templates as the English ones (15 to 18): the classifier expands the 20 nearest clusters of all
+  // loaded databases up to 300 templates, and a language's clusters of 45 accented templates each
+  // (10 clusters for 15 letters at 30 templates) filled that walk before the English clusters of a
+  // plain letter were reached (an italic a read as u with Spanish loaded). Templates per letter: 30,
+  // fewer where the slots would hold more than 18 each; French 15, chosen on the validation faces
+  // (0.86 % CER with 15 a letter, 1.87 % with 18, 1.88 % with 20, 1.91 % with 30 in 62 clusters: the
+  // more templates of its 31 accented letters, the more plain glyphs of a mono face find one nearest),
+  // where Finnish read best with 30 (0.87 % against 1.01 % with 25) and Norwegian with 27 (0.69 %
+  // against 0.78 % with 22).
   struct Other {
-    int code, clusters;
+    int code, clusters, perCode;
     const char* letters;
   } others[] = {
-      {102, 10, "Ä Å Ö ä å ö"},
-      {103, 31, "œ À Â Ç È É Ê Ë Î Ï Ô Ù Û Ü à â ç è é ê ë î ï ô ù û ü"},
-      {104, 10, "Ä Ö Ü ß ä ö ü"},
-      {105, 10, "¿ Á É Í Ñ Ó Ú Ü á é í ñ ó ú ü"},
-      {106, 15, "À È É Ì Í Î Ò Ó Ù Ú à è é ì í î ò ó ù ú"},
-      {107, 10, "À Ä Å É Ö à ä å é ö"},
-      {108, 10, "Å Æ Ø å æ ø"},
-      {109, 25, "Â Å Æ È É Ê Ò Ó Ô Ø â å æ è é ê ò ó ô ø"},
-      {110, 10, "Ä Ë Ï Ö Ü ä ë ï ö ü"},
-      {111, 30, "À Á Â Ã Ç É Ê Í Ó Ô Õ Ú Ü à á â ã ç é ê í ó ô õ ú ü"},
+      {102, 10, 30, "Ä Å Ö ä å ö"},
+      {103, 31, 15, "œ À Â Ç È É Ê Ë Î Ï Ô Ù Û Ü à â ç è é ê ë î ï ô ù û ü"},
+      {104, 30, 30, "Ä Ö Ü ß ä ö ü"},
+      {105, 30, 30, "¿ Á É Í Ñ Ó Ú Ü á é í ñ ó ú ü"},
+      {106, 30, 27, "À È É Ì Í Î Ò Ó Ù Ú à è é ì í î ò ó ù ú"},
+      {107, 30, 30, "À Ä Å É Ö à ä å é ö"},
+      {108, 30, 30, "Å Æ Ø å æ ø"},
+      {109, 30, 27, "Â Å Æ È É Ê Ò Ó Ô Ø â å æ è é ê ò ó ô ø"},
+      {110, 30, 30, "Ä Ë Ï Ö Ü ä ë ï ö ü"},
+      {111, 30, 19, "À Á Â Ã Ç É Ê Í Ó Ô Õ Ú Ü à á â ã ç é ê í ó ô õ ú ü"},
   };
-  for (const Other& o : others) plans.push_back({o.code, 30, o.clusters, Letters(o.letters)});
+  for (const Other& o : others) plans.push_back({o.code, o.perCode, o.clusters, Letters(o.letters)});
   DatabasePlan pinyin{112, 10, 25, {}};
   for (int c = 0; c <= 30; ++c)
     if (c < 20 || c > 25) pinyin.codes.push_back(c);

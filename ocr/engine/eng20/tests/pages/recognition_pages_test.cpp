@@ -241,6 +241,30 @@ TEST(Eng20Recognition, AccentedVowelsKeepTheirMark) {
       {"Dutch acute", 110, "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", 10, {"en", "nl", "es", "de"},
        "Maak \u00E9\u00E9n kopie v\u00F3\u00F3r de zaak, Zo\u00EB en Belgi\u00EB.",
        {"\xE9\xE9n", "v\xF3\xF3r", "Zo\xEB", "Belgi\xEB."}},
+      // A sloped paren touching the one after it lies nearest an O with a diaeresis, which has its
+      // dots apart from the letter; the letters with a mark keep it.
+      {"paren and one are no O-diaeresis", 104, "/usr/share/fonts/opentype/linux-libertine/LinLibertine_RI.otf", 10,
+       {"en", "de"}, "RM(1) Benutzerbefehle RM(1)\nSiehe shred(1) oder CAT(1) hier, m\u00FCssen \u00FCber",
+       {"RM(1)", "CAT(1)", "m\xFC" "ssen", "\xFC" "ber"}},
+      // The italic a of a face read with Spanish: the clusters of the accented letters hold as many
+      // templates as the English ones, so that the a's own clusters are still compared.
+      {"italic a beside Spanish accents", 105, "/usr/share/fonts/opentype/linux-libertine/LinLibertine_RI.otf", 11,
+       {"en", "es"}, "La primera p\u00E1gina del usuario arbitrario a\u00F1ade c\u00F3mo.",
+       {"primera", "p\xE1gina", "arbitrario", "a\xF1" "ade", "c\xF3mo."}},
+      // A face that sets the acute onto its capital O: the close match keeps its mark.
+      {"acute touching a capital", 105, "/usr/share/fonts/truetype/crosextra/Caladea-Regular.ttf", 12, {"en", "es"},
+       "[OPCI\u00D3N] \u00D3rdenes de la OPCI\u00D3N.", {"[OPCI\xD3N]", "\xD3rdenes", "OPCI\xD3N."}},
+      // The two dots over a sloped capital A lie nearer a grave accent in the templates; a grave is
+      // one piece of ink, a diaeresis two.
+      {"two dots are a diaeresis", 107, "/usr/share/fonts/truetype/crosextra/Carlito-Italic.ttf", 10, {"en", "sv"},
+       "Ange L\u00C4NKNAMN och \u00C4NDELSE f\u00F6r filen.", {"L\xC4NKNAMN", "\xC4NDELSE", "f\xF6r"}},
+      // A sloped A's ring lies nearer the circumflex in the templates; a ring closes round a hole.
+      {"ring is no circumflex", 109, "/usr/share/fonts/truetype/noto/NotoSans-Italic.ttf", 10, {"en", "no"},
+       "Lenke til M\u00C5L og M\u00C5Let p\u00E5 \u00C5l.", {"M\xC5L", "M\xC5Let", "p\xE5"}},
+      // The tilde over a capital A lies nearer the acute in the templates; its wave tells it.
+      {"tilde on a capital", 111, "/usr/share/fonts/truetype/crosextra/Caladea-Regular.ttf", 10, {"en", "pt"},
+       "Use a OP\u00C7\u00C3O; N\u00C3O h\u00E1 outra, n\u00E3o p\u00F5e.",
+       {"OP\xC7\xC3O;", "N\xC3O", "h\xE1", "n\xE3o", "p\xF5" "e."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
