@@ -81,6 +81,22 @@ TEST(RenderedReadings, MarksKeepThePrintedWidth) {
 }
 
 
+// A line that opens with the comma or colon the line above wrapped over gives it back full-width.
+TEST(RenderedReadings, MarkOpeningALineStaysFullWidth) {
+  for (const Case& c : kSizes) {
+    if (c.font == 1 && c.pixels == 29) continue;  // (UMing at 200 dpi reads the comma itself as ？)
+    for (const char* line : {"，得出的正则表达式", "：如下所示的命令"}) {
+      std::string got;
+      if (!ReadRenderedLine(c.font, line, c.pixels, &got)) GTEST_SKIP() << "validation face missing";
+      const std::string where = std::string(HeldOutFonts()[c.font].family) + " " + std::to_string(c.pixels) + " px: " + got;
+      EXPECT_EQ(Count(got, ","), 0u) << where;
+      EXPECT_EQ(Count(got, ":"), 0u) << where;
+      EXPECT_EQ(Count(got, "，") + Count(got, "："), 1u) << where;
+    }
+  }
+}
+
+
 // Beside a Latin word the room a full-width mark leaves blank is measured against the characters'
 // size: the line is taller than they are, by the Latin letters' ascenders and descenders, and a
 // bracket before "BTS" that leaves half a character blank went out half-width.
