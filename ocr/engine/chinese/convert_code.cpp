@@ -112,21 +112,33 @@ bool ChineseSide(const _indexchar* c) {
          (code >= kFullWidthMark && code < kFullWidthMark + 0x80);
 }
 
-// Whether the mark c of a Chinese line is printed full-width. Between two Chinese characters a comma,
-// colon or semicolon is, and for the other marks the cell (the room between the ink of its
-// neighbours, along the line) decides: a full-width mark has a character's width to itself, a half-width one about
-// half of it. Beside a Latin word, whose space
-// would widen the cell, the room on the Chinese side does: a full-width mark leaves half a character
-// blank on the side away from its ink ('(' sits at the right of its cell, the others at the left).
-// At a line's end a comma, colon, semicolon, exclamation or question mark after a Chinese character
-// is full-width (the two widths look alike there); brackets at line ends are left to their partners.
-// Beside a Latin word a cell of a whole character with no space in it is a full-width mark's too
-// (some faces centre their brackets and colons in the cell); '!' and '?' there may be a command's.
+// A mark of the Chinese symbol classes (。、“ and the like), or one already settled full-width.
+bool ChineseMark(const _indexchar* c) {
+  if (!c) return false;
+  const uint16_t code = c->idx.code[0];
+  return (code >= 9672 && code < MP50_CLASS_COUNT) || (code >= kFullWidthMark && code < kFullWidthMark + 0x80);
+}
+
+// Whether the mark c of a Chinese line is printed full-width. A closing bracket right after a Chinese
+// mark is, wherever it stands ("它。）如果": the typesetter squeezes the two marks into one cell, and no
+// half-width bracket closes after 。). Between two Chinese characters a comma, colon or semicolon is,
+// and for the other marks the cell (the room between the ink of its neighbours, along the line)
+// decides: a full-width mark has a character's width to itself, a half-width one about half of it.
+// Beside a Latin word, whose space would widen the cell, the room on the Chinese side does: a
+// full-width mark leaves half a character blank on the side away from its ink ('(' sits at the right
+// of its cell, the others at the left). At a line's end a comma, colon, semicolon, exclamation or
+// question mark after a Chinese character is full-width (the two widths look alike there); brackets at
+// line ends are left to their partners. At a line's start a comma, colon or semicolon before a Chinese
+// character is full-width (the mark the line above wrapped over; no Chinese clause opens with a
+// half-width one). Beside a Latin word a cell of a whole character with no space in it is a full-width
+// mark's too (some faces centre their brackets and colons in the cell); '!' and '?' there may be a
+// command's.
 // em is the line's character size (LineEm): beside a Latin word the line is taller than it.
 bool PrintedFullWidth(const _indexchar* prev, const _indexchar* c, const _indexchar* next, uint8_t mark, int em,
                       bool spaced) {
   const bool chineseBefore = ChineseSide(prev), chineseAfter = ChineseSide(next);
   if (em <= 0 || c->idx.wLineHeight == 0 || (!chineseBefore && !chineseAfter)) return false;
+  if (mark == ')' && ChineseMark(prev)) return true;
   if (prev && next && chineseBefore && chineseAfter) {
     // Chinese text sets no half-width comma, colon or semicolon between two characters, but
     // typesetters squeeze a full-width one into half a cell. ('!' and '?' may be a command's own.)
@@ -142,6 +154,7 @@ bool PrintedFullWidth(const _indexchar* prev, const _indexchar* c, const _indexc
     return 10 * room >= HALF_ROOM_TENTHS * em || (!spaced && !commandsOwn && 10 * cell >= LATIN_CELL_TENTHS * em);
   }
   if (prev && !next) return mark != '(' && mark != ')' && chineseBefore;
+  if (!prev && next) return (mark == ',' || mark == ':' || mark == ';') && chineseAfter;
   return false;
 }
 
@@ -162,10 +175,13 @@ int LineEm(const _indexchar* first) {
   return n > 0 ? sides[n / 2] : first->idx.wLineHeight;
 }
 
-// Marks of the block that go out full-width: code[0] turned into kFullWidthMark + the mark.
+// Marks of the block that go out full-width: code[0] turned into kFullWidthMark + the mark. Brackets
+// pair by width: a ')' that goes out full-width takes the '(' it closes on its line along, which a
+// squeezed page may have left half a character short of its room ("系统（BTS）").
 void SettleMarkWidths(BLOCKCHAR* b) {
   const _indexchar* prev = nullptr;
   bool openFull = false;  // the last '(' of the line went out full-width
+  _indexchar* openHalf = nullptr;  // the last '(' of the line, when it stayed half-width
   int em = 0, emLine = -1;
   bool spaceBefore = false;  // a space stands between prev and c
   for (_indexchar* c = b->chars; c; c = c->next) {
@@ -174,7 +190,7 @@ void SettleMarkWidths(BLOCKCHAR* b) {
       spaceBefore = true;
       continue;
     }
-    if (prev && prev->idx.bLineNo != c->idx.bLineNo) prev = nullptr, openFull = false;
+    if (prev && prev->idx.bLineNo != c->idx.bLineNo) prev = nullptr, openFull = false, openHalf = nullptr;
     const uint8_t mark = MarkOf(c->idx.code[0]);
     if (mark) {
       const _indexchar* next = c->next;
@@ -183,7 +199,9 @@ void SettleMarkWidths(BLOCKCHAR* b) {
       if (next && next->idx.bLineNo != c->idx.bLineNo) next = nullptr;
       bool full = PrintedFullWidth(prev, c, next, mark, em, spaced);
       if (mark == ')' && !full && !next) full = openFull;
-      if (mark == '(') openFull = full;
+      if (mark == '(') openFull = full, openHalf = full ? nullptr : c;
+      if (mark == ')' && full && openHalf) openHalf->idx.code[0] = (uint16_t)(kFullWidthMark + '(');
+      if (mark == ')') openHalf = nullptr;
       if (full) c->idx.code[0] = (uint16_t)(kFullWidthMark + mark);
     }
     prev = c;

@@ -72,7 +72,9 @@ int ReadWindow(tagocrhandle* engine, const uint8_t* image, int width, int height
 // (commas, full stops and quotation marks are not), the two pieces together at most this share of the
 // line height wide (the line height is the ink's, a little less than a character is wide) with less
 // than a sixth of the line height between them.
-enum { RADICAL_WIDTH_PCT = 55, PAIR_WIDTH_PCT = 135, PAIR_DIST = 60, SIGN_SLACK = 10 };
+// A whole read at DOUBTFUL_WHOLE or more is no character (half glyphs and two-glyph merges read at a
+// median of 63 to 65 on the model's scale, few above 90).
+enum { RADICAL_WIDTH_PCT = 55, PAIR_WIDTH_PCT = 135, PAIR_DIST = 60, SIGN_SLACK = 10, DOUBTFUL_WHOLE = 75 };
 
 bool RadicalPair(const INDEX& a, const INDEX& b, int H) {
   const int aw = a.sWidth, gap = b.wLeft - (a.wLeft + a.sWidth);
@@ -116,9 +118,15 @@ int MergeSplitRadicals(tagocrhandle* engine, const uint8_t* image, int width, in
     // A left piece read as a sign or a letter stands beside a Chinese character only when it is part
     // of it, so the whole may read a little worse than a right part that is a character itself; the
     // more so when nearly no blank lies between them.
+    // When the right part itself reads no better than a doubtful whole would, the choice is between
+    // a sign beside a doubtful character and one character read about as well: the whole is taken up
+    // to the right part's distance and the slack (順 in a Kai face: ')' and 頂 at 60, the whole at 62).
     const int gap = b.wLeft - (a.wLeft + a.sWidth);
     const int slack = a.code[0] < CN_ASCII_FIRST ? 0 : 12 * gap <= H ? 2 * SIGN_SLACK : SIGN_SLACK;
-    if (k == 0 || result.code[0] >= CN_ASCII_FIRST || result.distance[0] >= PAIR_DIST ||
+    int limit = PAIR_DIST;
+    if (a.code[0] >= CN_ASCII_FIRST && b.code[0] < CN_ASCII_FIRST && b.dist[0] >= PAIR_DIST)
+      limit = b.dist[0] + slack < DOUBTFUL_WHOLE ? b.dist[0] + slack : DOUBTFUL_WHOLE;
+    if (k == 0 || result.code[0] >= CN_ASCII_FIRST || result.distance[0] >= limit ||
         (b.code[0] < CN_ASCII_FIRST && result.distance[0] >= b.dist[0] + slack))
       continue;
     a.sWidth = (int16_t)(b.wLeft + b.sWidth - a.wLeft);

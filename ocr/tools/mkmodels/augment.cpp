@@ -2,6 +2,8 @@
 #include "augment.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace mkmodels {
 
@@ -27,6 +29,20 @@ Degradation DrawDegradation(Rng* rng, int variant) {
     d.cutSide = rng->Below(4);
     d.cutPixels = 1 + rng->Below(2);
   }
+  return d;
+}
+
+Degradation DrawScanDegradation(Rng* rng) {
+  Degradation d;
+  d.pixels = 28 + rng->Below(23);
+  d.degrees = (rng->Unit() * 2.0) - 1.0;
+  d.sigma = 0.3 + rng->Unit() * 0.6;
+  // A light scan drops faint coverage (thin strokes fade), a dark one fills it in.
+  const int kind = rng->Below(3);
+  d.levelLow = kind == 0 ? 20 + rng->Below(30) : 0;
+  d.levelHigh = kind == 1 ? 180 + rng->Below(50) : 255;
+  d.noise = 8 + rng->Below(17);
+  d.threshold = 0;  // Otsu
   return d;
 }
 
@@ -72,17 +88,92 @@ Bitmap Morph(const Bitmap& in, bool grow) {
   return out;
 }
 
+// Blurs grey coverage in place by a Gaussian of sigma pixels (separable, edges as paper).
+void GaussianBlur(Bitmap* g, double sigma) {
+  const int r = (int)(sigma * 3 + 0.999);
+  std::vector<double> k((size_t)(2 * r + 1));
+  double sum = 0;
+  for (int i = -r; i <= r; ++i) sum += k[(size_t)(i + r)] = std::exp(-0.5 * i * i / (sigma * sigma));
+  for (double& v : k) v /= sum;
+  std::vector<double> a((size_t)g->width * g->height), b(a.size());
+  for (size_t i = 0; i < a.size(); ++i) a[i] = g->pixels[i];
+  for (int y = 0; y < g->height; ++y)
+    for (int x = 0; x < g->width; ++x) {
+      double s = 0;
+      for (int i = -r; i <= r; ++i) {
+        const int xx = x + i;
+        if (xx >= 0 && xx < g->width) s += k[(size_t)(i + r)] * a[(size_t)y * g->width + xx];
+      }
+      b[(size_t)y * g->width + x] = s;
+    }
+  for (int y = 0; y < g->height; ++y)
+    for (int x = 0; x < g->width; ++x) {
+      double s = 0;
+      for (int i = -r; i <= r; ++i) {
+        const int yy = y + i;
+        if (yy >= 0 && yy < g->height) s += k[(size_t)(i + r)] * b[(size_t)yy * g->width + x];
+      }
+      g->pixels[(size_t)y * g->width + x] = (uint8_t)std::min(255.0, s + 0.5);
+    }
+}
+
+// Otsu's split of 0..255 values: values above it are the darker class (ink coverage).
+int OtsuSplit(const std::vector<uint8_t>& v) {
+  double h[256] = {0};
+  for (uint8_t p : v) h[p] += 1;
+  double total = (double)v.size(), sumAll = 0;
+  for (int i = 0; i < 256; ++i) sumAll += i * h[i];
+  double w0 = 0, sum0 = 0, best = -1;
+  int split = 128;
+  for (int t = 0; t < 255; ++t) {
+    w0 += h[t];
+    sum0 += t * h[t];
+    const double w1 = total - w0;
+    if (w0 == 0 || w1 == 0) continue;
+    const double m0 = sum0 / w0, m1 = (sumAll - sum0) / w1, between = w0 * w1 * (m0 - m1) * (m0 - m1);
+    if (between > best) {
+      best = between;
+      split = t;
+    }
+  }
+  return split;
+}
+
+// The scanned look of grey coverage (d.sigma > 0): blur, levels, noise, and the Otsu cut.
+Bitmap ScanInk(const Bitmap& g0, const Degradation& d, Rng* rng) {
+  Bitmap g = g0;
+  GaussianBlur(&g, d.sigma);
+  const int span = std::max(1, d.levelHigh - d.levelLow);
+  for (uint8_t& p : g.pixels) {
+    double v = (double)(p - d.levelLow) * 255.0 / span;
+    // Noise: the sum of two uniform draws, a rough bell of the given amplitude.
+    v += (rng->Unit() + rng->Unit() - 1.0) * d.noise;
+    p = (uint8_t)std::max(0.0, std::min(255.0, v));
+  }
+  const int split = OtsuSplit(g.pixels);
+  Bitmap ink = g;
+  for (uint8_t& p : ink.pixels) p = p > split ? 1 : 0;
+  return ink;
+}
+
 }  // namespace
 
 bool Degrade(const Bitmap& grey, const Degradation& d, Rng* rng, Bitmap* out) {
-  // A two-pixel frame leaves room for dilation and speckle beside the strokes.
-  const int pad = 2;
+  // A two-pixel frame leaves room for dilation and speckle beside the strokes (and the blur's reach,
+  // which gives the Otsu cut its paper).
+  const int pad = d.sigma > 0 ? 3 + (int)(d.sigma * 3 + 0.999) : 2;
   Bitmap g;
   g.width = grey.width + 2 * pad;
   g.height = grey.height + 2 * pad;
   g.pixels.assign((size_t)g.width * g.height, 0);
   for (int y = 0; y < grey.height; ++y)
     for (int x = 0; x < grey.width; ++x) g.pixels[(size_t)(y + pad) * g.width + x + pad] = grey.at(x, y);
+  if (d.sigma > 0) {
+    Bitmap scanned = ScanInk(g, d, rng);
+    if (!CropToInk(&scanned)) return false;
+    *out = std::move(scanned);
+    return true;
+  }
   if (d.blur) {
     Bitmap b = g;
     for (int y = 0; y < g.height; ++y)

@@ -41,10 +41,22 @@ struct Degradation {
   int speckle = 0;        // number of pixels flipped next to the strokes
   int cutSide = -1;       // -1 none, else 0 left, 1 top, 2 right, 3 bottom: the box edge cut off
   int cutPixels = 0;
+  // Scanned-page look (scan variants): the coverage blurred by a Gaussian of this many pixels, its
+  // levels stretched so that coverage at or below levelLow is paper and at or above levelHigh full ink,
+  // noise of this amplitude added, then cut at the Otsu split of the glyph's box with its margin, as
+  // the engine's tile binariser cuts a page (thin strokes of a light scan are lost there, bold ones
+  // merge).
+  double sigma = 0;
+  int levelLow = 0;
+  int levelHigh = 255;
+  int noise = 0;
 };
 
 // A random degradation for variant >= 1 (variant 0 is the clean 44-pixel render at threshold 128).
 Degradation DrawDegradation(Rng* rng, int variant);
+// A random scanned-page degradation: 28 to 50 pixels (10.5 points at 190 to 350 dpi), blur, light
+// or dark levels, noise and the Otsu cut.
+Degradation DrawScanDegradation(Rng* rng);
 
 // Turns grey coverage into a 0/1 glyph cut to its ink box as the degradation says; false when no
 // ink is left.

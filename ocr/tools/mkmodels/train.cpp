@@ -60,6 +60,7 @@ TrainSettings TrainSettings::FromArguments(int argc, char** argv) {
   s.root = argv[0];
   if (argc >= 2 && atoi(argv[1]) > 0) s.threads = atoi(argv[1]);
   if (argc >= 3 && atoi(argv[2]) > 0) s.variants = atoi(argv[2]);
+  if (argc >= 4 && atoi(argv[3]) >= 0) s.scanVariants = atoi(argv[3]);
   return s;
 }
 
@@ -97,7 +98,7 @@ std::vector<FontSet> OpenFontsPerThread(bool (*wanted)(FontRole), int threads) {
 }
 
 void DrawSamples(const std::vector<ClassInfo>& classes, const std::vector<int>& which, bool (*wanted)(FontRole),
-                 int variants, const TrainSettings& settings, SampleBank* bank, GlyphPieces pieces) {
+                 int variants, const TrainSettings& settings, SampleBank* bank, GlyphPieces pieces, int scanVariants) {
   std::vector<FontSet> fonts = OpenFontsPerThread(wanted, settings.threads);
   std::vector<SampleBank> per(which.size());
   ParallelFor(settings.threads, (int)which.size(), [&](int t, int i) {
@@ -115,9 +116,9 @@ void DrawSamples(const std::vector<ClassInfo>& classes, const std::vector<int>& 
     for (int f = 0; f < kFontCount; ++f) {
       const FontFace* face = fonts[t][f].get();
       if (!face || !face->HasChar(classes[c].unicode)) continue;
-      for (int v = 0; v < variants; ++v) {
+      for (int v = 0; v < variants + scanVariants; ++v) {
         Rng rng(SampleSeed(settings.seed, c, f, v));
-        const Degradation d = DrawDegradation(&rng, v);
+        const Degradation d = v < variants ? DrawDegradation(&rng, v) : DrawScanDegradation(&rng);
         Bitmap grey, ink;
         if (!face->RenderGrey(classes[c].unicode, d.pixels, d.degrees, &grey)) break;
         if (!Degrade(grey, d, &rng, &ink)) continue;
@@ -478,8 +479,12 @@ int RunTrain(const TrainSettings& settings) {
   std::vector<ClassInfo> classes;
   std::string error;
   if (!ReadRepositoryClasses(settings, &classes)) return 1;
-  report.Add("seed %llu, %d threads, %d renders per class and training font", (unsigned long long)settings.seed,
-             settings.threads, settings.variants);
+  if (settings.scanVariants > 0)
+    report.Add("seed %llu, %d threads, %d renders per class and training font, %d more of Chinese characters as scanned",
+               (unsigned long long)settings.seed, settings.threads, settings.variants, settings.scanVariants);
+  else
+    report.Add("seed %llu, %d threads, %d renders per class and training font", (unsigned long long)settings.seed,
+               settings.threads, settings.variants);
   ReportFaceSets(&report);
   // The Debian packages whose files shape the models.
   if (FILE* p = popen("dpkg-query -W -f '${Package} ${Version}\\n' libfreetype6 libeigen3-dev fonts-noto-cjk fonts-wqy-zenhei "
@@ -501,7 +506,8 @@ int RunTrain(const TrainSettings& settings) {
   for (int c = 0; c < 9578; ++c)
     if (classes[c].unicode != 0) chinese.push_back(c);
   SampleBank bank;
-  DrawSamples(classes, chinese, ChineseTrainingFont, settings.variants, settings, &bank);
+  DrawSamples(classes, chinese, ChineseTrainingFont, settings.variants, settings, &bank, kWholeGlyphs,
+              settings.scanVariants);
   std::map<int, int> fontsPerClass;
   for (size_t i = 0; i < bank.size(); ++i)
     if (bank.clean[i]) ++fontsPerClass[bank.cls[i]];

@@ -48,6 +48,11 @@ struct TrainSettings {
   std::string root;        // repository root
   int threads = 4;
   int variants = 6;        // degraded renders per class and training font (the first is clean)
+  // Further renders of each Chinese character and training font with the scanned-page look
+  // (DrawScanDegradation), after the variants above. Off for the committed tables: with one or two
+  // the validation scans read better, but Kai lines at 200 dpi lost the whole glyphs of split
+  // radicals and Latin words (the model report's trials).
+  int scanVariants = 0;
   uint64_t seed = 20261217;
   // Moves the symbol templates away from halves of Chinese glyphs (`mkmodels symbols ... away`); off
   // for the committed tables, since every way tried cost some page or line reading.
@@ -123,7 +128,8 @@ enum GlyphPieces { kWholeGlyphs, kGlyphHalves };
 
 // Renders, degrades and extracts the samples of the given classes from the fonts of role filter.
 void DrawSamples(const std::vector<ClassInfo>& classes, const std::vector<int>& which, bool (*wanted)(FontRole),
-                 int variants, const TrainSettings& settings, SampleBank* bank, GlyphPieces pieces = kWholeGlyphs);
+                 int variants, const TrainSettings& settings, SampleBank* bank, GlyphPieces pieces = kWholeGlyphs,
+                 int scanVariants = 0);
 
 // Compressed features of every sample of a bank.
 std::vector<uint8_t> CompressBank(const SampleBank& bank, const std::vector<int16_t>& matrix, int threads);

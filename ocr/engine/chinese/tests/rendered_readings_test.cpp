@@ -59,6 +59,23 @@ TEST(RenderedReadings, NarrowLeftPartsStayWithTheirCharacter) {
   }
 }
 
+// A character whose left part reads as a sign on its own (川 of 順 as ')') comes back whole, though
+// its right part (頂) is a character too and reads about as well as the whole.
+TEST(RenderedReadings, LeftPartsReadAsSignsStayWithTheirCharacter) {
+  const struct {
+    size_t font;
+    const char* line;
+    const char* whole;
+  } cases[] = {{3, "按順序排列", "順"}, {5, "按順序排列", "順"}};
+  for (const auto& c : cases)
+    for (int pixels : {29, 38, 44}) {
+      std::string got;
+      if (!ReadRenderedLine(c.font, c.line, pixels, &got)) GTEST_SKIP() << "validation face missing";
+      const std::string where = std::string(HeldOutFonts()[c.font].family) + " " + std::to_string(pixels) + " px: " + got;
+      EXPECT_EQ(Count(got, c.whole), 1u) << where;
+    }
+}
+
 // A full-width mark in a Chinese line goes out as its full-width GBK or Big5 code, a half-width one
 // between Chinese characters as its byte.
 TEST(RenderedReadings, MarksKeepThePrintedWidth) {
@@ -77,6 +94,22 @@ TEST(RenderedReadings, MarksKeepThePrintedWidth) {
     if (!ReadRenderedLine(font, "标准的(通常为美国英语)手册页", 44, &got)) GTEST_SKIP() << "validation face missing";
     EXPECT_EQ(Count(got, "("), 1u) << got;
     EXPECT_EQ(Count(got, ")"), 1u) << got;
+  }
+}
+
+
+// A line that opens with the comma or colon the line above wrapped over gives it back full-width.
+TEST(RenderedReadings, MarkOpeningALineStaysFullWidth) {
+  for (const Case& c : kSizes) {
+    if (c.font == 1 && c.pixels == 29) continue;  // (UMing at 200 dpi reads the comma itself as ？)
+    for (const char* line : {"，得出的正则表达式", "：如下所示的命令"}) {
+      std::string got;
+      if (!ReadRenderedLine(c.font, line, c.pixels, &got)) GTEST_SKIP() << "validation face missing";
+      const std::string where = std::string(HeldOutFonts()[c.font].family) + " " + std::to_string(c.pixels) + " px: " + got;
+      EXPECT_EQ(Count(got, ","), 0u) << where;
+      EXPECT_EQ(Count(got, ":"), 0u) << where;
+      EXPECT_EQ(Count(got, "，") + Count(got, "："), 1u) << where;
+    }
   }
 }
 

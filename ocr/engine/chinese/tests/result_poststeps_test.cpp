@@ -147,6 +147,44 @@ TEST(ConvertCode, SqueezedMarksBetweenChineseCharacters) {
   }
 }
 
+// A comma, colon or semicolon that opens a line before a Chinese character is the full-width mark the
+// line above wrapped over; a closing bracket squeezed in behind 。 is full-width too, and takes the
+// bracket it closes along. Elsewhere a bracket keeps the width its cell gives it.
+TEST(ConvertCode, MarksAtALineStartAndAfterAChineseMark) {
+  const uint16_t zhong = (uint16_t)ClassOf(0x4E2D), stop = (uint16_t)ClassOf(0x3002);
+  ASSERT_GE(stop, 9672);
+  const struct {
+    std::vector<Ch> line;
+    size_t at;      // the mark's place in the line
+    uint16_t gbk;   // its output code: lead byte low, or the ASCII byte
+  } cases[] = {
+      {{{F(','), 0, 0, 8, 30, 10}, {zhong, 0, 20, 40, 0, 40}}, 0, 0xACA3},
+      {{{F(':'), 0, 0, 8, 10, 25}, {zhong, 0, 20, 40, 0, 40}}, 0, 0xBAA3},
+      {{{F(';'), 0, 0, 8, 10, 30}, {zhong, 0, 20, 40, 0, 40}}, 0, 0xBBA3},
+      {{{F(','), 0, 0, 8, 30, 10}, {F('a'), 0, 20, 20, 15, 25}}, 0, ','},
+      {{{F('('), 0, 0, 8, 0, 40}, {zhong, 0, 20, 40, 0, 40}}, 0, '('},
+      // 。 then ）in half a cell, before a character.
+      {{{zhong, 0, 0, 40, 0, 40}, {stop, 0, 44, 10, 30, 10}, {F(')'), 0, 62, 8, 0, 40}, {zhong, 0, 76, 40, 0, 40}},
+       2, 0xA9A3},
+      // 。 then ）at the line's end.
+      {{{zhong, 0, 0, 40, 0, 40}, {stop, 0, 44, 10, 30, 10}, {F(')'), 0, 62, 8, 0, 40}}, 2, 0xA9A3},
+      // A squeezed '(' before Latin letters whose ')' goes out full-width before a character.
+      {{{zhong, 0, 0, 40, 0, 40}, {F('('), 0, 50, 8, 0, 40}, {F('B'), 0, 62, 20, 10, 30}, {F(')'), 0, 86, 8, 0, 40},
+        {zhong, 0, 114, 40, 0, 40}},
+       1, 0xA8A3},
+      // After a character the squeezed bracket stays as its cell says.
+      {{{zhong, 0, 0, 40, 0, 40}, {F(')'), 0, 44, 8, 0, 40}, {zhong, 0, 56, 40, 0, 40}}, 1, ')'},
+  };
+  for (const auto& c : cases) {
+    tagocrhandle engine = {};
+    engine.nChineseLanguage = 1;
+    BLOCKCHAR* b = Block(c.line);
+    ConvertCode(&engine, b);
+    EXPECT_EQ(c.gbk, Codes(b)[c.at]) << "case with " << c.line.size() << " characters, mark at " << c.at;
+    FreeIdx(b);
+  }
+}
+
 // Classes without a Big5 code and without a traditional form that has one, in the built-in tables.
 constexpr int kBig5Missing = 479;
 
