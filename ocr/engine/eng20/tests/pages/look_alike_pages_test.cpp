@@ -1,5 +1,5 @@
 // Look-alike glyphs on rendered lines, some of them drawn again as a page prints them (at the size of
-// another class of letters), read end to end by the Western engine.
+// another class of letters, or with a stroke come apart), read end to end by the Western engine.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,6 +78,20 @@ void ExpectWords(TGlobalData* g, const char* text, Draw draw, const std::vector<
     EXPECT_NE(got.end(), std::find(got.begin(), got.end(), std::string(w))) << w << " in \"" << read << "\"";
 }
 
+// Cuts the foot of every 'E' off its stem: paper through the lowest fifth of its rows, two columns
+// wide, just right of the stem (nine twentieths of its width from its left).
+void CutFootOfE(TestPage& page) {
+  for (eng20pages::TruthLine& line : page.lines)
+    for (eng20pages::TruthWord& w : line.words)
+      for (eng20pages::TruthChar& c : w.chars) {
+        if (c.code != 'E') continue;
+        const Box& b = c.ink;
+        const int x = b.left + 9 * (b.right - b.left + 1) / 20, h = b.bottom - b.top + 1;
+        for (int y = b.bottom - h / 5; y <= b.bottom; ++y)
+          for (int dx = 0; dx < 2; ++dx) SetInk(page, x + dx, y, false);
+      }
+}
+
 }  // namespace
 
 // An '8', '&' or 'B' no taller than the x-height and standing on the base line is a small letter (an
@@ -106,4 +120,13 @@ TEST(Eng20LookAlike, EightAndAmpersandOfXHeight) {
       ShrinkToXHeight(page, 'B');
     }, c.words);
   }
+}
+
+// An 'F' with a mark at its foot, under its arms, is an 'E' whose foot came apart from the stem; an
+// 'F' with its period beside it stays.
+TEST(Eng20LookAlike, FootOfE) {
+  eng20pages::EnglishEngine e;
+  ASSERT_NE(nullptr, e.g);
+  ExpectWords(e.g, "Hold ERASE or DELETE, then Editing ends; see F. Scott and the SINGLE STEP key.", CutFootOfE,
+              {"ERASE", "DELETE,", "Editing", "F.", "SINGLE", "STEP"});
 }
