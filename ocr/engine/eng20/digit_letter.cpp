@@ -449,28 +449,33 @@ int XHeightRows(const _lineinfo* line, const TGlobalData* g, int x, int* nearBot
   return PostProc_MedianOf(rows, n);
 }
 
+// The glyph stands between the line's base line and mean line: no more than an eighth taller than the
+// line's x-height letters, with its foot within a fifth of their height of the nearest one's, on a line
+// whose ascenders (ascender, 0 for none) stand a quarter above them.
+bool AtXHeight(const _charinfo* c, const _lineinfo* line, int ascender, const TGlobalData* g) {
+  int bottom = -1;
+  const int xh = XHeightRows(line, g, (c->box.left + c->box.right) / 2, &bottom);
+  const int h = c->box.bottom - c->box.top + 1;
+  return xh > 0 && ascender > 0 && 4 * ascender >= 5 * xh && 8 * h <= 9 * xh && 5 * abs(c->box.bottom - bottom) <= xh;
+}
+
 // An '8', '&' or 'B' that stands between the line's base line and mean line is a small letter: digits,
 // the ampersand and capitals rise to the capitals' height in every face, and where a page's face draws
 // its 's' and 'a' with heavy round ends (an old book face at 150 dpi), the templates, and the page's own
 // templates learned from them, take them for '8', '&' and 'B' in almost every word. Such a glyph reads
 // 's' or 'a', the one the word list knows the word with (tried over at most four of them; alone, it is
 // the word "a"); without one, an '8' is 's' and an '&' is 'a', and a 'B' (a small capital is about as
-// small) stays. x-height glyph: no more than an eighth taller than the line's x-height letters, with
-// its foot within a fifth of their height of the nearest one's, on a line whose ascenders stand a
-// quarter above them.
+// small) stays. A word with a digit of the digits' height is a number and keeps them all.
 void SmallLetterByHeight(_charinfo* const* ch, int n, TGlobalData* g) {
   const _lineinfo* line = g->currentLine;
   const int ascender = AscenderRows(line);
   int at[4], first[4], count = 0;  // first: the letter tried first, the other one is the other of 's' 'a'
   bool needsWord = false;
+  for (int i = 0; i < n; ++i)
+    if (IsDigit(Code(ch[i])) && !AtXHeight(ch[i], line, ascender, g)) return;  // a number keeps its digits
   for (int i = 0; i < n && count < 4; ++i) {
     const int cd = Code(ch[i]);
-    if (cd != '8' && cd != '&' && cd != 'B') continue;
-    int bottom = -1;
-    const int xh = XHeightRows(line, g, (ch[i]->box.left + ch[i]->box.right) / 2, &bottom);
-    const int h = ch[i]->box.bottom - ch[i]->box.top + 1;
-    if (xh <= 0 || ascender <= 0 || 4 * ascender < 5 * xh || 8 * h > 9 * xh || 5 * abs(ch[i]->box.bottom - bottom) > xh)
-      continue;
+    if ((cd != '8' && cd != '&' && cd != 'B') || !AtXHeight(ch[i], line, ascender, g)) continue;
     needsWord = needsWord || cd == 'B';
     first[count] = cd == '&' ? 'a' : 's';
     at[count++] = i;
@@ -509,6 +514,28 @@ void SmallLetterByHeight(_charinfo* const* ch, int n, TGlobalData* g) {
     c->code[1] = (uint16_t)('a' + 's' - letter);
     c->dist[1] = c->dist[0];
     c->count = 2;
+  }
+}
+
+// A '0' of x-height in a word of letters with no other digit is an 'o' (the word "so" of the same
+// face read "s0"); lining digits are as tall as the capitals.
+void SmallOByHeight(_charinfo* const* ch, int n, TGlobalData* g) {
+  const _lineinfo* line = g->currentLine;
+  const int ascender = AscenderRows(line);
+  int zeros = 0, digits = 0, letters = 0;
+  for (int i = 0; i < n; ++i) {
+    const int cd = Code(ch[i]);
+    zeros += cd == '0' ? 1 : 0;
+    digits += IsDigit(cd) ? 1 : 0;
+    letters += IsLetterCode(cd) ? 1 : 0;
+  }
+  if (zeros != 1 || digits != 1 || letters == 0) return;
+  for (int i = 0; i < n; ++i) {
+    if (Code(ch[i]) != '0' || !AtXHeight(ch[i], line, ascender, g)) continue;
+    if (!TakeCandidate(ch[i], 'o')) {
+      ch[i]->code[0] = 'o';
+      ch[i]->count = 1;
+    }
   }
 }
 
@@ -577,6 +604,7 @@ void PostProc_DigLett(_wordinfo* word, TGlobalData* g) {
   const bool known = KnownWithElls(ch, d.n, g);
   for (int i = 0; i < d.n; ++i) OneByShape(ch[i], ascender, ellWidth, ells, known);
   SmallLetterByHeight(ch, d.n, g);
+  SmallOByHeight(ch, d.n, g);
 
   // 2. Marks; a word with no tall digit and no small letter is first written in one case.
   d.Classify(true);

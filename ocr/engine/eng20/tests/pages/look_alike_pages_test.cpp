@@ -96,7 +96,8 @@ void CutFootOfE(TestPage& page) {
 
 // An '8', '&' or 'B' no taller than the x-height and standing on the base line is a small letter (an
 // old face's 's' and 'a' with heavy round ends): it reads 's' or 'a' as the word list knows the word,
-// and a lone one is the word "a". Digits, ampersands and capitals of their own height stay as printed.
+// and a lone one is the word "a"; such a '0' among letters is an 'o'. Digits, ampersands and capitals
+// of their own height stay as printed.
 TEST(Eng20LookAlike, EightAndAmpersandOfXHeight) {
   struct Case {
     const char* name;
@@ -104,10 +105,10 @@ TEST(Eng20LookAlike, EightAndAmpersandOfXHeight) {
     bool shrink;
     std::vector<const char*> words;
   } cases[] = {
-      {"x-height glyphs", "The tree8 went 8long the p8th &mong 8 few ca8e at the end, to Bleep.", true,
-       {"trees", "along", "path", "among", "a", "case", "sleep."}},
-      {"digits and ampersand as printed", "See tree8 and p8th, 8 of 48 & more at the end, Bob.", false,
-       {"tree8", "p8th,", "8", "48", "&", "Bob."}},
+      {"x-height glyphs", "The tree8 went 8long the p8th &mong 8 few ca8e at the end, s0 to Bleep.", true,
+       {"trees", "along", "path", "among", "a", "case", "so", "sleep."}},
+      {"digits and ampersand as printed", "See tree8 and p8th, 8 of 48 & more at the end, s0 Bob.", false,
+       {"tree8", "p8th,", "8", "48", "&", "s0", "Bob."}},
   };
   eng20pages::EnglishEngine e;
   ASSERT_NE(nullptr, e.g);
@@ -118,6 +119,7 @@ TEST(Eng20LookAlike, EightAndAmpersandOfXHeight) {
       ShrinkToXHeight(page, '8');
       ShrinkToXHeight(page, '&');
       ShrinkToXHeight(page, 'B');
+      ShrinkToXHeight(page, '0');
     }, c.words);
   }
 }
