@@ -539,6 +539,22 @@ void SmallOByHeight(_charinfo* const* ch, int n, TGlobalData* g) {
   }
 }
 
+// A capital whose small letter has its shape (C O S U V W X Z) and that stands at x-height in a word
+// with a small letter of another shape is that small letter: "Was" and "qUality" of the old book face,
+// whose capitals rise to the ascenders. A word of such shapes alone (small capitals) is left.
+void SmallTwinByHeight(_charinfo* const* ch, int n, TGlobalData* g) {
+  bool small = false;
+  for (int i = 0; i < n && !small; ++i) small = Isaz(Code(ch[i])) && !In(Code(ch[i]), "cosuvwxz");
+  if (!small) return;
+  const _lineinfo* line = g->currentLine;
+  const int ascender = AscenderRows(line);
+  for (int i = 0; i < n; ++i) {
+    const int cd = Code(ch[i]);
+    if (!In(cd, "COSUVWXZ") || !AtXHeight(ch[i], line, ascender, g)) continue;
+    if (!TakeCandidate(ch[i], cd + 32)) ch[i]->code[0] = (uint16_t)(cd + 32);
+  }
+}
+
 }  // namespace
 
 void PostProc_DigLett(_wordinfo* word, TGlobalData* g) {
@@ -605,6 +621,7 @@ void PostProc_DigLett(_wordinfo* word, TGlobalData* g) {
   for (int i = 0; i < d.n; ++i) OneByShape(ch[i], ascender, ellWidth, ells, known);
   SmallLetterByHeight(ch, d.n, g);
   SmallOByHeight(ch, d.n, g);
+  SmallTwinByHeight(ch, d.n, g);
 
   // 2. Marks; a word with no tall digit and no small letter is first written in one case.
   d.Classify(true);
