@@ -467,10 +467,12 @@ bool AtXHeight(const _charinfo* c, const _lineinfo* line, int ascender, const TG
 // the word "a"); without one, an '8' is 's' and an '&' is 'a', and a 'B' (a small capital is about as
 // small) stays. A word with a digit of the digits' height is a number and keeps them all.
 void SmallLetterByHeight(_charinfo* const* ch, int n, TGlobalData* g) {
+  bool needsWord = false, any = false;
+  for (int i = 0; i < n && !any; ++i) any = In(Code(ch[i]), "8&B");
+  if (!any) return;
   const _lineinfo* line = g->currentLine;
   const int ascender = AscenderRows(line);
   int at[4], first[4], count = 0;  // first: the letter tried first, the other one is the other of 's' 'a'
-  bool needsWord = false;
   for (int i = 0; i < n; ++i)
     if (IsDigit(Code(ch[i])) && !AtXHeight(ch[i], line, ascender, g)) return;  // a number keeps its digits
   for (int i = 0; i < n && count < 4; ++i) {
@@ -520,8 +522,6 @@ void SmallLetterByHeight(_charinfo* const* ch, int n, TGlobalData* g) {
 // A '0' of x-height in a word of letters with no other digit is an 'o' (the word "so" of the same
 // face read "s0"); lining digits are as tall as the capitals.
 void SmallOByHeight(_charinfo* const* ch, int n, TGlobalData* g) {
-  const _lineinfo* line = g->currentLine;
-  const int ascender = AscenderRows(line);
   int zeros = 0, digits = 0, letters = 0;
   for (int i = 0; i < n; ++i) {
     const int cd = Code(ch[i]);
@@ -530,6 +530,8 @@ void SmallOByHeight(_charinfo* const* ch, int n, TGlobalData* g) {
     letters += IsLetterCode(cd) ? 1 : 0;
   }
   if (zeros != 1 || digits != 1 || letters == 0) return;
+  const _lineinfo* line = g->currentLine;
+  const int ascender = AscenderRows(line);
   for (int i = 0; i < n; ++i) {
     if (Code(ch[i]) != '0' || !AtXHeight(ch[i], line, ascender, g)) continue;
     if (!TakeCandidate(ch[i], 'o')) {
@@ -543,9 +545,12 @@ void SmallOByHeight(_charinfo* const* ch, int n, TGlobalData* g) {
 // with a small letter of another shape is that small letter: "Was" and "qUality" of the old book face,
 // whose capitals rise to the ascenders. A word of such shapes alone (small capitals) is left.
 void SmallTwinByHeight(_charinfo* const* ch, int n, TGlobalData* g) {
-  bool small = false;
-  for (int i = 0; i < n && !small; ++i) small = Isaz(Code(ch[i])) && !In(Code(ch[i]), "cosuvwxz");
-  if (!small) return;
+  bool small = false, twin = false;
+  for (int i = 0; i < n; ++i) {
+    small = small || (Isaz(Code(ch[i])) && !In(Code(ch[i]), "cosuvwxz"));
+    twin = twin || In(Code(ch[i]), "COSUVWXZ");
+  }
+  if (!small || !twin) return;
   const _lineinfo* line = g->currentLine;
   const int ascender = AscenderRows(line);
   for (int i = 0; i < n; ++i) {
