@@ -117,7 +117,7 @@ void PostProc_FootOfE(_wordinfo* word, TGlobalData* g) {
   char text[64];
   int len = 0, feet = 0;
   bool letters = true;
-  for (const _charinfo* c = word->chars; c; c = c->next) {
+  for (const _charinfo* c = word->chars; c && len < 63; c = c->next) {
     if (c->next && FootUnderArms(c, c->next)) {
       text[len++] = 'e';
       ++feet;
