@@ -430,6 +430,136 @@ void OneByShape(_charinfo* c, int ascender, int ellWidth, int ells, bool knownWo
   c->count = 1;
 }
 
+// The line's letters of x-height (a c e m n o r s u v w x z read closely): the median of their rows, and
+// for the letter nearest to column x its bottom row (-1 when the line has none).
+int XHeightRows(const _lineinfo* line, const TGlobalData* g, int x, int* nearBottom) {
+  int rows[64], n = 0, nearest = -1;
+  *nearBottom = -1;
+  for (const _wordinfo* w = line ? line->words : nullptr; w; w = w->next)
+    for (const _charinfo* c = w->chars; c; c = c->next) {
+      const int cd = Code(c);
+      if (!In(cd, "acemnorsuvwxz") || !g->xHeightClass[cd] || c->dist[0] >= 40) continue;
+      if (n < 64) rows[n++] = c->box.bottom - c->box.top + 1;
+      const int dx = abs((c->box.left + c->box.right) / 2 - x);
+      if (nearest < 0 || dx < nearest) {
+        nearest = dx;
+        *nearBottom = c->box.bottom;
+      }
+    }
+  return PostProc_MedianOf(rows, n);
+}
+
+// The glyph stands between the line's base line and mean line: no more than an eighth taller than the
+// line's x-height letters, with its foot within a fifth of their height of the nearest one's, on a line
+// whose ascenders (ascender, 0 for none) stand a quarter above them.
+bool AtXHeight(const _charinfo* c, const _lineinfo* line, int ascender, const TGlobalData* g) {
+  int bottom = -1;
+  const int xh = XHeightRows(line, g, (c->box.left + c->box.right) / 2, &bottom);
+  const int h = c->box.bottom - c->box.top + 1;
+  return xh > 0 && ascender > 0 && 4 * ascender >= 5 * xh && 8 * h <= 9 * xh && 5 * abs(c->box.bottom - bottom) <= xh;
+}
+
+// An '8', '&' or 'B' that stands between the line's base line and mean line is a small letter: digits,
+// the ampersand and capitals rise to the capitals' height in every face, and where a page's face draws
+// its 's' and 'a' with heavy round ends (an old book face at 150 dpi), the templates, and the page's own
+// templates learned from them, take them for '8', '&' and 'B' in almost every word. Such a glyph reads
+// 's' or 'a', the one the word list knows the word with (tried over at most four of them; alone, it is
+// the word "a"); without one, an '8' is 's' and an '&' is 'a', and a 'B' (a small capital is about as
+// small) stays. A word with a digit of the digits' height is a number and keeps them all.
+void SmallLetterByHeight(_charinfo* const* ch, int n, TGlobalData* g) {
+  bool needsWord = false, any = false;
+  for (int i = 0; i < n && !any; ++i) any = In(Code(ch[i]), "8&B");
+  if (!any) return;
+  const _lineinfo* line = g->currentLine;
+  const int ascender = AscenderRows(line);
+  int at[4], first[4], count = 0;  // first: the letter tried first, the other one is the other of 's' 'a'
+  for (int i = 0; i < n; ++i)
+    if (IsDigit(Code(ch[i])) && !AtXHeight(ch[i], line, ascender, g)) return;  // a number keeps its digits
+  for (int i = 0; i < n && count < 4; ++i) {
+    const int cd = Code(ch[i]);
+    if ((cd != '8' && cd != '&' && cd != 'B') || !AtXHeight(ch[i], line, ascender, g)) continue;
+    needsWord = needsWord || cd == 'B';
+    first[count] = cd == '&' ? 'a' : 's';
+    at[count++] = i;
+  }
+  if (count == 0) return;
+  // The word between the marks at its ends.
+  int from = 0, to = n;
+  while (from < at[0] && !IsLetterCode(Code(ch[from])) && !IsDigit(Code(ch[from]))) ++from;
+  while (to - 1 > at[count - 1] && !IsLetterCode(Code(ch[to - 1])) && !IsDigit(Code(ch[to - 1]))) --to;
+  int chosen = -1;  // bit k set: the k-th glyph reads the other letter
+  if (to - from == 1) {
+    chosen = first[0] == 'a' ? 0 : 1;
+  } else if (g->wordList && to - from < 64) {
+    char text[64];
+    for (int row = 0; row < (1 << count) && chosen < 0; ++row) {
+      int k = 0, len = 0;
+      bool letters = true;
+      for (int i = from; i < to; ++i) {
+        int c = Code(ch[i]);
+        if (k < count && at[k] == i) {
+          c = (row >> k) & 1 ? 'a' + 's' - first[k] : first[k];
+          ++k;
+        }
+        if (!IsAZ(c) && !Isaz(c)) letters = false;
+        text[len++] = (char)(IsAZ(c) ? c + 32 : c);
+      }
+      text[len] = 0;
+      if (letters && FindWordENGDict(g->wordList, text, len) == 1) chosen = row;
+    }
+  }
+  if (chosen < 0 && needsWord) return;
+  for (int k = 0; k < count; ++k) {
+    _charinfo* c = ch[at[k]];
+    const int letter = chosen > 0 && ((chosen >> k) & 1) ? 'a' + 's' - first[k] : first[k];
+    c->code[0] = (uint16_t)letter;
+    c->code[1] = (uint16_t)('a' + 's' - letter);
+    c->dist[1] = c->dist[0];
+    c->count = 2;
+  }
+}
+
+// A '0' of x-height in a word of letters with no other digit is an 'o' (the word "so" of the same
+// face read "s0"); lining digits are as tall as the capitals.
+void SmallOByHeight(_charinfo* const* ch, int n, TGlobalData* g) {
+  int zeros = 0, digits = 0, letters = 0;
+  for (int i = 0; i < n; ++i) {
+    const int cd = Code(ch[i]);
+    zeros += cd == '0' ? 1 : 0;
+    digits += IsDigit(cd) ? 1 : 0;
+    letters += IsLetterCode(cd) ? 1 : 0;
+  }
+  if (zeros != 1 || digits != 1 || letters == 0) return;
+  const _lineinfo* line = g->currentLine;
+  const int ascender = AscenderRows(line);
+  for (int i = 0; i < n; ++i) {
+    if (Code(ch[i]) != '0' || !AtXHeight(ch[i], line, ascender, g)) continue;
+    if (!TakeCandidate(ch[i], 'o')) {
+      ch[i]->code[0] = 'o';
+      ch[i]->count = 1;
+    }
+  }
+}
+
+// A capital whose small letter has its shape (C O S U V W X Z) and that stands at x-height in a word
+// with a small letter of another shape is that small letter: "Was" and "qUality" of the old book face,
+// whose capitals rise to the ascenders. A word of such shapes alone (small capitals) is left.
+void SmallTwinByHeight(_charinfo* const* ch, int n, TGlobalData* g) {
+  bool small = false, twin = false;
+  for (int i = 0; i < n; ++i) {
+    small = small || (Isaz(Code(ch[i])) && !In(Code(ch[i]), "cosuvwxz"));
+    twin = twin || In(Code(ch[i]), "COSUVWXZ");
+  }
+  if (!small || !twin) return;
+  const _lineinfo* line = g->currentLine;
+  const int ascender = AscenderRows(line);
+  for (int i = 0; i < n; ++i) {
+    const int cd = Code(ch[i]);
+    if (!In(cd, "COSUVWXZ") || !AtXHeight(ch[i], line, ascender, g)) continue;
+    if (!TakeCandidate(ch[i], cd + 32)) ch[i]->code[0] = (uint16_t)(cd + 32);
+  }
+}
+
 }  // namespace
 
 void PostProc_DigLett(_wordinfo* word, TGlobalData* g) {
@@ -494,6 +624,9 @@ void PostProc_DigLett(_wordinfo* word, TGlobalData* g) {
   const int ellWidth = LetterEllWidth(g->currentLine, &ells);
   const bool known = KnownWithElls(ch, d.n, g);
   for (int i = 0; i < d.n; ++i) OneByShape(ch[i], ascender, ellWidth, ells, known);
+  SmallLetterByHeight(ch, d.n, g);
+  SmallOByHeight(ch, d.n, g);
+  SmallTwinByHeight(ch, d.n, g);
 
   // 2. Marks; a word with no tall digit and no small letter is first written in one case.
   d.Classify(true);

@@ -10,6 +10,7 @@ void PostProc_WordRules(_wordinfo* w, _charPosinfo* records, int n, _baseline* g
                         TGlobalData* g) {
   if (!w || !g || (w->flags & 0x1000)) return;
   PostProc_WordBaseLine(w, records, n, groups, count, tHeight, g);
+  PostProc_FootOfE(w, g);
   PostProc_DigtalWord(w, g);
   PostProc_DigLett(w, g);
   if (g->extraWordRules) {

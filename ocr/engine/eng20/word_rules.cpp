@@ -5,6 +5,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "word_list.h"
+
 namespace {
 
 int Abs(int v) { return v < 0 ? -v : v; }
@@ -91,6 +93,59 @@ void PostProc_Percent(_wordinfo* word, TGlobalData* g) {
     p->box.bottom = n->box.bottom;
     WordRemoveChar(word, p, slash);
     WordMergeNext(word, p);
+  }
+}
+
+namespace {
+
+// A piece that starts under the arms of the 'F' before it (past its first quarter, not past its right
+// edge), ends within a third of its width after it, and lies in its lower half on its base line.
+bool FootUnderArms(const _charinfo* f, const _charinfo* piece) {
+  const int w = BoxWidth(f) + 1, h = BoxHeight(f) + 1;
+  const bool underArms = 4 * (piece->box.left - f->box.left) > w && piece->box.left <= f->box.right &&
+                         3 * (piece->box.right - f->box.right) <= w;
+  const bool atFoot =
+      8 * Abs(piece->box.bottom - f->box.bottom) <= Max(16, h) && 2 * (piece->box.top - f->box.top) > h;
+  return Code(f) == 'F' && underArms && atFoot;
+}
+
+}  // namespace
+
+void PostProc_FootOfE(_wordinfo* word, TGlobalData* g) {
+  if (!word || !g || !g->wordList || word->charCount <= 1 || word->charCount > 63) return;
+  // The word's letters with every such 'F' and its piece read as one 'E', marks at its ends left out.
+  char text[64];
+  int len = 0, feet = 0;
+  bool letters = true;
+  for (const _charinfo* c = word->chars; c && len < 63; c = c->next) {
+    if (c->next && FootUnderArms(c, c->next)) {
+      text[len++] = 'e';
+      ++feet;
+      c = c->next;
+      continue;
+    }
+    const int code = Code(c);
+    if (IsLetter(code) && code < 128) {
+      text[len++] = (char)(IsCapital(code) ? code + 32 : code);
+    } else if (len > 0 && c->next) {
+      letters = false;  // a mark inside the word
+    } else if (len > 0) {
+      break;
+    }
+  }
+  text[len] = 0;
+  if (feet == 0 || !letters || len < 2 || FindWordENGDict(g->wordList, text, len) != 1) return;
+  for (_charinfo* f = word->chars; f && f->next; f = f->next) {
+    _charinfo* piece = f->next;
+    if (!FootUnderArms(f, piece)) continue;
+    const uint16_t dist = f->dist[0];  // the whole glyph is as close to the 'E' as the 'F' was
+    if (!SwapInOther(f, 'E')) {
+      f->code[0] = 'E';
+      f->count = 1;
+    }
+    f->dist[0] = dist;
+    if (piece->box.right < f->box.right) piece->box.right = f->box.right;
+    WordMergeNext(word, f);
   }
 }
 

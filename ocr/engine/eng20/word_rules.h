@@ -8,6 +8,10 @@
 // Every rule works on one word in place; removed characters are freed and the count kept in step.
 // When a work array cannot be had the rule leaves the word as it was.
 void PostProc_Percent(_wordinfo* word, TGlobalData* g);
+// An 'F' with a piece at its foot under its arms is an 'E' whose foot came apart from its stem (a face
+// with a hairline joint there, thinned by the scan): the two become one 'E' where the word list knows
+// the word so read.
+void PostProc_FootOfE(_wordinfo* word, TGlobalData* g);
 void PostProc_DigtalWord(_wordinfo* word, TGlobalData* g);
 void PostProc_CAPWord(_wordinfo* word, TGlobalData* g);
 // Decides between digits and the letters that look like them, word by word.

@@ -72,4 +72,42 @@ TEST(Eng20DigitLetter, SplitAndJoinedBoxes) {
   EXPECT_EQ(p.At(1)->count, 1);
 }
 
+// A '0', '8' or twin capital of the line's x-height among letters is a small letter, one of the digits'
+// or capitals' height stays:
+// on a line of confident x-height letters (rows 10-29) and ascenders (rows 0-29), the second word.
+TEST(Eng20DigitLetter, SmallLettersByHeight) {
+  const std::vector<CharRow> hold = {G("h", 0, 9, 0, 29, {20}), G("o", 12, 9, 10, 29, {20}),
+                                     G("l", 24, 3, 0, 29, {20}), G("d", 30, 9, 0, 29, {20}),
+                                     G("n", 42, 9, 10, 29, {20}), G("e", 54, 9, 10, 29, {20})};
+  struct Case {
+    const char* name;
+    std::vector<CharRow> word;
+    std::string codes;
+  } cases[] = {
+      {"an x-height 0 after a letter", {G("s", 80, 9, 10, 29, {20}), G("0o", 92, 9, 10, 29, {0, 22})}, "so"},
+      {"a 0 of the digits' height", {G("s", 80, 9, 10, 29, {20}), G("0o", 92, 9, 0, 29, {0, 22})}, "s0"},
+      {"an x-height 8 ends a word", {G("t", 80, 6, 4, 29, {20}), G("e", 89, 9, 10, 29, {20}), G("8", 101, 9, 10, 29, {0})},
+       "tes"},
+      {"an 8 of the digits' height", {G("t", 80, 6, 4, 29, {20}), G("e", 89, 9, 10, 29, {20}), G("8", 101, 9, 0, 29, {0})},
+       "te8"},
+      {"an x-height 8 among digits' height", {G("2", 80, 9, 0, 29, {20}), G("8", 92, 9, 10, 29, {0})}, "28"},
+      {"an x-height W before small letters", {G("W", 80, 12, 10, 29, {0}), G("a", 95, 9, 10, 29, {20}),
+       G("s", 107, 8, 10, 29, {20})}, "was"},
+      {"a W of the capitals' height", {G("W", 80, 12, 0, 29, {0}), G("a", 95, 9, 10, 29, {20}),
+       G("s", 107, 8, 10, 29, {20})}, "Was"},
+      {"small capitals of one shape", {G("S", 80, 9, 10, 29, {0}), G("O", 92, 9, 10, 29, {20})}, "SO"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TableEngine e;
+    TableRegion line({{hold, c.word}});
+    e.g->currentLine = &line.lines[0];
+    _wordinfo* w = line.lines[0].words->next;
+    PostProc_DigLett(w, e.g);
+    std::string codes;
+    for (const _charinfo* ch = w->chars; ch; ch = ch->next) codes += (char)ch->code[0];
+    EXPECT_EQ(codes, c.codes);
+  }
+}
+
 }  // namespace
