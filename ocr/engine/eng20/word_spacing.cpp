@@ -127,7 +127,10 @@ void SpaceLine(_lineinfo* line, _charinfo* chars, int regionLeft) {
     FreeChars(chars);
     return;
   }
-  if (n < 3 * fixed) KeepCellsTogether(order, marks, n);
+  // Whether the line is set in cells is seen from where its characters stand: the templates' fixed-pitch
+  // flag marks only the glyphs that a monospaced training face drew alike, a quarter of a typewriter
+  // face's line, and by the flag alone such a line spaced its marks off ("below) .", "wish) ,").
+  KeepCellsTogether(order, marks, n);
   long s = wsum;
   for (int i = 1; i < n; ++i)
     if (marks[i] && gaps[i] < s) s = gaps[i];

@@ -22,6 +22,12 @@ std::vector<Face> ValidationFaces() {
                              {"NotoSansMono", noto + "NotoSansMono-Regular.ttf", 0, false},
                              {"Termes", gyre + "texgyretermes-regular.otf", 0, false}};
   for (const Face& f : PageTestFaces()) faces.push_back(f);
+  // Typewriter faces, whose cells leave wide blanks beside narrow letters and marks: Latin Modern Mono
+  // in its regular and thin (light) weights and Linux Libertine's mono.
+  const std::string lm = "/usr/share/texmf/fonts/opentype/public/lm/";
+  faces.push_back({"LMMono", lm + "lmmono10-regular.otf", 0, false});
+  faces.push_back({"LMMonoLight", lm + "lmmonolt10-regular.otf", 0, false});
+  faces.push_back({"LibertineMono", "/usr/share/fonts/opentype/linux-libertine/LinLibertine_M.otf", 0, false});
   return faces;
 }
 

@@ -114,7 +114,8 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
                     serif = "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc";
   const std::string caladea = "/usr/share/fonts/truetype/crosextra/Caladea-Regular.ttf",
                     carlitoItalic = "/usr/share/fonts/truetype/crosextra/Carlito-Italic.ttf",
-                    notoSans = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
+                    notoSans = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+                    typewriter = "/usr/share/texmf/fonts/opentype/public/lm/lmmono10-regular.otf";
   const std::vector<std::string> plain = {"en"}, typeset = {"en", "marks"};
   struct Case {
     const char* name;
@@ -166,6 +167,9 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       {"fixed pitch", mono, 12, plain,
        "Each \"Contributor\" of the files. See claim(s), \"License\" and Definitions.",
        {"\"Contributor\"", "files.", "claim(s),", "\"License\"", "Definitions."}},
+      // So is a typewriter face whose glyphs the templates hold mostly as proportional ones.
+      {"fixed pitch, typewriter face", typewriter, 10, plain, "fee below). thereof. wish), others. Software; now",
+       {"below).", "thereof.", "wish),", "others.", "Software;"}},
       // Typographic quotes and dashes leave as their code page 1252 codes...
       {"typographic marks", termes, 10, typeset, "Search for \u201CDebian\u201D \u2013 it\u2019s free \u2014 for all.",
        {"\x93" "Debian\x94", "\x96", "it\x92s", "\x97"}},
