@@ -170,7 +170,11 @@ bool MostlyItalic(const _lineinfo* line) {
 // Hyphens of the training faces are at most 0.80 x-heights wide, en dashes 0.67 to 1.15 and em dashes
 // 1.30 to 2.22 (fixed-pitch faces draw both dashes alike, as wide as their en dash); a bar wider than
 // 2.6 x-heights is a rule, not a dash.
-uint16_t DashOf(int barWidth, int xHeight) {
+// On a line set in cells (`pitch` twice the cell, 0 for a proportional line) the hyphens of the
+// monospaced faces are 0.44 to 0.77 cells wide and their dashes 0.68 to 1.0, many of them wider than
+// the x-height: a bar narrower than 0.8 cells is the hyphen.
+uint16_t DashOf(int barWidth, int xHeight, int32_t pitch) {
+  if (pitch > 0 && 10 * 2 * barWidth < 8 * pitch) return '-';
   if (20 * barWidth < 17 * xHeight || 10 * barWidth > 26 * xHeight) return '-';
   return 4 * barWidth >= 5 * xHeight ? kEmDash : kEnDash;
 }
@@ -284,6 +288,7 @@ void PostProc_TypographicMarks(_regioninfo* regions, const uint8_t* page, int16_
   const _lineinfo* measured = nullptr;  // the line whose x-height rows are held
   bool rows = false;
   int xHeight = 0, baseline = 0;
+  int32_t pitch = 0;
   for (_regioninfo* r = regions; r; r = r->next)
     for (_lineinfo* l = r->lines; l; l = l->next)
       for (_wordinfo* w = l->words; w; w = w->next)
@@ -292,9 +297,10 @@ void PostProc_TypographicMarks(_regioninfo* regions, const uint8_t* page, int16_
           if (l != measured) {
             measured = l;
             rows = LineXRows(l, &xHeight, &baseline);
+            pitch = WordsCellPitch(l);
           }
           if (!rows) continue;
-          if (c->code[0] == '-') c->code[0] = DashOf(c->box.right - c->box.left + 1, xHeight);
+          if (c->code[0] == '-') c->code[0] = DashOf(c->box.right - c->box.left + 1, xHeight, pitch);
           else if (w->charCount == 1 && RaisedDot(c->box, xHeight, baseline)) c->code[0] = kBullet;
         }
 }

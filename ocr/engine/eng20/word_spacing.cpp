@@ -244,6 +244,20 @@ int32_t LineCellPitch(_charinfo* const* order, int n) {
   return pitch > 0 && 4 * onPitch >= 3 * inWords ? pitch : 0;
 }
 
+int32_t WordsCellPitch(const _lineinfo* line) {
+  int n = 0;
+  for (const _wordinfo* w = line->words; w; w = w->next) n += w->charCount;
+  if (n < 4) return 0;
+  _charinfo** order = (_charinfo**)malloc(sizeof(_charinfo*) * (size_t)n);
+  if (!order) return 0;
+  int k = 0;
+  for (const _wordinfo* w = line->words; w; w = w->next)
+    for (_charinfo* c = w->chars; c && k < n; c = c->next) order[k++] = c;
+  const int32_t pitch = LineCellPitch(order, k);
+  free(order);
+  return pitch;
+}
+
 int AdjustSpace(int g, _charinfo* B, _charinfo* A, int n, int w, int c, int k) {
   int d = B->box.left - A->box.right;
   int a = Code(A), b = Code(B);

@@ -170,6 +170,10 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       // So is a typewriter face whose glyphs the templates hold mostly as proportional ones.
       {"fixed pitch, typewriter face", typewriter, 10, plain, "fee below). thereof. wish), others. Software; now",
        {"below).", "thereof.", "wish),", "others.", "Software;"}},
+      // Its hyphens are as wide as its x-height, as a proportional face's dashes are; narrower than a
+      // cell, they stay hyphens.
+      {"typewriter hyphens", typewriter, 10, plain, "a non-free and more-or-less program--to see",
+       {"non-free", "more-or-less", "program--to"}},
       // Typographic quotes and dashes leave as their code page 1252 codes...
       {"typographic marks", termes, 10, typeset, "Search for \u201CDebian\u201D \u2013 it\u2019s free \u2014 for all.",
        {"\x93" "Debian\x94", "\x96", "it\x92s", "\x97"}},
