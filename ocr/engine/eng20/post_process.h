@@ -21,6 +21,11 @@ void PostProc_ComputeQuality(_regionstyle* style, _lineinfo* line, TGlobalData* 
 // Deletes the characters that lie inside a character of an overlapping neighbour line, rebuilds the
 // word and line boxes and frees the words and lines left empty.
 void PostProc_CheckOverlapLine(_regioninfo* regions);
+// Gives the region's words and lines the boxes of what they hold and frees those left empty.
+void PostProc_DropEmpty(_regioninfo* region);
+// Deletes the characters whose ink is at most a sixth of their line's x-height across and down: a
+// period of the smallest text is a third of it, a speck of a scan a pixel or two.
+void PostProc_DropSpecks(_regioninfo* regions);
 
 // Hands quotes, hyphens and dots out as the typographic marks (code page 1252 0x91 to 0x97) their ink
 // on the page shows: opening quotes by their low heads, closing ones as the turned partners of the

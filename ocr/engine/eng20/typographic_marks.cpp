@@ -367,6 +367,30 @@ void PostProc_RaisedQuotes(_regioninfo* regions, const uint8_t* page, int16_t wi
   });
 }
 
+void PostProc_DropSpecks(_regioninfo* regions) {
+  for (_regioninfo* r = regions; r; r = r->next) {
+    bool dropped = false;
+    for (_lineinfo* l = r->lines; l; l = l->next) {
+      int xHeight = 0, baseline = 0;
+      if (!LineXRows(l, &xHeight, &baseline)) continue;
+      for (_wordinfo* w = l->words; w; w = w->next)
+        for (_charinfo** at = &w->chars; *at;) {
+          _charinfo* c = *at;
+          const int across = c->box.right - c->box.left + 1, down = c->box.bottom - c->box.top + 1;
+          if (c->count <= 0 || 6 * (across > down ? across : down) > xHeight) {
+            at = &c->next;
+            continue;
+          }
+          *at = c->next;
+          free(c);
+          w->charCount--;
+          dropped = true;
+        }
+    }
+    if (dropped) PostProc_DropEmpty(r);
+  }
+}
+
 void PostProc_TallPeriods(_regioninfo* regions) {
   const _lineinfo* measured = nullptr;
   bool rows = false;

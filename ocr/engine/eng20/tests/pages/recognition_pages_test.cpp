@@ -223,6 +223,41 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
   }
 }
 
+// The specks of a scan, a pixel or two of ink on the paper between words and lines, are no periods:
+// no word of the reading is punctuation that the text does not hold.
+TEST(Eng20Recognition, SpecksOfAScanAreNoPeriods) {
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  const std::string text = eng20pages::SampleText(1);
+  const std::vector<std::string> truthWords = eng20pages::Words(text);
+  for (double size : {8.0, 10.0, 12.0}) {
+    SCOPED_TRACE(size);
+    RenderOptions o;
+    o.languages = {"en"};
+    o.fontFile = kCarlito;
+    o.pointSize = size;
+    o.dpi = 300;
+    o.pageWidthPt = 420;
+    o.pageHeightPt = 300;
+    o.marginPt = 24;
+    o.seed = 3;
+    o.threshold = 112;
+    o.blur = 0.6;
+    o.speckle = 0.0015;
+    TestPage page;
+    std::string error;
+    ASSERT_TRUE(eng20pages::RenderTestPage(text, o, &page, &error)) << error;
+    const std::string read = eng20pages::ReadBlock(e.g, page.bits.data(), page.width, page.height, page.block.top,
+                                                   page.block.bottom, page.block.left, page.block.right);
+    int stray = 0;
+    for (const std::string& w : eng20pages::Words(read))
+      if (w.find_first_not_of(".,:;'`") == std::string::npos &&
+          std::find(truthWords.begin(), truthWords.end(), w) == truthWords.end())
+        ++stray;
+    EXPECT_EQ(0, stray) << read;
+  }
+}
+
 // Accented vowels leave with the code of the mark printed on them, and the letters around keep theirs.
 TEST(Eng20Recognition, AccentedVowelsKeepTheirMark) {
   struct Case {
