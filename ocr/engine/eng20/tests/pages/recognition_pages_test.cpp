@@ -22,8 +22,7 @@ namespace {
 
 const char* kCarlito = "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf";
 
-TestPage RenderText(const std::string& text, const char* font = kCarlito, double size = 12, double heightPt = 300,
-                    const std::vector<std::string>& languages = {"en"}) {
+RenderOptions TextOptions(const char* font, double size, double heightPt, const std::vector<std::string>& languages) {
   RenderOptions o;
   o.languages = languages;
   o.fontFile = font;
@@ -32,6 +31,12 @@ TestPage RenderText(const std::string& text, const char* font = kCarlito, double
   o.pageWidthPt = 420;
   o.pageHeightPt = heightPt;
   o.marginPt = 24;
+  return o;
+}
+
+TestPage RenderText(const std::string& text, const char* font = kCarlito, double size = 12, double heightPt = 300,
+                    const std::vector<std::string>& languages = {"en"}) {
+  const RenderOptions o = TextOptions(font, size, heightPt, languages);
   TestPage page;
   std::string error;
   EXPECT_TRUE(eng20pages::RenderTestPage(text, o, &page, &error)) << error;
@@ -232,14 +237,7 @@ TEST(Eng20Recognition, SpecksOfAScanAreNoPeriods) {
   const std::vector<std::string> truthWords = eng20pages::Words(text);
   for (double size : {8.0, 10.0, 12.0}) {
     SCOPED_TRACE(size);
-    RenderOptions o;
-    o.languages = {"en"};
-    o.fontFile = kCarlito;
-    o.pointSize = size;
-    o.dpi = 300;
-    o.pageWidthPt = 420;
-    o.pageHeightPt = 300;
-    o.marginPt = 24;
+    RenderOptions o = TextOptions(kCarlito, size, 300, {"en"});
     o.seed = 3;
     o.threshold = 112;
     o.blur = 0.6;
