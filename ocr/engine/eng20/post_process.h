@@ -42,7 +42,8 @@ void PostProc_RaisedQuotes(_regioninfo* regions, const uint8_t* page, int16_t wi
 // between lower-case letters is "ll", an upright 'w' with a straight left stem is "rv", a 'W' that
 // reaches below the baseline is the "ry" or "ty" the word list knows, an accented small vowel with no
 // bowl below its mark is an 'l' and an apostrophe, a 'Y' whose arms part still at three quarters of
-// its height is a 'V'. Reads the page only.
+// its height is a 'V', a stem of the x-height right after an 'f' (whose hook took the dot) is the 'i'
+// the word list knows. Reads the page only.
 void PostProc_TouchingPairs(_regioninfo* regions, const uint8_t* page, int16_t width, int16_t height,
                             TGlobalData* g);
 // Settles doubtful word breaks of every line with the engine's word list: pieces that are one word

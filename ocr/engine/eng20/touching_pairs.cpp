@@ -1,8 +1,9 @@
 // Pairs of letters that the segmentation handed to the classifier as one piece and that came back as
 // one wider letter: two 'l's set close read as 'H', an 'r' whose arm meets a 'v' as 'w', an 'r' or 't'
-// against a 'y' as 'W', an 'l' and an apostrophe as an accented vowel; and the 'V' of large sizes
-// that the templates take for a 'Y'. The templates rank those letters first because the pair's outline is theirs
-// but for one stroke; the page's ink shows the stroke that is missing or too much.
+// against a 'y' as 'W', an 'l' and an apostrophe as an accented vowel; the 'V' of large sizes that
+// the templates take for a 'Y', and the dotless stem an "fi" ligature leaves of its 'i'. The templates
+// rank those letters first because the pair's outline is theirs but for one stroke; the page's ink
+// shows the stroke that is missing or too much.
 #include <stdlib.h>
 #include <string.h>
 
@@ -133,6 +134,14 @@ bool ArmsLow(const Page& p, const _engrect& b) {
   return true;
 }
 
+// A stem right after the f (at most two columns apart), at least three times as tall as it is wide,
+// whose top stands a fifth of the f's height below the f's top: the x-height, not an ascender.
+bool DotlessStem(const _engrect& f, const _engrect& c) {
+  const int w = c.right - c.left + 1, h = c.bottom - c.top + 1, fh = f.bottom - f.top + 1;
+  return c.left - f.right <= 2 && 3 * w <= h && 5 * (c.top - f.top) >= fh && c.bottom - f.bottom <= 1 &&
+         f.bottom - c.bottom <= 1;
+}
+
 // The column that parts the pair: the one of least ink in the middle half of the box.
 int PartingColumn(const Page& p, const _engrect& b) {
   const int w = b.right - b.left + 1;
@@ -165,7 +174,7 @@ bool MakePair(_wordinfo* w, _charinfo* c, int first, int second, int cut) {
   return true;
 }
 
-// The word's letters with the pair in place of character at; false for a word too long or with
+// The word's letters with the pair (or one letter) in place of character at; false for a word too long or with
 // characters that are no letters.
 bool WordWith(const _wordinfo* w, const _charinfo* at, const char* pair, char* text, int* n) {
   int k = 0;
@@ -173,7 +182,7 @@ bool WordWith(const _wordinfo* w, const _charinfo* at, const char* pair, char* t
     if (k + 2 > kLongestWord) return false;
     if (c == at) {
       text[k++] = pair[0];
-      text[k++] = pair[1];
+      if (pair[1]) text[k++] = pair[1];
     } else if (Lower(Code(c)) || (Code(c) >= 'A' && Code(c) <= 'Z')) {
       text[k++] = (char)Code(c);
     } else if (c->next || (Code(c) != '.' && Code(c) != ',' && Code(c) != ';' && Code(c) != ':')) {
@@ -212,6 +221,14 @@ void CheckWord(_wordinfo* w, const Page& p, TGlobalData* g) {
       int n = 0;
       if (WordWith(w, c, "rv", text, &n) && Known(g, text, n) && MakePair(w, c, 'r', 'v', PartingColumn(p, c->box)))
         c = c->next;
+    } else if (before && Code(before) == 'f' && !strchr("iIl1!|jt", code) && DotlessStem(before->box, c->box)) {
+      // The "fi" ligature of some faces joins the i's dot to the f's hook: what stays of the i is a
+      // stem of the x-height alone, which no template holds, and comes back as an 'o' or '>'.
+      char text[kLongestWord + 1];
+      int n = 0;
+      if (WordWith(w, c, "i", text, &n) && Known(g, text, n)) {
+        c->code[0] = 'i';
+      }
     } else if (code == 'W' && lowerBefore && !strchr("gjpqy", Code(before)) &&
                5 * (c->box.bottom - before->box.bottom) > before->box.bottom - before->box.top + 1) {
       // A capital sits on the baseline with the letter before it; a tail below is a 'y', and the word

@@ -146,6 +146,10 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       {"touching pairs serif", caladea, 10, plain, "You install the server; it will run very well.", {"install", "server;"}},
       {"touching pairs sans", notoSans, 10, plain, "You shall install all of it; it will run very well, with security.",
        {"shall", "install", "all", "will", "very", "security."}},
+      // The "fi" ligature of a sans face at 12 pt joins the i's dot to the f's hook; the stem left of the
+      // i came back as an 'o'.
+      {"fi ligature", "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf", 12, plain,
+       "Search the files for definitions of the defined file.", {"files", "definitions", "defined", "file."}},
       {"touching pairs sloped", carlitoItalic, 10, plain, "You shall install all the files; it will tell you.",
        {"shall", "install", "all", "will", "tell"}},
       // An italic a whose stem joins its bowl by hairlines reads poorly whole; cut through the
