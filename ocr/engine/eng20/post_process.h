@@ -53,7 +53,9 @@ void PostProc_DictSpacing(_regioninfo* regions, TGlobalData* g);
 
 // A '.' with a comma among its candidates becomes ',' when its ink is at least 0.4 x-heights tall and
 // reaches more than a row below the line's baseline (both taken from the line's x-height letters):
-// the comma of a sloped face is as round as a period to the templates.
+// the comma of a sloped face is as round as a period to the templates. Without the comma among them,
+// its tail must also reach an eighth of an x-height below its word's baseline, its top standing in
+// the lower half of the x-height.
 void PostProc_TallPeriods(_regioninfo* regions);
 
 // Helpers kept for callers outside the engine's road.

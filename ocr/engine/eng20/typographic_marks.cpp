@@ -395,12 +395,11 @@ void PostProc_TallPeriods(_regioninfo* regions) {
   const _lineinfo* measured = nullptr;
   bool rows = false;
   int xHeight = 0, baseline = 0;
-  ForEachChar(regions, [&](_lineinfo* l, _charinfo* c) {
+  ForEachWordChar(regions, [&](_lineinfo* l, _wordinfo* w, _charinfo* c) {
     if (c->code[0] != '.') return;
     int comma = -1;
     for (int k = 1; k < c->count && k < 10; ++k)
       if (c->code[k] == ',') comma = k;
-    if (comma < 0) return;
     if (l != measured) {
       measured = l;
       rows = LineXRows(l, &xHeight, &baseline);
@@ -408,6 +407,15 @@ void PostProc_TallPeriods(_regioninfo* regions) {
     // Periods of the training faces are at most 0.38 x-heights tall and commas at least 0.33, and
     // only a comma reaches below the baseline; both signs are asked.
     if (!rows || 5 * (c->box.bottom - c->box.top + 1) < 2 * xHeight || c->box.bottom <= baseline + 1) return;
+    if (comma < 0) {
+      // The comma of a sloped serif face can match the period's template so closely that the comma is
+      // no candidate at all: then its tail must reach an eighth of an x-height (two rows at least) below
+      // the baseline of its own word, and its top stand in the lower half of the x-height.
+      const int own = WordBaseline(w, c, nullptr), depth = xHeight / 8 > 2 ? xHeight / 8 : 2;
+      if (own < 0 || c->box.bottom < own + depth || 2 * (own - c->box.top) > xHeight) return;
+      comma = c->count < 10 ? c->count : 9;
+      if (c->count < 10) ++c->count;
+    }
     const uint16_t d = c->dist[0];
     c->code[comma] = '.';
     c->dist[comma] = c->dist[0];

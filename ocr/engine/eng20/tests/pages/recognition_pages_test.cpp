@@ -201,6 +201,10 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       // stay commas by their height and their tail below the baseline.
       {"sloped commas", sloped, 12, plain, "One, two, three, and four, five, six, seven and eight, nine. Ten, eleven.",
        {"One,", "two,", "three,", "nine.", "eleven."}},
+      // A sloped serif face's commas match the period's template so closely that the comma is not even a
+      // candidate; their tails below the baseline tell.
+      {"sloped serif commas", "/usr/share/fonts/truetype/crosextra/Caladea-Italic.ttf", 10, plain,
+       "USE, control, by the form, of it, and so.", {"USE,", "control,", "form,", "it,", "so."}},
       // The one and the period of a numbered line stand apart; together they look like an 'L'.
       {"numbered line", libertine, 12, plain, "1. Definitions. 1.6. Larger Work. 1.9. Modifications.",
        {"1.", "1.6.", "1.9."}},
