@@ -1,9 +1,9 @@
 // Pairs of letters that the segmentation handed to the classifier as one piece and that came back as
 // one wider letter: two 'l's set close read as 'H', an 'r' whose arm meets a 'v' as 'w', an 'r' or 't'
 // against a 'y' as 'W', an 'l' and an apostrophe as an accented vowel; the 'V' of large sizes that
-// the templates take for a 'Y', and the dotless stem an "fi" ligature leaves of its 'i'. The templates
-// rank those letters first because the pair's outline is theirs but for one stroke; the page's ink
-// shows the stroke that is missing or too much.
+// the templates take for a 'Y', the dotless stem an "fi" ligature leaves of its 'i', and an 'i' without
+// a dot, which is an 'l'. The templates rank those letters first because the pair's outline is theirs
+// but for one stroke; the page's ink shows the stroke that is missing or too much.
 #include <stdlib.h>
 #include <string.h>
 
@@ -142,6 +142,21 @@ bool DotlessStem(const _engrect& f, const _engrect& c) {
          f.bottom - c.bottom <= 1;
 }
 
+// An 'i' has its dot apart: some row of its upper half between the top and the stem is blank. A
+// sloped 'l' whose stem the templates took for an 'i''s inks every row.
+bool DotApart(const Page& p, const _engrect& b) {
+  const int h = b.bottom - b.top + 1;
+  for (int y = b.top + 1; y <= b.top + h / 2; ++y)
+    if (RowRuns(p, y, b.left, b.right, nullptr) == 0) return true;
+  return false;
+}
+
+bool Candidate(const _charinfo* c, int code) {
+  for (int k = 1; k < c->count && k < 10; ++k)
+    if (c->code[k] == code) return true;
+  return false;
+}
+
 // The column that parts the pair: the one of least ink in the middle half of the box.
 int PartingColumn(const Page& p, const _engrect& b) {
   const int w = b.right - b.left + 1;
@@ -229,6 +244,10 @@ void CheckWord(_wordinfo* w, const Page& p, TGlobalData* g) {
       if (WordWith(w, c, "i", text, &n) && Known(g, text, n)) {
         c->code[0] = 'i';
       }
+    } else if (code == 'i' && (lowerBefore || lowerAfter) && Candidate(c, 'l') && !DotApart(p, c->box)) {
+      char text[kLongestWord + 1];
+      int n = 0;
+      if (WordWith(w, c, "l", text, &n) && Known(g, text, n)) c->code[0] = 'l';
     } else if (code == 'W' && lowerBefore && !strchr("gjpqy", Code(before)) &&
                5 * (c->box.bottom - before->box.bottom) > before->box.bottom - before->box.top + 1) {
       // A capital sits on the baseline with the letter before it; a tail below is a 'y', and the word

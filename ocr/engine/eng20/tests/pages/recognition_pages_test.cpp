@@ -150,6 +150,9 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       // i came back as an 'o'.
       {"fi ligature", "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf", 12, plain,
        "Search the files for definitions of the defined file.", {"files", "definitions", "defined", "file."}},
+      // A sloped sans 'l' at 10 pt matches an 'i''s template best; it has no dot apart.
+      {"sloped l without a dot", carlitoItalic, 10, plain, "The Preamble of the Holder is a semblance of it.",
+       {"Preamble", "Holder", "semblance"}},
       {"touching pairs sloped", carlitoItalic, 10, plain, "You shall install all the files; it will tell you.",
        {"shall", "install", "all", "will", "tell"}},
       // An italic a whose stem joins its bowl by hairlines reads poorly whole; cut through the
