@@ -2,7 +2,7 @@
 // one wider letter: two 'l's set close read as 'H', an 'r' whose arm meets a 'v' as 'w', an 'r' or 't'
 // against a 'y' as 'W', an 'l' and an apostrophe as an accented vowel; the 'V' of large sizes that
 // the templates take for a 'Y', the dotless stem an "fi" ligature leaves of its 'i', and an 'i' without
-// a dot, which is an 'l'. The templates rank those letters first because the pair's outline is theirs
+// a dot or a pound sign inside a word, which are other letters. The templates rank those letters first because the pair's outline is theirs
 // but for one stroke; the page's ink shows the stroke that is missing or too much.
 #include <stdlib.h>
 #include <string.h>
@@ -151,12 +151,6 @@ bool DotApart(const Page& p, const _engrect& b) {
   return false;
 }
 
-bool Candidate(const _charinfo* c, int code) {
-  for (int k = 1; k < c->count && k < 10; ++k)
-    if (c->code[k] == code) return true;
-  return false;
-}
-
 // The column that parts the pair: the one of least ink in the middle half of the box.
 int PartingColumn(const Page& p, const _engrect& b) {
   const int w = b.right - b.left + 1;
@@ -215,6 +209,24 @@ bool Known(TGlobalData* g, char* text, int n) {
   return g && g->wordList && FindWordENGDict(g->wordList, text, n) == 1;
 }
 
+// Takes the first lower-case candidate after the reading with which the word list knows the word.
+void TakeKnownLetter(_wordinfo* w, _charinfo* c, TGlobalData* g) {
+  for (int k = 1; k < c->count && k < 10; ++k) {
+    const int code = c->code[k];
+    if (code < 'a' || code > 'z' || code == c->code[0]) continue;
+    const char letter[2] = {(char)code, 0};
+    char text[kLongestWord + 1];
+    int n = 0;
+    if (!WordWith(w, c, letter, text, &n) || !Known(g, text, n)) continue;
+    c->code[k] = c->code[0];
+    c->code[0] = (uint16_t)code;
+    const uint16_t d = c->dist[k];
+    c->dist[k] = c->dist[0];
+    c->dist[0] = d;
+    return;
+  }
+}
+
 void CheckWord(_wordinfo* w, const Page& p, TGlobalData* g) {
   _charinfo* before = nullptr;
   for (_charinfo* c = w->chars; c; before = c, c = c->next) {
@@ -244,10 +256,11 @@ void CheckWord(_wordinfo* w, const Page& p, TGlobalData* g) {
       if (WordWith(w, c, "i", text, &n) && Known(g, text, n)) {
         c->code[0] = 'i';
       }
-    } else if (code == 'i' && (lowerBefore || lowerAfter) && Candidate(c, 'l') && !DotApart(p, c->box)) {
-      char text[kLongestWord + 1];
-      int n = 0;
-      if (WordWith(w, c, "l", text, &n) && Known(g, text, n)) c->code[0] = 'l';
+    } else if (((code == 'i' && !DotApart(p, c->box)) || code == 0xA3) && (lowerBefore || lowerAfter)) {
+      // No 'i' without its dot apart, and no pound sign inside a word: the reading is the first of the
+      // lower-case candidates that the word list knows the word with (a sloped 'l', the footed 'r' of
+      // a fixed-pitch face, a fixed-pitch 'f' with a bar across its stem).
+      TakeKnownLetter(w, c, g);
     } else if (code == 'W' && lowerBefore && !strchr("gjpqy", Code(before)) &&
                5 * (c->box.bottom - before->box.bottom) > before->box.bottom - before->box.top + 1) {
       // A capital sits on the baseline with the letter before it; a tail below is a 'y', and the word

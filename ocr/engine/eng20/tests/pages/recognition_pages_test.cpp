@@ -153,6 +153,11 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       // A sloped sans 'l' at 10 pt matches an 'i''s template best; it has no dot apart.
       {"sloped l without a dot", carlitoItalic, 10, plain, "The Preamble of the Holder is a semblance of it.",
        {"Preamble", "Holder", "semblance"}},
+      // The footed 'r' of a fixed-pitch face came back as an 'i' with no dot, and the barred 'f' of another
+      // as a pound sign; the right letter is among the candidates.
+      {"fixed-pitch r", mono, 12, plain, "or the owner", {"or", "owner"}},
+      {"fixed-pitch f", "/usr/share/fonts/opentype/linux-libertine/LinLibertine_M.otf", 12, plain,
+       "of the form for software", {"of", "form", "for", "software"}},
       {"touching pairs sloped", carlitoItalic, 10, plain, "You shall install all the files; it will tell you.",
        {"shall", "install", "all", "will", "tell"}},
       // An italic a whose stem joins its bowl by hairlines reads poorly whole; cut through the
