@@ -44,7 +44,8 @@ void PostProc_RaisedQuotes(_regioninfo* regions, const uint8_t* page, int16_t wi
 // bowl below its mark is an 'l' and an apostrophe, a 'Y' whose arms part still at three quarters of
 // its height is a 'V', a stem of the x-height right after an 'f' (whose hook took the dot) is the 'i'
 // the word list knows, and so is the letter among the candidates of an 'i' whose dot is not apart or of
-// a pound sign beside a lower-case letter. Reads the page only.
+// a pound sign beside a lower-case letter, and one piece read as "rn" is the 'm' of a word the list
+// knows only so. Reads the page only.
 void PostProc_TouchingPairs(_regioninfo* regions, const uint8_t* page, int16_t width, int16_t height,
                             TGlobalData* g);
 // Settles doubtful word breaks of every line with the engine's word list: pieces that are one word

@@ -1,9 +1,10 @@
 // Pairs of letters that the segmentation handed to the classifier as one piece and that came back as
 // one wider letter: two 'l's set close read as 'H', an 'r' whose arm meets a 'v' as 'w', an 'r' or 't'
 // against a 'y' as 'W', an 'l' and an apostrophe as an accented vowel; the 'V' of large sizes that
-// the templates take for a 'Y', the dotless stem an "fi" ligature leaves of its 'i', and an 'i' without
-// a dot or a pound sign inside a word, which are other letters. The templates rank those letters first because the pair's outline is theirs
-// but for one stroke; the page's ink shows the stroke that is missing or too much.
+// the templates take for a 'Y', the dotless stem an "fi" ligature leaves of its 'i', an 'i' without a
+// dot or a pound sign inside a word, which are other letters, and an 'm' read as the "rn" class. The
+// templates rank those letters first because the pair's outline is theirs but for one stroke; the
+// page's ink shows the stroke that is missing or too much.
 #include <stdlib.h>
 #include <string.h>
 
@@ -185,10 +186,12 @@ bool MakePair(_wordinfo* w, _charinfo* c, int first, int second, int cut) {
 
 // The word's letters with the pair (or one letter) in place of character at; false for a word too long or with
 // characters that are no letters.
-bool WordWith(const _wordinfo* w, const _charinfo* at, const char* pair, char* text, int* n) {
+bool WordWith(const _wordinfo* w, const _charinfo* at, const char* pair, char* text, int* n,
+              const _charinfo* leftOut = nullptr) {
   int k = 0;
   for (const _charinfo* c = w->chars; c; c = c->next) {
     if (k + 2 > kLongestWord) return false;
+    if (c == leftOut) continue;
     if (c == at) {
       text[k++] = pair[0];
       if (pair[1]) text[k++] = pair[1];
@@ -255,6 +258,20 @@ void CheckWord(_wordinfo* w, const Page& p, TGlobalData* g) {
       int n = 0;
       if (WordWith(w, c, "i", text, &n) && Known(g, text, n)) {
         c->code[0] = 'i';
+      }
+    } else if (code == 'r' && c->next && Code(c->next) == 'n' && c->next->box.left == c->box.left &&
+               c->next->box.right == c->box.right) {
+      // One piece read as the "rn" class: a sloped serif 'm' at 12 pt matches it best. The word list
+      // tells, knowing the word with the 'm' and not with the pair.
+      char with[kLongestWord + 1], as[kLongestWord + 1];
+      int n = 0, m = 0;
+      if (WordWith(w, c, "m", with, &n, c->next) && Known(g, with, n) && WordWith(w, c, "r", as, &m) &&
+          !Known(g, as, m)) {
+        _charinfo* gone = c->next;
+        c->next = gone->next;
+        free(gone);
+        w->charCount--;
+        c->code[0] = 'm';
       }
     } else if (((code == 'i' && !DotApart(p, c->box)) || code == 0xA3) && (lowerBefore || lowerAfter)) {
       // No 'i' without its dot apart, and no pound sign inside a word: the reading is the first of the

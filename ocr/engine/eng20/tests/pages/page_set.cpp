@@ -28,6 +28,11 @@ std::vector<Face> ValidationFaces() {
   faces.push_back({"LMMono", lm + "lmmono10-regular.otf", 0, false});
   faces.push_back({"LMMonoLight", lm + "lmmonolt10-regular.otf", 0, false});
   faces.push_back({"LibertineMono", "/usr/share/fonts/opentype/linux-libertine/LinLibertine_M.otf", 0, false});
+  // Sloped faces beyond the validation families' own: Termes Italic, Latin Modern Roman Italic and
+  // TeX Gyre Adventor Italic.
+  faces.push_back({"Termes-Italic", gyre + "texgyretermes-italic.otf", 0, true});
+  faces.push_back({"LMRoman-Italic", lm + "lmroman10-italic.otf", 0, true});
+  faces.push_back({"Adventor-Italic", gyre + "texgyreadventor-italic.otf", 0, true});
   return faces;
 }
 

@@ -158,6 +158,9 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       {"fixed-pitch r", mono, 12, plain, "or the owner", {"or", "owner"}},
       {"fixed-pitch f", "/usr/share/fonts/opentype/linux-libertine/LinLibertine_M.otf", 12, plain,
        "of the form for software", {"of", "form", "for", "software"}},
+      // A sloped serif 'm' at 12 pt matches the "rn" class best.
+      {"sloped m", "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-italic.otf", 12, plain,
+       "mean terms document may made name", {"mean", "terms", "document", "may", "made", "name"}},
       {"touching pairs sloped", carlitoItalic, 10, plain, "You shall install all the files; it will tell you.",
        {"shall", "install", "all", "will", "tell"}},
       // An italic a whose stem joins its bowl by hairlines reads poorly whole; cut through the
