@@ -2,9 +2,9 @@
 // one wider letter: two 'l's set close read as 'H', an 'r' whose arm meets a 'v' as 'w', an 'r' or 't'
 // against a 'y' as 'W', an 'l' and an apostrophe as an accented vowel; the 'V' of large sizes that
 // the templates take for a 'Y', the dotless stem an "fi" ligature leaves of its 'i', an 'i' without a
-// dot or a pound sign inside a word, which are other letters, and an 'm' read as the "rn" class. The
-// templates rank those letters first because the pair's outline is theirs but for one stroke; the
-// page's ink shows the stroke that is missing or too much.
+// dot or a pound sign inside a word, which are other letters, an 'm' read as the "rn" class and a
+// tall 't' read as an 'f' without its hook. The templates rank those letters first because the pair's
+// outline is theirs but for one stroke; the page's ink shows the stroke that is missing or too much.
 #include <stdlib.h>
 #include <string.h>
 
@@ -152,6 +152,26 @@ bool DotApart(const Page& p, const _engrect& b) {
   return false;
 }
 
+// An 'f' has its hook at the top: some row of its top sixth runs on well past the stem. A 't' as
+// tall as the ascenders (a geometric sans) has its stem alone there, no wider than low down, between
+// the bar and the foot.
+bool HookAtTop(const Page& p, const _engrect& b) {
+  const int h = b.bottom - b.top + 1;
+  int stem = 0;
+  for (int y = b.top + 3 * h / 5; y <= b.top + 3 * h / 4; ++y) {
+    int longest = 0;
+    RowRuns(p, y, b.left, b.right, &longest);
+    if (longest > 0 && (stem == 0 || longest < stem)) stem = longest;
+  }
+  if (stem == 0) return true;
+  for (int y = b.top; y <= b.top + h / 6; ++y) {
+    int longest = 0;
+    RowRuns(p, y, b.left, b.right, &longest);
+    if (2 * longest > 3 * stem) return true;
+  }
+  return false;
+}
+
 // The column that parts the pair: the one of least ink in the middle half of the box.
 int PartingColumn(const Page& p, const _engrect& b) {
   const int w = b.right - b.left + 1;
@@ -273,6 +293,13 @@ void CheckWord(_wordinfo* w, const Page& p, TGlobalData* g) {
         w->charCount--;
         c->code[0] = 'm';
       }
+    } else if (code == 'f' && !HookAtTop(p, c->box) && !(c->next && DotlessStem(c->box, c->next->box))) {
+      // The word list must know the word with the 't' and not as read ("if" and "it" stay); the f of an
+      // "fi" ligature, whose hook went to the i's dot, is left to the stem rule.
+      char with[kLongestWord + 1], as[kLongestWord + 1];
+      int n = 0, m = 0;
+      if (WordWith(w, c, "t", with, &n) && Known(g, with, n) && WordWith(w, c, "f", as, &m) && !Known(g, as, m))
+        c->code[0] = 't';
     } else if (((code == 'i' && !DotApart(p, c->box)) || code == 0xA3) && (lowerBefore || lowerAfter)) {
       // No 'i' without its dot apart, and no pound sign inside a word: the reading is the first of the
       // lower-case candidates that the word list knows the word with (a sloped 'l', the footed 'r' of
