@@ -2,8 +2,8 @@
 // one wider letter: two 'l's set close read as 'H', an 'r' whose arm meets a 'v' as 'w', an 'r' or 't'
 // against a 'y' as 'W', an 'l' and an apostrophe as an accented vowel; the 'V' of large sizes that
 // the templates take for a 'Y', the dotless stem an "fi" ligature leaves of its 'i', an 'i' without a
-// dot or a pound sign inside a word, which are other letters, an 'm' read as the "rn" class and a
-// tall 't' read as an 'f' without its hook. The templates rank those letters first because the pair's
+// dot or a pound sign inside a word, which are other letters, an 'm' read as the "rn" class, a tall
+// 't' read as an 'f' without its hook and a sloped 'y' read as a 'g' with its top open. The templates rank those letters first because the pair's
 // outline is theirs but for one stroke; the page's ink shows the stroke that is missing or too much.
 #include <stdlib.h>
 #include <string.h>
@@ -172,6 +172,15 @@ bool HookAtTop(const Page& p, const _engrect& b) {
   return false;
 }
 
+// A 'g' closes its bowl at the top: the rows of its top eighth are one run each. A sloped 'y' whose
+// tail the templates took for a g's opens there between its two arms.
+bool OpenTop(const Page& p, const _engrect& b) {
+  const int h = b.bottom - b.top + 1;
+  int rows = 0, open = 0;
+  for (int y = b.top; y <= b.top + h / 8; ++y, ++rows) open += RowRuns(p, y, b.left, b.right, nullptr) >= 2;
+  return rows > 0 && 2 * open > rows;
+}
+
 // The column that parts the pair: the one of least ink in the middle half of the box.
 int PartingColumn(const Page& p, const _engrect& b) {
   const int w = b.right - b.left + 1;
@@ -300,6 +309,11 @@ void CheckWord(_wordinfo* w, const Page& p, TGlobalData* g) {
       int n = 0, m = 0;
       if (WordWith(w, c, "t", with, &n) && Known(g, with, n) && WordWith(w, c, "f", as, &m) && !Known(g, as, m))
         c->code[0] = 't';
+    } else if (code == 'g' && OpenTop(p, c->box)) {
+      char with[kLongestWord + 1], as[kLongestWord + 1];
+      int n = 0, m = 0;
+      if (WordWith(w, c, "y", with, &n) && Known(g, with, n) && WordWith(w, c, "g", as, &m) && !Known(g, as, m))
+        c->code[0] = 'y';
     } else if (((code == 'i' && !DotApart(p, c->box)) || code == 0xA3) && (lowerBefore || lowerAfter)) {
       // No 'i' without its dot apart, and no pound sign inside a word: the reading is the first of the
       // lower-case candidates that the word list knows the word with (a sloped 'l', the footed 'r' of

@@ -164,6 +164,9 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       // A geometric sans sets its 't' as tall as its ascenders; without an f's hook at its top it is no 'f'.
       {"tall t", "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreadventor-italic.otf", 10, plain,
        "the terms and conditions of it, to the total date", {"terms", "conditions", "to", "date"}},
+      // A sloped serif 'y' with a curled tail matches the g's templates; its top is open between its arms.
+      {"sloped y", "/usr/share/texmf/fonts/opentype/public/lm/lmroman10-italic.otf", 10, plain,
+       "for any copyright, they go", {"any", "copyright,", "they", "go"}},
       {"touching pairs sloped", carlitoItalic, 10, plain, "You shall install all the files; it will tell you.",
        {"shall", "install", "all", "will", "tell"}},
       // An italic a whose stem joins its bowl by hairlines reads poorly whole; cut through the
