@@ -222,6 +222,9 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       // candidate; their tails below the baseline tell.
       {"sloped serif commas", "/usr/share/fonts/truetype/crosextra/Caladea-Italic.ttf", 10, plain,
        "USE, control, by the form, of it, and so.", {"USE,", "control,", "form,", "it,", "so."}},
+      // A sloped serif one has a flag and a foot that the templates take for a bracket's arms.
+      {"sloped one", "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-italic.otf", 10, plain,
+       "1. Definitions in 1999 and 2.1 of 11 now", {"1.", "1999", "2.1", "11"}},
       // The one and the period of a numbered line stand apart; together they look like an 'L'.
       {"numbered line", libertine, 12, plain, "1. Definitions. 1.6. Larger Work. 1.9. Modifications.",
        {"1.", "1.6.", "1.9."}},
