@@ -23,8 +23,9 @@ void PostProc_ComputeQuality(_regionstyle* style, _lineinfo* line, TGlobalData* 
 void PostProc_CheckOverlapLine(_regioninfo* regions);
 // Gives the region's words and lines the boxes of what they hold and frees those left empty.
 void PostProc_DropEmpty(_regioninfo* region);
-// Deletes the characters whose ink is at most a sixth of their line's x-height across and down: a
-// period of the smallest text is a third of it, a speck of a scan a pixel or two.
+// Deletes the characters whose ink is at most a sixth of their line's x-height across and down (a
+// period of the smallest text is a third of it, a speck of a scan a pixel or two), and the periods
+// a column or less before a lower-case letter whose rows cover them (a piece the scan broke off it).
 void PostProc_DropSpecks(_regioninfo* regions);
 
 // Hands quotes, hyphens and dots out as the typographic marks (code page 1252 0x91 to 0x97) their ink

@@ -377,7 +377,14 @@ void PostProc_DropSpecks(_regioninfo* regions) {
         for (_charinfo** at = &w->chars; *at;) {
           _charinfo* c = *at;
           const int across = c->box.right - c->box.left + 1, down = c->box.bottom - c->box.top + 1;
-          if (c->count <= 0 || 6 * (across > down ? across : down) > xHeight) {
+          // A period at most a column before the lower-case letter after it in its word is a piece
+          // of that letter that a scan's threshold broke off (the tail of an 's'); the letter reads
+          // without it, and a period before a letter stands a letter gap away.
+          const _charinfo* next = c->next;
+          const bool broken = c->count > 0 && c->code[0] == '.' && next && next->count > 0 &&
+                              next->code[0] >= 'a' && next->code[0] <= 'z' && next->box.left - c->box.right <= 2 &&
+                              next->box.top <= c->box.top && next->box.bottom >= c->box.bottom;
+          if (!broken && (c->count <= 0 || 6 * (across > down ? across : down) > xHeight)) {
             at = &c->next;
             continue;
           }

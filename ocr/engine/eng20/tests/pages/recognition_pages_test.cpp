@@ -257,7 +257,7 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
 }
 
 // The specks of a scan, a pixel or two of ink on the paper between words and lines, are no periods:
-// no word of the reading is punctuation that the text does not hold.
+// no word of the reading is punctuation that the text does not hold; nor is a piece broken off a letter.
 TEST(Eng20Recognition, SpecksOfAScanAreNoPeriods) {
   Engine e;
   ASSERT_NE(nullptr, e.g);
@@ -282,6 +282,17 @@ TEST(Eng20Recognition, SpecksOfAScanAreNoPeriods) {
         ++stray;
     EXPECT_EQ(0, stray) << read;
   }
+  // The tail of a sloped 's' that a scan's threshold broke off is no period before the rest of it.
+  RenderOptions o = TextOptions("/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-italic.otf", 10, 80,
+                                {"en"});
+  o.threshold = 128;
+  o.blur = 0.6;
+  TestPage page;
+  std::string error;
+  ASSERT_TRUE(eng20pages::RenderTestPage("1. Definitions. \"License\" shall mean the terms and conditions for use, systems", o,
+                                         &page, &error))
+      << error;
+  ExpectWords(e.g, page, {"systems"});
 }
 
 // Accented vowels leave with the code of the mark printed on them, and the letters around keep theirs.
