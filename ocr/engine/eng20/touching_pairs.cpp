@@ -241,6 +241,31 @@ bool Known(TGlobalData* g, char* text, int n) {
   return g && g->wordList && FindWordENGDict(g->wordList, text, n) == 1;
 }
 
+// An 'r' and the 'n' after it that share one piece's box: the "rn" class read for the piece.
+bool OnePieceRn(const _charinfo* c) {
+  return Code(c) == 'r' && c->next && Code(c->next) == 'n' && c->next->box.left == c->box.left &&
+         c->next->box.right == c->box.right;
+}
+
+// The word's letters with an 'm' for every piece read as "rn"; false as WordWith is.
+bool WordWithEveryM(const _wordinfo* w, char* text, int* n) {
+  int k = 0;
+  for (const _charinfo* c = w->chars; c; c = c->next) {
+    if (k + 1 > kLongestWord) return false;
+    if (OnePieceRn(c)) {
+      text[k++] = 'm';
+      c = c->next;
+    } else if (Lower(Code(c)) || (Code(c) >= 'A' && Code(c) <= 'Z')) {
+      text[k++] = (char)Code(c);
+    } else if (c->next || (Code(c) != '.' && Code(c) != ',' && Code(c) != ';' && Code(c) != ':')) {
+      return false;
+    }
+  }
+  text[k] = 0;
+  *n = k;
+  return true;
+}
+
 // Takes the first lower-case candidate after the reading with which the word list knows the word.
 void TakeKnownLetter(_wordinfo* w, _charinfo* c, TGlobalData* g) {
   for (int k = 1; k < c->count && k < 10; ++k) {
@@ -288,20 +313,20 @@ void CheckWord(_wordinfo* w, const Page& p, TGlobalData* g) {
       if (WordWith(w, c, "i", text, &n) && Known(g, text, n)) {
         c->code[0] = 'i';
       }
-    } else if (code == 'r' && c->next && Code(c->next) == 'n' && c->next->box.left == c->box.left &&
-               c->next->box.right == c->box.right) {
+    } else if (OnePieceRn(c)) {
       // One piece read as the "rn" class: a sloped serif 'm' at 12 pt matches it best. The word list
-      // tells, knowing the word with the 'm' and not with the pair.
+      // tells, knowing the word with an 'm' for every such piece ("common") and not as read.
       char with[kLongestWord + 1], as[kLongestWord + 1];
       int n = 0, m = 0;
-      if (WordWith(w, c, "m", with, &n, c->next) && Known(g, with, n) && WordWith(w, c, "r", as, &m) &&
-          !Known(g, as, m)) {
-        _charinfo* gone = c->next;
-        c->next = gone->next;
-        free(gone);
-        w->charCount--;
-        c->code[0] = 'm';
-      }
+      if (WordWithEveryM(w, with, &n) && Known(g, with, n) && WordWith(w, c, "r", as, &m) && !Known(g, as, m))
+        for (_charinfo* r = c; r; r = r->next)
+          if (OnePieceRn(r)) {
+            _charinfo* gone = r->next;
+            r->next = gone->next;
+            free(gone);
+            w->charCount--;
+            r->code[0] = 'm';
+          }
     } else if (code == 'f' && !HookAtTop(p, c->box) && !(c->next && DotlessStem(c->box, c->next->box))) {
       // The word list must know the word with the 't' and not as read ("if" and "it" stay); the f of an
       // "fi" ligature, whose hook went to the i's dot, is left to the stem rule.

@@ -160,7 +160,8 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
        "of the form for software", {"of", "form", "for", "software"}},
       // A sloped serif 'm' at 12 pt matches the "rn" class best.
       {"sloped m", "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-italic.otf", 12, plain,
-       "mean terms document may made name", {"mean", "terms", "document", "may", "made", "name"}},
+       "mean terms document may made name, common communication",
+       {"mean", "terms", "document", "may", "made", "name,", "common", "communication"}},
       // A geometric sans sets its 't' as tall as its ascenders; without an f's hook at its top it is no 'f'.
       {"tall t", "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreadventor-italic.otf", 10, plain,
        "the terms and conditions of it, to the total date", {"terms", "conditions", "to", "date"}},
