@@ -23,8 +23,9 @@ void PostProc_ComputeQuality(_regionstyle* style, _lineinfo* line, TGlobalData* 
 void PostProc_CheckOverlapLine(_regioninfo* regions);
 // Gives the region's words and lines the boxes of what they hold and frees those left empty.
 void PostProc_DropEmpty(_regioninfo* region);
-// Deletes the characters whose ink is at most a sixth of their line's x-height across and down (a
-// period of the smallest text is a third of it, a speck of a scan a pixel or two), and the periods
+// Deletes the characters whose ink is at most an eighth of their line's x-height across and down (the
+// periods of the training and validation faces are a sixth of it at the least, that of a light sans
+// at 10 pt, 4 pixels under an x-height of 23; a speck of a scan is a pixel or two), and the periods
 // a column or less before a lower-case letter whose rows cover them (a piece the scan broke off it).
 void PostProc_DropSpecks(_regioninfo* regions);
 

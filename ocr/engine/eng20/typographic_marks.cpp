@@ -384,7 +384,7 @@ void PostProc_DropSpecks(_regioninfo* regions) {
           const bool broken = c->count > 0 && c->code[0] == '.' && next && next->count > 0 &&
                               next->code[0] >= 'a' && next->code[0] <= 'z' && next->box.left - c->box.right <= 2 &&
                               next->box.top <= c->box.top && next->box.bottom >= c->box.bottom;
-          if (!broken && (c->count <= 0 || 6 * (across > down ? across : down) > xHeight)) {
+          if (!broken && (c->count <= 0 || 8 * (across > down ? across : down) > xHeight)) {
             at = &c->next;
             continue;
           }

@@ -283,6 +283,10 @@ TEST(Eng20Recognition, SpecksOfAScanAreNoPeriods) {
         ++stray;
     EXPECT_EQ(0, stray) << read;
   }
+  // The period of a sans with a large x-height is a sixth of it at 10 pt, and stays.
+  TestPage sans = RenderText("See a. b. and c. at the end. Then a, b, c; go.",
+                             "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", 10, 80);
+  ExpectWords(e.g, sans, {"a.", "b.", "c.", "end.", "a,", "c;", "go."});
   // The tail of a sloped 's' that a scan's threshold broke off is no period before the rest of it.
   RenderOptions o = TextOptions("/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-italic.otf", 10, 80,
                                 {"en"});
