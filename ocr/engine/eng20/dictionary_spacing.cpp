@@ -314,19 +314,7 @@ int SplitAfterComma(_charinfo* const* chars, int n, const LineGaps& gaps) {
 
 // A fixed-pitch line sets a space as a blank cell, which a mark's narrow ink widens or narrows: its
 // spacing has settled by cells already, and a mark spaced off there was typed so.
-bool SetInCells(const _lineinfo* line) {
-  int n = 0;
-  for (const _wordinfo* w = line->words; w; w = w->next) n += w->charCount;
-  if (n < 4) return false;
-  _charinfo** order = (_charinfo**)malloc(sizeof(_charinfo*) * (size_t)n);
-  if (!order) return false;
-  int k = 0;
-  for (const _wordinfo* w = line->words; w; w = w->next)
-    for (_charinfo* c = w->chars; c && k < n; c = c->next) order[k++] = c;
-  const bool cells = LineCellPitch(order, k) > 0;
-  free(order);
-  return cells;
-}
+bool SetInCells(const _lineinfo* line) { return WordsCellPitch(line) > 0; }
 
 void SettleLine(_lineinfo* line, TGlobalData* g) {
   LineGaps gaps;

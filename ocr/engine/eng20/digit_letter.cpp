@@ -23,6 +23,13 @@ bool Candidate(const _charinfo* c, int code) {
   return false;
 }
 
+// Whether one of the first i characters reads `code`.
+bool OpenedBefore(_charinfo* const* ch, int i, int code) {
+  for (int k = 0; k < i; ++k)
+    if (Code(ch[k]) == code) return true;
+  return false;
+}
+
 // Makes `code` the first reading when it is a candidate.
 bool TakeCandidate(_charinfo* c, int code) {
   for (int k = 0; k < c->count && k < 10; ++k) {
@@ -669,6 +676,12 @@ void PostProc_DigLett(_wordinfo* word, TGlobalData* g) {
         d.cap[i] = 0;
         d.InsertCopy(i);
       }
+    } else if (cd == ']' && Candidate(c, '1') && !OpenedBefore(ch, i, '[') &&
+               ((i + 1 < d.n && (d.code[i + 1] == '.' || IsDigit(d.code[i + 1]))) || (i > 0 && IsDigit(d.code[i - 1])))) {
+      // A bracket that closes nothing, beside a digit or before a period (a numbered line's "1."), is the
+      // one of a sloped serif face, whose flag and foot the templates take for the bracket's arms.
+      TakeCandidate(c, '1');
+      d.dig[i] = 1;
     } else if (cd == '=') {
       if (!(c->box.right - c->box.left >= 10 && c->box.bottom - c->box.top < 2 * w1)) d.Set(i, ':');
     } else if (cd == 'H' && (c->flags & 1) && i > 0 && i < d.n - 2 && d.sml[i + 1] && !d.cap[i - 1]) {

@@ -141,6 +141,8 @@ int FindSpace(int32_t* gaps, int32_t* marks, int n, int threshold);
 // Twice the pitch of a line whose n characters (left to right) stand in the cells of a fixed-pitch
 // face; 0 for a line set proportionally (or of fewer than 4 characters, or without memory).
 int32_t LineCellPitch(_charinfo* const* order, int n);
+// The same for the characters of a line's words, in their order.
+int32_t WordsCellPitch(const _lineinfo* line);
 void PostWordReSeg(const uint8_t* page, int16_t width, int16_t height, _regioninfo* regions);
 _regioninfo* MakeCopy(_regioninfo* regions);
 void TightRgn(const uint8_t* page, int16_t width, int16_t height, _regioninfo* regions);

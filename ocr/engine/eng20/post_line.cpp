@@ -161,29 +161,32 @@ void PostProc_CheckOverlapLine(_regioninfo* regions) {
           DeleteInside(wa, wb);
         }
     }
-    // Boxes from what is left; what is left empty goes.
-    for (_lineinfo** la = &r->lines; *la;) {
-      _lineinfo* l = *la;
-      for (_wordinfo** wa = &l->words; *wa;) {
-        _wordinfo* w = *wa;
-        if (w->chars) {
-          Cover(w->box, w->chars);
-          wa = &w->next;
-          continue;
-        }
-        *wa = w->next;
-        free(w);
-        l->wordCount--;
-      }
-      if (l->words) {
-        Cover(l->box, l->words);
-        la = &l->next;
+    PostProc_DropEmpty(r);
+  }
+}
+
+void PostProc_DropEmpty(_regioninfo* r) {
+  for (_lineinfo** la = &r->lines; *la;) {
+    _lineinfo* l = *la;
+    for (_wordinfo** wa = &l->words; *wa;) {
+      _wordinfo* w = *wa;
+      if (w->chars) {
+        Cover(w->box, w->chars);
+        wa = &w->next;
         continue;
       }
-      *la = l->next;
-      free(l);
-      r->lineCount--;
+      *wa = w->next;
+      free(w);
+      l->wordCount--;
     }
+    if (l->words) {
+      Cover(l->box, l->words);
+      la = &l->next;
+      continue;
+    }
+    *la = l->next;
+    free(l);
+    r->lineCount--;
   }
 }
 

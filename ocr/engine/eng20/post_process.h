@@ -21,6 +21,13 @@ void PostProc_ComputeQuality(_regionstyle* style, _lineinfo* line, TGlobalData* 
 // Deletes the characters that lie inside a character of an overlapping neighbour line, rebuilds the
 // word and line boxes and frees the words and lines left empty.
 void PostProc_CheckOverlapLine(_regioninfo* regions);
+// Gives the region's words and lines the boxes of what they hold and frees those left empty.
+void PostProc_DropEmpty(_regioninfo* region);
+// Deletes the characters whose ink is at most an eighth of their line's x-height across and down (the
+// periods of the training and validation faces are a sixth of it at the least, that of a light sans
+// at 10 pt, 4 pixels under an x-height of 23; a speck of a scan is a pixel or two), and the periods
+// a column or less before a lower-case letter whose rows cover them (a piece the scan broke off it).
+void PostProc_DropSpecks(_regioninfo* regions);
 
 // Hands quotes, hyphens and dots out as the typographic marks (code page 1252 0x91 to 0x97) their ink
 // on the page shows: opening quotes by their low heads, closing ones as the turned partners of the
@@ -37,7 +44,11 @@ void PostProc_RaisedQuotes(_regioninfo* regions, const uint8_t* page, int16_t wi
 // between lower-case letters is "ll", an upright 'w' with a straight left stem is "rv", a 'W' that
 // reaches below the baseline is the "ry" or "ty" the word list knows, an accented small vowel with no
 // bowl below its mark is an 'l' and an apostrophe, a 'Y' whose arms part still at three quarters of
-// its height is a 'V'. Reads the page only.
+// its height is a 'V', a stem of the x-height right after an 'f' (whose hook took the dot) is the 'i'
+// the word list knows, and so is the letter among the candidates of an 'i' whose dot is not apart or of
+// a pound sign beside a lower-case letter, and one piece read as "rn" is the 'm' of a word the list
+// knows only so, an 'f' without a hook at its top the 't' of such a word and a 'g' open at its top
+// its 'y'. Reads the page only.
 void PostProc_TouchingPairs(_regioninfo* regions, const uint8_t* page, int16_t width, int16_t height,
                             TGlobalData* g);
 // Settles doubtful word breaks of every line with the engine's word list: pieces that are one word
@@ -47,7 +58,9 @@ void PostProc_DictSpacing(_regioninfo* regions, TGlobalData* g);
 
 // A '.' with a comma among its candidates becomes ',' when its ink is at least 0.4 x-heights tall and
 // reaches more than a row below the line's baseline (both taken from the line's x-height letters):
-// the comma of a sloped face is as round as a period to the templates.
+// the comma of a sloped face is as round as a period to the templates. Without the comma among them,
+// its tail must also reach an eighth of an x-height below its word's baseline, its top standing in
+// the lower half of the x-height.
 void PostProc_TallPeriods(_regioninfo* regions);
 
 // Helpers kept for callers outside the engine's road.

@@ -106,6 +106,7 @@ _regioninfo* RecogImage(_regionstyle** styles, uint8_t* image, int16_t width, in
   EngDicPostProcessRGN(regions, g);
   RgnRecThirdRound(regions, st, image, width, height, g);
   PostWordReSeg(image, width, height, regions);
+  PostProc_DropSpecks(regions);
   PostProc_TallPeriods(regions);
   PostProc_TouchingPairs(regions, image, width, height, g);
   PostProc_RaisedQuotes(regions, image, width, height);

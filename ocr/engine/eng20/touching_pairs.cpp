@@ -1,8 +1,10 @@
 // Pairs of letters that the segmentation handed to the classifier as one piece and that came back as
 // one wider letter: two 'l's set close read as 'H', an 'r' whose arm meets a 'v' as 'w', an 'r' or 't'
-// against a 'y' as 'W', an 'l' and an apostrophe as an accented vowel; and the 'V' of large sizes
-// that the templates take for a 'Y'. The templates rank those letters first because the pair's outline is theirs
-// but for one stroke; the page's ink shows the stroke that is missing or too much.
+// against a 'y' as 'W', an 'l' and an apostrophe as an accented vowel; the 'V' of large sizes that
+// the templates take for a 'Y', the dotless stem an "fi" ligature leaves of its 'i', an 'i' without a
+// dot or a pound sign inside a word, which are other letters, an 'm' read as the "rn" class, a tall
+// 't' read as an 'f' without its hook and a sloped 'y' read as a 'g' with its top open. The templates rank those letters first because the pair's
+// outline is theirs but for one stroke; the page's ink shows the stroke that is missing or too much.
 #include <stdlib.h>
 #include <string.h>
 
@@ -133,6 +135,52 @@ bool ArmsLow(const Page& p, const _engrect& b) {
   return true;
 }
 
+// A stem right after the f (at most two columns apart), at least three times as tall as it is wide,
+// whose top stands a fifth of the f's height below the f's top: the x-height, not an ascender.
+bool DotlessStem(const _engrect& f, const _engrect& c) {
+  const int w = c.right - c.left + 1, h = c.bottom - c.top + 1, fh = f.bottom - f.top + 1;
+  return c.left - f.right <= 2 && 3 * w <= h && 5 * (c.top - f.top) >= fh && c.bottom - f.bottom <= 1 &&
+         f.bottom - c.bottom <= 1;
+}
+
+// An 'i' has its dot apart: some row of its upper half between the top and the stem is blank. A
+// sloped 'l' whose stem the templates took for an 'i''s inks every row.
+bool DotApart(const Page& p, const _engrect& b) {
+  const int h = b.bottom - b.top + 1;
+  for (int y = b.top + 1; y <= b.top + h / 2; ++y)
+    if (RowRuns(p, y, b.left, b.right, nullptr) == 0) return true;
+  return false;
+}
+
+// An 'f' has its hook at the top: some row of its top sixth runs on well past the stem. A 't' as
+// tall as the ascenders (a geometric sans) has its stem alone there, no wider than low down, between
+// the bar and the foot.
+bool HookAtTop(const Page& p, const _engrect& b) {
+  const int h = b.bottom - b.top + 1;
+  int stem = 0;
+  for (int y = b.top + 3 * h / 5; y <= b.top + 3 * h / 4; ++y) {
+    int longest = 0;
+    RowRuns(p, y, b.left, b.right, &longest);
+    if (longest > 0 && (stem == 0 || longest < stem)) stem = longest;
+  }
+  if (stem == 0) return true;
+  for (int y = b.top; y <= b.top + h / 6; ++y) {
+    int longest = 0;
+    RowRuns(p, y, b.left, b.right, &longest);
+    if (2 * longest > 3 * stem) return true;
+  }
+  return false;
+}
+
+// A 'g' closes its bowl at the top: the rows of its top eighth are one run each. A sloped 'y' whose
+// tail the templates took for a g's opens there between its two arms.
+bool OpenTop(const Page& p, const _engrect& b) {
+  const int h = b.bottom - b.top + 1;
+  int rows = 0, open = 0;
+  for (int y = b.top; y <= b.top + h / 8; ++y, ++rows) open += RowRuns(p, y, b.left, b.right, nullptr) >= 2;
+  return rows > 0 && 2 * open > rows;
+}
+
 // The column that parts the pair: the one of least ink in the middle half of the box.
 int PartingColumn(const Page& p, const _engrect& b) {
   const int w = b.right - b.left + 1;
@@ -165,15 +213,17 @@ bool MakePair(_wordinfo* w, _charinfo* c, int first, int second, int cut) {
   return true;
 }
 
-// The word's letters with the pair in place of character at; false for a word too long or with
+// The word's letters with the pair (or one letter) in place of character at; false for a word too long or with
 // characters that are no letters.
-bool WordWith(const _wordinfo* w, const _charinfo* at, const char* pair, char* text, int* n) {
+bool WordWith(const _wordinfo* w, const _charinfo* at, const char* pair, char* text, int* n,
+              const _charinfo* leftOut = nullptr) {
   int k = 0;
   for (const _charinfo* c = w->chars; c; c = c->next) {
     if (k + 2 > kLongestWord) return false;
+    if (c == leftOut) continue;
     if (c == at) {
       text[k++] = pair[0];
-      text[k++] = pair[1];
+      if (pair[1]) text[k++] = pair[1];
     } else if (Lower(Code(c)) || (Code(c) >= 'A' && Code(c) <= 'Z')) {
       text[k++] = (char)Code(c);
     } else if (c->next || (Code(c) != '.' && Code(c) != ',' && Code(c) != ';' && Code(c) != ':')) {
@@ -189,6 +239,49 @@ bool Known(TGlobalData* g, char* text, int n) {
   for (int i = 0; i < n; ++i)
     if (text[i] >= 'A' && text[i] <= 'Z') text[i] = (char)(text[i] + 32);
   return g && g->wordList && FindWordENGDict(g->wordList, text, n) == 1;
+}
+
+// An 'r' and the 'n' after it that share one piece's box: the "rn" class read for the piece.
+bool OnePieceRn(const _charinfo* c) {
+  return Code(c) == 'r' && c->next && Code(c->next) == 'n' && c->next->box.left == c->box.left &&
+         c->next->box.right == c->box.right;
+}
+
+// The word's letters with an 'm' for every piece read as "rn"; false as WordWith is.
+bool WordWithEveryM(const _wordinfo* w, char* text, int* n) {
+  int k = 0;
+  for (const _charinfo* c = w->chars; c; c = c->next) {
+    if (k + 1 > kLongestWord) return false;
+    if (OnePieceRn(c)) {
+      text[k++] = 'm';
+      c = c->next;
+    } else if (Lower(Code(c)) || (Code(c) >= 'A' && Code(c) <= 'Z')) {
+      text[k++] = (char)Code(c);
+    } else if (c->next || (Code(c) != '.' && Code(c) != ',' && Code(c) != ';' && Code(c) != ':')) {
+      return false;
+    }
+  }
+  text[k] = 0;
+  *n = k;
+  return true;
+}
+
+// Takes the first lower-case candidate after the reading with which the word list knows the word.
+void TakeKnownLetter(_wordinfo* w, _charinfo* c, TGlobalData* g) {
+  for (int k = 1; k < c->count && k < 10; ++k) {
+    const int code = c->code[k];
+    if (code < 'a' || code > 'z' || code == c->code[0]) continue;
+    const char letter[2] = {(char)code, 0};
+    char text[kLongestWord + 1];
+    int n = 0;
+    if (!WordWith(w, c, letter, text, &n) || !Known(g, text, n)) continue;
+    c->code[k] = c->code[0];
+    c->code[0] = (uint16_t)code;
+    const uint16_t d = c->dist[k];
+    c->dist[k] = c->dist[0];
+    c->dist[0] = d;
+    return;
+  }
 }
 
 void CheckWord(_wordinfo* w, const Page& p, TGlobalData* g) {
@@ -212,6 +305,45 @@ void CheckWord(_wordinfo* w, const Page& p, TGlobalData* g) {
       int n = 0;
       if (WordWith(w, c, "rv", text, &n) && Known(g, text, n) && MakePair(w, c, 'r', 'v', PartingColumn(p, c->box)))
         c = c->next;
+    } else if (before && Code(before) == 'f' && !strchr("iIl1!|jt", code) && DotlessStem(before->box, c->box)) {
+      // The "fi" ligature of some faces joins the i's dot to the f's hook: what stays of the i is a
+      // stem of the x-height alone, which no template holds, and comes back as an 'o' or '>'.
+      char text[kLongestWord + 1];
+      int n = 0;
+      if (WordWith(w, c, "i", text, &n) && Known(g, text, n)) {
+        c->code[0] = 'i';
+      }
+    } else if (OnePieceRn(c)) {
+      // One piece read as the "rn" class: a sloped serif 'm' at 12 pt matches it best. The word list
+      // tells, knowing the word with an 'm' for every such piece ("common") and not as read.
+      char with[kLongestWord + 1], as[kLongestWord + 1];
+      int n = 0, m = 0;
+      if (WordWithEveryM(w, with, &n) && Known(g, with, n) && WordWith(w, c, "r", as, &m) && !Known(g, as, m))
+        for (_charinfo* r = c; r; r = r->next)
+          if (OnePieceRn(r)) {
+            _charinfo* gone = r->next;
+            r->next = gone->next;
+            free(gone);
+            w->charCount--;
+            r->code[0] = 'm';
+          }
+    } else if (code == 'f' && !HookAtTop(p, c->box) && !(c->next && DotlessStem(c->box, c->next->box))) {
+      // The word list must know the word with the 't' and not as read ("if" and "it" stay); the f of an
+      // "fi" ligature, whose hook went to the i's dot, is left to the stem rule.
+      char with[kLongestWord + 1], as[kLongestWord + 1];
+      int n = 0, m = 0;
+      if (WordWith(w, c, "t", with, &n) && Known(g, with, n) && WordWith(w, c, "f", as, &m) && !Known(g, as, m))
+        c->code[0] = 't';
+    } else if (code == 'g' && OpenTop(p, c->box)) {
+      char with[kLongestWord + 1], as[kLongestWord + 1];
+      int n = 0, m = 0;
+      if (WordWith(w, c, "y", with, &n) && Known(g, with, n) && WordWith(w, c, "g", as, &m) && !Known(g, as, m))
+        c->code[0] = 'y';
+    } else if (((code == 'i' && !DotApart(p, c->box)) || code == 0xA3) && (lowerBefore || lowerAfter)) {
+      // No 'i' without its dot apart, and no pound sign inside a word: the reading is the first of the
+      // lower-case candidates that the word list knows the word with (a sloped 'l', the footed 'r' of
+      // a fixed-pitch face, a fixed-pitch 'f' with a bar across its stem).
+      TakeKnownLetter(w, c, g);
     } else if (code == 'W' && lowerBefore && !strchr("gjpqy", Code(before)) &&
                5 * (c->box.bottom - before->box.bottom) > before->box.bottom - before->box.top + 1) {
       // A capital sits on the baseline with the letter before it; a tail below is a 'y', and the word

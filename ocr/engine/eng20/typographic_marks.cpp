@@ -170,7 +170,11 @@ bool MostlyItalic(const _lineinfo* line) {
 // Hyphens of the training faces are at most 0.80 x-heights wide, en dashes 0.67 to 1.15 and em dashes
 // 1.30 to 2.22 (fixed-pitch faces draw both dashes alike, as wide as their en dash); a bar wider than
 // 2.6 x-heights is a rule, not a dash.
-uint16_t DashOf(int barWidth, int xHeight) {
+// On a line set in cells (`pitch` twice the cell, 0 for a proportional line) the hyphens of the
+// monospaced faces are 0.44 to 0.77 cells wide and their dashes 0.68 to 1.0, many of them wider than
+// the x-height: a bar narrower than 0.8 cells is the hyphen.
+uint16_t DashOf(int barWidth, int xHeight, int32_t pitch) {
+  if (pitch > 0 && 10 * 2 * barWidth < 8 * pitch) return '-';
   if (20 * barWidth < 17 * xHeight || 10 * barWidth > 26 * xHeight) return '-';
   return 4 * barWidth >= 5 * xHeight ? kEmDash : kEnDash;
 }
@@ -284,6 +288,7 @@ void PostProc_TypographicMarks(_regioninfo* regions, const uint8_t* page, int16_
   const _lineinfo* measured = nullptr;  // the line whose x-height rows are held
   bool rows = false;
   int xHeight = 0, baseline = 0;
+  int32_t pitch = 0;
   for (_regioninfo* r = regions; r; r = r->next)
     for (_lineinfo* l = r->lines; l; l = l->next)
       for (_wordinfo* w = l->words; w; w = w->next)
@@ -292,9 +297,10 @@ void PostProc_TypographicMarks(_regioninfo* regions, const uint8_t* page, int16_
           if (l != measured) {
             measured = l;
             rows = LineXRows(l, &xHeight, &baseline);
+            pitch = WordsCellPitch(l);
           }
           if (!rows) continue;
-          if (c->code[0] == '-') c->code[0] = DashOf(c->box.right - c->box.left + 1, xHeight);
+          if (c->code[0] == '-') c->code[0] = DashOf(c->box.right - c->box.left + 1, xHeight, pitch);
           else if (w->charCount == 1 && RaisedDot(c->box, xHeight, baseline)) c->code[0] = kBullet;
         }
 }
@@ -361,16 +367,46 @@ void PostProc_RaisedQuotes(_regioninfo* regions, const uint8_t* page, int16_t wi
   });
 }
 
+void PostProc_DropSpecks(_regioninfo* regions) {
+  for (_regioninfo* r = regions; r; r = r->next) {
+    bool dropped = false;
+    for (_lineinfo* l = r->lines; l; l = l->next) {
+      int xHeight = 0, baseline = 0;
+      if (!LineXRows(l, &xHeight, &baseline)) continue;
+      for (_wordinfo* w = l->words; w; w = w->next)
+        for (_charinfo** at = &w->chars; *at;) {
+          _charinfo* c = *at;
+          const int across = c->box.right - c->box.left + 1, down = c->box.bottom - c->box.top + 1;
+          // A period at most a column before the lower-case letter after it in its word is a piece
+          // of that letter that a scan's threshold broke off (the tail of an 's'); the letter reads
+          // without it, and a period before a letter stands a letter gap away.
+          const _charinfo* next = c->next;
+          const bool broken = c->count > 0 && c->code[0] == '.' && next && next->count > 0 &&
+                              next->code[0] >= 'a' && next->code[0] <= 'z' && next->box.left - c->box.right <= 2 &&
+                              next->box.top <= c->box.top && next->box.bottom >= c->box.bottom;
+          if (!broken && (c->count <= 0 || 8 * (across > down ? across : down) > xHeight)) {
+            at = &c->next;
+            continue;
+          }
+          *at = c->next;
+          free(c);
+          w->charCount--;
+          dropped = true;
+        }
+    }
+    if (dropped) PostProc_DropEmpty(r);
+  }
+}
+
 void PostProc_TallPeriods(_regioninfo* regions) {
   const _lineinfo* measured = nullptr;
   bool rows = false;
   int xHeight = 0, baseline = 0;
-  ForEachChar(regions, [&](_lineinfo* l, _charinfo* c) {
+  ForEachWordChar(regions, [&](_lineinfo* l, _wordinfo* w, _charinfo* c) {
     if (c->code[0] != '.') return;
     int comma = -1;
     for (int k = 1; k < c->count && k < 10; ++k)
       if (c->code[k] == ',') comma = k;
-    if (comma < 0) return;
     if (l != measured) {
       measured = l;
       rows = LineXRows(l, &xHeight, &baseline);
@@ -378,6 +414,15 @@ void PostProc_TallPeriods(_regioninfo* regions) {
     // Periods of the training faces are at most 0.38 x-heights tall and commas at least 0.33, and
     // only a comma reaches below the baseline; both signs are asked.
     if (!rows || 5 * (c->box.bottom - c->box.top + 1) < 2 * xHeight || c->box.bottom <= baseline + 1) return;
+    if (comma < 0) {
+      // The comma of a sloped serif face can match the period's template so closely that the comma is
+      // no candidate at all: then its tail must reach an eighth of an x-height (two rows at least) below
+      // the baseline of its own word, and its top stand in the lower half of the x-height.
+      const int own = WordBaseline(w, c, nullptr), depth = xHeight / 8 > 2 ? xHeight / 8 : 2;
+      if (own < 0 || c->box.bottom < own + depth || 2 * (own - c->box.top) > xHeight) return;
+      comma = c->count < 10 ? c->count : 9;
+      if (c->count < 10) ++c->count;
+    }
     const uint16_t d = c->dist[0];
     c->code[comma] = '.';
     c->dist[comma] = c->dist[0];

@@ -127,7 +127,10 @@ void SpaceLine(_lineinfo* line, _charinfo* chars, int regionLeft) {
     FreeChars(chars);
     return;
   }
-  if (n < 3 * fixed) KeepCellsTogether(order, marks, n);
+  // Whether the line is set in cells is seen from where its characters stand: the templates' fixed-pitch
+  // flag marks only the glyphs that a monospaced training face drew alike, a quarter of a typewriter
+  // face's line, and by the flag alone such a line spaced its marks off ("below) .", "wish) ,").
+  KeepCellsTogether(order, marks, n);
   long s = wsum;
   for (int i = 1; i < n; ++i)
     if (marks[i] && gaps[i] < s) s = gaps[i];
@@ -239,6 +242,20 @@ int32_t LineCellPitch(_charinfo* const* order, int n) {
     }
   free(steps);
   return pitch > 0 && 4 * onPitch >= 3 * inWords ? pitch : 0;
+}
+
+int32_t WordsCellPitch(const _lineinfo* line) {
+  int n = 0;
+  for (const _wordinfo* w = line->words; w; w = w->next) n += w->charCount;
+  if (n < 4) return 0;
+  _charinfo** order = (_charinfo**)malloc(sizeof(_charinfo*) * (size_t)n);
+  if (!order) return 0;
+  int k = 0;
+  for (const _wordinfo* w = line->words; w; w = w->next)
+    for (_charinfo* c = w->chars; c && k < n; c = c->next) order[k++] = c;
+  const int32_t pitch = LineCellPitch(order, k);
+  free(order);
+  return pitch;
 }
 
 int AdjustSpace(int g, _charinfo* B, _charinfo* A, int n, int w, int c, int k) {

@@ -726,7 +726,9 @@ int RunWestern(const char* root, int threads) {
       "# faces, training: the faces of the packages below (kTrainFonts)\n"
       "# faces, validation (every choice and threshold is made on these): Noto Sans CJK and Noto Serif CJK (their\n"
       "#   Latin letters), Noto Sans Italic, Noto Sans Mono, TeX Gyre Termes, Carlito, Caladea and Linux Libertine\n"
-      "#   with their italics (earlier choices were measured on the last three, which makes them validation faces)\n"
+      "#   with their italics (earlier choices were measured on the last three, which makes them validation faces),\n"
+      "#   Latin Modern Mono and Mono Light, Linux Libertine Mono, TeX Gyre Termes Italic, Latin Modern Roman\n"
+      "#   Italic and TeX Gyre Adventor Italic\n"
       "# faces, test (read once for a build's figures, never to choose): TeX Gyre Pagella and Pagella Italic,\n"
       "#   Schola, Bonum, Heros and Cursor\n";
   char line[256];

@@ -22,6 +22,17 @@ std::vector<Face> ValidationFaces() {
                              {"NotoSansMono", noto + "NotoSansMono-Regular.ttf", 0, false},
                              {"Termes", gyre + "texgyretermes-regular.otf", 0, false}};
   for (const Face& f : PageTestFaces()) faces.push_back(f);
+  // Typewriter faces, whose cells leave wide blanks beside narrow letters and marks: Latin Modern Mono
+  // in its regular and thin (light) weights and Linux Libertine's mono.
+  const std::string lm = "/usr/share/texmf/fonts/opentype/public/lm/";
+  faces.push_back({"LMMono", lm + "lmmono10-regular.otf", 0, false});
+  faces.push_back({"LMMonoLight", lm + "lmmonolt10-regular.otf", 0, false});
+  faces.push_back({"LibertineMono", "/usr/share/fonts/opentype/linux-libertine/LinLibertine_M.otf", 0, false});
+  // Sloped faces beyond the validation families' own: Termes Italic, Latin Modern Roman Italic and
+  // TeX Gyre Adventor Italic.
+  faces.push_back({"Termes-Italic", gyre + "texgyretermes-italic.otf", 0, true});
+  faces.push_back({"LMRoman-Italic", lm + "lmroman10-italic.otf", 0, true});
+  faces.push_back({"Adventor-Italic", gyre + "texgyreadventor-italic.otf", 0, true});
   return faces;
 }
 

@@ -22,8 +22,7 @@ namespace {
 
 const char* kCarlito = "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf";
 
-TestPage RenderText(const std::string& text, const char* font = kCarlito, double size = 12, double heightPt = 300,
-                    const std::vector<std::string>& languages = {"en"}) {
+RenderOptions TextOptions(const char* font, double size, double heightPt, const std::vector<std::string>& languages) {
   RenderOptions o;
   o.languages = languages;
   o.fontFile = font;
@@ -32,6 +31,12 @@ TestPage RenderText(const std::string& text, const char* font = kCarlito, double
   o.pageWidthPt = 420;
   o.pageHeightPt = heightPt;
   o.marginPt = 24;
+  return o;
+}
+
+TestPage RenderText(const std::string& text, const char* font = kCarlito, double size = 12, double heightPt = 300,
+                    const std::vector<std::string>& languages = {"en"}) {
+  const RenderOptions o = TextOptions(font, size, heightPt, languages);
   TestPage page;
   std::string error;
   EXPECT_TRUE(eng20pages::RenderTestPage(text, o, &page, &error)) << error;
@@ -114,7 +119,8 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
                     serif = "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc";
   const std::string caladea = "/usr/share/fonts/truetype/crosextra/Caladea-Regular.ttf",
                     carlitoItalic = "/usr/share/fonts/truetype/crosextra/Carlito-Italic.ttf",
-                    notoSans = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
+                    notoSans = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+                    typewriter = "/usr/share/texmf/fonts/opentype/public/lm/lmmono10-regular.otf";
   const std::vector<std::string> plain = {"en"}, typeset = {"en", "marks"};
   struct Case {
     const char* name;
@@ -140,6 +146,28 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       {"touching pairs serif", caladea, 10, plain, "You install the server; it will run very well.", {"install", "server;"}},
       {"touching pairs sans", notoSans, 10, plain, "You shall install all of it; it will run very well, with security.",
        {"shall", "install", "all", "will", "very", "security."}},
+      // The "fi" ligature of a sans face at 12 pt joins the i's dot to the f's hook; the stem left of the
+      // i came back as an 'o'.
+      {"fi ligature", "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf", 12, plain,
+       "Search the files for definitions of the defined file.", {"files", "definitions", "defined", "file."}},
+      // A sloped sans 'l' at 10 pt matches an 'i''s template best; it has no dot apart.
+      {"sloped l without a dot", carlitoItalic, 10, plain, "The Preamble of the Holder is a semblance of it.",
+       {"Preamble", "Holder", "semblance"}},
+      // The footed 'r' of a fixed-pitch face came back as an 'i' with no dot, and the barred 'f' of another
+      // as a pound sign; the right letter is among the candidates.
+      {"fixed-pitch r", mono, 12, plain, "or the owner", {"or", "owner"}},
+      {"fixed-pitch f", "/usr/share/fonts/opentype/linux-libertine/LinLibertine_M.otf", 12, plain,
+       "of the form for software", {"of", "form", "for", "software"}},
+      // A sloped serif 'm' at 12 pt matches the "rn" class best.
+      {"sloped m", "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-italic.otf", 12, plain,
+       "mean terms document may made name, common communication",
+       {"mean", "terms", "document", "may", "made", "name,", "common", "communication"}},
+      // A geometric sans sets its 't' as tall as its ascenders; without an f's hook at its top it is no 'f'.
+      {"tall t", "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreadventor-italic.otf", 10, plain,
+       "the terms and conditions of it, to the total date", {"terms", "conditions", "to", "date"}},
+      // A sloped serif 'y' with a curled tail matches the g's templates; its top is open between its arms.
+      {"sloped y", "/usr/share/texmf/fonts/opentype/public/lm/lmroman10-italic.otf", 10, plain,
+       "for any copyright, they go", {"any", "copyright,", "they", "go"}},
       {"touching pairs sloped", carlitoItalic, 10, plain, "You shall install all the files; it will tell you.",
        {"shall", "install", "all", "will", "tell"}},
       // An italic a whose stem joins its bowl by hairlines reads poorly whole; cut through the
@@ -166,6 +194,13 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       {"fixed pitch", mono, 12, plain,
        "Each \"Contributor\" of the files. See claim(s), \"License\" and Definitions.",
        {"\"Contributor\"", "files.", "claim(s),", "\"License\"", "Definitions."}},
+      // So is a typewriter face whose glyphs the templates hold mostly as proportional ones.
+      {"fixed pitch, typewriter face", typewriter, 10, plain, "fee below). thereof. wish), others. Software; now",
+       {"below).", "thereof.", "wish),", "others.", "Software;"}},
+      // Its hyphens are as wide as its x-height, as a proportional face's dashes are; narrower than a
+      // cell, they stay hyphens.
+      {"typewriter hyphens", typewriter, 10, plain, "a non-free and more-or-less program--to see",
+       {"non-free", "more-or-less", "program--to"}},
       // Typographic quotes and dashes leave as their code page 1252 codes...
       {"typographic marks", termes, 10, typeset, "Search for \u201CDebian\u201D \u2013 it\u2019s free \u2014 for all.",
        {"\x93" "Debian\x94", "\x96", "it\x92s", "\x97"}},
@@ -184,6 +219,13 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       // stay commas by their height and their tail below the baseline.
       {"sloped commas", sloped, 12, plain, "One, two, three, and four, five, six, seven and eight, nine. Ten, eleven.",
        {"One,", "two,", "three,", "nine.", "eleven."}},
+      // A sloped serif face's commas match the period's template so closely that the comma is not even a
+      // candidate; their tails below the baseline tell.
+      {"sloped serif commas", "/usr/share/fonts/truetype/crosextra/Caladea-Italic.ttf", 10, plain,
+       "USE, control, by the form, of it, and so.", {"USE,", "control,", "form,", "it,", "so."}},
+      // A sloped serif one has a flag and a foot that the templates take for a bracket's arms.
+      {"sloped one", "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-italic.otf", 10, plain,
+       "1. Definitions in 1999 and 2.1 of 11 now", {"1.", "1999", "2.1", "11"}},
       // The one and the period of a numbered line stand apart; together they look like an 'L'.
       {"numbered line", libertine, 12, plain, "1. Definitions. 1.6. Larger Work. 1.9. Modifications.",
        {"1.", "1.6.", "1.9."}},
@@ -213,6 +255,49 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
     TestPage page = RenderText(c.text, c.font.c_str(), c.size, 80, c.languages);
     ExpectWords(e.g, page, c.words);
   }
+}
+
+// The specks of a scan, a pixel or two of ink on the paper between words and lines, are no periods:
+// no word of the reading is punctuation that the text does not hold; nor is a piece broken off a letter.
+TEST(Eng20Recognition, SpecksOfAScanAreNoPeriods) {
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  const std::string text = eng20pages::SampleText(1);
+  const std::vector<std::string> truthWords = eng20pages::Words(text);
+  for (double size : {8.0, 10.0, 12.0}) {
+    SCOPED_TRACE(size);
+    RenderOptions o = TextOptions(kCarlito, size, 300, {"en"});
+    o.seed = 3;
+    o.threshold = 112;
+    o.blur = 0.6;
+    o.speckle = 0.0015;
+    TestPage page;
+    std::string error;
+    ASSERT_TRUE(eng20pages::RenderTestPage(text, o, &page, &error)) << error;
+    const std::string read = eng20pages::ReadBlock(e.g, page.bits.data(), page.width, page.height, page.block.top,
+                                                   page.block.bottom, page.block.left, page.block.right);
+    int stray = 0;
+    for (const std::string& w : eng20pages::Words(read))
+      if (w.find_first_not_of(".,:;'`") == std::string::npos &&
+          std::find(truthWords.begin(), truthWords.end(), w) == truthWords.end())
+        ++stray;
+    EXPECT_EQ(0, stray) << read;
+  }
+  // The period of a sans with a large x-height is a sixth of it at 10 pt, and stays.
+  TestPage sans = RenderText("See a. b. and c. at the end. Then a, b, c; go.",
+                             "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", 10, 80);
+  ExpectWords(e.g, sans, {"a.", "b.", "c.", "end.", "a,", "c;", "go."});
+  // The tail of a sloped 's' that a scan's threshold broke off is no period before the rest of it.
+  RenderOptions o = TextOptions("/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-italic.otf", 10, 80,
+                                {"en"});
+  o.threshold = 128;
+  o.blur = 0.6;
+  TestPage page;
+  std::string error;
+  ASSERT_TRUE(eng20pages::RenderTestPage("1. Definitions. \"License\" shall mean the terms and conditions for use, systems", o,
+                                         &page, &error))
+      << error;
+  ExpectWords(e.g, page, {"systems"});
 }
 
 // Accented vowels leave with the code of the mark printed on them, and the letters around keep theirs.
