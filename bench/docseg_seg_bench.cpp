@@ -265,6 +265,8 @@ void Figures() {
   std::map<std::string, segeval::AreaScore> oursArea, theirsArea;
   // The ruled tables of the manual pages, per set.
   std::map<std::string, segeval::KindScore> oursTables, theirsTables;
+  // DOCSEG_SEG_FIGURES=paragraphs also lists, line by line, the blocks that are not whole.
+  const bool paragraphs = !strcmp(getenv("DOCSEG_SEG_FIGURES"), "paragraphs");
   for (const BenchPage& p : Pages()) {
     const bool layout = p.page.name.rfind("textsize", 0) != 0;
     const std::string group = p.set.empty() ? "corpus" : "manual " + p.set;
@@ -277,6 +279,7 @@ void Figures() {
       const segeval::AreaScore a = segeval::ScoreAreas(fitted, areas, p.page.width, p.page.height);
       byArea[group].Add(a);
       segeval::PrintAreas((who + p.page.name).c_str(), a);
+      if (paragraphs) segeval::PrintSplitParagraphs((who + p.page.name).c_str(), fitted, areas);
       if (!p.set.empty()) {
         tables[group].Add(segeval::ScoreKind(p.truth.ruledTables, areas, segeval::kTable, {&p.truth.tables}));
         return;

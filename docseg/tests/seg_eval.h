@@ -281,6 +281,13 @@ struct AreaScore {
   double Held() const { return truthArea ? 100.0 * heldArea / truthArea : 100.0; }
 };
 
+// The first of the text areas that holds nine tenths of line's box, or -1.
+inline int HolderOf(const CRect& line, const std::vector<const Area*>& text) {
+  for (size_t k = 0; k < text.size(); k++)
+    if (Inside(line, text[k]->box) >= 0.9) return (int)k;
+  return -1;
+}
+
 inline AreaScore ScoreAreas(const Truth& t, const std::vector<Area>& areas, int width, int height) {
   AreaScore s;
   const int cw = (width + 3) / 4, ch = (height + 3) / 4;
@@ -309,9 +316,7 @@ inline AreaScore ScoreAreas(const Truth& t, const std::vector<Area>& areas, int 
     int holder = -2;
     bool whole = block.size() >= 2;
     for (const CRect& line : block) {
-      int held = -1;
-      for (size_t k = 0; k < text.size() && held < 0; k++)
-        if (Inside(line, text[k]->box) >= 0.9) held = (int)k;
+      const int held = HolderOf(line, text);
       s.lines++;
       s.linesHeld += held >= 0;
       if (held < 0 || (holder != -2 && held != holder)) whole = false;
@@ -323,6 +328,51 @@ inline AreaScore ScoreAreas(const Truth& t, const std::vector<Area>& areas, int 
     }
   }
   return s;
+}
+
+// The blocks of two lines or more that ScoreAreas does not count whole, each line with the text
+// area that holds it (by its index in areas), or the area of any kind it lies in most and how much
+// of it lies there: where a paragraph was cut apart and into what.
+inline void PrintSplitParagraphs(const char* who, const Truth& t, const std::vector<Area>& areas) {
+  std::vector<const Area*> text;
+  for (const Area& a : areas)
+    if (a.kind == kText || a.kind == kVertical) text.push_back(&a);
+  for (const std::vector<CRect>& block : t.lines) {
+    if (block.size() < 2) continue;
+    std::vector<int> held;
+    bool whole = true;
+    for (const CRect& line : block) {
+      const int h = HolderOf(line, text);
+      const int k = h >= 0 ? (int)(text[h] - areas.data()) : -1;
+      whole = whole && k >= 0 && (held.empty() || k == held.back());
+      held.push_back(k);
+    }
+    if (whole) continue;
+    printf("%s: a block of %zu lines is not whole\n", who, block.size());
+    for (size_t i = 0; i < block.size(); i++) {
+      const CRect& l = block[i];
+      printf("    line %d,%d-%d,%d", l.left, l.top, l.right, l.bottom);
+      int k = held[i];
+      double share = 1;
+      if (k < 0) {
+        share = 0;
+        for (size_t a = 0; a < areas.size(); a++)
+          if (Inside(l, areas[a].box) > share) {
+            share = Inside(l, areas[a].box);
+            k = (int)a;
+          }
+      }
+      if (k < 0) {
+        printf(" in no area\n");
+        continue;
+      }
+      const Area& a = areas[k];
+      printf(" %s area %d (kind %d, %d,%d-%d,%d)", held[i] >= 0 ? "held by" : "not held, most in", k, a.kind, a.box.left,
+             a.box.top, a.box.right, a.box.bottom);
+      if (held[i] < 0) printf(" %.0f %%", 100 * share);
+      printf("\n");
+    }
+  }
 }
 
 inline void PrintAreas(const char* who, const AreaScore& s) {
