@@ -440,3 +440,35 @@ TEST(Eng20Drivers, WordWithoutCharactersIsNotAdded) {
   e.g->pageImage = nullptr;
   DeleteRgn(regions);
 }
+
+// A u with a diaeresis touching the letter before it ("fü", "rü" in a tight roman face): the valley
+// cut between the u's stems left one stem with one dot as an i, and the rest read "fi" ("fiir").
+TEST(Eng20Recognition, DiaeresisLetterKeepsItsStemsTogether) {
+  struct Case {
+    int threshold;  // grey coverage at which a pixel is ink
+    const char* text;  // UTF-8
+    const char* word;  // code page 1252
+  } cases[] = {
+      {112, "Fehlermeldungen unterdr\u00FCcken, eine Diagnose f\u00FCr", "f\xFCr"},
+      {128, "Fehlermeldungen unterdr\u00FCcken, eine Diagnose f\u00FCr", "f\xFCr"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.threshold);
+    RenderOptions o;
+    o.languages = {"en", "de"};
+    o.fontFile = "/usr/share/fonts/opentype/urw-base35/NimbusRoman-Regular.otf";
+    o.pointSize = 10;
+    o.pageWidthPt = 420;
+    o.pageHeightPt = 80;
+    o.marginPt = 24;
+    o.threshold = c.threshold;
+    o.tracking = -30;  // the letters touch
+    TestPage page;
+    std::string error;
+    ASSERT_TRUE(eng20pages::RenderTestPage(c.text, o, &page, &error)) << error;
+    TGlobalData* g = nullptr;
+    ASSERT_EQ(0, MV_ENG20_Init(&g, ENG20LangList{{104, 0, 0}, 1}));
+    ExpectWords(g, page, {c.word});
+    MV_ENG20_Term(g);
+  }
+}
