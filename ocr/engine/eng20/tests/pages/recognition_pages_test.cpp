@@ -265,6 +265,11 @@ TEST(Eng20Recognition, AccentedVowelsKeepTheirMark) {
       {"tilde on a capital", 111, "/usr/share/fonts/truetype/crosextra/Caladea-Regular.ttf", 10, {"en", "pt"},
        "Use a OP\u00C7\u00C3O; N\u00C3O h\u00E1 outra, n\u00E3o p\u00F5e.",
        {"OP\xC7\xC3O;", "N\xC3O", "h\xE1", "n\xE3o", "p\xF5" "e."}},
+      // Tildes and acutes over letters of x-height alone: in the column band that holds only them the
+      // row of marks is flat and must still join the letters' row.
+      {"tilde row over short letters", 111, "/usr/share/fonts/opentype/urw-base35/NimbusRoman-Regular.otf", 10,
+       {"en", "pt"}, "o grupo de arquivos fornecido e o dono de cada arquivo n\u00E3o ser\u00E1 um s\u00F3 usu\u00E1rio",
+       {"n\xE3o", "ser\xE1", "s\xF3"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
