@@ -387,12 +387,17 @@ int Check_DotRgn(CRowDivideEng* band, ENG20RowNode* A, ENG20RowNode* B, tagENG20
   bool failed = false;
   if (RoughRowDivide(cols, nullptr, W, &blobs, &blobCount) != 0) failed = true;
   int hAOwn = A->end - A->start + 1;
+  // A mark is at most twice as wide as it is tall, or, flat as a tilde or macron is, no wider than the
+  // letters' row below is tall: a row of such marks over letters of x-height alone was otherwise left
+  // out of its line and the marks were lost.
+  const int hB = B->end - B->start + 1;
+  auto tooWide = [&](int width, int height) { return width > 2 * height && width > hB; };
   for (ENG20RowNode* blob = blobs; blob && !failed; blob = blob->next) {
     int c0 = blob->start, c1 = blob->end;
     bool atLeft = c0 == 0, atRight = c1 == W - 1;
     if ((atLeft && band->inkBox.left < rect.left) || (atRight && band->inkBox.right > rect.right)) continue;
     int bw = c1 - c0 + 1;
-    if (bw > 2 * hAOwn) {
+    if (tooWide(bw, hAOwn)) {
       failed = true;
       break;
     }
@@ -421,7 +426,7 @@ int Check_DotRgn(CRowDivideEng* band, ENG20RowNode* A, ENG20RowNode* B, tagENG20
     int hA = aBottom - aTop + 1;
     bool ok = true;
     if (inner && (overB < 1 || overB > 2)) ok = false;
-    if (2 * hA < bw) ok = false;
+    if (tooWide(bw, hA)) ok = false;
     if (ok && inner) {
       if (!(gap < M / 2 && 2 * gap < 5 * hA)) ok = false;
       if (reachB && !(5 * hA < 2 * (B->end - reachB->start + 1))) ok = false;

@@ -56,6 +56,31 @@ namespace {
 
 CSegData* PieceAt(ENG20Array* a, int i) { return (CSegData*)a->pData[i]; }
 
+// A dotted piece whose one dot has a twin beside it, at its rows and over the ink the cut was made in,
+// is a stem of a letter with a diaeresis that the cut took apart (the u of "fü" or "rü" touching its
+// neighbour would leave as "ii"): the two dots belong to one letter, and no cut between them holds.
+bool HalfOfDiaeresis(const CSegData* piece, const CSegData* whole, TGlobalData* g) {
+  const int c = piece->code[0];
+  if (!piece->markMerged || !piece->markList || (c != 'i' && c != 'j') || !g->wordComponents) return false;
+  const int marks = g->wordComponents->nSize;
+  const int own = piece->markList[0];
+  if (own == 0xFFFF || own >= marks || (marks > 1 && piece->markList[1] != 0xFFFF)) return false;
+  const tagENG20RECT& dot = ((ENG20BlockIndex*)g->wordComponents->pData[own])->box;
+  const int dotW = dot.right - dot.left + 1, dotH = dot.bottom - dot.top + 1;
+  for (int i = 0; i < marks; ++i) {
+    if (i == own) continue;
+    const tagENG20RECT& b = ((ENG20BlockIndex*)g->wordComponents->pData[i])->box;
+    const int w = b.right - b.left + 1, h = b.bottom - b.top + 1;
+    const int mid = (b.left + b.right) / 2;
+    const int gap = b.left > dot.right ? b.left - dot.right : dot.left - b.right;
+    if (b.top <= dot.bottom && b.bottom >= dot.top && 2 * w >= dotW && w <= 2 * dotW && 2 * h >= dotH &&
+        h <= 2 * dotH && gap > 0 && gap <= 3 * dotW && mid >= whole->box.left && mid <= whole->box.right &&
+        (mid < piece->box.left || mid > piece->box.right))
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int GetMinContour(uint8_t* image, int width, int height, int* cuts, int maximum) {
@@ -170,6 +195,15 @@ int ProjectSeg(ENG20BlockIndex* component, CSegData* seg, ENG20Array* out, TGlob
     }
     if (piece->markMerged) SettleMergedMarks(piece, &work, unmarked, g, buffer);
     BlockIndexTerm(&work);
+    if (HalfOfDiaeresis(piece, seg, g)) {
+      DeleteCSegData(piece);
+      while (out->nSize > first) {
+        DeleteCSegData(PieceAt(out, out->nSize - 1));
+        ArrayRemoveAt(out, out->nSize - 1);
+      }
+      free(store);
+      return 0;
+    }
     if (ValleyPieceAccepted(piece, unmarked, k == n, g) && OwnSegPixels(piece)) {
       piece->dist[0] = 0;
       DelDot(piece, g);

@@ -350,6 +350,11 @@ TEST(Eng20Recognition, AccentedVowelsKeepTheirMark) {
       {"tilde on a capital", 111, "/usr/share/fonts/truetype/crosextra/Caladea-Regular.ttf", 10, {"en", "pt"},
        "Use a OP\u00C7\u00C3O; N\u00C3O h\u00E1 outra, n\u00E3o p\u00F5e.",
        {"OP\xC7\xC3O;", "N\xC3O", "h\xE1", "n\xE3o", "p\xF5" "e."}},
+      // Tildes and acutes over letters of x-height alone: in the column band that holds only them the
+      // row of marks is flat and must still join the letters' row.
+      {"tilde row over short letters", 111, "/usr/share/fonts/opentype/urw-base35/NimbusRoman-Regular.otf", 10,
+       {"en", "pt"}, "o grupo de arquivos fornecido e o dono de cada arquivo n\u00E3o ser\u00E1 um s\u00F3 usu\u00E1rio",
+       {"n\xE3o", "ser\xE1", "s\xF3"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -524,4 +529,36 @@ TEST(Eng20Drivers, WordWithoutCharactersIsNotAdded) {
   e.g->suspectImages = nullptr;
   e.g->pageImage = nullptr;
   DeleteRgn(regions);
+}
+
+// A u with a diaeresis touching the letter before it ("fü", "rü" in a tight roman face): the valley
+// cut between the u's stems left one stem with one dot as an i, and the rest read "fi" ("fiir").
+TEST(Eng20Recognition, DiaeresisLetterKeepsItsStemsTogether) {
+  struct Case {
+    int threshold;  // grey coverage at which a pixel is ink
+    const char* text;  // UTF-8
+    const char* word;  // code page 1252
+  } cases[] = {
+      {112, "Fehlermeldungen unterdr\u00FCcken, eine Diagnose f\u00FCr", "f\xFCr"},
+      {128, "Fehlermeldungen unterdr\u00FCcken, eine Diagnose f\u00FCr", "f\xFCr"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.threshold);
+    RenderOptions o;
+    o.languages = {"en", "de"};
+    o.fontFile = "/usr/share/fonts/opentype/urw-base35/NimbusRoman-Regular.otf";
+    o.pointSize = 10;
+    o.pageWidthPt = 420;
+    o.pageHeightPt = 80;
+    o.marginPt = 24;
+    o.threshold = c.threshold;
+    o.tracking = -30;  // the letters touch
+    TestPage page;
+    std::string error;
+    ASSERT_TRUE(eng20pages::RenderTestPage(c.text, o, &page, &error)) << error;
+    TGlobalData* g = nullptr;
+    ASSERT_EQ(0, MV_ENG20_Init(&g, ENG20LangList{{104, 0, 0}, 1}));
+    ExpectWords(g, page, {c.word});
+    MV_ENG20_Term(g);
+  }
 }
