@@ -3,10 +3,13 @@
 // PAGE OUT pdf` (one process per core, OMP_THREAD_LIMIT=1) on the same cores and img2pdf's
 // image-only PDF and `zip -0` of the same JPEGs for the sizes. Every run is a process of its own
 // (its peak memory is the kernel's ru_maxrss); ours and tesseract alternate, medians are printed.
+// Our times are printed as they were and, for a machine that other work shares, less the time our
+// threads stood ready while other programs held their cores (the kernel's schedstat).
 //
 //   searchable_export_bench LIST_FILE [--pages N] [--rounds R] [--peer-pages N] [--dir FOLDER]
 // LIST_FILE names one JPEG page a line (pages beyond its length repeat it). Run on two cores:
 // taskset -c 2,3 searchable_export_bench pages.txt
+#include <dirent.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -42,6 +45,23 @@ std::vector<std::string> ReadList(const std::string& listFile) {
   return pages;
 }
 
+// Seconds that the process's threads (those alive now) spent ready to run while their cores ran
+// other programs: the second field of each thread's schedstat (nanoseconds), summed. On a machine
+// that other work shares, this is what the wall time holds beyond the export's own time.
+double CoreWaitSeconds() {
+  double seconds = 0;
+  DIR* tasks = opendir("/proc/self/task");
+  if (!tasks) return 0;
+  while (const dirent* task = readdir(tasks)) {
+    if (task->d_name[0] == '.') continue;
+    std::ifstream stat(std::string("/proc/self/task/") + task->d_name + "/schedstat");
+    unsigned long long running = 0, waiting = 0;
+    if (stat >> running >> waiting) seconds += waiting / 1e9;
+  }
+  closedir(tasks);
+  return seconds;
+}
+
 // Child mode: the listed pages through one manager into `out`; prints the resident memory before the
 // manager was made and after it was destroyed (KiB).
 int Export(const char* out, const char* listFile, bool settle) {
@@ -52,6 +72,8 @@ int Export(const char* out, const char* listFile, bool settle) {
   for (const std::string& page : pages)
     if (ZtImgProc_AddJpegFileToImageOCRList(manager, page.c_str()) != 0) return 3;
   const ZtResult written = ZtImgProc_ImageListOCRToFile(manager, 0, out, 0, 0);
+  // The workers are still there (idle) until the manager goes.
+  std::fprintf(stderr, "wait %.3f\n", CoreWaitSeconds());
   ZtImgProc_DestroyOCRMgr(manager);
   const long after = bench_pages::RssKiB();
   // A page buffer the pixel pool keeps goes back to the system two seconds after its last use: what
@@ -71,6 +93,7 @@ struct Run {
   long maxRssKb = 0;
   bool ok = false;
   long rssBefore = 0, rssAfter = 0, rssSettled = 0;
+  double coreWait = 0;  // seconds its threads waited for cores that other programs held
 };
 
 pid_t Spawn(const std::vector<std::string>& args, int cpu, const std::string& errFile) {
@@ -111,6 +134,7 @@ Run Ours(const std::string& exe, const std::string& out, const std::string& list
   std::string word;
   while (in >> word)
     if (word == "rss") in >> run.rssBefore >> run.rssAfter >> run.rssSettled;
+    else if (word == "wait") in >> run.coreWait;
   return run;
 }
 
@@ -236,6 +260,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < shortPages; ++i) out << list[i] << "\n";
   }
   std::vector<double> ourSeconds, ourCpu, tessSeconds, oneCore, oneCoreCpu;
+  // The same less the time the threads waited for a core held by other programs: what the export
+  // takes on cores of its own (the waits of threads that ran side by side shared over the cores).
+  std::vector<double> ourOwn, oneCoreOwn;
   std::vector<long> ourRss;
   Run last;
   long long tessBytes = 0;
@@ -246,6 +273,7 @@ int main(int argc, char** argv) {
         last = Ours(exe, ours, listFile, dir, -1);
         if (!last.ok) std::printf("  our export FAILED\n");
         ourSeconds.push_back(last.seconds);
+        ourOwn.push_back(last.seconds - last.coreWait / CPU_COUNT(&set));
         ourCpu.push_back(last.cpuSeconds / pages);
         ourRss.push_back(last.maxRssKb);
       } else if (!peerList.empty()) {
@@ -257,6 +285,7 @@ int main(int argc, char** argv) {
     for (int core : cores) {
       const Run one = Ours(exe, dir + "/one.pdf", shortList, dir, core);
       oneCore.push_back(one.seconds / shortPages);
+      oneCoreOwn.push_back((one.seconds - one.coreWait) / shortPages);
       oneCoreCpu.push_back(one.cpuSeconds / shortPages);
     }
   }
@@ -269,6 +298,9 @@ int main(int argc, char** argv) {
               settled.rssSettled / 1024.0);
   std::printf("  one page on one core (the engine and the page's writing): %.3f s; %d cores: bound %.2f pages/s\n",
               Median(oneCore), CPU_COUNT(&set), CPU_COUNT(&set) / (1.3 * Median(oneCore)));
+  std::printf("  on cores of their own (less the waits for cores that other programs held): ours %.2f pages/s, "
+              "one page on one core %.3f s, bound %.2f pages/s\n",
+              pages / Median(ourOwn), Median(oneCoreOwn), CPU_COUNT(&set) / (1.3 * Median(oneCoreOwn)));
   std::printf("  CPU time a page: %.3f s on %d cores, %.3f s on one (%.2f x)\n", Median(ourCpu), CPU_COUNT(&set),
               Median(oneCoreCpu), Median(ourCpu) / Median(oneCoreCpu));
   if (!tessSeconds.empty()) {
