@@ -479,6 +479,41 @@ int ENG20_CombineDisconnet(CRowDivideEng* band, ENG20RowNode** rows, int* count,
   return 1;
 }
 
+namespace {
+
+// Whether row K of the strip is one solid bar drawn along it, as a typed or drawn underline is: 1 when
+// it is, 0 when its ink is typed marks, -1 when out of memory. A row of '=' is two bars with blank
+// rows between them, a row of '-' is dashes apart by a gap of at least half the row's height; both are
+// printed characters and stay a line.
+int IsSolidBar(CRowDivideEng* band, const tagENG20RECT& rect, const int16_t* P, const ENG20RowNode* K) {
+  int peak = 0;
+  for (int y = K->start; y <= K->end; ++y) peak = max(peak, (int)P[y]);
+  int top = K->start, bottom = K->end;
+  while (top < bottom && 2 * P[top] < peak) ++top;
+  while (bottom > top && 2 * P[bottom] < peak) --bottom;
+  for (int y = top; y <= bottom; ++y)
+    if (4 * P[y] < peak) return 0;
+  const int W = rect.right - rect.left + 1;
+  int16_t* cols = (int16_t*)malloc(sizeof(int16_t) * (size_t)W);
+  if (!cols) return -1;
+  tagENG20RECT r = rect;
+  r.top = (int16_t)(rect.top + K->start);
+  r.bottom = (int16_t)(rect.top + K->end);
+  ENG20_ProjectionOntoXAxis(band->image, (int16_t)band->width, (int16_t)band->height, r, cols);
+  int first = 0, last = W - 1;
+  while (first < W && cols[first] == 0) ++first;
+  while (last > first && cols[last] == 0) --last;
+  int widest = 0;
+  for (int x = first, blank = 0; x <= last; ++x) {
+    blank = cols[x] ? 0 : blank + 1;
+    widest = max(widest, blank);
+  }
+  free(cols);
+  return 2 * widest < H1(K) + 1 ? 1 : 0;
+}
+
+}  // namespace
+
 int ENG20_RowDivide(CRowDivideEng* band, tagENG20RECT& rect, ENG20RowNode** out, int flag) {
   *out = nullptr;
   int n = rect.bottom - rect.top + 1;
@@ -516,11 +551,19 @@ int ENG20_RowDivide(CRowDivideEng* band, tagENG20RECT& rect, ENG20RowNode** out,
   while (K) {
     ENG20RowNode* N = K->next;
     if (H1(K) >= 8) {
-      // A row thinner than half a line of text with ink across nearly the whole strip is a rule, such
-      // as the typed underline set apart below a title: it is no line of its own.
+      // A row thinner than half a line of text with ink across nearly the whole strip in one solid bar is
+      // a rule, such as the typed underline set apart below a title: it is no line of its own.
       bool across = false;
       for (int y = K->start; y <= K->end && !across; ++y) across = 5 * P[y] >= 4 * width;
-      if (across && 2 * (H1(K) + 1) < M) {
+      int solid = across && 2 * (H1(K) + 1) < M ? IsSolidBar(band, rect, P, K) : 0;
+      if (solid < 0) {
+        FreeRow(rows);
+        free(P);
+        free(S);
+        free(scratch);
+        return 0;
+      }
+      if (solid) {
         RemoveRow(&rows, U, K, &count);
         K = N;
         continue;

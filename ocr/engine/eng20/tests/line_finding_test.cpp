@@ -250,6 +250,30 @@ TEST(Eng20RowDivide, BandCases) {
          Letters(i, 10, 229, 90, 105, 24, 2);
        },
        {{10, 70}}},
+      // Large print: a row of typed '-' (dashes apart by at least half their thickness) or of typed '='
+      // (two such bars, each a row of its own, or two bars close enough to make one row) under a title
+      // is printed text, however far across it is inked: it keeps its rows.
+      {"dashes under a title",
+       [](BitImage& i) {
+         Letters(i, 10, 229, 10, 70);
+         Letters(i, 10, 229, 80, 91, 39, 6);
+       },
+       {{10, 70}, {80, 91}}},
+      {"equals signs under a title",
+       [](BitImage& i) {
+         Letters(i, 10, 229, 10, 70);
+         Letters(i, 10, 229, 80, 91, 39, 6);
+         Letters(i, 10, 229, 98, 109, 39, 6);
+       },
+       {{10, 70}, {80, 91}, {98, 109}}},
+      {"equals signs of one row under a title",
+       [](BitImage& i) {
+         Letters(i, 10, 229, 10, 70);
+         Letters(i, 10, 229, 80, 84, 40, 3);
+         Letters(i, 10, 229, 87, 91, 40, 3);
+         for (int x = 10; x + 39 <= 229; x += 43) i.Fill(x, 85, x, 86);
+       },
+       {{10, 70}, {80, 91}}},
       {"small letters under a title",
        [](BitImage& i) {
          Letters(i, 10, 229, 10, 70);
