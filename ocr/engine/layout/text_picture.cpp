@@ -220,6 +220,63 @@ void Doc_WidenLoneGlyphs(_doc* doc, rectARRAY* text) {
   }
 }
 
+namespace {
+
+// True when row y of the page has ink in columns left..right.
+bool PageRowHasInk(const MAPINFO& page, int y, int left, int right) {
+  const uint8_t* row = page.bits + (size_t)y * (size_t)page.lineBytes;
+  const int first = left >> 3, last = right >> 3;
+  const uint8_t head = (uint8_t)(0xFF >> (left & 7)), tail = (uint8_t)(0xFF << (7 - (right & 7)));
+  if (first == last) return (row[first] & head & tail) != 0;
+  if (row[first] & head || row[last] & tail) return true;
+  for (int j = first + 1; j < last; ++j)
+    if (row[j]) return true;
+  return false;
+}
+
+}  // namespace
+
+void Doc_HoldEdgeMarks(_doc* doc, rectARRAY* areas) {
+  const MAPINFO& page = doc->page;
+  if (!page.bits || doc->fontHeight < 4) return;
+  const int reach = doc->fontHeight / 2, gap = std::max(2, doc->fontHeight / 4);
+  for (int i = 0; i < areas->count; ++i) {
+    rect_str& r = areas->items[i];
+    if (r.type != 2) continue;
+    const int left = std::max(0, r.left), right = std::min((int)page.width - 1, r.right);
+    if (right < left) continue;
+    // The rows between this area and its neighbours above and below in the same columns.
+    int above = std::max(0, r.top - reach), below = std::min((int)page.height - 1, r.bottom + reach);
+    for (int j = 0; j < areas->count; ++j) {
+      const rect_str& o = areas->items[j];
+      if (j == i || o.right < r.left || o.left > r.right) continue;
+      if (o.bottom < r.top) above = std::max(above, o.bottom + 1);
+      if (o.top > r.bottom) below = std::min(below, o.top - 1);
+    }
+    int top = r.top, blank = 0;
+    for (int y = r.top - 1; y >= above && blank < gap; --y) {
+      if (PageRowHasInk(page, y, left, right)) {
+        top = y;
+        blank = 0;
+      } else {
+        ++blank;
+      }
+    }
+    int bottom = r.bottom;
+    blank = 0;
+    for (int y = r.bottom + 1; y <= below && blank < gap; ++y) {
+      if (PageRowHasInk(page, y, left, right)) {
+        bottom = y;
+        blank = 0;
+      } else {
+        ++blank;
+      }
+    }
+    r.top = top;
+    r.bottom = bottom;
+  }
+}
+
 uint32_t Doc_KickText(_doc* doc, rectARRAY* text, int minSide) {
   int n = 0;
   for (int i = 0; i < text->count; ++i) {

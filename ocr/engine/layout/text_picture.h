@@ -15,6 +15,13 @@ bool Doc_is_LoneGlyph(_doc* doc, const MAPINFO* map, rect_str box, rect_str* ink
 // Gives a text block that holds a narrow character alone (a '1') the width of its height: the
 // picture steps it may pass through lose a box as thin as its stroke.
 void Doc_WidenLoneGlyphs(_doc* doc, rectARRAY* text);
+// Grows the top and bottom of the horizontal text areas (page pixels) over the marks of their first
+// and last line: a diaeresis or acute over a capital, a cedilla under a letter. Such marks are specks
+// under 7 pixels a side, which the component sorting leaves off the map, so the white band above
+// (below) the block runs through them and the block's side cut them off their letters. A side moves
+// over the page's ink just outside it, across ink-free runs under a quarter of the character height,
+// at most half the character height far and never into another area whose columns it shares.
+void Doc_HoldEdgeMarks(_doc* doc, rectARRAY* areas);
 // Doc_is_LoneGlyph for a text block as shrunk to its ink (map pixels).
 bool Doc_is_LoneGlyphBlock(_doc* doc, rect_str block);
 // Drops the text blocks with a side under minSide, as Doc_KickRect does, but keeps a block that holds
