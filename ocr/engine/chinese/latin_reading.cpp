@@ -412,7 +412,9 @@ bool RemoveCovering(_indexchar* k, int n, const _charinfocn* x, int64_t xNextGap
 // characters: the face's own Latin letters, which the Chinese classifier read as a character ("fi" as
 // 趾); their Western reading stands. A hyphen joining two of the letters changes nothing: "t-" of
 // "shift-JIS", read as 赃, is letters as much as "fi" is (a hyphen alone, or one hanging at the end of
-// the letters, is no word and proves nothing).
+// the letters, is no word and proves nothing). A hyphen set close between the letters and the word's
+// next letter joins them as well: with "t" of "shift-JIS" read alone as 七 and its 'f' doubtful, the 'J'
+// beyond the hyphen shows the word's baseline.
 bool LettersOnBaseline(_indexchar* k, int n, const _charinfocn* x, int64_t foot, int64_t lift) {
   if (foot < 0 || x->code[0] >= CN_ASCII_FIRST || foot - x->bottom < lift) return false;
   _indexchar* c = k;
@@ -429,7 +431,14 @@ bool LettersOnBaseline(_indexchar* k, int n, const _charinfocn* x, int64_t foot,
     return l && IsAlnum(Byte(l)) && !IsRefusedIdx(l) && Dist(l) < LOW_DIST &&
            llabs((int64_t)l->idx.wTop + l->idx.sHeight - 1 - x->bottom) <= 1;
   };
-  return sameBase(k->prev) || sameBase(c);
+  _indexchar* last = k;
+  for (int i = 1; i < n; ++i) last = last->next;
+  auto hyphenJoins = [](const _indexchar* a, const _indexchar* h, const _indexchar* b) {  // a, h, b in order
+    return a && h && b && Byte(h) == '-' && Gap(a, h) < 20 && Gap(h, b) < 20;
+  };
+  const _indexchar* before = k->prev && hyphenJoins(k->prev->prev, k->prev, k) ? k->prev->prev : k->prev;
+  const _indexchar* after = c && hyphenJoins(last, c, c->next) ? c->next : c;
+  return sameBase(before) || sameBase(after);
 }
 
 }  // namespace

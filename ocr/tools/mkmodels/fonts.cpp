@@ -61,6 +61,10 @@ const FontSpec kFonts[] = {
     {"/usr/share/fonts/X11/misc/wenquanyi_12pt.pcf", "", kScreenBitmap},
     {"/usr/share/fonts/X11/misc/wenquanyi_13px.pcf", "", kScreenBitmap},
     {TT "wqy/wqy-zenhei.ttc", "WenQuanYi Zen Hei Sharp", kScreenBitmap},
+    // fonts-arphic-gkai00mp, fonts-arphic-bkai00mp: their Latin glyphs, as Kai pages set Latin words
+    // (last in the list, since a render's seed goes by its face's place and the faces above keep theirs)
+    {TT "arphic-gkai00mp/gkai00mp.ttf", "", kTrainLatin},
+    {TT "arphic-bkai00mp/bkai00mp.ttf", "", kTrainLatin},
 };
 const int kFontCount = (int)(sizeof kFonts / sizeof kFonts[0]);
 

@@ -462,6 +462,7 @@ TEST_F(LatinReading, WesternCharactersOverPunctuationAndJoinedCharactersAreWeigh
     uint16_t chineseDist;
     const char* kept;
     int bottom = 31;  // foot of the marked character and of the letters; the line's Chinese foot is 31
+    uint16_t wordDist = 20;  // distance of the letters "abc" before the marked character
   };
   const Case cases[] = {
       {"refused", {{'#', 250, 45, 10}}, 20, "abc"},
@@ -479,11 +480,15 @@ TEST_F(LatinReading, WesternCharactersOverPunctuationAndJoinedCharactersAreWeigh
        20, "abct-J", 26},
       {"a hyphen hanging after a letter on the baseline is no word", {{'i', 75, 40, 8}, {'-', 2, 50, 8}}, 20, "abc", 26},
       {"a lone hyphen on the baseline is no word", {{'-', 75, 45, 8}}, 20, "abc", 26},
+      // "t" of "shift-JIS" read alone as 七, its 'f' doubtful: the word goes on across the hyphen.
+      {"a letter joined by a hyphen to a word on the baseline stays", {{'t', 75, 56, 8}, {'-', 2, 70, 8}, {'J', 0, 82, 7}},
+       20, "abct-J", 26, 95},
+      {"a hyphen set apart joins no word", {{'t', 75, 56, 8}, {'-', 2, 70, 8}, {'J', 0, 100, 7}}, 20, "abc-J", 26, 95},
   };
   for (const Case& c : cases) {
     _regioninfocn* r = Region({{600, 20, 0, 2, 35, 31}, {100, c.chineseDist, 40, 2, 69, c.bottom}}, kStripLine);
     r->lines->chars->next->classMark = 1;
-    std::vector<W> w = Word("abc", 20, 0);
+    std::vector<W> w = Word("abc", c.wordDist, 0);
     w.insert(w.end(), c.over.begin(), c.over.end());
     for (W& x : w) x.bottom = c.bottom;
     _indexchar* chain = Chain(w);
