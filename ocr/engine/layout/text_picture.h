@@ -20,7 +20,8 @@ void Doc_WidenLoneGlyphs(_doc* doc, rectARRAY* text);
 // under 7 pixels a side, which the component sorting leaves off the map, so the white band above
 // (below) the block runs through them and the block's side cut them off their letters. A side moves
 // over the page's ink just outside it, across ink-free runs under a quarter of the character height,
-// at most half the character height far and never into another area whose columns it shares.
+// at most half the character height far and never into another area whose columns it shares, also
+// one it already touches or overlaps.
 void Doc_HoldEdgeMarks(_doc* doc, rectARRAY* areas);
 // Doc_is_LoneGlyph for a text block as shrunk to its ink (map pixels).
 bool Doc_is_LoneGlyphBlock(_doc* doc, rect_str block);

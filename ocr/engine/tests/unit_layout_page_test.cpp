@@ -1080,3 +1080,38 @@ TEST(Decisions, AnLShapedBlockIsCutAlongItsInnerEdge) {
 }
 
 }  // namespace
+
+TEST(Decisions, EdgeMarksGrowNoAreaIntoItsNeighbour) {
+  // A 200 x 120 page: a mark of 3 rows over the first area (rows 8..10) and the first line of the
+  // second area's ink (rows 31..45) right under the first area.
+  std::vector<uint8_t> bits(25 * 120, 0);
+  auto ink = [&](int from, int to) {
+    for (int y = from; y <= to; ++y) memset(&bits[(size_t)y * 25], 0xFF, 25);
+  };
+  ink(8, 10);
+  ink(14, 28);
+  ink(31, 45);
+  _doc doc = {};
+  doc.page = MAPINFO{200, 120, 25, 0, 199, 0, 119, bits.data(), 25 * 120};
+  doc.fontHeight = 38;  // grows at most 19 rows, over gaps under 9
+  struct Case {
+    std::vector<rect_str> areas;
+    std::vector<std::pair<int, int>> sides;  // top and bottom of each area after the step
+  } cases[] = {
+      {{R(0, 12, 199, 29)}, {{8, 45}}},                              // alone: over the mark, and the ink under it
+      {{R(0, 12, 199, 30), R(0, 30, 199, 90)}, {{8, 30}, {30, 90}}},  // touching: neither grows into the other
+      {{R(0, 30, 199, 90), R(0, 12, 199, 30)}, {{30, 90}, {8, 30}}},  // the same in the other order
+      {{R(0, 12, 199, 34), R(0, 30, 199, 90)}, {{8, 34}, {30, 90}}},  // overlapping by 5 rows
+      {{R(0, 12, 199, 29), R(0, 40, 199, 90)}, {{8, 39}, {40, 90}}},  // apart: up to the row over the next
+  };
+  for (const Case& c : cases) {
+    rectARRAY areas = Rects(c.areas);
+    Doc_HoldEdgeMarks(&doc, &areas);
+    for (size_t i = 0; i < c.sides.size(); ++i) {
+      SCOPED_TRACE("area " + std::to_string(i) + " of " + std::to_string(c.areas.size()));
+      EXPECT_EQ(c.sides[i].first, areas.items[i].top);
+      EXPECT_EQ(c.sides[i].second, areas.items[i].bottom);
+    }
+    rectARRAYFree(&areas);
+  }
+}
