@@ -512,6 +512,137 @@ int IsSolidBar(CRowDivideEng* band, const tagENG20RECT& rect, const int16_t* P, 
   return 2 * widest < H1(K) + 1 ? 1 : 0;
 }
 
+
+// The pieces of ink along rows top..bottom of the strip: how many runs of inked columns stand clear of
+// both ends of the strip (the band may cut a glyph at its edges), and their smallest and largest width.
+// -1 when out of memory.
+struct InkPieces {
+  int inner, narrowest, widest;
+};
+
+int PiecesAlong(CRowDivideEng* band, const tagENG20RECT& rect, int top, int bottom, int16_t* cols, InkPieces* p) {
+  const int W = rect.right - rect.left + 1;
+  tagENG20RECT r = rect;
+  r.top = (int16_t)(rect.top + top);
+  r.bottom = (int16_t)(rect.top + bottom);
+  ENG20_ProjectionOntoXAxis(band->image, (int16_t)band->width, (int16_t)band->height, r, cols);
+  *p = {0, W, 0};
+  for (int x = 0; x < W;) {
+    if (!cols[x]) {
+      ++x;
+      continue;
+    }
+    int e = x;
+    while (e + 1 < W && cols[e + 1]) ++e;
+    if (x > 0 && e < W - 1) {
+      ++p->inner;
+      p->narrowest = min(p->narrowest, e - x + 1);
+      p->widest = max(p->widest, e - x + 1);
+    }
+    x = e + 1;
+  }
+  return 1;
+}
+
+// Rows of typed dashes or equals signs. The eroded projection takes away strokes of one to three rows,
+// so where a band holds nothing else at the height of a run of '-' or '=' typed after a word, the run's
+// bars leave at most a trace one row thick, which the merge step drops as a rule or a weak row, and the
+// marks are lost from the line. Ink standing apart from the rest of the band in one thin bar, or in two
+// stacked over the same columns (an '='), that breaks along the band into three or more pieces of about
+// one width, each longer than twice the bars' thickness, is a run of typed marks: it becomes one row over
+// its bars, widened into the blank rows around it to the height of a small letter. A drawn rule is one
+// piece and stays as the merge step takes it. 0, or -1 when out of memory.
+int TypedMarkRows(CRowDivideEng* band, const tagENG20RECT& rect, int n, ENG20RowNode** rows, int* count) {
+  const int kThinBar = 4;      // rows: bars the erosion removes or leaves one row of
+  const int kLetterRows = 9;   // the height given to the run's row, a small letter's at body sizes
+  const int W = rect.right - rect.left + 1;
+  if (n < 3 || W < 3) return 0;
+  int16_t* inked = (int16_t*)malloc(sizeof(int16_t) * (size_t)n);
+  int16_t* cols = (int16_t*)malloc(sizeof(int16_t) * (size_t)W);
+  if (!inked || !cols) {
+    free(inked);
+    free(cols);
+    return -1;
+  }
+  ENG20_GetIntesityOnYAxis(band, rect, inked);
+  // Runs of inked rows, found one after another: the previous one ended at prevEnd.
+  auto runAt = [&](int from, int* s, int* e) {
+    while (from < n && !inked[from]) ++from;
+    if (from >= n) return false;
+    *s = from;
+    while (from + 1 < n && inked[from + 1]) ++from;
+    *e = from;
+    return true;
+  };
+  // Every listed row overlapping rows s..e lies inside them.
+  auto onlyTraces = [&](int s, int e) {
+    for (ENG20RowNode* r = *rows; r; r = r->next)
+      if (r->end >= s && r->start <= e && (r->start < s || r->end > e)) return false;
+    return true;
+  };
+  auto typed = [&](int s, int e, int thick, int* pieces) {
+    InkPieces p;
+    PiecesAlong(band, rect, s, e, cols, &p);
+    *pieces = p.inner;
+    return p.inner >= 3 && p.narrowest > 2 * thick && p.widest <= 2 * p.narrowest;
+  };
+  int prevEnd = -2, s = 0, e = 0;
+  bool have = runAt(0, &s, &e);
+  while (have) {
+    int s2 = 0, e2 = 0;
+    bool haveNext = runAt(e + 1, &s2, &e2);
+    int top = s, bottom = e, thick = e - s + 1, pieces = 0;
+    bool found = false;
+    if (thick <= kThinBar && onlyTraces(s, e) && typed(s, e, thick, &pieces)) {
+      found = true;
+      // The second bar of an '=': as thin, close below, and over the same columns.
+      int pieces2 = 0, both = 0;
+      int thick2 = e2 - s2 + 1, t = max(thick, thick2);
+      if (haveNext && thick2 <= kThinBar && s2 - e - 1 <= 3 * t && onlyTraces(s2, e2) &&
+          typed(s2, e2, thick2, &pieces2) && pieces2 == pieces && typed(s, e2, t, &both) && both == pieces) {
+        bottom = e2;
+        haveNext = runAt(e2 + 1, &s2, &e2);
+      }
+    }
+    if (found) {
+      // Widen into the blank rows, keeping one blank row to the ink above and below.
+      int lowest = prevEnd + 2, highest = haveNext ? s2 - 2 : n - 1;
+      int need = kLetterRows - (bottom - top + 1);
+      int newTop = max(max(lowest, 0), top - (need + 1) / 2);
+      int newBottom = min(highest, bottom + need / 2);
+      newTop = max(max(lowest, 0), min(newTop, newBottom - kLetterRows + 1));
+      ENG20RowNode* prev = nullptr;
+      for (ENG20RowNode* r = *rows; r;) {
+        ENG20RowNode* next = r->next;
+        if (r->end >= top && r->start <= bottom)
+          RemoveRow(rows, prev, r, count);
+        else if (r->end < top)
+          prev = r;
+        r = next;
+      }
+      ENG20RowNode* row = NewRow(newTop, newBottom);
+      if (!row) {
+        free(inked);
+        free(cols);
+        return -1;
+      }
+      row->next = prev ? prev->next : *rows;
+      if (prev)
+        prev->next = row;
+      else
+        *rows = row;
+      ++*count;
+    }
+    prevEnd = bottom;
+    have = haveNext;
+    s = s2;
+    e = e2;
+  }
+  free(inked);
+  free(cols);
+  return 0;
+}
+
 }  // namespace
 
 int ENG20_RowDivide(CRowDivideEng* band, tagENG20RECT& rect, ENG20RowNode** out, int flag) {
@@ -533,6 +664,13 @@ int ENG20_RowDivide(CRowDivideEng* band, tagENG20RECT& rect, ENG20RowNode** out,
   ENG20RowNode* rows = nullptr;
   int count = 0;
   if (RoughRowDivide(P, S, n, &rows, &count) != 0) {
+    free(P);
+    free(S);
+    free(scratch);
+    return 0;
+  }
+  if (TypedMarkRows(band, rect, n, &rows, &count) < 0) {
+    FreeRow(rows);
     free(P);
     free(S);
     free(scratch);
