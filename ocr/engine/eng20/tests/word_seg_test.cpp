@@ -141,6 +141,28 @@ TEST(Eng20Spacing, LinesAndTheirWords) {
   EXPECT_EQ((std::vector<int>{3}), Words(Chain({Char('a', 0, 9), Char('b', 300, 309), Char('c', 600, 609)})));
 }
 
+// A run of one mark repeated at one pitch after two words ("abc def ======") is one word whose blanks
+// stay out of the line's measures, so the words keep their space; with blanks wider than a word space
+// its marks are words of their own.
+TEST(Eng20Spacing, RunOfOneMarkIsSpacedAsAWhole) {
+  struct Case {
+    int code;
+    int width, gap;  // of each mark of the run
+    std::vector<int> words;
+  } cases[] = {
+      {'=', 17, 6, {3, 3, 12}},
+      {'-', 10, 5, {3, 3, 12}},
+      {'=', 17, 20, {3, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gap);
+    std::vector<_charinfo*> chars = {Char('a', 0, 9), Char('b', 12, 21), Char('c', 24, 33),
+                                     Char('d', 47, 56), Char('e', 59, 68), Char('f', 71, 80)};
+    for (int k = 0, x = 94; k < 12; ++k, x += c.width + c.gap) chars.push_back(Char(c.code, x, x + c.width - 1, 6, 14));
+    EXPECT_EQ(c.words, Words(Chain(chars)));
+  }
+}
+
 TEST(Eng20Spacing, LinesTallerThan500RowsKeepTheirWords) {
   _regioninfo* r = (_regioninfo*)calloc(1, sizeof(_regioninfo));
   _lineinfo* l = (_lineinfo*)calloc(1, sizeof(_lineinfo));
