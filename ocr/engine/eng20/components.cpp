@@ -375,7 +375,7 @@ struct Labeller {
     for (int i = 0; i < rec->components.nSize; ++i) {
       const ENG20BlockIndex* c = Component(rec->components, i);
       if (c != b && !IsMerged(c) && c->box.bottom < b->box.top && StackedBars(c, b, true) &&
-          b->box.top - c->box.bottom <= 3 * max(Height(b), Height(c)))
+          b->box.top - c->box.bottom <= 4 * max(Height(b), Height(c)))
         return true;
     }
     return false;

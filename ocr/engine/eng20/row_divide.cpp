@@ -483,7 +483,7 @@ namespace {
 
 // Whether row K of the strip is one solid bar drawn along it, as a typed or drawn underline is: 1 when
 // it is, 0 when its ink is typed marks, -1 when out of memory. A row of '=' is two bars with blank
-// rows between them, a row of '-' is dashes apart by a gap of at least half the row's height; both are
+// rows between them, a row of '-' is dashes apart by a gap of at least half their thickness; both are
 // printed characters and stay a line.
 int IsSolidBar(CRowDivideEng* band, const tagENG20RECT& rect, const int16_t* P, const ENG20RowNode* K) {
   int peak = 0;
@@ -509,7 +509,15 @@ int IsSolidBar(CRowDivideEng* band, const tagENG20RECT& rect, const int16_t* P, 
     widest = max(widest, blank);
   }
   free(cols);
-  return 2 * widest < H1(K) + 1 ? 1 : 0;
+  // The gaps are weighed against the rows that hold ink: a row of typed marks given the height of a
+  // small letter is no thicker than its bars.
+  int16_t* inked = (int16_t*)malloc(sizeof(int16_t) * (size_t)(H1(K) + 1));
+  if (!inked) return -1;
+  ENG20_GetIntesityOnYAxis(band, r, inked);
+  int thickness = 0;
+  for (int y = 0; y <= H1(K); ++y) thickness += inked[y] != 0;
+  free(inked);
+  return 2 * widest < thickness ? 1 : 0;
 }
 
 

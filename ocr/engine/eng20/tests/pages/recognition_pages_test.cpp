@@ -321,6 +321,9 @@ TEST(Eng20Recognition, TypedRunsOfMarksStayWhole) {
         "--------------"}},
       {libertine + "LinLibertine_R.otf", 12, title, 0, {"Version", "2.0", "==================================", "--------------"}},
       {libertine + "LinLibertine_RI.otf", 10, grants, 0, {"Conditions", "--------------------------------"}},
+      // An '=' as wide as two narrow letters, its bars six rows apart and one a row thicker.
+      {"/usr/share/fonts/truetype/crosextra/Caladea-Italic.ttf", 12, title, 0,
+       {"Version", "2.0", "==================================", "--------------"}},
       {"/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", 10, title, -0.8,
        {"Version", "==================================", "--------------"}},
   };
