@@ -576,6 +576,28 @@ struct LooseEntries {
 };
 constexpr uint8_t LooseEntries::kCodes[5];
 
+// The ink of the segment is two bars one over the other, each inked across most of the segment and
+// more than twice as wide as thick: an '=', as wide as two narrow letters, which is one character
+// even in a word of '=' alone (a word as flat as the segment, where the width test takes it for many).
+bool TwoBars(const CSegData* seg, int w) {
+  const int rows = seg->box.bottom - seg->box.top + 1;
+  int bars = 0, thickness = 0;
+  bool inBar = false;
+  for (int y = 0; y < rows; ++y) {
+    int ink = 0;
+    for (int x = 0; x < w; ++x) ink += seg->pixels[(size_t)y * w + x] != 0;
+    if (ink > 0 && 4 * ink < 3 * w) return false;
+    if (ink > 0) {
+      if (!inBar) ++bars, thickness = 0;
+      inBar = true;
+      if (2 * ++thickness >= w) return false;
+    } else {
+      inBar = false;
+    }
+  }
+  return bars == 2;
+}
+
 }  // namespace
 
 bool CheckSimilar(unsigned short x, unsigned short y, TGlobalData* g) {
@@ -599,7 +621,9 @@ int CheckCandi(CSegData* seg, int fullHeight, unsigned short* codes, unsigned sh
   const int D = g->wordBottom - g->wordTop;
   const int Wi = g->wordInkBox[1] - g->wordInkBox[0];
   const int ih = seg->inkBottom - seg->inkTop;
-  if (D < 3 * h && seg->box.right - seg->box.left >= 2 * (seg->box.bottom - seg->box.top + 2) && D >= 8) return -1;
+  if (D < 3 * h && seg->box.right - seg->box.left >= 2 * (seg->box.bottom - seg->box.top + 2) && D >= 8 &&
+      !TwoBars(seg, w))
+    return -1;
   if (w <= 0 || hr <= 0 || (int64_t)h * ((w + 7) / 8) > kConvertLimit) return -1;
   int ink = 0;
   uint8_t* bitmap = Convert(seg->pixels + (size_t)seg->inkTop * w, w, hr, 8, &ink, g->convertBuffer);

@@ -41,6 +41,15 @@ bool Touches(const RL& prev, int first, int last) { return RunMax(&prev) + 1 >= 
 
 bool IsTiny(int w, int h) { return (w == 1 && h < 4) || (h == 1 && w < 4); }
 
+// Two bars of one width over the same columns: the strokes of an '=' (their thickness may differ by a
+// row), which no rule for marks over a stroke is about. With `alike` they are also of about one
+// thickness, as the rules for underlines below letters need to tell an '=' from a bar under a letter.
+bool StackedBars(const ENG20BlockIndex* a, const ENG20BlockIndex* b, bool alike) {
+  const int w = Width(a), h = Height(a), bw = Width(b), bh = Height(b);
+  return w > max(3, 2 * h) && bw > max(3, 2 * bh) && abs(bw - w) <= max(2, w / 4) &&
+         abs(b->box.left - a->box.left) <= max(2, w / 4) && (!alike || max(h, bh) <= 2 * min(h, bh) + 1);
+}
+
 // Points every run entry of the buffer that names `from` at `to` (null clears it).
 void Redirect(ENG20CNCRec* rec, int count, ENG20BlockIndex* from, ENG20BlockIndex* to) {
   if (!rec || !rec->runs) return;
@@ -360,6 +369,18 @@ struct Labeller {
     return Split(i, y);
   }
 
+  // A flat piece under a bar of its own columns close above it is the lower stroke of an '=', not a
+  // dash of an underline: a row of equals signs set low in a word ("2.0 ====") was cut off as one.
+  bool UnderTwinBar(const ENG20BlockIndex* b) const {
+    for (int i = 0; i < rec->components.nSize; ++i) {
+      const ENG20BlockIndex* c = Component(rec->components, i);
+      if (c != b && !IsMerged(c) && c->box.bottom < b->box.top && StackedBars(c, b, true) &&
+          b->box.top - c->box.bottom <= 4 * max(Height(b), Height(c)))
+        return true;
+    }
+    return false;
+  }
+
   // The cut test after a row: flat pieces that ended here, or the long-run flag.
   bool CutTest(int y, int* cutRow) {
     int lim = min(5, H / 10);
@@ -375,7 +396,7 @@ struct Labeller {
       for (; q < prevStart + prevCount && rec->runs[q].block == b; ++q)
         for (int r = 0; r < rowCount && !touches; ++r)
           if (Touches(rec->runs[q], RunMin(&Run(r)), RunMax(&Run(r)))) touches = true;
-      if (!touches && Height(b) - 1 < lim && Width(b) - 1 >= lim) {
+      if (!touches && Height(b) - 1 < lim && Width(b) - 1 >= lim && !UnderTwinBar(b)) {
         ++count;
         if (b->box.top < smallestTop) smallestTop = b->box.top;
       }
@@ -619,10 +640,7 @@ void PickLittle(ENG20CNCRec* rec, int maxWidth, int maxHeight, int markLimit) {
       int dw = Width(d), dh = Height(d);
       bool stroke = dw > t || dh > maxHeight || dw > max(3, 2 * dh) || dh > max(3, 2 * dw);
       if (!stroke) continue;
-      // Two bars of one width, one over the other, are the strokes of an '=', no mark over a stroke.
-      const bool bars = w > max(3, 2 * h) && dw > max(3, 2 * dh) && abs(dw - w) <= max(2, w / 4) &&
-                        abs(d->box.left - c->box.left) <= max(2, w / 4);
-      if (bars) continue;
+      if (StackedBars(c, d, false)) continue;  // no mark over a stroke
       int span = max(abs(d->box.left - c->box.right), abs(d->box.right - c->box.left)) + 1;
       if (span > w + dw - max(1, min(w, dw) / 2)) continue;
       int vspan = max(abs(d->box.bottom - c->box.top), abs(d->box.top - c->box.bottom)) + 1;
@@ -847,6 +865,7 @@ int CombineSameChar(ENG20CNCRec* rec, TGlobalData* g) {
     if (!candidate) candidate = a->box.right - b->box.right > max(b->box.left - a->box.left, bw) * 3 / 2;
     if (!candidate) continue;
     bool aFlat = Height(a) - 1 < inkHeight / 5, bFlat = Height(b) - 1 < inkHeight / 5;
+    if (StackedBars(a, b, true)) aFlat = bFlat = true;  // an '=' whose lower bar is a row thinner is no underline
     if (bFlat && bw >= inkHeight && !aFlat) {
       ArrayRemoveAt(&list, i + 1);
       DiscardComponent(rec, b);

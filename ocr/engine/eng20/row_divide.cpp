@@ -483,7 +483,7 @@ namespace {
 
 // Whether row K of the strip is one solid bar drawn along it, as a typed or drawn underline is: 1 when
 // it is, 0 when its ink is typed marks, -1 when out of memory. A row of '=' is two bars with blank
-// rows between them, a row of '-' is dashes apart by a gap of at least half the row's height; both are
+// rows between them, a row of '-' is dashes apart by a gap of at least half their thickness; both are
 // printed characters and stay a line.
 int IsSolidBar(CRowDivideEng* band, const tagENG20RECT& rect, const int16_t* P, const ENG20RowNode* K) {
   int peak = 0;
@@ -509,7 +509,178 @@ int IsSolidBar(CRowDivideEng* band, const tagENG20RECT& rect, const int16_t* P, 
     widest = max(widest, blank);
   }
   free(cols);
-  return 2 * widest < H1(K) + 1 ? 1 : 0;
+  // The gaps are weighed against the rows that hold ink: a row of typed marks given the height of a
+  // small letter is no thicker than its bars.
+  int16_t* inked = (int16_t*)malloc(sizeof(int16_t) * (size_t)(H1(K) + 1));
+  if (!inked) return -1;
+  ENG20_GetIntesityOnYAxis(band, r, inked);
+  int thickness = 0;
+  for (int y = 0; y <= H1(K); ++y) thickness += inked[y] != 0;
+  free(inked);
+  return 2 * widest < thickness ? 1 : 0;
+}
+
+
+// The pieces of ink along rows top..bottom of the strip (runs of inked columns, `cols` a buffer of one
+// entry per column): those standing clear of both ends of the strip (the band may cut a glyph at its
+// edges) are counted as bars when more than twice as wide as their own ink is tall, as specks when
+// they fit in 3 x 3 pixels (a scan's noise), and as other ink otherwise.
+struct InkPieces {
+  int bars, others, narrowest, widest;
+};
+
+void PiecesAlong(CRowDivideEng* band, const tagENG20RECT& rect, int top, int bottom, int16_t* cols, InkPieces* p) {
+  const int W = rect.right - rect.left + 1;
+  tagENG20RECT r = rect;
+  r.top = (int16_t)(rect.top + top);
+  r.bottom = (int16_t)(rect.top + bottom);
+  ENG20_ProjectionOntoXAxis(band->image, (int16_t)band->width, (int16_t)band->height, r, cols);
+  *p = {0, 0, W, 0};
+  for (int x = 0; x < W;) {
+    if (!cols[x]) {
+      ++x;
+      continue;
+    }
+    int e = x;
+    while (e + 1 < W && cols[e + 1]) ++e;
+    if (x > 0 && e < W - 1) {
+      int inkTop = bottom, inkBottom = top;
+      for (int y = top; y <= bottom; ++y)
+        for (int c = x; c <= e; ++c)
+          if (ENG20GetImgPixel(band->image, band->width, band->height, rect.left + c, rect.top + y)) {
+            inkTop = min(inkTop, y);
+            inkBottom = max(inkBottom, y);
+            break;
+          }
+      const int w = e - x + 1, h = inkBottom - inkTop + 1;
+      if (w <= 3 && h <= 3) {
+        // a speck
+      } else if (w > 2 * h) {
+        ++p->bars;
+        p->narrowest = min(p->narrowest, w);
+        p->widest = max(p->widest, w);
+      } else {
+        ++p->others;
+      }
+    }
+    x = e + 1;
+  }
+}
+
+// Rows of typed dashes or equals signs. The eroded projection takes away strokes of one to three rows,
+// so where a band holds nothing else at the height of a run of '-' or '=' typed after a word, the run's
+// bars leave at most a trace one row thick, which the merge step drops as a rule or a weak row, and the
+// marks are lost from the line. Ink standing apart from the rest of the band in one thin run of rows, or
+// in two (an '='), that breaks along the band into three or more bars of about one width and nothing
+// else but specks, is a run of typed marks: it becomes one row over its bars, widened into the blank
+// rows around it to the height of a small letter. The run of rows may be several rows thicker than a
+// bar where the page is turned a little and specks of a scan touch it; its pieces are what tell. A drawn
+// rule is one piece and stays as the merge step takes it.
+// 0, or -1 when out of memory.
+int TypedMarkRows(CRowDivideEng* band, const tagENG20RECT& rect, int n, ENG20RowNode** rows, int* count) {
+  const int kThinRun = 12;     // rows: two bars of three, the drift of a page turned by a degree, specks
+  const int kLetterRows = 9;   // the height given to the run's row, a small letter's at body sizes
+  const int W = rect.right - rect.left + 1;
+  if (n < 3 || W < 3) return 0;
+  int16_t* inked = (int16_t*)malloc(sizeof(int16_t) * (size_t)n);
+  int16_t* cols = (int16_t*)malloc(sizeof(int16_t) * (size_t)W);
+  if (!inked || !cols) {
+    free(inked);
+    free(cols);
+    return -1;
+  }
+  ENG20_GetIntesityOnYAxis(band, rect, inked);
+  // The next run of inked rows at or after row `from`.
+  auto runAt = [&](int from, int* s, int* e) {
+    while (from < n && !inked[from]) ++from;
+    if (from >= n) return false;
+    *s = from;
+    while (from + 1 < n && inked[from + 1]) ++from;
+    *e = from;
+    return true;
+  };
+  // The next run that is more than specks (a scan's noise neither makes nor parts a run of marks).
+  auto solidRunAt = [&](int from, int* s, int* e) {
+    while (runAt(from, s, e)) {
+      InkPieces p;
+      if (*e - *s + 1 > 3) return true;
+      PiecesAlong(band, rect, *s, *e, cols, &p);
+      if (p.bars + p.others > 0) return true;
+      from = *e + 1;
+    }
+    return false;
+  };
+  // The projection kept no more than traces of rows s..e: every listed row overlapping them lies inside
+  // them and is at most three rows (bars of large print are rows of their own already).
+  auto onlyTraces = [&](int s, int e) {
+    for (ENG20RowNode* r = *rows; r; r = r->next)
+      if (r->end >= s && r->start <= e && (r->start < s || r->end > e || H1(r) > 2)) return false;
+    return true;
+  };
+  auto typed = [&](int s, int e, int* bars) {
+    if (e - s + 1 > kThinRun || !onlyTraces(s, e)) return false;
+    InkPieces p;
+    PiecesAlong(band, rect, s, e, cols, &p);
+    *bars = p.bars;
+    return p.bars >= 3 && p.others == 0 && p.widest <= 2 * p.narrowest;
+  };
+  int prevEnd = -2, s = 0, e = 0;
+  bool have = solidRunAt(0, &s, &e);
+  while (have) {
+    int s2 = 0, e2 = 0;
+    bool haveNext = solidRunAt(e + 1, &s2, &e2);
+    int top = s, bottom = e, bars = 0;
+    const bool found = typed(s, e, &bars);
+    if (found) {
+      // The second bar of an '=': close below, over the same columns (the pieces of both runs together
+      // are as many as the bars of each).
+      int bars2 = 0;
+      InkPieces both;
+      if (haveNext && s2 - e - 1 <= 2 * (e - s + 1) + 2 && typed(s2, e2, &bars2) && abs(bars2 - bars) <= 1) {
+        PiecesAlong(band, rect, s, e2, cols, &both);
+        if (abs(both.bars + both.others - bars) <= 1) {
+          bottom = e2;
+          haveNext = solidRunAt(e2 + 1, &s2, &e2);
+        }
+      }
+    }
+    if (found) {
+      // Widen into the blank rows, keeping one blank row to the ink above and below.
+      int lowest = prevEnd + 2, highest = haveNext ? s2 - 2 : n - 1;
+      int need = max(0, kLetterRows - (bottom - top + 1));
+      int newTop = max(max(lowest, 0), top - (need + 1) / 2);
+      int newBottom = min(highest, bottom + need / 2);
+      newTop = max(max(lowest, 0), min(newTop, newBottom - kLetterRows + 1));
+      ENG20RowNode* prev = nullptr;
+      for (ENG20RowNode* r = *rows; r;) {
+        ENG20RowNode* next = r->next;
+        if (r->end >= top && r->start <= bottom)
+          RemoveRow(rows, prev, r, count);
+        else if (r->end < top)
+          prev = r;
+        r = next;
+      }
+      ENG20RowNode* row = NewRow(newTop, newBottom);
+      if (!row) {
+        free(inked);
+        free(cols);
+        return -1;
+      }
+      row->next = prev ? prev->next : *rows;
+      if (prev)
+        prev->next = row;
+      else
+        *rows = row;
+      ++*count;
+    }
+    prevEnd = bottom;
+    have = haveNext;
+    s = s2;
+    e = e2;
+  }
+  free(inked);
+  free(cols);
+  return 0;
 }
 
 }  // namespace
@@ -533,6 +704,13 @@ int ENG20_RowDivide(CRowDivideEng* band, tagENG20RECT& rect, ENG20RowNode** out,
   ENG20RowNode* rows = nullptr;
   int count = 0;
   if (RoughRowDivide(P, S, n, &rows, &count) != 0) {
+    free(P);
+    free(S);
+    free(scratch);
+    return 0;
+  }
+  if (TypedMarkRows(band, rect, n, &rows, &count) < 0) {
+    FreeRow(rows);
     free(P);
     free(S);
     free(scratch);

@@ -170,7 +170,7 @@ int WordRecSecRoundWith(int index, _engrect box, char* out, _engrect wordBox, TG
   const size_t packed = (size_t)(W + 7) / 8 * (size_t)Hs;
   const int stored = image[packed];
   const uint8_t* narrow = image + packed + 1;
-  if (stored > W + 2 || stored >= 31 || (stored >= 21 && W / stored < 5)) return done(0);
+  if (stored > W + 2 || stored > ENG20_STRETCH_MAX_COMPONENTS || (stored >= 21 && W / stored < 5)) return done(0);
 
   const int wordHeight = wordBox.bottom - wordBox.top + 1;
   if (!GetBlocks(&w.rec, image, W, Hs, wordHeight / 4 + 1, g, 0) || w.rec.components.nSize >= 201) return done(0);

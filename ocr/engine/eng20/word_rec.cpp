@@ -596,9 +596,13 @@ int WordRec(uint8_t* image, int width, int height, char* buffer, tagENG20RECT& i
       ++cursor;
       continue;
     }
-    // A stretch of pending and provisional components.
+    // A stretch of pending and provisional components, of at most as many components as the second
+    // round reads: a longer one came back unread as a whole ("Conditions ~" for a run of 32 typed
+    // dashes, which as symbols are never taken in this pass), so it is filed in parts.
     int to = i, provisional = 0;
-    while (to + 1 < n && (states[to + 1] == kPending || states[to + 1] == kProvisional)) ++to;
+    while (to + 1 < n && to - i + 1 < ENG20_STRETCH_MAX_COMPONENTS &&
+           (states[to + 1] == kPending || states[to + 1] == kProvisional))
+      ++to;
     for (int k = i; k <= to; ++k) provisional += states[k] == kProvisional;
     CSegData* holder = StretchPlaceholder(&rec, i, to, narrow, g);
     if (holder) {

@@ -48,6 +48,8 @@ int CheckMeasure(CSegData* seg, TGlobalData* g, int lineCheck, int fullHeight);
 const int ENG20_WORD_CHARS = 128;      // _charinfo records of a word's character buffer
 const int ENG20_WORD_COMPONENTS = 500; // entries of the per-word state and narrow-flag arrays
 const int ENG20_WORD_MAX_COMPONENTS = 100;
+// Components of one unread stretch that the second round reads at most.
+const int ENG20_STRETCH_MAX_COMPONENTS = 30;
 const int ENG20_WORD_MAX_ROWS = 251;
 
 // Writes the word's characters into buffer (ENG20_WORD_CHARS records) and its ink box; returns their

@@ -52,46 +52,144 @@ void KeepCellsTogether(_charinfo** order, int32_t* marks, int n) {
   }
 }
 
+// A run of one typed mark repeated at one pitch ("=====", "-----", "*****") is one word or a word of
+// its own per mark: the blanks between its marks are all alike, the mark's own side bearings, with or
+// without a space. Weighed one by one against their neighbours and the line's mean, they came out
+// marked here and not there ("= = ==") and, being many, moved the line's mean so that the words before
+// the run lost their spaces. The run's inner gaps are therefore kept out of the spacing decision
+// (inRun[i] = 1 for the gap in front of character i) and settled together afterwards.
+bool RepeatedMark(int c) {
+  return c == '=' || c == '-' || c == '_' || c == '*' || c == '~' || c == '#' || c == '+' || c == 0x96 ||
+         c == 0x97;
+}
+
+inline int RawGap(_charinfo* const* order, int i) { return order[i]->box.left - order[i - 1]->box.right; }
+
+int FindRunsOfMarks(_charinfo* const* order, int n, uint8_t* inRun) {
+  int found = 0;
+  for (int first = 0; first < n;) {
+    int last = first;
+    if (RepeatedMark(Code(order[first]))) {
+      int lo = 1 << 30, hi = -(1 << 30);
+      while (last + 1 < n && Code(order[last + 1]) == Code(order[first])) {
+        const int gap = RawGap(order, last + 1);
+        if (max(hi, gap) - min(lo, gap) > 1) break;
+        lo = min(lo, gap);
+        hi = max(hi, gap);
+        ++last;
+      }
+      if (last - first >= 2) {
+        for (int i = first + 1; i <= last; ++i) inRun[i] = 1;
+        ++found;
+      } else {
+        last = first;
+      }
+    }
+    first = last + 1;
+  }
+  return found;
+}
+
+// The spacing decision over the gaps outside the runs; then a run's gaps are spaces when they are as
+// wide as the narrowest word space of the line, else it is one word. 0 when out of memory.
+int FindSpaceAroundRuns(_charinfo* const* order, int32_t* gaps, int32_t* marks, int n, int t, const uint8_t* inRun) {
+  int32_t* g = (int32_t*)calloc((size_t)n + 1, sizeof(int32_t));
+  int32_t* m = (int32_t*)calloc((size_t)n + 1, sizeof(int32_t));
+  int* at = (int*)calloc((size_t)n + 1, sizeof(int));
+  if (!g || !m || !at) {
+    free(g);
+    free(m);
+    free(at);
+    return 0;
+  }
+  int k = 1;
+  for (int i = 1; i < n; ++i)
+    if (!inRun[i]) {
+      g[k] = gaps[i];
+      m[k] = marks[i];
+      at[k++] = i;
+    }
+  const int ok = FindSpace(g, m, k, t);
+  if (ok) {
+    int space = 1 << 30;
+    for (int j = 1; j < k; ++j) {
+      marks[at[j]] = m[j];
+      if (m[j]) space = min(space, RawGap(order, at[j]));
+    }
+    for (int i = 1; i < n;) {
+      if (!inRun[i]) {
+        ++i;
+        continue;
+      }
+      int last = i, hi = RawGap(order, i);
+      while (last + 1 < n && inRun[last + 1]) hi = max(hi, RawGap(order, ++last));
+      for (int j = i; j <= last; ++j)
+        if (marks[j] != 2) marks[j] = hi >= space ? 1 : 0;
+      i = last + 1;
+    }
+  }
+  free(g);
+  free(m);
+  free(at);
+  return ok;
+}
+
 // The spacing decision of one line; `chars` is the line's whole character chain.
 void SpaceLine(_lineinfo* line, _charinfo* chars, int regionLeft) {
   line->words = nullptr;
   line->wordCount = 0;
   int n = 0;
+  for (_charinfo* c = chars; c; c = c->next) ++n;
+  if (n == 0) return;
+  int32_t* gaps = (int32_t*)calloc((size_t)n + 1, sizeof(int32_t));
+  int32_t* marks = (int32_t*)calloc((size_t)n + 1, sizeof(int32_t));
+  _charinfo** order = (_charinfo**)malloc(sizeof(_charinfo*) * (size_t)n);
+  uint8_t* inRun = (uint8_t*)calloc((size_t)n + 2, 1);
+  if (!gaps || !marks || !order || !inRun) {
+    free(gaps);
+    free(marks);
+    free(order);
+    free(inRun);
+    FreeChars(chars);
+    return;
+  }
+  int k = 0;
+  for (_charinfo* c = chars; c; c = c->next) order[k++] = c;
+  // The line's measures are taken over the characters outside runs of one repeated mark (flat marks
+  // many times over lowered the mean height and with it every gap of the line's words).
+  const int runs = FindRunsOfMarks(order, n, inRun);
   long hsum = 0, wsum = 0;
-  int digits = 0, italic = 0, fixed = 0;
-  for (_charinfo* c = chars; c; c = c->next) {
-    ++n;
+  int digits = 0, italic = 0, fixed = 0, counted = 0;
+  for (int i = 0; i < n; ++i) {
+    if (runs && (inRun[i] || inRun[i + 1])) continue;
+    const _charinfo* c = order[i];
+    ++counted;
     hsum += c->box.bottom - c->box.top + 1;
     wsum += c->box.right - c->box.left + 1;
     if (IsDigit(Code(c))) ++digits;
     if (Italic(c)) ++italic;
     if (FixedPitch(c)) ++fixed;
   }
-  if (n == 0) return;
-  int M = (int)(n > 1 ? hsum / (n - 1) : hsum);
+  if (counted == 0)
+    for (int i = 0; i < n; ++i) {
+      const _charinfo* c = order[i];
+      ++counted;
+      hsum += c->box.bottom - c->box.top + 1;
+      wsum += c->box.right - c->box.left + 1;
+    }
+  const int nw = counted;  // the characters the line's measures weigh
+  int M = (int)(nw > 1 ? hsum / (nw - 1) : hsum);
   double r = wsum > 0 ? (double)hsum / (double)wsum : 1.0;
   if (r <= 0) r = 1.0;
   int G = max((int)(M / r), (line->box.bottom - line->box.top + 1) / 2);
   int w = (int)(M / (2 * r));
   if (r < 1.3) r = 1.3;
-  int32_t* gaps = (int32_t*)calloc((size_t)n + 1, sizeof(int32_t));
-  int32_t* marks = (int32_t*)calloc((size_t)n + 1, sizeof(int32_t));
-  _charinfo** order = (_charinfo**)malloc(sizeof(_charinfo*) * (size_t)n);
-  if (!gaps || !marks || !order) {
-    free(gaps);
-    free(marks);
-    free(order);
-    FreeChars(chars);
-    return;
-  }
-  int k = 0;
-  for (_charinfo* c = chars; c; c = c->next) order[k++] = c;
   int huge = 0;
   double variance = 0;
   for (int i = 1; i < n; ++i) {
     _charinfo* A = order[i - 1];
     _charinfo* B = order[i];
-    int g = AdjustSpace(B->box.left - A->box.right, B, A, n, w, italic, digits);
+    int g = AdjustSpace(B->box.left - A->box.right, B, A, nw, w, italic, digits);
     if (g < 0) g = 0;
     if (g > G) {
       if (g > 2 * G) {
@@ -101,16 +199,16 @@ void SpaceLine(_lineinfo* line, _charinfo* chars, int regionLeft) {
       g = G;
     }
     gaps[i] = g;
-    if (IsDigit(Code(B)) || IsLetter(Code(B))) {
+    if ((IsDigit(Code(B)) || IsLetter(Code(B))) && !(runs && (inRun[i] || inRun[i + 1]))) {
       double dh = (B->box.bottom - B->box.top + 1) - M;
       variance += dh * dh;
     }
   }
   // Many huge gaps are this line's normal spacing.
-  if (huge >= 2 && huge >= n / 10)
+  if (huge >= 2 && huge >= nw / 10)
     for (int i = 1; i < n; ++i)
       if (marks[i] == 2) marks[i] = 0;
-  if (n >= 6 && M > 0 && (variance / (n - 1)) / M / M > 0.1)
+  if (nw >= 6 && M > 0 && (variance / (nw - 1)) / M / M > 0.1)
     for (int i = 1; i < n; ++i) {
       int h = order[i]->box.bottom - order[i]->box.top + 1;
       if (h <= 0) continue;
@@ -118,9 +216,11 @@ void SpaceLine(_lineinfo* line, _charinfo* chars, int regionLeft) {
       if (q > 0.5 && q < 2.0) gaps[i] = (int)(gaps[i] * q);
     }
   int t = (M + 4) / 15;
-  if (n < 3 * fixed) t = (int)((M + 1) / (7 * r));
-  if (n < 3 * italic) t = (int)((M + 1) / (8 * r));
-  if (!FindSpace(gaps, marks, n, t)) {
+  if (nw < 3 * fixed) t = (int)((M + 1) / (7 * r));
+  if (nw < 3 * italic) t = (int)((M + 1) / (8 * r));
+  const int spaced = runs ? FindSpaceAroundRuns(order, gaps, marks, n, t, inRun) : FindSpace(gaps, marks, n, t);
+  free(inRun);
+  if (!spaced) {
     free(gaps);
     free(marks);
     free(order);

@@ -274,6 +274,30 @@ TEST(Eng20RowDivide, BandCases) {
          for (int x = 10; x + 39 <= 229; x += 43) i.Fill(x, 85, x, 86);
        },
        {{10, 70}, {80, 91}}},
+      // Body size: a run of typed '=' (two bars of two rows) or '-' standing alone at its height in the
+      // band, as after a heading, is a row of the height of a small letter; a drawn rule as thin is not.
+      {"equals signs alone at their height",
+       [](BitImage& i) {
+         Letters(i, 10, 229, 10, 40);
+         Letters(i, 10, 229, 70, 71, 17, 6);
+         Letters(i, 10, 229, 77, 78, 17, 6);
+         Letters(i, 10, 229, 110, 140);
+       },
+       {{10, 40}, {69, 79}, {110, 140}}},
+      {"dashes alone at their height",
+       [](BitImage& i) {
+         Letters(i, 10, 229, 10, 40);
+         Letters(i, 10, 229, 70, 71, 10, 6);
+         Letters(i, 10, 229, 110, 140);
+       },
+       {{10, 40}, {65, 75}, {110, 140}}},
+      {"thin rule alone at its height",
+       [](BitImage& i) {
+         Letters(i, 10, 229, 10, 40);
+         i.Fill(10, 70, 229, 71);
+         Letters(i, 10, 229, 110, 140);
+       },
+       {{10, 40}, {110, 140}}},
       {"small letters under a title",
        [](BitImage& i) {
          Letters(i, 10, 229, 10, 70);

@@ -141,6 +141,35 @@ TEST(Eng20Spacing, LinesAndTheirWords) {
   EXPECT_EQ((std::vector<int>{3}), Words(Chain({Char('a', 0, 9), Char('b', 300, 309), Char('c', 600, 609)})));
 }
 
+// A run of one mark repeated at one pitch after a heading ("License Version 2.0 =====", boxes as read
+// at 10 pt) is one word, and its many flat marks, kept out of the line's measures, no longer take the
+// spaces between the heading's words; with blanks wider than a word space each mark is a word.
+TEST(Eng20Spacing, RunOfOneMarkIsSpacedAsAWhole) {
+  const int heading[][5] = {{'L', 478, 497, 236, 262}, {'i', 500, 509, 236, 262}, {'c', 512, 525, 244, 263},
+                            {'e', 530, 544, 244, 263}, {'n', 548, 568, 244, 262}, {'s', 572, 584, 244, 263},
+                            {'e', 588, 602, 244, 263}, {'V', 615, 641, 236, 263}, {'e', 641, 655, 244, 263},
+                            {'r', 658, 671, 244, 262}, {'s', 675, 687, 244, 263}, {'i', 690, 699, 236, 262},
+                            {'o', 702, 718, 244, 263}, {'n', 722, 742, 244, 262}, {'2', 756, 770, 237, 262},
+                            {'.', 776, 780, 260, 263}, {'0', 785, 800, 237, 263}};
+  struct Case {
+    int code;
+    int width, pitch;  // of each mark of the run of 34
+    bool spaced;
+  } cases[] = {{'=', 17, 23, false}, {'-', 11, 15, false}, {'=', 17, 40, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pitch);
+    std::vector<_charinfo*> chars;
+    for (const auto& h : heading) chars.push_back(Char(h[0], h[1], h[2], h[3], h[4]));
+    for (int k = 0, x = 816; k < 34; ++k, x += c.pitch) chars.push_back(Char(c.code, x, x + c.width - 1, 248, 256));
+    std::vector<int> words = {7, 7, 3};
+    if (c.spaced)
+      words.insert(words.end(), 34, 1);
+    else
+      words.push_back(34);
+    EXPECT_EQ(words, Words(Chain(chars), 233, 263));
+  }
+}
+
 TEST(Eng20Spacing, LinesTallerThan500RowsKeepTheirWords) {
   _regioninfo* r = (_regioninfo*)calloc(1, sizeof(_regioninfo));
   _lineinfo* l = (_lineinfo*)calloc(1, sizeof(_lineinfo));

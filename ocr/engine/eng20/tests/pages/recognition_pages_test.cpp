@@ -300,6 +300,53 @@ TEST(Eng20Recognition, SpecksOfAScanAreNoPeriods) {
   ExpectWords(e.g, page, {"systems"});
 }
 
+// A run of '=' or '-' typed after a heading, as plain-text licences underline their titles, comes out
+// whole on its line: where a column band holds nothing else at its height the thin bars are no rule to
+// drop, the lower bar of an '=' is no underline, the run's equal gaps are no word spaces, and a run of
+// more dashes than an unread stretch may hold is still read.
+TEST(Eng20Recognition, TypedRunsOfMarksStayWhole) {
+  const std::string libertine = "/usr/share/fonts/opentype/linux-libertine/";
+  const std::string title = "Mozilla Public License Version 2.0 ==================================\n"
+                            "1. Definitions --------------\n";
+  const std::string grants = "2. License Grants and Conditions --------------------------------\n2.1. Grants\n";
+  struct Case {
+    std::string font;
+    double size;
+    const std::string& text;
+    double rotation;  // a scanned copy: turned, blurred and speckled
+    std::vector<const char*> words;
+  } cases[] = {
+      {libertine + "LinLibertine_R.otf", 10, title, 0,
+       {"Mozilla", "Public", "License", "Version", "2.0", "==================================", "Definitions",
+        "--------------"}},
+      {libertine + "LinLibertine_R.otf", 12, title, 0, {"Version", "2.0", "==================================", "--------------"}},
+      {libertine + "LinLibertine_RI.otf", 10, grants, 0, {"Conditions", "--------------------------------"}},
+      // An '=' as wide as two narrow letters, its bars six rows apart and one a row thicker.
+      {"/usr/share/fonts/truetype/crosextra/Caladea-Italic.ttf", 12, title, 0,
+       {"Version", "2.0", "==================================", "--------------"}},
+      {"/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", 10, title, -0.8,
+       {"Version", "==================================", "--------------"}},
+  };
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.font + " " + std::to_string(c.size) + " " + std::to_string(c.rotation));
+    RenderOptions o = TextOptions(c.font.c_str(), c.size, 120, {"en"});
+    o.pageWidthPt = 560;
+    if (c.rotation != 0) {
+      o.seed = 29;
+      o.threshold = 128;
+      o.blur = 0.6;
+      o.speckle = 0.0015;
+      o.rotation = c.rotation;
+    }
+    TestPage page;
+    std::string error;
+    ASSERT_TRUE(eng20pages::RenderTestPage(c.text, o, &page, &error)) << error;
+    ExpectWords(e.g, page, c.words);
+  }
+}
+
 // Accented vowels leave with the code of the mark printed on them, and the letters around keep theirs.
 TEST(Eng20Recognition, AccentedVowelsKeepTheirMark) {
   struct Case {
