@@ -562,3 +562,45 @@ TEST(Eng20Recognition, DiaeresisLetterKeepsItsStemsTogether) {
     MV_ENG20_Term(g);
   }
 }
+
+namespace {
+
+// The grain of a 1-bit scanner along stroke edges: on every other row each horizontal run of ink at
+// least three pixels long loses its first and last pixel, so that a stem's sides step in and out.
+void NotchStrokeEdges(TestPage* page) {
+  const int stride = (page->width + 7) / 8;
+  for (int y = 1; y < page->height; y += 2) {
+    uint8_t* row = page->bits.data() + (size_t)y * stride;
+    auto clear = [row](int x) { row[x / 8] = (uint8_t)(row[x / 8] & ~(0x80 >> (x & 7))); };
+    for (int x = 0; x < page->width;) {
+      if (!page->Ink(x, y)) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end + 1 < page->width && page->Ink(end + 1, y)) ++end;
+      if (end - x >= 2) {
+        clear(x);
+        clear(end);
+      }
+      x = end + 1;
+    }
+  }
+}
+
+}  // namespace
+
+// A serif line of a 1-bit scan whose stems step in and out by a pixel from row to row: the 'l's read as
+// 'l' and keep their neighbours apart (read as they came, "played" came out "pbyed" and "also" "aWo").
+TEST(Eng20Recognition, NotchedStemsOfAScanReadAsTheirLetters) {
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (double size : {9.0, 10.0, 12.0}) {
+    SCOPED_TRACE(size);
+    TestPage page = RenderText("Any additional notes played will be added into the track, and all of it may also be "
+                               "let go. Simply use the controls to locate the last bar.",
+                               "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf", size, 80);
+    NotchStrokeEdges(&page);
+    ExpectWords(e.g, page, {"additional", "played", "will", "all", "also", "let", "Simply", "controls", "locate", "last"});
+  }
+}
