@@ -277,6 +277,60 @@ void Doc_HoldEdgeMarks(_doc* doc, rectARRAY* areas) {
   }
 }
 
+namespace {
+
+// Ink of column x of the page in rows top..bottom.
+bool PageColumnHasInk(const MAPINFO& page, int x, int top, int bottom) {
+  const uint8_t mask = (uint8_t)(0x80 >> (x & 7));
+  for (int y = top; y <= bottom; ++y)
+    if (page.bits[(size_t)y * (size_t)page.lineBytes + (x >> 3)] & mask) return true;
+  return false;
+}
+
+// The last column, going from `from` by `step`, over which the ink of rows top..bottom runs on across
+// ink-free runs under `gap` columns, never past `limit`; from - step when it holds none. A column whose
+// ink goes on above or below the rows (a rule, a picture's edge) is no part of the line.
+int InkRunEnd(const MAPINFO& page, int from, int step, int limit, int gap, int top, int bottom) {
+  const int above = std::max(0, top - 1), below = std::min((int)page.height - 1, bottom + 1);
+  int end = from - step, blank = 0;
+  for (int x = from; (step > 0 ? x <= limit : x >= limit) && blank < gap; x += step) {
+    if (!PageColumnHasInk(page, x, top, bottom)) {
+      ++blank;
+      continue;
+    }
+    if ((above < top && PageColumnHasInk(page, x, above, above)) ||
+        (below > bottom && PageColumnHasInk(page, x, below, below)))
+      break;
+    end = x;
+    blank = 0;
+  }
+  return end;
+}
+
+}  // namespace
+
+void Doc_HoldCutWords(_doc* doc, rectARRAY* areas) {
+  const MAPINFO& page = doc->page;
+  if (!page.bits || doc->fontHeight < 4) return;
+  const int reach = 4 * doc->fontHeight, gap = std::max(2, doc->fontHeight / 4);
+  for (int i = 0; i < areas->count; ++i) {
+    rect_str& r = areas->items[i];
+    if (r.type != 2) continue;
+    const int top = std::max(0, r.top), bottom = std::min((int)page.height - 1, r.bottom);
+    if (bottom < top || r.left < 0 || r.right >= (int)page.width || r.right < r.left) continue;
+    // The columns between this area and its neighbours on the left and right in the same rows.
+    int leftmost = std::max(0, r.left - reach), rightmost = std::min((int)page.width - 1, r.right + reach);
+    for (int j = 0; j < areas->count; ++j) {
+      const rect_str& o = areas->items[j];
+      if (j == i || o.bottom < r.top || o.top > r.bottom) continue;
+      if (o.right < r.left) leftmost = std::max(leftmost, o.right + 1);
+      if (o.left > r.right) rightmost = std::min(rightmost, o.left - 1);
+    }
+    r.right = InkRunEnd(page, r.right + 1, 1, rightmost, gap, top, bottom);
+    r.left = InkRunEnd(page, r.left - 1, -1, leftmost, gap, top, bottom);
+  }
+}
+
 uint32_t Doc_KickText(_doc* doc, rectARRAY* text, int minSide) {
   int n = 0;
   for (int i = 0; i < text->count; ++i) {
