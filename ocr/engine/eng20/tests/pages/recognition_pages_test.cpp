@@ -604,3 +604,42 @@ TEST(Eng20Recognition, NotchedStemsOfAScanReadAsTheirLetters) {
     ExpectWords(e.g, page, {"additional", "played", "will", "all", "also", "let", "Simply", "controls", "locate", "last"});
   }
 }
+
+// The round bullets of a list leave as bullets, not as the quote whose template lies nearest (the
+// bullets of a brochure scan, discs of the x-height, read "'").
+TEST(Eng20Recognition, ListBulletsAreBullets) {
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (double size : {10.0, 12.0}) {
+    SCOPED_TRACE(size);
+    // Each line's first word, an 'o', becomes a disc as wide as the o's box is high.
+    TestPage page = RenderText("o One or all tracks may be moved at the touch of a key.\n"
+                               "o Optional remote control and time code.\n"
+                               "o Exclusive real time erase makes editing fast.",
+                               "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf", size, 120);
+    const int stride = (page.width + 7) / 8;
+    for (const eng20pages::TruthLine& line : page.lines) {
+      const eng20pages::Box o = line.words[0].box;
+      const int d = o.bottom - o.top + 1;
+      const double cx = (o.left + o.right) / 2.0, cy = (o.top + o.bottom) / 2.0, r = d / 2.0;
+      for (int y = o.top; y <= o.bottom; ++y)
+        for (int x = (int)(cx - r) - 1; x <= (int)(cx + r) + 1; ++x) {
+          uint8_t& byte = page.bits[(size_t)y * stride + x / 8];
+          const bool in = (x + 0.5 - cx) * (x + 0.5 - cx) + (y + 0.5 - cy) * (y + 0.5 - cy) <= r * r;
+          byte = (uint8_t)(in ? byte | (0x80 >> (x & 7)) : byte & ~(0x80 >> (x & 7)));
+        }
+    }
+    const std::string read = eng20pages::ReadBlock(e.g, page.bits.data(), page.width, page.height, page.block.top,
+                                                   page.block.bottom, page.block.left, page.block.right);
+    printf("%s\n", read.c_str());
+    std::vector<std::string> firsts;
+    size_t at = 0;
+    while (at < read.size()) {
+      const size_t end = read.find('\n', at);
+      const std::string l = read.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      if (!l.empty()) firsts.push_back(eng20pages::Words(l)[0]);
+      at = end == std::string::npos ? read.size() : end + 1;
+    }
+    EXPECT_EQ((std::vector<std::string>{"\x95", "\x95", "\x95"}), firsts) << read;
+  }
+}
