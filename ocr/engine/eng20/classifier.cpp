@@ -335,9 +335,19 @@ int RecogAZaz09(uint8_t* glyph, int16_t width, int16_t height, _charinfo& out, i
 
 namespace {
 
+// The code of candidate k of a classifier result.
+int CandidateCode(const TGlobalData* g, const _charinfo& ch, const int* database, int k) {
+  return database[k] >= 0 ? g->seedDict[database[k]].pCode[ch.code[k]] : g->learnCode[ch.code[k]];
+}
+
+bool LetterOrDigit(int c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
 // A glyph that reads weakly is read again with the notches of its stroke edges filled (the grain of a
-// 1-bit scan, see stroke_notches.cpp), and the nearer of the two readings stands. A glyph without
-// notches, or one that reads well, keeps its reading. Returns the candidate count of the reading kept.
+// 1-bit scan, see stroke_notches.cpp); that reading stands when it is nearer, no longer weak and a
+// letter or digit. A glyph without notches, or one that reads well, keeps its reading; so does a
+// piece that the filled edges make into a mark (the split search's cuts through a stem read '>' or
+// '\' once filled, and a cut so judged broke "Edmund" into "Edmur>d"). Returns the candidate count of
+// the reading kept.
 int RereadNotchedGlyph(const uint8_t* glyph, int width, int height, _charinfo& ch, int* database, uint8_t* feature,
                        int n, TGlobalData* g) {
   if (ch.dist[0] < kWeakDistance) return n;
@@ -351,7 +361,8 @@ int RereadNotchedGlyph(const uint8_t* glyph, int width, int height, _charinfo& c
     int againDatabase[10] = {0};
     uint8_t againFeature[64];
     const int m = RecogAZaz09(filled, (int16_t)width, (int16_t)height, again, againDatabase, againFeature, g);
-    if (m > 0 && again.dist[0] < ch.dist[0] && again.dist[0] < kWeakDistance) {
+    if (m > 0 && again.dist[0] < ch.dist[0] && again.dist[0] < kWeakDistance &&
+        LetterOrDigit(CandidateCode(g, again, againDatabase, 0))) {
       ch = again;
       memcpy(database, againDatabase, sizeof(againDatabase));
       memcpy(feature, againFeature, sizeof(againFeature));
