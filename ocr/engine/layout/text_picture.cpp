@@ -279,27 +279,36 @@ void Doc_HoldEdgeMarks(_doc* doc, rectARRAY* areas) {
 
 namespace {
 
-// Ink of column x of the page in rows top..bottom.
-bool PageColumnHasInk(const MAPINFO& page, int x, int top, int bottom) {
-  const uint8_t mask = (uint8_t)(0x80 >> (x & 7));
-  for (int y = top; y <= bottom; ++y)
-    if (page.bits[(size_t)y * (size_t)page.lineBytes + (x >> 3)] & mask) return true;
+bool PagePixel(const MAPINFO& page, int x, int y) {
+  return (page.bits[(size_t)y * (size_t)page.lineBytes + (x >> 3)] & (0x80 >> (x & 7))) != 0;
+}
+
+// Ink of column x of the page in rows top..bottom, leaving out the pixels of a row's run of ink that
+// reaches `rule` columns or more (a rule under or through the line).
+bool PageColumnHasInk(const MAPINFO& page, int x, int top, int bottom, int rule) {
+  for (int y = top; y <= bottom; ++y) {
+    if (!PagePixel(page, x, y)) continue;
+    int run = 1;
+    for (int l = x - 1; l >= 0 && run < rule && PagePixel(page, l, y); --l) ++run;
+    for (int r = x + 1; r < (int)page.width && run < rule && PagePixel(page, r, y); ++r) ++run;
+    if (run < rule) return true;
+  }
   return false;
 }
 
 // The last column, going from `from` by `step`, over which the ink of rows top..bottom runs on across
-// ink-free runs under `gap` columns, never past `limit`; from - step when it holds none. A column whose
-// ink goes on above or below the rows (a rule, a picture's edge) is no part of the line.
-int InkRunEnd(const MAPINFO& page, int from, int step, int limit, int gap, int top, int bottom) {
-  const int above = std::max(0, top - 1), below = std::min((int)page.height - 1, bottom + 1);
+// ink-free runs under `gap` columns, never past `limit`; from - step when it holds none. A column with
+// ink in the `gap` rows above or below (a rule, a picture's edge or its grain) is no part of the line.
+int InkRunEnd(const MAPINFO& page, int from, int step, int limit, int gap, int rule, int top, int bottom) {
+  const int above = std::max(0, top - gap), below = std::min((int)page.height - 1, bottom + gap);
   int end = from - step, blank = 0;
   for (int x = from; (step > 0 ? x <= limit : x >= limit) && blank < gap; x += step) {
-    if (!PageColumnHasInk(page, x, top, bottom)) {
+    if (!PageColumnHasInk(page, x, top, bottom, rule)) {
       ++blank;
       continue;
     }
-    if ((above < top && PageColumnHasInk(page, x, above, above)) ||
-        (below > bottom && PageColumnHasInk(page, x, below, below)))
+    if ((above < top && PageColumnHasInk(page, x, above, top - 1, rule)) ||
+        (below > bottom && PageColumnHasInk(page, x, bottom + 1, below, rule)))
       break;
     end = x;
     blank = 0;
@@ -312,7 +321,8 @@ int InkRunEnd(const MAPINFO& page, int from, int step, int limit, int gap, int t
 void Doc_HoldCutWords(_doc* doc, rectARRAY* areas) {
   const MAPINFO& page = doc->page;
   if (!page.bits || doc->fontHeight < 4) return;
-  const int reach = 4 * doc->fontHeight, gap = std::max(2, doc->fontHeight / 4);
+  // No letter is as wide as two character heights: a run of ink that long is a rule.
+  const int reach = 4 * doc->fontHeight, gap = std::max(2, doc->fontHeight / 4), rule = 2 * doc->fontHeight;
   for (int i = 0; i < areas->count; ++i) {
     rect_str& r = areas->items[i];
     if (r.type != 2) continue;
@@ -326,8 +336,8 @@ void Doc_HoldCutWords(_doc* doc, rectARRAY* areas) {
       if (o.right < r.left) leftmost = std::max(leftmost, o.right + 1);
       if (o.left > r.right) rightmost = std::min(rightmost, o.left - 1);
     }
-    r.right = InkRunEnd(page, r.right + 1, 1, rightmost, gap, top, bottom);
-    r.left = InkRunEnd(page, r.left - 1, -1, leftmost, gap, top, bottom);
+    r.right = InkRunEnd(page, r.right + 1, 1, rightmost, gap, rule, top, bottom);
+    r.left = InkRunEnd(page, r.left - 1, -1, leftmost, gap, rule, top, bottom);
   }
 }
 

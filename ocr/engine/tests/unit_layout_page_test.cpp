@@ -1055,6 +1055,7 @@ TEST(Decisions, ASideThatCutsAWordMovesOverItsRest) {
     rect_str area;
     bool rule, neighbour;  // a rule down the page at x = 165; an area from x = 151 in the same rows
     int left, right;       // the area's sides afterwards
+    bool underline = false;  // a rule under the words, in the area's rows, across the page
   } cases[] = {
       {"the right side through a letter of the first word", R(4, 18, 40, 41), false, false, 4, 84},
       {"the right side at the end of a letter of the second word", R(4, 18, 110, 41), false, false, 4, 162},
@@ -1063,6 +1064,7 @@ TEST(Decisions, ASideThatCutsAWordMovesOverItsRest) {
       {"a rule beside the word's end stays out", R(4, 18, 110, 41), true, false, 4, 162},
       {"another area in the same rows stays out", R(4, 18, 110, 41), false, true, 4, 149},
       {"a picture is left as it is", R(4, 18, 40, 41, 1), false, false, 4, 40},
+      {"a rule under the line carries no side along it", R(4, 18, 40, 41), false, false, 4, 84, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1075,6 +1077,7 @@ TEST(Decisions, ASideThatCutsAWordMovesOverItsRest) {
     for (int x = 10; x <= 83; x += 13) fill(x, 20, x + 9, 39);
     for (int x = 101; x <= 161; x += 13) fill(x, 20, x + 9, 39);
     if (c.rule) fill(165, 0, 166, 63);
+    if (c.underline) fill(0, 41, 255, 41);
     _doc doc = {};
     doc.fontHeight = 20;
     doc.page.width = 256;
