@@ -283,23 +283,34 @@ bool PagePixel(const MAPINFO& page, int x, int y) {
   return (page.bits[(size_t)y * (size_t)page.lineBytes + (x >> 3)] & (0x80 >> (x & 7))) != 0;
 }
 
-// Ink of column x of the page in rows top..bottom, leaving out the pixels of a row's run of ink that
-// reaches `rule` columns or more (a rule under or through the line).
-bool PageColumnHasInk(const MAPINFO& page, int x, int top, int bottom, int rule) {
-  for (int y = top; y <= bottom; ++y) {
-    if (!PagePixel(page, x, y)) continue;
-    int run = 1;
-    for (int l = x - 1; l >= 0 && run < rule && PagePixel(page, l, y); --l) ++run;
-    for (int r = x + 1; r < (int)page.width && run < rule && PagePixel(page, r, y); ++r) ++run;
-    if (run < rule) return true;
-  }
+// A rule's ink: a row's run of ink through (x, y) that reaches `rule` columns, on a column run of ink
+// under a quarter of that (a rule under or through a line, not the solid ink of a picture).
+struct RuleShape {
+  int length, thickness;
+};
+
+bool RulePixel(const MAPINFO& page, int x, int y, RuleShape rule) {
+  int run = 1;
+  for (int l = x - 1; l >= 0 && run < rule.length && PagePixel(page, l, y); --l) ++run;
+  for (int r = x + 1; r < (int)page.width && run < rule.length && PagePixel(page, r, y); ++r) ++run;
+  if (run < rule.length) return false;
+  int column = 1;
+  for (int u = y - 1; u >= 0 && column <= rule.thickness && PagePixel(page, x, u); --u) ++column;
+  for (int d = y + 1; d < (int)page.height && column <= rule.thickness && PagePixel(page, x, d); ++d) ++column;
+  return column <= rule.thickness;
+}
+
+// Ink of column x of the page in rows top..bottom, leaving out the ink of rules.
+bool PageColumnHasInk(const MAPINFO& page, int x, int top, int bottom, RuleShape rule) {
+  for (int y = top; y <= bottom; ++y)
+    if (PagePixel(page, x, y) && !RulePixel(page, x, y, rule)) return true;
   return false;
 }
 
 // The last column, going from `from` by `step`, over which the ink of rows top..bottom runs on across
 // ink-free runs under `gap` columns, never past `limit`; from - step when it holds none. A column with
 // ink in the `gap` rows above or below (a rule, a picture's edge or its grain) is no part of the line.
-int InkRunEnd(const MAPINFO& page, int from, int step, int limit, int gap, int rule, int top, int bottom) {
+int InkRunEnd(const MAPINFO& page, int from, int step, int limit, int gap, RuleShape rule, int top, int bottom) {
   const int above = std::max(0, top - gap), below = std::min((int)page.height - 1, bottom + gap);
   int end = from - step, blank = 0;
   for (int x = from; (step > 0 ? x <= limit : x >= limit) && blank < gap; x += step) {
@@ -321,8 +332,9 @@ int InkRunEnd(const MAPINFO& page, int from, int step, int limit, int gap, int r
 void Doc_HoldCutWords(_doc* doc, rectARRAY* areas) {
   const MAPINFO& page = doc->page;
   if (!page.bits || doc->fontHeight < 4) return;
-  // No letter is as wide as two character heights: a run of ink that long is a rule.
-  const int reach = 4 * doc->fontHeight, gap = std::max(2, doc->fontHeight / 4), rule = 2 * doc->fontHeight;
+  // No letter is as wide as two character heights: a thin run of ink that long is a rule.
+  const int reach = 4 * doc->fontHeight, gap = std::max(2, doc->fontHeight / 4);
+  const RuleShape rule = {2 * doc->fontHeight, std::max(2, doc->fontHeight / 8)};
   for (int i = 0; i < areas->count; ++i) {
     rect_str& r = areas->items[i];
     if (r.type != 2) continue;

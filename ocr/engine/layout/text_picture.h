@@ -28,8 +28,8 @@ void Doc_HoldEdgeMarks(_doc* doc, rectARRAY* areas);
 // read "quarter n"). A side moves over the page's ink in the area's rows just outside it, across
 // ink-free runs under a quarter of the character height, at most four character heights far, never
 // into another area whose rows it shares nor over a column with ink in the quarter character height
-// above or below the area (a rule, a photograph's edge or grain); a run of ink two character heights
-// long (a rule under the line) is no ink of a word.
+// above or below the area (a rule, a photograph's edge or grain); a thin run of ink two character
+// heights long (a rule under the line) is no ink of a word.
 void Doc_HoldCutWords(_doc* doc, rectARRAY* areas);
 // Doc_is_LoneGlyph for a text block as shrunk to its ink (map pixels).
 bool Doc_is_LoneGlyphBlock(_doc* doc, rect_str block);
