@@ -283,8 +283,8 @@ bool PagePixel(const MAPINFO& page, int x, int y) {
   return (page.bits[(size_t)y * (size_t)page.lineBytes + (x >> 3)] & (0x80 >> (x & 7))) != 0;
 }
 
-// A rule's ink: a row's run of ink through (x, y) that reaches `rule` columns, on a column run of ink
-// under a quarter of that (a rule under or through a line, not the solid ink of a picture).
+// A rule's ink: a row's run of ink through (x, y) that reaches rule.length columns, on a column run of
+// ink no longer than rule.thickness (a rule under or through a line, not the solid ink of a picture).
 struct RuleShape {
   int length, thickness;
 };
