@@ -6,8 +6,12 @@
 
 #include "eng20_classifier.h"
 #include "eng20_features.h"
+#include "stroke_notches.h"
 
 namespace {
+
+// A first distance from which a candidate is weak.
+const int kWeakDistance = 101;
 
 // Total order of candidate records, so equal distances rank the same on every platform.
 inline bool Before(const TErr& a, const TErr& b) {
@@ -331,6 +335,44 @@ int RecogAZaz09(uint8_t* glyph, int16_t width, int16_t height, _charinfo& out, i
 
 namespace {
 
+// The code of candidate k of a classifier result.
+int CandidateCode(const TGlobalData* g, const _charinfo& ch, const int* database, int k) {
+  return database[k] >= 0 ? g->seedDict[database[k]].pCode[ch.code[k]] : g->learnCode[ch.code[k]];
+}
+
+bool LetterOrDigit(int c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// A glyph that reads weakly is read again with the notches of its stroke edges filled (the grain of a
+// 1-bit scan, see stroke_notches.cpp); that reading stands when it is nearer, no longer weak and a
+// letter or digit. A glyph without notches, or one that reads well, keeps its reading; so does a
+// piece that the filled edges make into a mark (the split search's cuts through a stem read '>' or
+// '\' once filled, and a cut so judged broke "Edmund" into "Edmur>d"). Returns the candidate count of
+// the reading kept.
+int RereadNotchedGlyph(const uint8_t* glyph, int width, int height, _charinfo& ch, int* database, uint8_t* feature,
+                       int n, TGlobalData* g) {
+  if (ch.dist[0] < kWeakDistance) return n;
+  const size_t bytes = (size_t)(width + 7) / 8 * (size_t)height;
+  uint8_t* filled = (uint8_t*)malloc(bytes);
+  if (!filled) return n;
+  memcpy(filled, glyph, bytes);
+  if (FillStrokeNotches(filled, width, height) > 0) {
+    _charinfo again;
+    memset(&again, 0, sizeof(again));
+    int againDatabase[10] = {0};
+    uint8_t againFeature[64];
+    const int m = RecogAZaz09(filled, (int16_t)width, (int16_t)height, again, againDatabase, againFeature, g);
+    if (m > 0 && again.dist[0] < ch.dist[0] && again.dist[0] < kWeakDistance &&
+        LetterOrDigit(CandidateCode(g, again, againDatabase, 0))) {
+      ch = again;
+      memcpy(database, againDatabase, sizeof(againDatabase));
+      memcpy(feature, againFeature, sizeof(againFeature));
+      n = m;
+    }
+  }
+  free(filled);
+  return n;
+}
+
 int RecognizeWith(int sampling, uint8_t* glyph, int width, int height, uint16_t* code, uint16_t* distance,
                   int16_t* attribute, uint8_t* feature, TGlobalData* g) {
   if (!g || !glyph || width <= 0 || height <= 0 || width > 32767 || height > 32767) return 0;
@@ -340,6 +382,7 @@ int RecognizeWith(int sampling, uint8_t* glyph, int width, int height, uint16_t*
   int database[10] = {0};
   int n = RecogAZaz09(glyph, (int16_t)width, (int16_t)height, ch, database, feature, g);
   if (n <= 0) return n;
+  n = RereadNotchedGlyph(glyph, width, height, ch, database, feature, n, g);
   for (int k = 0; k < n; ++k) {
     if (database[k] >= 0) {
       const SEEDDICT& s = g->seedDict[database[k]];

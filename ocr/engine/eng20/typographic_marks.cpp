@@ -235,6 +235,40 @@ void ForEachChar(_regioninfo* regions, Visit visit) {
   ForEachWordChar(regions, [&](_lineinfo* l, _wordinfo*, _charinfo* c) { visit(l, c); });
 }
 
+// A list's bullet: a round blob of ink as wide as tall, each at least half the x-height, lying in the
+// line's x-height rows and filling two thirds of its box or more. Its nearest template is a quote's
+// (the bullets of a brochure scan read as "'"), and as a quote it counted among the page's opening
+// marks, whose shape then refused the page's closing ones.
+bool BulletBlob(const uint8_t* page, int16_t width, int16_t height, const _engrect& box, int xHeight, int baseline) {
+  const int w = box.right - box.left + 1, h = box.bottom - box.top + 1;
+  if (2 * w < xHeight || 2 * h < xHeight || 4 * w < 3 * h || 4 * h < 3 * w) return false;
+  const int tolerance = xHeight / 4;
+  if (box.top < baseline - xHeight - tolerance || box.bottom > baseline + tolerance) return false;
+  long ink = 0;
+  for (int y = box.top; y <= box.bottom; ++y)
+    for (int x = box.left; x <= box.right; ++x) ink += ENG20GetImgPixel(page, width, height, x, y) != 0;
+  return 3 * ink >= 2 * (long)w * h;
+}
+
+// Marks standing alone as a word (read as a quote, a comma, a period, or not read) that are a list's
+// bullet leave as the bullet; letters and digits keep their reading.
+void MarkBullets(_regioninfo* regions, const uint8_t* page, int16_t width, int16_t height) {
+  for (_regioninfo* r = regions; r; r = r->next)
+    for (_lineinfo* l = r->lines; l; l = l->next) {
+      int xHeight = 0, baseline = 0;
+      bool rows = false, measured = false;
+      for (_wordinfo* w = l->words; w; w = w->next) {
+        _charinfo* c = w->chars;
+        if (w->charCount != 1 || !c || c->count <= 0 || !c->code[0] || !strchr("'`\",.~", c->code[0] & 0xFF)) continue;
+        if (!measured) {
+          rows = LineXRows(l, &xHeight, &baseline);
+          measured = true;
+        }
+        if (rows && BulletBlob(page, width, height, c->box, xHeight, baseline)) c->code[0] = kBullet;
+      }
+    }
+}
+
 }  // namespace
 
 int PostProc_MedianOf(int* values, int n) {
@@ -250,6 +284,7 @@ int PostProc_MedianOf(int* values, int n) {
 
 void PostProc_TypographicMarks(_regioninfo* regions, const uint8_t* page, int16_t width, int16_t height) {
   if (!regions || !page || width <= 0 || height <= 0) return;
+  MarkBullets(regions, page, width, height);
   const OpeningShape none;
   OpeningShape openings;
   int quotes = 0, opened = 0;

@@ -279,6 +279,82 @@ void Doc_HoldEdgeMarks(_doc* doc, rectARRAY* areas) {
   }
 }
 
+namespace {
+
+bool PagePixel(const MAPINFO& page, int x, int y) {
+  return (page.bits[(size_t)y * (size_t)page.lineBytes + (x >> 3)] & (0x80 >> (x & 7))) != 0;
+}
+
+// A rule's ink: a row's run of ink through (x, y) that reaches rule.length columns, on a column run of
+// ink no longer than rule.thickness (a rule under or through a line, not the solid ink of a picture).
+struct RuleShape {
+  int length, thickness;
+};
+
+bool RulePixel(const MAPINFO& page, int x, int y, RuleShape rule) {
+  int run = 1;
+  for (int l = x - 1; l >= 0 && run < rule.length && PagePixel(page, l, y); --l) ++run;
+  for (int r = x + 1; r < (int)page.width && run < rule.length && PagePixel(page, r, y); ++r) ++run;
+  if (run < rule.length) return false;
+  int column = 1;
+  for (int u = y - 1; u >= 0 && column <= rule.thickness && PagePixel(page, x, u); --u) ++column;
+  for (int d = y + 1; d < (int)page.height && column <= rule.thickness && PagePixel(page, x, d); ++d) ++column;
+  return column <= rule.thickness;
+}
+
+// Ink of column x of the page in rows top..bottom, leaving out the ink of rules.
+bool PageColumnHasInk(const MAPINFO& page, int x, int top, int bottom, RuleShape rule) {
+  for (int y = top; y <= bottom; ++y)
+    if (PagePixel(page, x, y) && !RulePixel(page, x, y, rule)) return true;
+  return false;
+}
+
+// The last column, going from `from` by `step`, over which the ink of rows top..bottom runs on across
+// ink-free runs under `gap` columns, never past `limit`; from - step when it holds none. A column with
+// ink in the `gap` rows above or below (a rule, a picture's edge or its grain) is no part of the line.
+int InkRunEnd(const MAPINFO& page, int from, int step, int limit, int gap, RuleShape rule, int top, int bottom) {
+  const int above = std::max(0, top - gap), below = std::min((int)page.height - 1, bottom + gap);
+  int end = from - step, blank = 0;
+  for (int x = from; (step > 0 ? x <= limit : x >= limit) && blank < gap; x += step) {
+    if (!PageColumnHasInk(page, x, top, bottom, rule)) {
+      ++blank;
+      continue;
+    }
+    if ((above < top && PageColumnHasInk(page, x, above, top - 1, rule)) ||
+        (below > bottom && PageColumnHasInk(page, x, bottom + 1, below, rule)))
+      break;
+    end = x;
+    blank = 0;
+  }
+  return end;
+}
+
+}  // namespace
+
+void Doc_HoldCutWords(_doc* doc, rectARRAY* areas) {
+  const MAPINFO& page = doc->page;
+  if (!page.bits || doc->fontHeight < 4) return;
+  // No letter is as wide as two character heights: a thin run of ink that long is a rule.
+  const int reach = 4 * doc->fontHeight, gap = std::max(2, doc->fontHeight / 4);
+  const RuleShape rule = {2 * doc->fontHeight, std::max(2, doc->fontHeight / 8)};
+  for (int i = 0; i < areas->count; ++i) {
+    rect_str& r = areas->items[i];
+    if (r.type != 2) continue;
+    const int top = std::max(0, r.top), bottom = std::min((int)page.height - 1, r.bottom);
+    if (bottom < top || r.left < 0 || r.right >= (int)page.width || r.right < r.left) continue;
+    // The columns between this area and its neighbours on the left and right in the same rows.
+    int leftmost = std::max(0, r.left - reach), rightmost = std::min((int)page.width - 1, r.right + reach);
+    for (int j = 0; j < areas->count; ++j) {
+      const rect_str& o = areas->items[j];
+      if (j == i || o.bottom < r.top || o.top > r.bottom) continue;
+      if (o.right < r.left) leftmost = std::max(leftmost, o.right + 1);
+      if (o.left > r.right) rightmost = std::min(rightmost, o.left - 1);
+    }
+    r.right = InkRunEnd(page, r.right + 1, 1, rightmost, gap, rule, top, bottom);
+    r.left = InkRunEnd(page, r.left - 1, -1, leftmost, gap, rule, top, bottom);
+  }
+}
+
 uint32_t Doc_KickText(_doc* doc, rectARRAY* text, int minSide) {
   int n = 0;
   for (int i = 0; i < text->count; ++i) {

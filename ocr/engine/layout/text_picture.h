@@ -23,6 +23,15 @@ void Doc_WidenLoneGlyphs(_doc* doc, rectARRAY* text);
 // at most half the character height far and never into another area whose columns it shares, also
 // one it already touches or overlaps.
 void Doc_HoldEdgeMarks(_doc* doc, rectARRAY* areas);
+// Grows the left and right of the horizontal text areas (page pixels) over the rest of a word that a
+// side cut through: a white column of the reduced map that ran down a block between two letters of a
+// longer line than the others made that side, and the letters beyond it were lost ("quarter notes"
+// read "quarter n"). A side moves over the page's ink in the area's rows just outside it, across
+// ink-free runs under a quarter of the character height, at most four character heights far, never
+// into another area whose rows it shares nor over a column with ink in the quarter character height
+// above or below the area (a rule, a photograph's edge or grain); a thin run of ink two character
+// heights long (a rule under the line) is no ink of a word.
+void Doc_HoldCutWords(_doc* doc, rectARRAY* areas);
 // Doc_is_LoneGlyph for a text block as shrunk to its ink (map pixels).
 bool Doc_is_LoneGlyphBlock(_doc* doc, rect_str block);
 // Drops the text blocks with a side under minSide, as Doc_KickRect does, but keeps a block that holds

@@ -1046,6 +1046,57 @@ TEST(Decisions, ShrinkingSidesKeepsTheLastWordOfALongLine) {
   blockARRAYFree(&blocks);
 }
 
+// A line of letters drawn on a small page (page pixels, characters 20 high): a side of a text area
+// that cuts through a word moves over the rest of it, and no further than the word's end, another
+// area in the same rows or ink that goes on above and below the line (a rule).
+TEST(Decisions, ASideThatCutsAWordMovesOverItsRest) {
+  struct Case {
+    const char* name;
+    rect_str area;
+    bool rule, neighbour;  // a rule down the page at x = 165; an area from x = 151 in the same rows
+    int left, right;       // the area's sides afterwards
+    bool underline = false;  // a rule under the words, in the area's rows, across the page
+  } cases[] = {
+      {"the right side through a letter of the first word", R(4, 18, 40, 41), false, false, 4, 84},
+      {"the right side at the end of a letter of the second word", R(4, 18, 110, 41), false, false, 4, 162},
+      {"the left side through the second word", R(110, 18, 240, 41), false, false, 101, 240},
+      {"a side in a word space is left where it is", R(4, 18, 88, 41), false, false, 4, 88},
+      {"a rule beside the word's end stays out", R(4, 18, 110, 41), true, false, 4, 162},
+      {"another area in the same rows stays out", R(4, 18, 110, 41), false, true, 4, 149},
+      {"a picture is left as it is", R(4, 18, 40, 41, 1), false, false, 4, 40},
+      {"a rule under the line carries no side along it", R(4, 18, 40, 41), false, false, 4, 84, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> bits(32 * 64, 0);
+    auto fill = [&bits](int l, int t, int r, int b) {
+      for (int y = t; y <= b; ++y)
+        for (int x = l; x <= r; ++x) bits[y * 32 + x / 8] |= (uint8_t)(0x80 >> (x % 8));
+    };
+    // Two words of letters 10 wide and 3 apart, 16 columns between them: 10..84 and 101..162.
+    for (int x = 10; x <= 83; x += 13) fill(x, 20, x + 9, 39);
+    for (int x = 101; x <= 161; x += 13) fill(x, 20, x + 9, 39);
+    if (c.rule) fill(165, 0, 166, 63);
+    if (c.underline) fill(0, 41, 255, 41);
+    _doc doc = {};
+    doc.fontHeight = 20;
+    doc.page.width = 256;
+    doc.page.height = 64;
+    doc.page.lineBytes = 32;
+    doc.page.bits = bits.data();
+    doc.page.size = (int32_t)bits.size();
+    doc.page.right = 255;
+    doc.page.bottom = 63;
+    std::vector<rect_str> areas = {c.area};
+    if (c.neighbour) areas.push_back(R(151, 20, 200, 39));
+    rectARRAY a = Rects(areas);
+    Doc_HoldCutWords(&doc, &a);
+    EXPECT_EQ((std::vector<int>{c.left, 18, c.right, 41}),
+              (std::vector<int>{a.items[0].left, a.items[0].top, a.items[0].right, a.items[0].bottom}));
+    rectARRAYFree(&a);
+  }
+}
+
 // An L-shaped horizontal-text block: wide on top, narrow below.
 TEST(Decisions, AnLShapedBlockIsCutAlongItsInnerEdge) {
   std::vector<uint8_t> bits(8 * 64, 0);

@@ -609,3 +609,84 @@ TEST(Eng20Recognition, DiaeresisLetterKeepsItsStemsTogether) {
     MV_ENG20_Term(g);
   }
 }
+
+namespace {
+
+// The grain of a 1-bit scanner along stroke edges: on every other row each horizontal run of ink at
+// least three pixels long loses its first and last pixel, so that a stem's sides step in and out.
+void NotchStrokeEdges(TestPage* page) {
+  const int stride = (page->width + 7) / 8;
+  for (int y = 1; y < page->height; y += 2) {
+    uint8_t* row = page->bits.data() + (size_t)y * stride;
+    auto clear = [row](int x) { row[x / 8] = (uint8_t)(row[x / 8] & ~(0x80 >> (x & 7))); };
+    for (int x = 0; x < page->width;) {
+      if (!page->Ink(x, y)) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end + 1 < page->width && page->Ink(end + 1, y)) ++end;
+      if (end - x >= 2) {
+        clear(x);
+        clear(end);
+      }
+      x = end + 1;
+    }
+  }
+}
+
+}  // namespace
+
+// A serif line of a 1-bit scan whose stems step in and out by a pixel from row to row: the 'l's read as
+// 'l' and keep their neighbours apart (read as they came, "played" came out "pbyed" and "also" "aWo").
+TEST(Eng20Recognition, NotchedStemsOfAScanReadAsTheirLetters) {
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (double size : {9.0, 10.0, 12.0}) {
+    SCOPED_TRACE(size);
+    TestPage page = RenderText("Any additional notes played will be added into the track, and all of it may also be "
+                               "let go. Simply use the controls to locate the last bar.",
+                               "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf", size, 80);
+    NotchStrokeEdges(&page);
+    ExpectWords(e.g, page, {"additional", "played", "will", "all", "also", "let", "Simply", "controls", "locate", "last"});
+  }
+}
+
+// The round bullets of a list leave as bullets, not as the quote whose template lies nearest (the
+// bullets of a brochure scan, discs of the x-height, read "'").
+TEST(Eng20Recognition, ListBulletsAreBullets) {
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (double size : {10.0, 12.0}) {
+    SCOPED_TRACE(size);
+    // Each line's first word, an 'o', becomes a disc as wide as the o's box is high.
+    TestPage page = RenderText("o One or all tracks may be moved at the touch of a key.\n"
+                               "o Optional remote control and time code.\n"
+                               "o Exclusive real time erase makes editing fast.",
+                               "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf", size, 120);
+    const int stride = (page.width + 7) / 8;
+    for (const eng20pages::TruthLine& line : page.lines) {
+      const eng20pages::Box o = line.words[0].box;
+      const int d = o.bottom - o.top + 1;
+      const double cx = (o.left + o.right) / 2.0, cy = (o.top + o.bottom) / 2.0, r = d / 2.0;
+      for (int y = o.top; y <= o.bottom; ++y)
+        for (int x = (int)(cx - r) - 1; x <= (int)(cx + r) + 1; ++x) {
+          uint8_t& byte = page.bits[(size_t)y * stride + x / 8];
+          const bool in = (x + 0.5 - cx) * (x + 0.5 - cx) + (y + 0.5 - cy) * (y + 0.5 - cy) <= r * r;
+          byte = (uint8_t)(in ? byte | (0x80 >> (x & 7)) : byte & ~(0x80 >> (x & 7)));
+        }
+    }
+    const std::string read = eng20pages::ReadBlock(e.g, page.bits.data(), page.width, page.height, page.block.top,
+                                                   page.block.bottom, page.block.left, page.block.right);
+    printf("%s\n", read.c_str());
+    std::vector<std::string> firsts;
+    size_t at = 0;
+    while (at < read.size()) {
+      const size_t end = read.find('\n', at);
+      const std::string l = read.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      if (!l.empty()) firsts.push_back(eng20pages::Words(l)[0]);
+      at = end == std::string::npos ? read.size() : end + 1;
+    }
+    EXPECT_EQ((std::vector<std::string>{"\x95", "\x95", "\x95"}), firsts) << read;
+  }
+}
