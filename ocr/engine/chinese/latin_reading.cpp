@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "mixenglish.h"
+#include "post_process.h"
 #include "ocr_handle.h"
 
 namespace {
@@ -54,6 +55,11 @@ int CarriedCandidate(const _charinfoeng* c) {
 
 // A Western character without candidates (count 0) was not recognised: its code and distance slots
 // hold nothing, so it is taken as refused rather than as a confident byte 0.
+// A Western code the chain carries as its byte: ASCII, and the typographic quotes (code page 1252
+// 0x91 to 0x94) the Western engine settles by their ink, which go out as the curly marks the page
+// prints; any other byte from 0x80 on stands for no character of the output code pages.
+bool CarriedWesternByte(int code) { return code < 128 || (code >= 0x91 && code <= 0x94); }
+
 int WesternCode(const _charinfoeng* c) { return c->count > 0 ? (int)c->code[CarriedCandidate(c)] : (int)REFUSED_BYTE; }
 int WesternDist(const _charinfoeng* c) { return c->count > 0 ? (int)c->dist[CarriedCandidate(c)] : (int)UNREAD_DIST; }
 
@@ -144,7 +150,7 @@ int TransRgnInfo2Index(_regioninfoeng* western, _indexchar** chain) {
           }
           const int code = WesternCode(c), d = WesternDist(c);
           const bool isRefused = d >= REFUSED_DIST;
-          x->idx.code[0] = (uint16_t)(code < 128 && !isRefused ? code : REFUSED_BYTE);
+          x->idx.code[0] = (uint16_t)(CarriedWesternByte(code) && !isRefused ? code : REFUSED_BYTE);
           x->idx.code[1] = (uint16_t)(isRefused && code < 128 && c->count > 0 ? code : 0);
           x->idx.dist[0] = (uint16_t)d;
           const _engrect box = ShareOfBox(c->box, place, sharing);
@@ -177,7 +183,7 @@ _charinfocn* IndexToCharInfo(const _indexchar* x, bool plainBytes) {
   c->flags = CN_WESTERN_READ;
   c->spaceMark = (uint16_t)x->idx.nSpaceMark;
   int code = x->idx.code[0];
-  if (plainBytes && code >= 128) code = REFUSED_BYTE;
+  if (plainBytes && !CarriedWesternByte(code)) code = REFUSED_BYTE;
   c->code[0] = (uint16_t)code;
   c->dist[0] = (uint16_t)(x->idx.dist[0] >= 61 ? 70 : x->idx.dist[0]);
   for (int k = 1; k < CN_CANDIDATES; ++k) c->code[k] = CN_CODE_END;
@@ -714,6 +720,7 @@ _charinfocn* GetEngRecogResult(tagocrhandle* engine, _regioninfoeng** western, u
   FreeSRECBLOCKENG(list);
   // The Western boxes are outside input: keep them inside the strip before they index anything.
   ClipWesternBoxes(*western, width, height);
+  PostProc_TypographicMarks(*western, (const uint8_t*)strip, (int16_t)width, (int16_t)height);
   _indexchar* chain = nullptr;
   if (TransRgnInfo2Index(*western, &chain) != 0 || !chain) return nullptr;
   FillIndexBackLinks(chain);

@@ -67,3 +67,32 @@ TEST(LatinWords, CommaBelowTheBaselineStaysAComma) {
     EXPECT_EQ(got.find("C."), std::string::npos) << where;
   }
 }
+
+// A typographic quotation mark of a Latin run goes out as the curly mark its ink shows, not as the
+// ASCII quote of the Western templates: the code listings of a typeset manual print ’ in a
+// fixed-pitch face, its wedge leaning; a straight quote of the same face stands upright and stays.
+TEST(LatinWords, TypographicQuotesKeepTheirForm) {
+  const TestFont mono = {"/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf", "Liberation Mono", false};
+  const struct {
+    const char* line;
+    const char* mark;
+    const char* other;
+  } cases[] = {
+      {"$ vim \u2019+e ++enc=latin2 file.txt\u2019", "\u2019", "'"},
+      {"$ vim '+e ++enc=latin2 file.txt'", "'", "\u2019"},
+  };
+  int read = 0;
+  for (const auto& c : cases)
+    for (int pixels : {29, 38, 44}) {
+      std::string got;
+      if (!ReadRenderedLine(mono, c.line, pixels, &got)) continue;
+      ++read;
+      const std::string where = std::to_string(pixels) + " px: " + got;
+      size_t marks = 0, others = 0;
+      for (size_t at = got.find(c.mark); at != std::string::npos; at = got.find(c.mark, at + 1)) ++marks;
+      for (size_t at = got.find(c.other); at != std::string::npos; at = got.find(c.other, at + 1)) ++others;
+      EXPECT_EQ(marks, 2u) << where;
+      EXPECT_EQ(others, 0u) << where;
+    }
+  if (read == 0) GTEST_SKIP() << "fixed-pitch face missing";
+}
