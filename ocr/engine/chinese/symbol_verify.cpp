@@ -299,16 +299,22 @@ bool SingleQuoteByte(uint16_t v) { return v == '\'' || v == 0x91 || v == 0x92; }
 
 // A quotation mark of the Western reading that closes a Latin word before a Chinese character or
 // mark is the closing curly mark the page prints ("sources.list”里", "file.txt’以"), also where the
-// ink of a small mark looked like an opening one.
+// ink of a small mark looked like an opening one, and also before a closing bracket that the
+// Chinese text follows.
 void ClosingQuoteBeforeChinese(_indexchar* c, const Walk& w) {
   const _indexchar* n = c->next;
   const uint16_t v = V(c);
   if (w.vertical || !IsFlagged(c->idx.code[0]) || !(DoubleQuoteByte(v) || SingleQuoteByte(v)) || !n ||
       n->idx.bLineNo != c->idx.bLineNo)
     return;
-  const uint16_t nv = V(n);
-  const bool chineseNext = IsChineseClass(n->idx.code[0]) || (IsClass(n->idx.code[0]) && nv >= 0x3000);
-  if (!chineseNext || !(AsciiLetter(w.p) || (w.p >= '0' && w.p <= '9'))) return;
+  auto chinese = [](const _indexchar* x) {
+    return IsChineseClass(x->idx.code[0]) || (IsClass(x->idx.code[0]) && V(x) >= 0x3000);
+  };
+  // A closing bracket between the mark and the Chinese text closes the clause the quoted word
+  // stands in ("目前是“bookworm”）。").
+  const _indexchar* after = n;
+  if (V(n) == ')' && n->next && n->next->idx.bLineNo == n->idx.bLineNo) after = n->next;
+  if (!chinese(after) || !(AsciiLetter(w.p) || (w.p >= '0' && w.p <= '9'))) return;
   const uint16_t k = SymbolClassOf(DoubleQuoteByte(v) ? 0x201D : 0x2019);
   if (k) c->idx.code[0] = k;
 }

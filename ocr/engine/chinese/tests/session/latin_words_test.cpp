@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "rendered_session.h"
 
@@ -95,4 +96,29 @@ TEST(LatinWords, TypographicQuotesKeepTheirForm) {
       EXPECT_EQ(others, 0u) << where;
     }
   if (read == 0) GTEST_SKIP() << "fixed-pitch face missing";
+}
+
+// Brackets around a Latin word keep the width the page prints: a face that centres its full-width
+// brackets leaves room on both sides of "（iso-8859-1）"; half-width brackets stay half-width.
+TEST(LatinWords, MarksBesideLatinWordsKeepTheirWidth) {
+  const TestFont hei = {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "WenQuanYi Micro Hei", false};
+  const struct {
+    const char* line;
+    std::vector<int> sizes;
+    std::vector<const char*> present, absent;
+  } cases[] = {
+      {"以latin1（iso-8859-1）编码存储的文件", {29, 38, 44}, {"（", "）"}, {"(", ")"}},
+      {"标准的(通常为美国英语)手册页", {29, 38, 44}, {"(", ")"}, {"（", "）"}},
+  };
+  int read = 0;
+  for (const auto& c : cases)
+    for (int pixels : c.sizes) {
+      std::string got;
+      if (!ReadRenderedLine(hei, c.line, pixels, &got)) continue;
+      ++read;
+      const std::string where = std::to_string(pixels) + " px: " + got;
+      for (const char* s : c.present) EXPECT_NE(got.find(s), std::string::npos) << s << " in " << where;
+      for (const char* s : c.absent) EXPECT_EQ(got.find(s), std::string::npos) << s << " in " << where;
+    }
+  if (read == 0) GTEST_SKIP() << "face missing";
 }
