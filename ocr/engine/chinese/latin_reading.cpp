@@ -356,6 +356,18 @@ bool TooWide(const _indexchar* k, const _charinfocn* x) {
   return over > 20;
 }
 
+// A lone letter that the Western engine reads well over a character the Chinese classifier reads
+// doubtfully and takes for that same letter among its own candidates ("格式化 C 程序", the C read 屯
+// at 66 with 'C' at 72): both readings see the letter, and it stays.
+bool LoneLetterBothRead(const _indexchar* k, const _charinfocn* x) {
+  const int b = Byte(k);
+  if (!IsLetter(b) || Dist(k) >= NEAR_DIST || x->dist[0] < 61) return false;
+  const int upper = b >= 'a' ? b - 'a' + 'A' : b, lower = upper - 'A' + 'a';
+  for (int i = 1; i < x->count && i < CN_CANDIDATES && x->code[i] != CN_CODE_END; ++i)
+    if (x->code[i] == CN_ASCII_FIRST + (upper - '!') || x->code[i] == CN_ASCII_FIRST + (lower - '!')) return true;
+  return false;
+}
+
 // Decides whether the n covering characters from k go (1) and leave X its Chinese reading.
 bool RemoveCovering(_indexchar* k, int n, const _charinfocn* x, int64_t xNextGap) {
   if (n == 0) return false;
@@ -375,7 +387,9 @@ bool RemoveCovering(_indexchar* k, int n, const _charinfocn* x, int64_t xNextGap
       if (b == '%' && x->code[0] == 9582 && k->prev && IsDigit(Byte(k->prev))) return false;
       return true;
     }
-    if ((IsLetter(b) || b == '+' || b == '-') && chineseClass && !NearLetterOrDigit(k)) return true;
+    if ((IsLetter(b) || b == '+' || b == '-') && chineseClass && !NearLetterOrDigit(k) &&
+        !LoneLetterBothRead(k, x))
+      return true;
     if (b == '+' && !chineseClass && k->idx.sWidth - k->idx.sHeight > 20) return true;
     return TooWide(k, x);
   }
