@@ -7,7 +7,6 @@
 #include <string.h>
 
 #include "mixenglish.h"
-#include "post_process.h"
 #include "ocr_handle.h"
 
 namespace {
@@ -451,7 +450,7 @@ void GetRgnEngRecogRes(tagocrhandle* engine, unsigned char* strip, int width, in
     western = MV_ENG20_RECOGLINE_ENGSTR(engine ? engine->pWesternEngine : nullptr, strip, width, height, &block);
   }
   ClipWesternBoxes(western, width, height);
-  PostProc_TypographicMarks(western, (const uint8_t*)strip, (int16_t)width, (int16_t)height);
+  SettleWesternQuotes(western, strip, width, height);
   _indexchar* chain = nullptr;
   TransRgnInfo2Index(western, &chain);
   FillIndexBackLinks(chain);

@@ -5,14 +5,19 @@
 #include <string.h>
 
 #include "mixenglish.h"
-#include "post_process.h"
 #include "ocr_handle.h"
+#include "post_process.h"
 
 namespace {
 
 enum { REFUSED_DIST = 200, LOW_DIST = 70, UNREAD_DIST = 400, REFUSED_BYTE = '~', COUNT_CAP = 255, NEAR_DIST = 20 };
 
-inline int Byte(const _indexchar* c) { return c->idx.code[0]; }
+// The code byte as the filters weigh it: a curly quote of the Western reading as the straight one
+// the templates read (the typographic marks settle only the form the mark goes out in).
+inline int Byte(const _indexchar* c) {
+  const int b = c->idx.code[0];
+  return b == 0x91 || b == 0x92 ? '\'' : b == 0x93 || b == 0x94 ? '"' : b;
+}
 inline int Dist(const _indexchar* c) { return c->idx.dist[0]; }
 inline int64_t Right(const _indexchar* c) { return (int64_t)c->idx.wLeft + c->idx.sWidth - 1; }
 inline int64_t End(const _indexchar* c) { return (int64_t)c->idx.wLeft + c->idx.sWidth; }  // left + width
@@ -106,6 +111,34 @@ void ClipWesternBoxes(_regioninfoeng* western, int width, int height) {
     for (_lineinfoeng* l = r->lines; l; l = l->next)
       for (_wordinfoeng* wd = l->words; wd; wd = wd->next)
         for (_charinfoeng* c = wd->chars; c; c = c->next) clip(c->box);
+}
+
+template <typename Visit>
+void EachWesternCode(_regioninfoeng* western, Visit visit) {
+  for (_regioninfoeng* r = western; r; r = r->next)
+    for (_lineinfoeng* l = r->lines; l; l = l->next)
+      for (_wordinfoeng* wd = l->words; wd; wd = wd->next)
+        for (_charinfoeng* c = wd->chars; c; c = c->next)
+          for (uint16_t& code : c->code) visit(code);
+}
+
+void SettleWesternQuotes(_regioninfoeng* western, const uint8_t* strip, int width, int height) {
+  size_t n = 0;
+  EachWesternCode(western, [&](uint16_t&) { ++n; });
+  if (n == 0) return;
+  // Without room to keep the codes the reading stays as the templates gave it.
+  uint16_t* before = (uint16_t*)malloc(n * sizeof(uint16_t));
+  if (!before) return;
+  size_t i = 0;
+  EachWesternCode(western, [&](uint16_t& code) { before[i++] = code; });
+  PostProc_TypographicMarks(western, strip, (int16_t)width, (int16_t)height);
+  // Dashes and bullets keep the ASCII the templates read: only the quotes change.
+  i = 0;
+  EachWesternCode(western, [&](uint16_t& code) {
+    if (i < n && !(code >= 0x91 && code <= 0x94)) code = before[i];
+    ++i;
+  });
+  free(before);
 }
 
 int TransRgnInfo2Index(_regioninfoeng* western, _indexchar** chain) {
@@ -734,7 +767,7 @@ _charinfocn* GetEngRecogResult(tagocrhandle* engine, _regioninfoeng** western, u
   FreeSRECBLOCKENG(list);
   // The Western boxes are outside input: keep them inside the strip before they index anything.
   ClipWesternBoxes(*western, width, height);
-  PostProc_TypographicMarks(*western, (const uint8_t*)strip, (int16_t)width, (int16_t)height);
+  SettleWesternQuotes(*western, strip, width, height);
   _indexchar* chain = nullptr;
   if (TransRgnInfo2Index(*western, &chain) != 0 || !chain) return nullptr;
   FillIndexBackLinks(chain);
