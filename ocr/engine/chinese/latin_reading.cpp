@@ -401,8 +401,32 @@ bool LoneLetterBothRead(const _indexchar* k, const _charinfocn* x) {
   return false;
 }
 
-// Decides whether the n covering characters from k go (1) and leave X its Chinese reading.
-bool RemoveCovering(_indexchar* k, int n, const _charinfocn* x, int64_t xNextGap) {
+// A lone letter that the Western engine reads well over a box no character of the line's size
+// fills: less than two thirds of the characters' size both across and along ("参数A、c、d", the c
+// read 七 in a box of x-height): the Chinese classifier reads every box as some character.
+bool LetterSizedBox(const _indexchar* k, const _charinfocn* x, int64_t em) {
+  if (!IsLetter(Byte(k)) || Dist(k) >= NEAR_DIST || em <= 0) return false;
+  return 3 * (x->right - x->left + 1) < 2 * em && 3 * (x->bottom - x->top + 1) < 2 * em;
+}
+
+// The character size of a line: the median of the larger box side of its well-read Chinese
+// characters (at most 64 of them), 0 when it has none.
+int64_t LineCharacterSize(const _lineinfocn* line) {
+  int64_t sides[64];
+  int n = 0;
+  for (const _charinfocn* c = line->chars; c && n < 64; c = c->next) {
+    if (c->classMark || c->code[0] >= CN_ASCII_FIRST || c->dist[0] >= 61) continue;
+    const int64_t w = c->right - c->left + 1, h = c->bottom - c->top + 1, side = w > h ? w : h;
+    int at = n++;
+    for (; at > 0 && sides[at - 1] > side; --at) sides[at] = sides[at - 1];
+    sides[at] = side;
+  }
+  return n > 0 ? sides[n / 2] : 0;
+}
+
+// Decides whether the n covering characters from k go (1) and leave X its Chinese reading; em is the
+// line's character size.
+bool RemoveCovering(_indexchar* k, int n, const _charinfocn* x, int64_t xNextGap, int64_t em) {
   if (n == 0) return false;
   const bool chineseClass = x->code[0] < CN_ASCII_FIRST;
   if (n == 1) {
@@ -421,7 +445,7 @@ bool RemoveCovering(_indexchar* k, int n, const _charinfocn* x, int64_t xNextGap
       return true;
     }
     if ((IsLetter(b) || b == '+' || b == '-') && chineseClass && !NearLetterOrDigit(k) &&
-        !LoneLetterBothRead(k, x))
+        !LoneLetterBothRead(k, x) && !LetterSizedBox(k, x, em))
       return true;
     if (b == '+' && !chineseClass && k->idx.sWidth - k->idx.sHeight > 20) return true;
     return TooWide(k, x);
@@ -519,6 +543,7 @@ int CutSuspectChar(_indexchar** chain, _regioninfocn* region) {
   for (_charinfocn* c = line->chars; c; c = c->next)
     if (!c->classMark && c->code[0] < CN_ASCII_FIRST && c->bottom > foot) foot = c->bottom;
   const int64_t lineH = line->bottom - line->top + 1, lift = lineH / 8 > 2 ? lineH / 8 : 2;
+  const int64_t em = LineCharacterSize(line);
   _indexchar* pos = *chain;
   for (int s = 0; s < count && pos; ++s) {
     const Span& sp = spans[s];
@@ -536,7 +561,7 @@ int CutSuspectChar(_indexchar** chain, _regioninfocn* region) {
       const int64_t xGap = x->next ? x->next->left - (x->right + 1) : ((int64_t)1 << 30);
       _indexchar* after = k;
       for (int i = 0; i < cover; ++i) after = after->next;
-      if (cover > 0 && !LettersOnBaseline(k, cover, x, foot, lift) && RemoveCovering(k, cover, x, xGap)) {
+      if (cover > 0 && !LettersOnBaseline(k, cover, x, foot, lift) && RemoveCovering(k, cover, x, xGap, em)) {
         for (int i = 0; i < cover; ++i) {
           _indexchar* nx = k->next;
           UnlinkIdx(chain, k);

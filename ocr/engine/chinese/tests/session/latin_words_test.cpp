@@ -122,3 +122,20 @@ TEST(LatinWords, MarksBesideLatinWordsKeepTheirWidth) {
     }
   if (read == 0) GTEST_SKIP() << "face missing";
 }
+
+// Single letters between ideographic commas ("参数A、c、d、r、t") are as small as the Latin letters
+// they are: the Chinese classifier's reading of such a box as a character (c and t as 七) gives way
+// to the Western one.
+TEST(LatinWords, SingleLettersBetweenMarksStayLetters) {
+  const char* line = "须是操作参数A、c、d、r、t、u、x中的一个";
+  int read = 0;
+  for (int pixels : {38, 58}) {
+    std::string got;
+    if (!ReadRenderedLine(HeldOutFonts()[1], line, pixels, &got)) continue;
+    ++read;
+    got.erase(std::remove(got.begin(), got.end(), ' '), got.end());
+    for (const char* letters : {"A、c、d、r", "u、"}) EXPECT_NE(got.find(letters), std::string::npos) << pixels << " px: " << got;
+    EXPECT_EQ(got.find("七"), std::string::npos) << pixels << " px: " << got;
+  }
+  if (read == 0) GTEST_SKIP() << "validation face missing";
+}
