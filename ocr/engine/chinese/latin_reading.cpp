@@ -96,6 +96,26 @@ void FillIndexBackLinks(_indexchar* chain) {
   }
 }
 
+namespace {
+
+// Every character of a Western result, in reading order.
+template <typename Visit>
+void EachWesternChar(_regioninfoeng* western, Visit visit) {
+  for (_regioninfoeng* r = western; r; r = r->next)
+    for (_lineinfoeng* l = r->lines; l; l = l->next)
+      for (_wordinfoeng* wd = l->words; wd; wd = wd->next)
+        for (_charinfoeng* c = wd->chars; c; c = c->next) visit(c);
+}
+
+template <typename Visit>
+void EachWesternCode(_regioninfoeng* western, Visit visit) {
+  EachWesternChar(western, [&](_charinfoeng* c) {
+    for (uint16_t& code : c->code) visit(code);
+  });
+}
+
+}  // namespace
+
 void ClipWesternBoxes(_regioninfoeng* western, int width, int height) {
   const int w = width > 0 ? (width < 32767 ? width - 1 : 32766) : 0;
   const int h = height > 0 ? (height < 32767 ? height - 1 : 32766) : 0;
@@ -107,19 +127,7 @@ void ClipWesternBoxes(_regioninfoeng* western, int width, int height) {
     if (b.right < b.left) b.right = b.left;
     if (b.bottom < b.top) b.bottom = b.top;
   };
-  for (_regioninfoeng* r = western; r; r = r->next)
-    for (_lineinfoeng* l = r->lines; l; l = l->next)
-      for (_wordinfoeng* wd = l->words; wd; wd = wd->next)
-        for (_charinfoeng* c = wd->chars; c; c = c->next) clip(c->box);
-}
-
-template <typename Visit>
-void EachWesternCode(_regioninfoeng* western, Visit visit) {
-  for (_regioninfoeng* r = western; r; r = r->next)
-    for (_lineinfoeng* l = r->lines; l; l = l->next)
-      for (_wordinfoeng* wd = l->words; wd; wd = wd->next)
-        for (_charinfoeng* c = wd->chars; c; c = c->next)
-          for (uint16_t& code : c->code) visit(code);
+  EachWesternChar(western, [&](_charinfoeng* c) { clip(c->box); });
 }
 
 void SettleWesternQuotes(_regioninfoeng* western, const uint8_t* strip, int width, int height) {

@@ -108,6 +108,9 @@ void DotAfterChinese(_indexchar* c, const Walk& w) {
 
 bool NextIsClassOrEnd(const _indexchar* n) { return !n || IsClass(n->idx.code[0]); }
 
+// A bracket that closes, in either width.
+bool ClosingBracketValue(uint16_t v) { return v == ')' || v == 0xFF09 || v == 0x300D || v == 0x300F; }
+
 void FullStop(_indexchar* c, const Walk& w) {
   const _indexchar* n = c->next;
   bool on = ChineseScript(w.p) || !n;
@@ -143,9 +146,10 @@ void ContextRules(_indexchar* c, Walk* w, _indexchar** thirdW) {
     FullStop(c, *w);
     return;
   }
-  // A 200 dpi scan closes the ring of '。' into 'u' or 'O'; after a Chinese character the size test
-  // of the full stop tells it from a letter.
-  if (ChineseScript(w->p) && (v == 'u' || v == 'O')) {
+  // A 200 dpi scan closes the ring of '。' into 'u' or 'O'; after a Chinese character, or after the
+  // bracket that closes a clause before it ("注释）。", "“bookworm”）。"), the size test of the full
+  // stop tells it from a letter.
+  if ((ChineseScript(w->p) || ClosingBracketValue(w->p)) && (v == 'u' || v == 'O')) {
     FullStop(c, *w);
     return;
   }

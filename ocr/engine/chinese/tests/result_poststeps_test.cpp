@@ -320,7 +320,8 @@ TEST(VerifySymbol, Cases) {
   const uint16_t zhong = (uint16_t)ClassOf(0x4E2D), colon = (uint16_t)ClassOf(0xFF1A),
                  shi = (uint16_t)ClassOf(0x5341), yue = (uint16_t)ClassOf(0x6708), ri = (uint16_t)ClassOf(0x65E5),
                  infinity = (uint16_t)ClassOf(0x221E), quote = (uint16_t)ClassOf(0x2019),
-                 openQuote = (uint16_t)ClassOf(0x2018), openDouble = (uint16_t)ClassOf(0x201C);
+                 openQuote = (uint16_t)ClassOf(0x2018), openDouble = (uint16_t)ClassOf(0x201C),
+                 closeCorner = (uint16_t)ClassOf(0x300D);
   struct Case {
     const char* name;
     std::vector<Ch> chars;
@@ -405,6 +406,15 @@ TEST(VerifySymbol, Cases) {
        {zhong, 9720, F('(')}},
       {"letter u after Chinese", {{zhong, 0, 0, 40, 0, 40}, {F('u'), 0, 44, 20, 18, 20}, {zhong, 0, 70, 40, 0, 40}},
        {zhong, F('u'), zhong}},
+      {"closed full stop read as O after a closing bracket",
+       {{zhong, 0, 0, 40, 0, 40}, {F(')'), 0, 44, 10, 0, 40}, {F('O'), 0, 58, 12, 28, 12}, {zhong, 0, 80, 40, 0, 40}},
+       {zhong, F(')'), 9720, zhong}},
+      {"closed full stop read as u after a corner bracket",
+       {{zhong, 0, 0, 40, 0, 40}, {closeCorner, 0, 44, 14, 0, 40}, {F('u'), 0, 62, 12, 28, 12}, {zhong, 0, 80, 40, 0, 40}},
+       {zhong, closeCorner, 9720, zhong}},
+      {"letter O after a closing bracket",
+       {{zhong, 0, 0, 40, 0, 40}, {F(')'), 0, 44, 10, 0, 40}, {F('O'), 0, 58, 26, 12, 28}, {zhong, 0, 90, 40, 0, 40}},
+       {zhong, F(')'), F('O'), zhong}},
       {"O after a letter", {{F('T'), 0, 0, 20, 0, 30}, {F('O'), 0, 24, 12, 28, 12}, {zhong, 0, 40, 40, 0, 40}},
        {F('T'), F('O'), zhong}},
       {"tall comma read as a closing quote", {{zhong, 0, 0, 40, 0, 40}, {quote, 0, 42, 7, 24, 14}, {zhong, 0, 60, 40, 0, 40}},
