@@ -450,6 +450,7 @@ void GetRgnEngRecogRes(tagocrhandle* engine, unsigned char* strip, int width, in
     western = MV_ENG20_RECOGLINE_ENGSTR(engine ? engine->pWesternEngine : nullptr, strip, width, height, &block);
   }
   ClipWesternBoxes(western, width, height);
+  SettleWesternQuotes(western, strip, width, height);
   _indexchar* chain = nullptr;
   TransRgnInfo2Index(western, &chain);
   FillIndexBackLinks(chain);

@@ -6,12 +6,18 @@
 
 #include "mixenglish.h"
 #include "ocr_handle.h"
+#include "post_process.h"
 
 namespace {
 
 enum { REFUSED_DIST = 200, LOW_DIST = 70, UNREAD_DIST = 400, REFUSED_BYTE = '~', COUNT_CAP = 255, NEAR_DIST = 20 };
 
-inline int Byte(const _indexchar* c) { return c->idx.code[0]; }
+// The code byte as the filters weigh it: a curly quote of the Western reading as the straight one
+// the templates read (the typographic marks settle only the form the mark goes out in).
+inline int Byte(const _indexchar* c) {
+  const int b = c->idx.code[0];
+  return b == 0x91 || b == 0x92 ? '\'' : b == 0x93 || b == 0x94 ? '"' : b;
+}
 inline int Dist(const _indexchar* c) { return c->idx.dist[0]; }
 inline int64_t Right(const _indexchar* c) { return (int64_t)c->idx.wLeft + c->idx.sWidth - 1; }
 inline int64_t End(const _indexchar* c) { return (int64_t)c->idx.wLeft + c->idx.sWidth; }  // left + width
@@ -54,6 +60,11 @@ int CarriedCandidate(const _charinfoeng* c) {
 
 // A Western character without candidates (count 0) was not recognised: its code and distance slots
 // hold nothing, so it is taken as refused rather than as a confident byte 0.
+// A Western code the chain carries as its byte: ASCII, and the typographic quotes (code page 1252
+// 0x91 to 0x94) the Western engine settles by their ink, which go out as the curly marks the page
+// prints; any other byte from 0x80 on stands for no character of the output code pages.
+bool CarriedWesternByte(int code) { return code < 128 || (code >= 0x91 && code <= 0x94); }
+
 int WesternCode(const _charinfoeng* c) { return c->count > 0 ? (int)c->code[CarriedCandidate(c)] : (int)REFUSED_BYTE; }
 int WesternDist(const _charinfoeng* c) { return c->count > 0 ? (int)c->dist[CarriedCandidate(c)] : (int)UNREAD_DIST; }
 
@@ -85,6 +96,26 @@ void FillIndexBackLinks(_indexchar* chain) {
   }
 }
 
+namespace {
+
+// Every character of a Western result, in reading order.
+template <typename Visit>
+void EachWesternChar(_regioninfoeng* western, Visit visit) {
+  for (_regioninfoeng* r = western; r; r = r->next)
+    for (_lineinfoeng* l = r->lines; l; l = l->next)
+      for (_wordinfoeng* wd = l->words; wd; wd = wd->next)
+        for (_charinfoeng* c = wd->chars; c; c = c->next) visit(c);
+}
+
+template <typename Visit>
+void EachWesternCode(_regioninfoeng* western, Visit visit) {
+  EachWesternChar(western, [&](_charinfoeng* c) {
+    for (uint16_t& code : c->code) visit(code);
+  });
+}
+
+}  // namespace
+
 void ClipWesternBoxes(_regioninfoeng* western, int width, int height) {
   const int w = width > 0 ? (width < 32767 ? width - 1 : 32766) : 0;
   const int h = height > 0 ? (height < 32767 ? height - 1 : 32766) : 0;
@@ -96,10 +127,26 @@ void ClipWesternBoxes(_regioninfoeng* western, int width, int height) {
     if (b.right < b.left) b.right = b.left;
     if (b.bottom < b.top) b.bottom = b.top;
   };
-  for (_regioninfoeng* r = western; r; r = r->next)
-    for (_lineinfoeng* l = r->lines; l; l = l->next)
-      for (_wordinfoeng* wd = l->words; wd; wd = wd->next)
-        for (_charinfoeng* c = wd->chars; c; c = c->next) clip(c->box);
+  EachWesternChar(western, [&](_charinfoeng* c) { clip(c->box); });
+}
+
+void SettleWesternQuotes(_regioninfoeng* western, const uint8_t* strip, int width, int height) {
+  size_t n = 0;
+  EachWesternCode(western, [&](uint16_t&) { ++n; });
+  if (n == 0) return;
+  // Without room to keep the codes the reading stays as the templates gave it.
+  uint16_t* before = (uint16_t*)malloc(n * sizeof(uint16_t));
+  if (!before) return;
+  size_t i = 0;
+  EachWesternCode(western, [&](uint16_t& code) { before[i++] = code; });
+  PostProc_TypographicMarks(western, strip, (int16_t)width, (int16_t)height);
+  // Dashes and bullets keep the ASCII the templates read: only the quotes change.
+  i = 0;
+  EachWesternCode(western, [&](uint16_t& code) {
+    if (i < n && !(code >= 0x91 && code <= 0x94)) code = before[i];
+    ++i;
+  });
+  free(before);
 }
 
 int TransRgnInfo2Index(_regioninfoeng* western, _indexchar** chain) {
@@ -144,7 +191,7 @@ int TransRgnInfo2Index(_regioninfoeng* western, _indexchar** chain) {
           }
           const int code = WesternCode(c), d = WesternDist(c);
           const bool isRefused = d >= REFUSED_DIST;
-          x->idx.code[0] = (uint16_t)(code < 128 && !isRefused ? code : REFUSED_BYTE);
+          x->idx.code[0] = (uint16_t)(CarriedWesternByte(code) && !isRefused ? code : REFUSED_BYTE);
           x->idx.code[1] = (uint16_t)(isRefused && code < 128 && c->count > 0 ? code : 0);
           x->idx.dist[0] = (uint16_t)d;
           const _engrect box = ShareOfBox(c->box, place, sharing);
@@ -177,7 +224,7 @@ _charinfocn* IndexToCharInfo(const _indexchar* x, bool plainBytes) {
   c->flags = CN_WESTERN_READ;
   c->spaceMark = (uint16_t)x->idx.nSpaceMark;
   int code = x->idx.code[0];
-  if (plainBytes && code >= 128) code = REFUSED_BYTE;
+  if (plainBytes && !CarriedWesternByte(code)) code = REFUSED_BYTE;
   c->code[0] = (uint16_t)code;
   c->dist[0] = (uint16_t)(x->idx.dist[0] >= 61 ? 70 : x->idx.dist[0]);
   for (int k = 1; k < CN_CANDIDATES; ++k) c->code[k] = CN_CODE_END;
@@ -350,8 +397,44 @@ bool TooWide(const _indexchar* k, const _charinfocn* x) {
   return over > 20;
 }
 
-// Decides whether the n covering characters from k go (1) and leave X its Chinese reading.
-bool RemoveCovering(_indexchar* k, int n, const _charinfocn* x, int64_t xNextGap) {
+// A lone letter that the Western engine reads well over a character the Chinese classifier reads
+// doubtfully and takes for that same letter among its own candidates ("格式化 C 程序", the C read 屯
+// at 66 with 'C' at 72): both readings see the letter, and it stays.
+bool LoneLetterBothRead(const _indexchar* k, const _charinfocn* x) {
+  const int b = Byte(k);
+  if (!IsLetter(b) || Dist(k) >= NEAR_DIST || x->dist[0] < 61) return false;
+  const int upper = b >= 'a' ? b - 'a' + 'A' : b, lower = upper - 'A' + 'a';
+  for (int i = 1; i < x->count && i < CN_CANDIDATES && x->code[i] != CN_CODE_END; ++i)
+    if (x->code[i] == CN_ASCII_FIRST + (upper - '!') || x->code[i] == CN_ASCII_FIRST + (lower - '!')) return true;
+  return false;
+}
+
+// A lone letter that the Western engine reads well over a box no character of the line's size
+// fills: less than two thirds of the characters' size both across and along ("参数A、c、d", the c
+// read 七 in a box of x-height): the Chinese classifier reads every box as some character.
+bool LetterSizedBox(const _indexchar* k, const _charinfocn* x, int64_t em) {
+  if (!IsLetter(Byte(k)) || Dist(k) >= NEAR_DIST || em <= 0) return false;
+  return 3 * (x->right - x->left + 1) < 2 * em && 3 * (x->bottom - x->top + 1) < 2 * em;
+}
+
+// The character size of a line: the median of the larger box side of its well-read Chinese
+// characters (at most 64 of them), 0 when it has none.
+int64_t LineCharacterSize(const _lineinfocn* line) {
+  int64_t sides[64];
+  int n = 0;
+  for (const _charinfocn* c = line->chars; c && n < 64; c = c->next) {
+    if (c->classMark || c->code[0] >= CN_ASCII_FIRST || c->dist[0] >= 61) continue;
+    const int64_t w = c->right - c->left + 1, h = c->bottom - c->top + 1, side = w > h ? w : h;
+    int at = n++;
+    for (; at > 0 && sides[at - 1] > side; --at) sides[at] = sides[at - 1];
+    sides[at] = side;
+  }
+  return n > 0 ? sides[n / 2] : 0;
+}
+
+// Decides whether the n covering characters from k go (1) and leave X its Chinese reading; em is the
+// line's character size.
+bool RemoveCovering(_indexchar* k, int n, const _charinfocn* x, int64_t xNextGap, int64_t em) {
   if (n == 0) return false;
   const bool chineseClass = x->code[0] < CN_ASCII_FIRST;
   if (n == 1) {
@@ -369,7 +452,9 @@ bool RemoveCovering(_indexchar* k, int n, const _charinfocn* x, int64_t xNextGap
       if (b == '%' && x->code[0] == 9582 && k->prev && IsDigit(Byte(k->prev))) return false;
       return true;
     }
-    if ((IsLetter(b) || b == '+' || b == '-') && chineseClass && !NearLetterOrDigit(k)) return true;
+    if ((IsLetter(b) || b == '+' || b == '-') && chineseClass && !NearLetterOrDigit(k) &&
+        !LoneLetterBothRead(k, x) && !LetterSizedBox(k, x, em))
+      return true;
     if (b == '+' && !chineseClass && k->idx.sWidth - k->idx.sHeight > 20) return true;
     return TooWide(k, x);
   }
@@ -466,6 +551,7 @@ int CutSuspectChar(_indexchar** chain, _regioninfocn* region) {
   for (_charinfocn* c = line->chars; c; c = c->next)
     if (!c->classMark && c->code[0] < CN_ASCII_FIRST && c->bottom > foot) foot = c->bottom;
   const int64_t lineH = line->bottom - line->top + 1, lift = lineH / 8 > 2 ? lineH / 8 : 2;
+  const int64_t em = LineCharacterSize(line);
   _indexchar* pos = *chain;
   for (int s = 0; s < count && pos; ++s) {
     const Span& sp = spans[s];
@@ -483,7 +569,7 @@ int CutSuspectChar(_indexchar** chain, _regioninfocn* region) {
       const int64_t xGap = x->next ? x->next->left - (x->right + 1) : ((int64_t)1 << 30);
       _indexchar* after = k;
       for (int i = 0; i < cover; ++i) after = after->next;
-      if (cover > 0 && !LettersOnBaseline(k, cover, x, foot, lift) && RemoveCovering(k, cover, x, xGap)) {
+      if (cover > 0 && !LettersOnBaseline(k, cover, x, foot, lift) && RemoveCovering(k, cover, x, xGap, em)) {
         for (int i = 0; i < cover; ++i) {
           _indexchar* nx = k->next;
           UnlinkIdx(chain, k);
@@ -714,6 +800,7 @@ _charinfocn* GetEngRecogResult(tagocrhandle* engine, _regioninfoeng** western, u
   FreeSRECBLOCKENG(list);
   // The Western boxes are outside input: keep them inside the strip before they index anything.
   ClipWesternBoxes(*western, width, height);
+  SettleWesternQuotes(*western, strip, width, height);
   _indexchar* chain = nullptr;
   if (TransRgnInfo2Index(*western, &chain) != 0 || !chain) return nullptr;
   FillIndexBackLinks(chain);

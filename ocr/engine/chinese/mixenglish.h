@@ -196,6 +196,9 @@ int MakeCharProperties(_lineinfocn* line, int vertical, char* flags, _charproper
 void FillIndexBackLinks(_indexchar* chain);
 // Clips every character box of a Western result list to a strip of width x height.
 void ClipWesternBoxes(_regioninfoeng* western, int width, int height);
+// The Western reading's quotes as the curly marks their ink on the strip shows (code page 1252
+// 0x91 to 0x94); every other code stays as the templates read it.
+void SettleWesternQuotes(_regioninfoeng* western, const uint8_t* strip, int width, int height);
 // The kept Western lines as a chain (code byte in code[0], refused byte in code[1], distance in
 // dist[0], leading spaces in llReserved); 0, or -1004 with *chain null.
 int TransRgnInfo2Index(_regioninfoeng* western, _indexchar** chain);

@@ -108,6 +108,9 @@ void DotAfterChinese(_indexchar* c, const Walk& w) {
 
 bool NextIsClassOrEnd(const _indexchar* n) { return !n || IsClass(n->idx.code[0]); }
 
+// A bracket that closes, in either width.
+bool ClosingBracketValue(uint16_t v) { return v == ')' || v == 0xFF09 || v == 0x300D || v == 0x300F; }
+
 void FullStop(_indexchar* c, const Walk& w) {
   const _indexchar* n = c->next;
   bool on = ChineseScript(w.p) || !n;
@@ -143,9 +146,10 @@ void ContextRules(_indexchar* c, Walk* w, _indexchar** thirdW) {
     FullStop(c, *w);
     return;
   }
-  // A 200 dpi scan closes the ring of '。' into 'u' or 'O'; after a Chinese character the size test
-  // of the full stop tells it from a letter.
-  if (ChineseScript(w->p) && (v == 'u' || v == 'O')) {
+  // A 200 dpi scan closes the ring of '。' into 'u' or 'O'; after a Chinese character, or after the
+  // bracket that closes a clause before it ("注释）。", "“bookworm”）。"), the size test of the full
+  // stop tells it from a letter.
+  if ((ChineseScript(w->p) || ClosingBracketValue(w->p)) && (v == 'u' || v == 'O')) {
     FullStop(c, *w);
     return;
   }
@@ -292,32 +296,45 @@ uint16_t SymbolClassOf(uint16_t u) {
   return 0;
 }
 
-// A straight quotation mark of the Western reading that closes a Latin word before a Chinese
-// character or mark is the closing curly mark the page prints ("sources.list”里", "file.txt’以").
+// The double and the single quotation marks of the Western reading: straight, or the curly ones
+// (code page 1252 0x91 to 0x94) the Western engine told by their ink.
+bool DoubleQuoteByte(uint16_t v) { return v == '"' || v == 0x93 || v == 0x94; }
+bool SingleQuoteByte(uint16_t v) { return v == '\'' || v == 0x91 || v == 0x92; }
+
+// A quotation mark of the Western reading that closes a Latin word before a Chinese character or
+// mark is the closing curly mark the page prints ("sources.list”里", "file.txt’以"), also where the
+// ink of a small mark looked like an opening one, and also before a closing bracket that the
+// Chinese text follows.
 void ClosingQuoteBeforeChinese(_indexchar* c, const Walk& w) {
   const _indexchar* n = c->next;
   const uint16_t v = V(c);
-  if (w.vertical || !IsFlagged(c->idx.code[0]) || (v != '"' && v != '\'') || !n || n->idx.bLineNo != c->idx.bLineNo)
+  if (w.vertical || !IsFlagged(c->idx.code[0]) || !(DoubleQuoteByte(v) || SingleQuoteByte(v)) || !n ||
+      n->idx.bLineNo != c->idx.bLineNo)
     return;
-  const uint16_t nv = V(n);
-  const bool chineseNext = IsChineseClass(n->idx.code[0]) || (IsClass(n->idx.code[0]) && nv >= 0x3000);
-  if (!chineseNext || !(AsciiLetter(w.p) || (w.p >= '0' && w.p <= '9'))) return;
-  const uint16_t k = SymbolClassOf(v == '"' ? 0x201D : 0x2019);
+  auto chinese = [](const _indexchar* x) {
+    return IsChineseClass(x->idx.code[0]) || (IsClass(x->idx.code[0]) && V(x) >= 0x3000);
+  };
+  // A closing bracket between the mark and the Chinese text closes the clause the quoted word
+  // stands in ("目前是“bookworm”）。").
+  const _indexchar* after = n;
+  if (V(n) == ')' && n->next && n->next->idx.bLineNo == n->idx.bLineNo) after = n->next;
+  if (!chinese(after) || !(AsciiLetter(w.p) || (w.p >= '0' && w.p <= '9'))) return;
+  const uint16_t k = SymbolClassOf(DoubleQuoteByte(v) ? 0x201D : 0x2019);
   if (k) c->idx.code[0] = k;
 }
 
-// Its mirror: a straight mark of the Western reading right after a Chinese character or mark and
-// before a Latin letter or digit opens the Latin word with the curly mark the page prints
-// ("是“book", "为‘latin1"); between Latin words it stays straight.
+// Its mirror: a mark of the Western reading right after a Chinese character or mark and before a
+// Latin letter or digit opens the Latin word with the curly mark the page prints ("是“book",
+// "为‘latin1"); between Latin words a straight one stays straight.
 void OpeningQuoteAfterChinese(_indexchar* c, const Walk& w) {
   const _indexchar* n = c->next;
   const uint16_t v = V(c);
-  if (w.vertical || !IsFlagged(c->idx.code[0]) || (v != '"' && v != '\'') || !n || n->idx.bLineNo != c->idx.bLineNo ||
-      c == w.lineStart || w.p < 0x3000)
+  if (w.vertical || !IsFlagged(c->idx.code[0]) || !(DoubleQuoteByte(v) || SingleQuoteByte(v)) || !n ||
+      n->idx.bLineNo != c->idx.bLineNo || c == w.lineStart || w.p < 0x3000)
     return;
   const uint16_t nv = V(n);
   if (!IsFlagged(n->idx.code[0]) || !(AsciiLetter(nv) || (nv >= '0' && nv <= '9'))) return;
-  const uint16_t k = SymbolClassOf(v == '"' ? 0x201C : 0x2018);
+  const uint16_t k = SymbolClassOf(DoubleQuoteByte(v) ? 0x201C : 0x2018);
   if (k) c->idx.code[0] = k;
 }
 

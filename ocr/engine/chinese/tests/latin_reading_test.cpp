@@ -463,6 +463,8 @@ TEST_F(LatinReading, WesternCharactersOverPunctuationAndJoinedCharactersAreWeigh
     const char* kept;
     int bottom = 31;  // foot of the marked character and of the letters; the line's Chinese foot is 31
     uint16_t wordDist = 20;  // distance of the letters "abc" before the marked character
+    char candidate = 0;  // a letter among the marked character's own candidates (after its best)
+    int xLeft = 40, xTop = 2, xRight = 69;  // the marked character's box (the line's characters are 36 x 30)
   };
   const Case cases[] = {
       {"refused", {{'#', 250, 45, 10}}, 20, "abc"},
@@ -484,10 +486,27 @@ TEST_F(LatinReading, WesternCharactersOverPunctuationAndJoinedCharactersAreWeigh
       {"a letter joined by a hyphen to a word on the baseline stays", {{'t', 75, 56, 8}, {'-', 2, 70, 8}, {'J', 0, 82, 7}},
        20, "abct-J", 26, 95},
       {"a hyphen set apart joins no word", {{'t', 75, 56, 8}, {'-', 2, 70, 8}, {'J', 0, 100, 7}}, 20, "abc-J", 26, 95},
+      // "格式化 C 程序": the C read as 屯 at 66, the classifier's own 'C' close behind.
+      {"a well-read lone letter the doubtful character also reads stays", {{'C', 0, 60, 9}}, 66, "abcC", 31, 20, 'C'},
+      {"the other case of the letter counts as it", {{'c', 0, 60, 9}}, 66, "abcc", 31, 20, 'C'},
+      {"without the letter among the candidates it goes", {{'C', 0, 60, 9}}, 66, "abc"},
+      {"over a confident character it goes", {{'C', 0, 60, 9}}, 40, "abc", 31, 20, 'C'},
+      {"a lone letter the Western engine reads less well goes", {{'C', 30, 60, 9}}, 66, "abc", 31, 20, 'C'},
+      // "参数A、c、d": the c read as 七 with confidence in a box of x-height.
+      {"a well-read lone letter over a box of x-height stays", {{'c', 0, 61, 12}}, 45, "abcc", 31, 20, 0, 60, 16, 73},
+      {"a lone letter read less well over a box of x-height goes", {{'c', 30, 61, 12}}, 45, "abc", 31, 20, 0, 60, 16, 73},
+      {"a well-read lone letter over a box of a character's size goes", {{'a', 0, 60, 9}}, 20, "abc"},
   };
   for (const Case& c : cases) {
-    _regioninfocn* r = Region({{600, 20, 0, 2, 35, 31}, {100, c.chineseDist, 40, 2, 69, c.bottom}}, kStripLine);
+    _regioninfocn* r = Region({{600, 20, 0, 2, 35, 31}, {100, c.chineseDist, c.xLeft, c.xTop, c.xRight, c.bottom}}, kStripLine);
     r->lines->chars->next->classMark = 1;
+    if (c.candidate) {
+      _charinfocn* x = r->lines->chars->next;
+      x->code[1] = (uint16_t)(CN_ASCII_FIRST + (c.candidate - '!'));
+      x->dist[1] = (uint16_t)(c.chineseDist + 6);
+      x->code[2] = CN_CODE_END;
+      x->count = 2;
+    }
     std::vector<W> w = Word("abc", c.wordDist, 0);
     w.insert(w.end(), c.over.begin(), c.over.end());
     for (W& x : w) x.bottom = c.bottom;

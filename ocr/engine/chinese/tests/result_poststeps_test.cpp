@@ -174,6 +174,13 @@ TEST(ConvertCode, MarksAtALineStartAndAfterAChineseMark) {
        1, 0xA8A3},
       // After a character the squeezed bracket stays as its cell says.
       {{{zhong, 0, 0, 40, 0, 40}, {F(')'), 0, 44, 8, 0, 40}, {zhong, 0, 56, 40, 0, 40}}, 1, ')'},
+      // A centred full-width ）between a Latin word and a character, a space taken before it: its
+      // cell is a character's.
+      {{{F('1'), 0, 0, 20, 5, 30}, {CN_SPACE_CODE, 0, 20, 10, 0, 40}, {F(')'), 0, 36, 8, 0, 40}, {zhong, 0, 62, 40, 0, 40}},
+       2, 0xA9A3},
+      // A half-width ')' with a space after it before the character.
+      {{{F('1'), 0, 0, 20, 5, 30}, {F(')'), 0, 22, 8, 0, 40}, {CN_SPACE_CODE, 0, 30, 10, 0, 40}, {zhong, 0, 44, 40, 0, 40}},
+       1, ')'},
   };
   for (const auto& c : cases) {
     tagocrhandle engine = {};
@@ -313,7 +320,8 @@ TEST(VerifySymbol, Cases) {
   const uint16_t zhong = (uint16_t)ClassOf(0x4E2D), colon = (uint16_t)ClassOf(0xFF1A),
                  shi = (uint16_t)ClassOf(0x5341), yue = (uint16_t)ClassOf(0x6708), ri = (uint16_t)ClassOf(0x65E5),
                  infinity = (uint16_t)ClassOf(0x221E), quote = (uint16_t)ClassOf(0x2019),
-                 openQuote = (uint16_t)ClassOf(0x2018), openDouble = (uint16_t)ClassOf(0x201C);
+                 openQuote = (uint16_t)ClassOf(0x2018), openDouble = (uint16_t)ClassOf(0x201C),
+                 closeCorner = (uint16_t)ClassOf(0x300D);
   struct Case {
     const char* name;
     std::vector<Ch> chars;
@@ -373,6 +381,22 @@ TEST(VerifySymbol, Cases) {
        {zhong, openQuote, F('b')}},
       {"straight quote between Latin words stays", {{F('a'), 0, 0, 10, 15, 15}, {F('"'), 0, 12, 8, 0, 10}, {F('b'), 0, 24, 10, 5, 25}},
        {F('a'), F('"'), F('b')}},
+      {"straight quote closing a Latin word before a bracket and Chinese",
+       {{F('m'), 0, 0, 10, 15, 15}, {F('"'), 0, 12, 8, 0, 10}, {F(')'), 0, 24, 10, 0, 40}, {9720, 0, 36, 12, 28, 12}},
+       {F('m'), 9675, F(')'), 9720}},
+      {"straight quote before a bracket and a Latin word stays",
+       {{F('m'), 0, 0, 10, 15, 15}, {F('"'), 0, 12, 8, 0, 10}, {F(')'), 0, 24, 10, 0, 40}, {F('b'), 0, 36, 10, 5, 25}},
+       {F('m'), F('"'), F(')'), F('b')}},
+      // The Western reading's curly marks: the place decides the direction.
+      {"opening curly quote closing a Latin word before Chinese",
+       {{F('t'), 0, 0, 10, 5, 25}, {F((char)0x93), 0, 12, 8, 0, 10}, {zhong, 0, 24, 40, 0, 40}},
+       {F('t'), 9675, zhong}},
+      {"closing curly quote opening a Latin word after Chinese",
+       {{zhong, 0, 0, 40, 0, 40}, {F((char)0x94), 0, 44, 8, 0, 10}, {F('b'), 0, 56, 10, 5, 25}},
+       {zhong, openDouble, F('b')}},
+      {"curly apostrophe between Latin letters stays",
+       {{F('t'), 0, 0, 10, 5, 25}, {F((char)0x92), 0, 12, 4, 0, 10}, {F('s'), 0, 20, 10, 15, 15}},
+       {F('t'), F((char)0x92), F('s')}},
       {"shrunk comma between Chinese", {{zhong, 0, 0, 40, 0, 40}, {F('.'), 0, 44, 4, 32, 6}, {zhong, 0, 60, 40, 0, 40}},
        {zhong, 9727, zhong}},
       {"shrunk comma at a line's end stays", {{zhong, 0, 0, 40, 0, 40}, {F('.'), 0, 44, 4, 32, 6}}, {zhong, F('.')}},
@@ -382,6 +406,15 @@ TEST(VerifySymbol, Cases) {
        {zhong, 9720, F('(')}},
       {"letter u after Chinese", {{zhong, 0, 0, 40, 0, 40}, {F('u'), 0, 44, 20, 18, 20}, {zhong, 0, 70, 40, 0, 40}},
        {zhong, F('u'), zhong}},
+      {"closed full stop read as O after a closing bracket",
+       {{zhong, 0, 0, 40, 0, 40}, {F(')'), 0, 44, 10, 0, 40}, {F('O'), 0, 58, 12, 28, 12}, {zhong, 0, 80, 40, 0, 40}},
+       {zhong, F(')'), 9720, zhong}},
+      {"closed full stop read as u after a corner bracket",
+       {{zhong, 0, 0, 40, 0, 40}, {closeCorner, 0, 44, 14, 0, 40}, {F('u'), 0, 62, 12, 28, 12}, {zhong, 0, 80, 40, 0, 40}},
+       {zhong, closeCorner, 9720, zhong}},
+      {"letter O after a closing bracket",
+       {{zhong, 0, 0, 40, 0, 40}, {F(')'), 0, 44, 10, 0, 40}, {F('O'), 0, 58, 26, 12, 28}, {zhong, 0, 90, 40, 0, 40}},
+       {zhong, F(')'), F('O'), zhong}},
       {"O after a letter", {{F('T'), 0, 0, 20, 0, 30}, {F('O'), 0, 24, 12, 28, 12}, {zhong, 0, 40, 40, 0, 40}},
        {F('T'), F('O'), zhong}},
       {"tall comma read as a closing quote", {{zhong, 0, 0, 40, 0, 40}, {quote, 0, 42, 7, 24, 14}, {zhong, 0, 60, 40, 0, 40}},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "rendered_session.h"
 
@@ -66,4 +67,75 @@ TEST(LatinWords, CommaBelowTheBaselineStaysAComma) {
     EXPECT_EQ(got.find("a."), std::string::npos) << where;
     EXPECT_EQ(got.find("C."), std::string::npos) << where;
   }
+}
+
+// A typographic quotation mark of a Latin run goes out as the curly mark its ink shows, not as the
+// ASCII quote of the Western templates: the code listings of a typeset manual print ’ in a
+// fixed-pitch face, its wedge leaning; a straight quote of the same face stands upright and stays.
+TEST(LatinWords, TypographicQuotesKeepTheirForm) {
+  const TestFont mono = {"/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf", "Liberation Mono", false};
+  const struct {
+    const char* line;
+    const char* mark;
+    const char* other;
+  } cases[] = {
+      {"$ vim \u2019+e ++enc=latin2 file.txt\u2019", "\u2019", "'"},
+      {"$ vim '+e ++enc=latin2 file.txt'", "'", "\u2019"},
+  };
+  int read = 0;
+  for (const auto& c : cases)
+    for (int pixels : {29, 38, 44}) {
+      std::string got;
+      if (!ReadRenderedLine(mono, c.line, pixels, &got)) continue;
+      ++read;
+      const std::string where = std::to_string(pixels) + " px: " + got;
+      size_t marks = 0, others = 0;
+      for (size_t at = got.find(c.mark); at != std::string::npos; at = got.find(c.mark, at + 1)) ++marks;
+      for (size_t at = got.find(c.other); at != std::string::npos; at = got.find(c.other, at + 1)) ++others;
+      EXPECT_EQ(marks, 2u) << where;
+      EXPECT_EQ(others, 0u) << where;
+    }
+  if (read == 0) GTEST_SKIP() << "fixed-pitch face missing";
+}
+
+// Brackets around a Latin word keep the width the page prints: a face that centres its full-width
+// brackets leaves room on both sides of "（iso-8859-1）"; half-width brackets stay half-width.
+TEST(LatinWords, MarksBesideLatinWordsKeepTheirWidth) {
+  const TestFont hei = {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "WenQuanYi Micro Hei", false};
+  const struct {
+    const char* line;
+    std::vector<int> sizes;
+    std::vector<const char*> present, absent;
+  } cases[] = {
+      {"以latin1（iso-8859-1）编码存储的文件", {29, 38, 44}, {"（", "）"}, {"(", ")"}},
+      {"标准的(通常为美国英语)手册页", {29, 38, 44}, {"(", ")"}, {"（", "）"}},
+  };
+  int read = 0;
+  for (const auto& c : cases)
+    for (int pixels : c.sizes) {
+      std::string got;
+      if (!ReadRenderedLine(hei, c.line, pixels, &got)) continue;
+      ++read;
+      const std::string where = std::to_string(pixels) + " px: " + got;
+      for (const char* s : c.present) EXPECT_NE(got.find(s), std::string::npos) << s << " in " << where;
+      for (const char* s : c.absent) EXPECT_EQ(got.find(s), std::string::npos) << s << " in " << where;
+    }
+  if (read == 0) GTEST_SKIP() << "face missing";
+}
+
+// Single letters between ideographic commas ("参数A、c、d、r、t") are as small as the Latin letters
+// they are: the Chinese classifier's reading of such a box as a character (c and t as 七) gives way
+// to the Western one.
+TEST(LatinWords, SingleLettersBetweenMarksStayLetters) {
+  const char* line = "须是操作参数A、c、d、r、t、u、x中的一个";
+  int read = 0;
+  for (int pixels : {38, 58}) {
+    std::string got;
+    if (!ReadRenderedLine(HeldOutFonts()[1], line, pixels, &got)) continue;
+    ++read;
+    got.erase(std::remove(got.begin(), got.end(), ' '), got.end());
+    for (const char* letters : {"A、c、d、r", "u、"}) EXPECT_NE(got.find(letters), std::string::npos) << pixels << " px: " << got;
+    EXPECT_EQ(got.find("七"), std::string::npos) << pixels << " px: " << got;
+  }
+  if (read == 0) GTEST_SKIP() << "validation face missing";
 }
