@@ -678,7 +678,6 @@ TEST(Eng20Recognition, ListBulletsAreBullets) {
     }
     const std::string read = eng20pages::ReadBlock(e.g, page.bits.data(), page.width, page.height, page.block.top,
                                                    page.block.bottom, page.block.left, page.block.right);
-    printf("%s\n", read.c_str());
     std::vector<std::string> firsts;
     size_t at = 0;
     while (at < read.size()) {
