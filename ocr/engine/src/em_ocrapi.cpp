@@ -70,7 +70,13 @@ void ForgetLaidGrey(tagocrhandle* engine) {
 uint64_t BinImagePrint(const uint8_t* binImage, int width, int height) {
   const size_t bytes = 4 + PackedImageBytes((size_t)width, (size_t)height);
   uint64_t h = 1469598103934665603ull;
-  for (size_t i = 0; i < bytes; ++i) h = (h ^ binImage[i]) * 1099511628211ull;
+  size_t i = 0;
+  for (; i + 8 <= bytes; i += 8) {  // eight bytes a step
+    uint64_t word;
+    memcpy(&word, binImage + i, 8);
+    h = (h ^ word) * 1099511628211ull;
+  }
+  for (; i < bytes; ++i) h = (h ^ binImage[i]) * 1099511628211ull;
   return h;
 }
 

@@ -75,7 +75,8 @@ void OcrReportProgress(tagocrhandle* engine, int percent);
 int FreeLanguage(tagocrhandle* engine);
 // Forgets the grey page of the last layout.
 void ForgetLaidGrey(tagocrhandle* engine);
-// The fingerprint of a binary page image with its 4-byte header (FNV-1a over header and bits).
+// The fingerprint of a binary page image with its 4-byte header (FNV-1a over its header and bits,
+// eight bytes a step).
 uint64_t BinImagePrint(const uint8_t* binImage, int width, int height);
 
 // Runs the body of an export. The engine answers its own allocation failures with -1004; a C++

@@ -26,8 +26,13 @@ bool HoldsInk(const uint8_t* page, int width, const DocArea* a) {
 
 // Whether a grey image holds any level between black and white.
 bool HasGreyLevels(const uint8_t* image, size_t count) {
-  for (size_t i = 0; i < count; ++i)
-    if (image[i] != 0 && image[i] != 255) return true;
+  const size_t kChunk = 4096;  // counted a chunk at a time, so that the loop vectorises
+  for (size_t from = 0; from < count; from += kChunk) {
+    const size_t to = count - from < kChunk ? count : from + kChunk;
+    int mid = 0;
+    for (size_t i = from; i < to; ++i) mid += image[i] != 0 && image[i] != 255;
+    if (mid) return true;
+  }
   return false;
 }
 
