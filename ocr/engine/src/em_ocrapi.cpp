@@ -60,6 +60,26 @@ void OcrReportProgress(tagocrhandle* engine, int percent) {
   engine->pfnProgress(percent);
 }
 
+void ForgetLaidGrey(tagocrhandle* engine) {
+  free(engine->pLaidGrey);
+  engine->pLaidGrey = nullptr;
+  engine->nLaidWidth = engine->nLaidHeight = 0;
+  engine->nLaidPrint = 0;
+}
+
+uint64_t BinImagePrint(const uint8_t* binImage, int width, int height) {
+  const size_t bytes = 4 + PackedImageBytes((size_t)width, (size_t)height);
+  uint64_t h = 1469598103934665603ull;
+  size_t i = 0;
+  for (; i + 8 <= bytes; i += 8) {  // eight bytes a step
+    uint64_t word;
+    memcpy(&word, binImage + i, 8);
+    h = (h ^ word) * 1099511628211ull;
+  }
+  for (; i < bytes; ++i) h = (h ^ binImage[i]) * 1099511628211ull;
+  return h;
+}
+
 int FreeLanguage(tagocrhandle* engine) {
   if (!engine) return OCR_ERR_HANDLE;
   if (IsChinese(engine->nChineseLanguage)) {
@@ -141,6 +161,7 @@ int MVOCR_LayoutAnalyze(void* handle, const unsigned char* image, int width, int
   *blocks = nullptr;
   *binImage = nullptr;
   *blockCount = 0;
+  ForgetLaidGrey(engine);
   if (colour != OCR_COLOR_BINARY && colour != OCR_COLOR_GRAY) return OCR_ERR_IMAGE;
   if (width < OCR_MIN_SIDE || height < OCR_MIN_SIDE || width > OCR_MAX_SIDE || height > OCR_MAX_SIDE)
     return OCR_ERR_IMAGE;
@@ -173,6 +194,7 @@ void MVOCR_ExitEngine(void* handle) {
   tagocrhandle* engine = (tagocrhandle*)handle;
   if (!engine) return;
   OcrGuardedCall([&] { return FreeLanguage(engine); });
+  ForgetLaidGrey(engine);
   free(engine);
 }
 

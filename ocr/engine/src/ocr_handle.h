@@ -41,6 +41,11 @@ struct tagocrhandle {
   // Highest percent reported to pfnProgress in the current recognition call (-1 before the first):
   // a caller's progress bar only ever moves forward.
   int32_t nProgressReported;
+  // The grey page of the last layout (null after a 1-bit or straightened one) and the fingerprint of
+  // the 1-bit page that layout handed out: recognition of that same page may go back to its grey.
+  uint8_t* pLaidGrey;
+  int32_t nLaidWidth, nLaidHeight;
+  uint64_t nLaidPrint;
 };
 
 // One block on its way through a recognition driver; the array belongs to the entry point.
@@ -68,6 +73,11 @@ void OcrBeginProgress(tagocrhandle* engine, TOCRProgressFunc progress);
 void OcrReportProgress(tagocrhandle* engine, int percent);
 
 int FreeLanguage(tagocrhandle* engine);
+// Forgets the grey page of the last layout.
+void ForgetLaidGrey(tagocrhandle* engine);
+// The fingerprint of a binary page image with its 4-byte header (FNV-1a over its header and bits,
+// eight bytes a step).
+uint64_t BinImagePrint(const uint8_t* binImage, int width, int height);
 
 // Runs the body of an export. The engine answers its own allocation failures with -1004; a C++
 // container in a stage throws instead, and that too becomes -1004 here: no exception ever leaves
@@ -88,8 +98,10 @@ const uint8_t* GetBuiltinScreenFontModel(size_t* size);
 int BindChineseTables(tagocrhandle* engine);
 
 // Recognition drivers over inner block records; page is packed 1-bit, 1 = ink, no header.
+// The Western driver may be handed the page's grey (width x height bytes, the page the 1-bit one was
+// made from, pixel for pixel) for the blocks it enlarges.
 int FbsEngRecEngine(tagocrhandle* engine, uint8_t* page, int width, int height, _cinnerblockinfo* blocks,
-                    int count, int type);
+                    int count, int type, const uint8_t* grey = nullptr);
 int FbsChRecEngine(tagocrhandle* engine, uint8_t* page, int width, int height, _cinnerblockinfo* blocks,
                    int count, int noWestern);
 // One region of a raw image read as a special field (specialType 0, 1, 2) or as ordinary Western text

@@ -24,6 +24,18 @@ bool HoldsInk(const uint8_t* page, int width, const DocArea* a) {
   return false;
 }
 
+// Whether a grey image holds any level between black and white.
+bool HasGreyLevels(const uint8_t* image, size_t count) {
+  const size_t kChunk = 4096;  // counted a chunk at a time, so that the loop vectorises
+  for (size_t from = 0; from < count; from += kChunk) {
+    const size_t to = count - from < kChunk ? count : from + kChunk;
+    int mid = 0;
+    for (size_t i = from; i < to; ++i) mid += image[i] != 0 && image[i] != 255;
+    if (mid) return true;
+  }
+  return false;
+}
+
 // Tables are read as horizontal text, row by row: the layout has taken their rules out of the page, and
 // a table that holds nothing else (an empty form) is no text.
 bool IsTextArea(const DocArea* a, const uint8_t* page, int width) {
@@ -175,6 +187,18 @@ int LayoutPage(tagocrhandle* engine, const uint8_t* image, int width, int height
   bin[3] = (uint8_t)(h & 255);
   memcpy(bin + 4, page, pageBytes);
   free(page);
+  // The grey of a page laid out as it came stays with the engine for the recognition of this 1-bit
+  // page (not that of a page of two levels: a 1-bit scan handed over as grey); without room for it
+  // the page is read from its 1-bit ink alone.
+  if (colour == OCR_COLOR_GRAY && w == width && h == height && HasGreyLevels(image, (size_t)width * height)) {
+    engine->pLaidGrey = (uint8_t*)malloc((size_t)width * (size_t)height);
+    if (engine->pLaidGrey) {
+      memcpy(engine->pLaidGrey, image, (size_t)width * (size_t)height);
+      engine->nLaidWidth = width;
+      engine->nLaidHeight = height;
+      engine->nLaidPrint = BinImagePrint(bin, w, h);
+    }
+  }
   *binImage = bin;
   *blocks = out;
   *blockCount = n;

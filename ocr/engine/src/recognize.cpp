@@ -18,10 +18,11 @@ void FreeInnerRecords(_cinnerblockinfo* records, int count) {
   free(records);
 }
 
-int RunDriver(tagocrhandle* engine, uint8_t* page, int width, int height, _cinnerblockinfo* records, int count) {
+int RunDriver(tagocrhandle* engine, uint8_t* page, int width, int height, _cinnerblockinfo* records, int count,
+              const uint8_t* grey) {
   if (ChineseActive(engine))
     return FbsChRecEngine(engine, page, width, height, records, count, WesternActive(engine) ? 0 : 1);
-  if (WesternActive(engine)) return FbsEngRecEngine(engine, page, width, height, records, count, 0);
+  if (WesternActive(engine)) return FbsEngRecEngine(engine, page, width, height, records, count, 0, grey);
   return OCR_OK;
 }
 
@@ -193,7 +194,12 @@ int RecognizePage(void* handle, unsigned char* binImage, TOCRRecognizeSetting se
     records[next].nIndex = source[i].nIndex;
     ++next;
   }
-  rc = RunDriver(engine, page, width, height, records, distinct);
+  // The grey of the last layout, when this is the very 1-bit page it made and it is read unturned.
+  const uint8_t* grey = nullptr;
+  if (engine->pLaidGrey && page == binImage + 4 && width == engine->nLaidWidth && height == engine->nLaidHeight &&
+      BinImagePrint(binImage, width, height) == engine->nLaidPrint)
+    grey = engine->pLaidGrey;
+  rc = RunDriver(engine, page, width, height, records, distinct, grey);
   if (rc == OCR_OK) rc = HandOutRegions(records, firstOf, slot, count, regions);
   if (rc == OCR_OK) {
     // A repeated block keeps its own position in the reading order.
@@ -258,7 +264,7 @@ int RecognizeOneBlock(void* handle, const unsigned char* image, int width, int h
     record.nLayoutType = block.nLayoutType;
   }
   RemoveNonChar(blockImage, imageWidth, imageHeight);
-  rc = RunDriver(engine, blockImage, imageWidth, imageHeight, &record, 1);
+  rc = RunDriver(engine, blockImage, imageWidth, imageHeight, &record, 1, nullptr);
   if (rc != OCR_OK || OcrCancelled(engine)) {
     CInnerBlockInfoFree(&record);
     free(blockImage);

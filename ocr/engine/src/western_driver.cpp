@@ -2,6 +2,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "imagebin.h"
 #include "ocr_handle.h"
 #include "page_scale.h"
 
@@ -201,13 +202,112 @@ int ChooseReadingScale(const BlockCut& cut, const uint8_t* page, int width, int 
   return 0;
 }
 
+bool InkAt(const uint8_t* bits, size_t rowBytes, int x, int y) {
+  return (bits[(size_t)y * rowBytes + (size_t)(x >> 3)] >> (7 - (x & 7))) & 1;
+}
+
+// The page's grey under a cut, enlarged twice: each new pixel is the bilinear mean of the four old
+// ones nearest its centre (weights 3/4 and 1/4 each way), the page's pixels beyond the cut taken
+// where there are any. Null when memory ran out.
+uint8_t* DoubleGrey(const uint8_t* grey, int pageWidth, int pageHeight, const BlockCut& cut) {
+  const int w = cut.width, h = cut.height, W = 2 * w, H = 2 * h;
+  uint8_t* out = (uint8_t*)malloc((size_t)W * (size_t)H);
+  uint16_t* rows = (uint16_t*)malloc(sizeof(uint16_t) * (size_t)W * 2);  // two source rows, widened
+  if (!out || !rows) {
+    free(out);
+    free(rows);
+    return nullptr;
+  }
+  auto clampX = [pageWidth](int x) { return x < 0 ? 0 : x >= pageWidth ? pageWidth - 1 : x; };
+  auto clampY = [pageHeight](int y) { return y < 0 ? 0 : y >= pageHeight ? pageHeight - 1 : y; };
+  // Row y of the page widened to W values, each 4 times the grey (3/4 of its own pixel, 1/4 of the
+  // neighbour on its side).
+  auto widen = [&](int y, uint16_t* to) {
+    const uint8_t* row = grey + (size_t)clampY(y) * (size_t)pageWidth;
+    for (int i = 0; i < w; ++i) {
+      const int x = cut.dx + i, own = row[clampX(x)];
+      to[2 * i] = (uint16_t)(3 * own + row[clampX(x - 1)]);
+      to[2 * i + 1] = (uint16_t)(3 * own + row[clampX(x + 1)]);
+    }
+  };
+  for (int j = 0; j < h; ++j) {
+    const int y = cut.dy + j;
+    widen(y, rows);
+    for (int side = 0; side < 2; ++side) {
+      widen(side == 0 ? y - 1 : y + 1, rows + W);
+      uint8_t* to = out + (size_t)(2 * j + side) * (size_t)W;
+      for (int X = 0; X < W; ++X) to[X] = (uint8_t)((3 * rows[X] + rows[W + X] + 8) / 16);
+    }
+  }
+  free(rows);
+  return out;
+}
+
+// A block of a grey page read doubled: its grey enlarged and binarised as the page was, instead of
+// each 1-bit pixel made four (whose stair-stepped edges read 'rn' as 'm' and 'e' as 'c'). An enlarged
+// pixel stays ink only next to the block's 1-bit ink, so what the layout took out of the page (the
+// rules of tables, specks) stays out; a result whose ink is not about that of the 1-bit block (an
+// inverted page, a block the binariser splits otherwise) is left for the 1-bit doubling. Returns 0
+// with *out set, 1 when the 1-bit doubling stands, -1 when memory ran out.
+int DoubleFromGrey(tagocrhandle* engine, const uint8_t* grey, int pageWidth, int pageHeight, const BlockCut& cut,
+                   uint8_t** out) {
+  *out = nullptr;
+  const int w = cut.width, h = cut.height, W = 2 * w, H = 2 * h;
+  uint8_t* big = DoubleGrey(grey, pageWidth, pageHeight, cut);
+  if (!big) return -1;
+  const tagRECT whole = {0, 0, (int64_t)W - 1, (int64_t)H - 1};
+  uint8_t* bits = nullptr;
+  uint16_t bw = 0, bh = 0;
+  const int rc = FbsBtMp2BinFastBlock(engine, big, W, H, OCR_COLOR_GRAY, whole, OCR_BACKGROUND_KEEP, &bits, &bw, &bh);
+  free(big);
+  if (rc == OCR_ERR_MEMORY) return -1;
+  if (rc != OCR_OK || !bits) {
+    free(bits);
+    return 1;
+  }
+  // The 1-bit ink grown by one pixel each way, on the block's own grid.
+  const size_t rowBytes = ((size_t)w + 7) / 8, bigRow = ((size_t)W + 7) / 8;
+  uint8_t* near = (uint8_t*)calloc((size_t)w * (size_t)h, 1);
+  if (!near) {
+    free(bits);
+    return -1;
+  }
+  int64_t oldInk = 0, newInk = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (!InkAt(cut.bits, rowBytes, x, y)) continue;
+      ++oldInk;
+      for (int v = y > 0 ? y - 1 : 0; v <= y + 1 && v < h; ++v)
+        for (int u = x > 0 ? x - 1 : 0; u <= x + 1 && u < w; ++u) near[(size_t)v * w + u] = 1;
+    }
+  for (int Y = 0; Y < H; ++Y)
+    for (int X = 0; X < W; ++X) {
+      if (!InkAt(bits, bigRow, X, Y)) continue;
+      if (near[(size_t)(Y / 2) * w + X / 2]) ++newInk;
+      else bits[(size_t)Y * bigRow + (size_t)(X >> 3)] &= (uint8_t)~(0x80 >> (X & 7));
+    }
+  free(near);
+  if (2 * newInk < 4 * oldInk || newInk > 2 * 4 * oldInk) {
+    free(bits);
+    return 1;
+  }
+  *out = bits;
+  return 0;
+}
+
 // The cut and the engine's block box at the reading scale; false when memory ran out (the cut is
-// left as it was).
-bool ScaleCut(ReadingScale s, BlockCut* cut, _recblock* node) {
+// left as it was). A doubled block of a grey page is enlarged from its grey.
+bool ScaleCut(tagocrhandle* engine, const uint8_t* grey, int pageWidth, int pageHeight, ReadingScale s,
+              BlockCut* cut, _recblock* node) {
   if (s.down == 1 && s.up == 1) return true;
   int w = cut->width * 2, h = cut->height * 2;
-  uint8_t* bits = s.up > 1 ? Doc_DoublePage(cut->bits, cut->width, cut->height)
-                           : Doc_ReducePage(cut->bits, cut->width, cut->height, s.down, &w, &h);
+  uint8_t* bits = nullptr;
+  int fromGrey = 1;
+  if (s.up > 1 && grey) fromGrey = DoubleFromGrey(engine, grey, pageWidth, pageHeight, *cut, &bits);
+  if (fromGrey < 0) return false;
+  if (fromGrey > 0)
+    bits = s.up > 1 ? Doc_DoublePage(cut->bits, cut->width, cut->height)
+                    : Doc_ReducePage(cut->bits, cut->width, cut->height, s.down, &w, &h);
   if (!bits) return false;
   free(cut->bits);
   cut->bits = bits;
@@ -244,7 +344,7 @@ int ReportWithinSlice(int percent) {
 }  // namespace
 
 int FbsEngRecEngine(tagocrhandle* engine, uint8_t* page, int width, int height, _cinnerblockinfo* blocks,
-                    int count, int type) {
+                    int count, int type, const uint8_t* grey) {
   if (!engine || !page || !blocks || count <= 0) return OCR_ERR_ARGUMENT;
   if (width < 6 || height < 6) return OCR_ERR_IMAGE;
   if (OcrCancelled(engine)) return OCR_OK;
@@ -272,7 +372,7 @@ int FbsEngRecEngine(tagocrhandle* engine, uint8_t* page, int width, int height, 
     _regioninfo* regions = nullptr;
     ReadingScale scale;
     if (type == 0 && cut.inked &&
-        (ChooseReadingScale(cut, page, width, height, &pageHeight, &scale) != 0 || !ScaleCut(scale, &cut, node))) {
+        (ChooseReadingScale(cut, page, width, height, &pageHeight, &scale) != 0 || !ScaleCut(engine, grey, width, height, scale, &cut, node))) {
       free(cut.bits);
       result = OCR_ERR_MEMORY;
       break;
