@@ -91,11 +91,16 @@ wait_gone() {
   return 1
 }
 shot() { import -window root "$shots/$1.png"; }
-# Stops unless the window has the size the click offsets were measured on.
+# Stops unless the window has about the size the click offsets were measured on: the machine's fonts
+# move a dialog's sides by a few pixels (742x572 against 749x571 with another set of CJK faces), a changed
+# layout by far more.
 expect_size() {
   local size
   size=$(xdotool getwindowgeometry "$1" | awk '/Geometry/ {print $2}')
-  [ "$size" = "$2" ] || { echo "window $1 is $size, not $2: the dialog's layout changed" >&2; shot layout-changed; exit 1; }
+  local w=${size%x*} h=${size#*x} ew=${2%x*} eh=${2#*x}
+  if [ -z "$size" ] || [ $(( w > ew ? w - ew : ew - w )) -gt 16 ] || [ $(( h > eh ? h - eh : eh - h )) -gt 16 ]; then
+    echo "window $1 is $size, not about $2: the dialog's layout changed" >&2; shot layout-changed; exit 1
+  fi
 }
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.5; }
 main_title='^扫描软件$'
