@@ -51,8 +51,12 @@ TEST(SlowPdfPages, MillionPagesReadFromTheEnd) {
   ZtImgFmt_CloseImageReader(reader);
 }
 
-// Page 0 fills 2^15 squares `draws` times through nested forms; page 1 is blank.
+// Page 0 fills 2^(forms - 1) squares `draws` times through nested forms; page 1 is blank.
 std::string PdfWithSlowPage(int forms, int draws) { return PdfOfNestedForms(forms, 2, draws, true); }
+
+// One draw of the slow page: 2^12 squares, a small step of its time, so that the page can be
+// planned to a few per cent.
+constexpr int kSlowForms = 13;
 
 double SecondsNow() {
   struct timespec ts;
@@ -65,30 +69,49 @@ double SecondsNow() {
 TEST(SlowPdfPages, LateAnswerFailsOnlyItsRequest) {
   TempDir dir;
   // A page that takes about 7.5 s, 1.25 bounds, so that its answer comes while the next request
-  // waits: it passes the test from 0.8 to 1.6 times the time planned. The plan takes the fastest of
-  // three probes of one draw, as a load that comes and goes on the machine makes the page slower
-  // than its fastest probe rather than faster.
-  double once = 1e9;
-  for (int run = 0; run < 3; ++run) {
-    ZtImgFmtReader__* probe = OpenReader(dir.File("probe" + std::to_string(run) + ".pdf"), PdfWithSlowPage(16, 1));
-    ASSERT_NE(nullptr, probe);
+  // waits: it passes the test from 0.8 to 1.6 times the time planned. The plan is scaled from a probe
+  // of at least a fifth of that time, the fastest of three runs of it, in small draws: planned in
+  // whole draws of two seconds (a sanitized build) the page came out up to a third over its plan and,
+  // on a busy two-core machine, past two bounds; and a load that comes and goes on the machine makes
+  // the page slower than its fastest probe rather than faster.
+  int probeRun = 0;
+  auto probeSeconds = [&](int probeDraws) {
+    ZtImgFmtReader__* probe =
+        OpenReader(dir.File("probe" + std::to_string(probeRun++) + ".pdf"), PdfWithSlowPage(kSlowForms, probeDraws));
+    if (!probe) return -1.0;
     ZtResult result;
     const double start = SecondsNow();
     PageSize(probe, 0, &result);
-    once = std::min(once, SecondsNow() - start);
+    const double seconds = SecondsNow() - start;
     ZtImgFmt_CloseImageReader(probe);
-    ASSERT_EQ(ZTBASE_ERR_OK, result);
+    return result == ZTBASE_ERR_OK ? seconds : -1.0;
+  };
+  int probeDraws = 1;
+  double probe = probeSeconds(probeDraws);
+  ASSERT_GE(probe, 0.0);
+  while (probe < 1.5 && probeDraws < (1 << 16)) {
+    probeDraws *= probe > 0.1 ? 2 : 8;
+    probe = probeSeconds(probeDraws);
+    ASSERT_GE(probe, 0.0) << "a probe of " << probeDraws << " draws missed the bound";
   }
-  const int draws = static_cast<int>(std::ceil(7.5 / (once > 0.01 ? once : 0.01)));
-  ASSERT_GE(draws, 2) << "one draw takes " << once << " s";
+  for (int run = 0; run < 2; ++run) {
+    const double again = probeSeconds(probeDraws);
+    ASSERT_GE(again, 0.0);
+    probe = std::min(probe, again);
+  }
+  const int draws = static_cast<int>(std::ceil(7.5 * probeDraws / probe));
+  ASSERT_GE(draws, 2) << probeDraws << " draws take " << probe << " s";
+  const std::string plan = std::to_string(draws) + " draws planned from " + std::to_string(probeDraws) +
+                           " in " + std::to_string(probe) + " s";
 
-  ZtImgFmtReader__* reader = OpenReader(dir.File("slow.pdf"), PdfWithSlowPage(16, draws));
+  ZtImgFmtReader__* reader = OpenReader(dir.File("slow.pdf"), PdfWithSlowPage(kSlowForms, draws));
   ASSERT_NE(nullptr, reader);
   ZtResult result;
+  const double start = SecondsNow();
   PageSize(reader, 0, &result);
-  EXPECT_EQ(ZTBASE_ERR_TIMEOUT, result);
+  EXPECT_EQ(ZTBASE_ERR_TIMEOUT, result) << plan;
   EXPECT_EQ(PageTreePdf::Pixels(72) << 16 | PageTreePdf::Pixels(72), PageSize(reader, 1, &result));
-  EXPECT_EQ(ZTBASE_ERR_OK, result);
+  EXPECT_EQ(ZTBASE_ERR_OK, result) << plan << "; the two requests took " << SecondsNow() - start << " s";
   ZtImage image = nullptr;
   EXPECT_EQ(ZTBASE_ERR_OK, ZtImgFmt_LoadImageFromReader(reader, 1, nullptr, 0, 1, &image));
   ImagePtr owned(image);
