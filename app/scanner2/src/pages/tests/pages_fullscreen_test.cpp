@@ -16,17 +16,29 @@
 
 namespace {
 
-// A button's shortcut presses it visibly and clicks it 100 ms later: wait until no button is down.
-void waitForClicks(QWidget& window) {
+bool anyButtonDown(QWidget& window) {
+  for (QPushButton* b : window.findChildren<QPushButton*>())
+    if (b->isDown()) return true;
+  return false;
+}
+
+// A button's shortcut presses it visibly and clicks it 100 ms later; on a loaded machine the key, the
+// press and the click come later still. Wait until the dialog shows the expected file and page with no
+// button down (or five seconds), then give a step that should change nothing its chance to go wrong.
+void waitForStep(Dialog_FullScreen& dialog, int index, int page) {
   QElapsedTimer clock;
   clock.start();
-  auto down = [&window] {
-    for (QPushButton* b : window.findChildren<QPushButton*>())
-      if (b->isDown()) return true;
-    return false;
+  auto settled = [&] {
+    return !anyButtonDown(dialog) && dialog.currentIndex() == index && dialog.currentPage() == page;
   };
   QTest::qWait(20);
-  while (down() && clock.elapsed() < 5000) QTest::qWait(20);
+  while (!settled() && clock.elapsed() < 5000) QTest::qWait(20);
+}
+
+// The keys go to the active window; anything the test process shows meanwhile must not take them.
+bool activate(QWidget& window) {
+  if (QApplication::activeWindow() != &window) QApplication::setActiveWindow(&window);
+  return QTest::qWaitForWindowActive(&window);
 }
 
 struct Buttons {
@@ -97,8 +109,7 @@ TEST_F(PagesFullScreen, ButtonsFollowTheFileAndThePage) {
 
 TEST_F(PagesFullScreen, KeysStepThroughFilesAndPages) {
   Dialog_FullScreen dialog(window_, files_, 0, 0);
-  QApplication::setActiveWindow(&dialog);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  ASSERT_TRUE(activate(dialog));
   struct Step {
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
@@ -117,8 +128,9 @@ TEST_F(PagesFullScreen, KeysStepThroughFilesAndPages) {
   };
   // Keys go through the window system, as a user's do, so the buttons' shortcuts see them.
   for (const Step& s : steps) {
+    ASSERT_TRUE(activate(dialog));
     QTest::keyClick(dialog.windowHandle(), s.key, s.modifiers);
-    waitForClicks(dialog);
+    waitForStep(dialog, s.index, s.page);
     EXPECT_EQ(dialog.currentIndex(), s.index) << s.key << " " << s.modifiers;
     EXPECT_EQ(dialog.currentPage(), s.page) << s.key << " " << s.modifiers;
   }
@@ -126,10 +138,9 @@ TEST_F(PagesFullScreen, KeysStepThroughFilesAndPages) {
   EXPECT_EQ(button(dialog, "btn_next")->shortcut(), QKeySequence("Ctrl+Right"));
   // A no-item start: the next-file key shows the first file.
   Dialog_FullScreen fresh(window_, files_, -1, -1);
-  QApplication::setActiveWindow(&fresh);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&fresh));
+  ASSERT_TRUE(activate(fresh));
   QTest::keyClick(fresh.windowHandle(), Qt::Key_Right);
-  waitForClicks(fresh);
+  waitForStep(fresh, 0, 0);
   EXPECT_EQ(fresh.currentIndex(), 0);
   EXPECT_EQ(fresh.currentPage(), 0);
   EXPECT_EQ(shownWidth(fresh), 60);
