@@ -91,8 +91,15 @@ POINT_SIZE = 10.5
 PAGE_CHARS = 700    # characters of one page text (a third of a page: keeps the peer's runs short)
 
 
+# ImageMagick draws its noise in as many streams as it runs threads: with -seed the image is the same only
+# for the same thread count, so a corpus made on another number of cores had other scans (and other
+# figures, peak memory among them). One thread makes it the same on every machine.
+MAGICK_ENV = dict(os.environ, MAGICK_THREAD_LIMIT="1")
+
+
 def run(cmd, **kw):
-    return subprocess.run(cmd, check=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, **kw).stdout
+    return subprocess.run(cmd, check=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=MAGICK_ENV,
+                          **kw).stdout
 
 
 def man_text(lang, page):

@@ -47,12 +47,17 @@ void UnlinkRange(_indexchar** head, _indexchar* first, _indexchar* last) {
 
 int16_t Clip16(int v, int hi) { return (int16_t)(v < 0 ? 0 : v > hi ? hi : v); }
 
+// A Western code the chain carries as its byte: ASCII, and the typographic quotes (code page 1252
+// 0x91 to 0x94) the Western engine settles by their ink, which go out as the curly marks the page
+// prints; any other byte from 0x80 on stands for no character of the output code pages.
+bool CarriedWesternByte(int code) { return code < 128 || (code >= 0x91 && code <= 0x94); }
+
 // The candidate the chain carries: the best, unless it is a code-page letter or sign beyond ASCII
-// (the Chinese codes hold no such byte), when the first ASCII candidate after it stands in if it is a
-// letter or digit nearly as near. A Kai face's 'f' reads as '£' before 'f', and the refusal of the
-// byte put '~' for every 'f' of a 400 dpi page.
+// that the chain does not carry (the Chinese codes hold no such byte), when the first ASCII candidate
+// after it stands in if it is a letter or digit nearly as near. A Kai face's 'f' reads as '£' before
+// 'f', and the refusal of the byte put '~' for every 'f' of a 400 dpi page.
 int CarriedCandidate(const _charinfoeng* c) {
-  if (c->code[0] < 128) return 0;
+  if (CarriedWesternByte(c->code[0])) return 0;
   for (int k = 1; k < c->count && k < 10; ++k)
     if (c->code[k] < 128) return IsAlnum(c->code[k]) && c->dist[k] <= c->dist[0] + NEAR_DIST ? k : 0;
   return 0;
@@ -60,11 +65,6 @@ int CarriedCandidate(const _charinfoeng* c) {
 
 // A Western character without candidates (count 0) was not recognised: its code and distance slots
 // hold nothing, so it is taken as refused rather than as a confident byte 0.
-// A Western code the chain carries as its byte: ASCII, and the typographic quotes (code page 1252
-// 0x91 to 0x94) the Western engine settles by their ink, which go out as the curly marks the page
-// prints; any other byte from 0x80 on stands for no character of the output code pages.
-bool CarriedWesternByte(int code) { return code < 128 || (code >= 0x91 && code <= 0x94); }
-
 int WesternCode(const _charinfoeng* c) { return c->count > 0 ? (int)c->code[CarriedCandidate(c)] : (int)REFUSED_BYTE; }
 int WesternDist(const _charinfoeng* c) { return c->count > 0 ? (int)c->dist[CarriedCandidate(c)] : (int)UNREAD_DIST; }
 

@@ -651,12 +651,14 @@ int TypedMarkRows(CRowDivideEng* band, const tagENG20RECT& rect, int n, ENG20Row
       int newTop = max(max(lowest, 0), top - (need + 1) / 2);
       int newBottom = min(highest, bottom + need / 2);
       newTop = max(max(lowest, 0), min(newTop, newBottom - kLetterRows + 1));
+      // The row takes the place of every listed row it covers: traces of its bars, and rows of the
+      // specks in the blank rows it widens into (kept, they overlapped it and broke the list's order).
       ENG20RowNode* prev = nullptr;
       for (ENG20RowNode* r = *rows; r;) {
         ENG20RowNode* next = r->next;
-        if (r->end >= top && r->start <= bottom)
+        if (r->end >= newTop && r->start <= newBottom)
           RemoveRow(rows, prev, r, count);
-        else if (r->end < top)
+        else if (r->end < newTop)
           prev = r;
         r = next;
       }

@@ -160,22 +160,17 @@ void SpaceLine(_lineinfo* line, _charinfo* chars, int regionLeft) {
   const int runs = FindRunsOfMarks(order, n, inRun);
   long hsum = 0, wsum = 0;
   int digits = 0, italic = 0, fixed = 0, counted = 0;
-  for (int i = 0; i < n; ++i) {
-    if (runs && (inRun[i] || inRun[i + 1])) continue;
-    const _charinfo* c = order[i];
-    ++counted;
-    hsum += c->box.bottom - c->box.top + 1;
-    wsum += c->box.right - c->box.left + 1;
-    if (IsDigit(Code(c))) ++digits;
-    if (Italic(c)) ++italic;
-    if (FixedPitch(c)) ++fixed;
-  }
-  if (counted == 0)
+  // A line of nothing but such runs is measured over all its characters (the second pass).
+  for (int pass = 0; pass < 2 && counted == 0; ++pass)
     for (int i = 0; i < n; ++i) {
+      if (pass == 0 && runs && (inRun[i] || inRun[i + 1])) continue;
       const _charinfo* c = order[i];
       ++counted;
       hsum += c->box.bottom - c->box.top + 1;
       wsum += c->box.right - c->box.left + 1;
+      if (IsDigit(Code(c))) ++digits;
+      if (Italic(c)) ++italic;
+      if (FixedPitch(c)) ++fixed;
     }
   const int nw = counted;  // the characters the line's measures weigh
   int M = (int)(nw > 1 ? hsum / (nw - 1) : hsum);

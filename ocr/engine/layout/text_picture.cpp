@@ -250,10 +250,11 @@ void Doc_HoldEdgeMarks(_doc* doc, rectARRAY* areas) {
     for (int j = 0; j < areas->count; ++j) {
       const rect_str& o = areas->items[j];
       if (j == i || o.right < r.left || o.left > r.right) continue;
-      // An area that starts lower (ends higher) stops the growth down (up) at its side, also when
-      // the two already touch or overlap: the side grows over marks, never into its neighbour.
-      if (o.bottom < r.bottom) above = std::max(above, o.bottom + 1);
-      if (o.top > r.top) below = std::min(below, o.top - 1);
+      // An area reaching further up (down) stops the growth up (down) at its side, also when the
+      // two already touch or overlap: the side grows over marks, never into its neighbour, nor into
+      // an area that spans its rows.
+      if (o.top < r.top) above = std::max(above, o.bottom + 1);
+      if (o.bottom > r.bottom) below = std::min(below, o.top - 1);
     }
     int top = r.top, blank = 0;
     for (int y = r.top - 1; y >= above && blank < gap; --y) {

@@ -48,6 +48,13 @@ struct tagocrhandle {
   uint64_t nLaidPrint;
 };
 
+// Which recognisers the active languages use: the Chinese one (which reads the Latin runs of its
+// lines itself), else the Western one.
+inline bool ChineseActive(const tagocrhandle* e) { return e->nChineseLanguage == 1 || e->nChineseLanguage == 2; }
+inline bool WesternActive(const tagocrhandle* e) {
+  return e->nWesternLanguage >= OCR_LANG_ENGLISH && e->nWesternLanguage <= OCR_LANG_PINYIN;
+}
+
 // One block on its way through a recognition driver; the array belongs to the entry point.
 struct _cinnerblockinfo {
   TOCRTextLine* pLines;

@@ -188,9 +188,10 @@ int LayoutPage(tagocrhandle* engine, const uint8_t* image, int width, int height
   memcpy(bin + 4, page, pageBytes);
   free(page);
   // The grey of a page laid out as it came stays with the engine for the recognition of this 1-bit
-  // page (not that of a page of two levels: a 1-bit scan handed over as grey); without room for it
-  // the page is read from its 1-bit ink alone.
-  if (colour == OCR_COLOR_GRAY && w == width && h == height && HasGreyLevels(image, (size_t)width * height)) {
+  // page by the Western driver, the one that reads it (not that of a page of two levels: a 1-bit scan
+  // handed over as grey); without room for it the page is read from its 1-bit ink alone.
+  if (colour == OCR_COLOR_GRAY && !ChineseActive(engine) && WesternActive(engine) && w == width && h == height &&
+      HasGreyLevels(image, (size_t)width * height)) {
     engine->pLaidGrey = (uint8_t*)malloc((size_t)width * (size_t)height);
     if (engine->pLaidGrey) {
       memcpy(engine->pLaidGrey, image, (size_t)width * (size_t)height);

@@ -7,11 +7,6 @@
 
 namespace {
 
-bool ChineseActive(const tagocrhandle* e) { return e->nChineseLanguage == 1 || e->nChineseLanguage == 2; }
-bool WesternActive(const tagocrhandle* e) {
-  return e->nWesternLanguage >= OCR_LANG_ENGLISH && e->nWesternLanguage <= OCR_LANG_PINYIN;
-}
-
 void FreeInnerRecords(_cinnerblockinfo* records, int count) {
   if (!records) return;
   for (int i = 0; i < count; ++i) CInnerBlockInfoFree(&records[i]);

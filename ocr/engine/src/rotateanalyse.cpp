@@ -15,7 +15,6 @@ enum { kReadsWell = 55, kUnreadable = 0x7FFFFFFF };
 // A turn that is to replace a reading under the bound reads below this many eighths of it.
 enum { CLEARLY_BETTER_EIGHTHS = 7 };
 
-bool ChineseActive(const tagocrhandle* e) { return e->nChineseLanguage == 1 || e->nChineseLanguage == 2; }
 bool Stop(const tagocrhandle* e) { return e->pfnCancel && e->pfnCancel(); }
 
 void SetBit(uint8_t* image, size_t stride, int x, int y) {

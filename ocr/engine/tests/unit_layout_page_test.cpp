@@ -1154,6 +1154,9 @@ TEST(Decisions, EdgeMarksGrowNoAreaIntoItsNeighbour) {
       {{R(0, 30, 199, 90), R(0, 12, 199, 30)}, {{30, 90}, {8, 30}}},  // the same in the other order
       {{R(0, 12, 199, 34), R(0, 30, 199, 90)}, {{8, 34}, {30, 90}}},  // overlapping by 5 rows
       {{R(0, 12, 199, 29), R(0, 40, 199, 90)}, {{8, 39}, {40, 90}}},  // apart: up to the row over the next
+      // inside the rows of a wider one it overlaps: it grows into neither side of it, which itself
+      // grows over the mark above it
+      {{R(0, 40, 100, 60), R(50, 10, 199, 100)}, {{40, 60}, {8, 100}}},
   };
   for (const Case& c : cases) {
     rectARRAY areas = Rects(c.areas);

@@ -189,6 +189,38 @@ TEST_F(LatinReading, AWesternCharacterWithoutCandidatesIsRefused) {
   }
 }
 
+// The chain carries a Western character's best candidate, or a near ASCII letter or digit after it
+// when the best is a byte no output code page holds ('£' for the 'f' of a Kai face); the curly quotes
+// the typographic pass settled are carried as they are, not swapped for a letter behind them.
+TEST_F(LatinReading, TheCarriedCandidateOfABestByteBeyondAscii) {
+  struct Case {
+    const char* name;
+    uint16_t best, second;
+    uint16_t carried;
+  };
+  const Case cases[] = {
+      {"a pound sign before an f", 0xA3, 'f', 'f'},
+      {"an opening curly quote before an l", 0x93, 'l', 0x93},
+      {"a closing curly single quote before a one", 0x92, '1', 0x92},
+      {"a straight quote before an l", '"', 'l', '"'},
+  };
+  for (const Case& c : cases) {
+    _lineinfo* line = WesternLine(Word("abcdef", 20));
+    _charinfo* x = line->words->chars->next->next;
+    x->count = 2;
+    x->code[0] = c.best;
+    x->code[1] = c.second;
+    x->dist[1] = 25;
+    _regioninfo* r = MakeRegion(line);
+    _indexchar* chain = nullptr;
+    ASSERT_EQ(TransRgnInfo2Index(r, &chain), 0) << c.name;
+    FreeWesternLists(r);
+    ASSERT_TRUE(chain && chain->next && chain->next->next) << c.name;
+    EXPECT_EQ(chain->next->next->idx.code[0], c.carried) << c.name;
+    FreeIndexchain(chain);
+  }
+}
+
 TEST_F(LatinReading, TheLettersOfALigatureShareItsBoxInOrder) {
   // "ffl" as the Western engine writes a ligature: three letters on the box 30..59, then 'x' alone.
   _regioninfo* r = MakeRegion(WesternLine({{'f', 20, 30, 30}, {'f', 20, 30, 30}, {'l', 20, 30, 30}, {'x', 20, 62, 10}}));

@@ -291,6 +291,14 @@ TEST(Eng20RowDivide, BandCases) {
          Letters(i, 10, 229, 110, 140);
        },
        {{10, 40}, {65, 75}, {110, 140}}},
+      {"dashes alone at their height under a row of specks",
+       [](BitImage& i) {
+         Letters(i, 10, 229, 10, 40);
+         for (int x = 12; x + 2 <= 229; x += 8) i.Fill(x, 66, x + 2, 68);
+         Letters(i, 10, 229, 70, 71, 10, 6);
+         Letters(i, 10, 229, 110, 140);
+       },
+       {{10, 40}, {65, 75}, {110, 140}}},
       {"thin rule alone at its height",
        [](BitImage& i) {
          Letters(i, 10, 229, 10, 40);
