@@ -182,7 +182,9 @@ int LineEm(const _indexchar* first) {
 
 // Marks of the block that go out full-width: code[0] turned into kFullWidthMark + the mark. Brackets
 // pair by width: a ')' that goes out full-width takes the '(' it closes on its line along, which a
-// squeezed page may have left half a character short of its room ("系统（BTS）").
+// squeezed page may have left half a character short of its room ("系统（BTS）"), and so does the
+// first ')' of the next line for a '(' that ended its line ("在地址（" / "地址范围）不匹配"): a bracket
+// at a line's end has no cell of its own to tell its width.
 void SettleMarkWidths(BLOCKCHAR* b) {
   const _indexchar* prev = nullptr;
   bool openFull = false;  // the last '(' of the line went out full-width
@@ -195,7 +197,11 @@ void SettleMarkWidths(BLOCKCHAR* b) {
       spaceBefore = true;
       continue;
     }
-    if (prev && prev->idx.bLineNo != c->idx.bLineNo) prev = nullptr, openFull = false, openHalf = nullptr;
+    if (prev && prev->idx.bLineNo != c->idx.bLineNo) {
+      const bool openAtLineEnd = openHalf && openHalf == prev;
+      prev = nullptr, openFull = false;
+      if (!openAtLineEnd) openHalf = nullptr;
+    }
     const uint8_t mark = MarkOf(c->idx.code[0]);
     if (mark) {
       const _indexchar* next = c->next;

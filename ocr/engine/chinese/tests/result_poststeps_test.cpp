@@ -192,6 +192,39 @@ TEST(ConvertCode, MarksAtALineStartAndAfterAChineseMark) {
   }
 }
 
+// A '(' that ends its line has no cell to tell its width; the first ')' of the next line tells it
+// ("在地址（" / "地址范围）不匹配"). A ')' further on, or one that stays half-width, leaves it as it is.
+TEST(ConvertCode, BracketAtALineEndTakesTheWidthOfItsPartner) {
+  const uint16_t zhong = (uint16_t)ClassOf(0x4E2D);
+  const Ch open = {F('('), 0, 90, 8, 0, 40};
+  const std::vector<Ch> firstLine = {{zhong, 0, 0, 40, 0, 40}, {zhong, 0, 44, 40, 0, 40}, open};
+  const Ch fullClose = {F(')'), 1, 96, 8, 0, 40};   // cell 32 of 40 between two characters
+  const Ch halfClose = {F(')'), 1, 88, 8, 0, 40};   // cell 16
+  const struct {
+    std::vector<Ch> rest;   // the lines after the '('
+    uint16_t gbk;           // the '(''s output code
+  } cases[] = {
+      // The next line closes it full-width: the bracket is full-width too.
+      {{{zhong, 1, 0, 40, 0, 40}, {zhong, 1, 44, 40, 0, 40}, fullClose, {zhong, 1, 120, 40, 0, 40}}, 0xA8A3},
+      // Closed half-width: both stay half-width.
+      {{{zhong, 1, 0, 40, 0, 40}, {zhong, 1, 44, 40, 0, 40}, halfClose, {zhong, 1, 104, 40, 0, 40}}, '('},
+      // No ')' on the next line; a full-width one two lines down closes some other bracket.
+      {{{zhong, 1, 0, 40, 0, 40}, {zhong, 2, 0, 40, 0, 40}, {zhong, 2, 44, 40, 0, 40}, {F(')'), 2, 96, 8, 0, 40},
+        {zhong, 2, 120, 40, 0, 40}},
+       '('},
+  };
+  for (const auto& c : cases) {
+    tagocrhandle engine = {};
+    engine.nChineseLanguage = 1;
+    std::vector<Ch> chars = firstLine;
+    chars.insert(chars.end(), c.rest.begin(), c.rest.end());
+    BLOCKCHAR* b = Block(chars);
+    ConvertCode(&engine, b);
+    EXPECT_EQ(c.gbk, Codes(b)[2]) << "case with " << chars.size() << " characters";
+    FreeIdx(b);
+  }
+}
+
 // Classes without a Big5 code and without a traditional form that has one, in the built-in tables.
 constexpr int kBig5Missing = 479;
 
