@@ -139,6 +139,12 @@ bool PrintedFullWidth(const _indexchar* prev, const _indexchar* c, const _indexc
   const bool chineseBefore = ChineseSide(prev), chineseAfter = ChineseSide(next);
   if (em <= 0 || c->idx.wLineHeight == 0 || (!chineseBefore && !chineseAfter)) return false;
   if (mark == ')' && ChineseMark(prev)) return true;
+  // A comma, colon or semicolon after a Chinese character before a curly opening quote that the
+  // Western reading gave a quoted Latin word ("目录：“/var/cache"): Chinese text sets the
+  // full-width mark there, and the quote's own narrow cell tells nothing.
+  if ((mark == ',' || mark == ':' || mark == ';') && prev && next && chineseBefore && !ChineseMark(prev) &&
+      (next->idx.code[0] == CN_FLAGGED + 0x91 || next->idx.code[0] == CN_FLAGGED + 0x93))
+    return true;
   if (prev && next && chineseBefore && chineseAfter) {
     // Chinese text sets no half-width comma, colon or semicolon between two characters, but
     // typesetters squeeze a full-width one into half a cell. ('!' and '?' may be a command's own.)

@@ -178,6 +178,14 @@ TEST(ConvertCode, MarksAtALineStartAndAfterAChineseMark) {
       // cell is a character's.
       {{{F('1'), 0, 0, 20, 5, 30}, {CN_SPACE_CODE, 0, 20, 10, 0, 40}, {F(')'), 0, 36, 8, 0, 40}, {zhong, 0, 62, 40, 0, 40}},
        2, 0xA9A3},
+      // A colon after a character before the curly opening quote of a Latin word; the same
+      // colon after a Latin letter, and before a straight quote, stays as its cell says.
+      {{{zhong, 0, 0, 40, 0, 40}, {F(':'), 0, 42, 6, 10, 25}, {F((char)0x93), 0, 52, 8, 0, 10}, {F('/'), 0, 62, 8, 0, 30}},
+       1, 0xBAA3},
+      {{{F('a'), 0, 0, 20, 15, 25}, {F(':'), 0, 22, 6, 10, 25}, {F((char)0x93), 0, 32, 8, 0, 10}, {F('/'), 0, 42, 8, 0, 30}},
+       1, ':'},
+      {{{zhong, 0, 0, 40, 0, 40}, {F(':'), 0, 42, 6, 10, 25}, {F('"'), 0, 52, 8, 0, 10}, {F('/'), 0, 62, 8, 0, 30}},
+       1, ':'},
       // A half-width ')' with a space after it before the character.
       {{{F('1'), 0, 0, 20, 5, 30}, {F(')'), 0, 22, 8, 0, 40}, {CN_SPACE_CODE, 0, 30, 10, 0, 40}, {zhong, 0, 44, 40, 0, 40}},
        1, ')'},
