@@ -139,6 +139,12 @@ bool PrintedFullWidth(const _indexchar* prev, const _indexchar* c, const _indexc
   const bool chineseBefore = ChineseSide(prev), chineseAfter = ChineseSide(next);
   if (em <= 0 || c->idx.wLineHeight == 0 || (!chineseBefore && !chineseAfter)) return false;
   if (mark == ')' && ChineseMark(prev)) return true;
+  // A comma, colon or semicolon after a Chinese character before a curly opening quote that the
+  // Western reading gave a quoted Latin word ("目录：“/var/cache"): Chinese text sets the
+  // full-width mark there, and the quote's own narrow cell tells nothing.
+  if ((mark == ',' || mark == ':' || mark == ';') && prev && next && chineseBefore && !ChineseMark(prev) &&
+      (next->idx.code[0] == CN_FLAGGED + 0x91 || next->idx.code[0] == CN_FLAGGED + 0x93))
+    return true;
   if (prev && next && chineseBefore && chineseAfter) {
     // Chinese text sets no half-width comma, colon or semicolon between two characters, but
     // typesetters squeeze a full-width one into half a cell. ('!' and '?' may be a command's own.)
@@ -182,7 +188,9 @@ int LineEm(const _indexchar* first) {
 
 // Marks of the block that go out full-width: code[0] turned into kFullWidthMark + the mark. Brackets
 // pair by width: a ')' that goes out full-width takes the '(' it closes on its line along, which a
-// squeezed page may have left half a character short of its room ("系统（BTS）").
+// squeezed page may have left half a character short of its room ("系统（BTS）"), and so does the
+// first ')' of the next line for a '(' that ended its line ("在地址（" / "地址范围）不匹配"): a bracket
+// at a line's end has no cell of its own to tell its width.
 void SettleMarkWidths(BLOCKCHAR* b) {
   const _indexchar* prev = nullptr;
   bool openFull = false;  // the last '(' of the line went out full-width
@@ -195,7 +203,11 @@ void SettleMarkWidths(BLOCKCHAR* b) {
       spaceBefore = true;
       continue;
     }
-    if (prev && prev->idx.bLineNo != c->idx.bLineNo) prev = nullptr, openFull = false, openHalf = nullptr;
+    if (prev && prev->idx.bLineNo != c->idx.bLineNo) {
+      const bool openAtLineEnd = openHalf && openHalf == prev;
+      prev = nullptr, openFull = false;
+      if (!openAtLineEnd) openHalf = nullptr;
+    }
     const uint8_t mark = MarkOf(c->idx.code[0]);
     if (mark) {
       const _indexchar* next = c->next;

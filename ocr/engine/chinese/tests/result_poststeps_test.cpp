@@ -178,6 +178,14 @@ TEST(ConvertCode, MarksAtALineStartAndAfterAChineseMark) {
       // cell is a character's.
       {{{F('1'), 0, 0, 20, 5, 30}, {CN_SPACE_CODE, 0, 20, 10, 0, 40}, {F(')'), 0, 36, 8, 0, 40}, {zhong, 0, 62, 40, 0, 40}},
        2, 0xA9A3},
+      // A colon after a character before the curly opening quote of a Latin word; the same
+      // colon after a Latin letter, and before a straight quote, stays as its cell says.
+      {{{zhong, 0, 0, 40, 0, 40}, {F(':'), 0, 42, 6, 10, 25}, {F((char)0x93), 0, 52, 8, 0, 10}, {F('/'), 0, 62, 8, 0, 30}},
+       1, 0xBAA3},
+      {{{F('a'), 0, 0, 20, 15, 25}, {F(':'), 0, 22, 6, 10, 25}, {F((char)0x93), 0, 32, 8, 0, 10}, {F('/'), 0, 42, 8, 0, 30}},
+       1, ':'},
+      {{{zhong, 0, 0, 40, 0, 40}, {F(':'), 0, 42, 6, 10, 25}, {F('"'), 0, 52, 8, 0, 10}, {F('/'), 0, 62, 8, 0, 30}},
+       1, ':'},
       // A half-width ')' with a space after it before the character.
       {{{F('1'), 0, 0, 20, 5, 30}, {F(')'), 0, 22, 8, 0, 40}, {CN_SPACE_CODE, 0, 30, 10, 0, 40}, {zhong, 0, 44, 40, 0, 40}},
        1, ')'},
@@ -188,6 +196,39 @@ TEST(ConvertCode, MarksAtALineStartAndAfterAChineseMark) {
     BLOCKCHAR* b = Block(c.line);
     ConvertCode(&engine, b);
     EXPECT_EQ(c.gbk, Codes(b)[c.at]) << "case with " << c.line.size() << " characters, mark at " << c.at;
+    FreeIdx(b);
+  }
+}
+
+// A '(' that ends its line has no cell to tell its width; the first ')' of the next line tells it
+// ("在地址（" / "地址范围）不匹配"). A ')' further on, or one that stays half-width, leaves it as it is.
+TEST(ConvertCode, BracketAtALineEndTakesTheWidthOfItsPartner) {
+  const uint16_t zhong = (uint16_t)ClassOf(0x4E2D);
+  const Ch open = {F('('), 0, 90, 8, 0, 40};
+  const std::vector<Ch> firstLine = {{zhong, 0, 0, 40, 0, 40}, {zhong, 0, 44, 40, 0, 40}, open};
+  const Ch fullClose = {F(')'), 1, 96, 8, 0, 40};   // cell 32 of 40 between two characters
+  const Ch halfClose = {F(')'), 1, 88, 8, 0, 40};   // cell 16
+  const struct {
+    std::vector<Ch> rest;   // the lines after the '('
+    uint16_t gbk;           // the '(''s output code
+  } cases[] = {
+      // The next line closes it full-width: the bracket is full-width too.
+      {{{zhong, 1, 0, 40, 0, 40}, {zhong, 1, 44, 40, 0, 40}, fullClose, {zhong, 1, 120, 40, 0, 40}}, 0xA8A3},
+      // Closed half-width: both stay half-width.
+      {{{zhong, 1, 0, 40, 0, 40}, {zhong, 1, 44, 40, 0, 40}, halfClose, {zhong, 1, 104, 40, 0, 40}}, '('},
+      // No ')' on the next line; a full-width one two lines down closes some other bracket.
+      {{{zhong, 1, 0, 40, 0, 40}, {zhong, 2, 0, 40, 0, 40}, {zhong, 2, 44, 40, 0, 40}, {F(')'), 2, 96, 8, 0, 40},
+        {zhong, 2, 120, 40, 0, 40}},
+       '('},
+  };
+  for (const auto& c : cases) {
+    tagocrhandle engine = {};
+    engine.nChineseLanguage = 1;
+    std::vector<Ch> chars = firstLine;
+    chars.insert(chars.end(), c.rest.begin(), c.rest.end());
+    BLOCKCHAR* b = Block(chars);
+    ConvertCode(&engine, b);
+    EXPECT_EQ(c.gbk, Codes(b)[2]) << "case with " << chars.size() << " characters";
     FreeIdx(b);
   }
 }
