@@ -133,11 +133,14 @@ TEST(PdfDocumentMemory, StoredJpegPagesWaitForTheirChecksAFewAtATime) {
             ZtImgFmt_SaveImage(imgtest::MakePage(800, 1000, ZTBASE_IMGTYPE_RGB, imgtest::Pattern::Noise, 5).get(), 0,
                                nullptr, jpeg.c_str()));
   const std::size_t pageBytes = imgtest::ReadBytes(jpeg).size();
-  const Written few = WriteJpegDocument(jpeg, pdf, 8);
-  const Written many = WriteJpegDocument(jpeg, pdf, 64);
-  EXPECT_GE(many.bytes, 64 * pageBytes);
-  const std::size_t perPage = (many.peak - std::min(many.peak, few.peak)) / (64 - 8);
-  EXPECT_LT(perPage, pageBytes / 16) << few.peak << " " << many.peak;
+  const Written few = WriteJpegDocument(jpeg, pdf, 24);
+  const Written many = WriteJpegDocument(jpeg, pdf, 72);
+  EXPECT_GE(many.bytes, 72 * pageBytes);
+  // How many pages wait for their checks at the peak depends on how fast the machine checks them, so one
+  // document may meet a backlog the other did not: up to the workers' whole hold (under 17 pages, below)
+  // apart. A document that kept its pages would differ by all 48.
+  const std::size_t perPage = (many.peak - std::min(many.peak, few.peak)) / (72 - 24);
+  EXPECT_LT(perPage, pageBytes / 3) << few.peak << " " << many.peak;
   // Two pages for each of at most four workers, and their copies kept for the next pages.
   EXPECT_LT(many.peak, 17 * pageBytes) << many.peak;
 }
