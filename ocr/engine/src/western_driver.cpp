@@ -216,9 +216,10 @@ void SetInk(uint8_t* bits, size_t rowBytes, int x, int y, bool ink) {
 }
 
 // Clears the 8-connected component of a cut that holds the seed when it lies within the box of `c`
-// and reaches from its top to its bottom; otherwise the cut stays as it was. `points` has room for
-// `room` pixels (a larger component is left).
-void ClearComponent(BlockCut* cut, const DocBlockIndex& c, int seedX, int seedY, int32_t* points, int64_t room) {
+// and reaches from its top to its bottom, and returns the count of its pixels, listed in `points`;
+// otherwise the cut stays as it was and 0 is returned. `points` has room for `room` pixels (a larger
+// component is left).
+int64_t ClearComponent(BlockCut* cut, const DocBlockIndex& c, int seedX, int seedY, int32_t* points, int64_t room) {
   const size_t rowBytes = ((size_t)cut->width + 7) / 8;
   SetInk(cut->bits, rowBytes, seedX, seedY, false);
   points[0] = seedX;
@@ -243,16 +244,67 @@ void ClearComponent(BlockCut* cut, const DocBlockIndex& c, int seedX, int seedY,
         ++n;
       }
   }
-  if (inside && bottom == c.bottom) return;
+  if (inside && bottom == c.bottom) return n;
   for (int64_t i = 0; i < n; ++i) SetInk(cut->bits, rowBytes, points[2 * i], points[2 * i + 1], true);
+  return 0;
+}
+
+// Whether the n pixels of a component (taken out of the cut) close around some ink of the cut: ink
+// of its box that the white outside the component cannot reach from the box's edge. 1 or 0, -1 when
+// memory ran out.
+int EnclosesInk(const BlockCut& cut, const DocBlockIndex& c, const int32_t* points, int64_t n) {
+  const int w = c.right - c.left + 1, h = c.bottom - c.top + 1;
+  const size_t cells = (size_t)w * (size_t)h;
+  uint8_t* seen = (uint8_t*)calloc(cells, 1);  // 1 the component, 2 reached from the edge
+  int32_t* queue = (int32_t*)malloc(sizeof(int32_t) * cells);
+  if (!seen || !queue) {
+    free(seen);
+    free(queue);
+    return -1;
+  }
+  for (int64_t i = 0; i < n; ++i) seen[(size_t)(points[2 * i + 1] - c.top) * w + (points[2 * i] - c.left)] = 1;
+  size_t tail = 0;
+  auto reach = [&](int x, int y) {
+    uint8_t* s = &seen[(size_t)y * w + x];
+    if (*s) return;
+    *s = 2;
+    queue[tail++] = (int32_t)((size_t)y * w + x);
+  };
+  for (int x = 0; x < w; ++x) {
+    reach(x, 0);
+    reach(x, h - 1);
+  }
+  for (int y = 0; y < h; ++y) {
+    reach(0, y);
+    reach(w - 1, y);
+  }
+  for (size_t head = 0; head < tail; ++head) {
+    const int x = queue[head] % w, y = queue[head] / w;
+    if (x > 0) reach(x - 1, y);
+    if (x < w - 1) reach(x + 1, y);
+    if (y > 0) reach(x, y - 1);
+    if (y < h - 1) reach(x, y + 1);
+  }
+  const size_t rowBytes = ((size_t)cut.width + 7) / 8;
+  int closed = 0;
+  for (int y = 0; y < h && !closed; ++y)
+    for (int x = 0; x < w; ++x)
+      if (!seen[(size_t)y * w + x] && InkAt(cut.bits, rowBytes, c.left + x, c.top + y)) {
+        closed = 1;
+        break;
+      }
+  free(seen);
+  free(queue);
+  return closed;
 }
 
 // The strokes of a drawing that cross a text block (the roads and rivers of a map through its place
 // names) are no characters: a component over four text heights tall whose ink fills under an eighth of
 // its box leaves the cut before it is read. Read with the words, such a stroke stretched their line
 // to its own height, and the letters beside it were taken for marks of that line ('Angelu' read
-// "A'ge.."). A letter that large (a drop capital) fills far more of its box. Returns 0, or -1 when
-// memory ran out.
+// "A'ge.."). A letter that large (a drop capital) fills far more of its box, and an outline that
+// closes around ink (a sign's frame around its mark, a box around a word) stays. Returns 0, or -1
+// when memory ran out.
 int ClearDrawnStrokes(BlockCut* cut, int textHeight) {
   if (textHeight <= 0 || cut->height <= 4 * textHeight) return 0;
   DocCNCRec rec;
@@ -272,10 +324,15 @@ int ClearDrawnStrokes(BlockCut* cut, int textHeight) {
       break;
     }
     // The component's top row holds some of its pixels; each run there is tried as its seed.
-    for (int x = c.left; x <= c.right; ++x) {
+    for (int x = c.left; x <= c.right && rc == 0; ++x) {
       if (!InkAt(cut->bits, rowBytes, x, c.top) || (x > c.left && InkAt(cut->bits, rowBytes, x - 1, c.top))) continue;
-      ClearComponent(cut, c, x, c.top, points, room);
-      if (!InkAt(cut->bits, rowBytes, x, c.top)) break;
+      const int64_t n = ClearComponent(cut, c, x, c.top, points, room);
+      if (n == 0) continue;
+      const int closed = EnclosesInk(*cut, c, points, n);
+      if (closed != 0)
+        for (int64_t i = 0; i < n; ++i) SetInk(cut->bits, rowBytes, points[2 * i], points[2 * i + 1], true);
+      if (closed < 0) rc = -1;
+      break;
     }
     free(points);
   }
