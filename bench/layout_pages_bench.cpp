@@ -12,7 +12,9 @@
 //      OMP_THREAD_LIMIT=1 taskset -c 2 build/rel/bin/layout_pages_bench /tmp/layout_pages [--only SUBSTRING]
 //          [--shard I/N] [--no-peer]
 // Each shard prints its pages' lines; `--summary FILE...` reads the lines of several shards back and
-// prints the figures per kind of page.
+// prints the figures per kind of page. With LAYOUT_BENCH_DUMP=DIR each page also leaves in DIR both
+// readings (NAME.ours.txt, NAME.tess.txt), tesseract's sure words, one a line (NAME.sure.txt: the
+// reference of the pages without a truth) and our blocks (NAME.blocks).
 #include <iconv.h>
 #include <leptonica/allheaders.h>
 #include <math.h>
@@ -475,6 +477,8 @@ int main(int argc, char** argv) {
     if (getenv("LAYOUT_BENCH_DUMP")) {
       std::ofstream(std::string(getenv("LAYOUT_BENCH_DUMP")) + "/" + p.name + ".ours.txt") << ours.text;
       std::ofstream(std::string(getenv("LAYOUT_BENCH_DUMP")) + "/" + p.name + ".tess.txt") << tess.text;
+      std::ofstream sw(std::string(getenv("LAYOUT_BENCH_DUMP")) + "/" + p.name + ".sure.txt");
+      for (const Word& w : tess.sure) sw << w.text << "\n";
       std::ofstream b(std::string(getenv("LAYOUT_BENCH_DUMP")) + "/" + p.name + ".blocks");
       for (const PageBox& x : ours.blocks) b << x.left << " " << x.top << " " << x.right << " " << x.bottom << "\n";
     }

@@ -2,6 +2,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "components.h"
 #include "imagebin.h"
 #include "ocr_handle.h"
 #include "page_scale.h"
@@ -184,9 +185,10 @@ void ScaleTextLinesBack(TOCRTextLine* lines, int count, ReadingScale s) {
 // - characters smaller than the least the layout measures at 300 dpi (print of 200 dpi or less) are
 //   doubled, as the layout doubles such a page: the Western engine's sizes of dots, marks and gaps
 //   are those of print at 300 dpi, and at 150 dpi the points and i-dots of body print fell under them.
-// Returns 0, or -1 when memory ran out.
+// *measured receives the height it went by (0 when neither could be measured). Returns 0, or -1 when
+// memory ran out.
 int ChooseReadingScale(const BlockCut& cut, const uint8_t* page, int width, int height, int* pageHeight,
-                       ReadingScale* scale) {
+                       ReadingScale* scale, int* measured) {
   *scale = ReadingScale();
   int textHeight = 0;
   if (Doc_TextHeight(cut.bits, cut.width, cut.height, &textHeight) != 0) return -1;
@@ -194,6 +196,7 @@ int ChooseReadingScale(const BlockCut& cut, const uint8_t* page, int width, int 
     if (*pageHeight < 0 && Doc_TextHeight(page, width, height, pageHeight) != 0) return -1;
     textHeight = *pageHeight;
   }
+  *measured = textHeight;
   if (textHeight >= kLargeText) scale->down = (textHeight + kReadHeight - 1) / kReadHeight;
   // The doubled block keeps the Western engine's 16-bit sides.
   else if (textHeight > 0 && textHeight < kSmallText && 2 * cut.width <= OCR_MAX_SIDE &&
@@ -204,6 +207,137 @@ int ChooseReadingScale(const BlockCut& cut, const uint8_t* page, int width, int 
 
 bool InkAt(const uint8_t* bits, size_t rowBytes, int x, int y) {
   return (bits[(size_t)y * rowBytes + (size_t)(x >> 3)] >> (7 - (x & 7))) & 1;
+}
+
+void SetInk(uint8_t* bits, size_t rowBytes, int x, int y, bool ink) {
+  uint8_t* b = &bits[(size_t)y * rowBytes + (size_t)(x >> 3)];
+  const uint8_t m = (uint8_t)(0x80 >> (x & 7));
+  *b = ink ? (uint8_t)(*b | m) : (uint8_t)(*b & ~m);
+}
+
+// Clears the 8-connected component of a cut that holds the seed when it lies within the box of `c`
+// and reaches from its top to its bottom, and returns the count of its pixels, listed in `points`;
+// otherwise the cut stays as it was and 0 is returned. `points` has room for `room` pixels (a larger
+// component is left).
+int64_t ClearComponent(BlockCut* cut, const DocBlockIndex& c, int seedX, int seedY, int32_t* points, int64_t room) {
+  const size_t rowBytes = ((size_t)cut->width + 7) / 8;
+  SetInk(cut->bits, rowBytes, seedX, seedY, false);
+  points[0] = seedX;
+  points[1] = seedY;
+  int64_t n = 1;
+  int bottom = seedY;
+  bool inside = true;
+  for (int64_t i = 0; i < n && inside; ++i) {
+    const int x = points[2 * i], y = points[2 * i + 1];
+    if (x < c.left || x > c.right || y < c.top || y > c.bottom) inside = false;
+    if (y > bottom) bottom = y;
+    for (int v = y - 1; v <= y + 1 && inside; ++v)
+      for (int u = x - 1; u <= x + 1 && inside; ++u) {
+        if (u < 0 || v < 0 || u >= cut->width || v >= cut->height || !InkAt(cut->bits, rowBytes, u, v)) continue;
+        if (n == room) {
+          inside = false;
+          break;
+        }
+        SetInk(cut->bits, rowBytes, u, v, false);
+        points[2 * n] = u;
+        points[2 * n + 1] = v;
+        ++n;
+      }
+  }
+  if (inside && bottom == c.bottom) return n;
+  for (int64_t i = 0; i < n; ++i) SetInk(cut->bits, rowBytes, points[2 * i], points[2 * i + 1], true);
+  return 0;
+}
+
+// Whether the n pixels of a component (taken out of the cut) close around some ink of the cut: ink
+// of its box that the white outside the component cannot reach from the box's edge. 1 or 0, -1 when
+// memory ran out.
+int EnclosesInk(const BlockCut& cut, const DocBlockIndex& c, const int32_t* points, int64_t n) {
+  const int w = c.right - c.left + 1, h = c.bottom - c.top + 1;
+  const size_t cells = (size_t)w * (size_t)h;
+  uint8_t* seen = (uint8_t*)calloc(cells, 1);  // 1 the component, 2 reached from the edge
+  int32_t* queue = (int32_t*)malloc(sizeof(int32_t) * cells);
+  if (!seen || !queue) {
+    free(seen);
+    free(queue);
+    return -1;
+  }
+  for (int64_t i = 0; i < n; ++i) seen[(size_t)(points[2 * i + 1] - c.top) * w + (points[2 * i] - c.left)] = 1;
+  size_t tail = 0;
+  auto reach = [&](int x, int y) {
+    uint8_t* s = &seen[(size_t)y * w + x];
+    if (*s) return;
+    *s = 2;
+    queue[tail++] = (int32_t)((size_t)y * w + x);
+  };
+  for (int x = 0; x < w; ++x) {
+    reach(x, 0);
+    reach(x, h - 1);
+  }
+  for (int y = 0; y < h; ++y) {
+    reach(0, y);
+    reach(w - 1, y);
+  }
+  for (size_t head = 0; head < tail; ++head) {
+    const int x = queue[head] % w, y = queue[head] / w;
+    if (x > 0) reach(x - 1, y);
+    if (x < w - 1) reach(x + 1, y);
+    if (y > 0) reach(x, y - 1);
+    if (y < h - 1) reach(x, y + 1);
+  }
+  const size_t rowBytes = ((size_t)cut.width + 7) / 8;
+  int closed = 0;
+  for (int y = 0; y < h && !closed; ++y)
+    for (int x = 0; x < w; ++x)
+      if (!seen[(size_t)y * w + x] && InkAt(cut.bits, rowBytes, c.left + x, c.top + y)) {
+        closed = 1;
+        break;
+      }
+  free(seen);
+  free(queue);
+  return closed;
+}
+
+// The strokes of a drawing that cross a text block (the roads and rivers of a map through its place
+// names) are no characters: a component over four text heights tall whose ink fills under an eighth of
+// its box leaves the cut before it is read. Read with the words, such a stroke stretched their line
+// to its own height, and the letters beside it were taken for marks of that line ('Angelu' read
+// "A'ge.."). A letter that large (a drop capital) fills far more of its box, and an outline that
+// closes around ink (a sign's frame around its mark, a box around a word) stays. Returns 0, or -1
+// when memory ran out.
+int ClearDrawnStrokes(BlockCut* cut, int textHeight) {
+  if (textHeight <= 0 || cut->height <= 4 * textHeight) return 0;
+  DocCNCRec rec;
+  CNCRecInit(&rec);
+  CNCRec_CreateNCRec(&rec, cut->bits, cut->width, cut->height);
+  if (!CNCRec_GetRunLength(&rec)) return -1;
+  int rc = 0;
+  const size_t rowBytes = ((size_t)cut->width + 7) / 8;
+  for (int32_t k = 0; k < rec.count && rc == 0; ++k) {
+    const DocBlockIndex c = rec.comps[k];
+    const int64_t w = c.right - c.left + 1, h = c.bottom - c.top + 1;
+    if (h <= 4 * (int64_t)textHeight || 8 * c.area >= w * h) continue;
+    const int64_t room = 2 * c.area + 64;
+    int32_t* points = (int32_t*)malloc(sizeof(int32_t) * 2 * (size_t)room);
+    if (!points) {
+      rc = -1;
+      break;
+    }
+    // The component's top row holds some of its pixels; each run there is tried as its seed.
+    for (int x = c.left; x <= c.right && rc == 0; ++x) {
+      if (!InkAt(cut->bits, rowBytes, x, c.top) || (x > c.left && InkAt(cut->bits, rowBytes, x - 1, c.top))) continue;
+      const int64_t n = ClearComponent(cut, c, x, c.top, points, room);
+      if (n == 0) continue;
+      const int closed = EnclosesInk(*cut, c, points, n);
+      if (closed != 0)
+        for (int64_t i = 0; i < n; ++i) SetInk(cut->bits, rowBytes, points[2 * i], points[2 * i + 1], true);
+      if (closed < 0) rc = -1;
+      break;
+    }
+    free(points);
+  }
+  CNCRecFree(&rec);
+  return rc;
 }
 
 // The page's grey under a cut, enlarged twice: each new pixel is the bilinear mean of the four old
@@ -371,8 +505,10 @@ int FbsEngRecEngine(tagocrhandle* engine, uint8_t* page, int width, int height, 
     node->next = nullptr;
     _regioninfo* regions = nullptr;
     ReadingScale scale;
+    int textHeight = 0;
     if (type == 0 && cut.inked &&
-        (ChooseReadingScale(cut, page, width, height, &pageHeight, &scale) != 0 || !ScaleCut(engine, grey, width, height, scale, &cut, node))) {
+        (ChooseReadingScale(cut, page, width, height, &pageHeight, &scale, &textHeight) != 0 ||
+         ClearDrawnStrokes(&cut, textHeight) != 0 || !ScaleCut(engine, grey, width, height, scale, &cut, node))) {
       free(cut.bits);
       result = OCR_ERR_MEMORY;
       break;

@@ -37,8 +37,11 @@ void MV_ENG20_Term(TGlobalData* engine) {
   free(engine);
 }
 
-static _regioninfo* TakeResult(int width, int height, _recblock* blocks, std::vector<int>* calls) {
+static _regioninfo* TakeResult(const uint8_t* image, int width, int height, _recblock* blocks,
+                               std::vector<int>* calls) {
   g_double.images.push_back({width, height});
+  const size_t bytes = ((size_t)width + 7) / 8 * (size_t)height;
+  g_double.bits.push_back(image ? std::vector<uint8_t>(image, image + bytes) : std::vector<uint8_t>());
   if (blocks)
     g_double.images.back().insert(g_double.images.back().end(),
                                   {blocks->box.left, blocks->box.top, blocks->box.right, blocks->box.bottom});
@@ -59,14 +62,14 @@ static _regioninfo* TakeResult(int width, int height, _recblock* blocks, std::ve
   return r;
 }
 
-_regioninfo* MV_ENG20_RECOGIMG_ENGSTR(TGlobalData*, uint8_t*, int width, int height, _recblock* blocks,
+_regioninfo* MV_ENG20_RECOGIMG_ENGSTR(TGlobalData*, uint8_t* image, int width, int height, _recblock* blocks,
                                       TOCRProgressFunc progress, TOCRCancelFunc) {
   if (progress) progress(20);
-  return TakeResult(width, height, blocks, &g_double.pageCalls);
+  return TakeResult(image, width, height, blocks, &g_double.pageCalls);
 }
 
-_regioninfo* MV_ENG20_RECOGLINE_ENGSTR(TGlobalData*, uint8_t*, int width, int height, _recblock* blocks) {
-  return TakeResult(width, height, blocks, &g_double.lineCalls);
+_regioninfo* MV_ENG20_RECOGLINE_ENGSTR(TGlobalData*, uint8_t* image, int width, int height, _recblock* blocks) {
+  return TakeResult(image, width, height, blocks, &g_double.lineCalls);
 }
 
 void MV_ENG20_FREERGNINFO_ENGSTR(_regioninfo* regions) {

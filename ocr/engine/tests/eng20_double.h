@@ -23,6 +23,7 @@ struct Eng20Double {
   void* makeContext = nullptr;
   std::vector<int> lineCalls, pageCalls;  // block count of each call
   std::vector<std::vector<int>> images;   // width, height and the first block's box of each call
+  std::vector<std::vector<uint8_t>> bits; // the packed rows of each call's image
 };
 
 Eng20Double& TheEng20Double();

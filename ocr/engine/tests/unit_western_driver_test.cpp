@@ -1,8 +1,10 @@
 // The Western driver (over the engine double): the size at which a block of print is handed to the
-// Western engine, and where its characters' boxes land on the page.
+// Western engine, where its characters' boxes land on the page, and the strokes of a drawing it takes
+// out of a block.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cmath>
 #include <vector>
 
 #include "eng20_double.h"
@@ -66,6 +68,79 @@ TEST_F(WesternDriver, PrintIsReadAtTheSizeOf300DpiPrint) {
               (std::vector<int>{box.left, box.top, box.right, box.bottom}))
         << c.points << " pt at " << c.dpi << " dpi";
     MVOCR_FreeTextRgns(regions, count);
+  }
+}
+
+// Beside four lines of 10-point print at 300 dpi (text about 22 pixels high) a shape 200 pixels high:
+// a thin open curve (a map's road) leaves the block; a closed outline around a dot (a sign), a solid
+// bar (a large letter's stem) and a thin curve only 60 pixels high are handed on with the print.
+TEST_F(WesternDriver, ThinStrokesFarTallerThanThePrintLeaveTheBlock) {
+  GreyPage text;
+  ASSERT_TRUE(RenderLabel("De linzen wassen en in 1 liter kokend wa-\nter 1 dag laten weken. 2 liter water bij\n"
+                          "de linzen voegen, zonder het water waarin\nze geweekt zijn af te gieten.",
+                          kDejaVu, 10, 300, &text));
+  enum Shape { kCurve, kOutline, kBar, kShortCurve };
+  const struct {
+    Shape shape;
+    bool leaves;
+  } cases[] = {{kCurve, true}, {kOutline, false}, {kBar, false}, {kShortCurve, false}};
+  for (const auto& c : cases) {
+    GreyPage page;
+    page.width = text.width + 260;
+    page.height = text.height > 240 ? text.height : 240;
+    page.pixels.assign((size_t)page.width * page.height, 255);
+    for (int y = 0; y < text.height; ++y)
+      for (int x = 0; x < text.width; ++x) page.pixels[(size_t)y * page.width + x] = text.pixels[(size_t)y * text.width + x];
+    auto ink = [&](int x, int y) {
+      if (x >= 0 && y >= 0 && x < page.width && y < page.height) page.pixels[(size_t)y * page.width + x] = 0;
+    };
+    const int x0 = text.width + 100, top = 20, tall = c.shape == kShortCurve ? 60 : 200;
+    for (int y = top; y < top + tall; ++y) {
+      const int dx = (int)lround(30 * sin(y * 0.05));
+      if (c.shape == kCurve || c.shape == kShortCurve)
+        for (int k = 0; k < 3; ++k) ink(x0 + dx + k, y);
+      if (c.shape == kBar)
+        for (int k = 0; k < 24; ++k) ink(x0 + k, y);
+      if (c.shape == kOutline) {  // a diamond: two sides at each row
+        const int half = 100 - abs(y - top - 100);
+        for (int k = 0; k < 3; ++k) {
+          ink(x0 - half + k, y);
+          ink(x0 + half - k, y);
+        }
+      }
+    }
+    if (c.shape == kOutline)
+      for (int y = top + 90; y < top + 110; ++y)
+        for (int x = x0 - 10; x < x0 + 10; ++x) ink(x, y);
+    const std::vector<uint8_t> bits = PackInk(page);
+    std::vector<uint8_t> bin = {(uint8_t)(page.width >> 8), (uint8_t)page.width, (uint8_t)(page.height >> 8),
+                                (uint8_t)page.height};
+    bin.insert(bin.end(), bits.begin(), bits.end());
+    ResetEng20Double();
+    TOCRBlockInfo block = {{0, 0, page.width - 1, page.height - 1}, 0, 0};
+    int count = 1, rotation = 0;
+    TOCRTextRgn* regions = nullptr;
+    ASSERT_EQ(OCR_OK, MVOCR_Recognize(handle_, bin.data(), TOCRRecognizeSetting{}, &block, &count, &regions, &rotation,
+                                      nullptr));
+    MVOCR_FreeTextRgns(regions, count);
+    ASSERT_EQ(1u, TheEng20Double().bits.size());
+    ASSERT_EQ((std::vector<int>{page.width, page.height}),
+              (std::vector<int>(TheEng20Double().images[0].begin(), TheEng20Double().images[0].begin() + 2)));
+    // What of the shape's columns reached the engine, and of the print's.
+    const std::vector<uint8_t>& handed = TheEng20Double().bits[0];
+    const size_t rowBytes = ((size_t)page.width + 7) / 8;
+    int shapeIn = 0, shapeOut = 0, printIn = 0, printOut = 0;
+    for (int y = 0; y < page.height; ++y)
+      for (int x = 0; x < page.width; ++x) {
+        const uint8_t m = (uint8_t)(0x80 >> (x % 8));
+        if (!(bits[y * rowBytes + x / 8] & m)) continue;
+        const bool kept = handed[y * rowBytes + x / 8] & m;
+        int& n = x >= text.width ? (kept ? shapeIn : shapeOut) : (kept ? printIn : printOut);
+        ++n;
+      }
+    EXPECT_EQ(0, printOut) << "shape " << c.shape;
+    EXPECT_LT(0, printIn) << "shape " << c.shape;
+    EXPECT_EQ(c.leaves ? 0 : shapeIn + shapeOut, shapeIn) << "shape " << c.shape;
   }
 }
 
