@@ -247,6 +247,12 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
        {"ln", "ls", "In", "It", "Is"}},
       {"ln and ls in a sans", notoSans, 10, plain, "Use ln to link and ls to list. In short, It is so. Is it?",
        {"In", "It", "Is"}},
+      // A typewriter face's l has a flag and a foot that its I has not: the templates rank the I far
+      // behind, and the command keeps its l.
+      {"ls in a typewriter face", "/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf", 10, plain,
+       "Run ls now. It is so.", {"ls", "It"}},
+      {"ls in a sans typewriter face", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", 10, plain,
+       "Run ls now. It is so.", {"ls", "It"}},
   };
   Engine e;
   ASSERT_NE(nullptr, e.g);
