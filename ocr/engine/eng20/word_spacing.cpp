@@ -54,6 +54,10 @@ void KeepCellsTogether(_charinfo** order, int32_t* marks, int n) {
 }
 
 inline int RawGap(_charinfo* const* order, int i) { return order[i]->box.left - order[i - 1]->box.right; }
+// Twice the distance of the centres of character i and the one before it.
+inline int CentreStep(_charinfo* const* order, int i) {
+  return (order[i]->box.left + order[i]->box.right) - (order[i - 1]->box.left + order[i - 1]->box.right);
+}
 
 // A word set in a fixed-pitch face inside a proportional line (a command or a file name in a manual's
 // text) keeps its cells: its blanks are wider than the line's letter gaps, near its word spaces, and the
@@ -70,8 +74,7 @@ int MedianOfGaps(_charinfo* const* order, const int32_t* marks, int n, int mark,
   int m = 0;
   for (int i = 1; i < n; ++i)
     if (marks[i] == mark)
-      values[m++] = steps ? (order[i]->box.left + order[i]->box.right) - (order[i - 1]->box.left + order[i - 1]->box.right)
-                          : RawGap(order, i);
+      values[m++] = steps ? CentreStep(order, i) : RawGap(order, i);
   const int median = m > 0 ? PostProc_MedianOf(values, m) : -1;
   free(values);
   return median;
@@ -79,9 +82,7 @@ int MedianOfGaps(_charinfo* const* order, const int32_t* marks, int n, int mark,
 
 void KeepCellRunsTogether(_charinfo* const* order, int32_t* marks, int n) {
   if (n < kLeastCellRun) return;
-  auto step = [&](int i) {
-    return (order[i]->box.left + order[i]->box.right) - (order[i - 1]->box.left + order[i - 1]->box.right);
-  };
+  auto step = [&](int i) { return CentreStep(order, i); };
   const int space = MedianOfGaps(order, marks, n, 1, false);
   const int letterStep = MedianOfGaps(order, marks, n, 0, true), letterGap = MedianOfGaps(order, marks, n, 0, false);
   if (space <= 0 || letterStep <= 0 || letterGap < 0) return;
@@ -112,7 +113,6 @@ bool RepeatedMark(int c) {
   return c == '=' || c == '-' || c == '_' || c == '*' || c == '~' || c == '#' || c == '+' || c == 0x96 ||
          c == 0x97;
 }
-
 
 int FindRunsOfMarks(_charinfo* const* order, int n, uint8_t* inRun) {
   int found = 0;
