@@ -22,6 +22,10 @@ struct QuoteStroke {
   long upper = 0, lower = 0;  // ink of the upper and the lower half of its rows (the middle row of an odd height in neither)
   // Column sums and pixel counts of the ink in the top and the bottom quarter of its rows.
   long topX = 0, topInk = 0, bottomX = 0, bottomInk = 0;
+  // The same of the middle and the lowest third of its rows, and the most ink of one row of the upper
+  // half (the head).
+  long middleX = 0, middleInk = 0, lowX = 0, lowInk = 0;
+  int headWidth = 0;
 
   // How much heavier the lower half is: above 1 for a head low, below 1 for a head high.
   double Weight() const { return upper > 0 ? (double)lower / (double)upper : 0.0; }
@@ -30,6 +34,20 @@ struct QuoteStroke {
   double Curl() const {
     if (!topInk || !bottomInk || width <= 0) return 0.0;
     return ((double)topX / (double)topInk - (double)bottomX / (double)bottomInk) / width;
+  }
+  // How far the lowest third's ink lies left of the middle third's, in widths: the tail of a comma
+  // shape hangs from the right of its head and turns left at its end, which small print keeps when
+  // the head and the tail's end stand over one another (a Times mark at 10 pt); a straight quote's
+  // bar or wedge narrows about its middle.
+  double Lean() const {
+    if (!middleInk || !lowInk || width <= 0) return 0.0;
+    return ((double)middleX / (double)middleInk - (double)lowX / (double)lowInk) / width;
+  }
+  // The lower half's mean ink a row against the head's widest row: a comma's tail is thin under its
+  // round head.
+  double Narrowing() const {
+    const int half = height / 2;
+    return half > 0 && headWidth > 0 ? (double)lower / half / headWidth : 1.0;
   }
 };
 
@@ -63,10 +81,13 @@ int QuoteStrokes(const uint8_t* page, int16_t width, int16_t height, const _engr
     s = QuoteStroke();
     s.height = bottom - top + 1;
     s.width = right - left + 1;
-    const int half = s.height / 2, quarter = s.height / 4 > 0 ? s.height / 4 : 1;
-    for (int y = top; y <= bottom; ++y)
+    const int half = s.height / 2, quarter = s.height / 4 > 0 ? s.height / 4 : 1,
+              third = s.height / 3 > 0 ? s.height / 3 : 1;
+    for (int y = top; y <= bottom; ++y) {
+      int rowInk = 0;
       for (int cx = left; cx <= right; ++cx)
         if (ENG20GetImgPixel(page, width, height, cx, y)) {
+          ++rowInk;
           if (y < top + half) ++s.upper;
           else if (y > bottom - half) ++s.lower;
           if (y < top + quarter) {
@@ -76,7 +97,16 @@ int QuoteStrokes(const uint8_t* page, int16_t width, int16_t height, const _engr
             s.bottomX += cx;
             ++s.bottomInk;
           }
+          if (y > bottom - third) {
+            s.lowX += cx;
+            ++s.lowInk;
+          } else if (y >= top + third) {
+            s.middleX += cx;
+            ++s.middleInk;
+          }
         }
+      if (y < top + (half > 0 ? half : 1) && rowInk > s.headWidth) s.headWidth = rowInk;
+    }
   }
   return count;
 }
@@ -106,10 +136,16 @@ bool OpeningQuote(long upper, long lower) { return 10 * lower >= 11 * upper; }
 // pages; the bars of straight quotes, as in code set in a fixed-pitch face, 1.6 and more) and it
 // curls as they do (within 0.2 widths; most faces whose straight quotes are wedges as heavy above as
 // their closing marks lean the marks and stand the wedges upright). Without opening marks on the page a stroke needs a head high (0.92 or less) and a curl of a
-// fifth of its width, and only on upright lines, where straight quotes do not lean.
+// fifth of its width, and only on upright lines, where straight quotes do not lean. At small sizes a
+// comma's curl can vanish in the pixels; its tail still leans (a sixth of its width or more from the
+// middle third to the lowest), thin (at most 0.6 of the head's width) under a head at least half as
+// heavy again as the tail's half (weight 0.65 or less). Straight quotes of the training and
+// validation faces at 8 to 14 pt lean at most 0.14 where they narrow so, and mostly not at all.
 bool ClosingStroke(const QuoteStroke& s, const OpeningShape& page) {
   if (s.height < kLeastStrokeHeight || s.lower > s.upper || s.upper <= 0) return false;
-  if (page.strokes == 0) return 25 * s.lower <= 23 * s.upper && s.Curl() >= 0.2;
+  if (page.strokes == 0)
+    return (25 * s.lower <= 23 * s.upper && s.Curl() >= 0.2) ||
+           (20 * s.lower <= 13 * s.upper && s.Lean() >= 0.15 && s.Narrowing() <= 0.6);
   const double turned = s.Weight() * page.weight, curl = s.Curl() - page.curl;
   return turned >= 0.5 && turned <= 1.45 && curl >= -0.2 && curl <= 0.2;
 }

@@ -28,6 +28,16 @@ bool HasOther(const _charinfo* c, int code) {
   return false;
 }
 
+// An 'l' whose readings hold an 'I' about as near as the 'l' itself: in faces whose l and I are one
+// stroke the two readings lie within a few points (2 and 3 in the sans faces of training), while a
+// typewriter or serif l, with its flag and foot, leaves the I 36 points behind or more.
+const int kLookAlikeIMargin = 20;
+bool LooksLikeCapitalI(const _charinfo* c) {
+  for (int k = 1; k < c->count && k < 10; ++k)
+    if (c->code[k] == 'I') return c->dist[k] <= c->dist[0] + kLookAlikeIMargin;
+  return false;
+}
+
 int FirstOtherDigit(const _charinfo* c) {
   for (int k = 1; k < c->count && k < 10; ++k)
     if (IsDigit(c->code[k])) return c->code[k];
@@ -512,11 +522,11 @@ void AccidenceWhole(_charinfo** chars, int* code, const int* height, int n, TGlo
   } else {
     if (code[n - 1] == 'c' && height[n - 1] < 16 && !IsVowel(code[n - 2], kVowels)) code[n - 1] = 'e';
     if (n == 2 && c0 == 't' && c1 == 'a' && chars[1]->count > 1 && chars[1]->code[1] == 'o') code[1] = 'o';
-    // A first glyph read 'l' with no 'I' among its readings is set in a face whose l and I differ:
+    // A first glyph read 'l' with no 'I' read about as near is set in a face whose l and I differ:
     // the commands ln, ls and lt stay. Where the two look alike the word is In, Is or It.
-    if (n == 2 && c0 == 'l' && (c1 == 's' || c1 == 't' || c1 == 'n') && HasOther(chars[0], 'I')) code[0] = 'I';
+    if (n == 2 && c0 == 'l' && (c1 == 's' || c1 == 't' || c1 == 'n') && LooksLikeCapitalI(chars[0])) code[0] = 'I';
   }
-  const bool smallL = n == 2 && code[0] == 'l' && !HasOther(chars[0], 'I');
+  const bool smallL = n == 2 && code[0] == 'l' && !LooksLikeCapitalI(chars[0]);
   const bool shortOther = n == 2 && code[0] != 't' && code[0] != 'l';
   if (!shortOther && !smallL && g->recogMode != 1 && g->recogMode != 3 && code[0] == 'l' &&
       (code[1] == 'm' || code[1] == 'n'))

@@ -6,6 +6,7 @@
 
 #include "eng20_engine.h"
 #include "line_finding.h"
+#include "post_process.h"
 
 namespace {
 
@@ -52,6 +53,56 @@ void KeepCellsTogether(_charinfo** order, int32_t* marks, int n) {
   }
 }
 
+inline int RawGap(_charinfo* const* order, int i) { return order[i]->box.left - order[i - 1]->box.right; }
+// Twice the distance of the centres of character i and the one before it.
+inline int CentreStep(_charinfo* const* order, int i) {
+  return (order[i]->box.left + order[i]->box.right) - (order[i - 1]->box.left + order[i - 1]->box.right);
+}
+
+// A word set in a fixed-pitch face inside a proportional line (a command or a file name in a manual's
+// text) keeps its cells: its blanks are wider than the line's letter gaps, near its word spaces, and the
+// spacing decision put spaces inside it ("n an o", "mc edit"). Five or more characters in a row whose
+// centres step by one pitch (each step within an eighth of the first; a blank cell makes a step of two
+// pitches) stand in one word when the run is set as cells are: its pitch wider than the line's usual
+// letter step by an eighth and its blanks half as wide again as the line's letter gaps. Proportional
+// letters step alike by chance, a space among them too; so a blank stays a space when it is three
+// quarters of the line's usual word space or more, or half as wide again as the run's own blanks.
+const int kLeastCellRun = 5;
+int MedianOfGaps(_charinfo* const* order, const int32_t* marks, int n, int mark, bool steps) {
+  int* values = (int*)malloc(sizeof(int) * (size_t)n);
+  if (!values) return -1;
+  int m = 0;
+  for (int i = 1; i < n; ++i)
+    if (marks[i] == mark)
+      values[m++] = steps ? CentreStep(order, i) : RawGap(order, i);
+  const int median = m > 0 ? PostProc_MedianOf(values, m) : -1;
+  free(values);
+  return median;
+}
+
+void KeepCellRunsTogether(_charinfo* const* order, int32_t* marks, int n) {
+  if (n < kLeastCellRun) return;
+  auto step = [&](int i) { return CentreStep(order, i); };
+  const int space = MedianOfGaps(order, marks, n, 1, false);
+  const int letterStep = MedianOfGaps(order, marks, n, 0, true), letterGap = MedianOfGaps(order, marks, n, 0, false);
+  if (space <= 0 || letterStep <= 0 || letterGap < 0) return;
+  int start = 1;  // the first step of the run being grown
+  while (start < n) {
+    const int32_t pitch = step(start);
+    int end = start;
+    while (end + 1 < n && pitch > 0 && 8 * Abs(step(end + 1) - pitch) <= pitch) ++end;
+    if (pitch > 0 && end - start + 2 >= kLeastCellRun && 8 * pitch >= 9 * letterStep) {
+      int gaps[64], g = 0;
+      for (int i = start; i <= end && g < 64; ++i) gaps[g++] = RawGap(order, i);
+      const int runGap = PostProc_MedianOf(gaps, g);
+      if (2 * runGap >= 3 * letterGap)
+        for (int i = start; i <= end; ++i)
+          if (marks[i] == 1 && 4 * RawGap(order, i) < 3 * space && 2 * RawGap(order, i) <= 3 * runGap) marks[i] = 0;
+    }
+    start = end + 1;
+  }
+}
+
 // A run of one typed mark repeated at one pitch ("=====", "-----", "*****") is one word or a word of
 // its own per mark: the blanks between its marks are all alike, the mark's own side bearings, with or
 // without a space. Weighed one by one against their neighbours and the line's mean, they came out
@@ -62,8 +113,6 @@ bool RepeatedMark(int c) {
   return c == '=' || c == '-' || c == '_' || c == '*' || c == '~' || c == '#' || c == '+' || c == 0x96 ||
          c == 0x97;
 }
-
-inline int RawGap(_charinfo* const* order, int i) { return order[i]->box.left - order[i - 1]->box.right; }
 
 int FindRunsOfMarks(_charinfo* const* order, int n, uint8_t* inRun) {
   int found = 0;
@@ -226,6 +275,7 @@ void SpaceLine(_lineinfo* line, _charinfo* chars, int regionLeft) {
   // flag marks only the glyphs that a monospaced training face drew alike, a quarter of a typewriter
   // face's line, and by the flag alone such a line spaced its marks off ("below) .", "wish) ,").
   KeepCellsTogether(order, marks, n);
+  KeepCellRunsTogether(order, marks, n);
   long s = wsum;
   for (int i = 1; i < n; ++i)
     if (marks[i] && gaps[i] < s) s = gaps[i];

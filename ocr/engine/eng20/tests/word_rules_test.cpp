@@ -124,6 +124,10 @@ TEST(Eng20WordRules, EnglishLetterFixes) {
       {"ln without an I reading stays", Letters(ln, 2), nullptr, kAccidence, "ln"},
       {"ls without an I reading stays", Letters(ls, 2), nullptr, kAccidence, "ls"},
       {"lt without an I reading stays", Letters(lt, 2), nullptr, kAccidence, "lt"},
+      // A typewriter l with its flag and foot ranks the I far behind: the command stays.
+      {"ls with a far I reading stays", {At("l1I", 0, 0, 19, 9, {1, 73, 77}), At("s", 12)}, nullptr, kAccidence, "ls"},
+      {"ln with a far I reading stays", {At("l1I", 0, 0, 19, 9, {1, 73, 77}), At("n", 12)}, nullptr, kAccidence, "ln"},
+      {"l with an I as near before s to Is", {At("lI", 0, 0, 19, 9, {2, 3}), At("s", 12)}, nullptr, kAccidence, "Is"},
       {"l or I before n to In", Letters(In, 2), nullptr, kAccidence, "In"},
       {"l or I before s to Is", Letters(Is, 2), nullptr, kAccidence, "Is"},
       {"l or I before t to It", Letters(It, 2), nullptr, kAccidence, "It"},

@@ -210,6 +210,16 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
        {"\x93" "Debian\x94", "it\x92s", "\x91" "free\x92"}},
       {"quote before f, Noto Serif", serif, 10, typeset, "Search for \u201CDebian\u201D and it\u2019s \u2018free\u2019 for all.",
        {"\x93" "Debian\x94", "\x91" "free\x92"}},
+      // A page that opens its quotes with the closing mark (as the Debian manuals do) has no opening
+      // shape to measure its marks against; at 10 pt the curl of a Times or Libertine mark is lost in
+      // the pixels, its thin tail under the head still turns left.
+      {"closing marks alone", termes, 10, typeset, "Set \u201Dnoatime\u201D and it\u2019s done.",
+       {"\x94noatime\x94", "it\x92s"}},
+      {"closing marks alone, Libertine", libertine, 10, typeset, "Set \u201Dnoatime\u201D and it\u2019s done.",
+       {"\x94noatime\x94", "it\x92s"}},
+      // The straight quotes of a serif face are wedges that narrow about their middle.
+      {"straight wedges", "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf", 10, typeset,
+       "Set \"noatime\" and it's done.", {"\"noatime\"", "it's"}},
       // ...and so does the bullet of a list item...
       {"bullet", termes, 10, typeset, "\u2022 Install the package first and then read its manual.", {"\x95", "Install"}},
       // ...straight ones as ASCII, also on a line that holds typographic ones.
@@ -247,6 +257,12 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
        {"ln", "ls", "In", "It", "Is"}},
       {"ln and ls in a sans", notoSans, 10, plain, "Use ln to link and ls to list. In short, It is so. Is it?",
        {"In", "It", "Is"}},
+      // A typewriter face's l has a flag and a foot that its I has not: the templates rank the I far
+      // behind, and the command keeps its l.
+      {"ls in a typewriter face", "/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf", 10, plain,
+       "Run ls now. It is so.", {"ls", "It"}},
+      {"ls in a sans typewriter face", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", 10, plain,
+       "Run ls now. It is so.", {"ls", "It"}},
   };
   Engine e;
   ASSERT_NE(nullptr, e.g);
