@@ -70,11 +70,15 @@ int ReadWindow(tagocrhandle* engine, const uint8_t* image, int width, int height
 // Radical pairs: the left piece at most this share of the line height wide (冫, 氵, 讠 and 彳 are a
 // third of a character, 口 and 日 of 时 and 吗 under a half), at least half the line height tall
 // (commas, full stops and quotation marks are not), the two pieces together at most this share of the
-// line height wide (the line height is the ink's, a little less than a character is wide) with less
-// than a sixth of the line height between them.
+// character height wide with less than a sixth of the line height between them. The character height
+// is the line height (the ink's, a little less than a character is wide), or the right part's height
+// where that is taller: the short letters of a Latin word in the line lower the line height below
+// its characters' (冻 after "Debian" in a Kai face, 31 pixels wide, beside a line height of 21 and
+// characters 23 tall). The pieces of a Kai or Ming character on a scan (将, 個) often come out up to
+// 1.4 times as wide as tall; wider pairs are mostly a letter and a whole character.
 // A whole read at DOUBTFUL_WHOLE or more is no character (half glyphs and two-glyph merges read at a
 // median of 63 to 65 on the model's scale, few above 90).
-enum { RADICAL_WIDTH_PCT = 55, PAIR_WIDTH_PCT = 135, PAIR_DIST = 60, SIGN_SLACK = 10, DOUBTFUL_WHOLE = 75 };
+enum { RADICAL_WIDTH_PCT = 55, PAIR_WIDTH_PCT = 140, PAIR_DIST = 60, SIGN_SLACK = 10, DOUBTFUL_WHOLE = 75 };
 
 bool RadicalPair(const INDEX& a, const INDEX& b, int H) {
   const int aw = a.sWidth, gap = b.wLeft - (a.wLeft + a.sWidth);
@@ -86,7 +90,8 @@ bool RadicalPair(const INDEX& a, const INDEX& b, int H) {
   const bool dot = 12 * gap <= H && a.sHeight >= 2 * aw && b.code[0] < CN_ASCII_FIRST &&
                    4 * ((int)a.wTop + a.sHeight - (int)a.wLineTop) <= 3 * H;
   if (2 * a.sHeight < H && !dot) return false;
-  if (100 * span > PAIR_WIDTH_PCT * H) return false;
+  const int tall = b.sHeight > H ? b.sHeight : H;
+  if (100 * span > PAIR_WIDTH_PCT * tall) return false;
   // The left piece was read as something no Chinese character is made of alone: a sign, a letter
   // or a Chinese class at a doubtful distance.
   return a.code[0] >= CN_ASCII_FIRST || a.dist[0] >= DOUBT_DIST;

@@ -139,3 +139,33 @@ TEST(LatinWords, SingleLettersBetweenMarksStayLetters) {
   }
   if (read == 0) GTEST_SKIP() << "validation face missing";
 }
+
+// A character with a narrow left part (冫 of 冻) right after a Latin word is read whole: the Latin
+// letters' short ink lowers the line height the radical pair is measured by below the height of the
+// line's characters, and the whole (冫 and 东 together) is wider than a character is tall.
+TEST(LatinWords, NarrowLeftPartAfterALatinWordStaysWithItsCharacter) {
+  const struct {
+    size_t face;
+    int pixels;
+    const char* line;
+    const char* whole;
+    const char* rightPart;
+  } cases[] = {
+      {0, 29, "安装Debian冻结的版本", "冻", "东"},  // read ";东" before
+      {0, 33, "安装Debian冻结的版本", "冻", "东"},
+      {1, 29, "安装Debian冻结的版本", "冻", "东"},
+      {3, 29, "安裝Debian凍結的版本", "凍", "東"},
+  };
+  int read = 0;
+  for (const auto& c : cases) {
+    std::string got;
+    if (!ReadRenderedLine(HeldOutFonts()[c.face], c.line, c.pixels, &got)) continue;
+    ++read;
+    const std::string where = std::string(HeldOutFonts()[c.face].family) + " " + std::to_string(c.pixels) + " px: " + got;
+    EXPECT_NE(got.find(c.whole), std::string::npos) << where;
+    EXPECT_EQ(got.find(c.rightPart), std::string::npos) << where;
+    EXPECT_EQ(got.find(';'), std::string::npos) << where;
+    EXPECT_NE(got.find("Debian"), std::string::npos) << where;
+  }
+  if (read == 0) GTEST_SKIP() << "validation face missing";
+}
