@@ -313,6 +313,13 @@ void CheckWord(_wordinfo* w, const Page& p, TGlobalData* g) {
       int n = 0;
       if (WordWith(w, c, "ll", text, &n) && Known(g, text, n) && MakePair(w, c, 'l', 'l', PartingColumn(p, c->box)))
         c = c->next;
+    } else if (code == 'I' && !before && lowerAfter) {
+      // A stem that begins a word of small letters: in a sans face 'I' and 'l' are one shape. The word
+      // list must know the word with the 'l' and not with the capital ("Iibrary"; "In", "It" stay).
+      char with[kLongestWord + 1], as[kLongestWord + 1];
+      int n = 0, m = 0;
+      if (WordWith(w, c, "l", with, &n) && Known(g, with, n) && WordWith(w, c, "I", as, &m) && !Known(g, as, m))
+        c->code[0] = 'l';
     } else if (code == 'Y' && !(c->flags & 1) && ArmsLow(p, c->box)) {
       // Upright pieces only: a slant moves the arms off the middle.
       c->code[0] = 'V';

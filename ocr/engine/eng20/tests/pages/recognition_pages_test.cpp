@@ -781,3 +781,14 @@ TEST(Eng20Recognition, DoubleQuoteStrokesStayOneMark) {
     ExpectWords(e.g, page, {"\"dpkg", "\x93the", "shell\x94", "\x93ls\x94"});
   }
 }
+
+// A stem that begins a word of small letters is an 'l' where the word list knows the word so and not
+// with a capital: a sloped serif face at 14 pt read every such l as 'I' ("Iibrary", "Iicense"); the
+// words In, It and Is keep their capital.
+TEST(Eng20Recognition, WordInitialStemIsASmallL) {
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  TestPage page = RenderText("In a library the license lists like local lines. It is less long; Is it legal? In law.",
+                             "/usr/share/fonts/truetype/crosextra/Caladea-Italic.ttf", 14, 80);
+  ExpectWords(e.g, page, {"In", "library", "license", "lists", "like", "lines.", "It", "less", "Is"});
+}
