@@ -1,9 +1,10 @@
 // Pairs of letters that the segmentation handed to the classifier as one piece and that came back as
-// one wider letter: two 'l's set close read as 'H', an 'r' whose arm meets a 'v' as 'w', an 'r' or 't'
-// against a 'y' as 'W', an 'l' and an apostrophe as an accented vowel; the 'V' of large sizes that
-// the templates take for a 'Y', the dotless stem an "fi" ligature leaves of its 'i', an 'i' without a
-// dot or a pound sign inside a word, which are other letters, an 'm' read as the "rn" class, a tall
-// 't' read as an 'f' without its hook and a sloped 'y' read as a 'g' with its top open. The templates rank those letters first because the pair's
+// one wider letter: two 'l's set close read as 'H' or as an 'n' as tall as the ascenders, an 'r'
+// whose arm meets a 'v' as 'w', an 'r' or 't' against a 'y' as 'W', an 'l' and an apostrophe as an
+// accented vowel; the 'V' of large sizes that the templates take for a 'Y', the dotless stem an "fi"
+// ligature leaves of its 'i', an 'i' without a dot or a pound sign inside a word, which are other
+// letters, an 'm' read as the "rn" class, a tall 't' read as an 'f' without its hook and a sloped 'y'
+// read as a 'g' with its top open. The templates rank those letters first because the pair's
 // outline is theirs but for one stroke; the page's ink shows the stroke that is missing or too much.
 #include <stdlib.h>
 #include <string.h>
@@ -181,6 +182,20 @@ bool OpenTop(const Page& p, const _engrect& b) {
   return rows > 0 && 2 * open > rows;
 }
 
+// A small letter without ascender or tail stands in the x-height; an 'n' does too. Two 'l's set close
+// that came back as an 'n' rise to the ascenders: the top of the piece stands above the top of the
+// word's x-height letters by more than a quarter of their height.
+bool XHeightLetter(int c) { return c && strchr("acemnorsuvwxz", c) != nullptr; }
+
+bool RisesAboveXHeight(const _wordinfo* w, const _charinfo* c) {
+  for (const _charinfo* o = w->chars; o; o = o->next) {
+    if (o == c || !XHeightLetter(Code(o))) continue;
+    const int height = o->box.bottom - o->box.top + 1;
+    return 4 * (o->box.top - c->box.top) > height;
+  }
+  return false;
+}
+
 // The column that parts the pair: the one of least ink in the middle half of the box.
 int PartingColumn(const Page& p, const _engrect& b) {
   const int w = b.right - b.left + 1;
@@ -292,6 +307,19 @@ void CheckWord(_wordinfo* w, const Page& p, TGlobalData* g) {
     const bool lowerAfter = c->next && Lower(Code(c->next));
     if (code == 'H' && (lowerBefore || lowerAfter) && !HasBar(p, c->box)) {
       if (MakePair(w, c, 'l', 'l', PartingColumn(p, c->box))) c = c->next;
+    } else if (code == 'n' && (lowerBefore || lowerAfter) && RisesAboveXHeight(w, c)) {
+      // The word list must know the word with the pair ("all", "will").
+      char text[kLongestWord + 1];
+      int n = 0;
+      if (WordWith(w, c, "ll", text, &n) && Known(g, text, n) && MakePair(w, c, 'l', 'l', PartingColumn(p, c->box)))
+        c = c->next;
+    } else if (code == 'I' && !before && lowerAfter) {
+      // A stem that begins a word of small letters: in a sans face 'I' and 'l' are one shape. The word
+      // list must know the word with the 'l' and not with the capital ("Iibrary"; "In", "It" stay).
+      char with[kLongestWord + 1], as[kLongestWord + 1];
+      int n = 0, m = 0;
+      if (WordWith(w, c, "l", with, &n) && Known(g, with, n) && WordWith(w, c, "I", as, &m) && !Known(g, as, m))
+        c->code[0] = 'l';
     } else if (code == 'Y' && !(c->flags & 1) && ArmsLow(p, c->box)) {
       // Upright pieces only: a slant moves the arms off the middle.
       c->code[0] = 'V';

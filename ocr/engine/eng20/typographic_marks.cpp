@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "eng20_engine.h"
@@ -287,7 +288,15 @@ bool BulletBlob(const uint8_t* page, int16_t width, int16_t height, const _engre
 }
 
 // Marks standing alone as a word (read as a quote, a comma, a period, or not read) that are a list's
-// bullet leave as the bullet; letters and digits keep their reading.
+// bullet leave as the bullet. So do the letters and digits that reach above the x-height or below the
+// baseline, or are a stem never as wide as it is tall (a disc has taken the templates of 'K' and 'i'):
+// the blob keeps to the x-height rows. The small letters of the x-height keep their reading.
+bool MayBeBullet(uint16_t code) {
+  if (code == 0 || code > 0xFF) return false;
+  return strchr("'`\",.~!bdfhijklqgpty", code) != nullptr || (code >= 'A' && code <= 'Z') ||
+         (code >= '0' && code <= '9');
+}
+
 void MarkBullets(_regioninfo* regions, const uint8_t* page, int16_t width, int16_t height) {
   for (_regioninfo* r = regions; r; r = r->next)
     for (_lineinfo* l = r->lines; l; l = l->next) {
@@ -295,7 +304,7 @@ void MarkBullets(_regioninfo* regions, const uint8_t* page, int16_t width, int16
       bool rows = false, measured = false;
       for (_wordinfo* w = l->words; w; w = w->next) {
         _charinfo* c = w->chars;
-        if (w->charCount != 1 || !c || c->count <= 0 || !c->code[0] || !strchr("'`\",.~", c->code[0] & 0xFF)) continue;
+        if (w->charCount != 1 || !c || c->count <= 0 || !MayBeBullet(c->code[0])) continue;
         if (!measured) {
           rows = LineXRows(l, &xHeight, &baseline);
           measured = true;
@@ -318,9 +327,39 @@ int PostProc_MedianOf(int* values, int n) {
   return values[n / 2];
 }
 
+// The two strokes of a double quote that the segmentation handed over one by one, each read as a single
+// quote: one-stroke quotes side by side in a word, on the same rows (within a pixel or two), with less
+// than half a stroke's width between them. A quote typed twice stands a letter gap apart, at least a
+// stroke's width even in a fixed-pitch cell.
+bool SingleStroke(const _charinfo* c) { return c->count > 0 && (c->code[0] == '\'' || c->code[0] == '`'); }
+
+void JoinDoubleQuotes(_regioninfo* regions) {
+  for (_regioninfo* r = regions; r; r = r->next)
+    for (_lineinfo* l = r->lines; l; l = l->next)
+      for (_wordinfo* w = l->words; w; w = w->next)
+        for (_charinfo* c = w->chars; c && c->next; c = c->next) {
+          _charinfo* d = c->next;
+          if (!SingleStroke(c) || !SingleStroke(d)) continue;
+          const int gap = d->box.left - c->box.right - 1;
+          const int stroke = std::min(c->box.right - c->box.left + 1, d->box.right - d->box.left + 1);
+          if (gap < 0 || 2 * gap >= stroke || abs(c->box.top - d->box.top) > 2 || abs(c->box.bottom - d->box.bottom) > 2)
+            continue;
+          memset(c->code, 0, sizeof(c->code));
+          c->code[0] = '"';
+          c->count = 1;
+          c->box.right = d->box.right;
+          c->box.top = std::min(c->box.top, d->box.top);
+          c->box.bottom = std::max(c->box.bottom, d->box.bottom);
+          c->next = d->next;
+          free(d);
+          --w->charCount;
+        }
+}
+
 void PostProc_TypographicMarks(_regioninfo* regions, const uint8_t* page, int16_t width, int16_t height) {
   if (!regions || !page || width <= 0 || height <= 0) return;
   MarkBullets(regions, page, width, height);
+  JoinDoubleQuotes(regions);
   const OpeningShape none;
   OpeningShape openings;
   int quotes = 0, opened = 0;

@@ -668,6 +668,52 @@ TEST(Eng20Recognition, NotchedStemsOfAScanReadAsTheirLetters) {
   }
 }
 
+namespace {
+
+// Each line's first word, an 'o', becomes a disc as wide as the o's box is high.
+void DrawBullets(TestPage* page) {
+  const int stride = (page->width + 7) / 8;
+  for (const eng20pages::TruthLine& line : page->lines) {
+    const eng20pages::Box o = line.words[0].box;
+    const int d = o.bottom - o.top + 1;
+    const double cx = (o.left + o.right) / 2.0, cy = (o.top + o.bottom) / 2.0, r = d / 2.0;
+    for (int y = o.top; y <= o.bottom; ++y)
+      for (int x = (int)(cx - r) - 1; x <= (int)(cx + r) + 1; ++x) {
+        uint8_t& byte = page->bits[(size_t)y * stride + x / 8];
+        const bool in = (x + 0.5 - cx) * (x + 0.5 - cx) + (y + 0.5 - cy) * (y + 0.5 - cy) <= r * r;
+        byte = (uint8_t)(in ? byte | (0x80 >> (x & 7)) : byte & ~(0x80 >> (x & 7)));
+      }
+  }
+}
+
+// The first word of each line of a block's reading.
+std::vector<std::string> FirstWords(const std::string& read) {
+  std::vector<std::string> firsts;
+  size_t at = 0;
+  while (at < read.size()) {
+    const size_t end = read.find('\n', at);
+    const std::string l = read.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (!l.empty()) firsts.push_back(eng20pages::Words(l)[0]);
+    at = end == std::string::npos ? read.size() : end + 1;
+  }
+  return firsts;
+}
+
+// The first words of a three-item list set in `font` whose items begin with a drawn disc.
+std::vector<std::string> BulletsRead(TGlobalData* g, const char* font, double size) {
+  TestPage page = RenderText("o One or all tracks may be moved at the touch of a key.\n"
+                             "o Optional remote control and time code.\n"
+                             "o Exclusive real time erase makes editing fast.",
+                             font, size, 120);
+  DrawBullets(&page);
+  const std::string read = eng20pages::ReadBlock(g, page.bits.data(), page.width, page.height, page.block.top,
+                                                 page.block.bottom, page.block.left, page.block.right);
+  printf("%s\n", read.c_str());
+  return FirstWords(read);
+}
+
+}  // namespace
+
 // The round bullets of a list leave as bullets, not as the quote whose template lies nearest (the
 // bullets of a brochure scan, discs of the x-height, read "'").
 TEST(Eng20Recognition, ListBulletsAreBullets) {
@@ -675,33 +721,90 @@ TEST(Eng20Recognition, ListBulletsAreBullets) {
   ASSERT_NE(nullptr, e.g);
   for (double size : {10.0, 12.0}) {
     SCOPED_TRACE(size);
-    // Each line's first word, an 'o', becomes a disc as wide as the o's box is high.
-    TestPage page = RenderText("o One or all tracks may be moved at the touch of a key.\n"
-                               "o Optional remote control and time code.\n"
-                               "o Exclusive real time erase makes editing fast.",
-                               "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf", size, 120);
-    const int stride = (page.width + 7) / 8;
-    for (const eng20pages::TruthLine& line : page.lines) {
-      const eng20pages::Box o = line.words[0].box;
-      const int d = o.bottom - o.top + 1;
-      const double cx = (o.left + o.right) / 2.0, cy = (o.top + o.bottom) / 2.0, r = d / 2.0;
-      for (int y = o.top; y <= o.bottom; ++y)
-        for (int x = (int)(cx - r) - 1; x <= (int)(cx + r) + 1; ++x) {
-          uint8_t& byte = page.bits[(size_t)y * stride + x / 8];
-          const bool in = (x + 0.5 - cx) * (x + 0.5 - cx) + (y + 0.5 - cy) * (y + 0.5 - cy) <= r * r;
-          byte = (uint8_t)(in ? byte | (0x80 >> (x & 7)) : byte & ~(0x80 >> (x & 7)));
-        }
-    }
-    const std::string read = eng20pages::ReadBlock(e.g, page.bits.data(), page.width, page.height, page.block.top,
-                                                   page.block.bottom, page.block.left, page.block.right);
-    std::vector<std::string> firsts;
-    size_t at = 0;
-    while (at < read.size()) {
-      const size_t end = read.find('\n', at);
-      const std::string l = read.substr(at, end == std::string::npos ? std::string::npos : end - at);
-      if (!l.empty()) firsts.push_back(eng20pages::Words(l)[0]);
-      at = end == std::string::npos ? read.size() : end + 1;
-    }
-    EXPECT_EQ((std::vector<std::string>{"\x95", "\x95", "\x95"}), firsts) << read;
+    EXPECT_EQ((std::vector<std::string>{"\x95", "\x95", "\x95"}),
+              BulletsRead(e.g, "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf", size));
   }
+}
+
+// Nor as a letter that reaches above the x-height: the disc keeps to the x-height rows, and in these
+// faces its nearest template is a 'K'.
+TEST(Eng20Recognition, ListBulletsAreNoCapitals) {
+  struct Case {
+    const char* font;
+    double size;
+  } cases[] = {
+      {"/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", 12},
+      {"/usr/share/fonts/truetype/crosextra/Caladea-Regular.ttf", 14},
+  };
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.font) + " " + std::to_string(c.size) + " pt");
+    EXPECT_EQ((std::vector<std::string>{"\x95", "\x95", "\x95"}), BulletsRead(e.g, c.font, c.size));
+  }
+}
+
+// Two l's that a blurred scan joins into one piece come back as an 'n' ("We win instan an the sman
+// files and ten an who can"); the piece rises to the ascenders, an n stands in the x-height, and the
+// n's of "an", "in" and "own" stay.
+TEST(Eng20Recognition, JoinedDoubleLsAreNoN) {
+  const std::string caladea = "/usr/share/fonts/truetype/crosextra/Caladea-Regular.ttf",
+                    libertine = "/usr/share/fonts/opentype/linux-libertine/LinLibertine_R.otf";
+  struct Case {
+    std::string font;
+    double size;
+    int threshold;
+    double blur;
+  } cases[] = {
+      {caladea, 10, 128, 0.8},
+      {caladea, 10, 96, 1.2},
+      {caladea, 11, 96, 1.2},
+      {libertine, 9, 96, 0.8},
+  };
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.font + " " + std::to_string(c.size) + " pt, blur " + std::to_string(c.blur));
+    RenderOptions o = TextOptions(c.font.c_str(), c.size, 80, {"en"});
+    o.threshold = c.threshold;
+    o.blur = c.blur;
+    TestPage page;
+    std::string error;
+    ASSERT_TRUE(eng20pages::RenderTestPage("We will install all the small files and tell all who call an inn of their own.",
+                                           o, &page, &error))
+        << error;
+    ExpectWords(e.g, page, {"will", "install", "all", "small", "tell", "call", "an", "inn", "own."});
+  }
+}
+
+// The two strokes of an opening double quote in a fixed-pitch face stand a pixel apart and can reach
+// the classifier one by one, each read as a single quote ("\x91\x91ls\x94"); the mark is the double one.
+TEST(Eng20Recognition, DoubleQuoteStrokesStayOneMark) {
+  struct Case {
+    const char* font;
+    double size;
+  } cases[] = {
+      {"/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf", 10},
+      {"/usr/share/fonts/truetype/noto/NotoSansMono-Regular.ttf", 9},
+      {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", 8},
+  };
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.font) + " " + std::to_string(c.size) + " pt");
+    TestPage page = RenderText("Type \"dpkg -l\" in \u201Cthe shell\u201D or \u201Cls\u201D now", c.font, c.size, 80,
+                               {"en", "marks"});
+    ExpectWords(e.g, page, {"\"dpkg", "\x93the", "shell\x94", "\x93ls\x94"});
+  }
+}
+
+// A stem that begins a word of small letters is an 'l' where the word list knows the word so and not
+// with a capital: a sloped serif face at 14 pt read every such l as 'I' ("Iibrary", "Iicense"); the
+// words In, It and Is keep their capital.
+TEST(Eng20Recognition, WordInitialStemIsASmallL) {
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  TestPage page = RenderText("In a library the license lists like local lines. It is less long; Is it legal? In law.",
+                             "/usr/share/fonts/truetype/crosextra/Caladea-Italic.ttf", 14, 80);
+  ExpectWords(e.g, page, {"In", "library", "license", "lists", "like", "lines.", "It", "less", "Is"});
 }
