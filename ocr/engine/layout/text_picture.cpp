@@ -330,6 +330,66 @@ int InkRunEnd(const MAPINFO& page, int from, int step, int limit, int gap, RuleS
   return end;
 }
 
+// Ink of column x of the page in rows top..bottom, rules included.
+bool ColumnHasAnyInk(const MAPINFO& page, int x, int top, int bottom) {
+  for (int y = top; y <= bottom; ++y)
+    if (PagePixel(page, x, y)) return true;
+  return false;
+}
+
+// The left end of a list's dash before the first character (column `first`) of the line in rows
+// top..bottom, or -1. The dash is a flat mark inside the line's rows, no longer than an em dash, within `space` columns of the character, with no ink for `space` columns on its left (it
+// ends nothing of its own there) and none of another area (`neighbour` is that area's first free
+// column, or -1).
+int LeadingDashLeft(const MAPINFO& page, int top, int bottom, int first, int space, int fontHeight, int neighbour) {
+  int x = first - 1;
+  while (x >= 0 && first - 1 - x < space && !ColumnHasAnyInk(page, x, top, bottom)) --x;
+  if (x < 0 || first - 1 - x >= space || x < neighbour) return -1;
+  const int right = x;
+  const int longest = fontHeight * 3 / 2;
+  while (x >= 0 && right - x <= longest && ColumnHasAnyInk(page, x, top, bottom)) --x;
+  const int left = x + 1, width = right - left + 1;
+  if (width > longest || width < std::max(2, fontHeight / 8) || left < neighbour) return -1;
+  // Its rows: flat, inside the line, with nothing of it over or under the line.
+  const int above = std::max(0, top - space), below = std::min((int)page.height - 1, bottom + space);
+  int inkTop = below + 1, inkBottom = above - 1;
+  for (int y = above; y <= below; ++y) {
+    if (!PageRowHasInk(page, y, left, right)) continue;
+    inkTop = std::min(inkTop, y);
+    inkBottom = std::max(inkBottom, y);
+  }
+  const int thickness = inkBottom - inkTop + 1;
+  if (inkTop < top || inkBottom > bottom || 2 * thickness > width || thickness > std::max(2, fontHeight / 6)) return -1;
+  for (int c = left - 1; c >= std::max(0, left - space); --c)
+    if (c < neighbour || ColumnHasAnyInk(page, c, top, bottom)) return -1;
+  return left;
+}
+
+// The leftmost dash of a list held before the first characters of the area's lines, or r.left.
+int HoldLeadingDashes(const MAPINFO& page, const rect_str& r, int top, int bottom, int fontHeight, int neighbour) {
+  // A word space or two: a list sets its dash about half an em before the item, and the character
+  // height is some three quarters of an em.
+  const int space = fontHeight;
+  int left = r.left;
+  for (int y = top; y <= bottom;) {
+    if (!PageRowHasInk(page, y, r.left, r.right)) {
+      ++y;
+      continue;
+    }
+    const int lineTop = y;
+    while (y <= bottom && PageRowHasInk(page, y, r.left, r.right)) ++y;
+    const int lineBottom = y - 1;
+    if (lineBottom - lineTop + 1 < fontHeight / 3) continue;
+    int first = r.left;
+    while (first <= r.right && !ColumnHasAnyInk(page, first, lineTop, lineBottom)) ++first;
+    // Only a line that starts at the area's side: a dash before an indented line is the area's own ink.
+    if (first - r.left > space) continue;
+    const int dash = LeadingDashLeft(page, lineTop, lineBottom, first, space, fontHeight, neighbour);
+    if (dash >= 0) left = std::min(left, dash);
+  }
+  return left;
+}
+
 }  // namespace
 
 void Doc_HoldCutWords(_doc* doc, rectARRAY* areas) {
@@ -345,14 +405,18 @@ void Doc_HoldCutWords(_doc* doc, rectARRAY* areas) {
     if (bottom < top || r.left < 0 || r.right >= (int)page.width || r.right < r.left) continue;
     // The columns between this area and its neighbours on the left and right in the same rows.
     int leftmost = std::max(0, r.left - reach), rightmost = std::min((int)page.width - 1, r.right + reach);
+    int neighbour = -1;  // the first column right of an area on the left in the same rows
     for (int j = 0; j < areas->count; ++j) {
       const rect_str& o = areas->items[j];
       if (j == i || o.bottom < r.top || o.top > r.bottom) continue;
-      if (o.right < r.left) leftmost = std::max(leftmost, o.right + 1);
+      if (o.right < r.left) neighbour = std::max(neighbour, o.right + 1);
       if (o.left > r.right) rightmost = std::min(rightmost, o.left - 1);
     }
+    leftmost = std::max(leftmost, neighbour);
     r.right = InkRunEnd(page, r.right + 1, 1, rightmost, gap, rule, top, bottom);
     r.left = InkRunEnd(page, r.left - 1, -1, leftmost, gap, rule, top, bottom);
+    // A list's dashes stand further from their items than the gaps the side grows over.
+    r.left = HoldLeadingDashes(page, r, top, bottom, doc->fontHeight, neighbour);
   }
 }
 

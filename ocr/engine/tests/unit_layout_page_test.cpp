@@ -1097,6 +1097,57 @@ TEST(Decisions, ASideThatCutsAWordMovesOverItsRest) {
   }
 }
 
+// A list item drawn on a small page (page pixels, characters 20 high, letters 10 wide from x = 120):
+// the dash before the item, two word spaces from its first letter, joins the item's area; a long
+// rule, a mark closing a line of another column, a mark far off or one of a neighbour area does not.
+TEST(Decisions, AListDashBeforeItsItemJoinsTheItemsArea) {
+  struct Fill {
+    int l, t, r, b;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Fill> marks;  // ink left of the item
+    bool secondLine;           // the item has a second line (rows 50..69), the marks are beside it
+    int left;                  // the area's left side afterwards
+    rect_str neighbour = R(0, 0, 0, 0);  // an area on the left in the same rows (none when empty)
+  } cases[] = {
+      {"a list dash before the item", {{96, 29, 107, 31}}, false, 96},
+      {"an em dash before the item", {{86, 29, 113, 30}}, false, 86},
+      {"a dash before the second line of the area", {{96, 59, 107, 61}}, true, 96},
+      {"no mark", {}, false, 120},
+      {"a long rule beside the text", {{40, 29, 107, 31}}, false, 120},
+      {"a dash closing a line of another column", {{60, 20, 69, 39}, {73, 20, 82, 39}, {90, 29, 101, 31}}, false,
+       120},
+      {"a dash three word spaces off", {{80, 29, 91, 31}}, false, 120},
+      {"a dash inside a neighbour area", {{96, 29, 107, 31}}, false, 120, R(60, 18, 108, 41)},
+      {"a square mark is no dash", {{100, 26, 107, 33}}, false, 120},
+      {"a stroke reaching over the line is no dash", {{96, 12, 107, 31}}, false, 120},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> bits(40 * 80, 0);
+    auto fill = [&bits](const Fill& f) {
+      for (int y = f.t; y <= f.b; ++y)
+        for (int x = f.l; x <= f.r; ++x) bits[y * 40 + x / 8] |= (uint8_t)(0x80 >> (x % 8));
+    };
+    for (int x = 120; x <= 200; x += 13) fill({x, 20, x + 9, 39});
+    if (c.secondLine)
+      for (int x = 120; x <= 200; x += 13) fill({x, 50, x + 9, 69});
+    for (const Fill& f : c.marks) fill(f);
+    _doc doc = {};
+    doc.fontHeight = 20;
+    doc.page = MAPINFO{320, 80, 40, 0, 319, 0, 79, bits.data(), 40 * 80};
+    const int bottom = c.secondLine ? 71 : 41;
+    std::vector<rect_str> areas = {R(120, 18, 212, bottom)};
+    if (c.neighbour.right > 0) areas.push_back(c.neighbour);
+    rectARRAY a = Rects(areas);
+    Doc_HoldCutWords(&doc, &a);
+    EXPECT_EQ((std::vector<int>{c.left, 18, 212, bottom}),
+              (std::vector<int>{a.items[0].left, a.items[0].top, a.items[0].right, a.items[0].bottom}));
+    rectARRAYFree(&a);
+  }
+}
+
 // An L-shaped horizontal-text block: wide on top, narrow below.
 TEST(Decisions, AnLShapedBlockIsCutAlongItsInnerEdge) {
   std::vector<uint8_t> bits(8 * 64, 0);
