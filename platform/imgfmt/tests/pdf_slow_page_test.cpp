@@ -86,36 +86,56 @@ TEST(SlowPdfPages, LateAnswerFailsOnlyItsRequest) {
     ZtImgFmt_CloseImageReader(probe);
     return result == ZTBASE_ERR_OK ? seconds : -1.0;
   };
-  int probeDraws = 1;
-  double probe = probeSeconds(probeDraws);
-  ASSERT_GE(probe, 0.0);
-  while (probe < 1.5 && probeDraws < (1 << 16)) {
-    probeDraws *= probe > 0.1 ? 2 : 8;
-    probe = probeSeconds(probeDraws);
-    ASSERT_GE(probe, 0.0) << "a probe of " << probeDraws << " draws missed the bound";
-  }
-  for (int run = 0; run < 2; ++run) {
-    const double again = probeSeconds(probeDraws);
-    ASSERT_GE(again, 0.0);
-    probe = std::min(probe, again);
-  }
-  const int draws = static_cast<int>(std::ceil(7.5 * probeDraws / probe));
-  ASSERT_GE(draws, 2) << probeDraws << " draws take " << probe << " s";
-  const std::string plan = std::to_string(draws) + " draws planned from " + std::to_string(probeDraws) +
-                           " in " + std::to_string(probe) + " s";
+  // The page must take between one bound and two on the machine as it is while the page runs. A load
+  // that comes or goes between the probe and the page can put it outside that window, and then it is
+  // another case: a page within its bound, or one still drawing when the second bound ends, which
+  // costs the reader its page process (the endless page below). Such a run is planned and made again,
+  // three runs at most; a run inside the window must fail its own request alone.
+  constexpr double kBoundSeconds = 6.0;
+  for (int run = 0; run < 3; ++run) {
+    int probeDraws = 1;
+    double probe = probeSeconds(probeDraws);
+    ASSERT_GE(probe, 0.0);
+    while (probe < 1.5 && probeDraws < (1 << 16)) {
+      probeDraws *= probe > 0.1 ? 2 : 8;
+      probe = probeSeconds(probeDraws);
+      ASSERT_GE(probe, 0.0) << "a probe of " << probeDraws << " draws missed the bound";
+    }
+    for (int again = 0; again < 2; ++again) {
+      const double seconds = probeSeconds(probeDraws);
+      ASSERT_GE(seconds, 0.0);
+      probe = std::min(probe, seconds);
+    }
+    const int draws = static_cast<int>(std::ceil(1.25 * kBoundSeconds * probeDraws / probe));
+    ASSERT_GE(draws, 2) << probeDraws << " draws take " << probe << " s";
+    const std::string plan = std::to_string(draws) + " draws planned from " + std::to_string(probeDraws) +
+                             " in " + std::to_string(probe) + " s";
 
-  ZtImgFmtReader__* reader = OpenReader(dir.File("slow.pdf"), PdfWithSlowPage(kSlowForms, draws));
-  ASSERT_NE(nullptr, reader);
-  ZtResult result;
-  const double start = SecondsNow();
-  PageSize(reader, 0, &result);
-  EXPECT_EQ(ZTBASE_ERR_TIMEOUT, result) << plan;
-  EXPECT_EQ(PageTreePdf::Pixels(72) << 16 | PageTreePdf::Pixels(72), PageSize(reader, 1, &result));
-  EXPECT_EQ(ZTBASE_ERR_OK, result) << plan << "; the two requests took " << SecondsNow() - start << " s";
-  ZtImage image = nullptr;
-  EXPECT_EQ(ZTBASE_ERR_OK, ZtImgFmt_LoadImageFromReader(reader, 1, nullptr, 0, 1, &image));
-  ImagePtr owned(image);
-  ZtImgFmt_CloseImageReader(reader);
+    ZtImgFmtReader__* reader = OpenReader(dir.File("slow" + std::to_string(run) + ".pdf"),
+                                          PdfWithSlowPage(kSlowForms, draws));
+    ASSERT_NE(nullptr, reader);
+    ZtResult slow, next;
+    const double start = SecondsNow();
+    PageSize(reader, 0, &slow);
+    const double firstSeconds = SecondsNow() - start;
+    const std::uint32_t nextSize = PageSize(reader, 1, &next);
+    const double bothSeconds = SecondsNow() - start;
+    const bool withinOneBound = slow == ZTBASE_ERR_OK && firstSeconds < kBoundSeconds;
+    const bool pastTwoBounds = next != ZTBASE_ERR_OK && bothSeconds >= 2 * kBoundSeconds - 0.25;
+    if ((withinOneBound || pastTwoBounds) && run < 2) {
+      ZtImgFmt_CloseImageReader(reader);
+      continue;
+    }
+    const std::string took = plan + "; the two requests took " + std::to_string(bothSeconds) + " s";
+    EXPECT_EQ(ZTBASE_ERR_TIMEOUT, slow) << took;
+    EXPECT_EQ(PageTreePdf::Pixels(72) << 16 | PageTreePdf::Pixels(72), nextSize) << took;
+    EXPECT_EQ(ZTBASE_ERR_OK, next) << took;
+    ZtImage image = nullptr;
+    EXPECT_EQ(ZTBASE_ERR_OK, ZtImgFmt_LoadImageFromReader(reader, 1, nullptr, 0, 1, &image));
+    ImagePtr owned(image);
+    ZtImgFmt_CloseImageReader(reader);
+    break;
+  }
 }
 
 // A page that never ends: its request answers ZTBASE_ERR_TIMEOUT, the next one finds the page
