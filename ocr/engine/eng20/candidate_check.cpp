@@ -39,12 +39,25 @@ struct Check {
 // Marks of `Check` (markLevel) of a code, 0 for codes outside the tables.
 uint8_t MarkOf(TGlobalData* g, int c) { return c < 256 ? g->markLevel[c] : 0; }
 
+// Whether the middle row of the segment's ink is blank: the gap between the bars of an '=', where a
+// division sign has its bar.
+bool MiddleRowBlank(const CSegData* s, int w) {
+  const int y = (s->inkTop + s->inkBottom) / 2;
+  if (s->inkTop < 0 || s->inkBottom - s->inkTop < 2 || y > s->box.bottom - s->box.top) return false;
+  for (int x = 0; x < w; ++x)
+    if (s->pixels[(size_t)y * w + x]) return false;
+  return true;
+}
+
 // Shape rules by the segment's proportions and the word's height.
 void ShapeRules(Check& k, int w, int hr, int D) {
   CSegData* s = k.seg;
   TGlobalData* g = k.g;
   const int Wi = g->wordInkBox[1] - g->wordInkBox[0];
   if (hr < w) k.Rewrite(':', '=');
+  // A division sign's bar crosses its middle; ink with a blank middle row is the two bars of an '='
+  // (a speck above or below a scanned '=' took the sign's template).
+  if (MiddleRowBlank(s, w)) k.Rewrite(0xF7, '=');
   else if (hr > 3 * w) k.Rewrite('=', ':');
   if (hr > 5 * w || w < 4) {
     k.Drop('t');

@@ -290,10 +290,12 @@ bool BulletBlob(const uint8_t* page, int16_t width, int16_t height, const _engre
 // Marks standing alone as a word (read as a quote, a comma, a period, or not read) that are a list's
 // bullet leave as the bullet. So do the letters and digits that reach above the x-height or below the
 // baseline, or are a stem never as wide as it is tall (a disc has taken the templates of 'K' and 'i'):
-// the blob keeps to the x-height rows. The small letters of the x-height keep their reading.
+// the blob keeps to the x-height rows. So does a plus sign: its two strokes cross in its box and fill
+// well under two thirds of it, as a disc's ink never does. The small letters of the x-height keep their
+// reading.
 bool MayBeBullet(uint16_t code) {
   if (code == 0 || code > 0xFF) return false;
-  return strchr("'`\",.~!bdfhijklqgpty", code) != nullptr || (code >= 'A' && code <= 'Z') ||
+  return strchr("'`\",.~+!bdfhijklqgpty", code) != nullptr || (code >= 'A' && code <= 'Z') ||
          (code >= '0' && code <= '9');
 }
 

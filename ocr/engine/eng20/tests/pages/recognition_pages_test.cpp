@@ -316,6 +316,25 @@ TEST(Eng20Recognition, SpecksOfAScanAreNoPeriods) {
   ExpectWords(e.g, page, {"systems"});
 }
 
+namespace {
+
+// A wide line of a plain-text heading and its run of marks; turned by `rotation` degrees (not 0), it is a
+// scanned copy: blurred and speckled with the given seed.
+RenderOptions RunOfMarksOptions(const char* font, double size, int seed, double rotation) {
+  RenderOptions o = TextOptions(font, size, 120, {"en"});
+  o.pageWidthPt = 560;
+  if (rotation != 0) {
+    o.seed = seed;
+    o.threshold = 128;
+    o.blur = 0.6;
+    o.speckle = 0.0015;
+    o.rotation = rotation;
+  }
+  return o;
+}
+
+}  // namespace
+
 // A run of '=' or '-' typed after a heading, as plain-text licences underline their titles, comes out
 // whole on its line: where a column band holds nothing else at its height the thin bars are no rule to
 // drop, the lower bar of an '=' is no underline, the run's equal gaps are no word spaces, and a run of
@@ -347,15 +366,7 @@ TEST(Eng20Recognition, TypedRunsOfMarksStayWhole) {
   ASSERT_NE(nullptr, e.g);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.font + " " + std::to_string(c.size) + " " + std::to_string(c.rotation));
-    RenderOptions o = TextOptions(c.font.c_str(), c.size, 120, {"en"});
-    o.pageWidthPt = 560;
-    if (c.rotation != 0) {
-      o.seed = 29;
-      o.threshold = 128;
-      o.blur = 0.6;
-      o.speckle = 0.0015;
-      o.rotation = c.rotation;
-    }
+    const RenderOptions o = RunOfMarksOptions(c.font.c_str(), c.size, 29, c.rotation);
     TestPage page;
     std::string error;
     ASSERT_TRUE(eng20pages::RenderTestPage(c.text, o, &page, &error)) << error;
@@ -807,4 +818,37 @@ TEST(Eng20Recognition, WordInitialStemIsASmallL) {
   TestPage page = RenderText("In a library the license lists like local lines. It is less long; Is it legal? In law.",
                              "/usr/share/fonts/truetype/crosextra/Caladea-Italic.ttf", 14, 80);
   ExpectWords(e.g, page, {"In", "library", "license", "lists", "like", "lines.", "It", "less", "Is"});
+}
+
+// On a scanned copy (turned, blurred, speckled) a speck beside an '=' of a typed run made it look like a
+// division sign, whose template then took it, and the page, having learned the sign from it, read more
+// '=' of the run as the sign. A division sign's bar crosses its middle; an '=' leaves its middle blank.
+TEST(Eng20Recognition, ScannedEqualsSignsAreNoDivisionSigns) {
+  const std::string title = "Mozilla Public License Version 2.0 ==================================\n"
+                            "1. Definitions --------------\n";
+  struct Case {
+    const char* font;
+    double size;
+    int seed;
+    double rotation;
+  } cases[] = {
+      {"/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf", 10, 7, -0.8},
+      {"/usr/share/fonts/opentype/linux-libertine/LinLibertine_R.otf", 12, 3, -0.8},
+      {"/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", 10, 3, -0.8},
+      {"/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", 8, 29, 0.5},
+      {"/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf", 11, 3, 0.5},
+  };
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.font) + " " + std::to_string(c.size) + " pt, seed " + std::to_string(c.seed));
+    const RenderOptions o = RunOfMarksOptions(c.font, c.size, c.seed, c.rotation);
+    TestPage page;
+    std::string error;
+    ASSERT_TRUE(eng20pages::RenderTestPage(title, o, &page, &error)) << error;
+    const std::string read = eng20pages::ReadBlock(e.g, page.bits.data(), page.width, page.height, page.block.top,
+                                                   page.block.bottom, page.block.left, page.block.right);
+    EXPECT_EQ(std::string::npos, read.find('\xF7')) << read;
+    EXPECT_NE(std::string::npos, read.find("=====")) << read;
+  }
 }
