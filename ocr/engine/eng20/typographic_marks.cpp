@@ -299,6 +299,33 @@ bool MayBeBullet(uint16_t code) {
          (code >= '0' && code <= '9');
 }
 
+// The first character of a word becomes a word of its own in front of the rest (false, the word left
+// whole, when no memory is left for the new word).
+bool SplitOffFirst(_lineinfo* l, _wordinfo* w) {
+  _charinfo* first = w->chars;
+  _wordinfo* rest = (_wordinfo*)malloc(sizeof(_wordinfo));
+  if (!rest) return false;
+  *rest = *w;
+  rest->chars = first->next;
+  rest->charCount = (int16_t)(w->charCount - 1);
+  rest->spaceCount = 1;
+  rest->box = rest->chars->box;
+  for (const _charinfo* c = rest->chars->next; c; c = c->next) {
+    rest->box.left = std::min(rest->box.left, c->box.left);
+    rest->box.right = std::max(rest->box.right, c->box.right);
+    rest->box.top = std::min(rest->box.top, c->box.top);
+    rest->box.bottom = std::max(rest->box.bottom, c->box.bottom);
+  }
+  first->next = nullptr;
+  w->charCount = 1;
+  w->box = first->box;
+  w->next = rest;
+  ++l->wordCount;
+  return true;
+}
+
+// A bullet that the word spacing joined to the first word of its item (a disc read '+', whose side
+// bearings the spacing allows for, came out "+One") leaves as a word of its own.
 void MarkBullets(_regioninfo* regions, const uint8_t* page, int16_t width, int16_t height) {
   for (_regioninfo* r = regions; r; r = r->next)
     for (_lineinfo* l = r->lines; l; l = l->next) {
@@ -306,12 +333,14 @@ void MarkBullets(_regioninfo* regions, const uint8_t* page, int16_t width, int16
       bool rows = false, measured = false;
       for (_wordinfo* w = l->words; w; w = w->next) {
         _charinfo* c = w->chars;
-        if (w->charCount != 1 || !c || c->count <= 0 || !MayBeBullet(c->code[0])) continue;
+        const bool leading = w == l->words && w->charCount > 1 && c && c->next;
+        if ((w->charCount != 1 && !leading) || !c || c->count <= 0 || !MayBeBullet(c->code[0])) continue;
         if (!measured) {
           rows = LineXRows(l, &xHeight, &baseline);
           measured = true;
         }
-        if (rows && BulletBlob(page, width, height, c->box, xHeight, baseline)) c->code[0] = kBullet;
+        if (!rows || !BulletBlob(page, width, height, c->box, xHeight, baseline)) continue;
+        if (w->charCount == 1 || SplitOffFirst(l, w)) c->code[0] = kBullet;
       }
     }
 }
@@ -335,9 +364,30 @@ int PostProc_MedianOf(int* values, int n) {
 // stroke's width even in a fixed-pitch cell.
 bool SingleStroke(const _charinfo* c) { return c->count > 0 && (c->code[0] == '\'' || c->code[0] == '`'); }
 
+// A slash and the brackets rise above the x-height from the baseline or below it; a stroke read '/', '('
+// or ')' shorter than three quarters of the x-height whose ink ends above its upper half is a quote's
+// stroke (the first stroke of a fixed-pitch opening double quote came as a slash, a serif face's
+// opening quote as a bracket). The shortness keeps the slashes and brackets of a turned line, whose
+// ends stand above or below the line's middle rows, as they are.
+void HighSlashesAreQuoteStrokes(_lineinfo* l) {
+  int xHeight = 0, baseline = 0;
+  bool measured = false, rows = false;
+  for (_wordinfo* w = l->words; w; w = w->next)
+    for (_charinfo* c = w->chars; c; c = c->next) {
+      if (c->count <= 0 || (c->code[0] != '/' && c->code[0] != '(' && c->code[0] != ')')) continue;
+      if (!measured) {
+        rows = LineXRows(l, &xHeight, &baseline);
+        measured = true;
+      }
+      const int h = c->box.bottom - c->box.top + 1;
+      if (rows && 4 * h <= 3 * xHeight && FloatsHigh(c->box.bottom, xHeight, baseline)) c->code[0] = '\'';
+    }
+}
+
 void JoinDoubleQuotes(_regioninfo* regions) {
   for (_regioninfo* r = regions; r; r = r->next)
-    for (_lineinfo* l = r->lines; l; l = l->next)
+    for (_lineinfo* l = r->lines; l; l = l->next) {
+      HighSlashesAreQuoteStrokes(l);
       for (_wordinfo* w = l->words; w; w = w->next)
         for (_charinfo* c = w->chars; c && c->next; c = c->next) {
           _charinfo* d = c->next;
@@ -356,6 +406,7 @@ void JoinDoubleQuotes(_regioninfo* regions) {
           free(d);
           --w->charCount;
         }
+    }
 }
 
 void PostProc_TypographicMarks(_regioninfo* regions, const uint8_t* page, int16_t width, int16_t height) {
