@@ -309,3 +309,82 @@ TEST(Eng20PostProcess, NoLineIsLeftInTheRecordAfterThePass) {
   DeleteRGNSTYLE(st);
   DeleteRgn(r);
 }
+
+namespace {
+
+// A 1-bit page of width x height (rows of (width + 7) / 8 bytes, most significant bit first).
+struct MarkPage {
+  int width, height;
+  std::vector<uint8_t> bits;
+  MarkPage(int w, int h) : width(w), height(h), bits((size_t)((w + 7) / 8) * h, 0) {}
+  void Set(int x, int y) { bits[(size_t)y * ((width + 7) / 8) + x / 8] |= (uint8_t)(0x80 >> (x & 7)); }
+  void Fill(int left, int top, int right, int bottom) {
+    for (int y = top; y <= bottom; ++y)
+      for (int x = left; x <= right; ++x) Set(x, y);
+  }
+};
+
+}  // namespace
+
+// A list's disc that the spacing joined to its item's first word leaves as a bullet and a word of its
+// own; a plus sign's crossed strokes fill too little of their box to be one.
+TEST(Eng20PostProcess, BulletJoinedToTheFirstWordStandsAlone) {
+  struct Case {
+    const char* name;
+    bool disc;  // else a cross
+    const char* text;
+  } cases[] = {
+      {"a disc read '+'", true, "\x95 one and |"},
+      {"a plus sign", false, "+one and |"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MarkPage page(120, 30);
+    for (int y = 10; y <= 19; ++y)
+      for (int x = 0; x <= 9; ++x) {
+        const double dx = x + 0.5 - 5, dy = y + 0.5 - 15;
+        if (c.disc ? dx * dx + dy * dy <= 25 : (x == 4 || x == 5 || y == 14 || y == 15)) page.Set(x, y);
+      }
+    _regioninfo* r = NewRegion({{Word("+one", 0), Word("and", 60)}});
+    PostProc_TypographicMarks(r, page.bits.data(), (int16_t)page.width, (int16_t)page.height);
+    EXPECT_EQ(c.text, RegionText(r));
+    EXPECT_EQ(r->lines->wordCount, c.disc ? 3 : 2);
+    DeleteRgn(r);
+  }
+}
+
+// A short stroke above the x-height read as a slash or a bracket is a quote's stroke, one with its
+// neighbour stroke; a slash that stands on the baseline stays.
+TEST(Eng20PostProcess, ShortHighSlashIsAQuoteStroke) {
+  struct Case {
+    const char* name;
+    const char* first;  // the first stroke's reading
+    int bottom;         // its bottom row (the x-height rows are 10..19)
+    bool joined;
+  } cases[] = {
+      {"a slash above the x-height", "/", 5, true},
+      {"a bracket above the x-height", "(", 5, true},
+      {"a slash on the baseline", "/", 19, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MarkPage page(160, 30);
+    page.Fill(0, 0, 3, c.bottom);
+    page.Fill(5, 0, 8, 5);
+    std::vector<CharRow> word = {{c.first, {50}, 0, 0, 3, c.bottom}, {"'", {50}, 5, 0, 8, 5}};
+    for (const CharRow& letter : Word("son", 14)) word.push_back(letter);
+    _regioninfo* r = NewRegion({{word, Word("one", 70)}});
+    PostProc_TypographicMarks(r, page.bits.data(), (int16_t)page.width, (int16_t)page.height);
+    const _wordinfo* w = r->lines->words;
+    ASSERT_NE(nullptr, w->chars);
+    const int first = w->chars->code[0];
+    if (c.joined) {
+      EXPECT_EQ(4, w->charCount);
+      EXPECT_TRUE(first == '"' || first == 0x93 || first == 0x94) << first;
+    } else {
+      EXPECT_EQ(5, w->charCount);
+      EXPECT_EQ('/', first);
+    }
+    DeleteRgn(r);
+  }
+}
