@@ -266,6 +266,10 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
        {"ln", "ls", "In", "It", "Is"}},
       {"ln and ls in a sans", notoSans, 10, plain, "Use ln to link and ls to list. In short, It is so. Is it?",
        {"In", "It", "Is"}},
+      // Where the two are one stroke, an option after the word tells the command.
+      {"ls and ln before options, sans", "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", 10,
+       typeset, "Use \u201Dls -l\u201D to list, ln -s to link. Is it so? In short, Is -5 less?",
+       {"\x94ls", "ln", "Is", "In"}},
       // A typewriter face's l has a flag and a foot that its I has not: the templates rank the I far
       // behind, and the command keeps its l.
       {"ls in a typewriter face", "/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf", 10, plain,
