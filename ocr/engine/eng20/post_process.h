@@ -55,6 +55,8 @@ void PostProc_TouchingPairs(_regioninfo* regions, const uint8_t* page, int16_t w
 // together join, a word that is two words at a gap nearer the line's spaces parts, punctuation joins
 // the word it closes or opens, and a comma followed at once by a letter is followed by a space.
 void PostProc_DictSpacing(_regioninfo* regions, TGlobalData* g);
+// The commands ls and ln read "Is", "In" before an option word ("-l") leave as the commands.
+void PostProc_CommandBeforeOption(_regioninfo* regions);
 
 // A '.' with a comma among its candidates becomes ',' when its ink is at least 0.4 x-heights tall and
 // reaches more than a row below the line's baseline (both taken from the line's x-height letters):

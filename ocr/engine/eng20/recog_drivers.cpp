@@ -112,6 +112,7 @@ _regioninfo* RecogImage(_regionstyle** styles, uint8_t* image, int16_t width, in
   PostProc_RaisedQuotes(regions, image, width, height);
   PostProc_TypographicMarks(regions, image, width, height);
   PostProc_DictSpacing(regions, g);
+  PostProc_CommandBeforeOption(regions);
   HandOutPinyin(regions, g);
   if (styles) *styles = st;
   else DeleteRGNSTYLE(st);

@@ -250,6 +250,22 @@ bool WordWith(const _wordinfo* w, const _charinfo* at, const char* pair, char* t
   return true;
 }
 
+// The letters of a word's part from `first` (read as `letter`) to the next hyphen or the word's end,
+// as WordWith spells a word: false when anything but letters stands in it, a trailing mark aside.
+bool PartWith(const _charinfo* first, char letter, char* text, int* n) {
+  int k = 0;
+  text[k++] = letter;
+  for (const _charinfo* c = first->next; c && Code(c) != '-'; c = c->next) {
+    if (k + 1 > kLongestWord) return false;
+    if (Lower(Code(c)) || (Code(c) >= 'A' && Code(c) <= 'Z')) text[k++] = (char)Code(c);
+    else if ((c->next && Code(c->next) != '-') || (Code(c) != '.' && Code(c) != ',' && Code(c) != ';' && Code(c) != ':'))
+      return false;
+  }
+  text[k] = 0;
+  *n = k;
+  return true;
+}
+
 bool Known(TGlobalData* g, char* text, int n) {
   for (int i = 0; i < n; ++i)
     if (text[i] >= 'A' && text[i] <= 'Z') text[i] = (char)(text[i] + 32);
@@ -319,6 +335,13 @@ void CheckWord(_wordinfo* w, const Page& p, TGlobalData* g) {
       char with[kLongestWord + 1], as[kLongestWord + 1];
       int n = 0, m = 0;
       if (WordWith(w, c, "l", with, &n) && Known(g, with, n) && WordWith(w, c, "I", as, &m) && !Known(g, as, m))
+        c->code[0] = 'l';
+    } else if (code == 'I' && before && Code(before) == '-' && lowerAfter) {
+      // So does one that begins the part after a hyphen ("Unix-Iike", "Command-Iine"): the part is
+      // looked up alone.
+      char with[kLongestWord + 1], as[kLongestWord + 1];
+      int n = 0, m = 0;
+      if (PartWith(c, 'l', with, &n) && Known(g, with, n) && PartWith(c, 'I', as, &m) && !Known(g, as, m))
         c->code[0] = 'l';
     } else if (code == 'Y' && !(c->flags & 1) && ArmsLow(p, c->box)) {
       // Upright pieces only: a slant moves the arms off the middle.

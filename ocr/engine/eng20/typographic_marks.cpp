@@ -27,6 +27,10 @@ struct QuoteStroke {
   // half (the head).
   long middleX = 0, middleInk = 0, lowX = 0, lowInk = 0;
   int headWidth = 0;
+  // How many columns the left and the right edge of the lowest row lie left of those of the neck, the
+  // row of the lower half whose left edge lies furthest right (the highest of them); 0 when a row of
+  // the stroke holds no ink.
+  int turnLeft = 0, turnRight = 0;
 
   // How much heavier the lower half is: above 1 for a head low, below 1 for a head high.
   double Weight() const { return upper > 0 ? (double)lower / (double)upper : 0.0; }
@@ -84,11 +88,15 @@ int QuoteStrokes(const uint8_t* page, int16_t width, int16_t height, const _engr
     s.width = right - left + 1;
     const int half = s.height / 2, quarter = s.height / 4 > 0 ? s.height / 4 : 1,
               third = s.height / 3 > 0 ? s.height / 3 : 1;
+    int neckLeft = -1, neckRight = -1, lastLeft = -1, lastRight = -1;
+    bool everyRow = true;
     for (int y = top; y <= bottom; ++y) {
-      int rowInk = 0;
+      int rowInk = 0, rowLeft = -1, rowRight = -1;
       for (int cx = left; cx <= right; ++cx)
         if (ENG20GetImgPixel(page, width, height, cx, y)) {
           ++rowInk;
+          if (rowLeft < 0) rowLeft = cx;
+          rowRight = cx;
           if (y < top + half) ++s.upper;
           else if (y > bottom - half) ++s.lower;
           if (y < top + quarter) {
@@ -107,6 +115,17 @@ int QuoteStrokes(const uint8_t* page, int16_t width, int16_t height, const _engr
           }
         }
       if (y < top + (half > 0 ? half : 1) && rowInk > s.headWidth) s.headWidth = rowInk;
+      everyRow = everyRow && rowInk > 0;
+      if (y >= top + half && rowLeft > neckLeft) {
+        neckLeft = rowLeft;
+        neckRight = rowRight;
+      }
+      lastLeft = rowLeft;
+      lastRight = rowRight;
+    }
+    if (everyRow && neckLeft >= 0) {
+      s.turnLeft = neckLeft - lastLeft;
+      s.turnRight = neckRight - lastRight;
     }
   }
   return count;
@@ -142,10 +161,17 @@ bool OpeningQuote(long upper, long lower) { return 10 * lower >= 11 * upper; }
 // middle third to the lowest), thin (at most 0.6 of the head's width) under a head at least half as
 // heavy again as the tail's half (weight 0.65 or less). Straight quotes of the training and
 // validation faces at 8 to 14 pt lean at most 0.14 where they narrow so, and mostly not at all.
+// Where the tail is as wide as the head's neck (a sans mark at 10 pt, a pixel from its straight
+// wedge in every measure above), its end still steps back left of the neck with both its edges, and
+// its lowest third lies no further right than its middle one: the edges of a straight bar or wedge
+// stand still or close in towards its foot, and none of the straight quotes of those faces has its
+// lowest row left of its neck so, where 3,500 of 4,000 closing strokes do (a scan's ragged straight
+// stroke can, leaning the other way).
 bool ClosingStroke(const QuoteStroke& s, const OpeningShape& page) {
   if (s.height < kLeastStrokeHeight || s.lower > s.upper || s.upper <= 0) return false;
   if (page.strokes == 0)
-    return (25 * s.lower <= 23 * s.upper && s.Curl() >= 0.2) ||
+    return (25 * s.lower <= 23 * s.upper &&
+            (s.Curl() >= 0.2 || (s.turnLeft >= 1 && s.turnRight >= 1 && s.Lean() >= 0))) ||
            (20 * s.lower <= 13 * s.upper && s.Lean() >= 0.15 && s.Narrowing() <= 0.6);
   const double turned = s.Weight() * page.weight, curl = s.Curl() - page.curl;
   return turned >= 0.5 && turned <= 1.45 && curl >= -0.2 && curl <= 0.2;
@@ -214,6 +240,105 @@ uint16_t DashOf(int barWidth, int xHeight, int32_t pitch) {
   if (pitch > 0 && 10 * 2 * barWidth < 8 * pitch) return '-';
   if (20 * barWidth < 17 * xHeight || 10 * barWidth > 26 * xHeight) return '-';
   return 4 * barWidth >= 5 * xHeight ? kEmDash : kEnDash;
+}
+
+// A tilde of a small face is a flat wave that the templates take for a hyphen, and the dash rule then
+// for an en dash by its width ("~/bin" read "–/bin"). Along its columns the ink rises to a crest in the
+// left half and falls to a trough in the right half, by a third of its height and two rows at least,
+// and its ends turn back (the first column lower than the crest or the last one higher than the
+// trough, by a row); it fills three quarters of its box at most. A dash is a bar whose columns all hold
+// the same rows, and a dash on a turned page climbs or falls all along.
+bool TildeWave(const uint8_t* page, int16_t width, int16_t height, const _engrect& box) {
+  const int w = box.right - box.left + 1, h = box.bottom - box.top + 1;
+  const int kWidest = 256;
+  if (h < 4 || 2 * h > w || w > kWidest) return false;
+  double middle[kWidest];  // mean inked row of each column; -1 for an empty one
+  long ink = 0;
+  for (int x = box.left; x <= box.right; ++x) {
+    long rows = 0, n = 0;
+    for (int y = box.top; y <= box.bottom; ++y)
+      if (ENG20GetImgPixel(page, width, height, x, y)) {
+        rows += y - box.top;
+        ++n;
+      }
+    ink += n;
+    middle[x - box.left] = n ? (double)rows / (double)n : -1;
+  }
+  if (4 * ink > 3 * (long)w * h || middle[0] < 0 || middle[w - 1] < 0) return false;
+  double crest = 1e9, trough = -1;
+  for (int i = 0; i < w; ++i) {
+    if (middle[i] < 0) continue;
+    if (2 * i < w && middle[i] < crest) crest = middle[i];
+    if (2 * i >= w && middle[i] > trough) trough = middle[i];
+  }
+  const double rise = trough - crest;
+  if (trough < 0 || crest > h || rise < 2 || 3 * rise < h) return false;
+  return middle[0] >= crest + 1 || middle[w - 1] <= trough - 1;
+}
+
+// An arrow to the right has no code in code page 1252; read whole, its nearest template is the division
+// sign, and it leaves the engine as the two characters it stands for, "->". Its ink is a thin shaft
+// across the box (rows whose ink spans three quarters of the width or more, a third of the height at
+// most) with the arms of its head above and below it in the right two fifths of the box only. A
+// division sign's dots stand over the middle of its bar. Returns the head's first column, or -1.
+int RightArrowHead(const uint8_t* page, int16_t width, int16_t height, const _engrect& box) {
+  const int w = box.right - box.left + 1, h = box.bottom - box.top + 1;
+  if (h < 5 || w < 2 * h) return -1;
+  const int headFrom = box.right + 1 - (2 * w) / 5;
+  int shaftTop = -1, shaftBottom = -1, head = box.right + 1;
+  bool above = false, below = false;
+  for (int y = box.top; y <= box.bottom; ++y) {
+    int first = -1, last = -1;
+    for (int x = box.left; x <= box.right; ++x)
+      if (ENG20GetImgPixel(page, width, height, x, y)) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    if (first < 0) continue;
+    if (4 * (last - first + 1) >= 3 * w) {
+      if (shaftTop < 0) shaftTop = y;
+      else if (shaftBottom != y - 1) return -1;  // one shaft
+      shaftBottom = y;
+      continue;
+    }
+    if (first < headFrom) return -1;
+    if (first < head) head = first;
+    (shaftTop < 0 ? above : below) = true;
+  }
+  if (shaftTop < 0 || !above || !below || 3 * (shaftBottom - shaftTop + 1) > h) return -1;
+  return head;
+}
+
+// Splits such a character into its two: '-' over the shaft up to the head, '>' over the head. False when
+// memory runs out (the character is left as it was).
+bool SplitRightArrow(_wordinfo* w, _charinfo* c, int head) {
+  _charinfo* tip = (_charinfo*)malloc(sizeof(_charinfo));
+  if (!tip) return false;
+  *tip = *c;
+  memset(c->code, 0, sizeof(c->code));
+  memset(c->dist, 0, sizeof(c->dist));
+  c->code[0] = '-';
+  c->count = 1;
+  c->box.right = (int16_t)(head - 1);
+  memcpy(tip->code, c->code, sizeof(c->code));
+  memcpy(tip->dist, c->dist, sizeof(c->dist));
+  tip->code[0] = '>';
+  tip->box.left = (int16_t)head;
+  tip->next = c->next;
+  c->next = tip;
+  ++w->charCount;
+  return true;
+}
+
+void SplitRightArrows(_regioninfo* regions, const uint8_t* page, int16_t width, int16_t height) {
+  for (_regioninfo* r = regions; r; r = r->next)
+    for (_lineinfo* l = r->lines; l; l = l->next)
+      for (_wordinfo* w = l->words; w; w = w->next)
+        for (_charinfo* c = w->chars; c; c = c->next) {
+          if (c->count <= 0 || (c->code[0] != 0xF7 && c->dist[0] <= 200)) continue;
+          const int head = RightArrowHead(page, width, height, c->box);
+          if (head > c->box.left && SplitRightArrow(w, c, head)) c = c->next;
+        }
 }
 
 // A dot that stands alone as a word, at least a quarter x-height tall (a speck of a scan is smaller),
@@ -463,9 +588,12 @@ void PostProc_TypographicMarks(_regioninfo* regions, const uint8_t* page, int16_
             pitch = WordsCellPitch(l);
           }
           if (!rows) continue;
-          if (c->code[0] == '-') c->code[0] = DashOf(c->box.right - c->box.left + 1, xHeight, pitch);
+          if (c->code[0] == '-' && TildeWave(page, width, height, c->box)) c->code[0] = '~';
+          else if (c->code[0] == '-') c->code[0] = DashOf(c->box.right - c->box.left + 1, xHeight, pitch);
           else if (w->charCount == 1 && RaisedDot(c->box, xHeight, baseline)) c->code[0] = kBullet;
         }
+  // After the dashes: the arrow's shaft is a hyphen however long.
+  SplitRightArrows(regions, page, width, height);
 }
 
 // The bottom row of a word's letters and digits other than `skip` (and the ligature's partner), their

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "post_process.h"
 #include "word_list.h"
 
 namespace {
@@ -592,4 +593,26 @@ void PostProc_Accidence(_wordinfo* word, TGlobalData* g) {
       c->code[0] = '\'';
     }
   }
+}
+
+// The commands ls and ln, set in a face whose l and I are one stroke, come back as "Is" and "In",
+// which the word list knows: before an option ("-l", "-s", "-R") the word is the command. The marks that
+// open or close the word around its two letters stay as they are.
+void PostProc_CommandBeforeOption(_regioninfo* regions) {
+  auto opens = [](int c) { return c == '"' || c == '\'' || c == '(' || c == 0x91 || c == 0x93 || c == 0x94; };
+  auto closes = [](int c) { return c == '"' || c == '\'' || c == ')' || c == 0x92 || c == 0x94 || c == ','; };
+  for (_regioninfo* r = regions; r; r = r->next)
+    for (_lineinfo* l = r->lines; l; l = l->next)
+      for (_wordinfo* w = l->words; w && w->next; w = w->next) {
+        const _charinfo* o = w->next->chars;
+        if (!o || Code(o) != '-' || !o->next || !IsLetter(Code(o->next))) continue;
+        _charinfo* first = w->chars;
+        while (first && opens(Code(first))) first = first->next;
+        if (!first || Code(first) != 'I' || !first->next) continue;
+        const int second = Code(first->next);
+        if (second != 's' && second != 'n') continue;
+        const _charinfo* rest = first->next->next;
+        while (rest && closes(Code(rest))) rest = rest->next;
+        if (!rest) SwapInOther(first, 'l');
+      }
 }

@@ -3,6 +3,7 @@
 // before it decides and gives the characters their boxes back afterwards.
 #include <stdlib.h>
 #include <string.h>
+#include <stdio.h>
 
 #include "eng20_engine.h"
 #include "line_finding.h"
@@ -67,13 +68,19 @@ inline int CentreStep(_charinfo* const* order, int i) {
 // letter step by an eighth and its blanks half as wide again as the line's letter gaps. Proportional
 // letters step alike by chance, a space among them too; so a blank stays a space when it is three
 // quarters of the line's usual word space or more, or half as wide again as the run's own blanks.
+// The usual word space is taken over the spaces outside such runs: a line that holds a long file name
+// has more false spaces in its cells than true ones between its words ("/u s r/s h ar e/d oc"), and
+// their median was the cells' own blank. And as every cell leaves a blank, three quarters of the run's
+// blanks are that wide, not half of them (two spaces among proportional letters that step alike,
+// "of the i").
 const int kLeastCellRun = 5;
-int MedianOfGaps(_charinfo* const* order, const int32_t* marks, int n, int mark, bool steps) {
+int MedianOfGaps(_charinfo* const* order, const int32_t* marks, int n, int mark, bool steps,
+                 const uint8_t* skip = nullptr) {
   int* values = (int*)malloc(sizeof(int) * (size_t)n);
   if (!values) return -1;
   int m = 0;
   for (int i = 1; i < n; ++i)
-    if (marks[i] == mark)
+    if (marks[i] == mark && !(skip && skip[i]))
       values[m++] = steps ? CentreStep(order, i) : RawGap(order, i);
   const int median = m > 0 ? PostProc_MedianOf(values, m) : -1;
   free(values);
@@ -83,24 +90,60 @@ int MedianOfGaps(_charinfo* const* order, const int32_t* marks, int n, int mark,
 void KeepCellRunsTogether(_charinfo* const* order, int32_t* marks, int n) {
   if (n < kLeastCellRun) return;
   auto step = [&](int i) { return CentreStep(order, i); };
-  const int space = MedianOfGaps(order, marks, n, 1, false);
   const int letterStep = MedianOfGaps(order, marks, n, 0, true), letterGap = MedianOfGaps(order, marks, n, 0, false);
-  if (space <= 0 || letterStep <= 0 || letterGap < 0) return;
+  if (letterStep <= 0 || letterGap < 0) return;
+  // inCells[i] = 1 + the median blank of the run that holds the step in front of character i, 0 outside
+  // runs.
+  int* inCells = (int*)calloc((size_t)n, sizeof(int));
+  uint8_t* skip = (uint8_t*)calloc((size_t)n, 1);
+  uint8_t* cells = (uint8_t*)calloc((size_t)n, 1);
+  if (!inCells || !skip || !cells) {
+    free(inCells);
+    free(skip);
+    free(cells);
+    return;
+  }
+  bool runs = false;
   int start = 1;  // the first step of the run being grown
   while (start < n) {
     const int32_t pitch = step(start);
     int end = start;
     while (end + 1 < n && pitch > 0 && 8 * Abs(step(end + 1) - pitch) <= pitch) ++end;
     if (pitch > 0 && end - start + 2 >= kLeastCellRun && 8 * pitch >= 9 * letterStep) {
-      int gaps[64], g = 0;
-      for (int i = start; i <= end && g < 64; ++i) gaps[g++] = RawGap(order, i);
-      const int runGap = PostProc_MedianOf(gaps, g);
+      int gaps[64], g = 0, joined[64], j = 0;
+      for (int i = start; i <= end && g < 64; ++i) {
+        gaps[g++] = RawGap(order, i);
+        if (marks[i] == 0) joined[j++] = RawGap(order, i);
+      }
+      const int runGap = PostProc_MedianOf(gaps, g), joinedGap = j ? PostProc_MedianOf(joined, j) : runGap;
       if (2 * runGap >= 3 * letterGap)
-        for (int i = start; i <= end; ++i)
-          if (marks[i] == 1 && 4 * RawGap(order, i) < 3 * space && 2 * RawGap(order, i) <= 3 * runGap) marks[i] = 0;
+        for (int i = start; i <= end; ++i) {
+          inCells[i] = 1 + runGap;
+          skip[i] = 1;
+          cells[i] = 2 * joinedGap >= 3 * letterGap;
+          runs = runs || cells[i];
+        }
     }
     start = end + 1;
   }
+  const int space = MedianOfGaps(order, marks, n, 1, false);
+  int cellSpace = runs ? MedianOfGaps(order, marks, n, 1, false, skip) : -1;
+  if (cellSpace <= 0) cellSpace = space;
+  if (getenv("WR2_DEBUG") && false) {
+    fprintf(stderr, "LINE space %d (all %d) letterStep %d letterGap %d:", space, MedianOfGaps(order, marks, n, 1, false), letterStep, letterGap);
+    for (int i = 0; i < n; ++i) fprintf(stderr, " %s%c%s", marks[i] ? "| " : "", order[i]->code[0] < 128 ? order[i]->code[0] : '?', inCells[i] ? "*" : "");
+    fprintf(stderr, "\n    ");
+    for (int i = 1; i < n; ++i) fprintf(stderr, " %c%d/%d", order[i]->code[0] < 128 ? order[i]->code[0] : '?', RawGap(order, i), step(i));
+    fprintf(stderr, "\n");
+  }
+  if (space > 0)
+    for (int i = 1; i < n; ++i)
+      if (inCells[i] && marks[i] == 1 && 4 * RawGap(order, i) < 3 * (cells[i] ? cellSpace : space) &&
+          2 * RawGap(order, i) <= 3 * (inCells[i] - 1))
+        marks[i] = 0;
+  free(inCells);
+  free(skip);
+  free(cells);
 }
 
 // A run of one typed mark repeated at one pitch ("=====", "-----", "*****") is one word or a word of

@@ -207,6 +207,30 @@ TEST(Eng20Spacing, FixedPitchWordsInAProportionalLineKeepTheirCells) {
   EXPECT_EQ((std::vector<int>{13, 4, 6, 2, 7, 10, 3, 3, 3, 5, 2, 7, 1, 2, 6, 3, 9, 5, 2}), Words(Chain(chars), 16, 54));
 }
 
+// A list item that is mostly a file name in the fixed-pitch face (". ”/usr/share/doc” and its
+// subdirectories", boxes as read at 10 pt): its cells' blanks outnumber the line's true spaces, so
+// the line's usual word space, were it taken over every space the decision marked, would be a cell's
+// blank and the name would fall apart ("/u s r/s h ar e/d oc").
+TEST(Eng20Spacing, FixedPitchNameLongerThanItsLineKeepsItsCells) {
+  const int line[][5] = {
+      {0x95, 238, 247, 2833, 2842}, {0x94, 273, 286, 2824, 2834}, {'/', 292, 310, 2822, 2851},
+      {'u', 318, 334, 2830, 2851},  {'s', 343, 359, 2830, 2851},  {'r', 369, 384, 2830, 2851},
+      {'/', 392, 410, 2822, 2851},  {'s', 418, 434, 2830, 2851},  {'h', 443, 459, 2822, 2851},
+      {'a', 467, 487, 2830, 2851},  {'r', 494, 509, 2830, 2851},  {'e', 517, 535, 2830, 2851},
+      {'/', 541, 559, 2822, 2851},  {'d', 566, 583, 2822, 2852},  {'o', 591, 609, 2830, 2851},
+      {'c', 616, 634, 2830, 2851},  {0x94, 640, 653, 2824, 2834}, {'a', 668, 684, 2832, 2851},
+      {'n', 686, 704, 2832, 2851},  {'d', 707, 725, 2823, 2851},  {'i', 738, 747, 2825, 2851},
+      {'t', 750, 759, 2829, 2851},  {'s', 762, 774, 2832, 2851},  {'s', 789, 801, 2832, 2851},
+      {'u', 804, 822, 2833, 2851},  {'b', 824, 842, 2823, 2851},  {'d', 846, 864, 2823, 2851},
+      {'i', 866, 875, 2825, 2851},  {'r', 878, 890, 2832, 2851},  {'e', 893, 907, 2832, 2851},
+      {'c', 911, 925, 2832, 2851},  {'t', 929, 938, 2829, 2851},  {'o', 941, 957, 2832, 2851},
+      {'r', 961, 973, 2832, 2851},  {'i', 975, 984, 2825, 2851},  {'e', 987, 1001, 2832, 2851},
+      {'s', 1006, 1018, 2832, 2851}};
+  std::vector<_charinfo*> chars;
+  for (const auto& c : line) chars.push_back(Char(c[0], c[1], c[2], c[3], c[4]));
+  EXPECT_EQ((std::vector<int>{1, 16, 3, 3, 14}), Words(Chain(chars), 2822, 2852));
+}
+
 TEST(Eng20Spacing, LinesTallerThan500RowsKeepTheirWords) {
   _regioninfo* r = (_regioninfo*)calloc(1, sizeof(_regioninfo));
   _lineinfo* l = (_lineinfo*)calloc(1, sizeof(_lineinfo));

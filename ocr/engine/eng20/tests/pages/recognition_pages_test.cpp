@@ -217,9 +217,18 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
        {"\x94noatime\x94", "it\x92s"}},
       {"closing marks alone, Libertine", libertine, 10, typeset, "Set \u201Dnoatime\u201D and it\u2019s done.",
        {"\x94noatime\x94", "it\x92s"}},
+      // A sans mark at 10 pt is as thick down its tail as under its head and hardly curls; its tail's
+      // end still steps back left, as the foot of its straight wedge does not.
+      {"closing marks alone, sans", "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", 10, typeset,
+       "Set \u201Dnoatime\u201D and it\u2019s done.", {"\x94noatime\x94", "it\x92s"}},
       // The straight quotes of a serif face are wedges that narrow about their middle.
       {"straight wedges", "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf", 10, typeset,
        "Set \"noatime\" and it's done.", {"\"noatime\"", "it's"}},
+      {"straight wedges, sans", "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", 10, typeset,
+       "Set \"noatime\" and it's done.", {"\"noatime\"", "it's"}},
+      // A tilde of a small serif face is a flat wave, no dash.
+      {"tilde", "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf", 10, typeset,
+       "Run cd ~/bin and see \u2013 it\u2019s there.", {"~/bin", "\x96"}},
       // ...and so does the bullet of a list item...
       {"bullet", termes, 10, typeset, "\u2022 Install the package first and then read its manual.", {"\x95", "Install"}},
       // ...straight ones as ASCII, also on a line that holds typographic ones.
@@ -257,6 +266,10 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
        {"ln", "ls", "In", "It", "Is"}},
       {"ln and ls in a sans", notoSans, 10, plain, "Use ln to link and ls to list. In short, It is so. Is it?",
        {"In", "It", "Is"}},
+      // Where the two are one stroke, an option after the word tells the command.
+      {"ls and ln before options, sans", "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", 10,
+       typeset, "Use \u201Dls -l\u201D to list, ln -s to link. Is it so? In short, Is -5 less?",
+       {"\x94ls", "ln", "Is", "In"}},
       // A typewriter face's l has a flag and a foot that its I has not: the templates rank the I far
       // behind, and the command keeps its l.
       {"ls in a typewriter face", "/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf", 10, plain,
@@ -809,15 +822,62 @@ TEST(Eng20Recognition, DoubleQuoteStrokesStayOneMark) {
   }
 }
 
+// An arrow to the right, which code page 1252 lacks, leaves as "->" (the arrow of a manual's line
+// "/var/run -> /run" as the page printed it at 10 pt, drawn over a placeholder word), not as the
+// division sign its template lies nearest; a division sign drawn as wide, its dots over the middle of
+// its bar, is no arrow.
+TEST(Eng20Recognition, RightArrowLeavesAsItsTwoCharacters) {
+  static const char* const kArrow[] = {
+      "..................##.....", "...................##....", "...................###...",
+      "....................###..", ".########################", "#########################",
+      "....................###..", "...................###...", "...................##....",
+      "..................##.....",
+  };
+  static const char* const kDivision[] = {
+      "..........###............", "..........###............", ".........................",
+      ".........................", ".########################", "#########################",
+      ".........................", ".........................", "..........###............",
+      "..........###............",
+  };
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  TestPage page = RenderText("See /var/run m /run and 6 m 3 now.",
+                             "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf", 10, 80);
+  ASSERT_FALSE(page.lines.empty());
+  ASSERT_GE(page.lines[0].words.size(), 7u);
+  const int stride = (page.width + 7) / 8;
+  auto set = [&](int x, int y, bool ink) {
+    uint8_t& byte = page.bits[(size_t)y * stride + x / 8];
+    byte = (uint8_t)(ink ? byte | (0x80 >> (x & 7)) : byte & ~(0x80 >> (x & 7)));
+  };
+  // Each placeholder 'm' gives way to a drawing of 25 columns and 10 rows about its middle.
+  auto draw = [&](const eng20pages::Box& m, const char* const* rows) {
+    for (int y = m.top; y <= m.bottom; ++y)
+      for (int x = m.left; x <= m.right; ++x) set(x, y, false);
+    const int top = (m.top + m.bottom) / 2 - 5, left = (m.left + m.right) / 2 - 12;
+    for (int r = 0; r < 10; ++r)
+      for (int k = 0; k < 25; ++k) set(left + k, top + r, rows[r][k] == '#');
+  };
+  draw(page.lines[0].words[2].box, kArrow);
+  draw(page.lines[0].words[6].box, kDivision);
+  const std::string read = eng20pages::ReadBlock(e.g, page.bits.data(), page.width, page.height, page.block.top,
+                                                 page.block.bottom, page.block.left, page.block.right);
+  const std::vector<std::string> words = eng20pages::Words(read);
+  EXPECT_EQ(1, std::count(words.begin(), words.end(), std::string("->"))) << read;
+  ExpectWords(e.g, page, {"/var/run", "->", "/run"});
+}
+
 // A stem that begins a word of small letters is an 'l' where the word list knows the word so and not
 // with a capital: a sloped serif face at 14 pt read every such l as 'I' ("Iibrary", "Iicense"); the
-// words In, It and Is keep their capital.
+// words In, It and Is keep their capital. So is one that begins the part after a hyphen ("Unix-Iike").
 TEST(Eng20Recognition, WordInitialStemIsASmallL) {
   Engine e;
   ASSERT_NE(nullptr, e.g);
-  TestPage page = RenderText("In a library the license lists like local lines. It is less long; Is it legal? In law.",
+  TestPage page = RenderText("In a library the license lists like local lines. It is less long; Is it legal? In law. "
+                             "A Unix-like command-line tool.",
                              "/usr/share/fonts/truetype/crosextra/Caladea-Italic.ttf", 14, 80);
-  ExpectWords(e.g, page, {"In", "library", "license", "lists", "like", "lines.", "It", "less", "Is"});
+  ExpectWords(e.g, page,
+              {"In", "library", "license", "lists", "like", "lines.", "It", "less", "Is", "Unix-like", "command-line"});
 }
 
 // On a scanned copy (turned, blurred, speckled) a speck beside an '=' of a typed run made it look like a
