@@ -406,6 +406,13 @@ TEST(VerifySymbol, Cases) {
        {zhong, 3222, zhong}},
       {"short tilde after Chinese", {{zhong, 0, 0, 40, 0, 40}, {F('~'), 0, 42, 16, 18, 4}, {zhong, 0, 60, 40, 0, 40}},
        {zhong, F('~'), zhong}},
+      // A 200 dpi scan's line holding a slash: the line (31) is thicker than its characters (26).
+      {"long tilde in a line thicker than its characters",
+       {{zhong, 0, 0, 26, 4, 26, 0, 31}, {F('~'), 0, 28, 23, 15, 3, 0, 31}, {zhong, 0, 53, 26, 4, 26, 0, 31}},
+       {zhong, 3222, zhong}},
+      {"short tilde in a line thicker than its characters",
+       {{zhong, 0, 0, 26, 4, 26, 0, 31}, {F('~'), 0, 28, 13, 14, 4, 0, 31}, {zhong, 0, 43, 26, 4, 26, 0, 31}},
+       {zhong, F('~'), zhong}},
       {"full stop read as a degree sign after a bracket", {{F(')'), 0, 0, 10, 0, 40}, {F((char)0xB0), 0, 14, 10, 28, 10}, {zhong, 0, 40, 40, 0, 40}},
        {F(')'), 9720, zhong}},
       {"degree sign at the top after a digit", {{F('3'), 0, 0, 20, 10, 30}, {F((char)0xB0), 0, 22, 10, 8, 10}, {zhong, 0, 40, 40, 0, 40}},
