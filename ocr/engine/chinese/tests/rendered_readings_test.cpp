@@ -44,6 +44,22 @@ TEST(RenderedReadings, TildeBesideChineseStaysTilde) {
   EXPECT_NE(got.find("~/"), std::string::npos) << got;
 }
 
+// The dots of a full-width colon spread to 10 pixels and more on a dark 400 dpi scan (lines of 54 to
+// 66 pixels); the colon stays a colon and is not taken for 二.
+TEST(RenderedReadings, ColonOfADarkScanStaysAColon) {
+  for (size_t font : {0, 3})
+    for (int pixels : {54, 58, 62, 66}) {
+      const bool traditional = HeldOutFonts()[font].traditional;
+      std::string got;
+      if (!ReadRenderedLine(font, traditional ? "如下：將字符放在單引號之中，例如：這個" : "如下：将字符放在单引号之中，例如：这个",
+                            pixels, &got, DarkBlurredScan))
+        GTEST_SKIP() << "validation face missing";
+      const std::string where = std::string(HeldOutFonts()[font].family) + " " + std::to_string(pixels) + " px: " + got;
+      EXPECT_EQ(Count(got, "："), 2u) << where;
+      EXPECT_EQ(Count(got, "二"), 0u) << where;
+    }
+}
+
 // 冻 and 测 have a narrow left part (冫, 氵) that a cut may take for a semicolon; the whole glyph reads
 // better, so the character comes back whole.
 TEST(RenderedReadings, NarrowLeftPartsStayWithTheirCharacter) {
