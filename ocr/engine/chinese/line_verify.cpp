@@ -30,6 +30,11 @@ bool YiConditions(const Ctx& c) {
 
 bool InUpperPart(const Ctx& c) { return 5 * (c.lt + c.lh - c.top) < 3 * c.lh; }
 
+// A colon is narrower than a quarter of its line at every size: under 10 pixels across the lines of
+// about 40 pixels of a 300 dpi print, 10 to 14 across the lines of 44 to 58 pixels of a dark 400 dpi
+// scan. The bound across the line for a colon grows with the line.
+int ColonWidthBound(const Ctx& c) { return c.lh / 4 > 10 ? c.lh / 4 : 10; }
+
 void Penalise(tagINDEX* r, int k, int p, bool* changed) {
   const int d = r->dist[k] + p;
   r->dist[k] = (uint16_t)(d > 65535 ? 65535 : d);
@@ -186,7 +191,8 @@ void BestClassRules(Ctx& c, bool* changed, Outcome* o) {
       return;
     case 657:
     case 9606:
-      if ((!c.vertical && c.w < c.h && c.w < 10) || (c.vertical && c.h < c.w && c.h < 10)) {
+      if ((!c.vertical && c.w < c.h && c.w < ColonWidthBound(c)) ||
+          (c.vertical && c.h < c.w && c.h < ColonWidthBound(c))) {
         set(9603);
         return;
       }
@@ -202,7 +208,7 @@ void BestClassRules(Ctx& c, bool* changed, Outcome* o) {
       }
       return;
     case 9603:
-      if (c.w >= 10 && c.h >= 10) set(657);
+      if (c.w >= 10 && c.h >= 10 && (c.vertical ? c.h : c.w) >= ColonWidthBound(c)) set(657);
       return;
     case 9659:
     case 9678:

@@ -65,17 +65,38 @@ void FlatStroke(_indexchar* c) {
   if (th >= 4 * ae && th < 4 * (la + th - ap)) c->idx.code[0] = 4 * al < 3 * th ? F('-') : 3222;
 }
 
+const _indexchar* ChineseNeighbour(const _indexchar* c, const Walk& w);
+
+// A light scan breaks a comma into its head and its tail, one above the other, and the two read as a
+// colon. A colon's dots span a third of the line; a ':' under a quarter of the line's thickness that
+// starts below the line's middle, between two Chinese characters, is '，'.
+void BrokenComma(_indexchar* c, const Walk& w) {
+  const _indexchar* n = c->next;
+  if (c == w.lineStart || !ChineseScript(w.p) || !n || n->idx.bLineNo != c->idx.bLineNo ||
+      !IsChineseClass(n->idx.code[0]))
+    return;
+  const int la = c->idx.wLineTop, th = c->idx.wLineHeight, ap = c->idx.wTop, ae = c->idx.sHeight;
+  if (4 * ae < th && 2 * (ap - la) > th) SetClass(c, 9727, 2);
+}
+
 // A '一' of a Kai face, or of any face at 200 dpi, bends enough to read as a tilde. A tilde is half a
 // character long, so a flat stroke that spans most of the line's thickness along the line is '一';
-// a real tilde stays, and so does one between Latin letters.
+// a real tilde stays, and so does one between Latin letters. A slash, a bracket or a descender makes
+// the line thicker than its Chinese characters, so a Chinese neighbour narrower than the line gives
+// the character's length instead.
 void LongTilde(_indexchar* c, const Walk& w) {
   const _indexchar* n = c->next;
   if (!ChineseScript(w.p) && !(n && IsChineseClass(n->idx.code[0]))) return;
   const bool vertical = w.vertical;
   const int la = c->idx.wLineTop, th = c->idx.wLineHeight, ap = c->idx.wTop, ae = c->idx.sHeight,
             al = c->idx.sWidth;
+  int length = th;
+  if (!vertical) {
+    const _indexchar* beside = ChineseNeighbour(c, w);
+    if (beside && beside->idx.sWidth < length) length = beside->idx.sWidth;
+  }
   const bool flat = vertical ? 4 * al < ae && 4 * ae >= 3 * th
-                             : th >= 4 * ae && 4 * al >= 3 * th && th < 4 * (la + th - ap);
+                             : th >= 4 * ae && 4 * al >= 3 * length && th < 4 * (la + th - ap);
   if (flat) SetClass(c, 3222, 2);
 }
 
@@ -447,6 +468,8 @@ void VerifyBlock(BLOCKCHAR* b) {
       else if (th >= 4 * ae && al > 2 * ae && th < 4 * (la + th - ap))
         code[0] = 4 * al < 3 * th ? F('-') : 3222;
     }
+    v = V(c);
+    if (!w.vertical && (v == ':' || v == 0xFF1A)) BrokenComma(c, w);
     v = V(c);
     if (v == '_' || v == 'H' || v == 'J') FlatStroke(c);
     v = V(c);

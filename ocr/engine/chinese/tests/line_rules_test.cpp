@@ -69,6 +69,11 @@ TEST(VerifyLine, RulesOverSizesAndNeighbours) {
        {Record({100}, {5}, 30, 30), Record({9588}, {5}, 30, 30), Record({9642}, {5}, 30, 30)}, 30, 1, {9588}, {}},
       {"narrow colon stays", {Record({9603}, {5}, 9, 30)}, 30, 0, {9603}, {}},
       {"wide colon becomes two", {Record({9603}, {5}, 12, 30)}, 30, 0, {657}, {}},
+      // A dark 400 dpi scan: lines of 56 pixels, the colon's dots 12 across.
+      {"colon of a 56 pixel line stays", {Record({9603}, {5}, 12, 28, 0, 0, 56)}, 30, 0, {9603}, {}},
+      {"two read in a 56 pixel line stays", {Record({9603}, {5}, 46, 30, 0, 0, 56)}, 30, 0, {657}, {}},
+      {"colon read as two in a 56 pixel line becomes a colon", {Record({657}, {5}, 12, 28, 0, 0, 56)}, 30, 0,
+       {9603}, {}},
       {"wide 曰 becomes 日 only when taller", {Record({3410}, {5}, 20, 23)}, 30, 0, {2308}, {}},
       {"square 曰 stays", {Record({3410}, {5}, 20, 20)}, 30, 0, {3410}, {}},
       {"l between digits becomes 1, then a flat one a dash",

@@ -44,6 +44,38 @@ TEST(RenderedReadings, TildeBesideChineseStaysTilde) {
   EXPECT_NE(got.find("~/"), std::string::npos) << got;
 }
 
+// Marks of scanned lines keep their reading: the dots of a full-width colon spread to 10 pixels and
+// more on a dark 400 dpi scan (lines of 54 to 66 pixels) and are not taken for 二; on a light 200 dpi
+// scan a comma's head and tail come apart, one above the other, and are not read as a colon.
+TEST(RenderedReadings, MarksOfScannedLinesKeepTheirReading) {
+  const struct {
+    PageLook look;
+    std::vector<size_t> fonts;
+    std::vector<int> pixels;
+    const char* simplified;
+    const char* traditional;
+    const char* mark;  // a mark and how often the reading holds it
+    size_t count;
+    std::vector<const char*> never;
+  } cases[] = {
+      {DarkBlurredScan, {0, 3}, {54, 58, 62, 66}, "如下：将字符放在单引号之中，例如：这个",
+       "如下：將字符放在單引號之中，例如：這個", "：", 2, {"二"}},
+      {LightScan200, {1, 4}, {38, 44, 50}, "如果扩展失败，这个词将不会变化，程序信息，命令替换",
+       "如果擴展失敗，這個詞將不會變化，程序信息，命令替換", "：", 0, {":"}},
+  };
+  for (const auto& c : cases)
+    for (size_t font : c.fonts)
+      for (int pixels : c.pixels) {
+        const bool traditional = HeldOutFonts()[font].traditional;
+        std::string got;
+        if (!ReadRenderedLine(font, traditional ? c.traditional : c.simplified, pixels, &got, c.look))
+          GTEST_SKIP() << "validation face missing";
+        const std::string where = std::string(HeldOutFonts()[font].family) + " " + std::to_string(pixels) + " px: " + got;
+        EXPECT_EQ(Count(got, c.mark), c.count) << where;
+        for (const char* wrong : c.never) EXPECT_EQ(Count(got, wrong), 0u) << where;
+      }
+}
+
 // 冻 and 测 have a narrow left part (冫, 氵) that a cut may take for a semicolon; the whole glyph reads
 // better, so the character comes back whole.
 TEST(RenderedReadings, NarrowLeftPartsStayWithTheirCharacter) {
