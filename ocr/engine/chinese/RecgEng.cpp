@@ -255,7 +255,7 @@ int RecgEngInLine(tagocrhandle* engine, uint8_t* image, int width, int height, t
   if (!records || !count || !work) return 0;
   const int n = *count;
   SetIndexMark(records, n);
-  for (int i = 0; i < n && i < CN_PASS_CHARS; ++i) records[i].wMark = 0;
+  for (int i = 0; i < n && i < CN_PASS_CHARS; ++i) records[i].wMark &= CN_WHOLE_GLYPH;
   _regioninfocn* region = nullptr;
   int rc = TransINDEX2RgnInfo(records, n, &region, work);
   if (rc != 0) return rc;

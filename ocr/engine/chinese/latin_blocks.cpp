@@ -28,6 +28,10 @@ struct Walk {
   int64_t refH, refW, H0, lineLo, lineHi;  // lineLo/lineHi: the line's edges across the text
   int64_t bandTop, bandBottom;
   bool gate;
+  // Characters read whole from pieces the segmentation cut apart (冫 and 东 read as 冻): the
+  // classifier has read them as one Chinese character, and they are wider than one by the blank
+  // between the pieces, so their size and shape tell nothing of Latin letters.
+  bool whole[CN_PASS_CHARS];
 
   int64_t GapBefore(int i) const { return p[i].gap; }
   // The gap after the line's last character counts as none.
@@ -123,7 +127,7 @@ void HorBackward(Walk& wk, int seed) {
     }
     if (BackwardCodeJoin(wk, k, CN_CLASS_TIMES)) continue;
     if (ga > far) return;
-    if (wk.gate && wk.SizeShapeLatin(k)) wk.Join(k, true);
+    if (wk.gate && !wk.whole[k] && wk.SizeShapeLatin(k)) wk.Join(k, true);
   }
 }
 
@@ -162,7 +166,7 @@ void HorForward(Walk& wk, int j) {
       continue;
     }
     if (gb > far) return;
-    if (wk.gate && wk.SizeShapeLatin(k)) wk.Join(k, true);
+    if (wk.gate && !wk.whole[k] && wk.SizeShapeLatin(k)) wk.Join(k, true);
   }
 }
 
@@ -315,6 +319,9 @@ bool SetupWalk(Walk* wk, _lineinfocn* line, tagRECT* bands, char* flags, _charpr
   wk->lineHi = vertical ? line->right : line->bottom;
   wk->bandTop = bands ? bands[lineIndex].top : wk->lineLo;
   wk->bandBottom = bands ? bands[lineIndex].bottom : wk->lineHi;
+  int i = 0;
+  for (const _charinfocn* c = line->chars; c && i < wk->n; c = c->next, ++i)
+    wk->whole[i] = (c->flags & CN_WHOLE_GLYPH) != 0 && c->code[0] < CN_ASCII_FIRST;
   if (mh > 3 * a / 2) {
     wk->refH = mh;
     wk->refW = mw;

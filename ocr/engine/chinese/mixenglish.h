@@ -37,6 +37,7 @@ enum {
   CN_CLASS_TIMES = 9681,   // ×
   CN_SINGLE_BYTE = 0x8000,  // + a code page 1252 byte read by the Western engine
   CN_WESTERN_READ = 0x400,  // flags of a character that the Western engine read
+  CN_WHOLE_GLYPH = 0x800,   // flags of a character read whole from pieces the segmentation cut apart
   CN_PASS_CHARS = 256,      // characters of one line that the pass works on
   CN_MIX_MODE = 75,         // mode constant the driver passes; 66 switches the date rule off
 };
