@@ -448,6 +448,49 @@ int ExpandEngBlock(unsigned char* strip, int size, int width, int height, tagREC
   return 1;
 }
 
+void GrowOverFlatStrokes(const unsigned char* strip, int width, int height, int64_t limit, tagRECT* box) {
+  if (!strip || width <= 0 || height <= 0 || box->left <= 0 || box->top < 0 || box->bottom >= height) return;
+  const size_t stride = ((size_t)width + 7) / 8;
+  const int64_t rows = box->bottom - box->top + 1, flat = rows / 8 > 2 ? rows / 8 : 2, blank = rows / 2;
+  if (limit < 0) limit = 0;
+  // A stroke is the run of inked columns between blanks; it is a dash when it is at least three
+  // times as long as its ink is high and a third of the box's height long.
+  int64_t left = box->left, run = 0, strokeLeft = -1, strokeRight = -1, top = 0, bottom = 0;
+  auto dash = [&]() {
+    const int64_t w = strokeRight - strokeLeft + 1, h = bottom - top + 1;
+    return w >= 3 * h && 3 * w >= rows;
+  };
+  for (int64_t x = box->left - 1; x >= limit && x < width; --x) {
+    int64_t ink = 0, first = -1, last = -1;
+    for (int64_t y = box->top; y <= box->bottom; ++y)
+      if (strip[(size_t)y * stride + (size_t)x / 8] & (0x80 >> (x & 7))) {
+        ++ink;
+        if (first < 0) first = y;
+        last = y;
+      }
+    if (ink == 0) {
+      if (strokeLeft >= 0) {
+        if (!dash()) break;
+        left = strokeLeft;
+        strokeLeft = -1;
+      }
+      if (++run > blank) break;
+      continue;
+    }
+    if (ink > flat) {
+      strokeLeft = -1;
+      break;
+    }
+    run = 0;
+    if (strokeLeft < 0) strokeRight = x, top = first, bottom = last;
+    strokeLeft = x;
+    if (first < top) top = first;
+    if (last > bottom) bottom = last;
+  }
+  if (strokeLeft >= 0 && dash()) left = strokeLeft;
+  box->left = left;
+}
+
 void AjustEngFlagH(char* flags, short count, _charproperty* p, int refHeight, int refWidth) {
   const int n = count;
   const int64_t refH = refHeight, refW = refWidth, t = refW >= 30 ? refW / 6 : 5;

@@ -187,6 +187,11 @@ int IfTrueEngRect(tagRECT box, tagRECT line, int vertical, int from, int to, cha
                   int meanWidth);
 void CutOverRect(tagRECT* boxes, int count);
 int ExpandEngBlock(unsigned char* strip, int size, int width, int height, tagRECT* box);
+// Grows a horizontal block's box leftwards over the flat strokes in the blank before it, no further
+// than column limit: a hyphen or dash one or two pixels high ("-x", "--extract" in a thin face) is a
+// speck to the character segmentation, so no character record covers it, and the box the records
+// give would leave it unread.
+void GrowOverFlatStrokes(const unsigned char* strip, int width, int height, int64_t limit, tagRECT* box);
 int ALlbeDigital(int from, int to, _charproperty* properties);
 void CalcuTopBottom(_charproperty* properties, int from, int to, long& top, long& bottom);
 // The properties and first flags of a line (at most 256 characters; the count made is returned).

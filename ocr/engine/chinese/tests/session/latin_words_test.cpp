@@ -172,6 +172,20 @@ TEST(LatinWords, NarrowLeftPartAfterALatinWordStaysWithItsCharacter) {
   if (read == 0) GTEST_SKIP() << "validation face missing";
 }
 
+// Reads the line of each case (its face, size and text) and hands the reading to check with a note of
+// where it came from; a missing face leaves its cases out, and the test is skipped when none is there.
+template <typename Cases, typename Check>
+void ReadEachCase(const Cases& cases, Check check) {
+  int read = 0;
+  for (const auto& c : cases) {
+    std::string got;
+    if (!ReadRenderedLine(HeldOutFonts()[c.face], c.line, c.pixels, &got)) continue;
+    ++read;
+    check(c, got, std::string(HeldOutFonts()[c.face].family) + " " + std::to_string(c.pixels) + " px: " + got);
+  }
+  if (read == 0) GTEST_SKIP() << "validation face missing";
+}
+
 // A Latin letter and the narrow left part of the Chinese character after it, cut as one character
 // ("r" and 氵 of 河 read 诊, "n" and 氵 of 沖 read 吋), come apart again: the letter goes with its word
 // and the left part with the rest of its character. The whole character is then no Latin letter
@@ -193,23 +207,38 @@ TEST(LatinWords, LatinLetterAndTheNextCharactersLeftPartComeApart) {
       {1, 29, "使用tar汇总", {"tar"}, {"讨", "匕"}},  // "ta讨匕总"
       {1, 33, "使用tar汇总", {"tar"}, {"[", "."}},    // "ta r[.总"
   };
-  int read = 0;
-  for (const auto& c : cases) {
-    std::string got;
-    if (!ReadRenderedLine(HeldOutFonts()[c.face], c.line, c.pixels, &got)) continue;
-    ++read;
-    const std::string where =
-        std::string(HeldOutFonts()[c.face].family) + " " + std::to_string(c.pixels) + " px: " + got;
+  ReadEachCase(cases, [](const auto& c, const std::string& got, const std::string& where) {
     for (const char* s : c.present) EXPECT_NE(got.find(s), std::string::npos) << s << " in " << where;
     for (const char* s : c.absent) EXPECT_EQ(got.find(s), std::string::npos) << s << " in " << where;
     // The word, one character, then the line's last character: nothing of the cut stays between.
     const char* last = strstr(c.line, "tar") ? (strstr(c.line, "案") ? "案" : "总") : nullptr;
-    if (last) {
-      const size_t word = got.find("tar"), end = got.find(last);
-      ASSERT_NE(word, std::string::npos) << where;
-      ASSERT_NE(end, std::string::npos) << where;
-      EXPECT_EQ(end - (word + 3), 3u) << where;  // one CJK character in UTF-8
-    }
-  }
-  if (read == 0) GTEST_SKIP() << "validation face missing";
+    if (!last) return;
+    const size_t word = got.find("tar"), end = got.find(last);
+    ASSERT_NE(word, std::string::npos) << where;
+    ASSERT_NE(end, std::string::npos) << where;
+    EXPECT_EQ(end - (word + 3), 3u) << where;  // one CJK character in UTF-8
+  });
+}
+
+// The hyphens of options one pixel high in a thin face ("-u, --update" set at 33 px) are specks to
+// the character segmentation, so no character covers them; the Latin run reads them with its word
+// ("u， update", "X,extract， get" before).
+TEST(LatinWords, HyphensOfOptionsAreRead) {
+  const struct {
+    size_t face;
+    int pixels;
+    const char* line;
+    std::vector<const char*> present;
+  } cases[] = {
+      {0, 33, "-x, --extract, --get 从存档提取文件", {"--extract", "--get"}},
+      {0, 33, "-u, --update 僅附加比存檔中的副本", {"--update"}},
+      {0, 44, "-u, --update 僅附加比存檔中的副本", {"-u", "--update"}},
+      {4, 33, "-u, --update 僅附加比存檔中的副本", {"--update"}},
+      {4, 38, "-u, --update 僅附加比存檔中的副本", {"-u", "--update"}},
+      {4, 44, "-t, --list 列出存檔中檔案的目錄", {"-t", "--list"}},
+  };
+  ReadEachCase(cases, [](const auto& c, const std::string& got, const std::string& where) {
+    for (const char* s : c.present) EXPECT_NE(got.find(s), std::string::npos) << s << " in " << where;
+    EXPECT_EQ(std::count(got.begin(), got.end(), '-'), std::count(c.line, c.line + strlen(c.line), '-')) << where;
+  });
 }
