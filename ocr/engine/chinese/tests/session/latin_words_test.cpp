@@ -236,6 +236,9 @@ TEST(LatinWords, HyphensOfOptionsAreRead) {
       {4, 33, "-u, --update 僅附加比存檔中的副本", {"--update"}},
       {4, 38, "-u, --update 僅附加比存檔中的副本", {"-u", "--update"}},
       {4, 44, "-t, --list 列出存檔中檔案的目錄", {"-t", "--list"}},
+      // The first hyphen of "--" read 一 by the Chinese classifier ("-u，一-update" before).
+      {5, 44, "-u, --update 僅將較新的檔案附加到存檔中", {"-u", "--update"}},
+      {5, 48, "-r, --append 將檔案附加到存檔結尾", {"-r", "--append"}},
   };
   ReadEachCase(cases, [](const auto& c, const std::string& got, const std::string& where) {
     for (const char* s : c.present) EXPECT_NE(got.find(s), std::string::npos) << s << " in " << where;
