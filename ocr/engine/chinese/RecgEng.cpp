@@ -42,6 +42,25 @@ int LineClass(bool vertical, int N, int K, int A, int L, int S) {
   return Ap >= N / 2 ? 1 : 2;
 }
 
+// The first strip column after the last character that ends left of the box in the box's line (the
+// region's line with a character across the box's middle row, else its first), 0 when none does: a
+// block grown leftwards stops there, whatever rows that character takes (、 sits below the letters).
+int64_t RightOfCharBefore(const _regioninfocn* r, const tagRECT& box) {
+  const int64_t shift = r->left >= 0 ? r->left / 8 * 8 : -((-r->left + 7) / 8 * 8);
+  const int64_t middle = (box.top + box.bottom) / 2 + r->top;
+  const _lineinfocn* line = r->lines;
+  for (const _lineinfocn* l = r->lines; l && line == r->lines; l = l->next)
+    for (const _charinfocn* c = l->chars; c; c = c->next)
+      if (c->top <= middle && middle <= c->bottom) {
+        line = l;
+        break;
+      }
+  int64_t limit = 0;
+  for (const _charinfocn* c = line ? line->chars : nullptr; c; c = c->next)
+    if (c->right - shift < box.left && c->right - shift + 1 > limit) limit = c->right - shift + 1;
+  return limit;
+}
+
 }  // namespace
 
 // Moves a block from region to strip coordinates (the strip starts at the region's byte column).
@@ -152,6 +171,7 @@ _regioninfocn* RecRgnEng(tagocrhandle* engine, unsigned char* strip, int width, 
         LineBoxToStrip(b, r, vertical);
         tagRECT box = {b->left, b->top, b->right, b->bottom};
         ExpandEngBlock(strip, size, width, height, &box);
+        if (!vertical) GrowOverFlatStrokes(strip, width, height, RightOfCharBefore(r, box), &box);
         b->left = box.left, b->top = box.top, b->right = box.right, b->bottom = box.bottom;
       }
       if (blocks) {
@@ -255,7 +275,7 @@ int RecgEngInLine(tagocrhandle* engine, uint8_t* image, int width, int height, t
   if (!records || !count || !work) return 0;
   const int n = *count;
   SetIndexMark(records, n);
-  for (int i = 0; i < n && i < CN_PASS_CHARS; ++i) records[i].wMark = 0;
+  for (int i = 0; i < n && i < CN_PASS_CHARS; ++i) records[i].wMark &= CN_WHOLE_GLYPH;
   _regioninfocn* region = nullptr;
   int rc = TransINDEX2RgnInfo(records, n, &region, work);
   if (rc != 0) return rc;

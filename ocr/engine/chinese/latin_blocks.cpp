@@ -28,6 +28,10 @@ struct Walk {
   int64_t refH, refW, H0, lineLo, lineHi;  // lineLo/lineHi: the line's edges across the text
   int64_t bandTop, bandBottom;
   bool gate;
+  // Characters read whole from pieces the segmentation cut apart (冫 and 东 read as 冻): the
+  // classifier has read them as one Chinese character, and they are wider than one by the blank
+  // between the pieces, so their size and shape tell nothing of Latin letters.
+  bool whole[CN_PASS_CHARS];
 
   int64_t GapBefore(int i) const { return p[i].gap; }
   // The gap after the line's last character counts as none.
@@ -123,7 +127,7 @@ void HorBackward(Walk& wk, int seed) {
     }
     if (BackwardCodeJoin(wk, k, CN_CLASS_TIMES)) continue;
     if (ga > far) return;
-    if (wk.gate && wk.SizeShapeLatin(k)) wk.Join(k, true);
+    if (wk.gate && !wk.whole[k] && wk.SizeShapeLatin(k)) wk.Join(k, true);
   }
 }
 
@@ -162,7 +166,7 @@ void HorForward(Walk& wk, int j) {
       continue;
     }
     if (gb > far) return;
-    if (wk.gate && wk.SizeShapeLatin(k)) wk.Join(k, true);
+    if (wk.gate && !wk.whole[k] && wk.SizeShapeLatin(k)) wk.Join(k, true);
   }
 }
 
@@ -315,6 +319,9 @@ bool SetupWalk(Walk* wk, _lineinfocn* line, tagRECT* bands, char* flags, _charpr
   wk->lineHi = vertical ? line->right : line->bottom;
   wk->bandTop = bands ? bands[lineIndex].top : wk->lineLo;
   wk->bandBottom = bands ? bands[lineIndex].bottom : wk->lineHi;
+  int i = 0;
+  for (const _charinfocn* c = line->chars; c && i < wk->n; c = c->next, ++i)
+    wk->whole[i] = (c->flags & CN_WHOLE_GLYPH) != 0 && c->code[0] < CN_ASCII_FIRST;
   if (mh > 3 * a / 2) {
     wk->refH = mh;
     wk->refW = mw;
@@ -439,6 +446,49 @@ int ExpandEngBlock(unsigned char* strip, int size, int width, int height, tagREC
   for (int64_t y = box->bottom + 1; y < height && down < s && rowInk(y); ++y) ++down;
   box->bottom += down;
   return 1;
+}
+
+void GrowOverFlatStrokes(const unsigned char* strip, int width, int height, int64_t limit, tagRECT* box) {
+  if (!strip || width <= 0 || height <= 0 || box->left <= 0 || box->top < 0 || box->bottom >= height) return;
+  const size_t stride = ((size_t)width + 7) / 8;
+  const int64_t rows = box->bottom - box->top + 1, flat = rows / 8 > 2 ? rows / 8 : 2, blank = rows / 2;
+  if (limit < 0) limit = 0;
+  // A stroke is the run of inked columns between blanks; it is a dash when it is at least three
+  // times as long as its ink is high and a third of the box's height long.
+  int64_t left = box->left, run = 0, strokeLeft = -1, strokeRight = -1, top = 0, bottom = 0;
+  auto dash = [&]() {
+    const int64_t w = strokeRight - strokeLeft + 1, h = bottom - top + 1;
+    return w >= 3 * h && 3 * w >= rows;
+  };
+  for (int64_t x = box->left - 1; x >= limit && x < width; --x) {
+    int64_t ink = 0, first = -1, last = -1;
+    for (int64_t y = box->top; y <= box->bottom; ++y)
+      if (strip[(size_t)y * stride + (size_t)x / 8] & (0x80 >> (x & 7))) {
+        ++ink;
+        if (first < 0) first = y;
+        last = y;
+      }
+    if (ink == 0) {
+      if (strokeLeft >= 0) {
+        if (!dash()) break;
+        left = strokeLeft;
+        strokeLeft = -1;
+      }
+      if (++run > blank) break;
+      continue;
+    }
+    if (ink > flat) {
+      strokeLeft = -1;
+      break;
+    }
+    run = 0;
+    if (strokeLeft < 0) strokeRight = x, top = first, bottom = last;
+    strokeLeft = x;
+    if (first < top) top = first;
+    if (last > bottom) bottom = last;
+  }
+  if (strokeLeft >= 0 && dash()) left = strokeLeft;
+  box->left = left;
 }
 
 void AjustEngFlagH(char* flags, short count, _charproperty* p, int refHeight, int refWidth) {

@@ -378,7 +378,12 @@ int64_t Gap(const _indexchar* a, const _indexchar* b) { return (int64_t)b->idx.w
 
 bool NearLetterOrDigit(const _indexchar* k) {
   if (k->prev && IsAlnum(Byte(k->prev)) && Gap(k->prev, k) < 20) return true;
-  return k->next && IsAlnum(Byte(k->next)) && Gap(k, k->next) < 20;
+  if (k->next && IsAlnum(Byte(k->next)) && Gap(k, k->next) < 20) return true;
+  // The first hyphen of an option's "--" stands as near its letters as the second ("--update" after a
+  // comma, its first hyphen read 一 by the Chinese classifier).
+  const _indexchar* n = k->next;
+  return Byte(k) == '-' && n && Byte(n) == '-' && Gap(k, n) < 20 && n->next && IsAlnum(Byte(n->next)) &&
+         Gap(n, n->next) < 20;
 }
 
 // A hyphen set close between two well-read letters joins a word ("shift-JIS"): it is no sign.

@@ -37,6 +37,7 @@ enum {
   CN_CLASS_TIMES = 9681,   // ×
   CN_SINGLE_BYTE = 0x8000,  // + a code page 1252 byte read by the Western engine
   CN_WESTERN_READ = 0x400,  // flags of a character that the Western engine read
+  CN_WHOLE_GLYPH = 0x800,   // flags of a character read whole from pieces the segmentation cut apart
   CN_PASS_CHARS = 256,      // characters of one line that the pass works on
   CN_MIX_MODE = 75,         // mode constant the driver passes; 66 switches the date rule off
 };
@@ -186,6 +187,11 @@ int IfTrueEngRect(tagRECT box, tagRECT line, int vertical, int from, int to, cha
                   int meanWidth);
 void CutOverRect(tagRECT* boxes, int count);
 int ExpandEngBlock(unsigned char* strip, int size, int width, int height, tagRECT* box);
+// Grows a horizontal block's box leftwards over the flat strokes in the blank before it, no further
+// than column limit: a hyphen or dash one or two pixels high ("-x", "--extract" in a thin face) is a
+// speck to the character segmentation, so no character record covers it, and the box the records
+// give would leave it unread.
+void GrowOverFlatStrokes(const unsigned char* strip, int width, int height, int64_t limit, tagRECT* box);
 int ALlbeDigital(int from, int to, _charproperty* properties);
 void CalcuTopBottom(_charproperty* properties, int from, int to, long& top, long& bottom);
 // The properties and first flags of a line (at most 256 characters; the count made is returned).

@@ -77,8 +77,15 @@ int ReadWindow(tagocrhandle* engine, const uint8_t* image, int width, int height
 // characters 23 tall). The pieces of a Kai or Ming character on a scan (将, 個) often come out up to
 // 1.4 times as wide as tall; wider pairs are mostly a letter and a whole character.
 // A whole read at DOUBTFUL_WHOLE or more is no character (half glyphs and two-glyph merges read at a
-// median of 63 to 65 on the model's scale, few above 90).
-enum { RADICAL_WIDTH_PCT = 55, PAIR_WIDTH_PCT = 140, PAIR_DIST = 60, SIGN_SLACK = 10, DOUBTFUL_WHOLE = 75 };
+// median of 63 to 65 on the model's scale, few above 90); one read below WELL_READ is read well.
+enum {
+  RADICAL_WIDTH_PCT = 55,
+  PAIR_WIDTH_PCT = 140,
+  PAIR_DIST = 60,
+  SIGN_SLACK = 10,
+  DOUBTFUL_WHOLE = 75,
+  WELL_READ = 45
+};
 
 bool RadicalPair(const INDEX& a, const INDEX& b, int H) {
   const int aw = a.sWidth, gap = b.wLeft - (a.wLeft + a.sWidth);
@@ -97,6 +104,175 @@ bool RadicalPair(const INDEX& a, const INDEX& b, int H) {
   return a.code[0] >= CN_ASCII_FIRST || a.dist[0] >= DOUBT_DIST;
 }
 
+// Whether column x of the packed strip has ink in rows y0..y1.
+bool ColumnInk(const uint8_t* image, int width, int height, int x, int y0, int y1) {
+  if (x < 0 || x >= width) return false;
+  const size_t stride = ((size_t)width + 7) / 8;
+  for (int y = y0 < 0 ? 0 : y0; y <= y1 && y < height; ++y)
+    if (image[(size_t)y * stride + (size_t)x / 8] & (0x80 >> (x & 7))) return true;
+  return false;
+}
+
+// The first and last rows of ink in columns x0..x1 (rows y0..y1); false when there is none.
+bool InkRows(const uint8_t* image, int width, int height, int x0, int x1, int y0, int y1, int* top, int* bottom) {
+  *top = -1;
+  for (int y = y0 < 0 ? 0 : y0; y <= y1 && y < height; ++y)
+    for (int x = x0; x <= x1; ++x)
+      if (ColumnInk(image, width, height, x, y, y)) {
+        if (*top < 0) *top = y;
+        *bottom = y;
+        break;
+      }
+  return *top >= 0;
+}
+
+// Gives a record the box left..right, top..bottom and the k candidates of a window's reading.
+void SetRecord(INDEX* r, int left, int right, int top, int bottom, const MP30_CHAR_RESULT& read, int k) {
+  r->wLeft = (uint16_t)left;
+  r->sWidth = (int16_t)(right - left + 1);
+  r->wTop = (uint16_t)top;
+  r->sHeight = (int16_t)(bottom - top + 1);
+  for (int j = 0; j < CN_CANDIDATES; ++j) {
+    r->code[j] = j < k ? read.code[j] : (uint16_t)CN_CODE_END;
+    r->dist[j] = j < k ? read.distance[j] : 0;
+  }
+}
+
+// A record read as a Latin letter, or as small as a lower-case letter (no Chinese character but 一
+// is under half the line height, and 一 is wider than a letter).
+bool LetterBefore(const INDEX& r, int H) {
+  return IsEngLetSn(r.code[0]) || (2 * r.sHeight <= H && 5 * r.sWidth <= 3 * H);
+}
+
+// A Latin letter and the narrow left part of the Chinese character after it, taken by the
+// segmentation as one character ("r" and 氵 of 河 after "ba" read 诊, "n" and 氵 of 沖 read 吋): the
+// record follows a letter, its ink ends in a narrow piece as tall as a character, apart from the
+// rest by blank columns, the rest is no larger than a letter, and the next record lies close behind.
+// The two read better apart when the narrow piece with the next record reads as one Chinese
+// character well, better than the record did and not clearly worse than the next record alone
+// (中 of 沖 reads as a character itself). The record is then the letter and the next record the
+// whole character; the Latin-run pass reads the letter with its word. A line of two text rows run
+// together makes letter-sized pieces of everything; its wholes read no better than doubtfully.
+void SplitLetterFromRadical(tagocrhandle* engine, const uint8_t* image, int width, int height, INDEX* records,
+                            int count, uint8_t* glyph, int* rc) {
+  MP30_CHAR_RESULT left, whole;
+  for (int i = 1; i + 1 < count && *rc == 0; ++i) {
+    INDEX& a = records[i];
+    INDEX& b = records[i + 1];
+    const int H = a.wLineHeight;
+    if (H <= 0 || !LetterBefore(records[i - 1], H) || a.code[0] >= CN_ASCII_FIRST || b.code[0] >= CN_ASCII_FIRST)
+      continue;
+    const int x0 = a.wLeft, x1 = a.wLeft + a.sWidth - 1, y0 = a.wTop, y1 = a.wTop + a.sHeight - 1;
+    const int gapAfter = b.wLeft - (x1 + 1);
+    if (gapAfter < 0 || 6 * gapAfter >= H) continue;
+    // The last blank columns inside the record part the letter from the radical.
+    int cut = x1;
+    while (cut > x0 && ColumnInk(image, width, height, cut, y0, y1)) --cut;
+    if (cut <= x0) continue;
+    int letterEnd = cut;
+    while (letterEnd > x0 && !ColumnInk(image, width, height, letterEnd, y0, y1)) --letterEnd;
+    if (letterEnd <= x0 && !ColumnInk(image, width, height, x0, y0, y1)) continue;
+    const int radLeft = cut + 1, radWidth = x1 - cut;
+    int rt = 0, rb = 0, lt = 0, lb = 0;
+    if (!InkRows(image, width, height, radLeft, x1, y0, y1, &rt, &rb) ||
+        !InkRows(image, width, height, x0, letterEnd, y0, y1, &lt, &lb))
+      continue;
+    if (100 * radWidth > RADICAL_WIDTH_PCT * H || 2 * (rb - rt + 1) < H || lb - lt + 1 > H || letterEnd - x0 + 1 > H)
+      continue;
+    const int top = rt < b.wTop ? rt : b.wTop;
+    const int bottom = rb > b.wTop + b.sHeight - 1 ? rb : b.wTop + b.sHeight - 1;
+    memset(&whole, 0xFF, sizeof(whole));
+    const int k =
+        ReadWindow(engine, image, width, height, tagRECT{radLeft, top, b.wLeft + b.sWidth - 1, bottom}, glyph, &whole);
+    if (k < 0) *rc = -1004;
+    if (k <= 0 || whole.code[0] >= CN_ASCII_FIRST || whole.distance[0] >= WELL_READ ||
+        whole.distance[0] >= b.dist[0] + SIGN_SLACK || whole.distance[0] >= a.dist[0])
+      continue;
+    memset(&left, 0xFF, sizeof(left));
+    const int kl = ReadWindow(engine, image, width, height, tagRECT{x0, lt, letterEnd, lb}, glyph, &left);
+    if (kl < 0) *rc = -1004;
+    if (kl <= 0) continue;
+    SetRecord(&b, radLeft, b.wLeft + b.sWidth - 1, top, bottom, whole, k);
+    SetRecord(&a, x0, letterEnd, lt, lb, left, kl);
+    b.wMark |= CN_WHOLE_GLYPH;
+  }
+}
+
+// A narrow left part cut off, and the rest of its character cut again inside the next character
+// (冫 | 中 and the top left of 突 | the rest of 突, in a Kai face: "；业尖", "柑哭"): the left part
+// reads as a sign or doubtfully, the middle record doubtfully, and the pair of them is no character
+// though it may read as one (粑). The line is cut once more where the fewest pixels stand in a column
+// between RECUT_FROM_PCT and RECUT_TO_PCT of the line height from the left part's start (the nearest
+// to one line height on a tie); the two windows are taken when each reads as a Chinese character
+// and the right one better than the record it replaces. Tried before the radical pairs, which would
+// otherwise join the left part with the middle record.
+enum { RECUT_FROM_PCT = 90, RECUT_TO_PCT = 125 };
+
+int ColumnInkCount(const uint8_t* image, int width, int height, int x, int y0, int y1) {
+  int n = 0;
+  for (int y = y0; y <= y1; ++y) n += ColumnInk(image, width, height, x, y, y) ? 1 : 0;
+  return n;
+}
+
+void RecutAfterRadical(tagocrhandle* engine, const uint8_t* image, int width, int height, INDEX* records, int* count,
+                       uint8_t* glyph, int* rc) {
+  MP30_CHAR_RESULT first, second;
+  for (int i = 0; i + 2 < *count && *rc == 0; ++i) {
+    INDEX& a = records[i];
+    INDEX& b = records[i + 1];
+    const INDEX& c = records[i + 2];
+    const int H = a.wLineHeight;
+    if (H <= 0) continue;
+    const int aw = a.sWidth, gap = b.wLeft - (a.wLeft + a.sWidth), gap2 = c.wLeft - (b.wLeft + b.sWidth);
+    if (100 * aw > RADICAL_WIDTH_PCT * H || 2 * a.sHeight < H || gap < 0 || 6 * gap >= H || gap2 < 0 || 6 * gap2 >= H)
+      continue;
+    if (!(a.code[0] >= CN_ASCII_FIRST || a.dist[0] >= DOUBT_DIST) || b.code[0] >= CN_ASCII_FIRST ||
+        b.dist[0] < PAIR_DIST || c.code[0] >= CN_ASCII_FIRST)
+      continue;
+    const int bRight = b.wLeft + b.sWidth - 1;
+    const int from = a.wLeft + RECUT_FROM_PCT * H / 100, to = a.wLeft + RECUT_TO_PCT * H / 100;
+    // The cut must fall inside the middle record: a cut at its end is the segmentation's own.
+    if (bRight <= from) continue;
+    const int y0 = a.wLineTop, y1 = a.wLineTop + H - 1;
+    int best = -1, bestInk = 1 << 30;
+    for (int x = from; x <= to && x < bRight; ++x) {
+      if (x <= b.wLeft) continue;
+      const int ink = ColumnInkCount(image, width, height, x, y0 - H / 4, y1 + H / 4);
+      const int off = x - (a.wLeft + H) < 0 ? a.wLeft + H - x : x - (a.wLeft + H);
+      const int bestOff = best - (a.wLeft + H) < 0 ? a.wLeft + H - best : best - (a.wLeft + H);
+      if (ink < bestInk || (ink == bestInk && off < bestOff)) best = x, bestInk = ink;
+    }
+    if (best < 0) continue;
+    const int top = a.wTop < b.wTop ? a.wTop : b.wTop;
+    const int bottom1 = a.wTop + a.sHeight > b.wTop + b.sHeight ? a.wTop + a.sHeight - 1 : b.wTop + b.sHeight - 1;
+    const int top2 = b.wTop < c.wTop ? b.wTop : c.wTop;
+    const int bottom2 = b.wTop + b.sHeight > c.wTop + c.sHeight ? b.wTop + b.sHeight - 1 : c.wTop + c.sHeight - 1;
+    memset(&first, 0xFF, sizeof(first));
+    memset(&second, 0xFF, sizeof(second));
+    const int k1 = ReadWindow(engine, image, width, height, tagRECT{a.wLeft, top, best - 1, bottom1}, glyph, &first);
+    if (k1 < 0) *rc = -1004;
+    if (k1 <= 0 || first.code[0] >= CN_ASCII_FIRST || first.distance[0] >= PAIR_DIST) continue;
+    const int k2 = ReadWindow(engine, image, width, height, tagRECT{best + 1, top2, c.wLeft + c.sWidth - 1, bottom2},
+                              glyph, &second);
+    if (k2 < 0) *rc = -1004;
+    if (k2 <= 0 || second.code[0] >= CN_ASCII_FIRST || second.distance[0] >= PAIR_DIST ||
+        second.distance[0] >= c.dist[0])
+      continue;
+    // Rows of each window as the ink gives them.
+    int t1 = 0, b1 = 0, t2 = 0, b2 = 0;
+    if (!InkRows(image, width, height, a.wLeft, best - 1, top, bottom1, &t1, &b1) ||
+        !InkRows(image, width, height, best + 1, c.wLeft + c.sWidth - 1, top2, bottom2, &t2, &b2))
+      continue;
+    SetRecord(&b, best + 1, c.wLeft + c.sWidth - 1, t2, b2, second, k2);
+    SetRecord(&a, a.wLeft, best - 1, t1, b1, first, k1);
+    a.wMark |= CN_WHOLE_GLYPH;
+    b.wMark |= CN_WHOLE_GLYPH;
+    memmove(&records[i + 2], &records[i + 3], (size_t)(*count - i - 3) * sizeof(INDEX));
+    --*count;
+    for (int j = 0; j < *count; ++j) records[j].bIndexInLine = (uint8_t)j;
+  }
+}
+
 }  // namespace
 
 int MergeSplitRadicals(tagocrhandle* engine, const uint8_t* image, int width, int height, INDEX* records,
@@ -104,6 +280,18 @@ int MergeSplitRadicals(tagocrhandle* engine, const uint8_t* image, int width, in
   if (!engine || !image || !records || !count || width <= 0 || height <= 0) return -1005;
   uint8_t* glyph = nullptr;
   MP30_CHAR_RESULT result;
+  if (!(glyph = (uint8_t*)malloc(GLYPH_BYTES))) return -1004;
+  int rc = 0;
+  SplitLetterFromRadical(engine, image, width, height, records, *count, glyph, &rc);
+  if (rc != 0) {
+    free(glyph);
+    return rc;
+  }
+  RecutAfterRadical(engine, image, width, height, records, count, glyph, &rc);
+  if (rc != 0) {
+    free(glyph);
+    return rc;
+  }
   for (int i = 0; i + 1 < *count; ++i) {
     INDEX& a = records[i];
     const INDEX& b = records[i + 1];
@@ -137,6 +325,9 @@ int MergeSplitRadicals(tagocrhandle* engine, const uint8_t* image, int width, in
     a.sWidth = (int16_t)(b.wLeft + b.sWidth - a.wLeft);
     a.wTop = (uint16_t)top;
     a.sHeight = (int16_t)(bottom - top + 1);
+    // A whole made of a sign or a doubtful piece and a Chinese part is a Chinese character; a letter
+    // or a digit read together with its neighbours ("r.g" of "foo.tar.gz" as 壓) may still be Latin.
+    if (b.code[0] < CN_ASCII_FIRST && !IsEngLetSn(a.code[0]) && !IsNumberSn(a.code[0])) a.wMark |= CN_WHOLE_GLYPH;
     for (int j = 0; j < CN_CANDIDATES; ++j) {
       a.code[j] = j < k ? result.code[j] : (uint16_t)CN_CODE_END;
       a.dist[j] = j < k ? result.distance[j] : 0;

@@ -187,6 +187,7 @@ _indexchar* Drive(tagocrhandle* engine, uint8_t* page, int width, int height, _l
       free(img);
       continue;
     }
+    for (int i = 0; i < count; ++i) work->chars[i].wMark = 0;
     if (!vertical && MergeSplitRadicals(engine, img, w, h, work->chars, &count) == kOutOfMemory) {
       free(img);
       FreeChainIdx(chain);

@@ -91,6 +91,22 @@ TEST(RenderedReadings, NarrowLeftPartsStayWithTheirCharacter) {
   }
 }
 
+// 冫 of 冲 cut off, and the rest of 冲 cut again inside 突 (a Kai face: "；业尖", "柑哭", "粑美"): the
+// line is cut once more between the two characters, and both come back whole.
+TEST(RenderedReadings, CharacterCutInsideItsNeighbourComesBackWhole) {
+  int read = 0;
+  for (const char* line : {"测试冻结冲突", "扩展冲突的版本"})
+    for (int pixels : {29, 31, 33, 38, 44, 58}) {
+      std::string got;
+      if (!ReadRenderedLine(0, line, pixels, &got)) continue;
+      ++read;
+      const std::string where = std::to_string(pixels) + " px: " + got;
+      EXPECT_EQ(Count(got, "冲突"), 1u) << where;
+      EXPECT_EQ(Count(got, ";") + Count(got, "；"), 0u) << where;
+    }
+  if (read == 0) GTEST_SKIP() << "validation face missing";
+}
+
 // A character whose left part reads as a sign on its own (川 of 順 as ')') comes back whole, though
 // its right part (頂) is a character too and reads about as well as the whole.
 TEST(RenderedReadings, LeftPartsReadAsSignsStayWithTheirCharacter) {

@@ -2,6 +2,8 @@
 // Chinese session reads them.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -168,4 +170,78 @@ TEST(LatinWords, NarrowLeftPartAfterALatinWordStaysWithItsCharacter) {
     EXPECT_NE(got.find("Debian"), std::string::npos) << where;
   }
   if (read == 0) GTEST_SKIP() << "validation face missing";
+}
+
+// Reads the line of each case (its face, size and text) and hands the reading to check with a note of
+// where it came from; a missing face leaves its cases out, and the test is skipped when none is there.
+template <typename Cases, typename Check>
+void ReadEachCase(const Cases& cases, Check check) {
+  int read = 0;
+  for (const auto& c : cases) {
+    std::string got;
+    if (!ReadRenderedLine(HeldOutFonts()[c.face], c.line, c.pixels, &got)) continue;
+    ++read;
+    check(c, got, std::string(HeldOutFonts()[c.face].family) + " " + std::to_string(c.pixels) + " px: " + got);
+  }
+  if (read == 0) GTEST_SKIP() << "validation face missing";
+}
+
+// A Latin letter and the narrow left part of the Chinese character after it, cut as one character
+// ("r" and 氵 of 河 read 诊, "n" and 氵 of 沖 read 吋), come apart again: the letter goes with its word
+// and the left part with the rest of its character. The whole character is then no Latin letter
+// for being wide ("Debian冻：结", "tar[.总" before).
+TEST(LatinWords, LatinLetterAndTheNextCharactersLeftPartComeApart) {
+  const struct {
+    size_t face;
+    int pixels;
+    const char* line;
+    std::vector<const char*> present, absent;
+  } cases[] = {
+      {0, 38, "在foo测试bar河沙", {"bar河沙"}, {"可"}},  // "ba巧可沙" before
+      {0, 44, "在foo测试bar河沙", {"bar河沙"}, {"可"}},  // "ba诊可沙"
+      {4, 33, "Debian沖突", {"Debian沖突"}, {"吋"}},     // "Debia吋中突"
+      {0, 29, "安装Debian冻结的版本", {"Debian冻结"}, {"：", ";"}},
+      // 檔 and 汇 read whole as their look-alikes here (檣, 汜): one character between the word and
+      // the next, no letter or piece of the left part.
+      {3, 44, "用tar檔案", {"tar"}, {"4", "澀"}},     // "tar4澀案"
+      {1, 29, "使用tar汇总", {"tar"}, {"讨", "匕"}},  // "ta讨匕总"
+      {1, 33, "使用tar汇总", {"tar"}, {"[", "."}},    // "ta r[.总"
+  };
+  ReadEachCase(cases, [](const auto& c, const std::string& got, const std::string& where) {
+    for (const char* s : c.present) EXPECT_NE(got.find(s), std::string::npos) << s << " in " << where;
+    for (const char* s : c.absent) EXPECT_EQ(got.find(s), std::string::npos) << s << " in " << where;
+    // The word, one character, then the line's last character: nothing of the cut stays between.
+    const char* last = strstr(c.line, "tar") ? (strstr(c.line, "案") ? "案" : "总") : nullptr;
+    if (!last) return;
+    const size_t word = got.find("tar"), end = got.find(last);
+    ASSERT_NE(word, std::string::npos) << where;
+    ASSERT_NE(end, std::string::npos) << where;
+    EXPECT_EQ(end - (word + 3), 3u) << where;  // one CJK character in UTF-8
+  });
+}
+
+// The hyphens of options one pixel high in a thin face ("-u, --update" set at 33 px) are specks to
+// the character segmentation, so no character covers them; the Latin run reads them with its word
+// ("u， update", "X,extract， get" before).
+TEST(LatinWords, HyphensOfOptionsAreRead) {
+  const struct {
+    size_t face;
+    int pixels;
+    const char* line;
+    std::vector<const char*> present;
+  } cases[] = {
+      {0, 33, "-x, --extract, --get 从存档提取文件", {"--extract", "--get"}},
+      {0, 33, "-u, --update 僅附加比存檔中的副本", {"--update"}},
+      {0, 44, "-u, --update 僅附加比存檔中的副本", {"-u", "--update"}},
+      {4, 33, "-u, --update 僅附加比存檔中的副本", {"--update"}},
+      {4, 38, "-u, --update 僅附加比存檔中的副本", {"-u", "--update"}},
+      {4, 44, "-t, --list 列出存檔中檔案的目錄", {"-t", "--list"}},
+      // The first hyphen of "--" read 一 by the Chinese classifier ("-u，一-update" before).
+      {5, 44, "-u, --update 僅將較新的檔案附加到存檔中", {"-u", "--update"}},
+      {5, 48, "-r, --append 將檔案附加到存檔結尾", {"-r", "--append"}},
+  };
+  ReadEachCase(cases, [](const auto& c, const std::string& got, const std::string& where) {
+    for (const char* s : c.present) EXPECT_NE(got.find(s), std::string::npos) << s << " in " << where;
+    EXPECT_EQ(std::count(got.begin(), got.end(), '-'), std::count(c.line, c.line + strlen(c.line), '-')) << where;
+  });
 }
