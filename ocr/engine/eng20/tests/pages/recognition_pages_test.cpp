@@ -808,3 +808,60 @@ TEST(Eng20Recognition, WordInitialStemIsASmallL) {
                              "/usr/share/fonts/truetype/crosextra/Caladea-Italic.ttf", 14, 80);
   ExpectWords(e.g, page, {"In", "library", "license", "lists", "like", "lines.", "It", "less", "Is"});
 }
+
+// A face whose comma is a slanted stroke without a round head reads it as a period; the stroke's lower
+// part hangs below the base line, which a period never does. The periods of the line stay periods.
+TEST(Eng20Recognition, CommaStrokesBelowTheBaseLineAreCommas) {
+  const char* adventor = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreadventor-italic.otf";
+  struct Case {
+    double size;
+    int threshold;
+    double blur;
+  } cases[] = {{10, 128, 0}, {12, 128, 0}, {10, 128, 0.6}};
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size) + " pt, blur " + std::to_string(c.blur));
+    RenderOptions o = TextOptions(adventor, c.size, 80, {"en"});
+    o.threshold = c.threshold;
+    o.blur = c.blur;
+    TestPage page;
+    std::string error;
+    ASSERT_TRUE(eng20pages::RenderTestPage("The license, the power, whole, of, thereof. Form, work, and the rest. End.",
+                                           o, &page, &error))
+        << error;
+    ExpectWords(e.g, page, {"license,", "power,", "whole,", "of,", "Form,", "work,", "End."});
+  }
+}
+
+// The hairlines of a light sloped face break on a scan; the small pieces left under a letter's stroke
+// above the base line were read as periods and commas inside the words ("f.h.c" for "the", "an.cl",
+// "d.ocuan.cn.f"): thirteen on this line, where the text has none. They are pieces of the letters;
+// the few pieces left beside a letter's foot on the base line ("c..nd") stay marks.
+TEST(Eng20Recognition, BrokenHairlinesAreNoPeriods) {
+  RenderOptions o =
+      TextOptions("/usr/share/texmf/fonts/opentype/public/lm/lmroman10-italic.otf", 10, 100, {"en"});
+  o.threshold = 128;
+  o.blur = 0.6;
+  o.rotation = -0.8;
+  TestPage page;
+  std::string error;
+  ASSERT_TRUE(eng20pages::RenderTestPage("the terms and conditions for use, reproduction, and distribution as defined by "
+                                         "Sections 1 through 9 of this document. Licensor shall mean the copyright owner.",
+                                         o, &page, &error))
+      << error;
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  const std::string read = eng20pages::ReadBlock(e.g, page.bits.data(), page.width, page.height, page.block.top,
+                                                 page.block.bottom, page.block.left, page.block.right);
+  auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  int inside = 0;
+  for (size_t i = 1; i + 1 < read.size(); ++i)
+    if ((read[i] == '.' || read[i] == ',') && letter(read[i - 1])) {
+      size_t j = i;
+      while (j + 1 < read.size() && (read[j + 1] == '.' || read[j + 1] == ',')) ++j;
+      if (j + 1 < read.size() && letter(read[j + 1])) ++inside;
+    }
+  EXPECT_LE(inside, 3) << read;
+  ExpectWords(e.g, page, {"the"});
+}
