@@ -2,6 +2,7 @@
 // dot or underscore by position, ordinal indicators, accented capitals against small letters, the
 // 'w' split into '\' and 'v', and pieces of broken strokes read as marks inside a word.
 #include <stdlib.h>
+#include <string.h>
 
 #include "line_finding.h"
 #include "word_recognition.h"
@@ -728,11 +729,12 @@ void WithoutGroups(_wordinfo* word, _charPosinfo* records, int n, int tHeight, T
   PostProc_CAPWord(word, g);
 }
 
-// A '.' or ',' between two letters of a word, no wider than tall and under a third of their height,
-// in the lower half of the letters, whose bottom stands above both letters' bottoms and two rows or
-// more above their mean, is a piece broken off a thin stroke of a letter (the foot of an italic t,
-// the entry stroke of an m): a mark on the line would reach its base line. A piece with no blank
-// column between it and a letter goes back into that letter's box; one further from both is dropped.
+// A '.' or ',' between two letters of a word (neither of them one with a tail below the base line),
+// no wider than tall, under a third of their height and in their lower half, whose bottom stands
+// above both letters' bottoms and two rows or more above their mean, is a piece broken off a thin
+// stroke of a letter (the foot of an italic t, the entry stroke of an m): a mark on the line would
+// reach its base line. A piece with no blank column between it and a letter goes back into that
+// letter's box; one further from both is dropped.
 void JoinRaisedSpecks(_wordinfo* word) {
   auto letter = [](const _charinfo* c) {
     const int cc = Code(c);
@@ -744,7 +746,7 @@ void JoinRaisedSpecks(_wordinfo* word) {
   for (_charinfo* c = word->chars; c;) {
     _charinfo* r = c->next;
     while (r && speck(r)) r = r->next;
-    if (l && r && speck(c) && letter(r)) {
+    if (l && r && speck(c) && letter(r) && !strchr("gjpqy", Code(l)) && !strchr("gjpqy", Code(r))) {
       const int low = l->box.bottom < r->box.bottom ? l->box.bottom : r->box.bottom;
       const int h = BoxH(l) < BoxH(r) ? BoxH(l) : BoxH(r);
       const int top = l->box.top > r->box.top ? l->box.top : r->box.top;
