@@ -865,3 +865,22 @@ TEST(Eng20Recognition, BrokenHairlinesAreNoPeriods) {
   EXPECT_LE(inside, 3) << read;
   ExpectWords(e.g, page, {"the"});
 }
+
+// On a thin scan of a serif face the link between a g's bowl and its lower loop breaks; the loop was
+// set aside as a mark under the bowl and the bowl read 'o' ("includino", "leoal", "exercisino").
+TEST(Eng20Recognition, CutOffLoopOfAGStaysWithItsBowl) {
+  RenderOptions o = TextOptions("/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf", 10, 100,
+                                {"en"});
+  o.threshold = 128;
+  o.blur = 0.6;
+  o.rotation = -0.8;
+  TestPage page;
+  std::string error;
+  ASSERT_TRUE(eng20pages::RenderTestPage("granting, including, legal, outstanding, exercising, managed by, original, "
+                                         "copyright. Legal entity, the power.",
+                                         o, &page, &error))
+      << error;
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  ExpectWords(e.g, page, {"granting,", "including,", "legal,", "outstanding,", "exercising,", "original,", "Legal"});
+}
