@@ -1,8 +1,10 @@
 // Word rules by reference lines: small or capital look-alikes by height, comma or apostrophe, hyphen,
-// dot or underscore by position, ordinal indicators, accented capitals against small letters and the
-// 'w' split into '\' and 'v'.
+// dot or underscore by position, ordinal indicators, accented capitals against small letters, the
+// 'w' split into '\' and 'v', and pieces of broken strokes read as marks inside a word.
 #include <stdlib.h>
+#include <string.h>
 
+#include "line_finding.h"
 #include "word_recognition.h"
 #include "word_rules.h"
 
@@ -14,6 +16,12 @@ int Code(const _charinfo* c) { return c && c->count > 0 ? c->code[0] & 0xFF : 0;
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 int BoxH(const _charinfo* c) { return c->box.bottom - c->box.top; }
 int BoxW(const _charinfo* c) { return c->box.right - c->box.left + 1; }
+void UnionBox(_engrect* a, const _engrect& b) {
+  if (b.top < a->top) a->top = b.top;
+  if (b.bottom > a->bottom) a->bottom = b.bottom;
+  if (b.left < a->left) a->left = b.left;
+  if (b.right > a->right) a->right = b.right;
+}
 
 bool Candidate(const _charinfo* c, int code) {
   for (int k = 0; k < c->count && k < 10; ++k)
@@ -161,8 +169,21 @@ void CommasByWordBox(_wordinfo* word) {
   }
 }
 
+// Per cent of the box of c that is ink on the page of the running call; -1 without a page.
+int InkShare(const _charinfo* c, TGlobalData* g) {
+  if (!g->pageImage) return -1;
+  const _engrect& b = c->box;
+  const long area = (long)(b.right - b.left + 1) * (b.bottom - b.top + 1);
+  if (area <= 0) return -1;
+  long ink = 0;
+  for (int y = b.top; y <= b.bottom; ++y)
+    for (int x = b.left; x <= b.right; ++x)
+      ink += ENG20GetImgPixel(g->pageImage, g->pageWidth, g->pageHeight, x, y) != 0;
+  return (int)(100 * ink / area);
+}
+
 // Hyphen, dot, underscore, comma and apostrophe by the reference lines.
-void MarksByLines(_charPosinfo& r, const _baseline* groups, int count) {
+void MarksByLines(_charPosinfo& r, const _charPosinfo* prev, const _baseline* groups, int count, TGlobalData* g) {
   _charinfo* c = r.character;
   const int cc = Code(c);
   const int top = r.top, bottom = r.bottom;
@@ -178,6 +199,25 @@ void MarksByLines(_charPosinfo& r, const _baseline* groups, int count) {
       const int* l = groups[k].line;
       if (((groups[k].evidence & 3) && l[2] - bottom > 3) || ((groups[k].evidence & 4) && bottom < (l[3] + l[1]) / 2))
         return Final(c, '-');
+    }
+  } else if (cc == '.' && prev && prev->character && prev->classes &&
+             !(prev->classes & (ENG20_POS_DESCEND | ENG20_POS_TALLDESC))) {
+    // A period sits on the base line; a mark whose head stands above it, whose lower third or more
+    // hangs below it and whose ink leaves much of its box blank (no round dot) is a comma (a comma
+    // drawn as a slanted stroke without a round head reads '.'): two rows below and under 55 % ink,
+    // or three rows and under 70 %. The base line is the lower of the group's and the letter's
+    // before it. Lines read one by one (the Latin runs of a Chinese line, whose ideographic comma
+    // hangs there too) are left to their caller.
+    for (int k = 0; k < count; ++k) {
+      const int* l = groups[k].line;
+      if (!(groups[k].evidence & 3) || l[2] == -2) continue;
+      const int base = Max(l[2], prev->bottom), h = bottom - top + 1;
+      const int below = bottom - base;
+      if (top < base - 1 && below >= 2 && 3 * (base - top) <= 2 * h) {
+        const int share = g->lineMode == 0 ? InkShare(c, g) : -1;
+        if (share >= 0 && (share < 55 || (below >= 3 && share < 70))) Final(c, ',');
+      }
+      return;
     }
   } else if (cc == '\'' || cc == ',') {
     const int comma = c->count >= 2 && c->code[1] == '.' ? '.' : ',';
@@ -689,6 +729,48 @@ void WithoutGroups(_wordinfo* word, _charPosinfo* records, int n, int tHeight, T
   PostProc_CAPWord(word, g);
 }
 
+// A '.' or ',' between two letters of a word (neither of them one with a tail below the base line),
+// no wider than tall, under a third of their height and in their lower half, whose bottom stands
+// above both letters' bottoms and two rows or more above their mean, is a piece broken off a thin
+// stroke of a letter (the foot of an italic t, the entry stroke of an m): a mark on the line would
+// reach its base line. A piece with no blank column between it and a letter goes back into that
+// letter's box; one further from both is dropped.
+void JoinRaisedSpecks(_wordinfo* word) {
+  auto letter = [](const _charinfo* c) {
+    const int cc = Code(c);
+    return (cc >= 'a' && cc <= 'z') || (cc >= 'A' && cc <= 'Z') || (cc >= 192 && cc != 215 && cc != 247);
+  };
+  auto speck = [](const _charinfo* c) { return Code(c) == '.' || Code(c) == ','; };
+  _charinfo* p = nullptr;  // the character before c
+  _charinfo* l = nullptr;  // the last letter before c, with only specks between
+  for (_charinfo* c = word->chars; c;) {
+    _charinfo* r = c->next;
+    while (r && speck(r)) r = r->next;
+    if (l && r && speck(c) && letter(r) && !strchr("gjpqy", Code(l)) && !strchr("gjpqy", Code(r))) {
+      const int low = l->box.bottom < r->box.bottom ? l->box.bottom : r->box.bottom;
+      const int h = BoxH(l) < BoxH(r) ? BoxH(l) : BoxH(r);
+      const int top = l->box.top > r->box.top ? l->box.top : r->box.top;
+      if (BoxW(c) <= BoxH(c) + 2 && c->box.bottom + 1 <= low && 2 * c->box.top > top + low &&
+          2 * (c->box.bottom + 2) <= l->box.bottom + r->box.bottom && 3 * (BoxH(c) + 1) < h + 1) {
+        // A speck a blank column or more from both letters is noise in the gap, which keeps its width.
+        const int gapL = c->box.left - l->box.right - 1, gapR = r->box.left - c->box.right - 1;
+        if (gapL <= 0 || gapR <= 0) UnionBox(gapL <= gapR ? &l->box : &r->box, c->box);
+        _charinfo* n = c->next;
+        if (p) p->next = n;
+        else word->chars = n;
+        free(c);
+        --word->charCount;
+        c = n;
+        continue;
+      }
+    }
+    if (letter(c)) l = c;
+    else if (!speck(c)) l = nullptr;
+    p = c;
+    c = c->next;
+  }
+}
+
 }  // namespace
 
 void CheckSimilar_1252(_charinfo* c, uint8_t up, uint8_t low, _baseline* groups, int count) {
@@ -817,7 +899,7 @@ void PostProc_WordBaseLine(_wordinfo* word, _charPosinfo* records, int n, _basel
     if (Code(c) == 'J') CheckT0B2_T1B3(&r, 'J', 'j', groups, count, prev);
     DescendingV(r, groups, count);
     HalfTallT(r, groups, count, g);
-    MarksByLines(r, groups, count);
+    MarksByLines(r, i > 0 ? &records[i - 1] : nullptr, groups, count, g);
     CaseTwins(word, r, groups, count, g);
     UnknownAndCaret(c, groups, count);
     DigitA(r, groups, count, g);
@@ -829,4 +911,5 @@ void PostProc_WordBaseLine(_wordinfo* word, _charPosinfo* records, int n, _basel
   }
   if (g->thirdRoundMode == 0) MergeSplitW(word, groups, count, g);
   Brackets(word, groups, count, g);
+  if (g->lineMode == 0) JoinRaisedSpecks(word);
 }

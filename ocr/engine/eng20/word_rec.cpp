@@ -152,6 +152,21 @@ CSegData* JoinPrevious(CSegData* prev, ENG20BlockIndex* prevComp, ENG20BlockInde
   return nullptr;
 }
 
+// An unused mark under the box, at most half the box's height below it, less tall than the box, at
+// least half its width and overlapping half of its columns: the lower loop of a g cut off its bowl.
+bool LoopUnder(const tagENG20RECT& b, ENG20Array& marks) {
+  const int w = b.right - b.left + 1, h = b.bottom - b.top + 1;
+  for (int i = 0; i < marks.nSize; ++i) {
+    const ENG20BlockIndex* m = ComponentAt(marks, i);
+    const tagENG20RECT& k = m->box;
+    const int mw = k.right - k.left + 1, mh = k.bottom - k.top + 1;
+    const int overlap = (k.right < b.right ? k.right : b.right) - (k.left > b.left ? k.left : b.left) + 1;
+    if (!m->used && k.top > b.bottom - 2 && k.top - b.bottom <= h / 2 && mh < h && 2 * mw >= w && 2 * overlap >= w)
+      return true;
+  }
+  return false;
+}
+
 bool TriesMarksByShape(uint8_t r) { return r && strchr("lp!J[]z", r) != nullptr; }
 
 // The placeholder of one unreadable stretch, its image filed for the second round.
@@ -441,6 +456,14 @@ int WordRec(uint8_t* image, int width, int height, char* buffer, tagENG20RECT& i
         }
       }
       if (merged) merged = SettleMergedMarks(seg, comp, unmarked, g, shared) != 0;
+      // The bowl of a g whose link to its lower loop broke on a scan reads 'o'; the loop was set aside
+      // as a mark under it. With the loop the letter is a g, or it stays as it was.
+      if (!merged && seg->code[0] == 'o' && LoopUnder(seg->box, rec.marks) && AddDot(seg, g, 1) > 0) {
+        seg->markMerged = 1;
+        CheckMeasure(seg, g, 0, 1);
+        merged = seg->count > 0 && seg->code[0] == 'g' && seg->measure < 60;
+        if (!merged) RestoreUnmarked(seg, comp, unmarked, g, shared);
+      }
     }
     dotOver = merged ? true : HasDotInTop(seg, g) != 0;
     const int c = seg->code[0];

@@ -912,3 +912,80 @@ TEST(Eng20Recognition, ScannedEqualsSignsAreNoDivisionSigns) {
     EXPECT_NE(std::string::npos, read.find("=====")) << read;
   }
 }
+
+namespace {
+
+// A line set as a thin scan would give it: ink from `threshold`, a blur of `blur` pixels, turned by
+// `rotation` degrees.
+TestPage RenderScanLine(const char* font, double size, double heightPt, int threshold, double blur, double rotation,
+                        const std::string& text) {
+  RenderOptions o = TextOptions(font, size, heightPt, {"en"});
+  o.threshold = threshold;
+  o.blur = blur;
+  o.rotation = rotation;
+  TestPage page;
+  std::string error;
+  EXPECT_TRUE(eng20pages::RenderTestPage(text, o, &page, &error)) << error;
+  return page;
+}
+
+}  // namespace
+
+// A face whose comma is a slanted stroke without a round head reads it as a period; the stroke's lower
+// part hangs below the base line, which a period never does. The periods of the line stay periods.
+TEST(Eng20Recognition, CommaStrokesBelowTheBaseLineAreCommas) {
+  const char* adventor = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreadventor-italic.otf";
+  struct Case {
+    double size;
+    int threshold;
+    double blur;
+  } cases[] = {{10, 128, 0}, {12, 128, 0}, {10, 128, 0.6}};
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size) + " pt, blur " + std::to_string(c.blur));
+    TestPage page = RenderScanLine(adventor, c.size, 80, c.threshold, c.blur, 0,
+                                   "The license, the power, whole, of, thereof. Form, work, and the rest. End.");
+    ASSERT_FALSE(page.bits.empty());
+    ExpectWords(e.g, page, {"license,", "power,", "whole,", "of,", "Form,", "work,", "End."});
+  }
+}
+
+// The hairlines of a light sloped face break on a scan; the small pieces left under a letter's stroke
+// above the base line were read as periods and commas inside the words ("f.h.c" for "the", "an.cl",
+// "d.ocuan.cn.f"): thirteen on this line, where the text has none. They are pieces of the letters;
+// the few pieces left beside a letter's foot on the base line ("c..nd") stay marks.
+TEST(Eng20Recognition, BrokenHairlinesAreNoPeriods) {
+  TestPage page = RenderScanLine("/usr/share/texmf/fonts/opentype/public/lm/lmroman10-italic.otf", 10, 100, 128, 0.6,
+                                 -0.8,
+                                 "the terms and conditions for use, reproduction, and distribution as defined by "
+                                 "Sections 1 through 9 of this document. Licensor shall mean the copyright owner.");
+  ASSERT_FALSE(page.bits.empty());
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  const std::string read = eng20pages::ReadBlock(e.g, page.bits.data(), page.width, page.height, page.block.top,
+                                                 page.block.bottom, page.block.left, page.block.right);
+  auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  int inside = 0;
+  for (size_t i = 1; i + 1 < read.size(); ++i)
+    if ((read[i] == '.' || read[i] == ',') && letter(read[i - 1])) {
+      size_t j = i;
+      while (j + 1 < read.size() && (read[j + 1] == '.' || read[j + 1] == ',')) ++j;
+      if (j + 1 < read.size() && letter(read[j + 1])) ++inside;
+    }
+  EXPECT_LE(inside, 3) << read;
+  ExpectWords(e.g, page, {"the"});
+}
+
+// On a thin scan of a serif face the link between a g's bowl and its lower loop breaks; the loop was
+// set aside as a mark under the bowl and the bowl read 'o' ("includino", "leoal", "exercisino").
+TEST(Eng20Recognition, CutOffLoopOfAGStaysWithItsBowl) {
+  TestPage page = RenderScanLine("/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf", 10, 100,
+                                 128, 0.6, -0.8,
+                                 "granting, including, legal, outstanding, exercising, managed by, original, "
+                                 "copyright. Legal entity, the power.");
+  ASSERT_FALSE(page.bits.empty());
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  ExpectWords(e.g, page, {"granting,", "including,", "legal,", "outstanding,", "exercising,", "original,", "Legal"});
+}
