@@ -1,6 +1,7 @@
 // Output codes of the Chinese chain: classes and flagged Western bytes to GBK (CP936) or Big5 (CP950)
 // codes, a two-byte code with its lead byte in the low byte, a one-byte code as it is.
 #include <stddef.h>
+#include <string.h>
 
 #include "chinese_driver.h"
 #include "chrec_cnrecog.h"
@@ -186,6 +187,76 @@ int LineEm(const _indexchar* first) {
   return n > 0 ? sides[n / 2] : first->idx.wLineHeight;
 }
 
+// The class of the Chinese full stop 。.
+enum : uint16_t { kFullStopClass = 9720 };
+
+// Whether a Western '.' or 'o' of a line with Chinese characters is the ring of a Chinese full stop
+// that the Western reading took for its own mark ("dpkg(8)。", "/target”。"): a ring about a third
+// of the character size em, as wide as tall, whose foot lies below the line's middle (it sits at the
+// line's foot, or in the middle of its cell where the face centres it, as faces for Taiwan do), and
+// that ends a clause: after a Chinese character or a closing bracket or quote, before a Chinese
+// character or mark, or at the line's end. The line's Latin period is a dot of at most a fifth of em,
+// but a scan swells the point of "file.txt", so a ring between two Latin characters stays. A Latin
+// 'o' stands as tall as the run's other small letters, whose median height is xHeight (0 when the
+// line has too few of them to tell, and an 'o' stays then).
+bool FullStopRing(const _indexchar* prev, const _indexchar* c, const _indexchar* next, int em, int xHeight) {
+  const uint16_t code = c->idx.code[0];
+  if (code != CN_FLAGGED + '.' && code != CN_FLAGGED + 'o') return false;
+  const int w = c->idx.sWidth, h = c->idx.sHeight;
+  const int small = w < h ? w : h, large = w < h ? h : w;
+  if (em <= 0 || 50 * small < 11 * em || 20 * large > 9 * em || 3 * small < 2 * large) return false;
+  const int foot = c->idx.wTop + h - c->idx.wLineTop;
+  if (2 * foot <= c->idx.wLineHeight) return false;
+  if (code == CN_FLAGGED + 'o' && !(xHeight > 0 && 10 * h < 7 * xHeight)) return false;
+  const uint16_t before = prev ? prev->idx.code[0] : 0;
+  const bool closes = before == CN_FLAGGED + ')' || before == CN_FLAGGED + ']' || before == CN_FLAGGED + '"' ||
+                      before == CN_FLAGGED + '\'' || before == CN_FLAGGED + 0x92 || before == CN_FLAGGED + 0x94;
+  return !next || (prev && before < CN_FIRST_SYMBOL_CLASS) || closes || next->idx.code[0] < CN_FIRST_SYMBOL_CLASS ||
+         ChineseMark(next);
+}
+
+// The median height of the Western small letters without ascenders or descenders on the line that
+// begins at first ('o' itself counted), or 0 when it has fewer than three of them.
+int LineXHeight(const _indexchar* first) {
+  int heights[EM_SAMPLES];
+  int n = 0;
+  for (const _indexchar* c = first; c && c->idx.bLineNo == first->idx.bLineNo && n < EM_SAMPLES; c = c->next) {
+    const int b = c->idx.code[0] - CN_FLAGGED;
+    if (c->idx.code[0] < CN_FLAGGED || b < 'a' || b > 'z' || !strchr("acemnorsuvwxz", b)) continue;
+    int at = n++;
+    for (; at > 0 && heights[at - 1] > c->idx.sHeight; --at) heights[at] = heights[at - 1];
+    heights[at] = c->idx.sHeight;
+  }
+  return n >= 3 ? heights[n / 2] : 0;
+}
+
+// Whether the line that begins at first holds a Chinese character (LineEm measures it then).
+bool LineHasChinese(const _indexchar* first) {
+  for (const _indexchar* c = first; c && c->idx.bLineNo == first->idx.bLineNo; c = c->next)
+    if (!IsSpace(c) && c->idx.code[0] < CN_FIRST_SYMBOL_CLASS) return true;
+  return false;
+}
+
+// The Western full stops of a horizontal block that are rings of Chinese ones become 。, before the
+// widths are settled: a bracket before 。 has a Chinese side.
+void SettleFullStopRings(BLOCKCHAR* b) {
+  if (b->layout != 0) return;
+  const _indexchar* prev = nullptr;
+  int em = 0, xHeight = 0, line = -1;
+  for (_indexchar* c = b->chars; c; c = c->next) {
+    if (c->idx.bLineNo != line) {
+      line = c->idx.bLineNo, prev = nullptr;
+      em = LineHasChinese(c) ? LineEm(c) : 0, xHeight = LineXHeight(c);
+    }
+    if (IsSpace(c)) continue;
+    const _indexchar* next = c->next;
+    while (next && IsSpace(next)) next = next->next;
+    if (next && next->idx.bLineNo != c->idx.bLineNo) next = nullptr;
+    if (FullStopRing(prev, c, next, em, xHeight)) c->idx.code[0] = kFullStopClass;
+    prev = c;
+  }
+}
+
 // Marks of the block that go out full-width: code[0] turned into kFullWidthMark + the mark. Brackets
 // pair by width: a ')' that goes out full-width takes the '(' it closes on its line along, which a
 // squeezed page may have left half a character short of its room ("系统（BTS）"), and so does the
@@ -236,6 +307,7 @@ int Convert(tagocrhandle* engine, BLOCKCHAR* list) {
   const bool big5 = engine && engine->nChineseLanguage == 2;
   int missing = 0;
   for (BLOCKCHAR* b = list; b; b = b->next) {
+    SettleFullStopRings(b);
     SettleMarkWidths(b);
     for (_indexchar* c = b->chars; c; c = c->next)
       for (int i = 0; i < CN_CANDIDATES && c->idx.code[i] != CN_CODE_END; ++i)

@@ -233,6 +233,68 @@ TEST(ConvertCode, BracketAtALineEndTakesTheWidthOfItsPartner) {
   }
 }
 
+// A Western '.' or 'o' that is the ring of a Chinese full stop (a third of the characters' size, its
+// foot below the line's middle) ending a clause goes out as 。; a Latin point, a ring between Latin letters,
+// an 'o' as tall as the run's small letters and a ring in a vertical block keep their reading.
+TEST(ConvertCode, FullStopRingsReadAsWesternMarks) {
+  const uint16_t zhong = (uint16_t)ClassOf(0x4E2D);
+  const Ch ring = {F('.'), 0, 0, 12, 28, 12}, dot = {F('.'), 0, 0, 5, 35, 5};
+  auto at = [](Ch c, int along) { return c.along = along, c; };
+  const std::vector<Ch> dpkg = {{zhong, 0, 0, 40, 0, 40},   {F('d'), 0, 44, 18, 8, 28},   {F('p'), 0, 64, 18, 18, 28},
+                                {F('k'), 0, 84, 18, 8, 28}, {F('g'), 0, 104, 18, 18, 28}, {F(')'), 0, 124, 8, 6, 34}};
+  const std::vector<Ch> file = {{zhong, 0, 0, 40, 0, 40},
+                                {F('f'), 0, 44, 12, 8, 32},
+                                {F('i'), 0, 58, 6, 8, 32},
+                                {F('l'), 0, 66, 6, 8, 32},
+                                {F('e'), 0, 74, 16, 20, 20}};
+  const std::vector<Ch> quoted = {{zhong, 0, 0, 40, 0, 40},
+                                  {F('a'), 0, 44, 16, 20, 20},
+                                  {F('r'), 0, 62, 12, 20, 20},
+                                  {F('e'), 0, 76, 16, 20, 20},
+                                  {F('"'), 0, 94, 8, 2, 10}};
+  const struct {
+    std::vector<Ch> before, after;
+    Ch mark;
+    int layout;
+    uint16_t gbk;  // the mark's output code: lead byte low, or the ASCII byte
+  } cases[] = {
+      {dpkg, {}, at(ring, 136), 0, 0xA3A1},  // "dpkg(8)。" at the line's end
+      {dpkg, {}, at(dot, 136), 0, '.'},      // a Latin point there
+      {{{zhong, 0, 0, 40, 0, 40}}, {{F('B'), 0, 80, 20, 8, 32}}, at(ring, 44), 0, 0xA3A1},  // "混亂。Bash"
+      // The same ring centred in its cell.
+      {{{zhong, 0, 0, 40, 0, 40}}, {{F('B'), 0, 80, 20, 8, 32}}, {F('.'), 0, 44, 12, 14, 12}, 0, 0xA3A1},
+      {file, {{F('t'), 0, 108, 12, 10, 30}, {F('x'), 0, 122, 16, 20, 20}}, at(ring, 92), 0, '.'},  // "file.txt"
+      {quoted, {{F('3'), 0, 120, 18, 8, 32}}, {F('o'), 0, 104, 12, 28, 12}, 0, 0xA3A1},            // "/target”。3."
+      {quoted, {{F('3'), 0, 124, 18, 8, 32}}, {F('o'), 0, 104, 16, 24, 16}, 0, 'o'},  // as tall as the letters
+      {{{zhong, 0, 0, 40, 0, 40}}, {{zhong, 0, 60, 40, 0, 40}}, {F('.'), 0, 44, 12, 0, 12}, 0, '.'},  // at the top
+      {{{zhong, 0, 0, 40, 0, 40}}, {{zhong, 0, 60, 40, 0, 40}}, at(ring, 44), 1, '.'},  // a vertical block
+  };
+  for (const auto& c : cases) {
+    tagocrhandle engine = {};
+    engine.nChineseLanguage = 1;
+    std::vector<Ch> line = c.before;
+    line.push_back(c.mark);
+    line.insert(line.end(), c.after.begin(), c.after.end());
+    BLOCKCHAR* b = Block(line, c.layout);
+    ConvertCode(&engine, b);
+    EXPECT_EQ(c.gbk, Codes(b)[c.before.size()]) << "mark " << (char)(c.mark.code - 0x8000) << " at " << c.mark.along
+                                                << " after " << c.before.size() << " characters";
+    FreeIdx(b);
+  }
+  // 。 in Big5.
+  tagocrhandle engine = {};
+  engine.nChineseLanguage = 2;
+  std::vector<Ch> line = dpkg;
+  line.push_back(at(ring, 136));
+  BLOCKCHAR* b = Block(line);
+  ConvertCode(&engine, b);
+  std::string bytes, utf8;
+  AppendCodeBytes(Codes(b).back(), &bytes);
+  ASSERT_TRUE(DecodeBytes(bytes, "CP950", &utf8));
+  EXPECT_EQ("。", utf8);
+  FreeIdx(b);
+}
+
 // Classes without a Big5 code and without a traditional form that has one, in the built-in tables.
 constexpr int kBig5Missing = 479;
 
