@@ -196,10 +196,11 @@ enum : uint16_t { kFullStopClass = 9720 };
 // "/target”。"): a ring about a third of the character size em, as wide as tall, whose foot lies
 // below the line's middle (it sits at the line's foot, or in the middle of its cell where the face
 // centres it, as faces for Taiwan do), and that ends a clause: after a Chinese character or a closing
-// bracket or quote, before a Chinese character or mark, or at the line's end. The line's Latin period is a dot of at
-// most a fifth of em, but a scan swells the point of "file.txt", so a ring between two Latin characters stays. The
-// round Latin characters stand at least as tall as the run's small letters, whose median height is xHeight (0 when the
-// line has too few of them to tell, and a round character stays then).
+// bracket or quote, before a Chinese character or mark, or at the line's end. The line's Latin period
+// is a dot of at most a fifth of em, but a scan swells the point of "file.txt", so a ring between two
+// Latin characters stays. The round Latin characters stand at least as tall as the run's small
+// letters, whose median height is xHeight (0 when the line has too few of them to tell, and a round
+// character stays then).
 bool FullStopRing(const _indexchar* prev, const _indexchar* c, const _indexchar* next, int em, int xHeight) {
   const uint16_t code = c->idx.code[0];
   const bool round =
@@ -260,17 +261,22 @@ void SettleFullStopRings(BLOCKCHAR* b) {
   }
 }
 
-// The classes of the closing quotation marks ” and ’.
-enum : uint16_t { kCloseDoubleQuoteClass = 9675, kCloseSingleQuoteClass = 9722 };
+// The classes of the quotation marks “ ” ‘ ’.
+enum : uint16_t {
+  kOpenDoubleQuoteClass = 9674,
+  kCloseDoubleQuoteClass = 9675,
+  kOpenSingleQuoteClass = 9721,
+  kCloseSingleQuoteClass = 9722
+};
 
 // 1 for a double quotation mark of either reading (the Western straight or curly byte, or a class),
 // 2 for a single one, 0 for any other code.
 int QuoteKind(uint16_t code) {
-  if (code == CN_FLAGGED + '"' || code == CN_FLAGGED + 0x93 || code == CN_FLAGGED + 0x94 || code == 9674 ||
-      code == kCloseDoubleQuoteClass)
+  if (code == CN_FLAGGED + '"' || code == CN_FLAGGED + 0x93 || code == CN_FLAGGED + 0x94 ||
+      code == kOpenDoubleQuoteClass || code == kCloseDoubleQuoteClass)
     return 1;
-  if (code == CN_FLAGGED + '\'' || code == CN_FLAGGED + 0x91 || code == CN_FLAGGED + 0x92 || code == 9721 ||
-      code == kCloseSingleQuoteClass)
+  if (code == CN_FLAGGED + '\'' || code == CN_FLAGGED + 0x91 || code == CN_FLAGGED + 0x92 ||
+      code == kOpenSingleQuoteClass || code == kCloseSingleQuoteClass)
     return 2;
   return 0;
 }
@@ -285,7 +291,7 @@ bool ChineseCharacterOrMark(const _indexchar* c) { return c->idx.code[0] < CN_FI
 // Whether a quotation mark opens: the curly opening forms, and the straight ones.
 bool OpeningOrStraightQuote(uint16_t code) {
   return code == CN_FLAGGED + '"' || code == CN_FLAGGED + '\'' || code == CN_FLAGGED + 0x93 ||
-         code == CN_FLAGGED + 0x91 || code == 9674 || code == 9721;
+         code == CN_FLAGGED + 0x91 || code == kOpenDoubleQuoteClass || code == kOpenSingleQuoteClass;
 }
 
 // A straight quotation mark that the Western reading gave a quoted Latin word which Chinese text
@@ -311,8 +317,8 @@ void SettleClosingQuotes(BLOCKCHAR* b) {
     const uint16_t code = c->idx.code[0];
     const int kind = QuoteKind(code);
     const _indexchar* next = c->next;
-    const bool closes = kind && OpeningOrStraightQuote(last[kind]);
-    if (closes && (code == CN_FLAGGED + '"' || code == CN_FLAGGED + '\'') && prev && !spaceBefore &&
+    const bool opened = kind && OpeningOrStraightQuote(last[kind]);
+    if (opened && (code == CN_FLAGGED + '"' || code == CN_FLAGGED + '\'') && prev && !spaceBefore &&
         LatinAlnumOrSlash(prev) && next && next->idx.bLineNo == line) {
       const _indexchar* after = next->idx.code[0] == CN_FLAGGED + ')' ? next->next : nullptr;
       if (ChineseCharacterOrMark(next) || (after && after->idx.bLineNo == line && ChineseCharacterOrMark(after)))
