@@ -59,6 +59,17 @@ std::vector<uint16_t> Codes(const BLOCKCHAR* b) {
   return out;
 }
 
+// The output code at place `at` of a block holding one line, converted for GBK.
+uint16_t ConvertedAt(const std::vector<Ch>& line, size_t at, int layout = 0) {
+  tagocrhandle engine = {};
+  engine.nChineseLanguage = 1;
+  BLOCKCHAR* b = Block(line, layout);
+  ConvertCode(&engine, b);
+  const uint16_t out = Codes(b)[at];
+  FreeIdx(b);
+  return out;
+}
+
 int ClassOf(uint32_t u) {
   for (int c = 0; c < MP50_CLASS_COUNT; ++c)
     if (g_pwmp50ChnUni[c] == u) return c;
@@ -272,16 +283,12 @@ TEST(ConvertCode, FullStopRingsReadAsWesternMarks) {
       {{{zhong, 0, 0, 40, 0, 40}}, {{zhong, 0, 60, 40, 0, 40}}, at(ring, 44), 1, '.'},  // a vertical block
   };
   for (const auto& c : cases) {
-    tagocrhandle engine = {};
-    engine.nChineseLanguage = 1;
     std::vector<Ch> line = c.before;
     line.push_back(c.mark);
     line.insert(line.end(), c.after.begin(), c.after.end());
-    BLOCKCHAR* b = Block(line, c.layout);
-    ConvertCode(&engine, b);
-    EXPECT_EQ(c.gbk, Codes(b)[c.before.size()]) << "mark " << (char)(c.mark.code - 0x8000) << " at " << c.mark.along
-                                                << " after " << c.before.size() << " characters";
-    FreeIdx(b);
+    EXPECT_EQ(c.gbk, ConvertedAt(line, c.before.size(), c.layout))
+        << "mark " << (char)(c.mark.code - 0x8000) << " at " << c.mark.along << " after " << c.before.size()
+        << " characters";
   }
   // 。 in Big5.
   tagocrhandle engine = {};
@@ -339,14 +346,8 @@ TEST(ConvertCode, StraightQuoteClosingALatinWordBeforeChineseText) {
       // A Latin letter after it.
       {{zh, at(dq, 44), at(a, 56), at(dq, 74), at(t, 84), at(zh, 100)}, 3, '"'},
   };
-  for (const auto& c : cases) {
-    tagocrhandle engine = {};
-    engine.nChineseLanguage = 1;
-    BLOCKCHAR* b = Block(c.line);
-    ConvertCode(&engine, b);
-    EXPECT_EQ(c.gbk, Codes(b)[c.at]) << "case with " << c.line.size() << " characters, mark at " << c.at;
-    FreeIdx(b);
-  }
+  for (const auto& c : cases)
+    EXPECT_EQ(c.gbk, ConvertedAt(c.line, c.at)) << "case with " << c.line.size() << " characters, mark at " << c.at;
 }
 
 // Classes without a Big5 code and without a traditional form that has one, in the built-in tables.
