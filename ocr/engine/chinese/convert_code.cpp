@@ -1,6 +1,8 @@
 // Output codes of the Chinese chain: classes and flagged Western bytes to GBK (CP936) or Big5 (CP950)
 // codes, a two-byte code with its lead byte in the low byte, a one-byte code as it is.
+#include <ctype.h>
 #include <stddef.h>
+#include <string.h>
 
 #include "chinese_driver.h"
 #include "chrec_cnrecog.h"
@@ -186,6 +188,148 @@ int LineEm(const _indexchar* first) {
   return n > 0 ? sides[n / 2] : first->idx.wLineHeight;
 }
 
+// The class of the Chinese full stop 。.
+enum : uint16_t { kFullStopClass = 9720 };
+
+// Whether a Western '.', or a round 'o', 'O', '0' or '@', of a line with Chinese characters is the
+// ring of a Chinese full stop that the Western reading took for its own mark ("dpkg(8)。",
+// "/target”。"): a ring about a third of the character size em, as wide as tall, whose foot lies
+// below the line's middle (it sits at the line's foot, or in the middle of its cell where the face
+// centres it, as faces for Taiwan do), and that ends a clause: after a Chinese character or a closing
+// bracket or quote, before a Chinese character or mark, or at the line's end. The line's Latin period
+// is a dot of at most a fifth of em, but a scan swells the point of "file.txt", so a ring between two
+// Latin characters stays. The round Latin characters stand at least as tall as the run's small
+// letters, whose median height is xHeight (0 when the line has too few of them to tell, and a round
+// character stays then).
+bool FullStopRing(const _indexchar* prev, const _indexchar* c, const _indexchar* next, int em, int xHeight) {
+  const uint16_t code = c->idx.code[0];
+  const bool round =
+      code == CN_FLAGGED + 'o' || code == CN_FLAGGED + 'O' || code == CN_FLAGGED + '0' || code == CN_FLAGGED + '@';
+  if (code != CN_FLAGGED + '.' && !round) return false;
+  const int w = c->idx.sWidth, h = c->idx.sHeight;
+  const int small = w < h ? w : h, large = w < h ? h : w;
+  if (em <= 0 || 50 * small < 11 * em || 20 * large > 9 * em || 3 * small < 2 * large) return false;
+  const int foot = c->idx.wTop + h - c->idx.wLineTop;
+  if (2 * foot <= c->idx.wLineHeight) return false;
+  if (round && !(xHeight > 0 && 10 * h < 7 * xHeight)) return false;
+  const uint16_t before = prev ? prev->idx.code[0] : 0;
+  const bool closes = before == CN_FLAGGED + ')' || before == CN_FLAGGED + ']' || before == CN_FLAGGED + '"' ||
+                      before == CN_FLAGGED + '\'' || before == CN_FLAGGED + 0x92 || before == CN_FLAGGED + 0x94;
+  return !next || (prev && before < CN_FIRST_SYMBOL_CLASS) || closes || next->idx.code[0] < CN_FIRST_SYMBOL_CLASS ||
+         ChineseMark(next);
+}
+
+// The median height of the Western small letters without ascenders or descenders on the line that
+// begins at first ('o' itself counted), or 0 when it has fewer than three of them.
+int LineXHeight(const _indexchar* first) {
+  int heights[EM_SAMPLES];
+  int n = 0;
+  for (const _indexchar* c = first; c && c->idx.bLineNo == first->idx.bLineNo && n < EM_SAMPLES; c = c->next) {
+    const int b = c->idx.code[0] - CN_FLAGGED;
+    if (c->idx.code[0] < CN_FLAGGED || b < 'a' || b > 'z' || !strchr("acemnorsuvwxz", b)) continue;
+    int at = n++;
+    for (; at > 0 && heights[at - 1] > c->idx.sHeight; --at) heights[at] = heights[at - 1];
+    heights[at] = c->idx.sHeight;
+  }
+  return n >= 3 ? heights[n / 2] : 0;
+}
+
+// Whether the line that begins at first holds a Chinese character (LineEm measures it then).
+bool LineHasChinese(const _indexchar* first) {
+  for (const _indexchar* c = first; c && c->idx.bLineNo == first->idx.bLineNo; c = c->next)
+    if (!IsSpace(c) && c->idx.code[0] < CN_FIRST_SYMBOL_CLASS) return true;
+  return false;
+}
+
+// The Western full stops of a horizontal block that are rings of Chinese ones become 。, before the
+// widths are settled: a bracket before 。 has a Chinese side.
+void SettleFullStopRings(BLOCKCHAR* b) {
+  if (b->layout != 0) return;
+  const _indexchar* prev = nullptr;
+  int em = 0, xHeight = 0, line = -1;
+  for (_indexchar* c = b->chars; c; c = c->next) {
+    if (c->idx.bLineNo != line) {
+      line = c->idx.bLineNo, prev = nullptr;
+      em = LineHasChinese(c) ? LineEm(c) : 0, xHeight = LineXHeight(c);
+    }
+    if (IsSpace(c)) continue;
+    const _indexchar* next = c->next;
+    while (next && IsSpace(next)) next = next->next;
+    if (next && next->idx.bLineNo != c->idx.bLineNo) next = nullptr;
+    if (FullStopRing(prev, c, next, em, xHeight)) c->idx.code[0] = kFullStopClass;
+    prev = c;
+  }
+}
+
+// The classes of the quotation marks “ ” ‘ ’.
+enum : uint16_t {
+  kOpenDoubleQuoteClass = 9674,
+  kCloseDoubleQuoteClass = 9675,
+  kOpenSingleQuoteClass = 9721,
+  kCloseSingleQuoteClass = 9722
+};
+
+// 1 for a double quotation mark of either reading (the Western straight or curly byte, or a class),
+// 2 for a single one, 0 for any other code.
+int QuoteKind(uint16_t code) {
+  if (code == CN_FLAGGED + '"' || code == CN_FLAGGED + 0x93 || code == CN_FLAGGED + 0x94 ||
+      code == kOpenDoubleQuoteClass || code == kCloseDoubleQuoteClass)
+    return 1;
+  if (code == CN_FLAGGED + '\'' || code == CN_FLAGGED + 0x91 || code == CN_FLAGGED + 0x92 ||
+      code == kOpenSingleQuoteClass || code == kCloseSingleQuoteClass)
+    return 2;
+  return 0;
+}
+
+bool LatinAlnumOrSlash(const _indexchar* c) {
+  const int b = c->idx.code[0] - CN_FLAGGED;
+  return c->idx.code[0] >= CN_FLAGGED && b < 0x80 && (isalnum(b) || b == '/');
+}
+
+bool ChineseCharacterOrMark(const _indexchar* c) { return c->idx.code[0] < CN_FIRST_SYMBOL_CLASS || ChineseMark(c); }
+
+// Whether a quotation mark opens: the curly opening forms, and the straight ones.
+bool OpeningOrStraightQuote(uint16_t code) {
+  return code == CN_FLAGGED + '"' || code == CN_FLAGGED + '\'' || code == CN_FLAGGED + 0x93 ||
+         code == CN_FLAGGED + 0x91 || code == kOpenDoubleQuoteClass || code == kOpenSingleQuoteClass;
+}
+
+// A straight quotation mark that the Western reading gave a quoted Latin word which Chinese text
+// follows ("挂载到“/target”。", "是“bookworm”）。") is the closing mark ” or ’ the Chinese text sets
+// there: it closes a quotation, the last mark of its kind before it on the line having opened one (a
+// curly opening mark, or a straight one, whose direction the scan took); it touches the word's last
+// letter, digit or '/', and a Chinese character or mark follows it at once, or after a ')' that
+// touches both. A closing curly mark before it tells nothing: some texts open with ” too.
+void SettleClosingQuotes(BLOCKCHAR* b) {
+  uint16_t last[3] = {0, 0, 0};  // the last quotation mark of each kind so far on the line
+  const _indexchar* prev = nullptr;
+  bool spaceBefore = false;
+  int line = -1;
+  for (_indexchar* c = b->chars; c; c = c->next) {
+    if (c->idx.bLineNo != line) {
+      line = c->idx.bLineNo, prev = nullptr, spaceBefore = false;
+      last[1] = last[2] = 0;
+    }
+    if (IsSpace(c)) {
+      spaceBefore = true;
+      continue;
+    }
+    const uint16_t code = c->idx.code[0];
+    const int kind = QuoteKind(code);
+    const _indexchar* next = c->next;
+    const bool opened = kind && OpeningOrStraightQuote(last[kind]);
+    if (opened && (code == CN_FLAGGED + '"' || code == CN_FLAGGED + '\'') && prev && !spaceBefore &&
+        LatinAlnumOrSlash(prev) && next && next->idx.bLineNo == line) {
+      const _indexchar* after = next->idx.code[0] == CN_FLAGGED + ')' ? next->next : nullptr;
+      if (ChineseCharacterOrMark(next) || (after && after->idx.bLineNo == line && ChineseCharacterOrMark(after)))
+        c->idx.code[0] = kind == 1 ? kCloseDoubleQuoteClass : kCloseSingleQuoteClass;
+    }
+    if (kind) last[kind] = code;
+    prev = c;
+    spaceBefore = false;
+  }
+}
+
 // Marks of the block that go out full-width: code[0] turned into kFullWidthMark + the mark. Brackets
 // pair by width: a ')' that goes out full-width takes the '(' it closes on its line along, which a
 // squeezed page may have left half a character short of its room ("系统（BTS）"), and so does the
@@ -236,6 +380,8 @@ int Convert(tagocrhandle* engine, BLOCKCHAR* list) {
   const bool big5 = engine && engine->nChineseLanguage == 2;
   int missing = 0;
   for (BLOCKCHAR* b = list; b; b = b->next) {
+    SettleFullStopRings(b);
+    SettleClosingQuotes(b);
     SettleMarkWidths(b);
     for (_indexchar* c = b->chars; c; c = c->next)
       for (int i = 0; i < CN_CANDIDATES && c->idx.code[i] != CN_CODE_END; ++i)

@@ -59,6 +59,17 @@ std::vector<uint16_t> Codes(const BLOCKCHAR* b) {
   return out;
 }
 
+// The output code at place `at` of a block holding one line, converted for GBK.
+uint16_t ConvertedAt(const std::vector<Ch>& line, size_t at, int layout = 0) {
+  tagocrhandle engine = {};
+  engine.nChineseLanguage = 1;
+  BLOCKCHAR* b = Block(line, layout);
+  ConvertCode(&engine, b);
+  const uint16_t out = Codes(b)[at];
+  FreeIdx(b);
+  return out;
+}
+
 int ClassOf(uint32_t u) {
   for (int c = 0; c < MP50_CLASS_COUNT; ++c)
     if (g_pwmp50ChnUni[c] == u) return c;
@@ -231,6 +242,112 @@ TEST(ConvertCode, BracketAtALineEndTakesTheWidthOfItsPartner) {
     EXPECT_EQ(c.gbk, Codes(b)[2]) << "case with " << chars.size() << " characters";
     FreeIdx(b);
   }
+}
+
+// A Western '.' or a round 'o' or '@' that is the ring of a Chinese full stop (a third of the
+// characters' size, its foot below the line's middle) ending a clause goes out as 。; a Latin point,
+// a ring between Latin letters, an 'o' as tall as the run's small letters and a ring in a vertical
+// block keep their reading.
+TEST(ConvertCode, FullStopRingsReadAsWesternMarks) {
+  const uint16_t zhong = (uint16_t)ClassOf(0x4E2D);
+  const Ch ring = {F('.'), 0, 0, 12, 28, 12}, dot = {F('.'), 0, 0, 5, 35, 5};
+  auto at = [](Ch c, int along) { return c.along = along, c; };
+  const std::vector<Ch> dpkg = {{zhong, 0, 0, 40, 0, 40},   {F('d'), 0, 44, 18, 8, 28},   {F('p'), 0, 64, 18, 18, 28},
+                                {F('k'), 0, 84, 18, 8, 28}, {F('g'), 0, 104, 18, 18, 28}, {F(')'), 0, 124, 8, 6, 34}};
+  const std::vector<Ch> file = {{zhong, 0, 0, 40, 0, 40},
+                                {F('f'), 0, 44, 12, 8, 32},
+                                {F('i'), 0, 58, 6, 8, 32},
+                                {F('l'), 0, 66, 6, 8, 32},
+                                {F('e'), 0, 74, 16, 20, 20}};
+  const std::vector<Ch> quoted = {{zhong, 0, 0, 40, 0, 40},
+                                  {F('a'), 0, 44, 16, 20, 20},
+                                  {F('r'), 0, 62, 12, 20, 20},
+                                  {F('e'), 0, 76, 16, 20, 20},
+                                  {F('"'), 0, 94, 8, 2, 10}};
+  const struct {
+    std::vector<Ch> before, after;
+    Ch mark;
+    int layout;
+    uint16_t gbk;  // the mark's output code: lead byte low, or the ASCII byte
+  } cases[] = {
+      {dpkg, {}, at(ring, 136), 0, 0xA3A1},  // "dpkg(8)。" at the line's end
+      {dpkg, {}, at(dot, 136), 0, '.'},      // a Latin point there
+      {{{zhong, 0, 0, 40, 0, 40}}, {{F('B'), 0, 80, 20, 8, 32}}, at(ring, 44), 0, 0xA3A1},  // "混亂。Bash"
+      // The same ring centred in its cell.
+      {{{zhong, 0, 0, 40, 0, 40}}, {{F('B'), 0, 80, 20, 8, 32}}, {F('.'), 0, 44, 12, 14, 12}, 0, 0xA3A1},
+      {file, {{F('t'), 0, 108, 12, 10, 30}, {F('x'), 0, 122, 16, 20, 20}}, at(ring, 92), 0, '.'},  // "file.txt"
+      {quoted, {{F('3'), 0, 120, 18, 8, 32}}, {F('o'), 0, 104, 12, 28, 12}, 0, 0xA3A1},            // "/target”。3."
+      {quoted, {{F('3'), 0, 124, 18, 8, 32}}, {F('o'), 0, 104, 16, 24, 16}, 0, 'o'},    // as tall as the letters
+      {quoted, {{zhong, 0, 120, 40, 0, 40}}, {F('@'), 0, 104, 12, 28, 12}, 0, 0xA3A1},  // "”@大概" for "”。大概"
+      {{{zhong, 0, 0, 40, 0, 40}}, {{zhong, 0, 60, 40, 0, 40}}, {F('.'), 0, 44, 12, 0, 12}, 0, '.'},  // at the top
+      {{{zhong, 0, 0, 40, 0, 40}}, {{zhong, 0, 60, 40, 0, 40}}, at(ring, 44), 1, '.'},  // a vertical block
+  };
+  for (const auto& c : cases) {
+    std::vector<Ch> line = c.before;
+    line.push_back(c.mark);
+    line.insert(line.end(), c.after.begin(), c.after.end());
+    EXPECT_EQ(c.gbk, ConvertedAt(line, c.before.size(), c.layout))
+        << "mark " << (char)(c.mark.code - 0x8000) << " at " << c.mark.along << " after " << c.before.size()
+        << " characters";
+  }
+  // 。 in Big5.
+  tagocrhandle engine = {};
+  engine.nChineseLanguage = 2;
+  std::vector<Ch> line = dpkg;
+  line.push_back(at(ring, 136));
+  BLOCKCHAR* b = Block(line);
+  ConvertCode(&engine, b);
+  std::string bytes, utf8;
+  AppendCodeBytes(Codes(b).back(), &bytes);
+  ASSERT_TRUE(DecodeBytes(bytes, "CP950", &utf8));
+  EXPECT_EQ("。", utf8);
+  FreeIdx(b);
+}
+
+// A straight quotation mark that closes a quoted Latin word before Chinese text goes out as the
+// closing mark ” or ’, and a ')' squeezed in behind it full-width; without an opening mark before
+// it, with a space before the Chinese text, or before a Latin letter it stays straight.
+TEST(ConvertCode, StraightQuoteClosingALatinWordBeforeChineseText) {
+  const uint16_t zhong = (uint16_t)ClassOf(0x4E2D), stop = (uint16_t)ClassOf(0x3002);
+  const uint16_t open = (uint16_t)ClassOf(0x201C), close = (uint16_t)ClassOf(0x201D);
+  ASSERT_GE(open, 9672);
+  ASSERT_GE(close, 9672);
+  const Ch zh = {zhong, 0, 0, 40, 0, 40};
+  auto at = [](Ch c, int along) { return c.along = along, c; };
+  const Ch dq = {F('"'), 0, 0, 8, 2, 10}, sq = {F('\''), 0, 0, 4, 2, 10};
+  const Ch t = {F('t'), 0, 0, 12, 10, 30}, m = {F('m'), 0, 0, 20, 20, 20}, a = {F('a'), 0, 0, 16, 20, 20};
+  const struct {
+    std::vector<Ch> line;
+    size_t at;     // the place of the mark looked at
+    uint16_t gbk;  // its output code: lead byte low, or the ASCII byte
+  } cases[] = {
+      // 到"/t"。: the closing quote before 。.
+      {{zh, at(dq, 44), {F('/'), 0, 56, 10, 2, 36}, at(t, 68), at(dq, 82), {stop, 0, 92, 10, 30, 10}, at(zh, 110)},
+       4,
+       0xB1A1},
+      // 是“m")。: the quote, and the bracket behind it.
+      {{zh, {open, 0, 44, 10, 2, 10}, at(m, 58), at(dq, 80), {F(')'), 0, 96, 8, 6, 34}, {stop, 0, 106, 10, 30, 10}},
+       3,
+       0xB1A1},
+      {{zh, {open, 0, 44, 10, 2, 10}, at(m, 58), at(dq, 80), {F(')'), 0, 96, 8, 6, 34}, {stop, 0, 106, 10, 30, 10}},
+       4,
+       0xA9A3},
+      // 'a't'中: a single quote.
+      {{zh, at(sq, 44), at(a, 52), at(t, 70), at(sq, 84), at(zh, 92)}, 4, 0xAFA1},
+      // A quotation closed with ” before the one that opens with “.
+      {{zh, {close, 0, 44, 10, 2, 10}, at(zh, 60), {open, 0, 104, 10, 2, 10}, at(m, 118), at(dq, 140), at(zh, 152)},
+       5,
+       0xB1A1},
+      // No opening mark before it; a closing ” before it, which the text may open with.
+      {{zh, at(a, 44), at(t, 62), at(dq, 76), at(zh, 88)}, 3, '"'},
+      {{zh, {close, 0, 44, 10, 2, 10}, at(a, 56), at(t, 74), at(dq, 88), at(zh, 100)}, 4, '"'},
+      // A space before the Chinese character.
+      {{zh, at(dq, 44), at(a, 56), at(t, 74), at(dq, 88), {CN_SPACE_CODE, 0, 96, 20, 0, 40}, at(zh, 120)}, 4, '"'},
+      // A Latin letter after it.
+      {{zh, at(dq, 44), at(a, 56), at(dq, 74), at(t, 84), at(zh, 100)}, 3, '"'},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.gbk, ConvertedAt(c.line, c.at)) << "case with " << c.line.size() << " characters, mark at " << c.at;
 }
 
 // Classes without a Big5 code and without a traditional form that has one, in the built-in tables.
