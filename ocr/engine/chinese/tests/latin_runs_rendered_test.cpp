@@ -1,6 +1,7 @@
 // The Latin-run pass on rendered lines read by the line finder and the word segmentation: the line
-// statistics tell a Latin line from a Chinese one, and the Latin block detection finds an English
-// word set into Chinese text. The benchmark (bench/chinese_latin_bench) measures the same on many lines.
+// statistics tell a Latin line from a Chinese one, the Latin block detection finds an English word
+// set into Chinese text, and the re-reading of split pieces joins only pieces of one character. The
+// benchmark (bench/chinese_latin_bench) measures the first two on many lines.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
