@@ -402,6 +402,15 @@ int ReRecgIdx(tagocrhandle* engine, unsigned char* image, int width, int height,
       if (props[k].box.top < top) top = props[k].box.top;
       if (props[k].box.bottom > bottom) bottom = props[k].box.bottom;
     }
+    // The pieces of one cut-apart character lie within one character's width: a run wider than the
+    // radical pairs' bound (the line height, or the run's own height where taller) holds several
+    // glyphs, and the classifier squeezes any window into its square and answers with a character
+    // ("v2" of a vertical column read as one character at 41). The strip is as high as the line
+    // or higher; a column's records keep its length as their line height.
+    const int64_t span = props[e].box.right - props[first].box.left + 1;
+    const int64_t lineHeight = records[0].wLineHeight < height ? records[0].wLineHeight : height;
+    const int64_t tall = bottom - top + 1 > lineHeight ? bottom - top + 1 : lineHeight;
+    if (100 * span > PAIR_WIDTH_PCT * tall) continue;
     // The cut window comes from the records: ReadWindow keeps it inside the strip.
     const tagRECT win = {props[first].box.left, top, endsLine ? width - 1 : props[e + 1].box.left, bottom};
     const int k = ReadWindow(engine, image, width, height, win, glyph, &result);

@@ -1,6 +1,7 @@
 // The Latin-run pass on rendered lines read by the line finder and the word segmentation: the line
-// statistics tell a Latin line from a Chinese one, and the Latin block detection finds an English
-// word set into Chinese text. The benchmark (bench/chinese_latin_bench) measures the same on many lines.
+// statistics tell a Latin line from a Chinese one, the Latin block detection finds an English word
+// set into Chinese text, and the re-reading of split pieces joins only pieces of one character. The
+// benchmark (bench/chinese_latin_bench) measures the first two on many lines.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -75,6 +76,75 @@ TEST(LatinRunsRendered, StatisticsAndBlocksOnReadLines) {
       chineseInside += 2 * CoveredColumns(views[2].blocks, c.left - dx, c.right - dx) > c.right - c.left + 1;
     }
     EXPECT_EQ(chineseInside, 0) << face;
+  }
+  free(engine);
+}
+
+// The re-reading of split pieces as one character: the three strokes of 川 read as doubtful letters
+// are one character again; the same strokes drawn three times as far apart are three glyphs side by
+// side and stay apart, although the classifier, squeezing the window into its square, still reads
+// them as 川.
+TEST(SplitPiecesRendered, PiecesWithinOneCharacterWidthAreReadAgain) {
+  const TestFont& f = HeldOutFonts()[1];
+  if (access(f.path, R_OK) != 0) GTEST_SKIP() << "held-out font missing";
+  std::string error;
+  std::unique_ptr<TextSetter> setter = TextSetter::Open(f.path, f.family, &error);
+  ASSERT_TRUE(setter) << error;
+  SetOptions o;
+  o.pixels = 40;
+  RenderedLine r;
+  ASSERT_TRUE(RenderLine(*setter, U"川", o, &r));
+  tagocrhandle* engine = ChineseEngine();
+  ASSERT_NE(engine, nullptr);
+  for (int stretch : {1, 3}) {
+    // The glyph drawn stretch times as wide, packed as the line strip, one record per stroke.
+    const int width = r.line.width * stretch, height = r.line.height;
+    std::vector<uint8_t> strip((size_t)((width + 7) / 8) * height, 0);
+    std::vector<bool> column(width, false);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (r.ink[(size_t)y * r.stride + x / stretch]) {
+          strip[(size_t)y * ((width + 7) / 8) + x / 8] |= (uint8_t)(0x80 >> (x & 7));
+          column[x] = true;
+        }
+    std::vector<INDEX> records(8);
+    int count = 0;
+    for (int x = 0; x < width && count < 8;) {
+      if (!column[x]) {
+        ++x;
+        continue;
+      }
+      const int left = x;
+      while (x < width && column[x]) ++x;
+      INDEX& p = records[count];
+      p = INDEX();
+      p.wLeft = (uint16_t)left;
+      p.sWidth = (int16_t)(x - left);
+      p.wTop = (uint16_t)r.realTop;
+      p.sHeight = (int16_t)(r.realBottom - r.realTop + 1);
+      p.wLineTop = (uint16_t)r.realTop;
+      p.wLineHeight = (uint16_t)(r.realBottom - r.realTop + 1);
+      p.bLineChars = 3;
+      p.bIndexInLine = (uint8_t)count;
+      p.code[0] = (uint16_t)(CN_SINGLE_BYTE + 'l');
+      p.dist[0] = 80;
+      p.code[1] = CN_CODE_END;
+      p.nSpaceMark = -1;
+      ++count;
+    }
+    ASSERT_EQ(count, 3) << "strokes of 川 at " << stretch << " times the width";
+    __pGlobal_var* work = (__pGlobal_var*)calloc(1, sizeof(__pGlobal_var));
+    ASSERT_NE(work, nullptr);
+    work->nMode = CN_MODE_HORIZONTAL;
+    const tagRECT line = {0, 0, width - 1, height - 1};
+    EXPECT_EQ(ReRecgIdx(engine, strip.data(), width, height, line, records.data(), &count, work), 0);
+    free(work);
+    if (stretch == 1) {
+      ASSERT_EQ(count, 1) << "the strokes of one character";
+      EXPECT_EQ(records[0].code[0], ClassOfUnicode().at(U'川'));
+    } else {
+      EXPECT_EQ(count, 3) << "three glyphs side by side";
+    }
   }
   free(engine);
 }
