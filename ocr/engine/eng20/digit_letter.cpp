@@ -438,13 +438,17 @@ int LetterEllWidth(const _lineinfo* line, TGlobalData* g, int* count) {
 // (the faces of the Times kind), its flag still makes it wider than the line's l's: a sixth and two
 // columns wider than the median of its sure l's, on a line with at least four l's, two of them sure,
 // in a word that the word list does not know as read with l's (a blurred scan thickens some l's of
-// "shall" as much). A one the
+// "shall" as much) and with '1' among its first three readings (a speck inside a scanned word
+// leaves it unknown). A one the
 // templates read as one keeps its reading by the same signs.
 void OneByShape(_charinfo* c, int ascender, int ellWidth, int ells, bool knownWord) {
   const int h = c->box.bottom - c->box.top + 1, w = c->box.right - c->box.left + 1;
   if ((Code(c) != 'l' && Code(c) != '1') || (c->flags & 1) || !Candidate(c, '1') || ascender <= 0) return;
   const bool shortOne = 100 * h <= 93 * ascender && 100 * w >= 38 * h;
-  const bool wideOne = !knownWord && ells >= 4 && ellWidth > 0 && 6 * w >= 7 * ellWidth && w >= ellWidth + 2;
+  bool oneClose = false;  // '1' among the first three readings: a one the templates rank high
+  for (int k = 0; k < c->count && k < 3; ++k) oneClose = oneClose || c->code[k] == '1';
+  const bool wideOne =
+      !knownWord && oneClose && ells >= 4 && ellWidth > 0 && 6 * w >= 7 * ellWidth && w >= ellWidth + 2;
   if (!shortOne && !wideOne) return;
   TakeCandidate(c, '1');
   c->count = 1;
