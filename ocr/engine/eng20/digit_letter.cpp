@@ -410,28 +410,45 @@ bool KnownWithElls(_charinfo* const* ch, int n, TGlobalData* g) {
   return FindWordENGDict(g->wordList, text, k) == 1;
 }
 
-// The median width of the line's upright l's, and their number (at most 64 are looked at).
-int LetterEllWidth(const _lineinfo* line, int* count) {
-  int widths[64], n = 0;
-  for (const _wordinfo* w = line ? line->words : nullptr; w; w = w->next)
-    for (const _charinfo* c = w->chars; c && n < 64; c = c->next)
-      if (Code(c) == 'l' && !(c->flags & 1)) widths[n++] = c->box.right - c->box.left + 1;
-  *count = n;
-  return PostProc_MedianOf(widths, n);
+// The median width of the line's upright l's that are surely l's: those of words the word list knows
+// as read (a one the templates rank as 'l' is as wide as its flag makes it, and the words it stands in,
+// "xll", "l.l", are no words); 0 without two of them. *count: the line's upright l's of every word (at
+// most 64 are looked at).
+int LetterEllWidth(const _lineinfo* line, TGlobalData* g, int* count) {
+  int widths[64], n = 0, all = 0;
+  for (const _wordinfo* w = line ? line->words : nullptr; w; w = w->next) {
+    _charinfo* ch[64];
+    int k = 0, ells = 0;
+    for (_charinfo* c = w->chars; c && k < 64; c = c->next) {
+      ch[k++] = c;
+      ells += Code(c) == 'l' && !(c->flags & 1) ? 1 : 0;
+    }
+    all += ells;
+    if (ells == 0 || !KnownWithElls(ch, k, g)) continue;
+    for (int i = 0; i < k && n < 64; ++i)
+      if (Code(ch[i]) == 'l' && !(ch[i]->flags & 1)) widths[n++] = ch[i]->box.right - ch[i]->box.left + 1;
+  }
+  *count = all < 64 ? all : 64;
+  return n >= 2 ? PostProc_MedianOf(widths, n) : 0;
 }
 
 // An upright 'l' with '1' among its readings that stops short of the line's ascenders and is as wide
 // as a flag and foot make it is the digit: the templates take the one of many faces for an 'l', and the
 // letter rules then keep it among letters ("x11", "(1)"). Where the one is as tall as the ascenders
 // (the faces of the Times kind), its flag still makes it wider than the line's l's: a sixth and two
-// columns wider than their median, on a line with at least four of them, in a word that the word list
-// does not know as read with l's (a blurred scan thickens some l's of "shall" as much). A one the
+// columns wider than the median of its sure l's, on a line with at least four l's, two of them sure,
+// in a word that the word list does not know as read with l's (a blurred scan thickens some l's of
+// "shall" as much) and with '1' among its first three readings (a speck inside a scanned word
+// leaves it unknown). A one the
 // templates read as one keeps its reading by the same signs.
 void OneByShape(_charinfo* c, int ascender, int ellWidth, int ells, bool knownWord) {
   const int h = c->box.bottom - c->box.top + 1, w = c->box.right - c->box.left + 1;
   if ((Code(c) != 'l' && Code(c) != '1') || (c->flags & 1) || !Candidate(c, '1') || ascender <= 0) return;
   const bool shortOne = 100 * h <= 93 * ascender && 100 * w >= 38 * h;
-  const bool wideOne = !knownWord && ells >= 4 && 6 * w >= 7 * ellWidth && w >= ellWidth + 2;
+  bool oneClose = false;  // '1' among the first three readings: a one the templates rank high
+  for (int k = 0; k < c->count && k < 3; ++k) oneClose = oneClose || c->code[k] == '1';
+  const bool wideOne =
+      !knownWord && oneClose && ells >= 4 && ellWidth > 0 && 6 * w >= 7 * ellWidth && w >= ellWidth + 2;
   if (!shortOne && !wideOne) return;
   TakeCandidate(c, '1');
   c->count = 1;
@@ -628,7 +645,7 @@ void PostProc_DigLett(_wordinfo* word, TGlobalData* g) {
 
   const int ascender = AscenderRows(g->currentLine);
   int ells = 0;
-  const int ellWidth = LetterEllWidth(g->currentLine, &ells);
+  const int ellWidth = LetterEllWidth(g->currentLine, g, &ells);
   const bool known = KnownWithElls(ch, d.n, g);
   for (int i = 0; i < d.n; ++i) OneByShape(ch[i], ascender, ellWidth, ells, known);
   SmallLetterByHeight(ch, d.n, g);

@@ -60,6 +60,19 @@ bool MergesToM(char a, char b) {
   return false;
 }
 
+bool IsLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The l-like glyph at k is a letter's stem: read 'l', beside a letter, and narrower than two fifths
+// of its height. A slash, sloped across the height, is half as wide as tall or more, also in italics
+// and between letters ("org/help"), where a sloped l's stem is about a quarter ("mail", "all").
+bool LetterStem(const Field* f, int k) {
+  const _charinfo* c = f->chars[k];
+  if (c->code[0] != 'l') return false;
+  const bool letterBefore = k > 0 && IsLetter(f->chars[k - 1]->code[0]);
+  const bool letterAfter = k + 1 < f->n && IsLetter(f->chars[k + 1]->code[0]);
+  return (letterBefore || letterAfter) && 5 * (c->box.right - c->box.left + 1) < 2 * Height(c);
+}
+
 // Collects the line and rewrites the misreadings both fields share; false when the line stays.
 bool Build(_lineinfo* line, TGlobalData* g, bool mail, Field* f) {
   int n = 0;
@@ -111,7 +124,7 @@ bool Build(_lineinfo* line, TGlobalData* g, bool mail, Field* f) {
       else if (code == 169) f->text[k] = '@';
     } else {
       if (code == '=' && 2 * (c->box.right - c->box.left) < c->box.bottom - c->box.top) f->text[k] = ':';
-      else if (g->representativeChar[code] == 'l' && (c->flags & kItalic)) f->text[k] = '/';
+      else if (g->representativeChar[code] == 'l' && (c->flags & kItalic) && !LetterStem(f, k)) f->text[k] = '/';
       else if (code == ';') f->text[k] = ':';
       else if (code == ',') f->text[k] = '.';
     }

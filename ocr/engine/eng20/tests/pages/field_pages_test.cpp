@@ -3,9 +3,8 @@
 // The floors are the shares the engine reaches today; each miss is printed. What loses the others
 // (bench/eng20_fields_bench lists the misreadings stage by stage): a straight 'l' ranked behind ')' by
 // the narrow-glyph templates; an 'l' and the dot beside it (".", a colon's lower dot) read together
-// as 'L' or 'J' by the second round; an italic 'f' read as "J'"; in italics the web rule's '/' for
-// every italic 'l', a colon that touches the letter before it (no label cut), and in digit fields a
-// colon's upper dot read as '9'.
+// as 'L' or 'J' by the second round; an italic 'f' read as "J'"; in italics a colon that touches the
+// letter before it (no label cut), and in digit fields a colon's upper dot read as '9'.
 #include <gtest/gtest.h>
 #include <stdio.h>
 
@@ -74,4 +73,26 @@ TEST(Eng20FieldPages, NumbersAfterTheirLabels) {
   Engine e;
   ASSERT_NE(nullptr, e.g);
   EXPECT_GE(ExactShare(e.g, eng20pages::kFieldDigits), 39.0 / 48);
+}
+
+// A sloped l inside a word of an address is the letter: the slashes of the sloped faces, where the
+// address holds them between letters too, stand across half their height or more.
+TEST(Eng20FieldPages, SlopedLInsideAnAddressWordIsNoSlash) {
+  const FieldLine lines[] = {
+      {"Web: www.example.net/help", "www.example.net/help"},
+      {"Homepage: http://www.mail.org/lists", "http://www.mail.org/lists"},
+      {"Internet: www.hotel.de/all", "www.hotel.de/all"},
+  };
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (const Face& face : eng20pages::PageTestFaces()) {
+    if (face.name != "Caladea-Italic" && face.name != "Libertine-Italic") continue;
+    for (const FieldLine& line : lines) {
+      SCOPED_TRACE(face.name + ": " + line.text);
+      TestPage page;
+      std::string error;
+      ASSERT_TRUE(eng20pages::RenderFieldLine(line.text, face, &page, &error)) << error;
+      EXPECT_EQ(line.expect, ReadField(e.g, page, eng20pages::kFieldWeb));
+    }
+  }
 }

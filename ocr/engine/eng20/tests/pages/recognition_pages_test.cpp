@@ -256,6 +256,10 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       // still makes it wider than the l's of its line.
       {"one as tall as l", termes, 10, plain, "See x11 and (1) at 1.1 or all the hold now; we will tell all.",
        {"x11", "(1)", "1.1", "all", "hold", "will", "tell"}},
+      // Ones the templates rank as 'l' can outnumber the line's l's; the l's of words the word list
+      // knows set the width they are measured against.
+      {"ones outnumber the l's", termes, 10, plain, "Set x11 and 11 or 1.1 and 11.1 at (1); we will hold all.",
+       {"x11", "11", "1.1", "11.1", "(1);", "will", "hold"}},
       {"one read first", "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf", 10, plain,
        "See x11 and (1) at 1.1 or all the hold now; we will tell all.", {"x11", "(1)", "1.1", "all", "will"}},
       // The commands ln and ls keep their small l where the face sets it apart from the capital I;
