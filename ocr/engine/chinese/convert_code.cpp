@@ -6,6 +6,7 @@
 
 #include "chinese_driver.h"
 #include "chrec_cnrecog.h"
+#include "mixenglish.h"
 #include "mp50_tables.h"
 #include "ocr_handle.h"
 
@@ -188,9 +189,6 @@ int LineEm(const _indexchar* first) {
   return n > 0 ? sides[n / 2] : first->idx.wLineHeight;
 }
 
-// The class of the Chinese full stop 。.
-enum : uint16_t { kFullStopClass = 9720 };
-
 // Whether a Western '.', or a round 'o', 'O', '0' or '@', of a line with Chinese characters is the
 // ring of a Chinese full stop that the Western reading took for its own mark ("dpkg(8)。",
 // "/target”。"): a ring about a third of the character size em, as wide as tall, whose foot lies
@@ -256,27 +254,19 @@ void SettleFullStopRings(BLOCKCHAR* b) {
     const _indexchar* next = c->next;
     while (next && IsSpace(next)) next = next->next;
     if (next && next->idx.bLineNo != c->idx.bLineNo) next = nullptr;
-    if (FullStopRing(prev, c, next, em, xHeight)) c->idx.code[0] = kFullStopClass;
+    if (FullStopRing(prev, c, next, em, xHeight)) c->idx.code[0] = CN_FULL_STOP;
     prev = c;
   }
 }
-
-// The classes of the quotation marks “ ” ‘ ’.
-enum : uint16_t {
-  kOpenDoubleQuoteClass = 9674,
-  kCloseDoubleQuoteClass = 9675,
-  kOpenSingleQuoteClass = 9721,
-  kCloseSingleQuoteClass = 9722
-};
 
 // 1 for a double quotation mark of either reading (the Western straight or curly byte, or a class),
 // 2 for a single one, 0 for any other code.
 int QuoteKind(uint16_t code) {
   if (code == CN_FLAGGED + '"' || code == CN_FLAGGED + 0x93 || code == CN_FLAGGED + 0x94 ||
-      code == kOpenDoubleQuoteClass || code == kCloseDoubleQuoteClass)
+      code == CN_DQUOTE_L || code == CN_DQUOTE_R)
     return 1;
   if (code == CN_FLAGGED + '\'' || code == CN_FLAGGED + 0x91 || code == CN_FLAGGED + 0x92 ||
-      code == kOpenSingleQuoteClass || code == kCloseSingleQuoteClass)
+      code == CN_QUOTE_L || code == CN_QUOTE_R)
     return 2;
   return 0;
 }
@@ -291,7 +281,7 @@ bool ChineseCharacterOrMark(const _indexchar* c) { return c->idx.code[0] < CN_FI
 // Whether a quotation mark opens: the curly opening forms, and the straight ones.
 bool OpeningOrStraightQuote(uint16_t code) {
   return code == CN_FLAGGED + '"' || code == CN_FLAGGED + '\'' || code == CN_FLAGGED + 0x93 ||
-         code == CN_FLAGGED + 0x91 || code == kOpenDoubleQuoteClass || code == kOpenSingleQuoteClass;
+         code == CN_FLAGGED + 0x91 || code == CN_DQUOTE_L || code == CN_QUOTE_L;
 }
 
 // A straight quotation mark that the Western reading gave a quoted Latin word which Chinese text
@@ -322,7 +312,7 @@ void SettleClosingQuotes(BLOCKCHAR* b) {
         LatinAlnumOrSlash(prev) && next && next->idx.bLineNo == line) {
       const _indexchar* after = next->idx.code[0] == CN_FLAGGED + ')' ? next->next : nullptr;
       if (ChineseCharacterOrMark(next) || (after && after->idx.bLineNo == line && ChineseCharacterOrMark(after)))
-        c->idx.code[0] = kind == 1 ? kCloseDoubleQuoteClass : kCloseSingleQuoteClass;
+        c->idx.code[0] = kind == 1 ? CN_DQUOTE_R : CN_QUOTE_R;
     }
     if (kind) last[kind] = code;
     prev = c;

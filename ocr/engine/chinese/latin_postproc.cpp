@@ -12,11 +12,6 @@ enum : uint16_t {
   CN_COMMA_HALF = 9589,   // ','
   CN_COLON = 9723,        // '：'
   CN_SEMICOLON = 9728,    // '；'
-  CN_FULL_STOP = 9720,    // '。'
-  CN_QUOTE_L = 9721,      // '‘'
-  CN_QUOTE_R = 9722,      // '’'
-  CN_DQUOTE_L = 9674,     // '“'
-  CN_DQUOTE_R = 9675,     // '”'
   CN_EXCLAIM = 9578,      // '!' printed full-width
   CN_QUESTION = 9608,     // '?'
   CN_COMMA_FULL = 9727,   // '，'

@@ -35,6 +35,11 @@ enum {
   CN_CLASS_MEN = 1824,     // 们
   CN_CLASS_JIU = 1356,     // 旧
   CN_CLASS_TIMES = 9681,   // ×
+  CN_FULL_STOP = 9720,     // 。
+  CN_QUOTE_L = 9721,       // ‘
+  CN_QUOTE_R = 9722,       // ’
+  CN_DQUOTE_L = 9674,      // “
+  CN_DQUOTE_R = 9675,      // ”
   CN_SINGLE_BYTE = 0x8000,  // + a code page 1252 byte read by the Western engine
   CN_WESTERN_READ = 0x400,  // flags of a character that the Western engine read
   CN_WHOLE_GLYPH = 0x800,   // flags of a character read whole from pieces the segmentation cut apart

@@ -278,9 +278,9 @@ void RecutAfterRadical(tagocrhandle* engine, const uint8_t* image, int width, in
 int MergeSplitRadicals(tagocrhandle* engine, const uint8_t* image, int width, int height, INDEX* records,
                        int* count) {
   if (!engine || !image || !records || !count || width <= 0 || height <= 0) return -1005;
-  uint8_t* glyph = nullptr;
+  uint8_t* glyph = (uint8_t*)malloc(GLYPH_BYTES);
+  if (!glyph) return -1004;
   MP30_CHAR_RESULT result;
-  if (!(glyph = (uint8_t*)malloc(GLYPH_BYTES))) return -1004;
   int rc = 0;
   SplitLetterFromRadical(engine, image, width, height, records, *count, glyph, &rc);
   if (rc != 0) {
@@ -297,7 +297,6 @@ int MergeSplitRadicals(tagocrhandle* engine, const uint8_t* image, int width, in
     const INDEX& b = records[i + 1];
     const int H = a.wLineHeight;
     if (H <= 0 || !RadicalPair(a, b, H)) continue;
-    if (!glyph && !(glyph = (uint8_t*)malloc(GLYPH_BYTES))) return -1004;
     const int top = a.wTop < b.wTop ? a.wTop : b.wTop;
     const int bottom = a.wTop + a.sHeight > b.wTop + b.sHeight ? a.wTop + a.sHeight - 1 : b.wTop + b.sHeight - 1;
     memset(&result, 0xFF, sizeof(result));
