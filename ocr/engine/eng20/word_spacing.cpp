@@ -3,7 +3,6 @@
 // before it decides and gives the characters their boxes back afterwards.
 #include <stdlib.h>
 #include <string.h>
-#include <stdio.h>
 
 #include "eng20_engine.h"
 #include "line_finding.h"
@@ -70,9 +69,10 @@ inline int CentreStep(_charinfo* const* order, int i) {
 // quarters of the line's usual word space or more, or half as wide again as the run's own blanks.
 // The usual word space is taken over the spaces outside such runs: a line that holds a long file name
 // has more false spaces in its cells than true ones between its words ("/u s r/s h ar e/d oc"), and
-// their median was the cells' own blank. And as every cell leaves a blank, three quarters of the run's
-// blanks are that wide, not half of them (two spaces among proportional letters that step alike,
-// "of the i").
+// their median was the cells' own blank. That measure is kept for runs whose blanks between joined
+// characters are also half as wide again as the line's letter gaps, as every cell leaves a blank;
+// proportional letters that step alike by chance ("of the i", two of its gaps true spaces) keep the
+// word space of the whole line.
 const int kLeastCellRun = 5;
 int MedianOfGaps(_charinfo* const* order, const int32_t* marks, int n, int mark, bool steps,
                  const uint8_t* skip = nullptr) {
@@ -129,13 +129,6 @@ void KeepCellRunsTogether(_charinfo* const* order, int32_t* marks, int n) {
   const int space = MedianOfGaps(order, marks, n, 1, false);
   int cellSpace = runs ? MedianOfGaps(order, marks, n, 1, false, skip) : -1;
   if (cellSpace <= 0) cellSpace = space;
-  if (getenv("WR2_DEBUG") && false) {
-    fprintf(stderr, "LINE space %d (all %d) letterStep %d letterGap %d:", space, MedianOfGaps(order, marks, n, 1, false), letterStep, letterGap);
-    for (int i = 0; i < n; ++i) fprintf(stderr, " %s%c%s", marks[i] ? "| " : "", order[i]->code[0] < 128 ? order[i]->code[0] : '?', inCells[i] ? "*" : "");
-    fprintf(stderr, "\n    ");
-    for (int i = 1; i < n; ++i) fprintf(stderr, " %c%d/%d", order[i]->code[0] < 128 ? order[i]->code[0] : '?', RawGap(order, i), step(i));
-    fprintf(stderr, "\n");
-  }
   if (space > 0)
     for (int i = 1; i < n; ++i)
       if (inCells[i] && marks[i] == 1 && 4 * RawGap(order, i) < 3 * (cells[i] ? cellSpace : space) &&
