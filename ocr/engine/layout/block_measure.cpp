@@ -67,14 +67,56 @@ bool LoneGlyph(_doc* doc, const MAPINFO* map, const block_str& b) {
   return Doc_is_LoneGlyph(doc, map, box);
 }
 
+// A rectangle whose ink is one short line of print: rows of ink one character high (half a character
+// size to two), in three or more pieces side by side (the letters of a word or two), wider than a lone
+// glyph. The few characters that a listing's line runs on with past a white band down the page, alone
+// between two lines of the column beside the band, are text however little ink they have; a speck or
+// a piece of a rule is one piece or thinner than a character.
+bool ShortTextLine(_doc* doc, const MAPINFO* map, const block_str& b) {
+  int left = b.points[0].x, right = left, top = b.points[0].y, bottom = top;
+  for (int i = 1; i < b.count; ++i) {
+    left = std::min(left, b.points[i].x);
+    right = std::max(right, b.points[i].x);
+    top = std::min(top, b.points[i].y);
+    bottom = std::max(bottom, b.points[i].y);
+  }
+  int first = -1, last = -1;
+  for (int y = top; y <= bottom; ++y) {
+    if (!DocRowInk(doc, map, y, left, right)) {
+      if (first >= 0 && last < 0) last = y - 1;
+      continue;
+    }
+    if (last >= 0) return false;  // a second line of ink
+    if (first < 0) first = y;
+  }
+  if (first < 0) return false;
+  if (last < 0) last = bottom;
+  const int h = last - first + 1, F = doc->mapFont;
+  if (2 * h < F || h > 2 * F) return false;
+  int pieces = 0, inkLeft = -1, inkRight = -1;
+  bool inPiece = false;
+  for (int x = left; x <= right; ++x) {
+    const bool ink = DocColumnInk(doc, map, x, first, last) > 0;
+    if (ink && !inPiece) ++pieces;
+    if (ink) {
+      if (inkLeft < 0) inkLeft = x;
+      inkRight = x;
+    }
+    inPiece = ink;
+  }
+  return pieces >= 3 && inkRight - inkLeft + 1 > 3 * h;
+}
+
 }  // namespace
 
 uint32_t Doc_PickBlock(_doc* doc, const MAPINFO* map, blockARRAY* blocks) {
   int n = 0;
   for (int i = 0; i < blocks->count; ++i) {
     block_str& b = blocks->items[i];
-    // A rectangle with little ink that holds one character alone (a page number) is not empty.
-    bool drop = b.count == 0 || !b.points || (b.count == 4 && !Doc_bw_rate(doc, map, &b) && !LoneGlyph(doc, map, b));
+    // A rectangle with little ink that holds one character alone (a page number) or a few words on
+    // one line is not empty.
+    bool drop = b.count == 0 || !b.points ||
+                (b.count == 4 && !Doc_bw_rate(doc, map, &b) && !LoneGlyph(doc, map, b) && !ShortTextLine(doc, map, b));
     if (drop) {
       block_strFree(&b);
       b.count = b.capacity = 0;

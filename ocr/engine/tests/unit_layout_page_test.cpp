@@ -442,6 +442,25 @@ TEST(LayoutPage, ALonePageNumberIsTextAndASpeckIsNot) {
   }
 }
 
+// The first and last column of each word a rendered line has between rows top and bottom: its ink
+// there split at gaps of more than half a character.
+std::vector<std::pair<int, int>> WordsBetweenRows(const GreyPage& page, int top, int bottom) {
+  std::vector<std::pair<int, int>> words;
+  int gap = 1 << 20;
+  for (int x = 0; x < page.width; ++x) {
+    bool ink = false;
+    for (int r = top; r <= bottom && !ink; ++r) ink = page.pixels[(size_t)r * page.width + x] < 128;
+    if (!ink) {
+      ++gap;
+      continue;
+    }
+    if (gap > Px(3)) words.push_back({x, x});
+    words.back().second = x;
+    gap = 0;
+  }
+  return words;
+}
+
 // Lines of options in a fixed-width face, long ones between short ones: the spaces before their
 // dashes line up down a few lines. Each line is read whole in one block, none of its words left out.
 TEST(LayoutPage, OptionLinesWhoseSpacesLineUpStayWhole) {
@@ -466,27 +485,58 @@ TEST(LayoutPage, OptionLinesWhoseSpacesLineUpStayWhole) {
   };
   for (size_t i = 0; i < lines.size(); ++i) {
     // The words of the line where its rendering has them: ink between 1 and 5 points over the
-    // baseline (PdfTextLines steps 14 points a line), split at gaps of more than half a character.
+    // baseline (PdfTextLines steps 14 points a line).
     const double base = 760 - 14.0 * (double)i;
     const int top = Py(base + 5), bottom = Py(base + 1), y = (top + bottom) / 2;
-    std::vector<std::pair<int, int>> words;
-    int gap = 1 << 20;
-    for (int x = 0; x < page.width; ++x) {
-      bool ink = false;
-      for (int r = top; r <= bottom && !ink; ++r) ink = page.pixels[(size_t)r * page.width + x] < 128;
-      if (!ink) {
-        ++gap;
-        continue;
-      }
-      if (gap > Px(3)) words.push_back({x, x});
-      words.back().second = x;
-      gap = 0;
-    }
+    const std::vector<std::pair<int, int>> words = WordsBetweenRows(page, top, bottom);
     ASSERT_GE(words.size(), 4u) << "line " << i;
     const int first = holder(words.front().first, y), last = holder(words.back().second, y);
     EXPECT_GE(first, 0) << "line " << i << " begins outside every block";
     EXPECT_EQ(first, last) << "line " << i << " is cut";
     for (const auto& w : words) EXPECT_GE(holder((w.first + w.second) / 2, y), 0) << "line " << i << " at " << w.first;
+  }
+}
+
+// A listing in a fixed-width face whose lines all leave one column blank: the white band down it
+// parts the short lines' ends from the long lines' rest. A short line that runs on past the band
+// between two long ones leaves its last words alone there, little ink in a cell of its own; a block
+// holds them, as it holds every word of the listing.
+TEST(LayoutPage, TheWordsOfAListingLinePastAWhiteBandKeepABlock) {
+  const std::vector<std::string> lines = {"$ ls -li foo bar baz",
+                                          "1449840 -rw-rw-r-- 2 penguin penguin 17 Oct 16 21:42 bar",
+                                          "1450180 lrwxrwxrwx 1 penguin penguin  3 Oct 16 21:47 baz -> foo",
+                                          "1449840 -rw-rw-r-- 2 penguin penguin 17 Oct 16 21:42 foo",
+                                          "$ rm foo",
+                                          "$ echo \"New Content\" > foo",
+                                          "$ ls -li foo bar baz",
+                                          "1449840 -rw-rw-r-- 1 penguin penguin 17 Oct 16 21:42 bar",
+                                          "1450180 lrwxrwxrwx 1 penguin penguin  3 Oct 16 21:47 baz -> foo",
+                                          "1450183 -rw-rw-r-- 1 penguin penguin 12 Oct 16 21:48 foo",
+                                          "$ cat bar",
+                                          "Original Content",
+                                          "$ cat baz",
+                                          "New Content"};
+  const double leading = 10.8;
+  std::string content = PdfText(56, 800, "See the following example for changes in link counts and the subtle "
+                                         "differences in the result of the rm command.");
+  content += PdfTextLines(lines, 56, 780, 9, "F3", leading);
+  GreyPage page;
+  ASSERT_TRUE(RenderPdfPage(content, 300, &page));
+  Layout l = Analyze(page);
+  ASSERT_EQ(0, l.rc);
+  auto held = [&](int x, int y) {
+    for (const TOCRBlockInfo& b : l.blocks)
+      if (Inside(b.iRect, x, y)) return true;
+    return false;
+  };
+  for (size_t i = 0; i < lines.size(); ++i) {
+    // Each word where the rendering has it: ink between 1 and 4 points over the baseline.
+    const double base = 780 - leading * (double)i;
+    const int top = Py(base + 4), bottom = Py(base + 1), y = (top + bottom) / 2;
+    const std::vector<std::pair<int, int>> words = WordsBetweenRows(page, top, bottom);
+    ASSERT_GE(words.size(), 2u) << "line " << i;
+    for (const auto& w : words)
+      EXPECT_TRUE(held((w.first + w.second) / 2, y)) << "line " << i << " \"" << lines[i] << "\": no block at " << w.first;
   }
 }
 
