@@ -14,6 +14,10 @@ const int kColumnGapLength = 12;
 // Text lines a white band down the page may pass between the words of and still be no gap between
 // columns.
 const int kWordChannelLines = 3;
+// Character heights a white band down the page may be wide and still be the space between the words
+// of lines that line up (a listing in a fixed-width face leaves one character cell blank in every
+// line), not the gutter between two columns set close.
+const int kWordSpaceWidth = 1;
 
 // The mirror operations see a vertical line through this view: "along" is the line's length
 // (columns of a horizontal line, rows of a vertical one), "across" its thickness.
@@ -386,7 +390,7 @@ uint32_t ClassifyVertical(_doc* doc, const MAPINFO* map, lineARRAY* work, lineAR
       line_str l = work->items[i];
       const int thickness = l.right - l.left + 1;
       if (l.bottom - l.top < longLength || thickness < longThickness || thickness >= minThickness ||
-          !BetweenColumns(doc, map, l, longLength))
+          thickness <= kWordSpaceWidth * doc->mapFont || !BetweenColumns(doc, map, l, longLength))
         continue;
       l.mid = (l.left + l.right) / 2;
       l.flag = 1;

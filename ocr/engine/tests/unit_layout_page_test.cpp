@@ -442,6 +442,13 @@ TEST(LayoutPage, ALonePageNumberIsTextAndASpeckIsNot) {
   }
 }
 
+// The index of the block holding pixel (x, y), -1 when none does.
+int BlockAt(const Layout& l, int x, int y) {
+  for (const TOCRBlockInfo& b : l.blocks)
+    if (Inside(b.iRect, x, y)) return b.nIndex;
+  return -1;
+}
+
 // The first and last column of each word a rendered line has between rows top and bottom: its ink
 // there split at gaps of more than half a character.
 std::vector<std::pair<int, int>> WordsBetweenRows(const GreyPage& page, int top, int bottom) {
@@ -478,11 +485,6 @@ TEST(LayoutPage, OptionLinesWhoseSpacesLineUpStayWhole) {
   ASSERT_TRUE(RenderPdfPage(PdfTextLines(lines, 56, 760, 10, "F3"), 300, &page));
   Layout l = Analyze(page);
   ASSERT_EQ(0, l.rc);
-  auto holder = [&](int x, int y) {
-    for (const TOCRBlockInfo& b : l.blocks)
-      if (Inside(b.iRect, x, y)) return b.nIndex;
-    return -1;
-  };
   for (size_t i = 0; i < lines.size(); ++i) {
     // The words of the line where its rendering has them: ink between 1 and 5 points over the
     // baseline (PdfTextLines steps 14 points a line).
@@ -490,53 +492,60 @@ TEST(LayoutPage, OptionLinesWhoseSpacesLineUpStayWhole) {
     const int top = Py(base + 5), bottom = Py(base + 1), y = (top + bottom) / 2;
     const std::vector<std::pair<int, int>> words = WordsBetweenRows(page, top, bottom);
     ASSERT_GE(words.size(), 4u) << "line " << i;
-    const int first = holder(words.front().first, y), last = holder(words.back().second, y);
+    const int first = BlockAt(l, words.front().first, y), last = BlockAt(l, words.back().second, y);
     EXPECT_GE(first, 0) << "line " << i << " begins outside every block";
     EXPECT_EQ(first, last) << "line " << i << " is cut";
-    for (const auto& w : words) EXPECT_GE(holder((w.first + w.second) / 2, y), 0) << "line " << i << " at " << w.first;
+    for (const auto& w : words) EXPECT_GE(BlockAt(l, (w.first + w.second) / 2, y), 0) << "line " << i << " at " << w.first;
   }
 }
 
-// A listing in a fixed-width face whose lines all leave one column blank: the white band down it
-// parts the short lines' ends from the long lines' rest. A short line that runs on past the band
-// between two long ones leaves its last words alone there, little ink in a cell of its own; a block
-// holds them, as it holds every word of the listing.
-TEST(LayoutPage, TheWordsOfAListingLinePastAWhiteBandKeepABlock) {
-  const std::vector<std::string> lines = {"$ ls -li foo bar baz",
-                                          "1449840 -rw-rw-r-- 2 penguin penguin 17 Oct 16 21:42 bar",
-                                          "1450180 lrwxrwxrwx 1 penguin penguin  3 Oct 16 21:47 baz -> foo",
-                                          "1449840 -rw-rw-r-- 2 penguin penguin 17 Oct 16 21:42 foo",
-                                          "$ rm foo",
-                                          "$ echo \"New Content\" > foo",
-                                          "$ ls -li foo bar baz",
-                                          "1449840 -rw-rw-r-- 1 penguin penguin 17 Oct 16 21:42 bar",
-                                          "1450180 lrwxrwxrwx 1 penguin penguin  3 Oct 16 21:47 baz -> foo",
-                                          "1450183 -rw-rw-r-- 1 penguin penguin 12 Oct 16 21:48 foo",
-                                          "$ cat bar",
-                                          "Original Content",
-                                          "$ cat baz",
-                                          "New Content"};
+// A listing in a fixed-width face whose lines all leave the same character cells blank, the
+// twentieth and as many more as a case asks: the white band down them runs from the first long line
+// to the end. One blank cell is the word space of lines that line up, and each line stays whole in
+// one block. Wider, the band parts the short lines' ends from the long lines' rest, and a short line
+// that runs on past it between two long ones leaves its last words alone there, little ink in a cell
+// of its own; a block holds them, as it holds every word of the listing.
+TEST(LayoutPage, AListingWhoseLinesLeaveOneColumnBlankKeepsEveryWord) {
+  const std::vector<std::string> listing = {"$ ls -li foo bar baz",
+                                            "1449840 -rw-rw-r-- 2 penguin penguin 17 Oct 16 21:42 bar",
+                                            "1450180 lrwxrwxrwx 1 penguin penguin  3 Oct 16 21:47 baz -> foo",
+                                            "1449840 -rw-rw-r-- 2 penguin penguin 17 Oct 16 21:42 foo",
+                                            "$ rm foo",
+                                            "$ echo \"New Content\" > foo",
+                                            "$ ls -li foo bar baz",
+                                            "1449840 -rw-rw-r-- 1 penguin penguin 17 Oct 16 21:42 bar",
+                                            "1450180 lrwxrwxrwx 1 penguin penguin  3 Oct 16 21:47 baz -> foo",
+                                            "1450183 -rw-rw-r-- 1 penguin penguin 12 Oct 16 21:48 foo",
+                                            "$ cat bar",
+                                            "Original Content",
+                                            "$ cat baz",
+                                            "New Content"};
+  struct Case {
+    int blank;   // cells left blank from the twentieth on
+    bool whole;  // each line is read in one block
+  } cases[] = {{1, true}, {3, false}};
   const double leading = 10.8;
-  std::string content = PdfText(56, 800, "See the following example for changes in link counts and the subtle "
-                                         "differences in the result of the rm command.");
-  content += PdfTextLines(lines, 56, 780, 9, "F3", leading);
-  GreyPage page;
-  ASSERT_TRUE(RenderPdfPage(content, 300, &page));
-  Layout l = Analyze(page);
-  ASSERT_EQ(0, l.rc);
-  auto held = [&](int x, int y) {
-    for (const TOCRBlockInfo& b : l.blocks)
-      if (Inside(b.iRect, x, y)) return true;
-    return false;
-  };
-  for (size_t i = 0; i < lines.size(); ++i) {
-    // Each word where the rendering has it: ink between 1 and 4 points over the baseline.
-    const double base = 780 - leading * (double)i;
-    const int top = Py(base + 4), bottom = Py(base + 1), y = (top + bottom) / 2;
-    const std::vector<std::pair<int, int>> words = WordsBetweenRows(page, top, bottom);
-    ASSERT_GE(words.size(), 2u) << "line " << i;
-    for (const auto& w : words)
-      EXPECT_TRUE(held((w.first + w.second) / 2, y)) << "line " << i << " \"" << lines[i] << "\": no block at " << w.first;
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = listing;
+    for (std::string& line : lines)
+      if (line.size() > 20) line.insert(20, std::string((size_t)c.blank - 1, ' '));
+    std::string content = PdfText(56, 800, "See the following example for changes in link counts and the subtle "
+                                           "differences in the result of the rm command.");
+    content += PdfTextLines(lines, 56, 780, 9, "F3", leading);
+    GreyPage page;
+    ASSERT_TRUE(RenderPdfPage(content, 300, &page));
+    Layout l = Analyze(page);
+    ASSERT_EQ(0, l.rc);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      SCOPED_TRACE(std::to_string(c.blank) + " blank cells, line " + std::to_string(i) + " \"" + lines[i] + "\"");
+      // Each word where the rendering has it: ink between 1 and 4 points over the baseline.
+      const double base = 780 - leading * (double)i;
+      const int top = Py(base + 4), bottom = Py(base + 1), y = (top + bottom) / 2;
+      const std::vector<std::pair<int, int>> words = WordsBetweenRows(page, top, bottom);
+      ASSERT_GE(words.size(), 2u);
+      for (const auto& w : words) EXPECT_GE(BlockAt(l, (w.first + w.second) / 2, y), 0) << "no block at " << w.first;
+      if (c.whole) EXPECT_EQ(BlockAt(l, words.front().first, y), BlockAt(l, words.back().second, y)) << "the line is cut";
+    }
   }
 }
 
