@@ -13,6 +13,7 @@
 namespace {
 const int kMinInk = 61;          // a rectangle with fewer ink pixels is empty
 const int kReduceEdges = 100;    // work arrays of the band reduction
+const int kShortLinePieces = 64;  // pieces of ink a short line of words may have
 }  // namespace
 
 bool DocSplitEdges(const block_str* b, DocEdge* h, DocEdge* v, int maxEdges, int* k) {
@@ -68,10 +69,11 @@ bool LoneGlyph(_doc* doc, const MAPINFO* map, const block_str& b) {
 }
 
 // A rectangle whose ink is one short line of print: rows of ink one character high (half a character
-// size to two), in three or more pieces side by side (the letters of a word or two), wider than a lone
-// glyph. The few characters that a listing's line runs on with past a white band down the page, alone
-// between two lines of the column beside the band, are text however little ink they have; a speck or
-// a piece of a rule is one piece or thinner than a character.
+// size to two), wider than a lone glyph, with three or more pieces side by side that stand on one
+// baseline and are a third of a character high or more (the letters of a word or two). The few
+// characters that a listing's line runs on with past a white band down the page, alone between two
+// lines of the column beside the band, are text however little ink they have; a speck, a piece of a
+// rule or the dashes of a drawn border (flat, or climbing across the rows) are not.
 bool ShortTextLine(_doc* doc, const MAPINFO* map, const block_str& b) {
   int left = b.points[0].x, right = left, top = b.points[0].y, bottom = top;
   for (int i = 1; i < b.count; ++i) {
@@ -93,18 +95,43 @@ bool ShortTextLine(_doc* doc, const MAPINFO* map, const block_str& b) {
   if (last < 0) last = bottom;
   const int h = last - first + 1, F = doc->mapFont;
   if (2 * h < F || h > 2 * F) return false;
-  int pieces = 0, inkLeft = -1, inkRight = -1;
+  // Pieces: runs of columns with ink, each with its top and bottom row. Letters stand on one baseline:
+  // the most pieces a third of a character high or more end within a quarter of a character of one
+  // another (a descender's piece ends below them).
+  const int tolerance = std::max(1, F / 4);
+  int tops[kShortLinePieces], bottoms[kShortLinePieces], pieces = 0, inkLeft = -1, inkRight = -1;
   bool inPiece = false;
   for (int x = left; x <= right; ++x) {
-    const bool ink = DocColumnInk(doc, map, x, first, last) > 0;
-    if (ink && !inPiece) ++pieces;
-    if (ink) {
-      if (inkLeft < 0) inkLeft = x;
-      inkRight = x;
+    int colTop = -1, colBottom = -1;
+    for (int y = first; y <= last; ++y)
+      if (DocRowInk(doc, map, y, x, x)) {
+        if (colTop < 0) colTop = y;
+        colBottom = y;
+      }
+    if (colTop < 0) {
+      inPiece = false;
+      continue;
     }
-    inPiece = ink;
+    if (inkLeft < 0) inkLeft = x;
+    inkRight = x;
+    if (!inPiece) {
+      if (pieces == kShortLinePieces) return false;  // more than a few words
+      tops[pieces] = colTop;
+      bottoms[pieces++] = colBottom;
+    }
+    tops[pieces - 1] = std::min(tops[pieces - 1], colTop);
+    bottoms[pieces - 1] = std::max(bottoms[pieces - 1], colBottom);
+    inPiece = true;
   }
-  return pieces >= 3 && inkRight - inkLeft + 1 > 3 * h;
+  int letters = 0;
+  for (int i = 0; i < pieces; ++i) {
+    if (3 * (bottoms[i] - tops[i] + 1) < F) continue;
+    int onLine = 0;
+    for (int j = 0; j < pieces; ++j)
+      onLine += 3 * (bottoms[j] - tops[j] + 1) >= F && std::abs(bottoms[j] - bottoms[i]) <= tolerance;
+    letters = std::max(letters, onLine);
+  }
+  return letters >= 3 && inkRight - inkLeft + 1 > 3 * h;
 }
 
 }  // namespace

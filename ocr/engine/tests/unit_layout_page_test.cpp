@@ -495,7 +495,8 @@ TEST(LayoutPage, OptionLinesWhoseSpacesLineUpStayWhole) {
     const int first = BlockAt(l, words.front().first, y), last = BlockAt(l, words.back().second, y);
     EXPECT_GE(first, 0) << "line " << i << " begins outside every block";
     EXPECT_EQ(first, last) << "line " << i << " is cut";
-    for (const auto& w : words) EXPECT_GE(BlockAt(l, (w.first + w.second) / 2, y), 0) << "line " << i << " at " << w.first;
+    for (const auto& w : words)
+      EXPECT_GE(BlockAt(l, (w.first + w.second) / 2, y), 0) << "line " << i << " at " << w.first;
   }
 }
 
@@ -529,8 +530,9 @@ TEST(LayoutPage, AListingWhoseLinesLeaveOneColumnBlankKeepsEveryWord) {
     std::vector<std::string> lines = listing;
     for (std::string& line : lines)
       if (line.size() > 20) line.insert(20, std::string((size_t)c.blank - 1, ' '));
-    std::string content = PdfText(56, 800, "See the following example for changes in link counts and the subtle "
-                                           "differences in the result of the rm command.");
+    std::string content = PdfText(56, 800,
+                                  "See the following example for changes in link counts and the subtle "
+                                  "differences in the result of the rm command.");
     content += PdfTextLines(lines, 56, 780, 9, "F3", leading);
     GreyPage page;
     ASSERT_TRUE(RenderPdfPage(content, 300, &page));
@@ -544,7 +546,9 @@ TEST(LayoutPage, AListingWhoseLinesLeaveOneColumnBlankKeepsEveryWord) {
       const std::vector<std::pair<int, int>> words = WordsBetweenRows(page, top, bottom);
       ASSERT_GE(words.size(), 2u);
       for (const auto& w : words) EXPECT_GE(BlockAt(l, (w.first + w.second) / 2, y), 0) << "no block at " << w.first;
-      if (c.whole) EXPECT_EQ(BlockAt(l, words.front().first, y), BlockAt(l, words.back().second, y)) << "the line is cut";
+      if (c.whole) {
+        EXPECT_EQ(BlockAt(l, words.front().first, y), BlockAt(l, words.back().second, y)) << "the line is cut";
+      }
     }
   }
 }
@@ -937,29 +941,37 @@ TEST(Decisions, TitlesTextAndPictureMoves) {
   EXPECT_EQ(0u, Doc_AnalysisCol(tall.data(), 60, 9));
 }
 
+// A document over a 64 x 64 map of the given bits (8 bytes a row) with the given character size.
+_doc SmallMapDoc(std::vector<uint8_t>* bits, int mapFont) {
+  _doc doc = {};
+  Doc_FillTab(&doc);
+  doc.mapFont = mapFont;
+  doc.map.width = doc.map.height = 64;
+  doc.map.lineBytes = 8;
+  doc.map.bits = bits->data();
+  doc.map.size = 512;
+  doc.map.right = doc.map.bottom = 63;
+  return doc;
+}
+
+// A rectangular block outline, its four corners traced from the top left.
+block_str RectBlock(int l, int t, int r, int b) {
+  block_str bl = {};
+  bl.points = (corner_str*)malloc(sizeof(corner_str) * 4);
+  bl.count = bl.capacity = 4;
+  bl.points[0] = corner_str{l, t, 0, 0, 1};
+  bl.points[1] = corner_str{r, t, 0, 1, 0};
+  bl.points[2] = corner_str{r, b, 1, 1, 3};
+  bl.points[3] = corner_str{l, b, 1, 0, 2};
+  return bl;
+}
+
 TEST(Decisions, BlockMeasuresAndCutting) {
   // A map 64 x 64 with a block of 61 (then 60) ink pixels.
   std::vector<uint8_t> bits(8 * 64, 0);
-  _doc doc = {};
-  Doc_FillTab(&doc);
-  doc.mapFont = 4;
-  doc.map.width = doc.map.height = 64;
-  doc.map.lineBytes = 8;
-  doc.map.bits = bits.data();
-  doc.map.size = 512;
-  doc.map.right = doc.map.bottom = 63;
+  _doc doc = SmallMapDoc(&bits, 4);
   for (int i = 0; i < 61; ++i) bits[(10 + i / 20) * 8 + 2 + (i % 20) / 8] |= (uint8_t)(0x80 >> (i % 8));
-  auto rectBlock = [](int l, int t, int r, int b) {
-    block_str bl = {};
-    bl.points = (corner_str*)malloc(sizeof(corner_str) * 4);
-    bl.count = bl.capacity = 4;
-    bl.points[0] = corner_str{l, t, 0, 0, 1};
-    bl.points[1] = corner_str{r, t, 0, 1, 0};
-    bl.points[2] = corner_str{r, b, 1, 1, 3};
-    bl.points[3] = corner_str{l, b, 1, 0, 2};
-    return bl;
-  };
-  block_str b = rectBlock(0, 0, 40, 40);
+  block_str b = RectBlock(0, 0, 40, 40);
   EXPECT_EQ(1, Doc_bw_rate(&doc, &doc.map, &b));
   bits[12 * 8 + 2] &= 0x7F;  // one pixel less
   int inked = 0;
@@ -967,12 +979,12 @@ TEST(Decisions, BlockMeasuresAndCutting) {
   ASSERT_EQ(60, inked);
   EXPECT_EQ(0, Doc_bw_rate(&doc, &doc.map, &b));
   block_strFree(&b);
-  block_str narrow = rectBlock(8, 0, 15, 40);  // left and right in one byte
+  block_str narrow = RectBlock(8, 0, 15, 40);  // left and right in one byte
   EXPECT_EQ(0, Doc_bw_rate(&doc, &doc.map, &narrow));
   block_strFree(&narrow);
 
   rectARRAY out = Rects({});
-  block_str h = rectBlock(1, 2, 30, 20), v = rectBlock(1, 2, 30, 20);
+  block_str h = RectBlock(1, 2, 30, 20), v = RectBlock(1, 2, 30, 20);
   ASSERT_EQ(0u, Doc_hCutBlock(&doc, &h, &out, -1));
   ASSERT_EQ(0u, Doc_vCutBlock(&doc, &v, &out, -1));
   ASSERT_EQ(2, out.count);
@@ -990,6 +1002,46 @@ TEST(Decisions, BlockMeasuresAndCutting) {
   EXPECT_EQ(40, one.items[0].top);
   EXPECT_EQ(40, one.items[0].bottom);
   rectARRAYFree(&one);
+}
+
+// A cell with less ink than an empty cell may have keeps its block when the ink is a short line of
+// letters: three or more pieces a third of a character high standing on one baseline, over more than
+// three times the line's height. Dashes of a drawn border, flat or climbing, and two letters alone
+// leave it.
+TEST(Decisions, ACellWithLittleInkKeepsItsBlockForALineOfLetters) {
+  struct Piece {
+    int x, bottom, w, h;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Piece> ink;
+    bool kept;
+  } cases[] = {
+      {"letters on a baseline", {{10, 30, 2, 5}, {16, 30, 2, 5}, {22, 30, 2, 5}, {28, 30, 2, 5}}, true},
+      {"a descender below the line", {{10, 30, 2, 5}, {19, 32, 2, 7}, {28, 30, 2, 5}, {37, 30, 2, 5}}, true},
+      {"dashes climbing across the rows", {{10, 33, 3, 3}, {24, 30, 3, 3}, {38, 27, 3, 3}}, false},
+      {"flat dashes", {{10, 30, 3, 1}, {16, 30, 3, 1}, {22, 30, 3, 1}, {28, 30, 3, 1}}, false},
+      {"two letters", {{10, 30, 2, 5}, {26, 30, 2, 5}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> bits(8 * 64, 0);
+    _doc doc = SmallMapDoc(&bits, 8);
+    for (const Piece& p : c.ink)
+      for (int y = p.bottom - p.h + 1; y <= p.bottom; ++y)
+        for (int x = p.x; x < p.x + p.w; ++x) bits[(size_t)y * 8 + x / 8] |= (uint8_t)(0x80 >> (x % 8));
+    blockARRAY blocks;
+    blockARRAYInit(&blocks);
+    ASSERT_NE(nullptr, blockARRAY_SetSize(&blocks, 1));
+    blocks.items[0] = RectBlock(2, 20, 50, 40);
+    ASSERT_NE(nullptr, blocks.items[0].points);
+    blocks.count = 1;
+    ASSERT_EQ(0, Doc_bw_rate(&doc, &doc.map, &blocks.items[0]))
+        << "the cell has too little ink to stay by its ink alone";
+    ASSERT_EQ(0u, Doc_PickBlock(&doc, &doc.map, &blocks));
+    EXPECT_EQ(c.kept ? 1 : 0, blocks.count);
+    blockARRAYFree(&blocks);
+  }
 }
 
 TEST(Decisions, TitleProfiles) {
@@ -1210,14 +1262,7 @@ TEST(Decisions, AListDashBeforeItsItemJoinsTheItemsArea) {
 // An L-shaped horizontal-text block: wide on top, narrow below.
 TEST(Decisions, AnLShapedBlockIsCutAlongItsInnerEdge) {
   std::vector<uint8_t> bits(8 * 64, 0);
-  _doc doc = {};
-  Doc_FillTab(&doc);
-  doc.mapFont = 4;
-  doc.map.width = doc.map.height = 64;
-  doc.map.lineBytes = 8;
-  doc.map.bits = bits.data();
-  doc.map.size = 512;
-  doc.map.right = doc.map.bottom = 63;
+  _doc doc = SmallMapDoc(&bits, 4);
   auto fill = [&](int l, int t, int r, int b) {
     for (int y = t; y <= b; ++y)
       for (int x = l; x <= r; ++x) bits[y * 8 + x / 8] |= (uint8_t)(0x80 >> (x % 8));
