@@ -955,6 +955,26 @@ TEST(Eng20Recognition, CommaStrokesBelowTheBaseLineAreCommas) {
   }
 }
 
+// A light sloped face's comma has a hairline tail that breaks off under its head at small sizes; the
+// head on the base line and the piece under it were joined into a colon ("use: reproduction:"). A colon's
+// lower dot stands on the base line: the pair is the comma. The line's real colons stay colons.
+TEST(Eng20Recognition, CommaWithItsTailBrokenOffIsNoColon) {
+  const char* lmItalic = "/usr/share/texmf/fonts/opentype/public/lm/lmroman10-italic.otf";
+  struct Case {
+    double size;
+    double blur;
+  } cases[] = {{10, 0}, {10, 0.4}};
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size) + " pt, blur " + std::to_string(c.blur));
+    TestPage page = RenderScanLine(lmItalic, c.size, 80, 128, c.blur, 0,
+                                   "Note: the terms, conditions, and use, reproduction, of this, that: one.");
+    ASSERT_FALSE(page.bits.empty());
+    ExpectWords(e.g, page, {"Note:", "terms,", "conditions,", "use,", "reproduction,", "this,", "that:"});
+  }
+}
+
 // The hairlines of a light sloped face break on a scan; the small pieces left under a letter's stroke
 // above the base line were read as periods and commas inside the words ("f.h.c" for "the", "an.cl",
 // "d.ocuan.cn.f"): thirteen on this line, where the text has none. They are pieces of the letters;
