@@ -49,6 +49,38 @@ bool MiddleRowBlank(const CSegData* s, int w) {
   return true;
 }
 
+// Ink columns of row y of the segment (leftmost to rightmost ink, inclusive), 0 for a blank row.
+int RowSpan(const CSegData* s, int w, int y) {
+  int left = -1, right = -1;
+  for (int x = 0; x < w; ++x)
+    if (s->pixels[(size_t)y * w + x]) {
+      if (left < 0) left = x;
+      right = x;
+    }
+  return left < 0 ? 0 : right - left + 1;
+}
+
+// Whether a tall stroke runs as its bare stem up to its top: every row of the top quarter of the ink
+// but the first spans the stem's width, or a pixel more. The stem's width is the narrowest row of the
+// lower half. An f has its hook there, wider than the stem; a tall t of a geometric sans took the f's
+// templates, sloped or upright alike (a row's span does not grow with the slope). An f whose hook broke
+// off a scan keeps a top that tapers, narrower than its stem.
+bool StemToTheTop(const CSegData* s, int w) {
+  const int top = s->inkTop, bottom = s->inkBottom, h = bottom - top + 1;
+  if (top < 0 || h < 12 || bottom > s->box.bottom - s->box.top) return false;
+  int stem = w + 1;
+  for (int y = top + h / 2; y <= bottom - h / 8; ++y) {
+    const int span = RowSpan(s, w, y);
+    if (span > 0 && span < stem) stem = span;
+  }
+  if (stem > w) return false;
+  for (int y = top + 1; y < top + h / 4; ++y) {
+    const int span = RowSpan(s, w, y);
+    if (span < stem || span > stem + 1) return false;
+  }
+  return true;
+}
+
 // Shape rules by the segment's proportions and the word's height.
 void ShapeRules(Check& k, int w, int hr, int D) {
   CSegData* s = k.seg;
@@ -62,6 +94,13 @@ void ShapeRules(Check& k, int w, int hr, int D) {
   if (hr > 5 * w || w < 4) {
     k.Drop('t');
     k.Drop('f');
+  }
+  if (k.C(0) == 'f') {
+    bool t = false;
+    for (int i = 1; i < k.n && !t; ++i) t = k.C(i) == 't';
+    if (t && StemToTheTop(s, w))
+      for (int i = 0; i < k.n; ++i)
+        if (k.C(i) == 'f' || k.C(i) == 't') s->code[i] = k.C(i) == 'f' ? 't' : 'f';
   }
   if (w >= 4 && hr > 3 * w && (k.Repr(0) == '.' || k.Repr(0) == 'l')) {
     for (int i = 0; i < k.n; ++i)

@@ -344,9 +344,25 @@ Box Union(const _charinfo* a, const _charinfo* b) {
 
 bool IsDotClass(const TGlobalData* g, int code) { return g->representativeChar[code] == '.'; }
 
+// Whether two stacked dots are the head and the broken-off tail of a comma: the lower piece lies wholly
+// under a base line the upper one reaches (a colon's lower dot stands on the base line), overlapping
+// or touching it in columns. On a thin scan of a light sloped face the comma's hairline tail breaks.
+bool CommaTailUnderBaseLine(const _charinfo* a, const _charinfo* b, const _baseline* groups, int count) {
+  const _charinfo* up = a->box.top <= b->box.top ? a : b;
+  const _charinfo* low = up == a ? b : a;
+  if (low->box.left > up->box.right + 1 || up->box.left > low->box.right + 1) return false;
+  for (int k = 0; k < count; ++k) {
+    const int* l = groups[k].line;
+    if (!(groups[k].evidence & 3) || l[2] < 0) continue;
+    if (low->box.top > l[2] + 1 && up->box.bottom >= l[2] - 1 && (l[1] < 0 || up->box.top > l[1])) return true;
+  }
+  return false;
+}
+
 // Whether a pair of dots may be read as a colon: a vertical gap, the reference lines allowing it.
 // The strict form is the one of the stand-alone colon rule.
 bool DotsStacked(const _charinfo* a, const _charinfo* b, const _baseline* groups, int count, bool strict) {
+  if (CommaTailUnderBaseLine(a, b, groups, count)) return false;
   const Box u = Union(a, b);
   const int ha = BoxHeight(a), hb = BoxHeight(b);
   const int span = u.bottom - u.top + 1;
@@ -422,10 +438,11 @@ void PostProc_Syl(_wordinfo* word, _baseline* groups, int count, TGlobalData* g)
     _charinfo* b = a->next;
     const int ca = Code(a), cb = Code(b);
     if (!IsDotClass(g, ca) || !IsDotClass(g, cb) || ca == '-' || ca == '_' || cb == '-' || cb == '_') continue;
-    if (!DotsStacked(a, b, groups, count, false)) continue;
+    const bool comma = CommaTailUnderBaseLine(a, b, groups, count);
+    if (!comma && !DotsStacked(a, b, groups, count, false)) continue;
     const Box u = Union(a, b);
     WordMergeNext(word, a);
-    a->code[0] = ':';
+    a->code[0] = comma ? ',' : ':';
     a->box.top = (int16_t)u.top;
     a->box.bottom = (int16_t)u.bottom;
     a->box.left = (int16_t)u.left;

@@ -955,6 +955,51 @@ TEST(Eng20Recognition, CommaStrokesBelowTheBaseLineAreCommas) {
   }
 }
 
+// A light sloped face's comma has a hairline tail that breaks off under its head at small sizes; the
+// head on the base line and the piece under it were joined into a colon ("use: reproduction:"). A colon's
+// lower dot stands on the base line: the pair is the comma. The line's real colons stay colons.
+TEST(Eng20Recognition, CommaWithItsTailBrokenOffIsNoColon) {
+  const char* lmItalic = "/usr/share/texmf/fonts/opentype/public/lm/lmroman10-italic.otf";
+  struct Case {
+    double size;
+    double blur;
+  } cases[] = {{10, 0}, {10, 0.4}};
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size) + " pt, blur " + std::to_string(c.blur));
+    TestPage page = RenderScanLine(lmItalic, c.size, 80, 128, c.blur, 0,
+                                   "Note: the terms, conditions, and use, reproduction, of this, that: one.");
+    ASSERT_FALSE(page.bits.empty());
+    ExpectWords(e.g, page, {"Note:", "terms,", "conditions,", "use,", "reproduction,", "this,", "that:"});
+  }
+}
+
+// A geometric sans sets its t as tall as its f, a bare stem up to the top; the templates took every such
+// t for an f ("affached to fhe nofice"). The f's hook makes its top wider than its stem, and an f of a
+// scanned serif face whose hook broke off keeps a tapering top: both stay f's.
+TEST(Eng20Recognition, TallTWithoutAHookIsNoF) {
+  const char* adventor = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreadventor-italic.otf";
+  const char* termes = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf";
+  const std::string text = "the terms that is at a table attached to the notice of the software for free of fact.";
+  struct Case {
+    const char* font;
+    double size;
+    int threshold;
+    double blur;
+    double rotation;
+  } cases[] = {{adventor, 10, 128, 0, 0}, {adventor, 12, 128, 0, 0}, {adventor, 10, 112, 0.6, 0.5},
+               {termes, 10, 112, 0.6, 0.5}, {termes, 10, 96, 0.6, -0.5}};
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.font) + " " + std::to_string(c.size) + " pt, threshold " + std::to_string(c.threshold));
+    TestPage page = RenderScanLine(c.font, c.size, 80, c.threshold, c.blur, c.rotation, text);
+    ASSERT_FALSE(page.bits.empty());
+    ExpectWords(e.g, page, {"the", "terms", "that", "table", "attached", "notice", "of", "software", "for", "free"});
+  }
+}
+
 // The hairlines of a light sloped face break on a scan; the small pieces left under a letter's stroke
 // above the base line were read as periods and commas inside the words ("f.h.c" for "the", "an.cl",
 // "d.ocuan.cn.f"): thirteen on this line, where the text has none. They are pieces of the letters;
