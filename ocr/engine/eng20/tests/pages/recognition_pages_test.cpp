@@ -156,6 +156,11 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       // The footed 'r' of a fixed-pitch face came back as an 'i' with no dot, and the barred 'f' of another
       // as a pound sign; the right letter is among the candidates.
       {"fixed-pitch r", mono, 12, plain, "or the owner", {"or", "owner"}},
+      // Read as a capital I standing small, the same r became a final 'i' before that rule could look:
+      // its top serif reaches as far left as its foot.
+      {"fixed-pitch r made small", mono, 12, plain, "the copyright owner or entity authorized by", {"or", "owner"}},
+      {"fixed-pitch r made small, direct", mono, 12, plain, "the power, direct or indirect, to cause the", {"or"}},
+      {"fixed-pitch r made small, more", mono, 12, plain, "fifty percent (50%) or more of the", {"or"}},
       {"fixed-pitch f", "/usr/share/fonts/opentype/linux-libertine/LinLibertine_M.otf", 12, plain,
        "of the form for software", {"of", "form", "for", "software"}},
       // A sloped serif 'm' at 12 pt matches the "rn" class best.
