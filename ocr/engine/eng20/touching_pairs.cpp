@@ -136,6 +136,12 @@ bool ArmsLow(const Page& p, const _engrect& b) {
   return true;
 }
 
+// Two f's that share one piece's box: the "ff" ligature class read for the piece.
+bool OnePieceFf(const _charinfo* c) {
+  return Code(c) == 'f' && c->next && Code(c->next) == 'f' && c->next->box.left == c->box.left &&
+         c->next->box.right == c->box.right;
+}
+
 // A stem right after the f (at most two columns apart), at least three times as tall as it is wide,
 // whose top stands a fifth of the f's height below the f's top: the x-height, not an ascender.
 bool DotlessStem(const _engrect& f, const _engrect& c) {
@@ -378,6 +384,23 @@ void CheckWord(_wordinfo* w, const Page& p, TGlobalData* g) {
             w->charCount--;
             r->code[0] = 'm';
           }
+    } else if (OnePieceFf(c)) {
+      // Some sans faces join "ft" and "tt" by one bar, a piece that reads as the "ff" class. A half of
+      // the piece with no hook at its top is a 't', when the word list knows the word so and not as
+      // read ("software", "attached"; "offer" stays).
+      const int middle = (c->box.left + c->box.right) / 2;
+      _engrect left = c->box, right = c->box;
+      left.right = (int16_t)middle;
+      right.left = (int16_t)(middle + 1);
+      const char pair[3] = {HookAtTop(p, left) ? 'f' : 't', HookAtTop(p, right) ? 'f' : 't', 0};
+      char with[kLongestWord + 1], as[kLongestWord + 1];
+      int n = 0, m = 0;
+      if ((pair[0] == 't' || pair[1] == 't') && WordWith(w, c, pair, with, &n, c->next) && Known(g, with, n) &&
+          WordWith(w, c, "ff", as, &m, c->next) && !Known(g, as, m)) {
+        c->code[0] = (uint16_t)pair[0];
+        c->next->code[0] = (uint16_t)pair[1];
+      }
+      c = c->next;
     } else if (code == 'f' && !HookAtTop(p, c->box) && !(c->next && DotlessStem(c->box, c->next->box))) {
       // The word list must know the word with the 't' and not as read ("if" and "it" stay); the f of an
       // "fi" ligature, whose hook went to the i's dot, is left to the stem rule.

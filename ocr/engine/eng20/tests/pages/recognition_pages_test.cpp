@@ -150,6 +150,11 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       // i came back as an 'o'.
       {"fi ligature", "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf", 12, plain,
        "Search the files for definitions of the defined file.", {"files", "definitions", "defined", "file."}},
+      // The same face joins "ft" and "tt" by one bar; the piece matches the "ff" class. A real "ff" stays.
+      {"ft and tt ligatures", "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf", 12, plain,
+       "The software was attached after the offer to submit it.", {"software", "attached", "after", "offer", "submit"}},
+      {"tt ligature", "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf", 10, plain,
+       "It was attached and permitted, then submitted as written.", {"attached", "permitted,", "submitted", "written."}},
       // A sloped sans 'l' at 10 pt matches an 'i''s template best; it has no dot apart.
       {"sloped l without a dot", carlitoItalic, 10, plain, "The Preamble of the Holder is a semblance of it.",
        {"Preamble", "Holder", "semblance"}},
