@@ -321,6 +321,53 @@ void TakeKnownLetter(_wordinfo* w, _charinfo* c, TGlobalData* g) {
   }
 }
 
+// Moves the candidate `code` of the glyph first; false when it is not among its readings.
+bool TakeCandidateFirst(_charinfo* c, int code) {
+  for (int k = 1; k < c->count && k < 10; ++k) {
+    if (c->code[k] != code) continue;
+    const uint16_t d = c->dist[k];
+    c->code[k] = c->code[0];
+    c->dist[k] = c->dist[0];
+    c->code[0] = (uint16_t)code;
+    c->dist[0] = d;
+    return true;
+  }
+  return false;
+}
+
+// The barred f of a fixed-pitch face, read as a pound sign, seldom comes alone in a word ("o££er",
+// "£iIes" with the face's l read as a capital I): every pound sign with an 'f' among its readings is an
+// 'f', and every 'I' after a small letter an 'l', when the word list knows the word so spelt.
+bool PoundSignsAreEffs(_wordinfo* w, TGlobalData* g) {
+  // Marks before and after the letters are left out: brackets, quotes and the closing punctuation.
+  static const char kOuterMarks[] = "\"'()[].,;:!?\x91\x92\x93\x94";
+  char text[kLongestWord + 1];
+  int k = 0, before = 0;
+  bool after = false;  // a mark after the letters has been seen
+  for (const _charinfo* c = w->chars; c; c = c->next) {
+    if (k + 1 > kLongestWord) return false;
+    int code = Code(c);
+    bool hasF = false;
+    for (int j = 1; j < c->count && j < 10; ++j) hasF = hasF || c->code[j] == 'f';
+    if (code == 0xA3 && hasF) code = 'f';
+    else if (code == 'I' && Lower(before)) code = 'l';
+    if (Lower(code) || (code >= 'A' && code <= 'Z')) {
+      if (after) return false;
+      text[k++] = (char)code;
+      before = code;
+    } else if (code > 0 && code < 256 && strchr(kOuterMarks, code)) {
+      after = k > 0;
+    } else {
+      return false;
+    }
+  }
+  if (k == 0 || !Known(g, text, k)) return false;
+  for (_charinfo* c = w->chars; c; before = Code(c), c = c->next)
+    if (Code(c) == 0xA3) TakeCandidateFirst(c, 'f');
+    else if (Code(c) == 'I' && c != w->chars && Lower(before) && !TakeCandidateFirst(c, 'l')) c->code[0] = 'l';
+  return true;
+}
+
 void CheckWord(_wordinfo* w, const Page& p, TGlobalData* g) {
   _charinfo* before = nullptr;
   for (_charinfo* c = w->chars; c; before = c, c = c->next) {
@@ -416,8 +463,9 @@ void CheckWord(_wordinfo* w, const Page& p, TGlobalData* g) {
     } else if (((code == 'i' && !DotApart(p, c->box)) || code == 0xA3) && (lowerBefore || lowerAfter)) {
       // No 'i' without its dot apart, and no pound sign inside a word: the reading is the first of the
       // lower-case candidates that the word list knows the word with (a sloped 'l', the footed 'r' of
-      // a fixed-pitch face, a fixed-pitch 'f' with a bar across its stem).
-      TakeKnownLetter(w, c, g);
+      // a fixed-pitch face, a fixed-pitch 'f' with a bar across its stem, with the word's other pound
+      // signs too).
+      if (code != 0xA3 || !PoundSignsAreEffs(w, g)) TakeKnownLetter(w, c, g);
     } else if (code == 'W' && lowerBefore && !strchr("gjpqy", Code(before)) &&
                5 * (c->box.bottom - before->box.bottom) > before->box.bottom - before->box.top + 1) {
       // A capital sits on the baseline with the letter before it; a tail below is a 'y', and the word

@@ -168,6 +168,10 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       {"fixed-pitch r made small, more", mono, 12, plain, "fifty percent (50%) or more of the", {"or"}},
       {"fixed-pitch f", "/usr/share/fonts/opentype/linux-libertine/LinLibertine_M.otf", 12, plain,
        "of the form for software", {"of", "form", "for", "software"}},
+      // The barred f read as a pound sign twice in a word, or beside the face's l read as a capital I,
+      // or within brackets and quotes.
+      {"fixed-pitch f, with more", "/usr/share/fonts/opentype/linux-libertine/LinLibertine_M.otf", 12, plain,
+       "The files of the offer (if any) differ from the \"fee\".", {"files", "offer", "(if", "differ", "\"fee\"."}},
       // A sloped serif 'm' at 12 pt matches the "rn" class best.
       {"sloped m", "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-italic.otf", 12, plain,
        "mean terms document may made name, common communication",
