@@ -335,12 +335,36 @@ bool TakeCandidateFirst(_charinfo* c, int code) {
   return false;
 }
 
+// Marks that may stand before and after a word's letters: brackets, quotes and closing punctuation.
+const char kOuterMarks[] = "\"'()[].,;:!?\x91\x92\x93\x94";
+
+bool OuterMark(int code) { return code > 0 && code < 256 && strchr(kOuterMarks, code); }
+
+// The word's letters with `at` read as `letter`, the marks before and after them left out; false when
+// anything but letters stands between them.
+bool LettersWith(const _wordinfo* w, const _charinfo* at, char letter, char* text, int* n) {
+  int k = 0;
+  bool after = false;
+  for (const _charinfo* c = w->chars; c; c = c->next) {
+    if (k + 1 > kLongestWord) return false;
+    const int code = c == at ? letter : Code(c);
+    if (Lower(code) || (code >= 'A' && code <= 'Z')) {
+      if (after) return false;
+      text[k++] = (char)code;
+    } else if (OuterMark(code)) {
+      after = k > 0;
+    } else {
+      return false;
+    }
+  }
+  *n = k;
+  return k > 0;
+}
+
 // The barred f of a fixed-pitch face, read as a pound sign, seldom comes alone in a word ("o££er",
 // "£iIes" with the face's l read as a capital I): every pound sign with an 'f' among its readings is an
 // 'f', and every 'I' after a small letter an 'l', when the word list knows the word so spelt.
 bool PoundSignsAreEffs(_wordinfo* w, TGlobalData* g) {
-  // Marks before and after the letters are left out: brackets, quotes and the closing punctuation.
-  static const char kOuterMarks[] = "\"'()[].,;:!?\x91\x92\x93\x94";
   char text[kLongestWord + 1];
   int k = 0, before = 0;
   bool after = false;  // a mark after the letters has been seen
@@ -355,7 +379,7 @@ bool PoundSignsAreEffs(_wordinfo* w, TGlobalData* g) {
       if (after) return false;
       text[k++] = (char)code;
       before = code;
-    } else if (code > 0 && code < 256 && strchr(kOuterMarks, code)) {
+    } else if (OuterMark(code)) {
       after = k > 0;
     } else {
       return false;
@@ -466,6 +490,14 @@ void CheckWord(_wordinfo* w, const Page& p, TGlobalData* g) {
       // a fixed-pitch face, a fixed-pitch 'f' with a bar across its stem, with the word's other pound
       // signs too).
       if (code != 0xA3 || !PoundSignsAreEffs(w, g)) TakeKnownLetter(w, c, g);
+    } else if (code > 0 && code < 128 && strchr("()[]", code) && lowerBefore && lowerAfter && DotApart(p, c->box)) {
+      // A bracket has no dot over it: between small letters, with an 'i' among its readings, it is
+      // the i ("sect(on)", "w[sh)") when the word list knows the word so.
+      char text[kLongestWord + 1];
+      int n = 0;
+      bool hasI = false;
+      for (int k = 1; k < c->count && k < 10; ++k) hasI = hasI || c->code[k] == 'i';
+      if (hasI && LettersWith(w, c, 'i', text, &n) && Known(g, text, n)) TakeCandidateFirst(c, 'i');
     } else if (code == 'W' && lowerBefore && !strchr("gjpqy", Code(before)) &&
                5 * (c->box.bottom - before->box.bottom) > before->box.bottom - before->box.top + 1) {
       // A capital sits on the baseline with the letter before it; a tail below is a 'y', and the word

@@ -155,6 +155,11 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
        "The software was attached after the offer to submit it.", {"software", "attached", "after", "offer", "submit"}},
       {"tt ligature", "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf", 10, plain,
        "It was attached and permitted, then submitted as written.", {"attached", "permitted,", "submitted", "written."}},
+      // An i between small letters read as a bracket; its dot stands apart above it, a bracket has none.
+      {"i as a bracket, sans", "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf", 12, plain,
+       "The section (possibly with a wish) of the claim(s) is here.", {"section", "(possibly", "wish)", "claim(s)"}},
+      {"i as a bracket, typewriter", "/usr/share/texmf/fonts/opentype/public/lm/lmmonolt10-regular.otf", 10, plain,
+       "as you wish), in that section) of the equivalent) work", {"wish),", "section)", "equivalent)"}},
       // A sloped sans 'l' at 10 pt matches an 'i''s template best; it has no dot apart.
       {"sloped l without a dot", carlitoItalic, 10, plain, "The Preamble of the Holder is a semblance of it.",
        {"Preamble", "Holder", "semblance"}},
