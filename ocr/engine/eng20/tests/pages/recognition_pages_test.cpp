@@ -11,6 +11,7 @@
 
 #include "eng20_engine.h"
 #include "page_score.h"
+#include "page_set.h"
 #include "word_recognition.h"
 #include "region_text.h"
 #include "test_pages.h"
@@ -307,6 +308,28 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
     TestPage page = RenderText(c.text, c.font.c_str(), c.size, 80, c.languages);
     ExpectWords(e.g, page, c.words);
   }
+}
+
+// The hook of an f reaches over the space after it ("of the"): the blank between the f's bar and the
+// t's is a space's, though their boxes stand as close as letters. A page of the set in a sans face at
+// 12 pt, whose spacing the line's other gaps settle.
+TEST(Eng20Recognition, HookOfAnFOverASpace) {
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  eng20pages::Face sans;
+  for (const eng20pages::Face& f : eng20pages::ValidationFaces())
+    if (f.name == "NotoSans") sans = f;
+  ASSERT_FALSE(sans.file.empty());
+  const std::string text = eng20pages::TextSlice(eng20pages::LicenseText("Artistic"), 0, 4000);
+  ASSERT_FALSE(text.empty());
+  TestPage page;
+  std::string error;
+  ASSERT_TRUE(eng20pages::RenderSetPage(text, sans, 12, 1, &page, &error)) << error;
+  const std::string read = eng20pages::ReadBlock(e.g, page.bits.data(), page.width, page.height, page.block.top,
+                                                 page.block.bottom, page.block.left, page.block.right);
+  const std::vector<std::string> got = eng20pages::Words(read), truth = eng20pages::Words(eng20pages::PlainText(page));
+  EXPECT_EQ(0, std::count(got.begin(), got.end(), std::string("ofthe"))) << read;
+  EXPECT_EQ(std::count(truth.begin(), truth.end(), std::string("of")), std::count(got.begin(), got.end(), std::string("of")));
 }
 
 // The specks of a scan, a pixel or two of ink on the paper between words and lines, are no periods:
