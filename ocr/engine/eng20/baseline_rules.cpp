@@ -257,10 +257,10 @@ int TwinTolerance(const int* l) {
   return u;
 }
 
-// An 'i' made from a capital look-alike may be an 'r' (ink touching on the right, or the shape of
-// one on the page) or a 't'.
+// An 'i' made from a capital look-alike may be an 'r' (ink touching on the right, or the shape of one
+// on the page, a fixed-pitch one with a foot bar too) or a 't'.
 int SmallI(_charinfo* c, bool hasT, int bottom, int H, const _baseline* groups, int count, TGlobalData* g) {
-  if ((c->flags & 0x20) || Is_r(c, g)) return 'r';
+  if ((c->flags & 0x20) || Is_r(c, g) || Is_FootedR(c, g)) return 'r';
   if (!hasT && !(c->flags & 1)) return 'i';
   for (int k = 0; k < count; ++k) {
     const int* l = groups[k].line;
@@ -722,7 +722,7 @@ void WithoutGroups(_wordinfo* word, _charPosinfo* records, int n, int tHeight, T
         if (H >= tHeight) c->code[0] = g->upperTwin[cc];
       } else if (g->lowerTwin[cc] && H + 1 < tHeight) {
         const int twin = g->lowerTwin[cc];
-        Final(c, twin == 'i' && ((c->flags & 0x20) || Is_r(c, g)) ? 'r' : twin);
+        Final(c, twin == 'i' && ((c->flags & 0x20) || Is_r(c, g) || Is_FootedR(c, g)) ? 'r' : twin);
       }
     }
   }

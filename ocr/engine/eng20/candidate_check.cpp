@@ -86,10 +86,10 @@ void ShapeRules(Check& k, int w, int hr, int D) {
   CSegData* s = k.seg;
   TGlobalData* g = k.g;
   const int Wi = g->wordInkBox[1] - g->wordInkBox[0];
-  if (hr < w) k.Rewrite(':', '=');
   // A division sign's bar crosses its middle; ink with a blank middle row is the two bars of an '='
-  // (a speck above or below a scanned '=' took the sign's template).
+  // (a speck above or below a scanned '=' took the sign's template), or a colon's dots when it is tall.
   if (MiddleRowBlank(s, w)) k.Rewrite(0xF7, '=');
+  if (hr < w) k.Rewrite(':', '=');
   else if (hr > 3 * w) k.Rewrite('=', ':');
   if (hr > 5 * w || w < 4) {
     k.Drop('t');

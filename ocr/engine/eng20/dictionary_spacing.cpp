@@ -252,6 +252,27 @@ bool JoinLetters(TGlobalData* g, _charinfo* const* a, int na, _charinfo* const* 
   return IsWordForm(g, both, nl + nr);
 }
 
+// The blank after an upright f over the rows it and the next glyph both have ink in: wider than the gap
+// of their boxes where the f's hook overhangs the space ("of the"). Sloped letters lean over their
+// neighbours' rows by their slant, so their boxes' gap stands.
+int InkGap(TGlobalData* g, const _charinfo* a, const _charinfo* b) {
+  const int boxes = Gap(a, b);
+  if (!g->pageImage || Code(a) != 'f' || (a->flags & 1) || (b->flags & 1)) return boxes;
+  int narrowest = -1;
+  const int top = a->box.top > b->box.top ? a->box.top : b->box.top;
+  const int bottom = a->box.bottom < b->box.bottom ? a->box.bottom : b->box.bottom;
+  for (int y = top; y <= bottom; ++y) {
+    int right = -1, left = -1;
+    for (int x = a->box.right; x >= a->box.left && right < 0; --x)
+      if (ENG20GetImgPixel(g->pageImage, g->pageWidth, g->pageHeight, x, y)) right = x;
+    for (int x = b->box.left; x <= b->box.right && left < 0; ++x)
+      if (ENG20GetImgPixel(g->pageImage, g->pageWidth, g->pageHeight, x, y)) left = x;
+    if (right < 0 || left < 0) continue;
+    if (narrowest < 0 || left - right - 1 < narrowest) narrowest = left - right - 1;
+  }
+  return narrowest > boxes ? narrowest : boxes;
+}
+
 // Where a word is no word but words at its gaps nearer the line's spaces than its letter gaps
 // ("ofthe", "allits", "specialdangerthat"), the index of the first character of the second; 0 when it
 // stays whole.
@@ -265,7 +286,7 @@ int SplitLetters(TGlobalData* g, _charinfo* const* chars, int n, const LineGaps&
   int first = 0, start = 0;
   bool words = true;
   for (int i = k.from + 1; i <= k.to && words; ++i) {
-    if (i < k.to && Gap(chars[i - 1], chars[i]) < gaps.Middle()) continue;
+    if (i < k.to && InkGap(g, chars[i - 1], chars[i]) < gaps.Middle()) continue;
     const int end = i - k.from;
     if (end < len && first == 0) first = i;
     words = IsWord(g, text + start, end - start);
@@ -275,7 +296,7 @@ int SplitLetters(TGlobalData* g, _charinfo* const* chars, int n, const LineGaps&
   // ...or at the widest alone, when it is wider than every other.
   int widest = -1, at = 0, second = -1;
   for (int i = k.from + 1; i < k.to; ++i) {
-    const int gap = Gap(chars[i - 1], chars[i]);
+    const int gap = InkGap(g, chars[i - 1], chars[i]);
     if (gap > widest) {
       second = widest;
       widest = gap;

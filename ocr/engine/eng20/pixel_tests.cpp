@@ -64,6 +64,49 @@ int Is_r(_charinfo* ch, TGlobalData* g) {
   return rightL - leftL < rightU - leftU && rightL < rightU && leftU > leftL + 2 ? 1 : 0;
 }
 
+// The r of a fixed-pitch face with serifs either side of its stem at the top and a foot bar under it:
+// the top serif reaches as far left as the foot, which the shape test above does not allow. Its arm
+// stands apart, right of the stem, in a row of the top quarter (a t's bar crosses the stem, a dotless
+// i has no second run there) and reaches at least two columns further right than the lower half.
+int Is_FootedR(_charinfo* ch, TGlobalData* g) {
+  if (!ch || !g || !g->pageImage) return 0;
+  const _engrect& b = ch->box;
+  const int width = b.right - b.left, height = b.bottom - b.top;
+  if (width < 5 || height < 8) return 0;
+  const int split = b.top + (height + 1) / 2;
+  int rightU = -1, rightL = -1;
+  for (int y = b.top; y <= b.bottom; ++y)
+    for (int x = b.right; x >= b.left; --x)
+      if (Ink(g, x, y)) {
+        int& right = y < split ? rightU : rightL;
+        if (x > right) right = x;
+        break;
+      }
+  if (rightU < 0 || rightL < 0 || rightU < rightL + 2) return 0;
+  // The stem: the one run of the middle row.
+  const int mid = b.top + height / 2;
+  int runs = 0, stemRight = -1;
+  for (int x = b.left; x <= b.right; ++x)
+    if (Ink(g, x, mid) && (x == b.right || !Ink(g, x + 1, mid))) {
+      ++runs;
+      stemRight = x;
+    }
+  if (runs != 1) return 0;
+  for (int y = b.top; y <= b.top + (height + 1) / 4; ++y) {
+    int n = 0, lastLeft = -1, lastRight = -1;
+    for (int x = b.left; x <= b.right; ++x) {
+      if (!Ink(g, x, y)) continue;
+      if (x == b.left || !Ink(g, x - 1, y)) {
+        ++n;
+        lastLeft = x;
+      }
+      lastRight = x;
+    }
+    if (n >= 2 && lastLeft > stemRight && lastRight == rightU) return 1;
+  }
+  return 0;
+}
+
 int Is_i(_charinfo* ch, TGlobalData* g) {
   if (!ch || !g) return 0;
   const _engrect& b = ch->box;

@@ -136,6 +136,12 @@ bool ArmsLow(const Page& p, const _engrect& b) {
   return true;
 }
 
+// Two f's that share one piece's box: the "ff" ligature class read for the piece.
+bool OnePieceFf(const _charinfo* c) {
+  return Code(c) == 'f' && c->next && Code(c->next) == 'f' && c->next->box.left == c->box.left &&
+         c->next->box.right == c->box.right;
+}
+
 // A stem right after the f (at most two columns apart), at least three times as tall as it is wide,
 // whose top stands a fifth of the f's height below the f's top: the x-height, not an ascender.
 bool DotlessStem(const _engrect& f, const _engrect& c) {
@@ -315,6 +321,77 @@ void TakeKnownLetter(_wordinfo* w, _charinfo* c, TGlobalData* g) {
   }
 }
 
+// Moves the candidate `code` of the glyph first; false when it is not among its readings.
+bool TakeCandidateFirst(_charinfo* c, int code) {
+  for (int k = 1; k < c->count && k < 10; ++k) {
+    if (c->code[k] != code) continue;
+    const uint16_t d = c->dist[k];
+    c->code[k] = c->code[0];
+    c->dist[k] = c->dist[0];
+    c->code[0] = (uint16_t)code;
+    c->dist[0] = d;
+    return true;
+  }
+  return false;
+}
+
+// Marks that may stand before and after a word's letters: brackets, quotes and closing punctuation.
+const char kOuterMarks[] = "\"'()[].,;:!?\x91\x92\x93\x94";
+
+bool OuterMark(int code) { return code > 0 && code < 256 && strchr(kOuterMarks, code); }
+
+// The word's letters with `at` read as `letter`, the marks before and after them left out; false when
+// anything but letters stands between them.
+bool LettersWith(const _wordinfo* w, const _charinfo* at, char letter, char* text, int* n) {
+  int k = 0;
+  bool after = false;
+  for (const _charinfo* c = w->chars; c; c = c->next) {
+    if (k + 1 > kLongestWord) return false;
+    const int code = c == at ? letter : Code(c);
+    if (Lower(code) || (code >= 'A' && code <= 'Z')) {
+      if (after) return false;
+      text[k++] = (char)code;
+    } else if (OuterMark(code)) {
+      after = k > 0;
+    } else {
+      return false;
+    }
+  }
+  *n = k;
+  return k > 0;
+}
+
+// The barred f of a fixed-pitch face, read as a pound sign, seldom comes alone in a word ("o££er",
+// "£iIes" with the face's l read as a capital I): every pound sign with an 'f' among its readings is an
+// 'f', and every 'I' after a small letter an 'l', when the word list knows the word so spelt.
+bool PoundSignsAreEffs(_wordinfo* w, TGlobalData* g) {
+  char text[kLongestWord + 1];
+  int k = 0, before = 0;
+  bool after = false;  // a mark after the letters has been seen
+  for (const _charinfo* c = w->chars; c; c = c->next) {
+    if (k + 1 > kLongestWord) return false;
+    int code = Code(c);
+    bool hasF = false;
+    for (int j = 1; j < c->count && j < 10; ++j) hasF = hasF || c->code[j] == 'f';
+    if (code == 0xA3 && hasF) code = 'f';
+    else if (code == 'I' && Lower(before)) code = 'l';
+    if (Lower(code) || (code >= 'A' && code <= 'Z')) {
+      if (after) return false;
+      text[k++] = (char)code;
+      before = code;
+    } else if (OuterMark(code)) {
+      after = k > 0;
+    } else {
+      return false;
+    }
+  }
+  if (k == 0 || !Known(g, text, k)) return false;
+  for (_charinfo* c = w->chars; c; before = Code(c), c = c->next)
+    if (Code(c) == 0xA3) TakeCandidateFirst(c, 'f');
+    else if (Code(c) == 'I' && c != w->chars && Lower(before) && !TakeCandidateFirst(c, 'l')) c->code[0] = 'l';
+  return true;
+}
+
 void CheckWord(_wordinfo* w, const Page& p, TGlobalData* g) {
   _charinfo* before = nullptr;
   for (_charinfo* c = w->chars; c; before = c, c = c->next) {
@@ -378,6 +455,23 @@ void CheckWord(_wordinfo* w, const Page& p, TGlobalData* g) {
             w->charCount--;
             r->code[0] = 'm';
           }
+    } else if (OnePieceFf(c)) {
+      // Some sans faces join "ft" and "tt" by one bar, a piece that reads as the "ff" class. A half of
+      // the piece with no hook at its top is a 't', when the word list knows the word so and not as
+      // read ("software", "attached"; "offer" stays).
+      const int middle = (c->box.left + c->box.right) / 2;
+      _engrect left = c->box, right = c->box;
+      left.right = (int16_t)middle;
+      right.left = (int16_t)(middle + 1);
+      const char pair[3] = {HookAtTop(p, left) ? 'f' : 't', HookAtTop(p, right) ? 'f' : 't', 0};
+      char with[kLongestWord + 1], as[kLongestWord + 1];
+      int n = 0, m = 0;
+      if ((pair[0] == 't' || pair[1] == 't') && WordWith(w, c, pair, with, &n, c->next) && Known(g, with, n) &&
+          WordWith(w, c, "ff", as, &m, c->next) && !Known(g, as, m)) {
+        c->code[0] = (uint16_t)pair[0];
+        c->next->code[0] = (uint16_t)pair[1];
+      }
+      c = c->next;
     } else if (code == 'f' && !HookAtTop(p, c->box) && !(c->next && DotlessStem(c->box, c->next->box))) {
       // The word list must know the word with the 't' and not as read ("if" and "it" stay); the f of an
       // "fi" ligature, whose hook went to the i's dot, is left to the stem rule.
@@ -393,8 +487,17 @@ void CheckWord(_wordinfo* w, const Page& p, TGlobalData* g) {
     } else if (((code == 'i' && !DotApart(p, c->box)) || code == 0xA3) && (lowerBefore || lowerAfter)) {
       // No 'i' without its dot apart, and no pound sign inside a word: the reading is the first of the
       // lower-case candidates that the word list knows the word with (a sloped 'l', the footed 'r' of
-      // a fixed-pitch face, a fixed-pitch 'f' with a bar across its stem).
-      TakeKnownLetter(w, c, g);
+      // a fixed-pitch face, a fixed-pitch 'f' with a bar across its stem, with the word's other pound
+      // signs too).
+      if (code != 0xA3 || !PoundSignsAreEffs(w, g)) TakeKnownLetter(w, c, g);
+    } else if (code > 0 && code < 128 && strchr("()[]", code) && lowerBefore && lowerAfter && DotApart(p, c->box)) {
+      // A bracket has no dot over it: between small letters, with an 'i' among its readings, it is
+      // the i ("sect(on)", "w[sh)") when the word list knows the word so.
+      char text[kLongestWord + 1];
+      int n = 0;
+      bool hasI = false;
+      for (int k = 1; k < c->count && k < 10; ++k) hasI = hasI || c->code[k] == 'i';
+      if (hasI && LettersWith(w, c, 'i', text, &n) && Known(g, text, n)) TakeCandidateFirst(c, 'i');
     } else if (code == 'W' && lowerBefore && !strchr("gjpqy", Code(before)) &&
                5 * (c->box.bottom - before->box.bottom) > before->box.bottom - before->box.top + 1) {
       // A capital sits on the baseline with the letter before it; a tail below is a 'y', and the word

@@ -29,6 +29,7 @@ int Decide_t_f(CSegData* seg);
 
 // ---- Pixel tests on the page image of the running call (pixel_tests.cpp) ----
 int Is_r(_charinfo* ch, TGlobalData* g);
+int Is_FootedR(_charinfo* ch, TGlobalData* g);
 int Is_r_RightTough(_charinfo* ch, TGlobalData* g);
 // A box at the page's left edge has no column to its left: 0.
 int Is_LTTough(tagENG20RECT box, TGlobalData* g);

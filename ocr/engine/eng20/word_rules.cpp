@@ -226,6 +226,35 @@ void PostProc_DigtalWord(_wordinfo* word, TGlobalData* g) {
   }
 }
 
+namespace {
+
+// A number with points between its digits ("1.1.", "1.5.", "1.10."): every letter or digit of the word
+// is a digit or a stroke of the l class, a point or comma stands between two of them, and one of them
+// is read as a digit, or every stroke has a '1' among its readings. The strokes are then ones.
+bool PointedNumber(_wordinfo* word, const TGlobalData* g) {
+  bool digit = false, ones = true, seen = false, pointAfterSeen = false, pointBetween = false;
+  for (const _charinfo* c = word->chars; c; c = c->next) {
+    const int code = Code(c);
+    if (IsLetter(code) || IsDigit(code)) {
+      if (!IsDigit(code) && !(g->representativeChar[code] == 'l' && code != 'L')) return false;
+      digit = digit || IsDigit(code);
+      bool one = IsDigit(code);
+      for (int k = 1; k < c->count && k < 10 && !one; ++k) one = c->code[k] == '1';
+      ones = ones && one;
+      pointBetween = pointBetween || pointAfterSeen;
+      seen = true;
+    } else if (code == '.' || code == ',') {
+      pointAfterSeen = pointAfterSeen || seen;
+    }
+  }
+  if (!pointBetween || !(digit || ones)) return false;
+  for (_charinfo* c = word->chars; c; c = c->next)
+    if (!IsDigit(Code(c)) && (IsLetter(Code(c)))) SwapInOther(c, '1');
+  return true;
+}
+
+}  // namespace
+
 void PostProc_CAPWord(_wordinfo* word, TGlobalData* g) {
   if (!word || !g || word->charCount <= 0) return;
   int* heights = (int*)malloc((size_t)word->charCount * sizeof(int));
@@ -267,6 +296,8 @@ void PostProc_CAPWord(_wordinfo* word, TGlobalData* g) {
   if (!sameHeight) return;
   if (lRecorded + oRecorded == h && oRecorded > 0) return;
   if (lRecorded == h - 1 && IsCapital(Code(word->chars))) return;
+  // Its zeros are no capital O either.
+  if (anyL && PointedNumber(word, g)) return;
   if (anyL) {
     for (_charinfo* c = word->chars; c; c = c->next) {
       const int code = Code(c);

@@ -81,6 +81,7 @@ TEST(Eng20CandidateCheck, RulesOnTheCandidates) {
     std::vector<Candidate> cands;
     int result;
     std::string codes;
+    bool blankMiddle;  // the segment's middle row holds no ink
   } cases[] = {
       // right - left >= 2 x (bottom - top + 2) and 8 <= D < 3h: not one character.
       {"far too wide, D 8", 10, 3, 8, {{'-', 20, 0}}, -1, ""},
@@ -89,11 +90,16 @@ TEST(Eng20CandidateCheck, RulesOnTheCandidates) {
       {"short and wide: ':' is '='", 12, 6, 40, {{':', 20, 0}, {';', 30, 0}}, 2, "=;"},
       {"D 30, hr 12: no dash, dot or underscore", 6, 12, 30, {{'r', 20, 0}, {'-', 30, 0}, {'.', 40, 0}, {'_', 50, 0}}, 1, "r"},
       {"D 26: they stay", 6, 12, 26, {{'r', 20, 0}, {'-', 30, 0}, {'.', 40, 0}, {'_', 50, 0}}, 4, "r-._"},
+      // Bars or dots with a blank row between them: wide, the division sign is '='; tall, '=' is ':'.
+      {"wide, blank middle: division sign is '='", 10, 9, 40, {{'\xF7', 20, 0}, {'+', 30, 0}}, 2, "=+", true},
+      {"tall, blank middle: '=' is ':'", 5, 16, 40, {{'=', 20, 0}, {'i', 30, 0}}, 2, ":i", true},
+      {"tall, solid: '=' is ':'", 5, 16, 40, {{'=', 20, 0}, {'i', 30, 0}}, 2, ":i"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Checker k(c.wordHeight);
     Solid s(c.w, c.h);
+    if (c.blankMiddle) memset(s.s.pixels + (size_t)(c.h - 1) / 2 * c.w, 0, (size_t)c.w);
     Preload(k.g, &s.s, c.cands);
     EXPECT_EQ(c.result, Check(k.g, &s.s));
     if (c.result >= 0) {

@@ -137,6 +137,55 @@ TEST(Eng20PixelTests, EdgeCases) {
   free(g);
 }
 
+// The r of a fixed-pitch face at 12 pt (its top serif as far left as its foot) against the glyphs that
+// share its stem and foot: the general r test turns it down, the footed-r test takes it alone.
+TEST(Eng20PixelTests, FootedFixedPitchR) {
+  const std::vector<std::string> r = {
+      ".###########....#########", ".###########...##########", ".###########..###########",
+      "........####.#####.....##", "........########.........", "........#######..........",
+      "........#######..........", "........######...........", "........######...........",
+      "........#####............", "........#####............", "........#####............",
+      "........#####............", "........#####............", "........#####............",
+      "........#####............", "........#####............", "........#####............",
+      "........#####............", "........#####............", "........#####............",
+      "........#####............", "........#####............", ".....###########.........",
+      "#####################....", "#####################....", "#####################...."};
+  std::vector<std::string> dotless, t;
+  for (const std::string& row : r) {
+    dotless.push_back(row.substr(0, 13) + std::string(12, '.'));  // the r without its arm
+    t.push_back(row);
+  }
+  for (int y = 0; y < 4; ++y) t[y] = "........#####............";  // a bar across the stem, no top serif
+  t[4] = t[5] = "..#######################";
+  const struct {
+    const char* what;
+    std::vector<std::string> rows;
+    int isR, footedR;
+  } cases[] = {
+      {"footed r", r, 0, 1},
+      {"dotless i with the same serifs", dotless, 0, 0},
+      {"t with a bar across the stem", t, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int w = (int)c.rows[0].size(), h = (int)c.rows.size();
+    BitImage page(w + 20, h + 20);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (c.rows[y][x] == '#') page.Set(x + 10, y + 10);
+    TGlobalData* g = (TGlobalData*)calloc(1, sizeof(TGlobalData));
+    g->pageImage = page.bits.data();
+    g->pageWidth = (int16_t)page.width;
+    g->pageHeight = (int16_t)page.height;
+    _charinfo ch;
+    memset(&ch, 0, sizeof(ch));
+    ch.box = _engrect{10, (int16_t)(h + 9), 10, (int16_t)(w + 9)};
+    EXPECT_EQ(c.isR, Is_r(&ch, g));
+    EXPECT_EQ(c.footedR, Is_FootedR(&ch, g));
+    free(g);
+  }
+}
+
 // Marks of one or two rows leave the accent class to the closing rule: a tilde for a circumflex
 // reading whose flat mark holds a gap at least two pixels wide, else undecided.
 TEST(Eng20LookAlike, DecideSylClosingRule) {

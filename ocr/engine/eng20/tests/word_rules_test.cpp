@@ -80,6 +80,11 @@ TEST(Eng20WordRules, NumbersAndCapitals) {
   const char* ool[] = {"O", "o", "lI"};
   const char* mixed[] = {"W", "O", "V", "s", "x"};
   const char* eszett[] = {"H", "\xDF", "lI"};
+  // Section numbers: strokes of one height with points between them.
+  const char* oneOne[] = {"1lI", ".", "1lI", "."};
+  const char* oneFive[] = {"1lI", ".", "5", "."};
+  const char* ellEll[] = {"l1I", ".", "l1I", "."};
+  const char* initials[] = {"lI", ".", "lI", "."};
   std::vector<RuleCase> cases = {
       {"l0l to 101", Letters(l0l, 3), nullptr, kDigits, "101"},
       {"l0l with a capital E stays", Letters(l0lE, 4), nullptr, kDigits, "l0lE"},
@@ -93,6 +98,10 @@ TEST(Eng20WordRules, NumbersAndCapitals) {
       {"circles and l only stay", Letters(ool, 3), nullptr, kCapitals, "Ool"},
       {"capitals and small letters of one height to small", Letters(mixed, 5), nullptr, kCapitals, "wovsx"},
       {"sharp s ends the rule", Letters(eszett, 3), nullptr, kCapitals, "H\xDFl"},
+      {"ones with points between stay ones", Letters(oneOne, 4), nullptr, kCapitals, "1.1."},
+      {"a one beside a digit stays a one", Letters(oneFive, 4), nullptr, kCapitals, "1.5."},
+      {"l's with a one reading and points between to ones", Letters(ellEll, 4), nullptr, kCapitals, "1.1."},
+      {"strokes without a one reading to capitals", Letters(initials, 4), nullptr, kCapitals, "I.I."},
   };
   {
     std::vector<CharRow> rows = Letters(l0l, 3);

@@ -11,6 +11,7 @@
 
 #include "eng20_engine.h"
 #include "page_score.h"
+#include "page_set.h"
 #include "word_recognition.h"
 #include "region_text.h"
 #include "test_pages.h"
@@ -150,14 +151,33 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       // i came back as an 'o'.
       {"fi ligature", "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf", 12, plain,
        "Search the files for definitions of the defined file.", {"files", "definitions", "defined", "file."}},
+      // The same face joins "ft" and "tt" by one bar; the piece matches the "ff" class. A real "ff" stays.
+      {"ft and tt ligatures", "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf", 12, plain,
+       "The software was attached after the offer to submit it.", {"software", "attached", "after", "offer", "submit"}},
+      {"tt ligature", "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf", 10, plain,
+       "It was attached and permitted, then submitted as written.", {"attached", "permitted,", "submitted", "written."}},
+      // An i between small letters read as a bracket; its dot stands apart above it, a bracket has none.
+      {"i as a bracket, sans", "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf", 12, plain,
+       "The section (possibly with a wish) of the claim(s) is here.", {"section", "(possibly", "wish)", "claim(s)"}},
+      {"i as a bracket, typewriter", "/usr/share/texmf/fonts/opentype/public/lm/lmmonolt10-regular.otf", 10, plain,
+       "as you wish), in that section) of the equivalent) work", {"wish),", "section)", "equivalent)"}},
       // A sloped sans 'l' at 10 pt matches an 'i''s template best; it has no dot apart.
       {"sloped l without a dot", carlitoItalic, 10, plain, "The Preamble of the Holder is a semblance of it.",
        {"Preamble", "Holder", "semblance"}},
       // The footed 'r' of a fixed-pitch face came back as an 'i' with no dot, and the barred 'f' of another
       // as a pound sign; the right letter is among the candidates.
       {"fixed-pitch r", mono, 12, plain, "or the owner", {"or", "owner"}},
+      // Read as a capital I standing small, the same r became a final 'i' before that rule could look:
+      // its top serif reaches as far left as its foot.
+      {"fixed-pitch r made small", mono, 12, plain, "the copyright owner or entity authorized by", {"or", "owner"}},
+      {"fixed-pitch r made small, direct", mono, 12, plain, "the power, direct or indirect, to cause the", {"or"}},
+      {"fixed-pitch r made small, more", mono, 12, plain, "fifty percent (50%) or more of the", {"or"}},
       {"fixed-pitch f", "/usr/share/fonts/opentype/linux-libertine/LinLibertine_M.otf", 12, plain,
        "of the form for software", {"of", "form", "for", "software"}},
+      // The barred f read as a pound sign twice in a word, or beside the face's l read as a capital I,
+      // or within brackets and quotes.
+      {"fixed-pitch f, with more", "/usr/share/fonts/opentype/linux-libertine/LinLibertine_M.otf", 12, plain,
+       "The files of the offer (if any) differ from the \"fee\".", {"files", "offer", "(if", "differ", "\"fee\"."}},
       // A sloped serif 'm' at 12 pt matches the "rn" class best.
       {"sloped m", "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-italic.otf", 12, plain,
        "mean terms document may made name, common communication",
@@ -288,6 +308,28 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
     TestPage page = RenderText(c.text, c.font.c_str(), c.size, 80, c.languages);
     ExpectWords(e.g, page, c.words);
   }
+}
+
+// The hook of an f reaches over the space after it ("of the"): the blank between the f's bar and the
+// t's is a space's, though their boxes stand as close as letters. A page of the set in a sans face at
+// 12 pt, whose spacing the line's other gaps settle.
+TEST(Eng20Recognition, HookOfAnFOverASpace) {
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  eng20pages::Face sans;
+  for (const eng20pages::Face& f : eng20pages::ValidationFaces())
+    if (f.name == "NotoSans") sans = f;
+  ASSERT_FALSE(sans.file.empty());
+  const std::string text = eng20pages::TextSlice(eng20pages::LicenseText("Artistic"), 0, 4000);
+  ASSERT_FALSE(text.empty());
+  TestPage page;
+  std::string error;
+  ASSERT_TRUE(eng20pages::RenderSetPage(text, sans, 12, 1, &page, &error)) << error;
+  const std::string read = eng20pages::ReadBlock(e.g, page.bits.data(), page.width, page.height, page.block.top,
+                                                 page.block.bottom, page.block.left, page.block.right);
+  const std::vector<std::string> got = eng20pages::Words(read), truth = eng20pages::Words(eng20pages::PlainText(page));
+  EXPECT_EQ(0, std::count(got.begin(), got.end(), std::string("ofthe"))) << read;
+  EXPECT_EQ(std::count(truth.begin(), truth.end(), std::string("of")), std::count(got.begin(), got.end(), std::string("of")));
 }
 
 // The specks of a scan, a pixel or two of ink on the paper between words and lines, are no periods:
