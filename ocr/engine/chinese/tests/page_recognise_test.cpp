@@ -156,4 +156,43 @@ TEST(WidePage, IsReadPastTheSegmentationWidth) {
   EXPECT_LE(CharErrorRate(truth, utf8), 0.2) << utf8;
 }
 
+// Lines of a Ming face set so tightly that a character touches one of the line below (as the brace of
+// "`}'" reaches down onto 或): the pair is no picture, and the lines around it stay in one block.
+TEST(TightLines, CharactersTouchingTheLineBelowKeepOneBlock) {
+  const TestFont& f = HeldOutFonts()[5];
+  std::string error;
+  std::unique_ptr<TextSetter> setter = TextSetter::Open(f.path, f.family, &error);
+  if (!setter) GTEST_SKIP() << "validation face missing";
+  const struct {
+    const char* third;  // the third line: 或 under the brace, or after a space
+    double spacing;
+  } cases[] = {{"含在一個嵌入的算術擴充套件，命令替換 或是引數擴充套件中。", 0.95},
+               {"含在一個嵌入的算術擴充套件，命令替換或是引數擴充套件中。", 0.92}};
+  for (const auto& c : cases) {
+    SetOptions o;
+    o.pixels = 40;
+    SetBlock block;
+    ASSERT_TRUE(SetBlockText(*setter,
+                             {"如果登入名不合法，或者波浪線擴充套件失敗，這個詞將不會變化。",
+                              "使用花括號的時候，匹配的右括號是第一個 `}'，並且它沒有被反斜槓引用 或包含在一個引用的字串中，也沒有包",
+                              c.third, "命令替換可以巢狀。要在使用反引號形式時巢狀，可以用反斜槓來轉義內層的 反引號。"},
+                             o, c.spacing, &block));
+    const int width = block.width + 400, height = block.height + 400;
+    const std::vector<uint8_t> grey = GreyPageWith(block, width, height, 200, 200);
+    void* engine = OpenEngine(OCR_LANG_CHINESE_TRADITIONAL);
+    ASSERT_NE(nullptr, engine);
+    unsigned char* bin = nullptr;
+    TOCRBlockInfo* blocks = nullptr;
+    int count = 0;
+    ASSERT_EQ(OCR_OK, MVOCR_LayoutAnalyze(engine, grey.data(), width, height, OCR_COLOR_GRAY, 0, &bin, &blocks, &count));
+    ASSERT_EQ(1, count) << c.spacing;
+    const TOCRRECT& r = blocks[0].iRect;
+    EXPECT_TRUE(r.left <= 230 && r.top <= 230 && r.right >= width - 230 && r.bottom >= height - 260)
+        << c.spacing << ": " << r.left << " " << r.top << " " << r.right << " " << r.bottom << " of " << width << " x " << height;
+    MVOCR_FreeBinImage(bin);
+    MVOCR_FreeBlocks(blocks);
+    MVOCR_ExitEngine(engine);
+  }
+}
+
 }  // namespace
