@@ -6,6 +6,7 @@
 
 #include "page_reading.h"
 #include "rendered_lines.h"
+#include "rendered_session.h"
 
 namespace {
 
@@ -193,6 +194,49 @@ TEST(TightLines, CharactersTouchingTheLineBelowKeepOneBlock) {
     MVOCR_FreeBlocks(blocks);
     MVOCR_ExitEngine(engine);
   }
+}
+
+// The option lines of a manual page in a Kai face on a light 200 dpi scan: the spaces of a few of them
+// line up into a white band a character wide, which passes the ends of the short lines in more rows
+// than it crosses words. It is no gap between columns: the lines stay in one block.
+TEST(OptionLines, AlignedWordSpacesCutNoColumn) {
+  const TestFont& f = HeldOutFonts()[0];
+  std::string error;
+  std::unique_ptr<TextSetter> setter = TextSetter::Open(f.path, f.family, &error);
+  if (!setter) GTEST_SKIP() << "validation face missing";
+  SetOptions o;
+  o.pixels = 40;
+  SetBlock block;
+  ASSERT_TRUE(SetBlockText(
+      *setter,
+      {"名字 tar - tar 档案文件管理程序的 GNU 版本。",
+       "操作参数: [-]A --catenate --concatenate [-]c --create [-]d --diff --compare [-]r --append [",
+       "-]t --list [-]u --update [-]x --extract --get --delete",
+       "常用选项: -C, --directory 目录 -f, --file 文件 -j, --bzip2 -J, --xz -p, --preserve-permiss-",
+       "ions -v, --verbose -z, --gzip",
+       "所有选项: [ -a, --auto-compress ] [ --add-file 文件 ] [ --anchored ] [ --atime- preserve ]",
+       "[ -b, --blocking-factor N ] [ -B, --read-full-records ] [ --backup[=备份类型] ] [ --block-",
+       "compress ] [ -C, --directory 目录 ] [ --checkpoint ] [ --delay-directory-restore ] [ --exc-",
+       "lude 文件或目录 ] [ --exclude-caches ] [ --exclude-caches-all ] [ --exclude-caches-under ]"},
+      o, 1.25, &block));
+  int width = block.width + 400, height = block.height + 400;
+  std::vector<uint8_t> grey = GreyPageWith(block, width, height, 200, 200);
+  LightScan200(&grey, &width, &height);
+  void* engine = OpenEngine(OCR_LANG_CHINESE_SIMPLIFIED);
+  ASSERT_NE(nullptr, engine);
+  unsigned char* bin = nullptr;
+  TOCRBlockInfo* blocks = nullptr;
+  int count = 0;
+  ASSERT_EQ(OCR_OK, MVOCR_LayoutAnalyze(engine, grey.data(), width, height, OCR_COLOR_GRAY, 0, &bin, &blocks, &count));
+  EXPECT_EQ(1, count);
+  for (int i = 0; i < count; ++i)
+    for (int j = i + 1; j < count; ++j) {
+      const TOCRRECT &a = blocks[i].iRect, &b = blocks[j].iRect;
+      EXPECT_FALSE(a.top < b.bottom && b.top < a.bottom) << "blocks " << i << " and " << j << " side by side";
+    }
+  MVOCR_FreeBinImage(bin);
+  MVOCR_FreeBlocks(blocks);
+  MVOCR_ExitEngine(engine);
 }
 
 }  // namespace
