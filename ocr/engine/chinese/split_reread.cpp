@@ -87,15 +87,24 @@ enum {
   WELL_READ = 45
 };
 
-bool RadicalPair(const INDEX& a, const INDEX& b, int H) {
+// `before` is the blank between the left piece and the record before it (the line height for the
+// line's first record).
+bool RadicalPair(const INDEX& a, const INDEX& b, int H, int before) {
   const int aw = a.sWidth, gap = b.wLeft - (a.wLeft + a.sWidth);
   const int span = b.wLeft + b.sWidth - a.wLeft;
   if (100 * aw > RADICAL_WIDTH_PCT * H || gap < 0 || 6 * gap >= H) return false;
   // A short piece may be the left dot of 忄 (情, 快 in a Hei face), cut off and read as 'I' or '，': a
   // stroke twice as tall as wide that nearly touches a Chinese character and ends above the foot of
   // the line, where a comma or full stop sits (a hyphen is wider than tall).
-  const bool dot = 12 * gap <= H && a.sHeight >= 2 * aw && b.code[0] < CN_ASCII_FIRST &&
-                   4 * ((int)a.wTop + a.sHeight - (int)a.wLineTop) <= 3 * H;
+  // The left dot of 心 (息, 粗心 in a Kai face) sits lower, down to the foot, and is only about as
+  // tall as wide (no less); it stands closer to its character than to the record before it. A comma
+  // keeps to the character it follows: a full-width one stands half a character before the next, a
+  // Latin one right behind its word. A letter ('c' of "cache" before an 'h' read as a Chinese class)
+  // is no dot.
+  const bool lowDot = 8 * gap <= H && a.sHeight >= aw && gap < before && !IsEngLetSn(a.code[0]) &&
+                      !IsNumberSn(a.code[0]);
+  const bool tallDot = 12 * gap <= H && a.sHeight >= 2 * aw && 4 * ((int)a.wTop + a.sHeight - (int)a.wLineTop) <= 3 * H;
+  const bool dot = b.code[0] < CN_ASCII_FIRST && (tallDot || lowDot);
   if (2 * a.sHeight < H && !dot) return false;
   const int tall = b.sHeight > H ? b.sHeight : H;
   if (100 * span > PAIR_WIDTH_PCT * tall) return false;
@@ -296,7 +305,8 @@ int MergeSplitRadicals(tagocrhandle* engine, const uint8_t* image, int width, in
     INDEX& a = records[i];
     const INDEX& b = records[i + 1];
     const int H = a.wLineHeight;
-    if (H <= 0 || !RadicalPair(a, b, H)) continue;
+    const int before = i > 0 ? a.wLeft - (records[i - 1].wLeft + records[i - 1].sWidth) : H;
+    if (H <= 0 || !RadicalPair(a, b, H, before)) continue;
     const int top = a.wTop < b.wTop ? a.wTop : b.wTop;
     const int bottom = a.wTop + a.sHeight > b.wTop + b.sHeight ? a.wTop + a.sHeight - 1 : b.wTop + b.sHeight - 1;
     memset(&result, 0xFF, sizeof(result));

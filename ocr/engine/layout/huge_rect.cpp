@@ -101,6 +101,47 @@ rect_str SolidCore(_doc* doc, const DocBlockIndex& c, bool plainSides) {
   return rect_str{l, t, r, b, 0, 0, 2};
 }
 
+// Whether a component of at most two characters' size is a character of one text line touching one
+// of the next line: beside it, on both sides, lines of text run above and below a blank row inside
+// its height (the leading between the two lines), and in that row its own ink is a stroke or two
+// (where the two characters meet). Tightly set lines touch so (a brace reaching down onto the
+// character under it); taken for a picture, such a pair cut the lines around it into blocks side by
+// side, read one after the other.
+bool TouchingLines(const _doc* doc, const DocBlockIndex& c) {
+  const MAPINFO& page = doc->page;
+  const int H = doc->fontHeight;
+  const int w = c.right - c.left + 1, h = c.bottom - c.top + 1;
+  if (H <= 0 || w > 2 * H || h > 2 * H || c.left - H < 0 || c.right + H >= page.width || c.top < 0 ||
+      c.bottom >= page.height)
+    return false;
+  auto inkAt = [&](int x, int y) {
+    return (page.bits[(size_t)y * page.lineBytes + (size_t)(x >> 3)] >> (7 - (x & 7))) & 1;
+  };
+  auto rowInk = [&](int y, int x0, int x1) {
+    int n = 0;
+    for (int x = x0; x <= x1; ++x) n += inkAt(x, y);
+    return n;
+  };
+  // Rows of ink in the strips of a character's width on each side.
+  auto beside = [&](int y) {
+    return rowInk(y, c.left - H, c.left - 1) > 0 && rowInk(y, c.right + 1, c.right + H) > 0;
+  };
+  auto blank = [&](int y) {
+    return rowInk(y, c.left - H, c.left - 1) == 0 && rowInk(y, c.right + 1, c.right + H) == 0;
+  };
+  for (int y = c.top + H / 4; y <= c.bottom - H / 4; ++y) {
+    if (!blank(y)) continue;
+    // Its own ink in the row: a stroke or two.
+    const int own = rowInk(y, c.left, c.right);
+    if (own == 0 || 3 * own >= H) continue;
+    bool above = false, below = false;
+    for (int k = c.top; k < y && !above; ++k) above = beside(k);
+    for (int k = y + 1; k <= c.bottom && !below; ++k) below = beside(k);
+    if (above && below) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void FillBlock(uint8_t* dst, const uint8_t* src, int lineBytes, int mapHeight, const DocBlockIndex& c) {
@@ -372,6 +413,7 @@ uint32_t Doc_GetHugeRect(_doc* doc, const DocCNCRec* components, rectARRAY* huge
               (h > 3 * H && (c.left < winLeft + H || c.right > winRight - H));
     else
       large = h > 3 * H && w > 3 * H;
+    if (large && doc->mode != 1 && TouchingLines(doc, c)) large = false;
     if (!large) {
       FillBlock(work, map.bits, map.lineBytes, map.height, c);
       continue;

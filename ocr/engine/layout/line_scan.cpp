@@ -411,8 +411,12 @@ uint32_t ClassifyVertical(_doc* doc, const MAPINFO* map, lineARRAY* work, lineAR
 // line, on one side at least: cut there, a line's end words became a block of their own read after
 // the paragraph, and the words between two such bands a block too small to keep. A few is three, or
 // more where they are at most two of every three lines along the band and it passes the end of a
-// line in at most half as many rows as it meets words. Ink beside the band down more than two
-// character heights is a column of vertical writing or a picture, which the band does separate.
+// line in at most half as many rows as it meets words, or where the band is no wider than one and
+// a half characters and every row it crosses has ink within four characters on both sides: a word
+// space of the option lines of a manual page passes line ends in more rows than it crosses words
+// (the short lines of the list), and a gap between columns that narrow runs along every line of
+// both. Ink beside the band down more than two character heights is a column of vertical writing
+// or a picture, which the band does separate.
 // firstRow and lastRow receive the first and last row with ink on both sides.
 bool IsWordChannel(const _doc* doc, const MAPINFO* map, const line_str& band, int* firstRow, int* lastRow) {
   const int F = doc->mapFont, L = map->left, R = map->right;
@@ -448,9 +452,9 @@ bool IsWordChannel(const _doc* doc, const MAPINFO* map, const line_str& band, in
   }
   if (run > 0) endLine();
   // The pitch of the lines is the least step between two of them the band meets.
-  const bool few =
-      lines <= kWordChannelLines ||
-      (pitch != INT_MAX && 3 * lines * pitch <= 2 * (band.bottom - band.top + 1) && 2 * oneSided <= crossed);
+  const bool sparse = pitch != INT_MAX && 3 * lines * pitch <= 2 * (band.bottom - band.top + 1);
+  const bool narrow = 2 * (band.right - band.left + 1) <= 3 * F && tight == crossed;
+  const bool few = lines <= kWordChannelLines || (sparse && (2 * oneSided <= crossed || narrow));
   return 2 * crossed >= F && oneSided <= 2 * crossed && longest <= 2 * F && few && 2 * tight > crossed;
 }
 

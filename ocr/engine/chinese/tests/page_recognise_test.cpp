@@ -6,6 +6,7 @@
 
 #include "page_reading.h"
 #include "rendered_lines.h"
+#include "rendered_session.h"
 
 namespace {
 
@@ -154,6 +155,88 @@ TEST(WidePage, IsReadPastTheSegmentationWidth) {
   std::string truth;
   for (const std::string& t : Paragraph(false, 6, 10)) truth += t + "\n";
   EXPECT_LE(CharErrorRate(truth, utf8), 0.2) << utf8;
+}
+
+// The text blocks the layout finds for lines set in held-out face `font` at 40 pixels per em with
+// `spacing`, on a page with 200 pixels of paper around them (after `look` when one is given); false
+// when the face is missing. The page size (as the look left it) in *width and *height.
+bool LaidOutBlocks(size_t font, const std::vector<std::string>& lines, double spacing, PageLook look,
+                   std::vector<TOCRRECT>* rects, int* width, int* height) {
+  const TestFont& f = HeldOutFonts()[font];
+  std::string error;
+  std::unique_ptr<TextSetter> setter = TextSetter::Open(f.path, f.family, &error);
+  if (!setter) return false;
+  SetOptions o;
+  o.pixels = 40;
+  SetBlock block;
+  if (!SetBlockText(*setter, lines, o, spacing, &block)) return false;
+  *width = block.width + 400;
+  *height = block.height + 400;
+  std::vector<uint8_t> grey = GreyPageWith(block, *width, *height, 200, 200);
+  if (look) look(&grey, width, height);
+  void* engine = OpenEngine(f.traditional ? OCR_LANG_CHINESE_TRADITIONAL : OCR_LANG_CHINESE_SIMPLIFIED);
+  if (!engine) return false;
+  unsigned char* bin = nullptr;
+  TOCRBlockInfo* blocks = nullptr;
+  int count = 0;
+  const int rc = MVOCR_LayoutAnalyze(engine, grey.data(), *width, *height, OCR_COLOR_GRAY, 0, &bin, &blocks, &count);
+  rects->clear();
+  for (int i = 0; rc == OCR_OK && i < count; ++i) rects->push_back(blocks[i].iRect);
+  MVOCR_FreeBinImage(bin);
+  MVOCR_FreeBlocks(blocks);
+  MVOCR_ExitEngine(engine);
+  return rc == OCR_OK;
+}
+
+// Lines of a Ming face set so tightly that a character touches one of the line below (as the brace of
+// "`}'" reaches down onto 或): the pair is no picture, and the lines around it stay in one block.
+TEST(TightLines, CharactersTouchingTheLineBelowKeepOneBlock) {
+  const struct {
+    const char* third;  // the third line: 或 under the brace, or after a space
+    double spacing;
+  } cases[] = {{"含在一個嵌入的算術擴充套件，命令替換 或是引數擴充套件中。", 0.95},
+               {"含在一個嵌入的算術擴充套件，命令替換或是引數擴充套件中。", 0.92}};
+  for (const auto& c : cases) {
+    std::vector<TOCRRECT> rects;
+    int width = 0, height = 0;
+    if (!LaidOutBlocks(5,
+                       {"如果登入名不合法，或者波浪線擴充套件失敗，這個詞將不會變化。",
+                        "使用花括號的時候，匹配的右括號是第一個 `}'，並且它沒有被反斜槓引用 或包含在一個引用的字串中，也沒有包",
+                        c.third, "命令替換可以巢狀。要在使用反引號形式時巢狀，可以用反斜槓來轉義內層的 反引號。"},
+                       c.spacing, nullptr, &rects, &width, &height))
+      GTEST_SKIP() << "validation face missing";
+    ASSERT_EQ(1u, rects.size()) << c.spacing;
+    const TOCRRECT& r = rects[0];
+    EXPECT_TRUE(r.left <= 230 && r.top <= 230 && r.right >= width - 230 && r.bottom >= height - 260)
+        << c.spacing << ": " << r.left << " " << r.top << " " << r.right << " " << r.bottom << " of " << width << " x "
+        << height;
+  }
+}
+
+// The option lines of a manual page in a Kai face on a light 200 dpi scan: the spaces of a few of them
+// line up into a white band a character wide, which passes the ends of the short lines in more rows
+// than it crosses words. It is no gap between columns: the lines stay in one block.
+TEST(OptionLines, AlignedWordSpacesCutNoColumn) {
+  std::vector<TOCRRECT> rects;
+  int width = 0, height = 0;
+  if (!LaidOutBlocks(
+          0,
+          {"名字 tar - tar 档案文件管理程序的 GNU 版本。",
+           "操作参数: [-]A --catenate --concatenate [-]c --create [-]d --diff --compare [-]r --append [",
+           "-]t --list [-]u --update [-]x --extract --get --delete",
+           "常用选项: -C, --directory 目录 -f, --file 文件 -j, --bzip2 -J, --xz -p, --preserve-permiss-",
+           "ions -v, --verbose -z, --gzip",
+           "所有选项: [ -a, --auto-compress ] [ --add-file 文件 ] [ --anchored ] [ --atime- preserve ]",
+           "[ -b, --blocking-factor N ] [ -B, --read-full-records ] [ --backup[=备份类型] ] [ --block-",
+           "compress ] [ -C, --directory 目录 ] [ --checkpoint ] [ --delay-directory-restore ] [ --exc-",
+           "lude 文件或目录 ] [ --exclude-caches ] [ --exclude-caches-all ] [ --exclude-caches-under ]"},
+          1.25, LightScan200, &rects, &width, &height))
+    GTEST_SKIP() << "validation face missing";
+  EXPECT_EQ(1u, rects.size());
+  for (size_t i = 0; i < rects.size(); ++i)
+    for (size_t j = i + 1; j < rects.size(); ++j)
+      EXPECT_FALSE(rects[i].top < rects[j].bottom && rects[j].top < rects[i].bottom)
+          << "blocks " << i << " and " << j << " side by side";
 }
 
 }  // namespace

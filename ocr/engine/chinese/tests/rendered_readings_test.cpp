@@ -212,3 +212,35 @@ TEST(RenderedReadings, HeartRadicalDotStaysWithItsCharacter) {
     EXPECT_EQ(Count(got, "，"), 2u) << where;
   }
 }
+
+// The left dot of 心 (息, 粗心) cut off its character and read as a comma before it, in a Kai face
+// already on a clean line, in the Ming faces on a dark scan: the dot nearly touches its character
+// and comes back to it; the line's own commas stand half a character before the next one and stay.
+TEST(RenderedReadings, LeftDotOfHeartStaysWithItsCharacter) {
+  const struct {
+    PageLook look;
+    std::vector<size_t> fonts;
+    std::vector<int> pixels;
+  } cases[] = {
+      {nullptr, {0, 3}, {29, 33, 38, 44, 50}},
+      {nullptr, {5}, {44}},
+      {LightScan200, {0, 3}, {50, 58}},
+      {DarkBlurredScan, {0, 1, 3, 4}, {58}},
+      {DarkBlurredScan, {1, 4}, {38}},
+      {DarkBlurredScan, {2, 6}, {29, 33}},
+  };
+  for (const auto& c : cases)
+    for (size_t font : c.fonts)
+      for (int pixels : c.pixels) {
+        const bool traditional = HeldOutFonts()[font].traditional;
+        std::string got;
+        if (!ReadRenderedLine(font, traditional ? "程序信息不要粗心，這是硬性規定，速度較慢的思想"
+                                                : "程序信息不要粗心，这是硬性规定，速度较慢的思想",
+                              pixels, &got, c.look))
+          GTEST_SKIP() << "validation face missing";
+        const std::string where = std::string(HeldOutFonts()[font].family) + " " + std::to_string(pixels) + " px: " + got;
+        EXPECT_EQ(Count(got, "，"), 2u) << where;
+        EXPECT_EQ(Count(got, "息"), 1u) << where;
+        EXPECT_EQ(Count(got, "心"), 1u) << where;
+      }
+}
