@@ -89,6 +89,8 @@ TEST(Eng20CandidateCheck, RulesOnTheCandidates) {
       {"short and wide: ':' is '='", 12, 6, 40, {{':', 20, 0}, {';', 30, 0}}, 2, "=;"},
       {"D 30, hr 12: no dash, dot or underscore", 6, 12, 30, {{'r', 20, 0}, {'-', 30, 0}, {'.', 40, 0}, {'_', 50, 0}}, 1, "r"},
       {"D 26: they stay", 6, 12, 26, {{'r', 20, 0}, {'-', 30, 0}, {'.', 40, 0}, {'_', 50, 0}}, 4, "r-._"},
+      {"a stroke under half as wide as tall is no Y", 4, 11, 40, {{'Y', 50, 0}, {'\'', 53, 0}}, 1, "'"},
+      {"a Y half as wide as tall stays", 6, 11, 40, {{'Y', 50, 0}, {'\'', 53, 0}}, 2, "Y'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
