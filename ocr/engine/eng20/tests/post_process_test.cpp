@@ -446,16 +446,12 @@ TEST(Eng20PostProcess, QuoteStrokesOfOneCellJoin) {
     }
     _regioninfo* r = NewRegion({{word, Word("one", c.lefts[3] + 24), Word("now", c.lefts[3] + 72)}});
     PostProc_TypographicMarks(r, page.bits.data(), (int16_t)page.width, (int16_t)page.height);
-    const _wordinfo* w = r->lines->words;
-    ASSERT_NE(nullptr, w->chars);
-    const int first = w->chars->code[0];
-    if (c.joined) {
-      EXPECT_EQ(5, w->charCount);
-      EXPECT_TRUE(first == '"' || first == 0x93 || first == 0x94) << first;
-    } else {
-      EXPECT_EQ(6, w->charCount);
-      EXPECT_TRUE(first == '\'' || first == 0x91 || first == 0x92) << first;
-    }
+    ASSERT_NE(nullptr, r->lines->words->chars);
+    EXPECT_EQ(c.joined ? 5 : 6, r->lines->words->charCount);
+    const int first = r->lines->words->chars->code[0];
+    const bool doubled = first == '"' || first == 0x93 || first == 0x94;
+    const bool single = first == '\'' || first == 0x91 || first == 0x92;
+    EXPECT_TRUE(c.joined ? doubled : single) << first;
     DeleteRgn(r);
   }
 }
