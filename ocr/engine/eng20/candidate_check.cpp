@@ -141,6 +141,9 @@ void ShapeRules(Check& k, int w, int hr, int D) {
     k.Drop('V');
     k.Drop('v');
   }
+  // A capital Y spreads its arms at least half as wide as it stands; a glyph narrower is a stroke (the
+  // second stroke of a fixed-pitch straight double quote read 'Y').
+  if (2 * w < hr) k.Drop('Y');
   if (w < (hr + 2) / 3 && !(s->attr[0] & 1)) k.Rewrite('L', 'l');
   k.Rewrite('`', '\'');
 }

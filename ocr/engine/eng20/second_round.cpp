@@ -54,6 +54,34 @@ bool DotBesideStroke(const ENG20Array& components, int q) {
   return b->box.left > a->box.right && b->box.right - b->box.left < dot && b->box.bottom - b->box.top < dot;
 }
 
+// The widest run of blank columns between the components of a stretch. The pieces a scan broke one
+// letter into touch or stand a column or two apart; a run a third of the line's height wide is the gap
+// between two letters or two words ("additional notes" had its "l n" read 'h').
+int WidestBlankRun(const ENG20Array& components) {
+  int widest = 0;
+  int right = -1;  // the right edge of the ink met so far, left to right
+  for (;;) {
+    const ENG20BlockIndex* next = nullptr;
+    for (int k = 0; k < components.nSize; ++k) {
+      const ENG20BlockIndex* b = (const ENG20BlockIndex*)components.pData[k];
+      if (b->box.left > right && (!next || b->box.left < next->box.left)) next = b;
+    }
+    if (!next) return widest;
+    if (right >= 0) widest = max(widest, next->box.left - right - 1);
+    for (bool grown = true; grown;) {
+      grown = false;
+      if (next->box.right > right) right = next->box.right;
+      for (int k = 0; k < components.nSize; ++k) {
+        const ENG20BlockIndex* b = (const ENG20BlockIndex*)components.pData[k];
+        if (b->box.left <= right && b->box.right > right) {
+          right = b->box.right;
+          grown = true;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 int SecRoundKeepWhole(CSegData* whole, int storedCount, int lineCount, int marks, int* byLetter) {
@@ -249,6 +277,7 @@ int WordRecSecRoundWith(int index, _engrect box, char* out, _engrect wordBox, TG
     int letterRule;
     kept = SecRoundKeepWhole(whole, stored, lines, w.rec.marks.nSize, &letterRule) != 0;
     if (kept && Code(whole) == 'L' && DotBesideStroke(w.rec.components, q)) kept = false;
+    if (kept && nComp > 1 && 3 * WidestBlankRun(w.rec.components) >= H) kept = false;
     if (kept && letterRule) {
       if (whole->count == 0)
         Unreadable(whole);

@@ -379,8 +379,10 @@ int InkBottom(const uint8_t* page, int16_t width, int16_t height, const _engrect
 // Ink whose lowest row lies above the upper half of the x-height: no letter ends there, a quote does.
 bool FloatsHigh(int bottom, int xHeight, int baseline) { return bottom >= 0 && 20 * (baseline - bottom) >= 11 * xHeight; }
 
+// The readings a quote's strokes take as one piece: letters, angle brackets, parentheses, and the at
+// sign (a serif face's opening double quote read '@').
 bool IsLetterLike(int c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '<' || c == '>' || c == '(' || c == ')';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '<' || c == '>' || c == '(' || c == ')' || c == '@';
 }
 
 template <typename Visit>
@@ -513,14 +515,21 @@ void JoinDoubleQuotes(_regioninfo* regions) {
   for (_regioninfo* r = regions; r; r = r->next)
     for (_lineinfo* l = r->lines; l; l = l->next) {
       HighSlashesAreQuoteStrokes(l);
+      int32_t pitch = -1;  // twice the line's cell pitch, 0 for a proportional line; measured when needed
       for (_wordinfo* w = l->words; w; w = w->next)
         for (_charinfo* c = w->chars; c && c->next; c = c->next) {
           _charinfo* d = c->next;
           if (!SingleStroke(c) || !SingleStroke(d)) continue;
           const int gap = d->box.left - c->box.right - 1;
           const int stroke = std::min(c->box.right - c->box.left + 1, d->box.right - d->box.left + 1);
-          if (gap < 0 || 2 * gap >= stroke || abs(c->box.top - d->box.top) > 2 || abs(c->box.bottom - d->box.bottom) > 2)
-            continue;
+          if (gap < 0 || abs(c->box.top - d->box.top) > 2 || abs(c->box.bottom - d->box.bottom) > 2) continue;
+          if (2 * gap >= stroke) {
+            // In a line set in cells a quote typed twice stands a cell from the other; the strokes of
+            // one double quote share a cell, however wide the face leaves the gap between them.
+            if (pitch < 0) pitch = WordsCellPitch(l);
+            const int step = (d->box.left + d->box.right) - (c->box.left + c->box.right);
+            if (pitch == 0 || 2 * step >= pitch) continue;
+          }
           memset(c->code, 0, sizeof(c->code));
           c->code[0] = '"';
           c->count = 1;

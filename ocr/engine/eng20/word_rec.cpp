@@ -456,9 +456,11 @@ int WordRec(uint8_t* image, int width, int height, char* buffer, tagENG20RECT& i
         }
       }
       if (merged) merged = SettleMergedMarks(seg, comp, unmarked, g, shared) != 0;
-      // The bowl of a g whose link to its lower loop broke on a scan reads 'o'; the loop was set aside
-      // as a mark under it. With the loop the letter is a g, or it stays as it was.
-      if (!merged && seg->code[0] == 'o' && LoopUnder(seg->box, rec.marks) && AddDot(seg, g, 1) > 0) {
+      // The bowl of a g whose link to its lower loop broke on a scan reads 'o' (or the zero, the same
+      // ring at its own size); the loop was set aside as a mark under it. With the loop the letter is
+      // a g, or it stays as it was.
+      if (!merged && (seg->code[0] == 'o' || seg->code[0] == '0') && LoopUnder(seg->box, rec.marks) &&
+          AddDot(seg, g, 1) > 0) {
         seg->markMerged = 1;
         CheckMeasure(seg, g, 0, 1);
         merged = seg->count > 0 && seg->code[0] == 'g' && seg->measure < 60;

@@ -94,6 +94,8 @@ TEST(Eng20CandidateCheck, RulesOnTheCandidates) {
       {"wide, blank middle: division sign is '='", 10, 9, 40, {{'\xF7', 20, 0}, {'+', 30, 0}}, 2, "=+", true},
       {"tall, blank middle: '=' is ':'", 5, 16, 40, {{'=', 20, 0}, {'i', 30, 0}}, 2, ":i", true},
       {"tall, solid: '=' is ':'", 5, 16, 40, {{'=', 20, 0}, {'i', 30, 0}}, 2, ":i"},
+      {"a stroke under half as wide as tall is no Y", 4, 11, 40, {{'Y', 50, 0}, {'\'', 53, 0}}, 1, "'"},
+      {"a Y half as wide as tall stays", 6, 11, 40, {{'Y', 50, 0}, {'\'', 53, 0}}, 2, "Y'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

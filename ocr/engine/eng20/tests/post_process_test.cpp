@@ -388,3 +388,70 @@ TEST(Eng20PostProcess, ShortHighSlashIsAQuoteStroke) {
     DeleteRgn(r);
   }
 }
+
+// A piece whose ink is one or two strokes floating above the x-height's upper half is a quote, whatever
+// letter or sign it was read as; the same reading standing on the baseline stays.
+TEST(Eng20PostProcess, RaisedStrokesReadAsOnePieceAreAQuote) {
+  struct Case {
+    const char* name;
+    const char* reading;
+    int strokes;  // 4-column strokes from column 0, a blank column between them
+    int top, bottom;
+    uint16_t expect;
+  } cases[] = {
+      {"an at sign of two high strokes", "@", 2, 0, 5, '"'},
+      {"a letter of one high stroke", "c", 1, 0, 5, '\''},
+      {"an at sign on the baseline", "@", 2, 10, 19, '@'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MarkPage page(160, 30);
+    for (int k = 0; k < c.strokes; ++k) page.Fill(5 * k, c.top, 5 * k + 3, c.bottom);
+    std::vector<CharRow> word = {{c.reading, {50}, 0, c.top, 5 * c.strokes - 2, c.bottom}};
+    for (const CharRow& letter : Word("son", 14)) word.push_back(letter);
+    _regioninfo* r = NewRegion({{word, Word("one", 70)}});
+    PostProc_RaisedQuotes(r, page.bits.data(), (int16_t)page.width, (int16_t)page.height);
+    ASSERT_NE(nullptr, r->lines->words->chars);
+    EXPECT_EQ(c.expect, r->lines->words->chars->code[0]);
+    DeleteRgn(r);
+  }
+}
+
+// The two strokes of a straight double quote in a line set in cells share one cell and join, however
+// wide the face leaves the gap between them; quotes typed in neighbouring cells, and strokes as far
+// apart in a proportional line, stay apart.
+TEST(Eng20PostProcess, QuoteStrokesOfOneCellJoin) {
+  struct Case {
+    const char* name;
+    int first, second;    // the strokes' left columns, 3 columns wide each
+    const int* lefts;     // the left columns of the four letters after them, 10 wide
+    bool joined;
+  };
+  static const int cells[] = {12, 24, 36, 48}, past[] = {24, 36, 48, 60}, loose[] = {12, 19, 33, 47};
+  const Case cases[] = {
+      {"two strokes in one cell", 2, 7, cells, true},
+      {"two quotes a cell apart", 3, 15, past, false},
+      {"the strokes in a proportional line", 2, 7, loose, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MarkPage page(160, 30);
+    page.Fill(c.first, 0, c.first + 2, 5);
+    page.Fill(c.second, 0, c.second + 2, 5);
+    std::vector<CharRow> word = {{"'", {50}, c.first, 0, c.first + 2, 5}, {"'", {50}, c.second, 0, c.second + 2, 5}};
+    const char* letters = "dpkg";
+    for (int i = 0; i < 4; ++i) {
+      CharRow letter = Word(std::string(1, letters[i]).c_str(), c.lefts[i])[0];
+      word.push_back(letter);
+    }
+    _regioninfo* r = NewRegion({{word, Word("one", c.lefts[3] + 24), Word("now", c.lefts[3] + 72)}});
+    PostProc_TypographicMarks(r, page.bits.data(), (int16_t)page.width, (int16_t)page.height);
+    ASSERT_NE(nullptr, r->lines->words->chars);
+    EXPECT_EQ(c.joined ? 5 : 6, r->lines->words->charCount);
+    const int first = r->lines->words->chars->code[0];
+    const bool doubled = first == '"' || first == 0x93 || first == 0x94;
+    const bool single = first == '\'' || first == 0x91 || first == 0x92;
+    EXPECT_TRUE(c.joined ? doubled : single) << first;
+    DeleteRgn(r);
+  }
+}
