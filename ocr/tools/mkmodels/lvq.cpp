@@ -21,8 +21,8 @@ const int kShortlistClusters = 12;
 const double kWindow = 1.3;
 const double kAttract = 0.3, kRepel = 0.15;
 // Squared distance under which the recogniser takes a character template's class without asking
-// the screen model (its letters); a rival letter pushes the nearest template within this reach and
-// a third more.
+// the screen model (its letters); a rival letter pushes every template within this reach and a
+// third more (pushing only the nearest one left more letters within the bound and cost more readings).
 const double kScreenMergeFrom = 4801, kRivalReach = 1.3 * kScreenMergeFrom;
 // A glyph of a look-alike class pushes the nearest template of its partner when that lies within
 // this share of its own distance.
@@ -157,13 +157,13 @@ void RefineTemplates(const std::vector<int>& templateClasses, const SampleBank& 
       if (near) pushFrom(x, w2[i]);
       if (nearPartner) pushFrom(x, w3[i]), ++alike;
     }
-    // A rival letter pushes the nearest template within its reach.
+    // A rival letter pushes every template within its reach (nearest first).
     size_t letterPushes = 0, lettersWithin = 0;
     for (size_t i = 0; i < letters; ++i) {
       if (reached[i].empty()) continue;
       for (int j = 0; j < kFeature; ++j) x[j] = rivals.letters[i * kFeature + j];
       if (reached[i][0].second < kScreenMergeFrom) ++lettersWithin;
-      pushFrom(x, reached[i][0].first), ++letterPushes;
+      for (const auto& r : reached[i]) pushFrom(x, r.first), ++letterPushes;
     }
     // Each template moves by the mean of its pulls over its own glyphs and by the mean of its pushes
     // over its own glyphs and the pushing ones, so that no template runs off.
