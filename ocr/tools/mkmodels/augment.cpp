@@ -43,7 +43,89 @@ Degradation DrawScanDegradation(Rng* rng) {
   d.levelHigh = kind == 1 ? 180 + rng->Below(50) : 255;
   d.noise = 8 + rng->Below(17);
   d.threshold = 0;  // Otsu
+  d.oversample = 1.5;
+  d.jpegQuality = 75 + rng->Below(11);
+  d.jpegPhaseX = rng->Below(8);
+  d.jpegPhaseY = rng->Below(8);
+  d.tileCut = true;
   return d;
+}
+
+Bitmap AreaResample(const Bitmap& g, double factor) {
+  Bitmap out;
+  out.width = std::max(1, (int)std::ceil(g.width / factor));
+  out.height = std::max(1, (int)std::ceil(g.height / factor));
+  out.ascent = (int)std::lround(g.ascent / factor);
+  // Weights of the source columns (rows) over each output column (row): the overlap of
+  // [o f, (o + 1) f) with [s, s + 1).
+  auto spans = [factor](int outN, int inN) {
+    std::vector<std::vector<std::pair<int, double>>> w((size_t)outN);
+    for (int o = 0; o < outN; ++o) {
+      const double a = o * factor, b = (o + 1) * factor;
+      for (int s = (int)std::floor(a); s < (int)std::ceil(b) && s < inN; ++s) {
+        const double cover = std::min(b, s + 1.0) - std::max(a, (double)s);
+        if (cover > 0) w[(size_t)o].push_back({s, cover / factor});
+      }
+    }
+    return w;
+  };
+  const auto wx = spans(out.width, g.width), wy = spans(out.height, g.height);
+  std::vector<double> rows((size_t)out.width * g.height, 0.0);
+  for (int y = 0; y < g.height; ++y)
+    for (int x = 0; x < out.width; ++x) {
+      double s = 0;
+      for (const auto& p : wx[(size_t)x]) s += p.second * g.at(p.first, y);
+      rows[(size_t)y * out.width + x] = s;
+    }
+  out.pixels.assign((size_t)out.width * out.height, 0);
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) {
+      double s = 0;
+      for (const auto& p : wy[(size_t)y]) s += p.second * rows[(size_t)p.first * out.width + x];
+      out.pixels[(size_t)y * out.width + x] = (uint8_t)std::min(255.0, std::max(0.0, std::round(s)));
+    }
+  return out;
+}
+
+void JpegRoundTrip(Bitmap* g, int quality, int phaseX, int phaseY) {
+  static const int kLuminance[64] = {16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
+                                     14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
+                                     18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
+                                     49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
+  quality = std::max(1, std::min(100, quality));
+  const int scale = quality < 50 ? 5000 / quality : 200 - 2 * quality;
+  double q[64], basis[8][8];
+  for (int i = 0; i < 64; ++i) q[i] = std::max(1, std::min(255, (kLuminance[i] * scale + 50) / 100));
+  for (int u = 0; u < 8; ++u)
+    for (int x = 0; x < 8; ++x)
+      basis[u][x] = (u == 0 ? std::sqrt(0.125) : 0.5) * std::cos((2 * x + 1) * u * M_PI / 16);
+  // Pixels outside the image are paper; the encoder sees the page's values, paper bright.
+  for (int by = -phaseY; by < g->height; by += 8)
+    for (int bx = -phaseX; bx < g->width; bx += 8) {
+      double block[8][8], coef[8][8];
+      for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+          const int xx = bx + x, yy = by + y;
+          const int v = xx >= 0 && yy >= 0 && xx < g->width && yy < g->height ? g->at(xx, yy) : 0;
+          block[y][x] = 127.0 - v;
+        }
+      for (int v = 0; v < 8; ++v)
+        for (int u = 0; u < 8; ++u) {
+          double s = 0;
+          for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) s += basis[v][y] * basis[u][x] * block[y][x];
+          coef[v][u] = std::round(s / q[v * 8 + u]) * q[v * 8 + u];
+        }
+      for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+          const int xx = bx + x, yy = by + y;
+          if (xx < 0 || yy < 0 || xx >= g->width || yy >= g->height) continue;
+          double s = 0;
+          for (int v = 0; v < 8; ++v)
+            for (int u = 0; u < 8; ++u) s += basis[v][y] * basis[u][x] * coef[v][u];
+          g->pixels[(size_t)yy * g->width + xx] = (uint8_t)std::min(255.0, std::max(0.0, std::round(127.0 - s)));
+        }
+    }
 }
 
 bool CropToInk(Bitmap* b) {
@@ -150,7 +232,18 @@ Bitmap ScanInk(const Bitmap& g0, const Degradation& d, Rng* rng) {
     v += (rng->Unit() + rng->Unit() - 1.0) * d.noise;
     p = (uint8_t)std::max(0.0, std::min(255.0, v));
   }
-  const int split = OtsuSplit(g.pixels);
+  if (d.jpegQuality > 0) JpegRoundTrip(&g, d.jpegQuality, d.jpegPhaseX, d.jpegPhaseY);
+  std::vector<uint8_t> tile = g.pixels;
+  if (d.tileCut) {
+    // The tile around a glyph of running text: its own cell, the gaps to its neighbours and the
+    // line gap, about three times its area of paper (with the scan's noise on it).
+    const size_t paper = 3 * g.pixels.size();
+    for (size_t i = 0; i < paper; ++i) {
+      const double v = (double)(0 - d.levelLow) * 255.0 / span + (rng->Unit() + rng->Unit() - 1.0) * d.noise;
+      tile.push_back((uint8_t)std::max(0.0, std::min(255.0, v)));
+    }
+  }
+  const int split = OtsuSplit(tile);
   Bitmap ink = g;
   for (uint8_t& p : ink.pixels) p = p > split ? 1 : 0;
   return ink;
@@ -158,7 +251,8 @@ Bitmap ScanInk(const Bitmap& g0, const Degradation& d, Rng* rng) {
 
 }  // namespace
 
-bool Degrade(const Bitmap& grey, const Degradation& d, Rng* rng, Bitmap* out) {
+bool Degrade(const Bitmap& grey0, const Degradation& d, Rng* rng, Bitmap* out) {
+  const Bitmap grey = d.oversample > 1 ? AreaResample(grey0, d.oversample) : grey0;
   // A two-pixel frame leaves room for dilation and speckle beside the strokes (and the blur's reach,
   // which gives the Otsu cut its paper).
   const int pad = d.sigma > 0 ? 3 + (int)(d.sigma * 3 + 0.999) : 2;

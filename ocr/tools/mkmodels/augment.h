@@ -50,13 +50,30 @@ struct Degradation {
   int levelLow = 0;
   int levelHigh = 255;
   int noise = 0;
+  // The look of a 200 dpi scan on top of it: the glyph rendered this many times its size (pixels)
+  // and area-resampled down before the blur, as a scanner's sensor averages finer detail; the
+  // grey image through a JPEG round trip of this quality (0: none), its 8 x 8 blocks placed at an
+  // offset of jpegPhase pixels; and the cut made at the Otsu split of a page tile, mostly paper
+  // around the glyph, rather than of the glyph's own box.
+  double oversample = 1;
+  int jpegQuality = 0;
+  int jpegPhaseX = 0, jpegPhaseY = 0;
+  bool tileCut = false;
 };
 
 // A random degradation for variant >= 1 (variant 0 is the clean 44-pixel render at threshold 128).
 Degradation DrawDegradation(Rng* rng, int variant);
-// A random scanned-page degradation: 28 to 50 pixels (10.5 points at 190 to 350 dpi), blur, light
-// or dark levels, noise and the Otsu cut.
+// A random scanned-page degradation: 28 to 50 pixels (10.5 points at 190 to 350 dpi), drawn at 1.5
+// times that size and resampled down, blur, light or dark levels, noise, a JPEG round trip at
+// quality 75 to 85 and the cut of a page tile.
 Degradation DrawScanDegradation(Rng* rng);
+
+// Area resampling of grey coverage by 1 / factor (factor >= 1): each output pixel is the mean of
+// the source area it covers.
+Bitmap AreaResample(const Bitmap& g, double factor);
+// A JPEG round trip of grey values (0 = paper): 8 x 8 DCT blocks from (-phaseX, -phaseY), the
+// standard luminance table scaled for quality 1..100, rounded, and back.
+void JpegRoundTrip(Bitmap* g, int quality, int phaseX, int phaseY);
 
 // Turns grey coverage into a 0/1 glyph cut to its ink box as the degradation says; false when no
 // ink is left.

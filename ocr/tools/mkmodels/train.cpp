@@ -61,6 +61,7 @@ TrainSettings TrainSettings::FromArguments(int argc, char** argv) {
   if (argc >= 2 && atoi(argv[1]) > 0) s.threads = atoi(argv[1]);
   if (argc >= 3 && atoi(argv[2]) > 0) s.variants = atoi(argv[2]);
   if (argc >= 4 && atoi(argv[3]) >= 0) s.scanVariants = atoi(argv[3]);
+  s.rivals = argc >= 5 && strcmp(argv[4], "rivals") == 0;
   return s;
 }
 
@@ -98,7 +99,8 @@ std::vector<FontSet> OpenFontsPerThread(bool (*wanted)(FontRole), int threads) {
 }
 
 void DrawSamples(const std::vector<ClassInfo>& classes, const std::vector<int>& which, bool (*wanted)(FontRole),
-                 int variants, const TrainSettings& settings, SampleBank* bank, GlyphPieces pieces, int scanVariants) {
+                 int variants, const TrainSettings& settings, SampleBank* bank, GlyphPieces pieces, int scanVariants,
+                 int fromVariant) {
   std::vector<FontSet> fonts = OpenFontsPerThread(wanted, settings.threads);
   std::vector<SampleBank> per(which.size());
   ParallelFor(settings.threads, (int)which.size(), [&](int t, int i) {
@@ -116,11 +118,11 @@ void DrawSamples(const std::vector<ClassInfo>& classes, const std::vector<int>& 
     for (int f = 0; f < kFontCount; ++f) {
       const FontFace* face = fonts[t][f].get();
       if (!face || !face->HasChar(classes[c].unicode)) continue;
-      for (int v = 0; v < variants + scanVariants; ++v) {
+      for (int v = fromVariant; v < variants + scanVariants; ++v) {
         Rng rng(SampleSeed(settings.seed, c, f, v));
         const Degradation d = v < variants ? DrawDegradation(&rng, v) : DrawScanDegradation(&rng);
         Bitmap grey, ink;
-        if (!face->RenderGrey(classes[c].unicode, d.pixels, d.degrees, &grey)) break;
+        if (!face->RenderGrey(classes[c].unicode, (int)std::lround(d.pixels * d.oversample), d.degrees, &grey)) break;
         if (!Degrade(grey, d, &rng, &ink)) continue;
         if (pieces == kWholeGlyphs) {
           add(ink, v == 0);
@@ -400,6 +402,37 @@ void BuildFirstLevel(const std::vector<int>& templateClasses, const std::vector<
 }
 
 bool ChineseTrainingFont(FontRole r) { return IsChineseTraining(r); }
+bool LatinTrainingFont(FontRole r) { return r == kTrainLatin; }
+
+// Look-alike pairs of the character templates, whose glyphs differ by one short stroke or its length.
+const char32_t kLookAlikes[][2] = {{U'二', U'三'}, {U'未', U'末'}, {U'已', U'己'}, {U'入', U'人'}, {U'目', U'口'}};
+
+// The rivals of the character templates: the letters and digits of the Western training faces, as
+// the recogniser's character classifier meets them in Latin words (its screen model is asked only
+// when no character template comes near), compressed by the character model's matrix.
+Rivals DrawRivals(const std::vector<ClassInfo>& classes, const TrainSettings& settings, const Compression& compression,
+                  Report* report) {
+  Rivals r;
+  std::vector<int> letters;
+  for (size_t c = 0; c < classes.size(); ++c) {
+    const uint32_t u = classes[c].unicode;
+    if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z')) letters.push_back((int)c);
+  }
+  SampleBank bank;
+  DrawSamples(classes, letters, LatinTrainingFont, settings.variants, settings, &bank);
+  r.letters = CompressBank(bank, compression.matrix, settings.threads);
+  for (const auto& pair : kLookAlikes) {
+    int a = -1, b = -1;
+    for (size_t c = 0; c < classes.size(); ++c) {
+      if (classes[c].unicode == pair[0]) a = (int)c;
+      if (classes[c].unicode == pair[1]) b = (int)c;
+    }
+    if (a >= 0 && b >= 0) r.lookAlikes.push_back({a, b});
+  }
+  report->Add("rivals: %zu glyphs of %zu letters and digits from the Latin training faces; %zu look-alike pairs",
+              bank.size(), letters.size(), r.lookAlikes.size());
+  return r;
+}
 
 // The class list of the repository; false after printing why.
 bool ReadRepositoryClasses(const TrainSettings& settings, std::vector<ClassInfo>* classes) {
@@ -505,9 +538,10 @@ int RunTrain(const TrainSettings& settings) {
   std::vector<int> chinese;
   for (int c = 0; c < 9578; ++c)
     if (classes[c].unicode != 0) chinese.push_back(c);
+  // The compression is fitted on the renders of the variants alone; the scanned renders train the
+  // templates (drawn after it), so that the letter, symbol and screen templates keep its space.
   SampleBank bank;
-  DrawSamples(classes, chinese, ChineseTrainingFont, settings.variants, settings, &bank, kWholeGlyphs,
-              settings.scanVariants);
+  DrawSamples(classes, chinese, ChineseTrainingFont, settings.variants, settings, &bank);
   std::map<int, int> fontsPerClass;
   for (size_t i = 0; i < bank.size(); ++i)
     if (bank.clean[i]) ++fontsPerClass[bank.cls[i]];
@@ -540,13 +574,25 @@ int RunTrain(const TrainSettings& settings) {
   BuiltModel model;
   model.compression = Quantise(lda, bank, settings.threads, &report);
   report.Add("time: compression after %.0f s", Seconds() - start);
+  if (settings.scanVariants > 0) {
+    SampleBank scanned;
+    DrawSamples(classes, chinese, ChineseTrainingFont, settings.variants, settings, &scanned, kWholeGlyphs,
+                settings.scanVariants, settings.variants);
+    bank.raw.insert(bank.raw.end(), scanned.raw.begin(), scanned.raw.end());
+    bank.cls.insert(bank.cls.end(), scanned.cls.begin(), scanned.cls.end());
+    bank.clean.insert(bank.clean.end(), scanned.clean.begin(), scanned.clean.end());
+    bank.tall.insert(bank.tall.end(), scanned.tall.begin(), scanned.tall.end());
+    bank.wide.insert(bank.wide.end(), scanned.wide.begin(), scanned.wide.end());
+    report.Add("scanned renders: %zu samples more for the templates", scanned.size());
+  }
+  const Rivals rivals = settings.rivals ? DrawRivals(classes, settings, model.compression, &report) : Rivals();
   const std::vector<uint8_t> feat = CompressBank(bank, model.compression.matrix, settings.threads);
   size_t clamped = 0;
   for (uint8_t v : feat) clamped += v == 0 || v == 255;
   model.compression.clampRate = (double)clamped / std::max<size_t>(1, feat.size());
   std::vector<std::vector<uint8_t>> perClass;
   BuildCharacterTemplates(templateClasses, bank, feat, settings, &model, &perClass, &report);
-  RefineTemplates(templateClasses, bank, feat, settings, kRefineEpochs, &perClass, &report);
+  RefineTemplates(templateClasses, bank, feat, rivals, settings, kRefineEpochs, &perClass, &report);
   BuildFirstLevel(templateClasses, perClass, settings, &model, &report);
   report.Add("time: character model after %.0f s", Seconds() - start);
   bank = SampleBank();

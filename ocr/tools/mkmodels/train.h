@@ -49,15 +49,19 @@ struct TrainSettings {
   int threads = 4;
   int variants = 6;        // degraded renders per class and training font (the first is clean)
   // Further renders of each Chinese character and training font with the scanned-page look
-  // (DrawScanDegradation), after the variants above. Off for the committed tables: with one or two
-  // the validation scans read better, but Kai lines at 200 dpi lost the whole glyphs of split
-  // radicals and Latin words (the model report's trials).
+  // (DrawScanDegradation: the 200 dpi look), after the variants above; they train the templates, not
+  // the compression. Off for the committed tables: with one (and the rivals) the validation scans read
+  // better, but rendered Kai and Ming lines lost characters beside cut radicals and Latin words.
   int scanVariants = 0;
+  // Trains the character templates against rivals (RefineTemplates): the letters and digits of the
+  // Western training faces, and the look-alike pairs. Off for the committed tables until a retrain
+  // with it keeps every reading of the suite.
+  bool rivals = false;
   uint64_t seed = 20261217;
   // Moves the symbol templates away from halves of Chinese glyphs (`mkmodels symbols ... away`); off
   // for the committed tables, since every way tried cost some page or line reading.
   bool symbolsAwayFromHalves = false;
-  // From the subcommand's arguments: root [threads] [renders].
+  // From the subcommand's arguments: root [threads] [renders] [scan renders] [rivals].
   static TrainSettings FromArguments(int argc, char** argv);
 };
 
@@ -129,7 +133,7 @@ enum GlyphPieces { kWholeGlyphs, kGlyphHalves };
 // Renders, degrades and extracts the samples of the given classes from the fonts of role filter.
 void DrawSamples(const std::vector<ClassInfo>& classes, const std::vector<int>& which, bool (*wanted)(FontRole),
                  int variants, const TrainSettings& settings, SampleBank* bank, GlyphPieces pieces = kWholeGlyphs,
-                 int scanVariants = 0);
+                 int scanVariants = 0, int fromVariant = 0);
 
 // Compressed features of every sample of a bank.
 std::vector<uint8_t> CompressBank(const SampleBank& bank, const std::vector<int16_t>& matrix, int threads);
@@ -146,10 +150,19 @@ void BuildHalfWidthTemplates(const std::vector<ClassInfo>& classes, const TrainS
                              Report* report);
 void EvaluateModel(const std::vector<ClassInfo>& classes, const TrainSettings& settings, const BuiltModel& model,
                    Report* report);
+// Glyphs that no character template may reach: the compressed features of Latin letters and digits
+// of the Western training faces, and the pairs of look-alike classes (class indices) whose border
+// glyphs push the other's templates harder than other classes do.
+struct Rivals {
+  std::vector<uint8_t> letters;  // count x 64
+  std::vector<std::pair<int, int>> lookAlikes;
+};
 // Moves the character templates (per class, k x 64 bytes) toward their own glyphs near the class
-// borders and away from other classes' glyphs, epochs times.
+// borders and away from other classes' glyphs and from the rivals' letters within their reach,
+// epochs times.
 void RefineTemplates(const std::vector<int>& templateClasses, const SampleBank& bank, const std::vector<uint8_t>& feat,
-                     const TrainSettings& settings, int epochs, std::vector<std::vector<uint8_t>>* perClass, Report* report);
+                     const Rivals& rivals, const TrainSettings& settings, int epochs,
+                     std::vector<std::vector<uint8_t>>* perClass, Report* report);
 void AssembleMp50(const TrainSettings& settings, BuiltModel* model, Report* report);
 bool WriteModelSources(const TrainSettings& settings, const BuiltModel& model, Report* report, std::string* error);
 // The MP50 model block and its trained tables alone.
