@@ -1,6 +1,11 @@
 // Degradations of rendered glyphs for training: every parameter drawn from a seeded generator.
 #include "augment.h"
 
+#include <jpeglib.h>
+#include <setjmp.h>
+#include <stdio.h>
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -87,45 +92,78 @@ Bitmap AreaResample(const Bitmap& g, double factor) {
   return out;
 }
 
+namespace {
+
+struct JpegFailure {
+  jpeg_error_mgr mgr;
+  jmp_buf back;
+};
+
+void OnJpegFailure(j_common_ptr cinfo) { longjmp(reinterpret_cast<JpegFailure*>(cinfo->err)->back, 1); }
+
+void NoJpegMessage(j_common_ptr) {}
+
+// libjpeg's grey encoding of the page at this quality and its decoding; false where the library
+// fails (out of memory), the page then left as it was.
+bool ThroughJpeg(std::vector<uint8_t>* page, int width, int height, int quality) {
+  jpeg_compress_struct enc{};
+  jpeg_decompress_struct dec{};
+  JpegFailure failure;
+  unsigned char* coded = nullptr;
+  unsigned long codedSize = 0;
+  enc.err = dec.err = jpeg_std_error(&failure.mgr);
+  failure.mgr.error_exit = OnJpegFailure;
+  failure.mgr.output_message = NoJpegMessage;
+  if (setjmp(failure.back)) {
+    jpeg_destroy_compress(&enc);
+    jpeg_destroy_decompress(&dec);
+    free(coded);
+    return false;
+  }
+  jpeg_create_compress(&enc);
+  jpeg_mem_dest(&enc, &coded, &codedSize);
+  enc.image_width = (JDIMENSION)width;
+  enc.image_height = (JDIMENSION)height;
+  enc.input_components = 1;
+  enc.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&enc);
+  jpeg_set_quality(&enc, quality, TRUE);
+  jpeg_start_compress(&enc, TRUE);
+  while (enc.next_scanline < enc.image_height) {
+    JSAMPROW row = page->data() + (size_t)enc.next_scanline * width;
+    jpeg_write_scanlines(&enc, &row, 1);
+  }
+  jpeg_finish_compress(&enc);
+  jpeg_destroy_compress(&enc);
+  jpeg_create_decompress(&dec);
+  jpeg_mem_src(&dec, coded, codedSize);
+  jpeg_read_header(&dec, TRUE);
+  dec.out_color_space = JCS_GRAYSCALE;
+  jpeg_start_decompress(&dec);
+  while (dec.output_scanline < dec.output_height) {
+    JSAMPROW row = page->data() + (size_t)dec.output_scanline * width;
+    jpeg_read_scanlines(&dec, &row, 1);
+  }
+  jpeg_finish_decompress(&dec);
+  jpeg_destroy_decompress(&dec);
+  free(coded);
+  return true;
+}
+
+}  // namespace
+
 void JpegRoundTrip(Bitmap* g, int quality, int phaseX, int phaseY) {
-  static const int kLuminance[64] = {16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
-                                     14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
-                                     18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
-                                     49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
+  // The glyph is set phase pixels into the first block on paper, and the page is paper to whole
+  // blocks on the right and below, as a glyph inside a scanned page is.
   quality = std::max(1, std::min(100, quality));
-  const int scale = quality < 50 ? 5000 / quality : 200 - 2 * quality;
-  double q[64], basis[8][8];
-  for (int i = 0; i < 64; ++i) q[i] = std::max(1, std::min(255, (kLuminance[i] * scale + 50) / 100));
-  for (int u = 0; u < 8; ++u)
-    for (int x = 0; x < 8; ++x)
-      basis[u][x] = (u == 0 ? std::sqrt(0.125) : 0.5) * std::cos((2 * x + 1) * u * M_PI / 16);
-  // Pixels outside the image are paper; the encoder sees the page's values, paper bright.
-  for (int by = -phaseY; by < g->height; by += 8)
-    for (int bx = -phaseX; bx < g->width; bx += 8) {
-      double block[8][8], coef[8][8];
-      for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) {
-          const int xx = bx + x, yy = by + y;
-          const int v = xx >= 0 && yy >= 0 && xx < g->width && yy < g->height ? g->at(xx, yy) : 0;
-          block[y][x] = 127.0 - v;
-        }
-      for (int v = 0; v < 8; ++v)
-        for (int u = 0; u < 8; ++u) {
-          double s = 0;
-          for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x) s += basis[v][y] * basis[u][x] * block[y][x];
-          coef[v][u] = std::round(s / q[v * 8 + u]) * q[v * 8 + u];
-        }
-      for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) {
-          const int xx = bx + x, yy = by + y;
-          if (xx < 0 || yy < 0 || xx >= g->width || yy >= g->height) continue;
-          double s = 0;
-          for (int v = 0; v < 8; ++v)
-            for (int u = 0; u < 8; ++u) s += basis[v][y] * basis[u][x] * coef[v][u];
-          g->pixels[(size_t)yy * g->width + xx] = (uint8_t)std::min(255.0, std::max(0.0, std::round(127.0 - s)));
-        }
-    }
+  const int width = (phaseX + g->width + 7) / 8 * 8, height = (phaseY + g->height + 7) / 8 * 8;
+  std::vector<uint8_t> page((size_t)width * height, 255);
+  for (int y = 0; y < g->height; ++y)
+    for (int x = 0; x < g->width; ++x) page[(size_t)(y + phaseY) * width + x + phaseX] = 255 - g->at(x, y);
+  if (!ThroughJpeg(&page, width, height, quality)) return;
+  for (int y = 0; y < g->height; ++y)
+    for (int x = 0; x < g->width; ++x)
+      g->pixels[(size_t)y * g->width + x] = 255 - page[(size_t)(y + phaseY) * width + x + phaseX];
 }
 
 bool CropToInk(Bitmap* b) {

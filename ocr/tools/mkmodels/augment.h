@@ -71,8 +71,8 @@ Degradation DrawScanDegradation(Rng* rng);
 // Area resampling of grey coverage by 1 / factor (factor >= 1): each output pixel is the mean of
 // the source area it covers.
 Bitmap AreaResample(const Bitmap& g, double factor);
-// A JPEG round trip of grey values (0 = paper): 8 x 8 DCT blocks from (-phaseX, -phaseY), the
-// standard luminance table scaled for quality 1..100, rounded, and back.
+// A JPEG round trip of grey values (0 = paper) through libjpeg at quality 1..100, the 8 x 8 blocks
+// starting at (-phaseX, -phaseY).
 void JpegRoundTrip(Bitmap* g, int quality, int phaseX, int phaseY);
 
 // Turns grey coverage into a 0/1 glyph cut to its ink box as the degradation says; false when no

@@ -6,12 +6,13 @@ target_include_directories(mkmodels_report PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 
 if(WEXA_MODEL_TRAINING)
   # What every model builder of the suite trains with (this one and libdocseg's docseg/tools/mkmp30):
-  # FreeType rendering (HarfBuzz for shaped runs), degradations with their seeded generator, LDA,
-  # k-means and SHA-256.
+  # FreeType rendering (HarfBuzz for shaped runs), degradations with their seeded generator (libjpeg
+  # for the JPEG round trip of the scanned look), LDA, k-means and SHA-256.
   add_library(mkmodels_common STATIC render.cpp render_shaped.cpp augment.cpp kmeans.cpp lda.cpp)
   target_include_directories(mkmodels_common PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  pkg_check_modules(MKMODELS_JPEG REQUIRED IMPORTED_TARGET libjpeg)
   target_link_libraries(mkmodels_common PUBLIC mkmodels_report Freetype::Freetype PkgConfig::WEXA_HARFBUZZ
-                        Eigen3::Eigen Threads::Threads)
+                        Eigen3::Eigen Threads::Threads PkgConfig::MKMODELS_JPEG)
   add_library(mkmodels_train STATIC evaluate.cpp fonts.cpp glyph_features.cpp half_width.cpp lvq.cpp model_writer.cpp
               screen_model.cpp symbols.cpp train.cpp western.cpp)
   target_include_directories(mkmodels_train PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
