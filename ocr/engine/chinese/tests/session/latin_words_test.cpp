@@ -245,3 +245,23 @@ TEST(LatinWords, HyphensOfOptionsAreRead) {
     EXPECT_EQ(std::count(got.begin(), got.end(), '-'), std::count(c.line, c.line + strlen(c.line), '-')) << where;
   });
 }
+
+// A capital letter alone at the start of a Chinese line ("P" of a command in "P输出直到…"), which no
+// Latin run takes up, reads as its letter and not as the character it resembles (壬, 尸 before).
+TEST(LatinWords, CapitalLetterAloneAmongCharactersReadsAsALetter) {
+  const struct {
+    size_t face;
+    int pixels;
+    const char* line;
+  } cases[] = {
+      {1, 58, "P输出直到遇到当前模式空间的第一个嵌入的换行符。"},  // "壬输出" before
+      {3, 58, "P輸出直到遇到當前模式空間的第一個嵌入的換行符。"},  // "尸輸出"
+      {4, 58, "P輸出直到遇到當前模式空間的第一個嵌入的換行符。"},  // "壬輸出"
+      {0, 44, "P输出直到遇到当前模式空间的第一个嵌入的换行符。"},
+  };
+  ReadEachCase(cases, [](const auto& c, const std::string& got, const std::string& where) {
+    EXPECT_EQ(got.rfind("P", 0), 0u) << where;
+    const std::string line(c.line);
+    EXPECT_NE(got.find(line.substr(1, 6)), std::string::npos) << where;  // the two characters after it
+  });
+}
