@@ -422,13 +422,16 @@ bool LetterSizedBox(const _indexchar* k, const _charinfocn* x, int64_t em) {
   return 3 * (x->right - x->left + 1) < 2 * em && 3 * (x->bottom - x->top + 1) < 2 * em;
 }
 
-// A lone capital that the Western engine reads well over a character standing as the face's Latin
-// capitals stand: as tall as two thirds of the characters' size or more but narrower than four fifths
-// of it, ending clearly above the foot of the line's Chinese characters ("P" of a command at the start
-// of "P输出", read 壬). A Chinese character the classifier reads reaches down to that foot.
-bool CapitalOnLatinBaseline(const _indexchar* k, const _charinfocn* x, int64_t em, int64_t foot, int64_t lift) {
+// A lone capital or letter with an ascender that the Western engine reads well over a character
+// standing as the face's tall Latin letters stand: as tall as two thirds of the characters' size or
+// more but narrower than four fifths of it, ending clearly above the foot of the line's Chinese
+// characters ("P" of a command at the start of "P输出" read 壬, "f" of the option "-f," read 千). A
+// Chinese character the classifier reads reaches down to that foot.
+bool TallLetterOnLatinBaseline(const _indexchar* k, const _charinfocn* x, int64_t em, int64_t foot, int64_t lift) {
   const int b = Byte(k);
-  if (b < 'A' || b > 'Z' || Dist(k) >= NEAR_DIST || em <= 0 || foot < 0 || x->code[0] >= CN_ASCII_FIRST) return false;
+  if (!((b >= 'A' && b <= 'Z') || InSet(b, "bdfhklt")) || Dist(k) >= NEAR_DIST || em <= 0 || foot < 0 ||
+      x->code[0] >= CN_ASCII_FIRST)
+    return false;
   return 3 * (x->bottom - x->top + 1) >= 2 * em && 5 * (x->right - x->left + 1) <= 4 * em && foot - x->bottom >= lift;
 }
 
@@ -585,7 +588,7 @@ int CutSuspectChar(_indexchar** chain, _regioninfocn* region) {
       _indexchar* after = k;
       for (int i = 0; i < cover; ++i) after = after->next;
       const bool letters = LettersOnBaseline(k, cover, x, foot, lift) ||
-                           (cover == 1 && CapitalOnLatinBaseline(k, x, em, foot, lift));
+                           (cover == 1 && TallLetterOnLatinBaseline(k, x, em, foot, lift));
       if (cover > 0 && !letters && RemoveCovering(k, cover, x, xGap, em)) {
         for (int i = 0; i < cover; ++i) {
           _indexchar* nx = k->next;

@@ -534,6 +534,10 @@ TEST_F(LatinReading, WesternCharactersOverPunctuationAndJoinedCharactersAreWeigh
       {"a lone capital reaching the characters' foot goes", {{'P', 0, 60, 16}}, 60, "abc", 31, 80, 0, 58, 2, 77},
       {"a lone capital over a box as wide as a character goes", {{'P', 0, 60, 16}}, 60, "abc", 26, 80, 0, 48, 2, 78},
       {"a lone capital read less well goes", {{'P', 30, 60, 16}}, 60, "abc", 26, 80, 0, 58, 2, 77},
+      // "-f, --file": the f read 千, the hyphen and the comma beside it no letters.
+      {"a well-read lone letter with an ascender on the Latin baseline stays", {{'f', 0, 60, 16}}, 60, "abcf", 26, 80, 0, 58,
+       2, 77},
+      {"a lone letter without an ascender over such a box goes", {{'n', 0, 60, 16}}, 60, "abc", 26, 80, 0, 58, 2, 77},
   };
   for (const Case& c : cases) {
     _regioninfocn* r = Region({{600, 20, 0, 2, 35, 31}, {100, c.chineseDist, c.xLeft, c.xTop, c.xRight, c.bottom}}, kStripLine);
