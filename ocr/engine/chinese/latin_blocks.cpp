@@ -19,6 +19,10 @@ bool IsSymbolCode(uint32_t c) { return (c >= CN_SYMBOL_FIRST && c <= CN_SYMBOL_L
 bool IsAsciiClass(uint32_t c) { return c >= CN_ASCII_FIRST && c <= CN_ASCII_LAST; }
 bool IsSpeck(int64_t h, int64_t w) { return (w < 4 && h < 4) || h + w < 10; }
 
+// The classifier's distance from which a character it read as Chinese may be a letter it took for one
+// (its good readings lie under 40).
+enum { DOUBTFUL_LETTER_DIST = 45 };
+
 // One line's walk: the flags, the properties and the measures the rules share.
 struct Walk {
   char* flags;
@@ -56,6 +60,20 @@ struct Walk {
     const int64_t lift = refH / 8 > 2 ? refH / 8 : 2;
     return 2 * gap < refH && bandBottom - p[letter].box.bottom >= lift &&
            Abs64(p[i].box.bottom - p[letter].box.bottom) <= 1;
+  }
+  // A capital or tall letter alone among Chinese characters ("P" of the command in "P输出", read 衛
+  // or 壬) has no run to join, and the size test misses it where the face draws its capitals nearly
+  // as wide as a character. Where it stands tells: narrower than a character, it reaches up to the
+  // characters' tops but ends on the face's Latin baseline, clearly above their foot, which a
+  // Chinese character the classifier read at all doubtfully reaches down to.
+  bool TallLetterOnItsOwn(int i) const {
+    const _charproperty& c = p[i];
+    if (flags[i] == ENG_FLAG_LATIN || flags[i] == ENG_FLAG_NEVER || IsChinese(c.code) == 0 || whole[i] ||
+        c.dist < DOUBTFUL_LETTER_DIST)
+      return false;
+    const int64_t h = PH(c), lift = refH / 8 > 2 ? refH / 8 : 2;
+    return 2 * h > refH && 10 * h < 9 * refH && 5 * PW(c) <= 4 * refW && 4 * (c.box.top - bandTop) <= refH &&
+           bandBottom - c.box.bottom >= lift && p[i].box.bottom < bandBottom;
   }
   // Joins every such piece to its run, from either side.
   void JoinBaselinePieces() {
@@ -178,6 +196,10 @@ bool HorOutside(Walk& wk, int i, int64_t lineMeanHeight) {
   // A doubtful symbol as large as a character is a Latin letter misread; its mark stays.
   if (IsSymbolCode(c.code) && c.dist >= 61 && (10 * h > 7 * lineMeanHeight || 10 * w > 7 * lineMeanHeight)) {
     wk.flags[i] = ENG_FLAG_LATIN;
+    return false;
+  }
+  if (wk.TallLetterOnItsOwn(i)) {
+    wk.Join(i, true);
     return false;
   }
   if (wk.flags[i] == ENG_FLAG_DOUBTFUL) {

@@ -422,6 +422,19 @@ bool LetterSizedBox(const _indexchar* k, const _charinfocn* x, int64_t em) {
   return 3 * (x->right - x->left + 1) < 2 * em && 3 * (x->bottom - x->top + 1) < 2 * em;
 }
 
+// A lone capital or letter with an ascender that the Western engine reads well over a character
+// standing as the face's tall Latin letters stand: as tall as two thirds of the characters' size or
+// more but narrower than four fifths of it, ending clearly above the foot of the line's Chinese
+// characters ("P" of a command at the start of "P输出" read 壬, "f" of the option "-f," read 千). A
+// Chinese character the classifier reads reaches down to that foot.
+bool TallLetterOnLatinBaseline(const _indexchar* k, const _charinfocn* x, int64_t em, int64_t foot, int64_t lift) {
+  const int b = Byte(k);
+  if (!((b >= 'A' && b <= 'Z') || InSet(b, "bdfhklt")) || Dist(k) >= NEAR_DIST || em <= 0 || foot < 0 ||
+      x->code[0] >= CN_ASCII_FIRST)
+    return false;
+  return 3 * (x->bottom - x->top + 1) >= 2 * em && 5 * (x->right - x->left + 1) <= 4 * em && foot - x->bottom >= lift;
+}
+
 // The character size of a line: the median of the larger box side of its well-read Chinese
 // characters (at most 64 of them), 0 when it has none.
 int64_t LineCharacterSize(const _lineinfocn* line) {
@@ -574,7 +587,9 @@ int CutSuspectChar(_indexchar** chain, _regioninfocn* region) {
       const int64_t xGap = x->next ? x->next->left - (x->right + 1) : ((int64_t)1 << 30);
       _indexchar* after = k;
       for (int i = 0; i < cover; ++i) after = after->next;
-      if (cover > 0 && !LettersOnBaseline(k, cover, x, foot, lift) && RemoveCovering(k, cover, x, xGap, em)) {
+      const bool letters = LettersOnBaseline(k, cover, x, foot, lift) ||
+                           (cover == 1 && TallLetterOnLatinBaseline(k, x, em, foot, lift));
+      if (cover > 0 && !letters && RemoveCovering(k, cover, x, xGap, em)) {
         for (int i = 0; i < cover; ++i) {
           _indexchar* nx = k->next;
           UnlinkIdx(chain, k);

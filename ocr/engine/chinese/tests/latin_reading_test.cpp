@@ -528,6 +528,16 @@ TEST_F(LatinReading, WesternCharactersOverPunctuationAndJoinedCharactersAreWeigh
       {"a well-read lone letter over a box of x-height stays", {{'c', 0, 61, 12}}, 45, "abcc", 31, 20, 0, 60, 16, 73},
       {"a lone letter read less well over a box of x-height goes", {{'c', 30, 61, 12}}, 45, "abc", 31, 20, 0, 60, 16, 73},
       {"a well-read lone letter over a box of a character's size goes", {{'a', 0, 60, 9}}, 20, "abc"},
+      // "P输出": the P read 壬 at 60, narrower than the characters and ending above their foot; no
+      // letter beside it shows the baseline (the word before is read doubtfully).
+      {"a well-read lone capital on the Latin baseline stays", {{'P', 0, 60, 16}}, 60, "abcP", 26, 80, 0, 58, 2, 77},
+      {"a lone capital reaching the characters' foot goes", {{'P', 0, 60, 16}}, 60, "abc", 31, 80, 0, 58, 2, 77},
+      {"a lone capital over a box as wide as a character goes", {{'P', 0, 60, 16}}, 60, "abc", 26, 80, 0, 48, 2, 78},
+      {"a lone capital read less well goes", {{'P', 30, 60, 16}}, 60, "abc", 26, 80, 0, 58, 2, 77},
+      // "-f, --file": the f read 千, the hyphen and the comma beside it no letters.
+      {"a well-read lone letter with an ascender on the Latin baseline stays", {{'f', 0, 60, 16}}, 60, "abcf", 26, 80, 0, 58,
+       2, 77},
+      {"a lone letter without an ascender over such a box goes", {{'n', 0, 60, 16}}, 60, "abc", 26, 80, 0, 58, 2, 77},
   };
   for (const Case& c : cases) {
     _regioninfocn* r = Region({{600, 20, 0, 2, 35, 31}, {100, c.chineseDist, c.xLeft, c.xTop, c.xRight, c.bottom}}, kStripLine);

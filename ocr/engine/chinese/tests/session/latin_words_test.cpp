@@ -245,3 +245,28 @@ TEST(LatinWords, HyphensOfOptionsAreRead) {
     EXPECT_EQ(std::count(got.begin(), got.end(), '-'), std::count(c.line, c.line + strlen(c.line), '-')) << where;
   });
 }
+
+// A capital letter alone at the start of a Chinese line ("P" of a command in "P输出直到…"), which no
+// Latin run takes up, and the letter of an option between its hyphen and comma ("-f, --file") read
+// as their letters, not as the characters they resemble (壬, 尸, 千 before).
+TEST(LatinWords, TallLettersAloneAmongCharactersReadAsLetters) {
+  const struct {
+    size_t face;
+    int pixels;
+    const char* line;
+    const char* present;
+  } cases[] = {
+      {1, 58, "P输出直到遇到当前模式空间的第一个嵌入的换行符。", "P输出"},  // "壬输出" before
+      {3, 58, "P輸出直到遇到當前模式空間的第一個嵌入的換行符。", "P輸出"},  // "尸輸出"
+      {4, 58, "P輸出直到遇到當前模式空間的第一個嵌入的換行符。", "P輸出"},  // "壬輸出"
+      {0, 44, "P输出直到遇到当前模式空间的第一个嵌入的换行符。", "P输出"},
+      {2, 58, "仅附加 -f, --file 文件", "-f"},  // "-千，--file"
+      {6, 58, "僅附加 -f, --file 文件", "-f"},
+  };
+  ReadEachCase(cases, [](const auto& c, const std::string& got, const std::string& where) {
+    EXPECT_NE(got.find(c.present), std::string::npos) << c.present << " in " << where;
+    if (c.present[0] == 'P') {
+      EXPECT_EQ(got.rfind("P", 0), 0u) << where;  // nothing before the letter
+    }
+  });
+}
