@@ -418,13 +418,58 @@ bool BulletBlob(const uint8_t* page, int16_t width, int16_t height, const _engre
 // bullet leave as the bullet. So do the letters and digits that reach above the x-height or below the
 // baseline, or are a stem never as wide as it is tall (a disc has taken the templates of 'K' and 'i'):
 // the blob keeps to the x-height rows. So does a plus sign: its two strokes cross in its box and fill
-// well under two thirds of it, as a disc's ink never does. The small letters of the x-height keep their
-// reading.
+// well under two thirds of it, as a disc's ink never does. The other small letters of the x-height
+// keep their reading (see SolidBlob for the three with a counter).
 bool MayBeBullet(uint16_t code) {
   if (code == 0 || code > 0xFF) return false;
   return strchr("'`\",.~+!bdfhijklqgpty", code) != nullptr || (code >= 'A' && code <= 'Z') ||
          (code >= '0' && code <= '9');
 }
+
+// The small letters of the x-height with a closed counter, 'a', 'e' and 'o', whose template a disc
+// takes (an 'e', in serif faces from 8 to 14 pt), leave as the bullet where the blob has no hole:
+// every white pixel of its box reaches the box's side through white. The eye of an 'e', the bowl of
+// an 'a' and the counter of an 'o' are holes; a disc's rough edge is not. A single white pixel
+// enclosed in the ink is a speck of the print, no counter.
+bool SolidBlob(const uint8_t* page, int16_t width, int16_t height, const _engrect& box) {
+  const int w = box.right - box.left + 1, h = box.bottom - box.top + 1;
+  if (w <= 2 || h <= 2) return true;
+  // 1 ink, 2 white reached from the side; the stack holds each white pixel once at most.
+  uint8_t* seen = (uint8_t*)calloc((size_t)w * h, 1);
+  int* stack = (int*)malloc(sizeof(int) * (size_t)w * h);
+  if (!seen || !stack) {  // no memory: the reading stays
+    free(seen);
+    free(stack);
+    return false;
+  }
+  int top = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool ink = ENG20GetImgPixel(page, width, height, box.left + x, box.top + y) != 0;
+      seen[y * w + x] = ink ? 1 : 0;
+      if (!ink && (x == 0 || y == 0 || x == w - 1 || y == h - 1)) {
+        seen[y * w + x] = 2;
+        stack[top++] = y * w + x;
+      }
+    }
+  while (top > 0) {
+    const int at = stack[--top];
+    const int x = at % w, y = at / w;
+    const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+    for (const auto& n : next) {
+      if (n[0] < 0 || n[1] < 0 || n[0] >= w || n[1] >= h || seen[n[1] * w + n[0]] != 0) continue;
+      seen[n[1] * w + n[0]] = 2;
+      stack[top++] = n[1] * w + n[0];
+    }
+  }
+  int enclosed = 0;
+  for (int k = 0; k < w * h; ++k) enclosed += seen[k] == 0;
+  free(seen);
+  free(stack);
+  return enclosed <= 1;
+}
+
+bool SmallLetter(uint16_t code) { return code == 'a' || code == 'e' || code == 'o'; }
 
 // The first character of a word becomes a word of its own in front of the rest (false, the word left
 // whole, when no memory is left for the new word).
@@ -461,12 +506,15 @@ void MarkBullets(_regioninfo* regions, const uint8_t* page, int16_t width, int16
       for (_wordinfo* w = l->words; w; w = w->next) {
         _charinfo* c = w->chars;
         const bool leading = w == l->words && w->charCount > 1 && c && c->next;
-        if ((w->charCount != 1 && !leading) || !c || c->count <= 0 || !MayBeBullet(c->code[0])) continue;
+        if ((w->charCount != 1 && !leading) || !c || c->count <= 0) continue;
+        const bool small = SmallLetter(c->code[0]);
+        if (!small && !MayBeBullet(c->code[0])) continue;
         if (!measured) {
           rows = LineXRows(l, &xHeight, &baseline);
           measured = true;
         }
         if (!rows || !BulletBlob(page, width, height, c->box, xHeight, baseline)) continue;
+        if (small && !SolidBlob(page, width, height, c->box)) continue;
         if (w->charCount == 1 || SplitOffFirst(l, w)) c->code[0] = kBullet;
       }
     }

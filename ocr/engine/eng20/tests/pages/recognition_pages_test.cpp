@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -769,13 +770,14 @@ std::vector<std::string> FirstWords(const std::string& read) {
   return firsts;
 }
 
-// The first words of a three-item list set in `font` whose items begin with a drawn disc.
-std::vector<std::string> BulletsRead(TGlobalData* g, const char* font, double size) {
+// The first words of a three-item list set in `font` whose items begin with a drawn disc (with an 'o'
+// where `discs` is false).
+std::vector<std::string> BulletsRead(TGlobalData* g, const char* font, double size, bool discs = true) {
   TestPage page = RenderText("o One or all tracks may be moved at the touch of a key.\n"
                              "o Optional remote control and time code.\n"
                              "o Exclusive real time erase makes editing fast.",
                              font, size, 120);
-  DrawBullets(&page);
+  if (discs) DrawBullets(&page);
   const std::string read = eng20pages::ReadBlock(g, page.bits.data(), page.width, page.height, page.block.top,
                                                  page.block.bottom, page.block.left, page.block.right);
   printf("%s\n", read.c_str());
@@ -796,22 +798,45 @@ TEST(Eng20Recognition, ListBulletsAreBullets) {
   }
 }
 
+namespace {
+
+struct BulletFace {
+  const char* font;
+  double size;
+};
+
+// Each face's list reads its three discs as bullets; with `letters`, the same list begun with real
+// 'o's reads them as 'o's.
+void ExpectBulletsRead(std::initializer_list<BulletFace> faces, bool letters) {
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (const BulletFace& c : faces) {
+    SCOPED_TRACE(std::string(c.font) + " " + std::to_string(c.size) + " pt");
+    EXPECT_EQ((std::vector<std::string>{"\x95", "\x95", "\x95"}), BulletsRead(e.g, c.font, c.size));
+    if (letters) {
+      EXPECT_EQ((std::vector<std::string>{"o", "o", "o"}), BulletsRead(e.g, c.font, c.size, false));
+    }
+  }
+}
+
+}  // namespace
+
 // Nor as a letter that reaches above the x-height: the disc keeps to the x-height rows, and in these
 // faces its nearest template is a 'K'.
 TEST(Eng20Recognition, ListBulletsAreNoCapitals) {
-  struct Case {
-    const char* font;
-    double size;
-  } cases[] = {
-      {"/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", 12},
-      {"/usr/share/fonts/truetype/crosextra/Caladea-Regular.ttf", 14},
-  };
-  Engine e;
-  ASSERT_NE(nullptr, e.g);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.font) + " " + std::to_string(c.size) + " pt");
-    EXPECT_EQ((std::vector<std::string>{"\x95", "\x95", "\x95"}), BulletsRead(e.g, c.font, c.size));
-  }
+  ExpectBulletsRead({{"/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", 12},
+                     {"/usr/share/fonts/truetype/crosextra/Caladea-Regular.ttf", 14}},
+                    false);
+}
+
+// Nor as the small 'e' whose template a disc takes in serif faces: the disc has no eye, and the 'o'
+// that begins each line in its place has its counter and stays.
+TEST(Eng20Recognition, ListBulletsAreNoSmallE) {
+  ExpectBulletsRead({{"/usr/share/fonts/opentype/ebgaramond/EBGaramond12-Regular.otf", 10},
+                     {"/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf", 9},
+                     {"/usr/share/fonts/truetype/crosextra/Caladea-Regular.ttf", 11},
+                     {"/usr/share/fonts/opentype/linux-libertine/LinLibertine_R.otf", 8}},
+                    true);
 }
 
 // Two l's that a blurred scan joins into one piece come back as an 'n' ("We win instan an the sman
