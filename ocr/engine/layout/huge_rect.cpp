@@ -336,6 +336,10 @@ uint32_t Doc_is_table_from_drawing(_doc* doc, const DocBlockIndex& c, lineARRAY*
   bool innerColumns = vs.count >= 1 && longV == vs.count;
   for (int i = 0; innerColumns && i < vs.count; ++i)
     innerColumns = vs.items[i].left - L > H && R - vs.items[i].right > H;
+  // Its rules leave the page along the page's rows (Doc_ClearTableRules): a rule across it thicker
+  // than an eighth of a character is a skewed one that leaves its pieces among the cells' text.
+  for (int i = 0; innerColumns && i < hs.count; ++i)
+    innerColumns = hs.items[i].bottom - hs.items[i].top <= H / 8;
   if ((vs.count == 1 && longH >= 3 && longV >= 1) || (innerColumns && longH >= 3)) {
     lineARRAYFree(&hs);
     lineARRAYFree(&vs);

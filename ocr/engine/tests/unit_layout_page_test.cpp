@@ -225,7 +225,7 @@ TEST(LayoutPage, ATableWithOpenSidesAndTwoInnerEdgesIsATable) {
   } cases[] = {{"three rows", 3}, {"two rows", 2}};
   for (const Case& c : cases) {
     const int bottom = 600 - c.rows * 24;
-    std::string content = Column(56, 780, 6, 10) + "1 w\n";
+    std::string content = Column(56, 780, 6, 10) + "0.5 w\n";
     for (int r = 0; r <= c.rows; ++r)
       content += "56 " + std::to_string(600 - r * 24) + " m 536 " + std::to_string(600 - r * 24) + " l S\n";
     for (int x : {216, 376})
