@@ -329,10 +329,18 @@ uint32_t Doc_is_table_from_drawing(_doc* doc, const DocBlockIndex& c, lineARRAY*
       return 1;
     }
   }
-  // A table ruled between its rows and down one inner column edge, its sides open, has no closed
-  // cell for the test above; taken for a drawing or a picture, its cells were never read. Three rules
-  // across it and one down it make it a table.
-  if (vs.count == 1 && longH >= 3 && longV >= 1) {
+  // A table ruled between its rows and down its inner column edges, its sides open, has no closed
+  // cell for the test above (one inner edge) or only those of its middle columns (a table of three
+  // rows and columns has three); taken for a drawing or a picture, its cells were never read. Three
+  // rules across it and rules down it that run its height inside its sides make it a table.
+  bool innerColumns = vs.count >= 1 && longV == vs.count;
+  for (int i = 0; innerColumns && i < vs.count; ++i)
+    innerColumns = vs.items[i].left - L > H && R - vs.items[i].right > H;
+  // Its rules leave the page along the page's rows (Doc_ClearTableRules): a rule across it thicker
+  // than an eighth of a character is a skewed one that leaves its pieces among the cells' text.
+  for (int i = 0; innerColumns && i < hs.count; ++i)
+    innerColumns = hs.items[i].bottom - hs.items[i].top <= H / 8;
+  if ((vs.count == 1 && longH >= 3 && longV >= 1) || (innerColumns && longH >= 3)) {
     lineARRAYFree(&hs);
     lineARRAYFree(&vs);
     return 1;

@@ -215,6 +215,53 @@ TEST(LayoutPage, ATableWithOpenSidesIsATable) {
     }
 }
 
+// A table of three columns ruled between its rows and down its two inner column edges, its sides open
+// (closed cells only in its middle column, three or fewer of them): a table, its rules leave the page
+// and every cell's text is held by a block.
+TEST(LayoutPage, ATableWithOpenSidesAndTwoInnerEdgesIsATable) {
+  struct Case {
+    const char* name;
+    int rows;
+  } cases[] = {{"three rows", 3}, {"two rows", 2}};
+  for (const Case& c : cases) {
+    const int bottom = 600 - c.rows * 24;
+    std::string content = Column(56, 780, 6, 10) + "0.5 w\n";
+    for (int r = 0; r <= c.rows; ++r)
+      content += "56 " + std::to_string(600 - r * 24) + " m 536 " + std::to_string(600 - r * 24) + " l S\n";
+    for (int x : {216, 376})
+      content += std::to_string(x) + " 600 m " + std::to_string(x) + " " + std::to_string(bottom) + " l S\n";
+    for (int r = 0; r < c.rows; ++r)
+      content += PdfTextLines({"what entry " + std::to_string(r) + " does"}, 60, 584 - r * 24, 10) +
+                 PdfTextLines({"\"col -" + std::to_string(r) + "\""}, 220, 584 - r * 24, 10) +
+                 PdfTextLines({"expand" + std::to_string(r)}, 380, 584 - r * 24, 10);
+    GreyPage page;
+    ASSERT_TRUE(RenderPdfPage(content, 300, &page));
+    bool table = false;
+    for (const DocArea& a : Areas(page))
+      table |= a.type == 4 && a.left <= Px(60) && a.right >= Px(530) && a.top <= Py(595) && a.bottom >= Py(bottom + 5);
+    EXPECT_TRUE(table) << c.name;
+    Layout l = Analyze(page);
+    ASSERT_EQ(0, l.rc) << c.name;
+    for (int r = 0; r < c.rows; ++r)
+      for (double x : {62.0, 222.0, 382.0}) {
+        bool held = false;
+        for (const TOCRBlockInfo& b : l.blocks) held |= Inside(b.iRect, Px(x), Py(587 - r * 24));
+        EXPECT_TRUE(held) << c.name << ": row " << r << " at " << x;
+      }
+    for (int rule : {216, 376}) {
+      int column = 0;
+      for (int x = Px(rule) - 8; x <= Px(rule) + 8; ++x) {
+        int run = 0;
+        for (int y = Py(600) - 4; y <= Py(bottom) + 4; ++y) {
+          run = l.Ink(x, y) ? run + 1 : 0;
+          column = std::max(column, run);
+        }
+      }
+      EXPECT_LT(column, Px(14)) << c.name << ": the rule at " << rule << " is left on the page";
+    }
+  }
+}
+
 // A table ruled between its rows and down one inner column edge with a dark photograph pasted over
 // its right part: the photograph's edges are no rules of it, so it is still a table, and its cells
 // beside the photograph are read, without the photograph on the page.
