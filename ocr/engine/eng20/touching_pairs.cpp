@@ -340,41 +340,23 @@ const char kOuterMarks[] = "\"'()[].,;:!?\x91\x92\x93\x94";
 
 bool OuterMark(int code) { return code > 0 && code < 256 && strchr(kOuterMarks, code); }
 
-// The word's letters with `at` read as `letter`, the marks before and after them left out; false when
-// anything but letters stands between them.
-bool LettersWith(const _wordinfo* w, const _charinfo* at, char letter, char* text, int* n) {
-  int k = 0;
-  bool after = false;
-  for (const _charinfo* c = w->chars; c; c = c->next) {
-    if (k + 1 > kLongestWord) return false;
-    const int code = c == at ? letter : Code(c);
-    if (Lower(code) || (code >= 'A' && code <= 'Z')) {
-      if (after) return false;
-      text[k++] = (char)code;
-    } else if (OuterMark(code)) {
-      after = k > 0;
-    } else {
-      return false;
-    }
-  }
-  *n = k;
-  return k > 0;
+// Whether `code` is among the glyph's later readings.
+bool AmongLaterReadings(const _charinfo* c, int code) {
+  for (int k = 1; k < c->count && k < 10; ++k)
+    if (c->code[k] == code) return true;
+  return false;
 }
 
-// The barred f of a fixed-pitch face, read as a pound sign, seldom comes alone in a word ("o££er",
-// "£iIes" with the face's l read as a capital I): every pound sign with an 'f' among its readings is an
-// 'f', and every 'I' after a small letter an 'l', when the word list knows the word so spelt.
-bool PoundSignsAreEffs(_wordinfo* w, TGlobalData* g) {
-  char text[kLongestWord + 1];
+// The word's letters as `readAs(c, before)` reads each glyph (`before` the code it gave the letter
+// before), the marks before and after them left out; false when anything but letters stands between
+// them.
+template <typename ReadAs>
+bool OuterLetters(const _wordinfo* w, ReadAs readAs, char* text, int* n) {
   int k = 0, before = 0;
   bool after = false;  // a mark after the letters has been seen
   for (const _charinfo* c = w->chars; c; c = c->next) {
     if (k + 1 > kLongestWord) return false;
-    int code = Code(c);
-    bool hasF = false;
-    for (int j = 1; j < c->count && j < 10; ++j) hasF = hasF || c->code[j] == 'f';
-    if (code == 0xA3 && hasF) code = 'f';
-    else if (code == 'I' && Lower(before)) code = 'l';
+    const int code = readAs(c, before);
     if (Lower(code) || (code >= 'A' && code <= 'Z')) {
       if (after) return false;
       text[k++] = (char)code;
@@ -385,7 +367,29 @@ bool PoundSignsAreEffs(_wordinfo* w, TGlobalData* g) {
       return false;
     }
   }
-  if (k == 0 || !Known(g, text, k)) return false;
+  *n = k;
+  return k > 0;
+}
+
+// The word's letters with `at` read as `letter`, as OuterLetters spells them.
+bool LettersWith(const _wordinfo* w, const _charinfo* at, char letter, char* text, int* n) {
+  return OuterLetters(w, [&](const _charinfo* c, int) { return c == at ? (int)letter : Code(c); }, text, n);
+}
+
+// The barred f of a fixed-pitch face, read as a pound sign, seldom comes alone in a word ("o££er",
+// "£iIes" with the face's l read as a capital I): every pound sign with an 'f' among its readings is an
+// 'f', and every 'I' after a small letter an 'l', when the word list knows the word so spelt.
+bool PoundSignsAreEffs(_wordinfo* w, TGlobalData* g) {
+  char text[kLongestWord + 1];
+  int k = 0;
+  const auto readAs = [](const _charinfo* c, int before) {
+    const int code = Code(c);
+    if (code == 0xA3 && AmongLaterReadings(c, 'f')) return (int)'f';
+    if (code == 'I' && Lower(before)) return (int)'l';
+    return code;
+  };
+  if (!OuterLetters(w, readAs, text, &k) || !Known(g, text, k)) return false;
+  int before = 0;
   for (_charinfo* c = w->chars; c; before = Code(c), c = c->next)
     if (Code(c) == 0xA3) TakeCandidateFirst(c, 'f');
     else if (Code(c) == 'I' && c != w->chars && Lower(before) && !TakeCandidateFirst(c, 'l')) c->code[0] = 'l';
@@ -495,9 +499,8 @@ void CheckWord(_wordinfo* w, const Page& p, TGlobalData* g) {
       // the i ("sect(on)", "w[sh)") when the word list knows the word so.
       char text[kLongestWord + 1];
       int n = 0;
-      bool hasI = false;
-      for (int k = 1; k < c->count && k < 10; ++k) hasI = hasI || c->code[k] == 'i';
-      if (hasI && LettersWith(w, c, 'i', text, &n) && Known(g, text, n)) TakeCandidateFirst(c, 'i');
+      if (AmongLaterReadings(c, 'i') && LettersWith(w, c, 'i', text, &n) && Known(g, text, n))
+        TakeCandidateFirst(c, 'i');
     } else if (code == 'W' && lowerBefore && !strchr("gjpqy", Code(before)) &&
                5 * (c->box.bottom - before->box.bottom) > before->box.bottom - before->box.top + 1) {
       // A capital sits on the baseline with the letter before it; a tail below is a 'y', and the word
