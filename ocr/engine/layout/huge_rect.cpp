@@ -107,21 +107,14 @@ rect_str SolidCore(_doc* doc, const DocBlockIndex& c, bool plainSides) {
 // (where the two characters meet). Tightly set lines touch so (a brace reaching down onto the
 // character under it); taken for a picture, such a pair cut the lines around it into blocks side by
 // side, read one after the other.
-bool TouchingLines(const _doc* doc, const DocBlockIndex& c) {
+bool TouchingLines(_doc* doc, const DocBlockIndex& c) {
   const MAPINFO& page = doc->page;
   const int H = doc->fontHeight;
   const int w = c.right - c.left + 1, h = c.bottom - c.top + 1;
   if (H <= 0 || w > 2 * H || h > 2 * H || c.left - H < 0 || c.right + H >= page.width || c.top < 0 ||
       c.bottom >= page.height)
     return false;
-  auto inkAt = [&](int x, int y) {
-    return (page.bits[(size_t)y * page.lineBytes + (size_t)(x >> 3)] >> (7 - (x & 7))) & 1;
-  };
-  auto rowInk = [&](int y, int x0, int x1) {
-    int n = 0;
-    for (int x = x0; x <= x1; ++x) n += inkAt(x, y);
-    return n;
-  };
+  auto rowInk = [&](int y, int x0, int x1) { return DocRowInk(doc, &page, y, x0, x1); };
   // Rows of ink in the strips of a character's width on each side.
   auto beside = [&](int y) {
     return rowInk(y, c.left - H, c.left - 1) > 0 && rowInk(y, c.right + 1, c.right + H) > 0;
