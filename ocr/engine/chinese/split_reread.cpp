@@ -1,6 +1,7 @@
 // Chinese characters the segmentation cut apart, read again as one character by the Chinese
 // classifier: short runs of doubtful half-width pieces in the Latin-run pass, and in every horizontal
-// line a narrow left part (冫 of 冻, 氵 of 测) cut off the rest of its character.
+// line a narrow left part (冫 of 冻, 氵 of 测) or right part (刂 of 別) cut off the rest of its
+// character.
 #include <stdlib.h>
 #include <string.h>
 
@@ -111,6 +112,29 @@ bool RadicalPair(const INDEX& a, const INDEX& b, int H, int before) {
   // The left piece was read as something no Chinese character is made of alone: a sign, a letter
   // or a Chinese class at a doubtful distance.
   return a.code[0] >= CN_ASCII_FIRST || a.dist[0] >= DOUBT_DIST;
+}
+
+// The mirror case: a narrow right part (刂 of 別, the stroke of 引) cut off the rest of its character
+// and read as a bracket, a letter or a digit ("另]", "弓1"). The right piece is a stroke as tall as
+// the line's characters, about a third of a character wide, it stands closer to the record before
+// it than to the record after it (a closing bracket after a character keeps a blank before it as
+// wide as the one after it, or wider), and the left record, read as a Chinese class, is no whole
+// character's width but nearly a character's height (另 of 別, 弓 of 引; a Latin letter read as a
+// Chinese class beside a capital is shorter). `after` is the blank between the right piece and the
+// record after it (the line height for the line's last record).
+enum { RIGHT_PART_WIDTH_PCT = 80, RIGHT_PIECE_HEIGHT_PCT = 75 };
+
+bool RightRadicalPair(const INDEX& a, const INDEX& b, int H, int after) {
+  const int bw = b.sWidth, gap = b.wLeft - (a.wLeft + a.sWidth);
+  const int span = b.wLeft + b.sWidth - a.wLeft;
+  if (a.code[0] >= CN_ASCII_FIRST || 100 * a.sWidth > RIGHT_PART_WIDTH_PCT * H ||
+      100 * a.sHeight < RIGHT_PIECE_HEIGHT_PCT * H)
+    return false;
+  if (100 * bw > RADICAL_WIDTH_PCT * H || 100 * b.sHeight < RIGHT_PIECE_HEIGHT_PCT * H) return false;
+  if (gap < 0 || 6 * gap >= H || gap >= after) return false;
+  const int tall = a.sHeight > H ? a.sHeight : H;
+  if (100 * span > PAIR_WIDTH_PCT * tall) return false;
+  return b.code[0] >= CN_ASCII_FIRST || b.dist[0] >= DOUBT_DIST;
 }
 
 // Whether column x of the packed strip has ink in rows y0..y1.
@@ -306,7 +330,14 @@ int MergeSplitRadicals(tagocrhandle* engine, const uint8_t* image, int width, in
     const INDEX& b = records[i + 1];
     const int H = a.wLineHeight;
     const int before = i > 0 ? a.wLeft - (records[i - 1].wLeft + records[i - 1].sWidth) : H;
-    if (H <= 0 || !RadicalPair(a, b, H, before)) continue;
+    const int after = i + 2 < *count ? records[i + 2].wLeft - (b.wLeft + b.sWidth) : H;
+    if (H <= 0) continue;
+    // The piece cut off its character and the part it belongs to: the left piece of a radical pair,
+    // or the right piece of the mirror case.
+    const bool leftPiece = RadicalPair(a, b, H, before);
+    if (!leftPiece && !RightRadicalPair(a, b, H, after)) continue;
+    const INDEX& piece = leftPiece ? a : b;
+    const INDEX& part = leftPiece ? b : a;
     const int top = a.wTop < b.wTop ? a.wTop : b.wTop;
     const int bottom = a.wTop + a.sHeight > b.wTop + b.sHeight ? a.wTop + a.sHeight - 1 : b.wTop + b.sHeight - 1;
     memset(&result, 0xFF, sizeof(result));
@@ -316,27 +347,29 @@ int MergeSplitRadicals(tagocrhandle* engine, const uint8_t* image, int width, in
       free(glyph);
       return -1004;
     }
-    // The whole glyph must read as a Chinese character, well, and better than its right part did.
-    // A left piece read as a sign or a letter stands beside a Chinese character only when it is part
-    // of it, so the whole may read a little worse than a right part that is a character itself; the
+    // The whole glyph must read as a Chinese character, well, and better than the part (the right
+    // part of a left piece, the left part of a right piece) did.
+    // A piece read as a sign or a letter stands beside a Chinese character only when it is part
+    // of it, so the whole may read a little worse than a part that is a character itself; the
     // more so when nearly no blank lies between them.
-    // When the right part itself reads no better than a doubtful whole would, the choice is between
+    // When the part itself reads no better than a doubtful whole would, the choice is between
     // a sign beside a doubtful character and one character read about as well: the whole is taken up
-    // to the right part's distance and the slack (順 in a Kai face: ')' and 頂 at 60, the whole at 62).
+    // to the part's distance and the slack (順 in a Kai face: ')' and 頂 at 60, the whole at 62).
     const int gap = b.wLeft - (a.wLeft + a.sWidth);
-    const int slack = a.code[0] < CN_ASCII_FIRST ? 0 : 12 * gap <= H ? 2 * SIGN_SLACK : SIGN_SLACK;
+    const int slack = piece.code[0] < CN_ASCII_FIRST ? 0 : 12 * gap <= H ? 2 * SIGN_SLACK : SIGN_SLACK;
     int limit = PAIR_DIST;
-    if (a.code[0] >= CN_ASCII_FIRST && b.code[0] < CN_ASCII_FIRST && b.dist[0] >= PAIR_DIST)
-      limit = b.dist[0] + slack < DOUBTFUL_WHOLE ? b.dist[0] + slack : DOUBTFUL_WHOLE;
+    if (piece.code[0] >= CN_ASCII_FIRST && part.code[0] < CN_ASCII_FIRST && part.dist[0] >= PAIR_DIST)
+      limit = part.dist[0] + slack < DOUBTFUL_WHOLE ? part.dist[0] + slack : DOUBTFUL_WHOLE;
     if (k == 0 || result.code[0] >= CN_ASCII_FIRST || result.distance[0] >= limit ||
-        (b.code[0] < CN_ASCII_FIRST && result.distance[0] >= b.dist[0] + slack))
+        (part.code[0] < CN_ASCII_FIRST && result.distance[0] >= part.dist[0] + slack))
       continue;
     a.sWidth = (int16_t)(b.wLeft + b.sWidth - a.wLeft);
     a.wTop = (uint16_t)top;
     a.sHeight = (int16_t)(bottom - top + 1);
     // A whole made of a sign or a doubtful piece and a Chinese part is a Chinese character; a letter
     // or a digit read together with its neighbours ("r.g" of "foo.tar.gz" as 壓) may still be Latin.
-    if (b.code[0] < CN_ASCII_FIRST && !IsEngLetSn(a.code[0]) && !IsNumberSn(a.code[0])) a.wMark |= CN_WHOLE_GLYPH;
+    if (part.code[0] < CN_ASCII_FIRST && !IsEngLetSn(piece.code[0]) && !IsNumberSn(piece.code[0]))
+      a.wMark |= CN_WHOLE_GLYPH;
     for (int j = 0; j < CN_CANDIDATES; ++j) {
       a.code[j] = j < k ? result.code[j] : (uint16_t)CN_CODE_END;
       a.dist[j] = j < k ? result.distance[j] : 0;

@@ -244,3 +244,32 @@ TEST(RenderedReadings, LeftDotOfHeartStaysWithItsCharacter) {
         EXPECT_EQ(Count(got, "心"), 1u) << where;
       }
 }
+
+// 刂, the narrow right part of 別, cut off its character in an option list and read as a bracket, a
+// letter or a digit ("備份型另]", "类另1"); the whole glyph reads as the character, and the closing
+// bracket after it stays a bracket.
+TEST(RenderedReadings, RightStrokeOfCharacterStaysWithIt) {
+  const struct {
+    PageLook look;
+    std::vector<size_t> fonts;
+    std::vector<int> pixels;
+  } cases[] = {
+      {nullptr, {0, 3}, {38, 44}},
+      {nullptr, {1, 4, 5}, {44}},
+      {nullptr, {5}, {50}},
+      {DarkBlurredScan, {0}, {44, 58}},
+      {LightScan200, {0}, {58}},
+  };
+  for (const auto& c : cases)
+    for (size_t font : c.fonts)
+      for (int pixels : c.pixels) {
+        const bool traditional = HeldOutFonts()[font].traditional;
+        std::string got;
+        if (!ReadRenderedLine(font, traditional ? "[ --backup[=備份型別] ] [ --block ]" : "[ --backup[=备份类别] ] [ --block ]",
+                              pixels, &got, c.look))
+          GTEST_SKIP() << "validation face missing";
+        const std::string where = std::string(HeldOutFonts()[font].family) + " " + std::to_string(pixels) + " px: " + got;
+        EXPECT_EQ(Count(got, traditional ? "別]" : "别]"), 1u) << where;
+        EXPECT_EQ(Count(got, "另"), 0u) << where;
+      }
+}
