@@ -118,7 +118,7 @@ bool RadicalPair(const INDEX& a, const INDEX& b, int H, int before) {
 // and read as a bracket, a letter or a digit ("另]", "弓1"). The right piece is a stroke as tall as
 // the line's characters, about a third of a character wide, it stands closer to the record before
 // it than to the record after it (a closing bracket after a character keeps a blank before it as
-// wide as the one after it, or wider), and the left record, read as a Chinese class, is no whole
+// wide as the one after it, or wider) or the two fit in one character's place, and the left record, read as a Chinese class, is no whole
 // character's width but nearly a character's height (另 of 別, 弓 of 引; a Latin letter read as a
 // Chinese class beside a capital is shorter). `after` is the blank between the right piece and the
 // record after it (the line height for the line's last record).
@@ -131,7 +131,13 @@ bool RightRadicalPair(const INDEX& a, const INDEX& b, int H, int after) {
       100 * a.sHeight < RIGHT_PIECE_HEIGHT_PCT * H)
     return false;
   if (100 * bw > RADICAL_WIDTH_PCT * H || 100 * b.sHeight < RIGHT_PIECE_HEIGHT_PCT * H) return false;
-  if (gap < 0 || 6 * gap >= H || gap >= after) return false;
+  // Some faces leave a wide blank inside such a character (the stroke of 引 a quarter of a character
+  // right of 弓 in a Ming face, wider than the blank to the next character): the two then still fit
+  // in one character's width, and the next record starts about a character's pitch after the left
+  // part (a bracket takes a place of its own after its character).
+  const bool close = 6 * gap < H && gap < after;
+  const bool oneCell = span <= H && 3 * gap <= H && 4 * (span + after) <= 5 * H;
+  if (gap < 0 || (!close && !oneCell)) return false;
   const int tall = a.sHeight > H ? a.sHeight : H;
   if (100 * span > PAIR_WIDTH_PCT * tall) return false;
   return b.code[0] >= CN_ASCII_FIRST || b.dist[0] >= DOUBT_DIST;

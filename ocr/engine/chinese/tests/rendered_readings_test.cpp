@@ -245,31 +245,40 @@ TEST(RenderedReadings, LeftDotOfHeartStaysWithItsCharacter) {
       }
 }
 
-// 刂, the narrow right part of 別, cut off its character in an option list and read as a bracket, a
-// letter or a digit ("備份型另]", "类另1"); the whole glyph reads as the character, and the closing
-// bracket after it stays a bracket.
-TEST(RenderedReadings, RightStrokeOfCharacterStaysWithIt) {
+// The narrow right part of a character (刂 of 別, the stroke of 引) cut off the rest of it in an option
+// list and read as a bracket, a letter or a digit ("備份型另]", "类另1", "操作弓[數"); the whole glyph
+// reads as the character, and a closing bracket after it stays a bracket. In a Ming face the stroke
+// of 引 stands a quarter of a character right of 弓, further from it than the next character stands
+// from the stroke.
+TEST(RenderedReadings, RightPartOfCharacterStaysWithIt) {
+  const char* const backup[2] = {"[ --backup[=备份类别] ] [ --block ]", "[ --backup[=備份型別] ] [ --block ]"};
+  const char* const options[2] = {
+      "操作引数: [-]A --catenate --concatenate [-]c --create [-]d --diff --compare [-]r --append [-]t --list",
+      "操作引數: [-]A --catenate --concatenate [-]c --create [-]d --diff --compare [-]r --append [-]t --list"};
   const struct {
     PageLook look;
     std::vector<size_t> fonts;
     std::vector<int> pixels;
+    const char* const* text;  // simplified, traditional
+    const char* whole[2];     // what the reading must hold once
+    const char* piece;        // the left part read alone, never
   } cases[] = {
-      {nullptr, {0, 3}, {38, 44}},
-      {nullptr, {1, 4, 5}, {44}},
-      {nullptr, {5}, {50}},
-      {DarkBlurredScan, {0}, {44, 58}},
-      {LightScan200, {0}, {58}},
+      {nullptr, {0, 3}, {38, 44}, backup, {"别]", "別]"}, "另"},
+      {nullptr, {1, 4, 5}, {44}, backup, {"别]", "別]"}, "另"},
+      {nullptr, {5}, {50}, backup, {"别]", "別]"}, "另"},
+      {DarkBlurredScan, {0}, {44, 58}, backup, {"别]", "別]"}, "另"},
+      {LightScan200, {0}, {58}, backup, {"别]", "別]"}, "另"},
+      {nullptr, {4, 5}, {40, 42, 44}, options, {"引", "引"}, "弓"},
+      {nullptr, {3, 5}, {46}, options, {"引", "引"}, "弓"},
   };
   for (const auto& c : cases)
     for (size_t font : c.fonts)
       for (int pixels : c.pixels) {
         const bool traditional = HeldOutFonts()[font].traditional;
         std::string got;
-        if (!ReadRenderedLine(font, traditional ? "[ --backup[=備份型別] ] [ --block ]" : "[ --backup[=备份类别] ] [ --block ]",
-                              pixels, &got, c.look))
-          GTEST_SKIP() << "validation face missing";
+        if (!ReadRenderedLine(font, c.text[traditional], pixels, &got, c.look)) GTEST_SKIP() << "validation face missing";
         const std::string where = std::string(HeldOutFonts()[font].family) + " " + std::to_string(pixels) + " px: " + got;
-        EXPECT_EQ(Count(got, traditional ? "別]" : "别]"), 1u) << where;
-        EXPECT_EQ(Count(got, "另"), 0u) << where;
+        EXPECT_EQ(Count(got, c.whole[traditional]), 1u) << where;
+        EXPECT_EQ(Count(got, c.piece), 0u) << where;
       }
 }
