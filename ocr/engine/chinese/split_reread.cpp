@@ -118,10 +118,11 @@ bool RadicalPair(const INDEX& a, const INDEX& b, int H, int before) {
 // and read as a bracket, a letter or a digit ("另]", "弓1"). The right piece is a stroke as tall as
 // the line's characters, about a third of a character wide, it stands closer to the record before
 // it than to the record after it (a closing bracket after a character keeps a blank before it as
-// wide as the one after it, or wider) or the two fit in one character's place, and the left record, read as a Chinese class, is no whole
-// character's width but nearly a character's height (另 of 別, 弓 of 引; a Latin letter read as a
-// Chinese class beside a capital is shorter). `after` is the blank between the right piece and the
-// record after it (the line height for the line's last record).
+// wide as the one after it, or wider) or the two fit in one character's place, and the left
+// record, read as a Chinese class, is no whole character's width but nearly a character's height
+// (另 of 別, 弓 of 引; a Latin letter read as a Chinese class beside a capital is shorter). `after`
+// is the blank between the right piece and the record after it (the line height for the line's
+// last record).
 enum { RIGHT_PART_WIDTH_PCT = 80, RIGHT_PIECE_HEIGHT_PCT = 75 };
 
 bool RightRadicalPair(const INDEX& a, const INDEX& b, int H, int after) {
