@@ -1105,3 +1105,35 @@ TEST(Eng20Recognition, CutOffLoopOfAGStaysWithItsBowl) {
   ASSERT_NE(nullptr, e.g);
   ExpectWords(e.g, page, {"granting,", "including,", "legal,", "outstanding,", "exercising,", "original,", "Legal"});
 }
+
+// Specks of a scan land over letters. A speck of one pixel over the right stem of an n was taken for
+// the dot of an i and the n cut into "ri" ("uriion", "arid", "iri"); an n standing alone and an n
+// touching the letter before it read alike.
+TEST(Eng20Recognition, SpeckOverAnNIsNoDotOfAnI) {
+  const char* lmMono = "/usr/share/texmf/fonts/opentype/public/lm/lmmono10-regular.otf";
+  const std::vector<const char*> words = {"union", "and", "intended", "in"};
+  for (int rowsAbove : {5, 7}) {
+    SCOPED_TRACE("speck " + std::to_string(rowsAbove) + " rows above the n");
+    TestPage page = RenderScanLine(lmMono, 10, 80, 96, 0.6, 0, "The initial union and the intended change in time.");
+    ASSERT_FALSE(page.bits.empty());
+    // Over the n of each word, one pixel above the right stem's second column from the right.
+    int specks = 0;
+    for (const eng20pages::TruthLine& line : page.lines)
+      for (const eng20pages::TruthWord& word : line.words) {
+        std::string text;
+        for (const eng20pages::TruthChar& c : word.chars) text += (char)c.code;
+        if (std::find(words.begin(), words.end(), text) == words.end()) continue;
+        for (const eng20pages::TruthChar& c : word.chars)
+          if (c.code == 'n') {
+            const int x = c.ink.right - 2, y = c.ink.top - rowsAbove;
+            page.bits[(size_t)y * ((page.width + 7) / 8) + x / 8] |= (uint8_t)(0x80 >> (x % 8));
+            ++specks;
+            break;
+          }
+      }
+    ASSERT_EQ((int)words.size(), specks);
+    Engine e;
+    ASSERT_NE(nullptr, e.g);
+    ExpectWords(e.g, page, {"union", "and", "intended", "in"});
+  }
+}
