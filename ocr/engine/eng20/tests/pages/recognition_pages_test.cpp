@@ -1137,3 +1137,19 @@ TEST(Eng20Recognition, SpeckOverAnNIsNoDotOfAnI) {
     ExpectWords(e.g, page, {"union", "and", "intended", "in"});
   }
 }
+
+// A sans face sets its capitals a little lower than its ascenders; on a scan an L at the start of a
+// word stood half tall by the lines' tolerance and was made a 't' ("tegal", "tibrary"). A t's bar
+// reaches left of its stem, an L's stem is its leftmost ink: the L stays, the t's stay t's.
+TEST(Eng20Recognition, CapitalLOfASansScanIsNoT) {
+  const char* notoSans = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (int threshold : {96, 112}) {
+    SCOPED_TRACE("threshold " + std::to_string(threshold));
+    TestPage page = RenderScanLine(notoSans, 12, 80, threshold, 0.6, 0.3,
+                                   "The Legal Entity of the Library is Licensable to the terms.");
+    ASSERT_FALSE(page.bits.empty());
+    ExpectWords(e.g, page, {"Legal", "Library", "Licensable", "to", "the", "terms."});
+  }
+}
