@@ -1153,3 +1153,18 @@ TEST(Eng20Recognition, CapitalLOfASansScanIsNoT) {
     ExpectWords(e.g, page, {"Legal", "Library", "Licensable", "to", "the", "terms."});
   }
 }
+
+// A section number's one and its period were filed together for the second round, which read the pair
+// as one '1' and lost the period ("12." for "1.2."). A dot wholly right of the stroke is no part of it.
+TEST(Eng20Recognition, PeriodAfterASectionNumbersOneStays) {
+  const char* caladeaItalic = "/usr/share/fonts/truetype/crosextra/Caladea-Italic.ttf";
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (double blur : {0.0, 0.6}) {
+    SCOPED_TRACE("blur " + std::to_string(blur));
+    TestPage page = RenderScanLine(caladeaItalic, 10, 80, 128, blur, 0,
+                                   "1.2. Contributor Version 1.4. Covered Software 1.6. Larger Work");
+    ASSERT_FALSE(page.bits.empty());
+    ExpectWords(e.g, page, {"1.2.", "1.4.", "1.6.", "Contributor", "Covered"});
+  }
+}
