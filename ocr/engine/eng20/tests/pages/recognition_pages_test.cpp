@@ -1138,33 +1138,43 @@ TEST(Eng20Recognition, SpeckOverAnNIsNoDotOfAnI) {
   }
 }
 
+namespace {
+
+// One scan look of a rendered line: the ink threshold, the blur and the turn.
+struct ScanLook {
+  int threshold;
+  double blur;
+  double rotation;
+};
+
+// The line in `font` at `size`, scanned with each look, holds each of `words`.
+void ExpectWordsOnScans(const char* font, double size, std::initializer_list<ScanLook> looks, const std::string& text,
+                        const std::vector<const char*>& words) {
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (const ScanLook& look : looks) {
+    SCOPED_TRACE("threshold " + std::to_string(look.threshold) + ", blur " + std::to_string(look.blur));
+    TestPage page = RenderScanLine(font, size, 80, look.threshold, look.blur, look.rotation, text);
+    ASSERT_FALSE(page.bits.empty());
+    ExpectWords(e.g, page, words);
+  }
+}
+
+}  // namespace
+
 // A sans face sets its capitals a little lower than its ascenders; on a scan an L at the start of a
 // word stood half tall by the lines' tolerance and was made a 't' ("tegal", "tibrary"). A t's bar
 // reaches left of its stem, an L's stem is its leftmost ink: the L stays, the t's stay t's.
 TEST(Eng20Recognition, CapitalLOfASansScanIsNoT) {
-  const char* notoSans = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
-  Engine e;
-  ASSERT_NE(nullptr, e.g);
-  for (int threshold : {96, 112}) {
-    SCOPED_TRACE("threshold " + std::to_string(threshold));
-    TestPage page = RenderScanLine(notoSans, 12, 80, threshold, 0.6, 0.3,
-                                   "The Legal Entity of the Library is Licensable to the terms.");
-    ASSERT_FALSE(page.bits.empty());
-    ExpectWords(e.g, page, {"Legal", "Library", "Licensable", "to", "the", "terms."});
-  }
+  ExpectWordsOnScans("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 12, {{96, 0.6, 0.3}, {112, 0.6, 0.3}},
+                     "The Legal Entity of the Library is Licensable to the terms.",
+                     {"Legal", "Library", "Licensable", "to", "the", "terms."});
 }
 
 // A section number's one and its period were filed together for the second round, which read the pair
 // as one '1' and lost the period ("12." for "1.2."). A dot wholly right of the stroke is no part of it.
 TEST(Eng20Recognition, PeriodAfterASectionNumbersOneStays) {
-  const char* caladeaItalic = "/usr/share/fonts/truetype/crosextra/Caladea-Italic.ttf";
-  Engine e;
-  ASSERT_NE(nullptr, e.g);
-  for (double blur : {0.0, 0.6}) {
-    SCOPED_TRACE("blur " + std::to_string(blur));
-    TestPage page = RenderScanLine(caladeaItalic, 10, 80, 128, blur, 0,
-                                   "1.2. Contributor Version 1.4. Covered Software 1.6. Larger Work");
-    ASSERT_FALSE(page.bits.empty());
-    ExpectWords(e.g, page, {"1.2.", "1.4.", "1.6.", "Contributor", "Covered"});
-  }
+  ExpectWordsOnScans("/usr/share/fonts/truetype/crosextra/Caladea-Italic.ttf", 10, {{128, 0, 0}, {128, 0.6, 0}},
+                     "1.2. Contributor Version 1.4. Covered Software 1.6. Larger Work",
+                     {"1.2.", "1.4.", "1.6.", "Contributor", "Covered"});
 }
