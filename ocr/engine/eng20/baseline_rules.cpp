@@ -619,11 +619,28 @@ int HalfTallTolerance(const int* l) {
   return u;
 }
 
-// A narrow 'L', 'C' or 'c' with a 't' reading that stands half tall against the lines is a 't'.
+// Whether every ink row of the box on the page starts at its left column or the one after: the stem
+// of an L is its leftmost ink from top to foot, where a t's bar reaches left of its stem. False
+// without a page.
+bool StemIsLeftEdge(const _charinfo* c, const TGlobalData* g) {
+  if (!g->pageImage) return false;
+  const _engrect& b = c->box;
+  for (int y = b.top; y <= b.bottom; ++y) {
+    int x = b.left;
+    while (x <= b.right && !ENG20GetImgPixel(g->pageImage, g->pageWidth, g->pageHeight, x, y)) ++x;
+    if (x <= b.right && x > b.left + 1) return false;
+  }
+  return true;
+}
+
+// A narrow 'L', 'C' or 'c' with a 't' reading that stands half tall against the lines is a 't'. An
+// L without a bar left of its stem stays: a sans face sets its capitals lower than its ascenders, and
+// on a scan the L stood half tall by the tolerance ("tegal", "tibrary").
 void HalfTallT(_charPosinfo& r, const _baseline* groups, int count, const TGlobalData* g) {
   _charinfo* c = r.character;
   const int cc = Code(c);
   if ((cc != 'L' && cc != 'C' && cc != 'c') || g->wordCaseClass == 32) return;
+  if (cc == 'L' && StemIsLeftEdge(c, g)) return;
   const int width = c->box.right - c->box.left;
   if (3 * width >= 2 * (BoxH(c) + 1) || !Candidate(c, 't')) return;
   const int top = r.top, bottom = r.bottom, H = bottom - top;

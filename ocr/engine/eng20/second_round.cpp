@@ -45,7 +45,8 @@ int ReferenceHeight(TGlobalData* g, int wordHeight) {
 }
 
 // Two components, the second a dot wholly right of the first: "1." or "l." at a numbered line's start.
-// An L's foot is joined to its stem, so the pair's template likeness to an 'L' is no reading of it.
+// An L's foot is joined to its stem, so the pair's template likeness to an 'L' is no reading of it;
+// nor is a '1' or 'l' read for the pair (the period of "1.2" was lost in the one).
 bool DotBesideStroke(const ENG20Array& components, int q) {
   if (components.nSize != 2) return false;
   const ENG20BlockIndex* a = (const ENG20BlockIndex*)components.pData[0];
@@ -276,7 +277,9 @@ int WordRecSecRoundWith(int index, _engrect box, char* out, _engrect wordBox, TG
     }
     int letterRule;
     kept = SecRoundKeepWhole(whole, stored, lines, w.rec.marks.nSize, &letterRule) != 0;
-    if (kept && Code(whole) == 'L' && DotBesideStroke(w.rec.components, q)) kept = false;
+    if (kept && (Code(whole) == 'L' || g->representativeChar[Code(whole) & 0xFF] == 'l') &&
+        DotBesideStroke(w.rec.components, q))
+      kept = false;
     if (kept && nComp > 1 && 3 * WidestBlankRun(w.rec.components) >= H) kept = false;
     if (kept && letterRule) {
       if (whole->count == 0)

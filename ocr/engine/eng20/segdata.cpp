@@ -87,9 +87,18 @@ void ShiftPoints(tagENG20POINT* points, int set, int dx, int dy) {
   }
 }
 
+// A mark of one or two pixels beside a letter at least 12 rows tall is a speck of the scan, no dot or
+// accent (a letter's dot at that size is two pixels or more each way): attached to the stem of an n
+// cut at its valley it made the stem an i ("uriion").
+bool ScanSpeck(const tagENG20RECT& mark, int letterHeight) {
+  const int w = mark.right - mark.left + 1, h = mark.bottom - mark.top + 1;
+  return w * h <= 2 && letterHeight >= 12;
+}
+
 // One pass of AddDot: attaches every mark sharing a column with L..R; with `checkReach`, a mark that
 // reaches too far sideways beside a tall narrow segment is passed over and *tooFar set. Returns the
 // number merged, or -1 when the mark list cannot be had.
+// Specks are passed over.
 int AttachMarks(CSegData* seg, TGlobalData* g, int skipUsed, bool checkReach, bool* tooFar) {
   int L = seg->box.left, T = seg->box.top, R = seg->box.right, B = seg->box.bottom;
   int width = R - L + 1;
@@ -99,6 +108,7 @@ int AttachMarks(CSegData* seg, TGlobalData* g, int skipUsed, bool checkReach, bo
     ENG20BlockIndex* mark = MarkAt(g, i);
     if (!mark || (skipUsed && mark->used)) continue;
     if (mark->box.right < L || mark->box.left > R) continue;
+    if (ScanSpeck(mark->box, B - T + 1)) continue;
     if (checkReach && tall && 2 * max(abs(R - mark->box.left) + 1, abs(L - mark->box.right) + 1) > 3 * width) {
       *tooFar = true;
       continue;

@@ -1105,3 +1105,76 @@ TEST(Eng20Recognition, CutOffLoopOfAGStaysWithItsBowl) {
   ASSERT_NE(nullptr, e.g);
   ExpectWords(e.g, page, {"granting,", "including,", "legal,", "outstanding,", "exercising,", "original,", "Legal"});
 }
+
+// Specks of a scan land over letters. A speck of one pixel over the right stem of an n was taken for
+// the dot of an i and the n cut into "ri" ("uriion", "arid", "iri"); an n standing alone and an n
+// touching the letter before it read alike.
+TEST(Eng20Recognition, SpeckOverAnNIsNoDotOfAnI) {
+  const char* lmMono = "/usr/share/texmf/fonts/opentype/public/lm/lmmono10-regular.otf";
+  const std::vector<const char*> words = {"union", "and", "intended", "in"};
+  for (int rowsAbove : {5, 7}) {
+    SCOPED_TRACE("speck " + std::to_string(rowsAbove) + " rows above the n");
+    TestPage page = RenderScanLine(lmMono, 10, 80, 96, 0.6, 0, "The initial union and the intended change in time.");
+    ASSERT_FALSE(page.bits.empty());
+    // Over the n of each word, one pixel above the right stem's second column from the right.
+    int specks = 0;
+    for (const eng20pages::TruthLine& line : page.lines)
+      for (const eng20pages::TruthWord& word : line.words) {
+        std::string text;
+        for (const eng20pages::TruthChar& c : word.chars) text += (char)c.code;
+        if (std::find(words.begin(), words.end(), text) == words.end()) continue;
+        for (const eng20pages::TruthChar& c : word.chars)
+          if (c.code == 'n') {
+            const int x = c.ink.right - 2, y = c.ink.top - rowsAbove;
+            page.bits[(size_t)y * ((page.width + 7) / 8) + x / 8] |= (uint8_t)(0x80 >> (x % 8));
+            ++specks;
+            break;
+          }
+      }
+    ASSERT_EQ((int)words.size(), specks);
+    Engine e;
+    ASSERT_NE(nullptr, e.g);
+    ExpectWords(e.g, page, {"union", "and", "intended", "in"});
+  }
+}
+
+namespace {
+
+// One scan look of a rendered line: the ink threshold, the blur and the turn.
+struct ScanLook {
+  int threshold;
+  double blur;
+  double rotation;
+};
+
+// The line in `font` at `size`, scanned with each look, holds each of `words`.
+void ExpectWordsOnScans(const char* font, double size, std::initializer_list<ScanLook> looks, const std::string& text,
+                        const std::vector<const char*>& words) {
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (const ScanLook& look : looks) {
+    SCOPED_TRACE("threshold " + std::to_string(look.threshold) + ", blur " + std::to_string(look.blur));
+    TestPage page = RenderScanLine(font, size, 80, look.threshold, look.blur, look.rotation, text);
+    ASSERT_FALSE(page.bits.empty());
+    ExpectWords(e.g, page, words);
+  }
+}
+
+}  // namespace
+
+// A sans face sets its capitals a little lower than its ascenders; on a scan an L at the start of a
+// word stood half tall by the lines' tolerance and was made a 't' ("tegal", "tibrary"). A t's bar
+// reaches left of its stem, an L's stem is its leftmost ink: the L stays, the t's stay t's.
+TEST(Eng20Recognition, CapitalLOfASansScanIsNoT) {
+  ExpectWordsOnScans("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 12, {{96, 0.6, 0.3}, {112, 0.6, 0.3}},
+                     "The Legal Entity of the Library is Licensable to the terms.",
+                     {"Legal", "Library", "Licensable", "to", "the", "terms."});
+}
+
+// A section number's one and its period were filed together for the second round, which read the pair
+// as one '1' and lost the period ("12." for "1.2."). A dot wholly right of the stroke is no part of it.
+TEST(Eng20Recognition, PeriodAfterASectionNumbersOneStays) {
+  ExpectWordsOnScans("/usr/share/fonts/truetype/crosextra/Caladea-Italic.ttf", 10, {{128, 0, 0}, {128, 0.6, 0}},
+                     "1.2. Contributor Version 1.4. Covered Software 1.6. Larger Work",
+                     {"1.2.", "1.4.", "1.6.", "Contributor", "Covered"});
+}
