@@ -43,24 +43,24 @@ TEST_P(PageReadingCodes, WritesTheBytesAndTheWesternText) {
   EXPECT_EQ(1, r.lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, PageReadingCodes,
-    ::testing::Values(CodeCase{"letter", 'a', "a", 1, "a"},
-                      CodeCase{"accented letter of code page 1252", 0xE9, "\xE9", 1, "\xC3\xA9"},
-                      CodeCase{"typographic quote of code page 1252", 0x93, "\x93", 1, "\xE2\x80\x9C"},
-                      // The four signs the Western engine returns as Unicode values.
-                      CodeCase{"euro sign", 0x20AC, "\xAC\x20", 2, "\xE2\x82\xAC"},
-                      CodeCase{"per mille sign", 0x2030, "\x30\x20", 2, "\xE2\x80\xB0"},
-                      CodeCase{"fullwidth yen sign", 0xFFE5, "\xE5\xFF", 2, "\xEF\xBF\xA5"},
-                      CodeCase{"numero sign", 0x2116, "\x16\x21", 2, "\xE2\x84\x96"},
-                      // A GBK code keeps its lead byte first in the bytes.
-                      CodeCase{"two-byte Chinese code", 0xD0D6, "\xD6\xD0", 2, nullptr}),
-    [](const ::testing::TestParamInfo<CodeCase>& i) {
-      std::string n = i.param.name;
-      for (char& ch : n)
-        if (!isalnum((unsigned char)ch)) ch = '_';
-      return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Codes, PageReadingCodes,
+                         ::testing::Values(CodeCase{"letter", 'a', "a", 1, "a"},
+                                           CodeCase{"accented letter of code page 1252", 0xE9, "\xE9", 1, "\xC3\xA9"},
+                                           CodeCase{"typographic quote of code page 1252", 0x93, "\x93", 1,
+                                                    "\xE2\x80\x9C"},
+                                           // The four signs the Western engine returns as Unicode values.
+                                           CodeCase{"euro sign", 0x20AC, "\xAC\x20", 2, "\xE2\x82\xAC"},
+                                           CodeCase{"per mille sign", 0x2030, "\x30\x20", 2, "\xE2\x80\xB0"},
+                                           CodeCase{"fullwidth yen sign", 0xFFE5, "\xE5\xFF", 2, "\xEF\xBF\xA5"},
+                                           CodeCase{"numero sign", 0x2116, "\x16\x21", 2, "\xE2\x84\x96"},
+                                           // A GBK code keeps its lead byte first in the bytes.
+                                           CodeCase{"two-byte Chinese code", 0xD0D6, "\xD6\xD0", 2, nullptr}),
+                         [](const ::testing::TestParamInfo<CodeCase>& i) {
+                           std::string n = i.param.name;
+                           for (char& ch : n)
+                             if (!isalnum((unsigned char)ch)) ch = '_';
+                           return n;
+                         });
 
 TEST(PageReadingCodes, WesternTextKeepsTheLinesAndRegions) {
   // A line of a price and a per mille rate, and a second region beginning with the numero sign.
@@ -73,7 +73,10 @@ TEST(PageReadingCodes, WesternTextKeepsTheLinesAndRegions) {
   TOCRTextRgn regions[] = {{box, 0, 0, &lines[0], 1}, {box, 0, 1, &lines[1], 1}};
   PageReading r;
   AppendRegionBytes(regions, 2, &r);
-  EXPECT_EQ("12\xE2\x82\xAC 3\xE2\x80\xB0\n\n\xE2\x84\x96" "7\n", r.westernText);
+  EXPECT_EQ(
+      "12\xE2\x82\xAC 3\xE2\x80\xB0\n\n\xE2\x84\x96"
+      "7\n",
+      r.westernText);
   EXPECT_EQ(2, r.regions);
   EXPECT_EQ(2, r.lines);
 }
