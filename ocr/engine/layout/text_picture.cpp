@@ -449,9 +449,10 @@ bool FarPartOfLine(const MAPINFO& page, const rect_str& a, const rect_str& b, in
   for (int y = inkTop; y <= inkBottom; ++y)
     if (!PageRowHasInk(page, y, b.left, b.right)) return false;  // two lines
   int first = 0, last = 0;
-  if (!InkRowsAround(page, (inkTop + inkBottom) / 2, a.left, a.right, a.top, a.bottom, &first, &last)) return false;
+  const int aTop = std::max(0, a.top), aBottom = std::min((int)page.height - 1, a.bottom);
+  if (!InkRowsAround(page, (inkTop + inkBottom) / 2, a.left, a.right, aTop, aBottom, &first, &last)) return false;
   const int slack = fontHeight / 3;
-  return abs(first - inkTop) <= slack && abs(last - inkBottom) <= slack && first > a.top && last < a.bottom;
+  return abs(first - inkTop) <= slack && abs(last - inkBottom) <= slack && first > aTop && last < aBottom;
 }
 
 }  // namespace
