@@ -125,7 +125,7 @@ std::string ReadEngine(void* engine, const Reading& r, const MvocrCalls& calls, 
   const PageReading pr = r.block ? ReadGreyBlock(engine, r.grey, r.width, r.height, r.box, calls)
                                  : ReadGreyPage(engine, r.grey, r.width, r.height, 0, 0, -1, calls);
   *seconds = CpuSeconds() - t0;
-  return FoldTypographic(pr.bytes);
+  return FoldTypographic(To1252(pr.westernText, true));
 }
 
 void Dump(const std::string& dir, const std::string& name, const std::string& reader, const std::string& text) {

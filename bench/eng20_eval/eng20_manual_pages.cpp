@@ -155,7 +155,9 @@ int main(int argc, char** argv) {
     double t0 = Seconds();
     const PageReading r = ReadGreyPage(engine, grey, w, h);
     const double engineSeconds = Seconds() - t0;
-    const std::string read = r.bytes;
+    // The reading in code page 1252 as the truth is: the four signs the engine returns as Unicode values
+    // take their code page forms.
+    const std::string read = To1252(r.westernText, true);
     std::string tread;
     double tessSeconds = 0;
     if (withTesseract) {

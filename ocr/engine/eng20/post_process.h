@@ -47,8 +47,9 @@ void PostProc_RaisedQuotes(_regioninfo* regions, const uint8_t* page, int16_t wi
 // its height is a 'V', a stem of the x-height right after an 'f' (whose hook took the dot) is the 'i'
 // the word list knows, and so is the letter among the candidates of an 'i' whose dot is not apart or of
 // a pound sign beside a lower-case letter, and one piece read as "rn" is the 'm' of a word the list
-// knows only so, an 'f' without a hook at its top the 't' of such a word and a 'g' open at its top
-// its 'y'. Reads the page only.
+// knows only so, an 'f' without a hook at its top the 't' of such a word, a 'g' open at its top
+// its 'y', and a slash or number sign between small letters the small letter among its readings
+// with which the list knows the word. Reads the page only.
 void PostProc_TouchingPairs(_regioninfo* regions, const uint8_t* page, int16_t width, int16_t height,
                             TGlobalData* g);
 // Settles doubtful word breaks of every line with the engine's word list: pieces that are one word

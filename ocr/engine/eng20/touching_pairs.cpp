@@ -501,6 +501,11 @@ void CheckWord(_wordinfo* w, const Page& p, TGlobalData* g) {
       int n = 0;
       if (AmongLaterReadings(c, 'i') && LettersWith(w, c, 'i', text, &n) && Known(g, text, n))
         TakeCandidateFirst(c, 'i');
+    } else if ((code == '/' || code == '#') && lowerBefore && lowerAfter) {
+      // A scan's ragged 'l' or heavy 'n' between small letters came back as a slash or a number sign
+      // ("a/l", "adjustab/e", "Creati#g"): the glyph is the small letter among its readings with which
+      // the word list knows the word. A slash between two words ("and/or", "he/she") spells no word so.
+      TakeKnownLetter(w, c, g);
     } else if (code == 'W' && lowerBefore && !strchr("gjpqy", Code(before)) &&
                5 * (c->box.bottom - before->box.bottom) > before->box.bottom - before->box.top + 1) {
       // A capital sits on the baseline with the letter before it; a tail below is a 'y', and the word

@@ -212,6 +212,7 @@ uint32_t Doc_Seg(_doc* doc, DocArea** out) {
   Doc_adjustRect(&s.areas);
   Doc_HoldEdgeMarks(doc, &s.areas);
   Doc_HoldCutWords(doc, &s.areas);
+  Doc_JoinLineEnds(doc, &s.areas);
   Doc_ClearFram(doc, &doc->page, &s.areas);
   // A table's cells are read as text: its rules leave the page first.
   if (Doc_ClearTableRules(doc, &doc->page, &s.areas)) return DOC_FAILED;

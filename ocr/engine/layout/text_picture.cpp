@@ -420,6 +420,68 @@ void Doc_HoldCutWords(_doc* doc, rectARRAY* areas) {
   }
 }
 
+namespace {
+
+// The run of rows with ink in columns left..right around row y (within top..bottom); false when row y
+// has none.
+bool InkRowsAround(const MAPINFO& page, int y, int left, int right, int top, int bottom, int* first, int* last) {
+  if (!PageRowHasInk(page, y, left, right)) return false;
+  *first = *last = y;
+  while (*first > top && PageRowHasInk(page, *first - 1, left, right)) --*first;
+  while (*last < bottom && PageRowHasInk(page, *last + 1, left, right)) ++*last;
+  return true;
+}
+
+// Whether the horizontal text area b is the far part of one line of the area a on its left: b holds
+// one line, which has a's lines above and below it, and the row run of a's ink at b's line is b's
+// line (within a third of the character height at either end).
+bool FarPartOfLine(const MAPINFO& page, const rect_str& a, const rect_str& b, int fontHeight) {
+  if (b.left <= a.right || b.bottom - b.top + 1 > 2 * fontHeight) return false;
+  if (b.top - a.top < fontHeight || a.bottom - b.bottom < fontHeight) return false;
+  const int top = std::max(0, b.top), bottom = std::min((int)page.height - 1, b.bottom);
+  int inkTop = -1, inkBottom = -1;
+  for (int y = top; y <= bottom; ++y)
+    if (PageRowHasInk(page, y, b.left, b.right)) {
+      if (inkTop < 0) inkTop = y;
+      inkBottom = y;
+    }
+  if (inkTop < 0) return false;
+  for (int y = inkTop; y <= inkBottom; ++y)
+    if (!PageRowHasInk(page, y, b.left, b.right)) return false;  // two lines
+  int first = 0, last = 0;
+  const int aTop = std::max(0, a.top), aBottom = std::min((int)page.height - 1, a.bottom);
+  if (!InkRowsAround(page, (inkTop + inkBottom) / 2, a.left, a.right, aTop, aBottom, &first, &last)) return false;
+  const int slack = fontHeight / 3;
+  return abs(first - inkTop) <= slack && abs(last - inkBottom) <= slack && first > aTop && last < aBottom;
+}
+
+}  // namespace
+
+void Doc_JoinLineEnds(_doc* doc, rectARRAY* areas) {
+  const MAPINFO& page = doc->page;
+  if (!page.bits || doc->fontHeight < 4) return;
+  for (int i = 0; i < areas->count; ++i) {
+    if (areas->items[i].type != 2 || areas->items[i].left < 0 || areas->items[i].right >= (int)page.width) continue;
+    for (int j = 0; j < areas->count; ++j) {
+      const rect_str& a = areas->items[i];
+      const rect_str& b = areas->items[j];
+      if (j == i || b.type != 2 || b.right >= (int)page.width || !FarPartOfLine(page, a, b, doc->fontHeight)) continue;
+      // a grown over b's columns takes in no other area.
+      bool clear = true;
+      for (int k = 0; k < areas->count && clear; ++k) {
+        const rect_str& o = areas->items[k];
+        clear = k == i || k == j || o.bottom < a.top || o.top > a.bottom || o.right < a.left || o.left > b.right;
+      }
+      if (!clear) continue;
+      areas->items[i].right = b.right;
+      for (int k = j + 1; k < areas->count; ++k) areas->items[k - 1] = areas->items[k];
+      --areas->count;
+      if (j < i) --i;
+      j = -1;  // the grown area may hold the far part of another of its lines
+    }
+  }
+}
+
 uint32_t Doc_KickText(_doc* doc, rectARRAY* text, int minSide) {
   int n = 0;
   for (int i = 0; i < text->count; ++i) {

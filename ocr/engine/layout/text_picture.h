@@ -32,6 +32,12 @@ void Doc_HoldEdgeMarks(_doc* doc, rectARRAY* areas);
 // above or below the area (a rule, a photograph's edge or grain); a thin run of ink two character
 // heights long (a rule under the line) is no ink of a word.
 void Doc_HoldCutWords(_doc* doc, rectARRAY* areas);
+// Joins a horizontal text area that holds one line, on the rows of a line inside another area on its
+// left, into that area (page pixels): a listing's line whose far part stands many blank cells from the
+// rest ("[1]+  Done" and its command) was cut there by the white band down those cells, and the far
+// part, read after whatever follows the listing, left its line. Only where the area grown over the
+// far part's columns takes in no other area, so a column beside it keeps its blocks.
+void Doc_JoinLineEnds(_doc* doc, rectARRAY* areas);
 // Doc_is_LoneGlyph for a text block as shrunk to its ink (map pixels).
 bool Doc_is_LoneGlyphBlock(_doc* doc, rect_str block);
 // Drops the text blocks with a side under minSide, as Doc_KickRect does, but keeps a block that holds

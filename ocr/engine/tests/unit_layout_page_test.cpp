@@ -600,6 +600,61 @@ TEST(LayoutPage, AListingWhoseLinesLeaveOneColumnBlankKeepsEveryWord) {
   }
 }
 
+// A listing in a fixed-width face in which one line's far part stands twenty blank cells from its
+// start ("[1]+  Done" and the command it ran), with a heading and a paragraph under the listing: the
+// line is one block's, so its far part is read in its place and not after the heading. A column
+// beside a longer one keeps its blocks when it holds a one-line paragraph between two others in the
+// rows of the long column's lines.
+TEST(LayoutPage, AListingLineWhoseFarPartStandsManyCellsAwayIsReadInItsPlace) {
+  const std::vector<std::string> listing = {"$ cd; mkfifo mypipe",
+                                            "$ echo \"hello\" >mypipe & # put into background",
+                                            "[1] 8022",
+                                            "$ ls -l mypipe",
+                                            "prw-rw-r-- 1 penguin penguin 0 Oct 16 21:49 mypipe",
+                                            "$ cat mypipe",
+                                            "hello",
+                                            "[1]+  Done                    echo \"hello\" >mypipe",
+                                            "$ ls mypipe",
+                                            "mypipe",
+                                            "$ ls -l mypipe",
+                                            "ls: cannot access mypipe"};
+  const double leading = 10.8;
+  std::string content = PdfTextLines(listing, 56, 780, 9, "F3", leading);
+  content += PdfTextLines({"1.2.9 Sockets"}, 56, 630, 12, "F2");
+  content += PdfTextLines({"Sockets are used extensively by all the Internet communication, databases, and the",
+                           "operating system itself. It is similar to the named pipe (FIFO) and allows"},
+                          56, 605, 10, "F2");
+  GreyPage page;
+  ASSERT_TRUE(RenderPdfPage(content, 300, &page));
+  Layout l = Analyze(page);
+  ASSERT_EQ(0, l.rc);
+  const int heading = BlockAt(l, Px(60), Py(633));
+  ASSERT_GE(heading, 0);
+  for (size_t i = 0; i < listing.size(); ++i) {
+    SCOPED_TRACE("line " + std::to_string(i) + " \"" + listing[i] + "\"");
+    const double base = 780 - leading * (double)i;
+    const int top = Py(base + 4), bottom = Py(base + 1), y = (top + bottom) / 2;
+    const std::vector<std::pair<int, int>> words = WordsBetweenRows(page, top, bottom);
+    ASSERT_GE(words.size(), 1u);
+    const int first = BlockAt(l, words.front().first, y), last = BlockAt(l, words.back().second, y);
+    EXPECT_GE(first, 0);
+    EXPECT_EQ(first, last) << "the line is cut";
+    EXPECT_LT(last, heading) << "read after the heading under the listing";
+  }
+
+  // Two columns: on the right a paragraph, a one-line paragraph and another paragraph, all in the
+  // rows of the left column's lines (on their baselines, letters as high and as deep).
+  std::string columns = Column(56, 760, 20, 6, 10, 3) + Column(300, 760, 4, 6, 10, 4) +
+                        PdfTextLines({"pages of scanned text"}, 300, 690, 10) + Column(300, 662, 4, 6, 10, 6);
+  ASSERT_TRUE(RenderPdfPage(columns, 300, &page));
+  l = Analyze(page);
+  ASSERT_EQ(0, l.rc);
+  const int left = BlockAt(l, Px(60), Py(693)), alone = BlockAt(l, Px(304), Py(693));
+  EXPECT_GE(left, 0);
+  EXPECT_GE(alone, 0);
+  EXPECT_NE(left, alone) << "the one-line paragraph joined the left column's line";
+}
+
 // A short column close beside a long one of ragged lines: the gap between them has text beside it on
 // the right line after line but on the left only where a left line runs long, which is still the gap
 // between two columns.

@@ -88,6 +88,39 @@ inline void AppendCodeBytes(unsigned short code, std::string* out) {
   }
 }
 
+// UTF-8 of a code point below 0x10000.
+inline void AppendUtf8(uint32_t u, std::string* out) {
+  if (u < 0x80) {
+    out->push_back((char)u);
+  } else if (u < 0x800) {
+    out->push_back((char)(0xC0 | (u >> 6)));
+    out->push_back((char)(0x80 | (u & 0x3F)));
+  } else {
+    out->push_back((char)(0xE0 | (u >> 12)));
+    out->push_back((char)(0x80 | ((u >> 6) & 0x3F)));
+    out->push_back((char)(0x80 | (u & 0x3F)));
+  }
+}
+
+// UTF-8 of a Western output code: a code page 1252 byte, decoded by fromCp1252 (an iconv descriptor
+// from CP1252 to UTF-8; a byte it cannot decode is a '?'), or one of the four Unicode values the engine
+// returns above a byte (euro, per mille, fullwidth yen, numero) as it is.
+inline void AppendWesternCodeText(unsigned short code, iconv_t fromCp1252, std::string* out) {
+  if (code < 0x80 || code >= 0x100) {
+    AppendUtf8(code, out);
+    return;
+  }
+  char byte = (char)code, utf8[8];
+  char* ip = &byte;
+  char* op = utf8;
+  size_t il = 1, ol = sizeof utf8;
+  if (fromCp1252 == (iconv_t)-1 || iconv(fromCp1252, &ip, &il, &op, &ol) == (size_t)-1) {
+    out->push_back('?');
+    return;
+  }
+  out->append(utf8, (size_t)(op - utf8));
+}
+
 // Decodes bytes of a code page with iconv; false when a byte sequence is not valid there.
 inline bool DecodeBytes(const std::string& bytes, const char* codePage, std::string* utf8) {
   utf8->clear();
@@ -104,26 +137,37 @@ inline bool DecodeBytes(const std::string& bytes, const char* codePage, std::str
   return true;
 }
 
-// Recognised page: the raw bytes (a line per text line, a blank line between regions) and the
-// regions' line count.
+// Recognised page: the raw bytes (a line per text line, a blank line between regions), the same
+// lines in UTF-8 as the Western engine's output codes, and the regions' line count.
 struct PageReading {
   int layoutResult = 0, recogniseResult = 0, rotation = 0;
   int regions = 0, lines = 0;
   std::string bytes;
+  std::string westernText;
 };
 
-// The bytes of recognised regions, a line per text line, a blank line between regions.
+// The bytes and the Western text of recognised regions, a line per text line, a blank line between
+// regions.
 inline void AppendRegionBytes(const TOCRTextRgn* regions, int count, PageReading* r) {
   r->regions = count;
+  const iconv_t fromCp1252 = iconv_open("UTF-8", "CP1252");
   for (int i = 0; i < count; ++i) {
-    if (i > 0) r->bytes += "\n";
+    if (i > 0) {
+      r->bytes += "\n";
+      r->westernText += "\n";
+    }
     for (int l = 0; l < regions[i].nLineNum; ++l) {
       ++r->lines;
       const TOCRTextLine& line = regions[i].pLines[l];
-      for (int c = 0; c < line.nCharNum; ++c) AppendCodeBytes(line.pCodes[c], &r->bytes);
+      for (int c = 0; c < line.nCharNum; ++c) {
+        AppendCodeBytes(line.pCodes[c], &r->bytes);
+        AppendWesternCodeText(line.pCodes[c], fromCp1252, &r->westernText);
+      }
       r->bytes += "\n";
+      r->westernText += "\n";
     }
   }
+  if (fromCp1252 != (iconv_t)-1) iconv_close(fromCp1252);
 }
 
 inline PageReading ReadGreyPage(void* engine, const std::vector<uint8_t>& grey, int width, int height,
