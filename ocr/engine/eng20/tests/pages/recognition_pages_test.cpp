@@ -1002,6 +1002,32 @@ TestPage RenderScanLine(const char* font, double size, double heightPt, int thre
 
 }  // namespace
 
+// The apostrophes and quotes of a sloped face stand right of the letters' feet by the slant: a word's
+// closing apostrophe kept the next word ("authors'protection") and a closing quote was spaced off the
+// word it closes ("Contribution. \""). An apostrophe inside a word stays in it.
+TEST(Eng20Recognition, SlopedQuotesAndApostrophesKeepTheirWords) {
+  const char* noto = "/usr/share/fonts/truetype/noto/NotoSans-Italic.ttf";
+  const char* libertine = "/usr/share/fonts/opentype/linux-libertine/LinLibertine_RI.otf";
+  const char* termes = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-italic.otf";
+  const char* caladea = "/usr/share/fonts/truetype/crosextra/Caladea-Italic.ttf";
+  const std::string text =
+      "the developers' and authors' protection, for the users' sake, \"License\" and \"Contribution.\" you're "
+      "the Licensor's work.";
+  struct Case {
+    const char* font;
+    double size;
+  } cases[] = {{noto, 10}, {noto, 12}, {libertine, 12}, {termes, 12}, {caladea, 10}};
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.font) + " " + std::to_string(c.size) + " pt");
+    TestPage page = RenderScanLine(c.font, c.size, 120, 128, 0, 0, text);
+    ASSERT_FALSE(page.bits.empty());
+    ExpectWords(e.g, page,
+                {"authors'", "protection,", "users'", "sake,", "\"License\"", "\"Contribution.\"", "you're", "Licensor's"});
+  }
+}
+
 // A face whose comma is a slanted stroke without a round head reads it as a period; the stroke's lower
 // part hangs below the base line, which a period never does. The periods of the line stay periods.
 TEST(Eng20Recognition, CommaStrokesBelowTheBaseLineAreCommas) {
