@@ -1028,6 +1028,29 @@ TEST(Eng20Recognition, SlopedQuotesAndApostrophesKeepTheirWords) {
   }
 }
 
+// A bracket opened in an earlier word is closed after a well-read letter of a later one: the f of
+// "from)" and "fee.)" in sloped faces has a '[' among its candidates and was made the word's opener
+// ("derived[rom)", "the[ee.)"). Brackets opened and closed in one word stay paired.
+TEST(Eng20Recognition, BracketOpenedInAnEarlierWordTakesNoLetter) {
+  const char* libertine = "/usr/share/fonts/opentype/linux-libertine/LinLibertine_RI.otf";
+  const char* termes = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-italic.otf";
+  const char* caladea = "/usr/share/fonts/truetype/crosextra/Caladea-Italic.ttf";
+  const char* noto = "/usr/share/fonts/truetype/noto/NotoSans-Italic.ttf";
+  const std::string text = "(or a work derived from) and (if the work is paid for, the fee.) or (free)";
+  struct Case {
+    const char* font;
+    double size;
+  } cases[] = {{libertine, 10}, {libertine, 12}, {termes, 10}, {caladea, 10}, {noto, 12}};
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.font) + " " + std::to_string(c.size) + " pt");
+    TestPage page = RenderScanLine(c.font, c.size, 80, 128, 0, 0, text);
+    ASSERT_FALSE(page.bits.empty());
+    ExpectWords(e.g, page, {"derived", "from)", "fee.)", "(free)"});
+  }
+}
+
 // A face whose comma is a slanted stroke without a round head reads it as a period; the stroke's lower
 // part hangs below the base line, which a period never does. The periods of the line stay periods.
 TEST(Eng20Recognition, CommaStrokesBelowTheBaseLineAreCommas) {
