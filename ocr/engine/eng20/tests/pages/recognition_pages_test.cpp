@@ -266,6 +266,10 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       // A sloped serif one has a flag and a foot that the templates take for a bracket's arms.
       {"sloped one", "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-italic.otf", 10, plain,
        "1. Definitions in 1999 and 2.1 of 11 now", {"1.", "1999", "2.1", "11"}},
+      // At 12 pt the templates offer no one at all for it, and section numbers read "].].".
+      {"sloped one at 12 pt", "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-italic.otf", 12, plain,
+       "1. Definitions 1.1. \"Contributor\" means each one, as in Section 2.1, or 1.2. of it.",
+       {"1.", "1.1.", "2.1,", "1.2."}},
       // The one and the period of a numbered line stand apart; together they look like an 'L'.
       {"numbered line", libertine, 12, plain, "1. Definitions. 1.6. Larger Work. 1.9. Modifications.",
        {"1.", "1.6.", "1.9."}},
