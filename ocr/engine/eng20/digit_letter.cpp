@@ -713,8 +713,8 @@ void PostProc_DigLett(_wordinfo* word, TGlobalData* g) {
         d.InsertCopy(i);
       }
     } else if (cd == ']' && !OpenedBefore(ch, i, '[') &&
-               ((Candidate(c, '1') &&
-                 ((i + 1 < d.n && (d.code[i + 1] == '.' || IsDigit(d.code[i + 1]))) || (i > 0 && IsDigit(d.code[i - 1])))) ||
+               ((Candidate(c, '1') && ((i + 1 < d.n && (d.code[i + 1] == '.' || IsDigit(d.code[i + 1]))) ||
+                                       (i > 0 && IsDigit(d.code[i - 1])))) ||
                 SectionNumber(d.code, d.n))) {
       // A bracket that closes nothing, beside a digit or before a period (a numbered line's "1."), is the
       // one of a sloped serif face, whose flag and foot the templates take for the bracket's arms; in a

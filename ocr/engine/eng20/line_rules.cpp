@@ -269,8 +269,10 @@ int OpenBefore(const _lineinfo* before, const _lineinfo* line, const _wordinfo* 
   int open = 0;
   auto count = [&open](const _wordinfo* v) {
     for (const _charinfo* c = v->chars; c; c = c->next) {
-      if (IsOpener(c->code[0])) ++open;
-      else if (IsCloser(c->code[0]) && open > 0) --open;
+      if (IsOpener(c->code[0]))
+        ++open;
+      else if (IsCloser(c->code[0]) && open > 0)
+        --open;
     }
   };
   if (before && before->next == line)

@@ -150,7 +150,9 @@ TEST(Eng20LineRules, CloserOpenedInAnEarlierWord) {
           {"opened two words before", {Chars("(or", 0), Chars("a", 20), from}, "(or a fr) |"},
           {"opened and closed before", {Chars("(a)", 0), from}, "(a) (r) |"},
           {"nothing opened before", {Chars("or", 0), from}, "or (r) |"},
-          {"one left open, closed by the first", {Chars("((a)", 0), from, {At("f[", 80), At(")", 92)}}, "((a) fr) () |"},
+          {"one left open, closed by the first",
+           {Chars("((a)", 0), from, {At("f[", 80), At(")", 92)}},
+           "((a) fr) () |"},
       },
       [](_lineinfo* l, TGlobalData*) {
         for (_wordinfo* w = l->words; w; w = w->next) PostProc_CheckParenthesisInLine(w, l, nullptr);

@@ -1006,53 +1006,54 @@ TestPage RenderScanLine(const char* font, double size, double heightPt, int thre
 
 }  // namespace
 
+namespace {
+
+const char* const kNotoItalic = "/usr/share/fonts/truetype/noto/NotoSans-Italic.ttf";
+const char* const kLibertineItalic = "/usr/share/fonts/opentype/linux-libertine/LinLibertine_RI.otf";
+const char* const kTermesItalic = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-italic.otf";
+const char* const kCaladeaItalic = "/usr/share/fonts/truetype/crosextra/Caladea-Italic.ttf";
+
+struct FaceSize {
+  const char* font;
+  double size;
+};
+
+// The text set clean in each face and size on a page `heightPt` high holds the words.
+void ExpectWordsInFaces(const std::vector<FaceSize>& faces, double heightPt, const std::string& text,
+                        const std::vector<const char*>& words) {
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (const FaceSize& f : faces) {
+    SCOPED_TRACE(std::string(f.font) + " " + std::to_string(f.size) + " pt");
+    TestPage page = RenderScanLine(f.font, f.size, heightPt, 128, 0, 0, text);
+    ASSERT_FALSE(page.bits.empty());
+    ExpectWords(e.g, page, words);
+  }
+}
+
+}  // namespace
+
 // The apostrophes and quotes of a sloped face stand right of the letters' feet by the slant: a word's
 // closing apostrophe kept the next word ("authors'protection") and a closing quote was spaced off the
 // word it closes ("Contribution. \""). An apostrophe inside a word stays in it.
 TEST(Eng20Recognition, SlopedQuotesAndApostrophesKeepTheirWords) {
-  const char* noto = "/usr/share/fonts/truetype/noto/NotoSans-Italic.ttf";
-  const char* libertine = "/usr/share/fonts/opentype/linux-libertine/LinLibertine_RI.otf";
-  const char* termes = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-italic.otf";
-  const char* caladea = "/usr/share/fonts/truetype/crosextra/Caladea-Italic.ttf";
-  const std::string text =
-      "the developers' and authors' protection, for the users' sake, \"License\" and \"Contribution.\" you're "
-      "the Licensor's work.";
-  struct Case {
-    const char* font;
-    double size;
-  } cases[] = {{noto, 10}, {noto, 12}, {libertine, 12}, {termes, 12}, {caladea, 10}};
-  Engine e;
-  ASSERT_NE(nullptr, e.g);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.font) + " " + std::to_string(c.size) + " pt");
-    TestPage page = RenderScanLine(c.font, c.size, 120, 128, 0, 0, text);
-    ASSERT_FALSE(page.bits.empty());
-    ExpectWords(e.g, page,
-                {"authors'", "protection,", "users'", "sake,", "\"License\"", "\"Contribution.\"", "you're", "Licensor's"});
-  }
+  const std::vector<FaceSize> faces = {
+      {kNotoItalic, 10}, {kNotoItalic, 12}, {kLibertineItalic, 12}, {kTermesItalic, 12}, {kCaladeaItalic, 10}};
+  ExpectWordsInFaces(faces, 120,
+                     "the developers' and authors' protection, for the users' sake, \"License\" and \"Contribution.\" "
+                     "you're the Licensor's work.",
+                     {"authors'", "protection,", "users'", "sake,", "\"License\"", "\"Contribution.\"", "you're",
+                      "Licensor's"});
 }
 
 // A bracket opened in an earlier word is closed after a well-read letter of a later one: the f of
 // "from)" and "fee.)" in sloped faces has a '[' among its candidates and was made the word's opener
 // ("derived[rom)", "the[ee.)"). Brackets opened and closed in one word stay paired.
 TEST(Eng20Recognition, BracketOpenedInAnEarlierWordTakesNoLetter) {
-  const char* libertine = "/usr/share/fonts/opentype/linux-libertine/LinLibertine_RI.otf";
-  const char* termes = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-italic.otf";
-  const char* caladea = "/usr/share/fonts/truetype/crosextra/Caladea-Italic.ttf";
-  const char* noto = "/usr/share/fonts/truetype/noto/NotoSans-Italic.ttf";
-  const std::string text = "(or a work derived from) and (if the work is paid for, the fee.) or (free)";
-  struct Case {
-    const char* font;
-    double size;
-  } cases[] = {{libertine, 10}, {libertine, 12}, {termes, 10}, {caladea, 10}, {noto, 12}};
-  Engine e;
-  ASSERT_NE(nullptr, e.g);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.font) + " " + std::to_string(c.size) + " pt");
-    TestPage page = RenderScanLine(c.font, c.size, 80, 128, 0, 0, text);
-    ASSERT_FALSE(page.bits.empty());
-    ExpectWords(e.g, page, {"derived", "from)", "fee.)", "(free)"});
-  }
+  const std::vector<FaceSize> faces = {
+      {kLibertineItalic, 10}, {kLibertineItalic, 12}, {kTermesItalic, 10}, {kCaladeaItalic, 10}, {kNotoItalic, 12}};
+  ExpectWordsInFaces(faces, 80, "(or a work derived from) and (if the work is paid for, the fee.) or (free)",
+                     {"derived", "from)", "fee.)", "(free)"});
 }
 
 // A face whose comma is a slanted stroke without a round head reads it as a period; the stroke's lower
