@@ -715,10 +715,11 @@ void PostProc_DigLett(_wordinfo* word, TGlobalData* g) {
     } else if (cd == ']' && !OpenedBefore(ch, i, '[') &&
                ((Candidate(c, '1') && ((i + 1 < d.n && (d.code[i + 1] == '.' || IsDigit(d.code[i + 1]))) ||
                                        (i > 0 && IsDigit(d.code[i - 1])))) ||
-                SectionNumber(d.code, d.n))) {
+                (i + 1 < d.n && SectionNumber(d.code, d.n)))) {
       // A bracket that closes nothing, beside a digit or before a period (a numbered line's "1."), is the
       // one of a sloped serif face, whose flag and foot the templates take for the bracket's arms; in a
-      // section number ("].]." for "1.1.") it is one whether or not the templates offer the digit.
+      // section number ("].]." for "1.1.") it is one whether or not the templates offer the digit, but
+      // not at the word's end, where it closes a bracket opened words or lines before ("2.1.]").
       if (!TakeCandidate(c, '1')) d.Set(i, '1');
       d.dig[i] = 1;
     } else if (cd == '=') {

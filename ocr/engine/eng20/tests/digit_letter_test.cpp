@@ -49,6 +49,7 @@ TEST(Eng20DigitLetter, Decisions) {
       {"a bracket after a letter stays", {G("a", 0, 9, 7), G("]", 12, 3), G(".", 18, 2, 17)}, "a]."},
       {"a bracket that closes one stays", {G("[", 0, 3), G("2", 6), G("]", 18, 3), G(".", 24, 2, 17)}, "[2]."},
       {"a bracket without a point stays", {G("2", 0), G("]", 12, 3)}, "2]"},
+      {"a bracket at the end of a number stays", {G("2", 0), G(".", 12, 2, 17), G("]", 18, 3)}, "2.]"},
   };
   for (const DigLettCase& c : cases) {
     SCOPED_TRACE(c.name);
