@@ -54,6 +54,16 @@ bool DotBesideStroke(const ENG20Array& components, int q) {
   return b->box.left > a->box.right && b->box.right - b->box.left < dot && b->box.bottom - b->box.top < dot;
 }
 
+// The same dot at the foot of the stroke, under its middle row: a one with the point after it is read
+// as a one alone by the templates of a sloped serif face ("1.2." read "12."), and no one, l or I
+// carries a dot beside its foot.
+bool DotAtFootOfStroke(const ENG20Array& components, int q) {
+  if (!DotBesideStroke(components, q)) return false;
+  const ENG20BlockIndex* a = (const ENG20BlockIndex*)components.pData[0];
+  const ENG20BlockIndex* b = (const ENG20BlockIndex*)components.pData[1];
+  return 2 * b->box.top > a->box.top + a->box.bottom;
+}
+
 // The widest run of blank columns between the components of a stretch. The pieces a scan broke one
 // letter into touch or stand a column or two apart; a run a third of the line's height wide is the gap
 // between two letters or two words ("additional notes" had its "l n" read 'h').
@@ -277,6 +287,9 @@ int WordRecSecRoundWith(int index, _engrect box, char* out, _engrect wordBox, TG
     int letterRule;
     kept = SecRoundKeepWhole(whole, stored, lines, w.rec.marks.nSize, &letterRule) != 0;
     if (kept && Code(whole) == 'L' && DotBesideStroke(w.rec.components, q)) kept = false;
+    if (kept && (Code(whole) == '1' || Code(whole) == 'l' || Code(whole) == 'I') &&
+        DotAtFootOfStroke(w.rec.components, q))
+      kept = false;
     if (kept && nComp > 1 && 3 * WidestBlankRun(w.rec.components) >= H) kept = false;
     if (kept && letterRule) {
       if (whole->count == 0)

@@ -273,6 +273,9 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       // The one and the period of a numbered line stand apart; together they look like an 'L'.
       {"numbered line", libertine, 12, plain, "1. Definitions. 1.6. Larger Work. 1.9. Modifications.",
        {"1.", "1.6.", "1.9."}},
+      // A sloped serif face's one and its point were kept as one piece read as the one ("12." for "1.2.").
+      {"numbered line, sloped", "/usr/share/fonts/truetype/crosextra/Caladea-Italic.ttf", 12, plain,
+       "1. Definitions 1.2. Version 1.3. Contribution 1.10. Larger", {"1.", "1.2.", "1.3.", "1.10."}},
       // A one among letters, shorter than the line's ascenders and wide with its flag and foot, stays a
       // digit although the templates rank it after the 'l'.
       {"one among letters", serif, 10, plain, "See x11 and (1) at 1.1 or all the hold now.",
