@@ -30,6 +30,25 @@ bool OpenedBefore(_charinfo* const* ch, int i, int code) {
   return false;
 }
 
+// A section number read with brackets for its ones: nothing but digits, points and ']' (a comma,
+// semicolon or colon may end it), with at least one point, none first and no two side by side:
+// "].", "].].", "2.],", "].]].".
+bool SectionNumber(const int* code, int n) {
+  int end = n;
+  if (end > 0 && (code[end - 1] == ',' || code[end - 1] == ';' || code[end - 1] == ':')) --end;
+  bool point = false;
+  for (int i = 0; i < end; ++i) {
+    const int c = code[i];
+    if (c == '.') {
+      if (i == 0 || code[i - 1] == '.') return false;
+      point = true;
+    } else if (c != ']' && !IsDigit(c)) {
+      return false;
+    }
+  }
+  return point;
+}
+
 // Makes `code` the first reading when it is a candidate.
 bool TakeCandidate(_charinfo* c, int code) {
   for (int k = 0; k < c->count && k < 10; ++k) {
@@ -693,11 +712,15 @@ void PostProc_DigLett(_wordinfo* word, TGlobalData* g) {
         d.cap[i] = 0;
         d.InsertCopy(i);
       }
-    } else if (cd == ']' && Candidate(c, '1') && !OpenedBefore(ch, i, '[') &&
-               ((i + 1 < d.n && (d.code[i + 1] == '.' || IsDigit(d.code[i + 1]))) || (i > 0 && IsDigit(d.code[i - 1])))) {
+    } else if (cd == ']' && !OpenedBefore(ch, i, '[') &&
+               ((Candidate(c, '1') && ((i + 1 < d.n && (d.code[i + 1] == '.' || IsDigit(d.code[i + 1]))) ||
+                                       (i > 0 && IsDigit(d.code[i - 1])))) ||
+                (i + 1 < d.n && SectionNumber(d.code, d.n)))) {
       // A bracket that closes nothing, beside a digit or before a period (a numbered line's "1."), is the
-      // one of a sloped serif face, whose flag and foot the templates take for the bracket's arms.
-      TakeCandidate(c, '1');
+      // one of a sloped serif face, whose flag and foot the templates take for the bracket's arms; in a
+      // section number ("].]." for "1.1.") it is one whether or not the templates offer the digit, but
+      // not at the word's end, where it closes a bracket opened words or lines before ("2.1.]").
+      if (!TakeCandidate(c, '1')) d.Set(i, '1');
       d.dig[i] = 1;
     } else if (cd == '=') {
       if (!(c->box.right - c->box.left >= 10 && c->box.bottom - c->box.top < 2 * w1)) d.Set(i, ':');

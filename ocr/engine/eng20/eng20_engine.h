@@ -146,6 +146,7 @@ struct TGlobalData {
   int32_t recogMode;  // field kind: 0 text, 1 e-mail, 2 digits, 3 web address
   ENG20Array* suspectImages;
   _lineinfo* currentLine;
+  _lineinfo* previousLine;  // the line before currentLine in its region while the post-processing walks the lines
   int32_t noiseCount;
   uint8_t segmentationFlag;
   // State of the current word

@@ -58,6 +58,7 @@ void InitGlobalData(TGlobalData* g) {
   g->suspectImages = nullptr;
   g->pageImage = nullptr;
   g->currentLine = nullptr;
+  g->previousLine = nullptr;
   g->convertBuffer = nullptr;
   g->wordPixels = nullptr;
   g->extraWordRules = 0;

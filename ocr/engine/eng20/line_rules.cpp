@@ -260,8 +260,39 @@ void TakeCandidate(_charinfo* c, int k) {
 
 }  // namespace
 
-void PostProc_CheckParenthesis(_wordinfo* w) {
+namespace {
+
+// The brackets that the words before w leave open: those of the line before (when given, the one
+// whose next line is `line`) and of `line` up to w; 0 when w is not in the line.
+int OpenBefore(const _lineinfo* before, const _lineinfo* line, const _wordinfo* w) {
+  if (!line) return 0;
+  int open = 0;
+  auto count = [&open](const _wordinfo* v) {
+    for (const _charinfo* c = v->chars; c; c = c->next) {
+      if (IsOpener(c->code[0]))
+        ++open;
+      else if (IsCloser(c->code[0]) && open > 0)
+        --open;
+    }
+  };
+  if (before && before->next == line)
+    for (const _wordinfo* v = before->words; v; v = v->next) count(v);
+  for (const _wordinfo* v = line->words; v; v = v->next) {
+    if (v == w) return open;
+    count(v);
+  }
+  return 0;
+}
+
+}  // namespace
+
+void PostProc_CheckParenthesis(_wordinfo* w) { PostProc_CheckParenthesisInLine(w, nullptr, nullptr); }
+
+void PostProc_CheckParenthesisInLine(_wordinfo* w, const _lineinfo* line, const _lineinfo* before) {
   if (!w) return;
+  // A closer whose opener stands in an earlier word ("(or / derived from)") needs none in this word:
+  // no letter before it is made one ("derived [rom)").
+  int open = OpenBefore(before, line, w);
   _charinfo* from = w->chars;
   while (from) {
     _charinfo* opener = nullptr;
@@ -274,6 +305,11 @@ void PostProc_CheckParenthesis(_wordinfo* w) {
       }
     }
     if (!opener && !closer) return;
+    if (!opener && closer && open > 0) {
+      --open;
+      from = closer->next;
+      continue;
+    }
     if (!opener) {
       for (_charinfo* c = from; c != closer; c = c->next) {
         int k = BracketCandidate(c, true);

@@ -19,5 +19,9 @@ void PostProc_CheckSymbol(_lineinfo* line, _charPosinfo** buffer, int* capacity,
 void PostProc_CompondSymbol(_lineinfo* line, TGlobalData* g);
 void PostProc_Lett2Digital(_wordinfo* w);
 void PostProc_CheckParenthesis(_wordinfo* w);
+// The same with the brackets that the words before w leave open, those of `line` (none when w is not
+// one of its words) and of `before`, the line before it: a closer they open takes no opener from the
+// candidates of the letters before it.
+void PostProc_CheckParenthesisInLine(_wordinfo* w, const _lineinfo* line, const _lineinfo* before);
 
 #endif

@@ -197,13 +197,15 @@ _regionstyle* ENG20_PostProcess(_regioninfo* regions, TGlobalData* g) {
   _regionstyle* style = head;
   for (_regioninfo* r = regions; r; r = r->next, style = style->next) {
     int words = 0, marked = 0;
-    for (_lineinfo* l = r->lines; l; l = l->next) {
+    g->previousLine = nullptr;
+    for (_lineinfo* l = r->lines; l; g->previousLine = l, l = l->next) {
       g->currentLine = l;
       Previous prev;
       for (_wordinfo* w = l->words; w;) {
         _wordinfo* handled = MeasureWords(w, prev, &buf, &capacity, g);
         if (!handled) {
           g->currentLine = nullptr;
+          g->previousLine = nullptr;
           free(buf);
           return head;
         }
@@ -217,6 +219,7 @@ _regionstyle* ENG20_PostProcess(_regioninfo* regions, TGlobalData* g) {
   }
   // The overlap pass may free the last line: no later pass may find it through the record.
   g->currentLine = nullptr;
+  g->previousLine = nullptr;
   PostProc_CheckOverlapLine(regions);
   LeadingSpaces(regions, g);
   free(buf);
@@ -228,13 +231,16 @@ void PostProc_Line(_lineinfo* line, _charPosinfo** buffer, int run, int* capacit
   if (run) {
     // The word chain measures marks against the line it runs on.
     _lineinfo* const outer = g->currentLine;
+    _lineinfo* const before = g->previousLine;
     g->currentLine = line;
+    g->previousLine = nullptr;
     for (_wordinfo* w = line->words; w; w = w->next)
       if (w->flags & kThirdRound) PostProc_Word(w, *buffer, *buffer ? *capacity : 0, g);
     LineRules(line, buffer, capacity, g);
     int words = 0, marked = 0;
     PostProc_CandiInChar(line, &words, &marked);
     g->currentLine = outer;
+    g->previousLine = before;
   }
   WidenOverWords(line);
 }

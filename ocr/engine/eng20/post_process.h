@@ -36,6 +36,8 @@ void PostProc_DropSpecks(_regioninfo* regions);
 void PostProc_TypographicMarks(_regioninfo* regions, const uint8_t* page, int16_t width, int16_t height);
 // The median of n values, which it sorts in place; 0 for none.
 int PostProc_MedianOf(int* values, int n);
+// 1 when at least a third of the line's characters were read as italic.
+bool MostlyItalic(const _lineinfo* line);
 // Quotes the templates took for letters: a piece of one or two strokes whose ink ends above the upper
 // half of the line's x-height leaves as ' or " (which the typographic marks then settle), and an "ff"
 // ligature whose first strokes float so is the quote before an 'f'. Reads the page only.

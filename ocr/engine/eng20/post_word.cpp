@@ -17,7 +17,7 @@ void PostProc_WordRules(_wordinfo* w, _charPosinfo* records, int n, _baseline* g
     PostProc_DigLett(w, g);
     PostProc_Lett2Digital(w);
   }
-  PostProc_CheckParenthesis(w);
+  PostProc_CheckParenthesisInLine(w, g->currentLine, g->previousLine);
   PostProc_Accidence(w, g);
   if (g->recogMode != 0) PostProc_FiltChinese(w);
   PostProc_Syl(w, groups, count, g);

@@ -86,15 +86,31 @@ void LowerTo(Rules& r, int a, int b, int bound) {
   W->measure = ClampMeasure(v);
 }
 
+// The mark S before R is part of the wider piece V = S + R: both sloped and read alike, S above the
+// middle of R's ink, and R's ink top not below S's or V a small letter.
+bool SlopedWholeOf(const CSegData* S, const CSegData* R, const CSegData* V) {
+  return R->measure != -2 && Italic(R) && Italic(V) && R->code[0] == V->code[0] &&
+         2 * S->inkBottom < R->inkTop + R->inkBottom &&
+         (R->inkTop <= S->inkTop || (V->code[0] >= 'a' && V->code[0] <= 'z'));
+}
+
 // Rules of a mark-group piece, a period, comma or apostrophe, against its neighbours.
 void MarkRules(Rules& r, CSegData* S, int i, int j, bool isNew) {
   const uint16_t c = S->code[0];
   const int ih = InkH(S);
   if (!r.Ink(i) && r.Ink(j)) {
     const int cut = r.Line(j)->lowerY - r.Line(j)->upperY;
-    for (int m = j + 1; m <= r.last && S->measure != -2; ++m) {
+    // Once S is found to be a sliver of a wider sloped piece V, every later pair R, V that reads
+    // alike is lowered too: the wider readings (the whole 'n' beside its left half 'r') keep no
+    // higher value than the narrowest one.
+    bool sliver = false;
+    for (int m = j + 1; m <= r.last && (S->measure != -2 || sliver); ++m) {
       CSegData* R = r.At(j, m);
       CSegData* V = r.At(i, m);
+      if (sliver) {
+        if (R && V && SlopedWholeOf(S, R, V)) LowerTo(r, i, m, R->measure - 1 > 0 ? R->measure - 1 : 0);
+        continue;
+      }
       if (Has(R) && isNew) {
         const bool rNew = r.IsNew(j, m);
         const int rh = InkH(R) - 1;
@@ -107,11 +123,10 @@ void MarkRules(Rules& r, CSegData* S, int i, int j, bool isNew) {
         Invalidate(S);
       else if (Reads(R, 'J') && Reads(V, 'J') && V->measure < 100)
         Invalidate(S);
-      else if (R->measure != -2 && Italic(R) && Italic(V) && R->code[0] == V->code[0] &&
-               2 * S->inkBottom < R->inkTop + R->inkBottom &&
-               (R->inkTop <= S->inkTop || (V->code[0] >= 'a' && V->code[0] <= 'z'))) {
+      else if (SlopedWholeOf(S, R, V)) {
         Invalidate(S);
         LowerTo(r, i, m, R->measure - 1 > 0 ? R->measure - 1 : 0);
+        sliver = true;
       }
     }
   }

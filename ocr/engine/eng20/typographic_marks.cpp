@@ -218,6 +218,8 @@ bool LineXRows(const _lineinfo* line, int* xHeight, int* baseline) {
   return true;
 }
 
+}  // namespace
+
 // 1 when at least a third of the line's characters were read as italic (quotes carry no slant of
 // their own, so the letters around them tell).
 bool MostlyItalic(const _lineinfo* line) {
@@ -229,6 +231,8 @@ bool MostlyItalic(const _lineinfo* line) {
     }
   return 3 * italic >= n && n > 0;
 }
+
+namespace {
 
 // Hyphens of the training faces are at most 0.80 x-heights wide, en dashes 0.67 to 1.15 and em dashes
 // 1.30 to 2.22 (fixed-pitch faces draw both dashes alike, as wide as their en dash); a bar wider than

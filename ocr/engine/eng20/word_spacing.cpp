@@ -1,6 +1,7 @@
 // Word spacing after recognition: the characters of each line are regrouped into words by the gaps
 // between them, each gap corrected for the shapes around it; the second pass trims italic overhangs
-// before it decides and gives the characters their boxes back afterwards.
+// and measures the quotes of sloped lines along the slant before it decides, and gives the characters
+// their boxes back afterwards.
 #include <stdlib.h>
 #include <string.h>
 
@@ -705,11 +706,64 @@ void TightChar(const uint8_t* page, int16_t width, int16_t height, _charinfo* ch
   }
 }
 
+// Quotes and apostrophes stand above the letters beside them.
+bool RaisedMark(int c) { return c == '\'' || c == '"' || c == '`' || (c >= 0x91 && c <= 0x94); }
+
+// The slant of a sloped face, columns a row, in hundredths: about 11 degrees.
+constexpr int kSlantPercent = 20;
+
+// A raised mark of a sloped line is measured along the slant: each of its ink rows is moved left by
+// its height above the line's base times the slant, as if the mark stood on the base like the letters
+// whose gaps it is weighed against. Measured upright, the mark's columns lie as far right as the slant
+// carries them from the letters' feet: the gap after a word's closing apostrophe looked like a letter
+// gap ("authors'protection") and the gap before a closing quote like a space ("License "").
+void MarkAlongSlant(const uint8_t* page, int16_t width, int16_t height, _charinfo* ch, int base) {
+  int left = 1 << 30, right = -(1 << 30);
+  for (int y = ch->box.top; y <= ch->box.bottom; ++y) {
+    int first = -1, last = -1;
+    for (int x = ch->box.left; x <= ch->box.right; ++x)
+      if (ENG20GetImgPixel(page, width, height, x, y)) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    if (first < 0) continue;
+    const int shift = kSlantPercent * (base - y) / 100;
+    left = min(left, first - shift);
+    right = max(right, last - shift);
+  }
+  if (left <= right) {
+    ch->box.left = (int16_t)left;
+    ch->box.right = (int16_t)right;
+  }
+}
+
+// The base of a line: the median bottom of its characters (the line box's bottom when no work array
+// can be had).
+int LineBase(const _lineinfo* l) {
+  int n = 0;
+  for (const _wordinfo* w = l->words; w; w = w->next)
+    for (const _charinfo* c = w->chars; c; c = c->next) ++n;
+  int* bottoms = n > 0 ? (int*)malloc(sizeof(int) * (size_t)n) : nullptr;
+  if (!bottoms) return l->box.bottom;
+  int k = 0;
+  for (const _wordinfo* w = l->words; w; w = w->next)
+    for (const _charinfo* c = w->chars; c && k < n; c = c->next) bottoms[k++] = c->box.bottom;
+  const int base = PostProc_MedianOf(bottoms, k);
+  free(bottoms);
+  return base;
+}
+
 void TightRgn(const uint8_t* page, int16_t width, int16_t height, _regioninfo* regions) {
   for (_regioninfo* r = regions; r; r = r->next)
-    for (_lineinfo* l = r->lines; l; l = l->next)
+    for (_lineinfo* l = r->lines; l; l = l->next) {
+      const bool sloped = MostlyItalic(l);
+      const int base = sloped ? LineBase(l) : 0;
       for (_wordinfo* w = l->words; w; w = w->next)
-        for (_charinfo* c = w->chars; c; c = c->next) TightChar(page, width, height, c);
+        for (_charinfo* c = w->chars; c; c = c->next) {
+          if (sloped && RaisedMark(Code(c))) MarkAlongSlant(page, width, height, c, base);
+          else TightChar(page, width, height, c);
+        }
+    }
 }
 
 void FatChar(_charinfo* to, _charinfo* from) {

@@ -43,6 +43,13 @@ TEST(Eng20DigitLetter, Decisions) {
       {"a narrow = is a colon", {G("a", 0, 9, 7), G("=", 12, 3, 8, 16)}, "a:"},
       {"a leading 5 before a letter", {G("5S", 0), G("a", 12, 9, 7), G("n", 24, 9, 7)}, "San"},
       {"1 between digits", {G("2", 0), G("l1", 12, 3), G("4", 18)}, "214"},
+      // A section number whose ones read as brackets, with no '1' among their candidates.
+      {"brackets of a section number", {G("]", 0, 3), G(".", 6, 2, 17), G("]", 12, 3), G(".", 18, 2, 17)}, "1.1."},
+      {"a section number before a comma", {G("2", 0), G(".", 12, 2, 17), G("]", 18, 3), G(",", 24, 2, 17, 22)}, "2.1,"},
+      {"a bracket after a letter stays", {G("a", 0, 9, 7), G("]", 12, 3), G(".", 18, 2, 17)}, "a]."},
+      {"a bracket that closes one stays", {G("[", 0, 3), G("2", 6), G("]", 18, 3), G(".", 24, 2, 17)}, "[2]."},
+      {"a bracket without a point stays", {G("2", 0), G("]", 12, 3)}, "2]"},
+      {"a bracket at the end of a number stays", {G("2", 0), G(".", 12, 2, 17), G("]", 18, 3)}, "2.]"},
   };
   for (const DigLettCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -141,6 +141,42 @@ TEST(Eng20WordRules, LettersAmongDigitsAndBrackets) {
   }
 }
 
+// A closer whose opener stands in an earlier word of the line takes no opener from the candidates of
+// the letters before it ("(or derived from)" read "derived [rom)"); without one the pair is still made.
+TEST(Eng20LineRules, CloserOpenedInAnEarlierWord) {
+  const std::vector<CharRow> from = {At("f[", 40), At("r", 52), At(")", 64)};
+  RunLines(
+      {
+          {"opened two words before", {Chars("(or", 0), Chars("a", 20), from}, "(or a fr) |"},
+          {"opened and closed before", {Chars("(a)", 0), from}, "(a) (r) |"},
+          {"nothing opened before", {Chars("or", 0), from}, "or (r) |"},
+          {"one left open, closed by the first",
+           {Chars("((a)", 0), from, {At("f[", 80), At(")", 92)}},
+           "((a) fr) () |"},
+      },
+      [](_lineinfo* l, TGlobalData*) {
+        for (_wordinfo* w = l->words; w; w = w->next) PostProc_CheckParenthesisInLine(w, l, nullptr);
+      });
+  // A bracket the line before leaves open is closed on this one; only the line just before counts.
+  {
+    TableRegion r({{Chars("on", 0), Chars("(or", 40)}, {from}, {Chars("a", 0), {At("f[", 40), At(")", 52)}}});
+    for (size_t i = 0; i < r.lines.size(); ++i)
+      for (_wordinfo* w = r.lines[i].words; w; w = w->next)
+        PostProc_CheckParenthesisInLine(w, &r.lines[i], i > 0 ? &r.lines[i - 1] : nullptr);
+    EXPECT_EQ("on (or |fr) |a () |", r.Text());
+    // A line that is not the one before is not counted.
+    TableRegion apart({{Chars("(or", 0)}, {from}});
+    PostProc_CheckParenthesisInLine(apart.lines[1].words, &apart.lines[1], &r.lines[1]);
+    EXPECT_EQ("(or |(r) |", apart.Text());
+  }
+  // A word outside the line is judged alone.
+  TableWord alone(from);
+  TableEngine e;
+  TableRegion r({{Chars("(or", 0)}});
+  PostProc_CheckParenthesisInLine(&alone.word, &r.lines[0], nullptr);
+  EXPECT_EQ("(r)", alone.Codes());
+}
+
 }  // namespace
 
 namespace {

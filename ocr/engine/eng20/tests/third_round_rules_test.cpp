@@ -151,4 +151,35 @@ TEST(Eng20ThirdRoundRules, HReadWholeAgainstItsStemsAndBar) {
   }
 }
 
+// A mark piece (lines 0-1) found to be a sliver of the sloped piece that starts with it: every wider
+// sloped piece (0, m) that reads like the piece (1, m) after the mark is lowered under that piece's
+// measure, not only the narrowest one ("r" of an n's left half, and then the whole "n").
+TEST(Eng20ThirdRoundRules, SliverOfASlopedPieceLowersEveryWiderReading) {
+  struct Case {
+    const char* name;
+    bool italicWhole;  // the widest pair is sloped
+    int narrowAfter, wideAfter;
+  } cases[] = {
+      {"both pairs sloped", true, 15, 29},
+      {"the wider pair upright", false, 15, 90},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RulesFixture f(std::vector<std::string>(24, std::string(30, '.')), {0, 3, 12, 20});
+    f.SetLine(0, false, 0, 0);
+    f.SetLine(1, true, 10, 11);
+    f.SetLine(2, false, 0, 0);
+    f.SetLine(3, false, 0, 0);
+    CSegData* mark = f.Put(0, 1, ".", 30, 2, 4);
+    CSegData* pieces[] = {f.Put(1, 2, "r", 16, 8, 20), f.Put(0, 2, "r", 60, 2, 20), f.Put(1, 3, "n", 30, 8, 20),
+                          f.Put(0, 3, "n", 90, 2, 20)};
+    for (CSegData* p : pieces) p->attr[0] = 1;
+    if (!c.italicWhole) pieces[3]->attr[0] = 0;
+    f.Run();
+    EXPECT_EQ(-2, mark->measure);
+    EXPECT_EQ(c.narrowAfter, f.dyn->value[0][2]);
+    EXPECT_EQ(c.wideAfter, f.dyn->value[0][3]);
+  }
+}
+
 }  // namespace

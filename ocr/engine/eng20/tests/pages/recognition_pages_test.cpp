@@ -266,9 +266,16 @@ TEST(Eng20Recognition, SmallLinesKeepTheirWords) {
       // A sloped serif one has a flag and a foot that the templates take for a bracket's arms.
       {"sloped one", "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-italic.otf", 10, plain,
        "1. Definitions in 1999 and 2.1 of 11 now", {"1.", "1999", "2.1", "11"}},
+      // At 12 pt the templates offer no one at all for it, and section numbers read "].].".
+      {"sloped one at 12 pt", "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-italic.otf", 12, plain,
+       "1. Definitions 1.1. \"Contributor\" means each one, as in Section 2.1, or 1.2. of it.",
+       {"1.", "1.1.", "2.1,", "1.2."}},
       // The one and the period of a numbered line stand apart; together they look like an 'L'.
       {"numbered line", libertine, 12, plain, "1. Definitions. 1.6. Larger Work. 1.9. Modifications.",
        {"1.", "1.6.", "1.9."}},
+      // A sloped serif face's one and its point were kept as one piece read as the one ("12." for "1.2.").
+      {"numbered line, sloped", "/usr/share/fonts/truetype/crosextra/Caladea-Italic.ttf", 12, plain,
+       "1. Definitions 1.2. Version 1.3. Contribution 1.10. Larger", {"1.", "1.2.", "1.3.", "1.10."}},
       // A one among letters, shorter than the line's ascenders and wide with its flag and foot, stays a
       // digit although the templates rank it after the 'l'.
       {"one among letters", serif, 10, plain, "See x11 and (1) at 1.1 or all the hold now.",
@@ -1001,6 +1008,56 @@ TestPage RenderScanLine(const char* font, double size, double heightPt, int thre
 }
 
 }  // namespace
+
+namespace {
+
+const char* const kNotoItalic = "/usr/share/fonts/truetype/noto/NotoSans-Italic.ttf";
+const char* const kLibertineItalic = "/usr/share/fonts/opentype/linux-libertine/LinLibertine_RI.otf";
+const char* const kTermesItalic = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-italic.otf";
+const char* const kCaladeaItalic = "/usr/share/fonts/truetype/crosextra/Caladea-Italic.ttf";
+
+struct FaceSize {
+  const char* font;
+  double size;
+};
+
+// The text set clean in each face and size on a page `heightPt` high holds the words.
+void ExpectWordsInFaces(const std::vector<FaceSize>& faces, double heightPt, const std::string& text,
+                        const std::vector<const char*>& words) {
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (const FaceSize& f : faces) {
+    SCOPED_TRACE(std::string(f.font) + " " + std::to_string(f.size) + " pt");
+    TestPage page = RenderScanLine(f.font, f.size, heightPt, 128, 0, 0, text);
+    ASSERT_FALSE(page.bits.empty());
+    ExpectWords(e.g, page, words);
+  }
+}
+
+}  // namespace
+
+// The apostrophes and quotes of a sloped face stand right of the letters' feet by the slant: a word's
+// closing apostrophe kept the next word ("authors'protection") and a closing quote was spaced off the
+// word it closes ("Contribution. \""). An apostrophe inside a word stays in it.
+TEST(Eng20Recognition, SlopedQuotesAndApostrophesKeepTheirWords) {
+  const std::vector<FaceSize> faces = {
+      {kNotoItalic, 10}, {kNotoItalic, 12}, {kLibertineItalic, 12}, {kTermesItalic, 12}, {kCaladeaItalic, 10}};
+  ExpectWordsInFaces(faces, 120,
+                     "the developers' and authors' protection, for the users' sake, \"License\" and \"Contribution.\" "
+                     "you're the Licensor's work.",
+                     {"authors'", "protection,", "users'", "sake,", "\"License\"", "\"Contribution.\"", "you're",
+                      "Licensor's"});
+}
+
+// A bracket opened in an earlier word is closed after a well-read letter of a later one: the f of
+// "from)" and "fee.)" in sloped faces has a '[' among its candidates and was made the word's opener
+// ("derived[rom)", "the[ee.)"). Brackets opened and closed in one word stay paired.
+TEST(Eng20Recognition, BracketOpenedInAnEarlierWordTakesNoLetter) {
+  const std::vector<FaceSize> faces = {
+      {kLibertineItalic, 10}, {kLibertineItalic, 12}, {kTermesItalic, 10}, {kCaladeaItalic, 10}, {kNotoItalic, 12}};
+  ExpectWordsInFaces(faces, 80, "(or a work derived from) and (if the work is paid for, the fee.) or (free)",
+                     {"derived", "from)", "fee.)", "(free)"});
+}
 
 // A face whose comma is a slanted stroke without a round head reads it as a period; the stroke's lower
 // part hangs below the base line, which a period never does. The periods of the line stay periods.
