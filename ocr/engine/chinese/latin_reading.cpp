@@ -800,6 +800,38 @@ void CommasBelowBaseline(_charinfocn* latin, const _regioninfocn* region) {
   }
 }
 
+// The tail of a j, g or y that a Kai or Song face curls far to the left, under the letter before,
+// comes to the Chinese line as a piece of its own when the Western engine cuts the letter at the
+// thin turn of its hook: a point or a letter ("-c.jf", "-ctjf", "-ccjf") touching the letter, lying
+// in its lower half and reaching down to its foot. A letter before it stands up to the x-height,
+// above the middle of the j, and a Latin point or comma before it sits on the baseline, above the
+// descender's foot and apart from the letter.
+void JoinDescenderHooks(_indexchar** chain) {
+  for (_indexchar* k = *chain; k && k->next;) {
+    _indexchar* d = k->next;
+    const int b = Byte(d);
+    const int64_t dTop = d->idx.wTop, dBottom = dTop + d->idx.sHeight - 1;
+    const int64_t kTop = k->idx.wTop, kBottom = kTop + k->idx.sHeight - 1;
+    const int64_t slack = d->idx.sHeight / 12 > 1 ? d->idx.sHeight / 12 : 1;
+    const bool joins = (b == 'j' || b == 'g' || b == 'y') && Dist(d) < NEAR_DIST &&
+                       k->idx.bLineNo == d->idx.bLineNo && End(k) >= d->idx.wLeft && k->idx.wLeft < d->idx.wLeft &&
+                       2 * (kTop - dTop) > d->idx.sHeight && kBottom >= dBottom - slack &&
+                       2 * k->idx.sHeight <= d->idx.sHeight;
+    if (!joins) {
+      k = d;
+      continue;
+    }
+    // The letter takes the hook's box and, when the hook began the word, its spacing.
+    d->idx.sWidth = (int16_t)(End(d) - k->idx.wLeft);
+    d->idx.wLeft = k->idx.wLeft;
+    if (kBottom > dBottom) d->idx.sHeight = (int16_t)(kBottom + 1 - dTop);
+    if (k->idx.nSpaceMark != 0) d->idx.nSpaceMark = k->idx.nSpaceMark;
+    if (k->idx.llReserved != 0) d->idx.llReserved = k->idx.llReserved;
+    UnlinkIdx(chain, k);
+    k = d;
+  }
+}
+
 _charinfocn* GetEngRecogResult(tagocrhandle* engine, _regioninfoeng** western, unsigned char* strip, int width,
                                int height, _line* blocks, _regioninfocn* region, int meanHeight, int meanWidth) {
   if (western) *western = nullptr;
@@ -825,6 +857,7 @@ _charinfocn* GetEngRecogResult(tagocrhandle* engine, _regioninfoeng** western, u
   if (TransRgnInfo2Index(*western, &chain) != 0 || !chain) return nullptr;
   FillIndexBackLinks(chain);
   const int vertical = (region->vertical & 1) != 0;
+  if (!vertical) JoinDescenderHooks(&chain);
   CutSuspectBlock(blocks, &chain, vertical, meanHeight, meanWidth);
   if (vertical) {
     ChineGetBack(&chain, meanHeight, meanWidth);

@@ -220,6 +220,9 @@ _charinfocn* TransIndex2CharInfo(_indexchar* chain);
 void MoveCharsToRegion(_charinfocn* chars, const _regioninfocn* region);
 // Moves a block from region to strip coordinates (the strip starts at the region's byte column).
 void LineBoxToStrip(_line* block, const _regioninfocn* region, bool vertical);
+// A piece cut off the foot of a j, g or y, touching it from the left, joins the letter (horizontal
+// lines; back links filled).
+void JoinDescenderHooks(_indexchar** chain);
 void CutSuspectBlock(_line* blocks, _indexchar** chain, int vertical, int meanHeight, int meanWidth);
 int CutSuspectChar(_indexchar** chain, _regioninfocn* region);
 int CutEngSymbol(_indexchar** chain, _regioninfocn* region);

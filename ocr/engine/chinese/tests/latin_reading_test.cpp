@@ -561,6 +561,52 @@ TEST_F(LatinReading, WesternCharactersOverPunctuationAndJoinedCharactersAreWeigh
   EXPECT_EQ(CutSuspectChar(nullptr, nullptr), -1005);
 }
 
+// The piece of a j's (g's, y's) hook the Western reading cut off, touching the letter from the left
+// in its lower half down to its foot, joins the letter, whatever it was read as; the letter takes
+// its box and the word's spaces. A point on the baseline, a letter of x-height and a piece set apart
+// stay as they are.
+TEST_F(LatinReading, TheHookOfADescenderJoinsItsLetter) {
+  // "c" at 0..15 (rows 10..27), then the piece, then the letter at 30..38 (rows 2..35, foot 35).
+  const struct {
+    const char* name;
+    W piece;
+    char letter;
+    const char* kept;
+  } cases[] = {
+      {"a doubtful letter at the foot", {'t', 70, 24, 6, 0, 25, 35}, 'j', "cj"},
+      {"a point at the foot", {'.', 2, 24, 6, 0, 31, 35}, 'j', "cj"},
+      {"a letter read well at the foot", {'c', 53, 24, 6, 0, 26, 35}, 'g', "cg"},
+      {"the hook of a y", {'.', 2, 24, 6, 0, 31, 35}, 'y', "cy"},
+      {"a point on the baseline stays", {'.', 2, 24, 6, 0, 23, 27}, 'j', "c.j"},
+      {"a letter of x-height stays", {'c', 0, 20, 10, 0, 10, 27}, 'j', "ccj"},
+      {"a piece set apart stays", {'.', 2, 22, 6, 0, 31, 35}, 'j', "c.j"},
+      {"a piece before a letter without a descender stays", {'.', 2, 24, 6, 0, 31, 35}, 'i', "c.i"},
+  };
+  for (const auto& c : cases) {
+    std::vector<W> w = {{'c', 0, 0, 16, 0, 10, 27}, c.piece, {(uint16_t)c.letter, 0, 30, 9, 0, 2, 35}};
+    _indexchar* chain = Chain(w);
+    JoinDescenderHooks(&chain);
+    EXPECT_EQ(Bytes(chain), c.kept) << c.name;
+    const _indexchar* last = chain;
+    while (last && last->next) last = last->next;
+    ASSERT_NE(last, nullptr);
+    if (strlen(c.kept) == 2) {
+      EXPECT_EQ(last->idx.wLeft, c.piece.left) << c.name;
+      EXPECT_EQ(last->idx.wLeft + last->idx.sWidth, 39) << c.name;
+    } else {
+      EXPECT_EQ(last->idx.wLeft, 30) << c.name;
+    }
+    FreeIndexchain(chain);
+  }
+  // A hook that began the word hands its spaces to the letter.
+  _indexchar* chain = Chain({{'c', 0, 0, 16, 0, 10, 27}, {'.', 2, 24, 6, 2, 31, 35}, {'j', 0, 30, 9, 0, 2, 35}});
+  JoinDescenderHooks(&chain);
+  ASSERT_EQ(Bytes(chain), "cj");
+  EXPECT_EQ(chain->next->idx.llReserved, 2);
+  EXPECT_EQ(chain->next->idx.nSpaceMark, 2);
+  FreeIndexchain(chain);
+}
+
 // A '.' of the Western reading after a letter is a comma when it hangs below the letter's foot: by two
 // pixels over a comma of the Chinese reading, and by any at all when the mark is a third taller than
 // wide (a 200 dpi comma's tail), unless a letter follows at once as in "file.txt".

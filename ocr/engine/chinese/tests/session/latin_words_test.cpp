@@ -270,3 +270,28 @@ TEST(LatinWords, TallLettersAloneAmongCharactersReadAsLetters) {
     }
   });
 }
+
+// The tail of a j that the Kai face curls far left, under the letter before it, stays with its letter:
+// the Western reading cut it off at the turn of its hook and the piece came out as a letter or a
+// point of its own ("-ctjf", "-ccjf", "-c<jf", "foo.<jpg" before).
+TEST(LatinWords, HookOfADescenderStaysWithItsLetter) {
+  const struct {
+    size_t face;
+    int pixels;
+    const char* line;
+    const char* present;
+  } cases[] = {
+      {0, 40, "tar -cjf foo.tar.bz2 bar/ 用 bzip 为目录 bar 创建", "-cjf"},
+      {0, 44, "tar -cjf foo.tar.bz2 bar/ 用 bzip 为目录 bar 创建", "-cjf"},
+      {0, 46, "tar -cjf foo.tar.bz2 bar/ 用 bzip 为目录 bar 创建", "-cjf"},
+      {3, 44, "tar -cjf foo.tar.bz2 bar/ 用 bzip 為目錄 bar 建立", "-cjf"},
+      {0, 44, "使用 bzip2 -cjf 和 gzip -czf 命令", "-cjf"},
+      // A point before the j sits on the baseline and stays a point.
+      {1, 44, "打开 foo.jpg 文件和 a.jpg 图片", "oo.jpg"},
+  };
+  ReadEachCase(cases, [](const auto& c, const std::string& got, const std::string& where) {
+    std::string joined = got;
+    joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
+    EXPECT_NE(joined.find(c.present), std::string::npos) << c.present << " in " << where;
+  });
+}
