@@ -427,12 +427,36 @@ bool LetterSizedBox(const _indexchar* k, const _charinfocn* x, int64_t em) {
 // more but narrower than four fifths of it, ending clearly above the foot of the line's Chinese
 // characters ("P" of a command at the start of "P输出" read 壬, "f" of the option "-f," read 千). A
 // Chinese character the classifier reads reaches down to that foot.
-bool TallLetterOnLatinBaseline(const _indexchar* k, const _charinfocn* x, int64_t em, int64_t foot, int64_t lift) {
+// Where the face sets its Latin baseline only a few pixels above that foot ("-f," in a Ming face at
+// 10.5 pt: four pixels, less than an eighth of the line), the Western letters of the line show it: a
+// character ending on their baseline, when it stands a twelfth of the characters' size or more above
+// the foot, is such a letter as well.
+bool TallLetterOnLatinBaseline(const _indexchar* k, const _charinfocn* x, int64_t em, int64_t foot, int64_t lift,
+                               int64_t latinBase) {
   const int b = Byte(k);
   if (!((b >= 'A' && b <= 'Z') || InSet(b, "bdfhklt")) || Dist(k) >= NEAR_DIST || em <= 0 || foot < 0 ||
       x->code[0] >= CN_ASCII_FIRST)
     return false;
-  return 3 * (x->bottom - x->top + 1) >= 2 * em && 5 * (x->right - x->left + 1) <= 4 * em && foot - x->bottom >= lift;
+  const bool onBase = foot - x->bottom >= lift ||
+                      (latinBase >= 0 && llabs(x->bottom - latinBase) <= 1 && 12 * (foot - latinBase) >= em);
+  return 3 * (x->bottom - x->top + 1) >= 2 * em && 5 * (x->right - x->left + 1) <= 4 * em && onBase;
+}
+
+// The baseline of a chain's Western letters: the commonest foot of its well-read small letters that
+// stand on it (at least three of them), -1 without.
+int64_t WesternBaseline(const _indexchar* chain) {
+  int64_t feet[64];
+  int n = 0;
+  for (const _indexchar* c = chain; c && n < 64; c = c->next)
+    if (InSet(Byte(c), "acemnorsuvwxz") && Dist(c) < NEAR_DIST) feet[n++] = (int64_t)c->idx.wTop + c->idx.sHeight - 1;
+  int64_t best = -1;
+  int bestCount = 2;
+  for (int i = 0; i < n; ++i) {
+    int count = 0;
+    for (int j = 0; j < n; ++j) count += feet[j] == feet[i];
+    if (count > bestCount) best = feet[i], bestCount = count;
+  }
+  return best;
 }
 
 // The character size of a line: the median of the larger box side of its well-read Chinese
@@ -570,6 +594,7 @@ int CutSuspectChar(_indexchar** chain, _regioninfocn* region) {
     if (!c->classMark && c->code[0] < CN_ASCII_FIRST && c->bottom > foot) foot = c->bottom;
   const int64_t lineH = line->bottom - line->top + 1, lift = lineH / 8 > 2 ? lineH / 8 : 2;
   const int64_t em = LineCharacterSize(line);
+  const int64_t latinBase = WesternBaseline(*chain);
   _indexchar* pos = *chain;
   for (int s = 0; s < count && pos; ++s) {
     const Span& sp = spans[s];
@@ -588,7 +613,7 @@ int CutSuspectChar(_indexchar** chain, _regioninfocn* region) {
       _indexchar* after = k;
       for (int i = 0; i < cover; ++i) after = after->next;
       const bool letters = LettersOnBaseline(k, cover, x, foot, lift) ||
-                           (cover == 1 && TallLetterOnLatinBaseline(k, x, em, foot, lift));
+                           (cover == 1 && TallLetterOnLatinBaseline(k, x, em, foot, lift, latinBase));
       if (cover > 0 && !letters && RemoveCovering(k, cover, x, xGap, em)) {
         for (int i = 0; i < cover; ++i) {
           _indexchar* nx = k->next;

@@ -497,6 +497,7 @@ TEST_F(LatinReading, WesternCharactersOverPunctuationAndJoinedCharactersAreWeigh
     uint16_t wordDist = 20;  // distance of the letters "abc" before the marked character
     char candidate = 0;  // a letter among the marked character's own candidates (after its best)
     int xLeft = 40, xTop = 2, xRight = 69;  // the marked character's box (the line's characters are 36 x 30)
+    const char* word = "abc";  // the letters before the marked character
   };
   const Case cases[] = {
       {"refused", {{'#', 250, 45, 10}}, 20, "abc"},
@@ -538,6 +539,11 @@ TEST_F(LatinReading, WesternCharactersOverPunctuationAndJoinedCharactersAreWeigh
       {"a well-read lone letter with an ascender on the Latin baseline stays", {{'f', 0, 60, 16}}, 60, "abcf", 26, 80, 0, 58,
        2, 77},
       {"a lone letter without an ascender over such a box goes", {{'n', 0, 60, 16}}, 60, "abc", 26, 80, 0, 58, 2, 77},
+      // "-f," of a 10.5 pt line: the letters' baseline three pixels above the foot, the f read 千.
+      {"a well-read lone letter on the well-read letters' baseline a little above the foot stays",
+       {{'f', 0, 60, 16}}, 60, "acef", 28, 0, 0, 58, 2, 77, "ace"},
+      {"a baseline a pixel above the foot shows no letter", {{'f', 0, 60, 16}}, 60, "ace", 30, 0, 0, 58, 2, 77, "ace"},
+      {"letters read less well show no baseline", {{'f', 0, 60, 16}}, 60, "ace", 28, 30, 0, 58, 2, 77, "ace"},
   };
   for (const Case& c : cases) {
     _regioninfocn* r = Region({{600, 20, 0, 2, 35, 31}, {100, c.chineseDist, c.xLeft, c.xTop, c.xRight, c.bottom}}, kStripLine);
@@ -549,7 +555,7 @@ TEST_F(LatinReading, WesternCharactersOverPunctuationAndJoinedCharactersAreWeigh
       x->code[2] = CN_CODE_END;
       x->count = 2;
     }
-    std::vector<W> w = Word("abc", c.wordDist, 0);
+    std::vector<W> w = Word(c.word, c.wordDist, 0);
     w.insert(w.end(), c.over.begin(), c.over.end());
     for (W& x : w) x.bottom = c.bottom;
     _indexchar* chain = Chain(w);
