@@ -295,3 +295,25 @@ TEST(LatinWords, HookOfADescenderStaysWithItsLetter) {
     EXPECT_NE(joined.find(c.present), std::string::npos) << c.present << " in " << where;
   });
 }
+
+// An option's letter cut with its hyphen as one piece and read as a character ("-F," as 王) before
+// the comma that ends the window of the run after it: it ends on that run's Latin baseline and is
+// read as Latin. A character before a comma and an option stays a character.
+TEST(LatinWords, OptionLetterCutWithItsHyphenIsRead) {
+  const struct {
+    size_t face;
+    int pixels;
+    const char* line;
+    const char* present;
+  } cases[] = {
+      {2, 40, "[ -F, --info-script 文件 ]", "-F"},  // "[王，--in[o-script" before
+      {6, 40, "[ -F, --info-script 文件 ]", "-F"},
+      {2, 40, "查看用法, --help 显示帮助", "用法"},
+      {6, 40, "查看用法, --help 顯示幫助", "用法"},
+      {0, 44, "查看用法, --help 显示帮助", "用法"},
+  };
+  ReadEachCase(cases, [](const auto& c, const std::string& got, const std::string& where) {
+    EXPECT_NE(got.find(c.present), std::string::npos) << c.present << " in " << where;
+    EXPECT_EQ(got.find("王"), std::string::npos) << where;
+  });
+}
