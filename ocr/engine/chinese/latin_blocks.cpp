@@ -6,6 +6,17 @@
 
 #include "mixenglish.h"
 
+int64_t CommonestValue(const int64_t* values, int n, int atLeast) {
+  int64_t best = -1;
+  int most = atLeast - 1;
+  for (int a = 0; a < n; ++a) {
+    int same = 0;
+    for (int b = 0; b < n; ++b) same += values[b] == values[a];
+    if (same > most) best = values[a], most = same;
+  }
+  return best;
+}
+
 namespace {
 
 int64_t Abs64(int64_t v) { return v < 0 ? -v : v; }
@@ -86,14 +97,7 @@ struct Walk {
       if ((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'))
         feet[count++] = p[j].box.bottom;
     }
-    int64_t best = -1;
-    int most = 1;
-    for (int a = 0; a < count; ++a) {
-      int same = 0;
-      for (int b = 0; b < count; ++b) same += feet[b] == feet[a];
-      if (same > most) best = feet[a], most = same;
-    }
-    return best;
+    return CommonestValue(feet, count, 2);
   }
   // An option's letter with its hyphen ("-F, --info-script", "-u, --update") cut as one piece and
   // read as a character (王, 咀): the comma after it ends the window of the run that follows, so no

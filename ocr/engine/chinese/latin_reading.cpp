@@ -449,14 +449,7 @@ int64_t WesternBaseline(const _indexchar* chain) {
   int n = 0;
   for (const _indexchar* c = chain; c && n < 64; c = c->next)
     if (InSet(Byte(c), "acemnorsuvwxz") && Dist(c) < NEAR_DIST) feet[n++] = (int64_t)c->idx.wTop + c->idx.sHeight - 1;
-  int64_t best = -1;
-  int bestCount = 2;
-  for (int i = 0; i < n; ++i) {
-    int count = 0;
-    for (int j = 0; j < n; ++j) count += feet[j] == feet[i];
-    if (count > bestCount) best = feet[i], bestCount = count;
-  }
-  return best;
+  return CommonestValue(feet, n, 3);
 }
 
 // The character size of a line: the median of the larger box side of its well-read Chinese
