@@ -534,16 +534,17 @@ bool RemoveCovering(_indexchar* k, int n, const _charinfocn* x, int64_t xNextGap
 // "shift-JIS", read as 赃, is letters as much as "fi" is (a hyphen alone, or one hanging at the end of
 // the letters, is no word and proves nothing). A hyphen set close between the letters and the word's
 // next letter joins them as well: with "t" of "shift-JIS" read alone as 七 and its 'f' doubtful, the 'J'
-// beyond the hyphen shows the word's baseline.
+// beyond the hyphen shows the word's baseline. A slash between two letters or digits is the word's as
+// well ("GNU/Linux", its "/L" read as 瓜 on a 200 dpi scan).
 bool LettersOnBaseline(_indexchar* k, int n, const _charinfocn* x, int64_t foot, int64_t lift) {
   if (foot < 0 || x->code[0] >= CN_ASCII_FIRST || foot - x->bottom < lift) return false;
   _indexchar* c = k;
-  auto joins = [](const _indexchar* h) {  // a hyphen with a letter or digit on either side
+  auto joins = [](const _indexchar* h) {  // a hyphen or slash with a letter or digit on either side
     return h->prev && h->next && IsAlnum(Byte(h->prev)) && IsAlnum(Byte(h->next));
   };
   bool letter = false;
   for (int i = 0; i < n; ++i, c = c->next) {
-    if (IsRefusedIdx(c) || !(IsAlnum(Byte(c)) || (Byte(c) == '-' && joins(c)))) return false;
+    if (IsRefusedIdx(c) || !(IsAlnum(Byte(c)) || ((Byte(c) == '-' || Byte(c) == '/') && joins(c)))) return false;
     letter = letter || IsAlnum(Byte(c));
   }
   if (!letter) return false;

@@ -519,6 +519,10 @@ TEST_F(LatinReading, WesternCharactersOverPunctuationAndJoinedCharactersAreWeigh
       {"a letter joined by a hyphen to a word on the baseline stays", {{'t', 75, 56, 8}, {'-', 2, 70, 8}, {'J', 0, 82, 7}},
        20, "abct-J", 26, 95},
       {"a hyphen set apart joins no word", {{'t', 75, 56, 8}, {'-', 2, 70, 8}, {'J', 0, 100, 7}}, 20, "abc-J", 26, 95},
+      // "GNU/Linux" of a 200 dpi scan: "/L" read as 瓜 at 57 ending on the letters' baseline.
+      {"a slash between letters on the letters' baseline stays", {{'/', 30, 40, 6}, {'L', 0, 49, 9}, {'i', 0, 61, 4}},
+       57, "abc/Li", 26},
+      {"a slash after the letters is no word", {{'L', 0, 40, 9}, {'i', 0, 52, 4}, {'/', 30, 60, 6}}, 57, "abc", 26},
       // "格式化 C 程序": the C read as 屯 at 66, the classifier's own 'C' close behind.
       {"a well-read lone letter the doubtful character also reads stays", {{'C', 0, 60, 9}}, 66, "abcC", 31, 20, 'C'},
       {"the other case of the letter counts as it", {{'c', 0, 60, 9}}, 66, "abcc", 31, 20, 'C'},
