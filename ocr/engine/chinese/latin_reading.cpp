@@ -392,6 +392,19 @@ bool HyphenInWord(const _indexchar* k) {
   return Byte(k) == '-' && letter(k->prev) && letter(k->next) && Gap(k->prev, k) < 20 && Gap(k, k->next) < 20;
 }
 
+// A well-read dash that opens an option ("--list" after "-t,", its "--l" read 旦 in a Ming face whose
+// Latin baseline lies nearly at the characters' foot): not right after a letter or digit, and followed
+// closely by a well-read letter, or by such a dash, it is no sign.
+bool OptionDash(const _indexchar* k) {
+  if (Byte(k) != '-' || Dist(k) >= NEAR_DIST || (k->prev && IsAlnum(Byte(k->prev)) && Gap(k->prev, k) < 20))
+    return false;
+  for (const _indexchar* n = k->next; n && Gap(k, n) < 20; k = n, n = n->next) {
+    if (IsLetter(Byte(n)) && Dist(n) < NEAR_DIST) return true;
+    if (Byte(n) != '-' || Dist(n) >= NEAR_DIST) return false;
+  }
+  return false;
+}
+
 // The width test of a lone covering character: wider than high by more than 20 (24 for '-'; '_' only
 // when the Chinese character sits low enough).
 bool TooWide(const _indexchar* k, const _charinfocn* x) {
@@ -501,7 +514,7 @@ bool RemoveCovering(_indexchar* k, int n, const _charinfocn* x, int64_t xNextGap
     const int b = Byte(c), d = Dist(c);
     if (IsRefusedIdx(c)) ++R;
     else if (d >= LOW_DIST && d < REFUSED_DIST) ++L;
-    if (!(IsAlnum(b) || InSet(b, "()<>[].") || HyphenInWord(c))) ++O;
+    if (!(IsAlnum(b) || InSet(b, "()<>[].") || HyphenInWord(c) || OptionDash(c))) ++O;
     if (b != '-' && b != '.' && d < D) D = d;
     if (p) {
       if (c->idx.wLeft < Right(p) - 1) ++V;

@@ -523,6 +523,11 @@ TEST_F(LatinReading, WesternCharactersOverPunctuationAndJoinedCharactersAreWeigh
       {"a slash between letters on the letters' baseline stays", {{'/', 30, 40, 6}, {'L', 0, 49, 9}, {'i', 0, 61, 4}},
        57, "abc/Li", 26},
       {"a slash after the letters is no word", {{'L', 0, 40, 9}, {'i', 0, 52, 4}, {'/', 30, 60, 6}}, 57, "abc", 26},
+      // "-t, --list": the "--l" after the comma read as 旦 at 42, the line's Latin baseline at its foot.
+      {"an option's dashes before a well-read letter stay", {{',', 49, 30, 4}, {'-', 2, 40, 8}, {'-', 2, 50, 8},
+       {'l', 11, 60, 7}}, 42, "ab,--l", 31, 20, 0, 40, 2, 69, "ab"},
+      {"dashes before no letter go", {{',', 49, 30, 4}, {'-', 2, 40, 8}, {'-', 2, 50, 8}}, 42, "ab,", 31, 20, 0, 40, 2,
+       69, "ab"},
       // "格式化 C 程序": the C read as 屯 at 66, the classifier's own 'C' close behind.
       {"a well-read lone letter the doubtful character also reads stays", {{'C', 0, 60, 9}}, 66, "abcC", 31, 20, 'C'},
       {"the other case of the letter counts as it", {{'c', 0, 60, 9}}, 66, "abcc", 31, 20, 'C'},
