@@ -6,6 +6,17 @@
 
 #include "mixenglish.h"
 
+int64_t CommonestValue(const int64_t* values, int n, int atLeast) {
+  int64_t best = -1;
+  int most = atLeast - 1;
+  for (int a = 0; a < n; ++a) {
+    int same = 0;
+    for (int b = 0; b < n; ++b) same += values[b] == values[a];
+    if (same > most) best = values[a], most = same;
+  }
+  return best;
+}
+
 namespace {
 
 int64_t Abs64(int64_t v) { return v < 0 ? -v : v; }
@@ -75,6 +86,30 @@ struct Walk {
     return 2 * h > refH && 10 * h < 9 * refH && 5 * PW(c) <= 4 * refW && 4 * (c.box.top - bandTop) <= refH &&
            bandBottom - c.box.bottom >= lift && p[i].box.bottom < bandBottom;
   }
+  // The foot the letters and digits of the run from `seed` stand on: the commonest bottom among its
+  // first ones (at least two agreeing), -1 without.
+  int64_t RunBaseline(int seed) const {
+    int64_t feet[8];
+    int count = 0;
+    for (int j = seed; j < n && flags[j] == ENG_FLAG_LATIN && count < 8; ++j) {
+      if (!IsAsciiClass(p[j].code)) continue;
+      const int ch = '!' + (int)(p[j].code - CN_ASCII_FIRST);
+      if ((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'))
+        feet[count++] = p[j].box.bottom;
+    }
+    return CommonestValue(feet, count, 2);
+  }
+  // An option's letter with its hyphen ("-F, --info-script", "-u, --update") cut as one piece and
+  // read as a character (王, 咀): the comma after it ends the window of the run that follows, so no
+  // run reaches it. It ends on that run's Latin baseline, clearly above the foot of the line's
+  // Chinese characters, where a character stands down to the foot.
+  void JoinLetterBeforeMark(int i, int mark, int seed) {
+    if (i < 0 || flags[i] == ENG_FLAG_LATIN || flags[i] == ENG_FLAG_NEVER || IsChinese(p[i].code) == 0 || whole[i] ||
+        3 * p[mark].gap >= refH || 10 * PW(p[i]) > 12 * refW)
+      return;
+    const int64_t base = RunBaseline(seed), lift = refH / 8 > 2 ? refH / 8 : 2;
+    if (base >= 0 && bandBottom - base >= lift && Abs64(p[i].box.bottom - base) <= 1) Join(i, true);
+  }
   // Joins every such piece to its run, from either side.
   void JoinBaselinePieces() {
     for (int i = 0; i < n; ++i)
@@ -133,6 +168,7 @@ void HorBackward(Walk& wk, int seed) {
     if (wk.gate && speck < h && h <= small &&
         ((w <= small && c.box.top - wk.lineLo > edge) || (w <= wk.H0 / 2 && wk.lineHi - c.box.bottom > edge))) {
       wk.flags[k] = ENG_FLAG_NEVER;
+      if (w <= small && c.box.top - wk.lineLo > edge) wk.JoinLetterBeforeMark(k - 1, k, seed);
       return;
     }
     if (h + w < 10 && ga >= 4) {

@@ -392,6 +392,19 @@ bool HyphenInWord(const _indexchar* k) {
   return Byte(k) == '-' && letter(k->prev) && letter(k->next) && Gap(k->prev, k) < 20 && Gap(k, k->next) < 20;
 }
 
+// A well-read dash that opens an option ("--list" after "-t,", its "--l" read 旦 in a Ming face whose
+// Latin baseline lies nearly at the characters' foot): not right after a letter or digit, and followed
+// closely by a well-read letter, or by such a dash, it is no sign.
+bool OptionDash(const _indexchar* k) {
+  if (Byte(k) != '-' || Dist(k) >= NEAR_DIST || (k->prev && IsAlnum(Byte(k->prev)) && Gap(k->prev, k) < 20))
+    return false;
+  for (const _indexchar* n = k->next; n && Gap(k, n) < 20; k = n, n = n->next) {
+    if (IsLetter(Byte(n)) && Dist(n) < NEAR_DIST) return true;
+    if (Byte(n) != '-' || Dist(n) >= NEAR_DIST) return false;
+  }
+  return false;
+}
+
 // The width test of a lone covering character: wider than high by more than 20 (24 for '-'; '_' only
 // when the Chinese character sits low enough).
 bool TooWide(const _indexchar* k, const _charinfocn* x) {
@@ -427,12 +440,29 @@ bool LetterSizedBox(const _indexchar* k, const _charinfocn* x, int64_t em) {
 // more but narrower than four fifths of it, ending clearly above the foot of the line's Chinese
 // characters ("P" of a command at the start of "P输出" read 壬, "f" of the option "-f," read 千). A
 // Chinese character the classifier reads reaches down to that foot.
-bool TallLetterOnLatinBaseline(const _indexchar* k, const _charinfocn* x, int64_t em, int64_t foot, int64_t lift) {
+// Where the face sets its Latin baseline only a few pixels above that foot ("-f," in a Ming face at
+// 10.5 pt: four pixels, less than an eighth of the line), the Western letters of the line show it: a
+// character ending on their baseline, when it stands a twelfth of the characters' size or more above
+// the foot, is such a letter as well.
+bool TallLetterOnLatinBaseline(const _indexchar* k, const _charinfocn* x, int64_t em, int64_t foot, int64_t lift,
+                               int64_t latinBase) {
   const int b = Byte(k);
   if (!((b >= 'A' && b <= 'Z') || InSet(b, "bdfhklt")) || Dist(k) >= NEAR_DIST || em <= 0 || foot < 0 ||
       x->code[0] >= CN_ASCII_FIRST)
     return false;
-  return 3 * (x->bottom - x->top + 1) >= 2 * em && 5 * (x->right - x->left + 1) <= 4 * em && foot - x->bottom >= lift;
+  const bool onBase = foot - x->bottom >= lift ||
+                      (latinBase >= 0 && llabs(x->bottom - latinBase) <= 1 && 12 * (foot - latinBase) >= em);
+  return 3 * (x->bottom - x->top + 1) >= 2 * em && 5 * (x->right - x->left + 1) <= 4 * em && onBase;
+}
+
+// The baseline of a chain's Western letters: the commonest foot of its well-read small letters that
+// stand on it (at least three of them), -1 without.
+int64_t WesternBaseline(const _indexchar* chain) {
+  int64_t feet[64];
+  int n = 0;
+  for (const _indexchar* c = chain; c && n < 64; c = c->next)
+    if (InSet(Byte(c), "acemnorsuvwxz") && Dist(c) < NEAR_DIST) feet[n++] = (int64_t)c->idx.wTop + c->idx.sHeight - 1;
+  return CommonestValue(feet, n, 3);
 }
 
 // The character size of a line: the median of the larger box side of its well-read Chinese
@@ -484,7 +514,7 @@ bool RemoveCovering(_indexchar* k, int n, const _charinfocn* x, int64_t xNextGap
     const int b = Byte(c), d = Dist(c);
     if (IsRefusedIdx(c)) ++R;
     else if (d >= LOW_DIST && d < REFUSED_DIST) ++L;
-    if (!(IsAlnum(b) || InSet(b, "()<>[].") || HyphenInWord(c))) ++O;
+    if (!(IsAlnum(b) || InSet(b, "()<>[].") || HyphenInWord(c) || OptionDash(c))) ++O;
     if (b != '-' && b != '.' && d < D) D = d;
     if (p) {
       if (c->idx.wLeft < Right(p) - 1) ++V;
@@ -517,16 +547,17 @@ bool RemoveCovering(_indexchar* k, int n, const _charinfocn* x, int64_t xNextGap
 // "shift-JIS", read as 赃, is letters as much as "fi" is (a hyphen alone, or one hanging at the end of
 // the letters, is no word and proves nothing). A hyphen set close between the letters and the word's
 // next letter joins them as well: with "t" of "shift-JIS" read alone as 七 and its 'f' doubtful, the 'J'
-// beyond the hyphen shows the word's baseline.
+// beyond the hyphen shows the word's baseline. A slash between two letters or digits is the word's as
+// well ("GNU/Linux", its "/L" read as 瓜 on a 200 dpi scan).
 bool LettersOnBaseline(_indexchar* k, int n, const _charinfocn* x, int64_t foot, int64_t lift) {
   if (foot < 0 || x->code[0] >= CN_ASCII_FIRST || foot - x->bottom < lift) return false;
   _indexchar* c = k;
-  auto joins = [](const _indexchar* h) {  // a hyphen with a letter or digit on either side
+  auto joins = [](const _indexchar* h) {  // a hyphen or slash with a letter or digit on either side
     return h->prev && h->next && IsAlnum(Byte(h->prev)) && IsAlnum(Byte(h->next));
   };
   bool letter = false;
   for (int i = 0; i < n; ++i, c = c->next) {
-    if (IsRefusedIdx(c) || !(IsAlnum(Byte(c)) || (Byte(c) == '-' && joins(c)))) return false;
+    if (IsRefusedIdx(c) || !(IsAlnum(Byte(c)) || ((Byte(c) == '-' || Byte(c) == '/') && joins(c)))) return false;
     letter = letter || IsAlnum(Byte(c));
   }
   if (!letter) return false;
@@ -570,6 +601,7 @@ int CutSuspectChar(_indexchar** chain, _regioninfocn* region) {
     if (!c->classMark && c->code[0] < CN_ASCII_FIRST && c->bottom > foot) foot = c->bottom;
   const int64_t lineH = line->bottom - line->top + 1, lift = lineH / 8 > 2 ? lineH / 8 : 2;
   const int64_t em = LineCharacterSize(line);
+  const int64_t latinBase = WesternBaseline(*chain);
   _indexchar* pos = *chain;
   for (int s = 0; s < count && pos; ++s) {
     const Span& sp = spans[s];
@@ -588,7 +620,7 @@ int CutSuspectChar(_indexchar** chain, _regioninfocn* region) {
       _indexchar* after = k;
       for (int i = 0; i < cover; ++i) after = after->next;
       const bool letters = LettersOnBaseline(k, cover, x, foot, lift) ||
-                           (cover == 1 && TallLetterOnLatinBaseline(k, x, em, foot, lift));
+                           (cover == 1 && TallLetterOnLatinBaseline(k, x, em, foot, lift, latinBase));
       if (cover > 0 && !letters && RemoveCovering(k, cover, x, xGap, em)) {
         for (int i = 0; i < cover; ++i) {
           _indexchar* nx = k->next;
@@ -800,6 +832,38 @@ void CommasBelowBaseline(_charinfocn* latin, const _regioninfocn* region) {
   }
 }
 
+// The tail of a j, g or y that a Kai or Song face curls far to the left, under the letter before,
+// comes to the Chinese line as a piece of its own when the Western engine cuts the letter at the
+// thin turn of its hook: a point or a letter ("-c.jf", "-ctjf", "-ccjf") touching the letter, lying
+// in its lower half and reaching down to its foot. A letter before it stands up to the x-height,
+// above the middle of the j, and a Latin point or comma before it sits on the baseline, above the
+// descender's foot and apart from the letter.
+void JoinDescenderHooks(_indexchar** chain) {
+  for (_indexchar* k = *chain; k && k->next;) {
+    _indexchar* d = k->next;
+    const int b = Byte(d);
+    const int64_t dTop = d->idx.wTop, dBottom = dTop + d->idx.sHeight - 1;
+    const int64_t kTop = k->idx.wTop, kBottom = kTop + k->idx.sHeight - 1;
+    const int64_t slack = d->idx.sHeight / 12 > 1 ? d->idx.sHeight / 12 : 1;
+    const bool joins = (b == 'j' || b == 'g' || b == 'y') && Dist(d) < NEAR_DIST &&
+                       k->idx.bLineNo == d->idx.bLineNo && End(k) >= d->idx.wLeft && k->idx.wLeft < d->idx.wLeft &&
+                       2 * (kTop - dTop) > d->idx.sHeight && kBottom >= dBottom - slack &&
+                       2 * k->idx.sHeight <= d->idx.sHeight;
+    if (!joins) {
+      k = d;
+      continue;
+    }
+    // The letter takes the hook's box and, when the hook began the word, its spacing.
+    d->idx.sWidth = (int16_t)(End(d) - k->idx.wLeft);
+    d->idx.wLeft = k->idx.wLeft;
+    if (kBottom > dBottom) d->idx.sHeight = (int16_t)(kBottom + 1 - dTop);
+    if (k->idx.nSpaceMark != 0) d->idx.nSpaceMark = k->idx.nSpaceMark;
+    if (k->idx.llReserved != 0) d->idx.llReserved = k->idx.llReserved;
+    UnlinkIdx(chain, k);
+    k = d;
+  }
+}
+
 _charinfocn* GetEngRecogResult(tagocrhandle* engine, _regioninfoeng** western, unsigned char* strip, int width,
                                int height, _line* blocks, _regioninfocn* region, int meanHeight, int meanWidth) {
   if (western) *western = nullptr;
@@ -825,6 +889,7 @@ _charinfocn* GetEngRecogResult(tagocrhandle* engine, _regioninfoeng** western, u
   if (TransRgnInfo2Index(*western, &chain) != 0 || !chain) return nullptr;
   FillIndexBackLinks(chain);
   const int vertical = (region->vertical & 1) != 0;
+  if (!vertical) JoinDescenderHooks(&chain);
   CutSuspectBlock(blocks, &chain, vertical, meanHeight, meanWidth);
   if (vertical) {
     ChineGetBack(&chain, meanHeight, meanWidth);

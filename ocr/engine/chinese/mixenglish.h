@@ -220,6 +220,11 @@ _charinfocn* TransIndex2CharInfo(_indexchar* chain);
 void MoveCharsToRegion(_charinfocn* chars, const _regioninfocn* region);
 // Moves a block from region to strip coordinates (the strip starts at the region's byte column).
 void LineBoxToStrip(_line* block, const _regioninfocn* region, bool vertical);
+// The value found most often among n (the first when several are), when at least atLeast agree; else -1.
+int64_t CommonestValue(const int64_t* values, int n, int atLeast);
+// A piece cut off the foot of a j, g or y, touching it from the left, joins the letter (horizontal
+// lines; back links filled).
+void JoinDescenderHooks(_indexchar** chain);
 void CutSuspectBlock(_line* blocks, _indexchar** chain, int vertical, int meanHeight, int meanWidth);
 int CutSuspectChar(_indexchar** chain, _regioninfocn* region);
 int CutEngSymbol(_indexchar** chain, _regioninfocn* region);

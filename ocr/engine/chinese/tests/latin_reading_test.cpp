@@ -497,6 +497,7 @@ TEST_F(LatinReading, WesternCharactersOverPunctuationAndJoinedCharactersAreWeigh
     uint16_t wordDist = 20;  // distance of the letters "abc" before the marked character
     char candidate = 0;  // a letter among the marked character's own candidates (after its best)
     int xLeft = 40, xTop = 2, xRight = 69;  // the marked character's box (the line's characters are 36 x 30)
+    const char* word = "abc";  // the letters before the marked character
   };
   const Case cases[] = {
       {"refused", {{'#', 250, 45, 10}}, 20, "abc"},
@@ -518,6 +519,15 @@ TEST_F(LatinReading, WesternCharactersOverPunctuationAndJoinedCharactersAreWeigh
       {"a letter joined by a hyphen to a word on the baseline stays", {{'t', 75, 56, 8}, {'-', 2, 70, 8}, {'J', 0, 82, 7}},
        20, "abct-J", 26, 95},
       {"a hyphen set apart joins no word", {{'t', 75, 56, 8}, {'-', 2, 70, 8}, {'J', 0, 100, 7}}, 20, "abc-J", 26, 95},
+      // "GNU/Linux" of a 200 dpi scan: "/L" read as 瓜 at 57 ending on the letters' baseline.
+      {"a slash between letters on the letters' baseline stays", {{'/', 30, 40, 6}, {'L', 0, 49, 9}, {'i', 0, 61, 4}},
+       57, "abc/Li", 26},
+      {"a slash after the letters is no word", {{'L', 0, 40, 9}, {'i', 0, 52, 4}, {'/', 30, 60, 6}}, 57, "abc", 26},
+      // "-t, --list": the "--l" after the comma read as 旦 at 42, the line's Latin baseline at its foot.
+      {"an option's dashes before a well-read letter stay", {{',', 49, 30, 4}, {'-', 2, 40, 8}, {'-', 2, 50, 8},
+       {'l', 11, 60, 7}}, 42, "ab,--l", 31, 20, 0, 40, 2, 69, "ab"},
+      {"dashes before no letter go", {{',', 49, 30, 4}, {'-', 2, 40, 8}, {'-', 2, 50, 8}}, 42, "ab,", 31, 20, 0, 40, 2,
+       69, "ab"},
       // "格式化 C 程序": the C read as 屯 at 66, the classifier's own 'C' close behind.
       {"a well-read lone letter the doubtful character also reads stays", {{'C', 0, 60, 9}}, 66, "abcC", 31, 20, 'C'},
       {"the other case of the letter counts as it", {{'c', 0, 60, 9}}, 66, "abcc", 31, 20, 'C'},
@@ -538,6 +548,11 @@ TEST_F(LatinReading, WesternCharactersOverPunctuationAndJoinedCharactersAreWeigh
       {"a well-read lone letter with an ascender on the Latin baseline stays", {{'f', 0, 60, 16}}, 60, "abcf", 26, 80, 0, 58,
        2, 77},
       {"a lone letter without an ascender over such a box goes", {{'n', 0, 60, 16}}, 60, "abc", 26, 80, 0, 58, 2, 77},
+      // "-f," of a 10.5 pt line: the letters' baseline three pixels above the foot, the f read 千.
+      {"a well-read lone letter on the well-read letters' baseline a little above the foot stays",
+       {{'f', 0, 60, 16}}, 60, "acef", 28, 0, 0, 58, 2, 77, "ace"},
+      {"a baseline a pixel above the foot shows no letter", {{'f', 0, 60, 16}}, 60, "ace", 30, 0, 0, 58, 2, 77, "ace"},
+      {"letters read less well show no baseline", {{'f', 0, 60, 16}}, 60, "ace", 28, 30, 0, 58, 2, 77, "ace"},
   };
   for (const Case& c : cases) {
     _regioninfocn* r = Region({{600, 20, 0, 2, 35, 31}, {100, c.chineseDist, c.xLeft, c.xTop, c.xRight, c.bottom}}, kStripLine);
@@ -549,7 +564,7 @@ TEST_F(LatinReading, WesternCharactersOverPunctuationAndJoinedCharactersAreWeigh
       x->code[2] = CN_CODE_END;
       x->count = 2;
     }
-    std::vector<W> w = Word("abc", c.wordDist, 0);
+    std::vector<W> w = Word(c.word, c.wordDist, 0);
     w.insert(w.end(), c.over.begin(), c.over.end());
     for (W& x : w) x.bottom = c.bottom;
     _indexchar* chain = Chain(w);
@@ -559,6 +574,52 @@ TEST_F(LatinReading, WesternCharactersOverPunctuationAndJoinedCharactersAreWeigh
     DeleteRgn_Cn(r);
   }
   EXPECT_EQ(CutSuspectChar(nullptr, nullptr), -1005);
+}
+
+// The piece of a j's (g's, y's) hook the Western reading cut off, touching the letter from the left
+// in its lower half down to its foot, joins the letter, whatever it was read as; the letter takes
+// its box and the word's spaces. A point on the baseline, a letter of x-height and a piece set apart
+// stay as they are.
+TEST_F(LatinReading, TheHookOfADescenderJoinsItsLetter) {
+  // "c" at 0..15 (rows 10..27), then the piece, then the letter at 30..38 (rows 2..35, foot 35).
+  const struct {
+    const char* name;
+    W piece;
+    char letter;
+    const char* kept;
+  } cases[] = {
+      {"a doubtful letter at the foot", {'t', 70, 24, 6, 0, 25, 35}, 'j', "cj"},
+      {"a point at the foot", {'.', 2, 24, 6, 0, 31, 35}, 'j', "cj"},
+      {"a letter read well at the foot", {'c', 53, 24, 6, 0, 26, 35}, 'g', "cg"},
+      {"the hook of a y", {'.', 2, 24, 6, 0, 31, 35}, 'y', "cy"},
+      {"a point on the baseline stays", {'.', 2, 24, 6, 0, 23, 27}, 'j', "c.j"},
+      {"a letter of x-height stays", {'c', 0, 20, 10, 0, 10, 27}, 'j', "ccj"},
+      {"a piece set apart stays", {'.', 2, 22, 6, 0, 31, 35}, 'j', "c.j"},
+      {"a piece before a letter without a descender stays", {'.', 2, 24, 6, 0, 31, 35}, 'i', "c.i"},
+  };
+  for (const auto& c : cases) {
+    std::vector<W> w = {{'c', 0, 0, 16, 0, 10, 27}, c.piece, {(uint16_t)c.letter, 0, 30, 9, 0, 2, 35}};
+    _indexchar* chain = Chain(w);
+    JoinDescenderHooks(&chain);
+    EXPECT_EQ(Bytes(chain), c.kept) << c.name;
+    const _indexchar* last = chain;
+    while (last && last->next) last = last->next;
+    ASSERT_NE(last, nullptr);
+    if (strlen(c.kept) == 2) {
+      EXPECT_EQ(last->idx.wLeft, c.piece.left) << c.name;
+      EXPECT_EQ(last->idx.wLeft + last->idx.sWidth, 39) << c.name;
+    } else {
+      EXPECT_EQ(last->idx.wLeft, 30) << c.name;
+    }
+    FreeIndexchain(chain);
+  }
+  // A hook that began the word hands its spaces to the letter.
+  _indexchar* chain = Chain({{'c', 0, 0, 16, 0, 10, 27}, {'.', 2, 24, 6, 2, 31, 35}, {'j', 0, 30, 9, 0, 2, 35}});
+  JoinDescenderHooks(&chain);
+  ASSERT_EQ(Bytes(chain), "cj");
+  EXPECT_EQ(chain->next->idx.llReserved, 2);
+  EXPECT_EQ(chain->next->idx.nSpaceMark, 2);
+  FreeIndexchain(chain);
 }
 
 // A '.' of the Western reading after a letter is a comma when it hangs below the letter's foot: by two

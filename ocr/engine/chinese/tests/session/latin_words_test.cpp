@@ -186,6 +186,18 @@ void ReadEachCase(const Cases& cases, Check check) {
   if (read == 0) GTEST_SKIP() << "validation face missing";
 }
 
+namespace {
+
+// A line and a word its reading must hold.
+struct LineWithWord {
+  size_t face;
+  int pixels;
+  const char* line;
+  const char* present;
+};
+
+}  // namespace
+
 // A Latin letter and the narrow left part of the Chinese character after it, cut as one character
 // ("r" and 氵 of 河 read 诊, "n" and 氵 of 沖 read 吋), come apart again: the letter goes with its word
 // and the left part with the rest of its character. The whole character is then no Latin letter
@@ -250,12 +262,7 @@ TEST(LatinWords, HyphensOfOptionsAreRead) {
 // Latin run takes up, and the letter of an option between its hyphen and comma ("-f, --file") read
 // as their letters, not as the characters they resemble (壬, 尸, 千 before).
 TEST(LatinWords, TallLettersAloneAmongCharactersReadAsLetters) {
-  const struct {
-    size_t face;
-    int pixels;
-    const char* line;
-    const char* present;
-  } cases[] = {
+  const LineWithWord cases[] = {
       {1, 58, "P输出直到遇到当前模式空间的第一个嵌入的换行符。", "P输出"},  // "壬输出" before
       {3, 58, "P輸出直到遇到當前模式空間的第一個嵌入的換行符。", "P輸出"},  // "尸輸出"
       {4, 58, "P輸出直到遇到當前模式空間的第一個嵌入的換行符。", "P輸出"},  // "壬輸出"
@@ -268,5 +275,42 @@ TEST(LatinWords, TallLettersAloneAmongCharactersReadAsLetters) {
     if (c.present[0] == 'P') {
       EXPECT_EQ(got.rfind("P", 0), 0u) << where;  // nothing before the letter
     }
+  });
+}
+
+// The tail of a j that the Kai face curls far left, under the letter before it, stays with its letter:
+// the Western reading cut it off at the turn of its hook and the piece came out as a letter or a
+// point of its own ("-ctjf", "-ccjf", "-c<jf", "foo.<jpg" before).
+TEST(LatinWords, HookOfADescenderStaysWithItsLetter) {
+  const LineWithWord cases[] = {
+      {0, 40, "tar -cjf foo.tar.bz2 bar/ 用 bzip 为目录 bar 创建", "-cjf"},
+      {0, 44, "tar -cjf foo.tar.bz2 bar/ 用 bzip 为目录 bar 创建", "-cjf"},
+      {0, 46, "tar -cjf foo.tar.bz2 bar/ 用 bzip 为目录 bar 创建", "-cjf"},
+      {3, 44, "tar -cjf foo.tar.bz2 bar/ 用 bzip 為目錄 bar 建立", "-cjf"},
+      {0, 44, "使用 bzip2 -cjf 和 gzip -czf 命令", "-cjf"},
+      // A point before the j sits on the baseline and stays a point.
+      {1, 44, "打开 foo.jpg 文件和 a.jpg 图片", "oo.jpg"},
+  };
+  ReadEachCase(cases, [](const auto& c, const std::string& got, const std::string& where) {
+    std::string joined = got;
+    joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
+    EXPECT_NE(joined.find(c.present), std::string::npos) << c.present << " in " << where;
+  });
+}
+
+// An option's letter cut with its hyphen as one piece and read as a character ("-F," as 王) before
+// the comma that ends the window of the run after it: it ends on that run's Latin baseline and is
+// read as Latin. A character before a comma and an option stays a character.
+TEST(LatinWords, OptionLetterCutWithItsHyphenIsRead) {
+  const LineWithWord cases[] = {
+      {2, 40, "[ -F, --info-script 文件 ]", "-F"},  // "[王，--in[o-script" before
+      {6, 40, "[ -F, --info-script 文件 ]", "-F"},
+      {2, 40, "查看用法, --help 显示帮助", "用法"},
+      {6, 40, "查看用法, --help 顯示幫助", "用法"},
+      {0, 44, "查看用法, --help 显示帮助", "用法"},
+  };
+  ReadEachCase(cases, [](const auto& c, const std::string& got, const std::string& where) {
+    EXPECT_NE(got.find(c.present), std::string::npos) << c.present << " in " << where;
+    EXPECT_EQ(got.find("王"), std::string::npos) << where;
   });
 }
