@@ -107,10 +107,10 @@ MODELS_PACKAGES=(python3-jieba opencc
   # The Western engine's tables (mkmodels western): HarfBuzz for the ligatures set as letter pairs,
   # its training faces, the validation faces its counts and scale are tuned on (bench
   # eng20_glyph_eval and eng20_eval --font), and the faces held out for its accuracy figures (never
-  # used in tuning).
+  # used in tuning); the trial set book-italics takes two faces of texlive-fonts-recommended.
   libharfbuzz-dev fonts-dejavu-extra fonts-liberation2 fonts-croscore fonts-open-sans fonts-sil-gentium
   fonts-ebgaramond fonts-noto-core fonts-noto-mono fonts-crosextra-carlito fonts-crosextra-caladea
-  fonts-linuxlibertine)
+  fonts-linuxlibertine texlive-fonts-recommended)
 # The page corpus of libdocseg (docseg/tests/pages/make_pages.py): LaTeX with Chinese, the
 # renderer, and the Debian texts the pages are set from. CI reads the committed pages.
 CORPUS_PACKAGES=(texlive-latex-base texlive-latex-recommended texlive-xetex texlive-lang-chinese

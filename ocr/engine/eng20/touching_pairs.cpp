@@ -159,6 +159,21 @@ bool DotApart(const Page& p, const _engrect& b) {
   return false;
 }
 
+// A "ti" whose t's bar runs into the i reads as one 'b' or 'h', the i's dot kept with it: in the
+// piece's right half some ink stands above a blank row and more ink under it. A real b or h has
+// nothing there above its bowl or shoulder but the bowl or shoulder itself.
+bool DotOverRightHalf(const Page& p, const _engrect& b) {
+  const int h = b.bottom - b.top + 1, middle = (b.left + b.right) / 2;
+  bool inked = false, gap = false;
+  for (int y = b.top; y <= b.top + h / 2; ++y) {
+    const bool row = RowRuns(p, y, middle + 1, b.right, nullptr) > 0;
+    if (row && gap) return true;
+    if (row) inked = true;
+    else if (inked) gap = true;
+  }
+  return false;
+}
+
 // An 'f' has its hook at the top: some row of its top sixth runs on well past the stem. A 't' as
 // tall as the ascenders (a geometric sans) has its stem alone there, no wider than low down, between
 // the bar and the foot.
@@ -483,6 +498,14 @@ void CheckWord(_wordinfo* w, const Page& p, TGlobalData* g) {
       int n = 0, m = 0;
       if (WordWith(w, c, "t", with, &n) && Known(g, with, n) && WordWith(w, c, "f", as, &m) && !Known(g, as, m))
         c->code[0] = 't';
+    } else if ((code == 'b' || code == 'h') && lowerBefore && DotOverRightHalf(p, c->box)) {
+      // The word list must know the word with "ti" and not as read ("Foundabon", "prachcal").
+      char with[kLongestWord + 1], as[kLongestWord + 1];
+      int n = 0, m = 0;
+      const char read[2] = {(char)code, 0};
+      if (WordWith(w, c, "ti", with, &n) && Known(g, with, n) && WordWith(w, c, read, as, &m) && !Known(g, as, m) &&
+          MakePair(w, c, 't', 'i', PartingColumn(p, c->box)))
+        c = c->next;
     } else if (code == 'g' && OpenTop(p, c->box)) {
       char with[kLongestWord + 1], as[kLongestWord + 1];
       int n = 0, m = 0;

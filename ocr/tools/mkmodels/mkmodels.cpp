@@ -9,7 +9,8 @@
 //   symbols <repository root> [threads [away]]   the symbol stage of train alone on the compiled-in model, written
 //                               into the MP50 tables (for trying the stage; away moves the templates from halves
 //                               of Chinese glyphs; a train run brings back the committed tables)
-//   western <repository root> [threads]   the Western engine's matrix and template databases (same)
+//   western <repository root> [threads [book-italics]]   the Western engine's matrix and template databases
+//                               (same; book-italics: the trial set with two more sloped book faces)
 // Every subcommand checks the recogniser's anchors first and writes through a temporary file.
 #include <stdio.h>
 #include <stdlib.h>
@@ -176,8 +177,9 @@ int main(int argc, char** argv) {
     s.symbolsAwayFromHalves = argc == 5 && strcmp(argv[4], "away") == 0;
     return mkmodels::RunSymbols(s);
   }
-  if ((argc == 3 || argc == 4) && strcmp(argv[1], "western") == 0)
-    return mkmodels::RunWestern(argv[2], argc == 4 ? atoi(argv[3]) : 1);
+  if ((argc == 3 || argc == 4 || (argc == 5 && strcmp(argv[4], "book-italics") == 0)) &&
+      strcmp(argv[1], "western") == 0)
+    return mkmodels::RunWestern(argv[2], argc >= 4 ? atoi(argv[3]) : 1, argc == 5);
 #endif
   if (argc == 3 && strcmp(argv[1], "code-tables") == 0) return CodeTablesCommand(argv[2]);
   if (argc == 3 && strcmp(argv[1], "word-pairs") == 0) return WordPairsCommand(argv[2]);

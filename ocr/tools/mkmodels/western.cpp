@@ -126,9 +126,27 @@ const WesternFont kTrainFonts[] = {
     {OT "ebgaramond/EBGaramond12-Italic.otf", 1, "fonts-ebgaramond"},
     {OT "ebgaramond/EBGaramond12-Bold.otf", 2, "fonts-ebgaramond"},
 };
+#define T1 "/usr/share/fonts/type1/texlive-fonts-recommended/"
+// The trial set "book-italics" adds the Charter and Utopia italics with their bold forms, two sloped
+// book italics, and takes 35 templates an English code. It reads the validation italics better, but
+// some rendered lines read worse with it, so the committed tables are made without it.
+const WesternFont kBookItalics[] = {
+    {T1 "bchri8a.pfb", 1, "texlive-fonts-recommended"},
+    {T1 "bchbi8a.pfb", 3, "texlive-fonts-recommended"},
+    {T1 "putri8a.pfb", 1, "texlive-fonts-recommended"},
+    {T1 "putbi8a.pfb", 3, "texlive-fonts-recommended"},
+};
+const int kBookItalicsPerCode = 35;
 #undef TT
 #undef OT
-const int kFontCount = (int)(sizeof(kTrainFonts) / sizeof(kTrainFonts[0]));
+#undef T1
+
+// The faces a build trains on: kTrainFonts, and the trial set's faces when it is asked for.
+std::vector<WesternFont> TrainingFaces(bool bookItalics) {
+  std::vector<WesternFont> faces(std::begin(kTrainFonts), std::end(kTrainFonts));
+  if (bookItalics) faces.insert(faces.end(), std::begin(kBookItalics), std::end(kBookItalics));
+  return faces;
+}
 
 // Em sizes in pixels: 6 to 16 pt at 150 to 600 dpi (pt x dpi / 72).
 const int kPixelSizes[] = {13, 17, 21, 25, 29, 33, 42, 50, 58, 67, 83, 100, 133};
@@ -169,12 +187,12 @@ std::vector<int> Letters(const char* utf8) {
   return out;
 }
 
-std::vector<DatabasePlan> Plans() {
+std::vector<DatabasePlan> Plans(bool bookItalics) {
   std::vector<DatabasePlan> plans;
   // Templates per English code: 20 read the validation pages best with the humanist families added
   // (15 to 40 tried; 30 had been best without them, of 20 to 60); with more, the walk's 300 listed
   // templates cover fewer clusters.
-  DatabasePlan english{101, 20, 128, {}};
+  DatabasePlan english{101, bookItalics ? kBookItalicsPerCode : 20, 128, {}};
   for (int c = 33; c <= 126; ++c)
     if (c != 124) english.codes.push_back(c);
   for (int c = 20; c <= 24; ++c) english.codes.push_back(c);
@@ -319,11 +337,13 @@ void StyleShares(const int sizes[8], int k, int shares[8]) {
   }
 }
 
-void Render(const std::vector<ClassRef>& classes, const std::vector<DatabasePlan>& plans, int threads, Samples* out,
-            std::vector<int>* perClass, std::vector<int>* perClassShaped) {
+void Render(const std::vector<ClassRef>& classes, const std::vector<DatabasePlan>& plans,
+            const std::vector<WesternFont>& fonts, int threads, Samples* out, std::vector<int>* perClass,
+            std::vector<int>* perClassShaped) {
+  const int fontCount = (int)fonts.size();
   std::vector<std::vector<std::unique_ptr<FontFace>>> faces(threads);
   for (int t = 0; t < threads; ++t)
-    for (const WesternFont& f : kTrainFonts) {
+    for (const WesternFont& f : fonts) {
       std::string error;
       faces[t].push_back(FontFace::Open(f.path, "", &error));
       if (!faces[t].back()) fprintf(stderr, "mkmodels: %s\n", error.c_str());
@@ -339,7 +359,7 @@ void Render(const std::vector<ClassRef>& classes, const std::vector<DatabasePlan
     const uint32_t unicode = WesternUnicode(plans[classes[c].plan].code, classes[c].code);
     const bool ligature =
         plans[classes[c].plan].code == ENG20_LANG_ENGLISH && classes[c].code >= 20 && classes[c].code <= 24;
-    for (int f = 0; f < kFontCount; ++f) {
+    for (int f = 0; f < fontCount; ++f) {
       const FontFace* face = faces[worker][f].get();
       if (!face || !unicode) continue;
       // A face without the ligature's code point gives the letters as it sets them.
@@ -363,7 +383,7 @@ void Render(const std::vector<ClassRef>& classes, const std::vector<DatabasePlan
         ExtractRawFtr(packed.data(), (int16_t)ink.width, (int16_t)ink.height, raw, w, h, records[worker]);
         s.raw.insert(s.raw.end(), raw, raw + ENG20_RAW_FEATURE);
         s.label.push_back(c);
-        s.style.push_back((uint8_t)kTrainFonts[f].style);
+        s.style.push_back((uint8_t)fonts[f].style);
         s.narrow.push_back(h > 4 * w);
         s.shaped += shaped;
       }
@@ -561,16 +581,17 @@ uint32_t WesternUnicode(int database, int code) {
   return (uint32_t)code;
 }
 
-int RunWestern(const char* root, int threads) {
+int RunWestern(const char* root, int threads, bool bookItalics) {
   const time_t started = time(nullptr);
   threads = std::max(1, std::min(threads, 8));
-  const std::vector<DatabasePlan> plans = Plans();
+  const std::vector<DatabasePlan> plans = Plans(bookItalics);
+  const std::vector<WesternFont> fonts = TrainingFaces(bookItalics);
   std::vector<ClassRef> classes;
   for (size_t p = 0; p < plans.size(); ++p)
     for (int c : plans[p].codes) classes.push_back({(int)p, c});
   Samples samples;
   std::vector<int> perClass, perClassShaped;
-  Render(classes, plans, threads, &samples, &perClass, &perClassShaped);
+  Render(classes, plans, fonts, threads, &samples, &perClass, &perClassShaped);
   for (size_t c = 0; c < classes.size(); ++c)
     if (perClass[c] == 0) {
       fprintf(stderr, "mkmodels: no font draws code %d of database %d\n", classes[c].code,
@@ -736,7 +757,7 @@ int RunWestern(const char* root, int threads) {
            (unsigned long long)kSeed, threads, n, classes.size(), kVariants);
   report += line;
   std::map<std::string, std::string> packages;
-  for (const WesternFont& f : kTrainFonts) packages[f.package] = PackageVersion(f.package);
+  for (const WesternFont& f : fonts) packages[f.package] = PackageVersion(f.package);
   packages["libfreetype6"] = PackageVersion("libfreetype6");
   packages["libeigen3-dev"] = PackageVersion("libeigen3-dev");
   for (const auto& p : packages) report += "package " + p.first + " " + p.second + "\n";

@@ -11,9 +11,10 @@ namespace mkmodels {
 // ligatures at 20..24 and the tone letters of Pinyin (database 112); 0 for a code without one.
 uint32_t WesternUnicode(int database, int code);
 
-// mkmodels western <repository root> [threads]: writes ocr/engine/eng20/trained_tables.cpp and
-// ocr/tools/mkmodels/western_report.txt. 0 on success.
-int RunWestern(const char* root, int threads);
+// mkmodels western <repository root> [threads [book-italics]]: writes ocr/engine/eng20/trained_tables.cpp
+// and ocr/tools/mkmodels/western_report.txt; book-italics builds the trial set with two more sloped
+// book faces (not the committed tables). 0 on success.
+int RunWestern(const char* root, int threads, bool bookItalics = false);
 
 }  // namespace mkmodels
 

@@ -1235,3 +1235,23 @@ TEST(Eng20Recognition, PeriodAfterASectionNumbersOneStays) {
                      "1.2. Contributor Version 1.4. Covered Software 1.6. Larger Work",
                      {"1.2.", "1.4.", "1.6.", "Contributor", "Covered"});
 }
+
+// On a thin scan of a sans face the t's bar runs into the i after it, and the pair read as one 'b' or
+// 'h' with the i's dot kept over its right half ("Foundabon", "verbabm", "prachcal"). Real b's and
+// h's of the line stay.
+TEST(Eng20Recognition, JoinedTiIsNoBOrH) {
+  const char* carlito = "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf";
+  const std::string text =
+      "the Foundation gave verbatim practical protection to both and effectively the notice of which number.";
+  const int thresholds[] = {96, 112, 128};
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (int threshold : thresholds) {
+    SCOPED_TRACE("threshold " + std::to_string(threshold));
+    TestPage page = RenderScanLine(carlito, 10, 80, threshold, 0.6, 0, text);
+    ASSERT_FALSE(page.bits.empty());
+    ExpectWords(e.g, page,
+                {"Foundation", "verbatim", "practical", "protection", "both", "effectively", "notice", "which",
+                 "number."});
+  }
+}
