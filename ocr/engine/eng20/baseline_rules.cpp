@@ -169,21 +169,55 @@ void CommasByWordBox(_wordinfo* word) {
   }
 }
 
-// Per cent of the box of c that is ink on the page of the running call; -1 without a page.
-int InkShare(const _charinfo* c, TGlobalData* g) {
+// Per cent of the box of c down to row `last` (the box's bottom when past it) that is ink on the page of
+// the running call; -1 without a page.
+int InkShare(const _charinfo* c, TGlobalData* g, int last = 1 << 30) {
   if (!g->pageImage) return -1;
   const _engrect& b = c->box;
-  const long area = (long)(b.right - b.left + 1) * (b.bottom - b.top + 1);
+  const int bottom = last < b.bottom ? last : b.bottom;
+  const long area = (long)(b.right - b.left + 1) * (bottom - b.top + 1);
   if (area <= 0) return -1;
   long ink = 0;
-  for (int y = b.top; y <= b.bottom; ++y)
+  for (int y = b.top; y <= bottom; ++y)
     for (int x = b.left; x <= b.right; ++x)
       ink += ENG20GetImgPixel(g->pageImage, g->pageWidth, g->pageHeight, x, y) != 0;
   return (int)(100 * ink / area);
 }
 
+// The base line under a mark that follows letter i - 1 of the word: the highest bottom of the last
+// three letters before it that stand on the base line (a round letter's bowl hangs a row below it),
+// -2 without one. A word's group is measured at its first letters and lies a row or more off at the far
+// end of a long word on a turned line.
+int BaseLineBefore(const _charPosinfo* records, int i) {
+  int base = -2;
+  for (int k = i - 1, seen = 0; k >= 0 && seen < 3; --k) {
+    const _charPosinfo& q = records[k];
+    if (!q.character || q.character->count <= 0) continue;
+    if (q.classes != ENG20_POS_XHEIGHT && q.classes != ENG20_POS_TALL) continue;
+    if (base == -2 || q.bottom < base) base = q.bottom;
+    ++seen;
+  }
+  return base;
+}
+
+// The last page row of the run of ink rows that starts at the top of c's box: a speck that a blank row
+// parts from the mark below it is no part of the mark's height. The box's bottom without a page.
+int InkRunBottom(const _charinfo* c, TGlobalData* g) {
+  const _engrect& b = c->box;
+  if (!g->pageImage) return b.bottom;
+  for (int y = b.top; y <= b.bottom; ++y) {
+    bool ink = false;
+    for (int x = b.left; x <= b.right && !ink; ++x)
+      ink = ENG20GetImgPixel(g->pageImage, g->pageWidth, g->pageHeight, x, y) != 0;
+    if (!ink) return y - 1;
+  }
+  return b.bottom;
+}
+
 // Hyphen, dot, underscore, comma and apostrophe by the reference lines.
-void MarksByLines(_charPosinfo& r, const _charPosinfo* prev, const _baseline* groups, int count, TGlobalData* g) {
+void MarksByLines(_charPosinfo* records, int i, const _baseline* groups, int count, TGlobalData* g) {
+  _charPosinfo& r = records[i];
+  const _charPosinfo* prev = i > 0 ? &records[i - 1] : nullptr;
   _charinfo* c = r.character;
   const int cc = Code(c);
   const int top = r.top, bottom = r.bottom;
@@ -205,16 +239,21 @@ void MarksByLines(_charPosinfo& r, const _charPosinfo* prev, const _baseline* gr
     // A period sits on the base line; a mark whose head stands above it, whose lower third or more
     // hangs below it and whose ink leaves much of its box blank (no round dot) is a comma (a comma
     // drawn as a slanted stroke without a round head reads '.'): two rows below and under 55 % ink,
-    // or three rows and under 70 %. The base line is the lower of the group's and the letter's
-    // before it. Lines read one by one (the Latin runs of a Chinese line, whose ideographic comma
-    // hangs there too) are left to their caller.
+    // or three rows and under 70 %. The base line is the lower of the letter's before it and the line
+    // the letters just before it stand on (the group's when that is far from it); the mark ends at its
+    // first blank row (a speck under a period is no tail). Lines read one by one (the Latin runs of a
+    // Chinese line, whose ideographic comma hangs there too) are left to their caller.
+    const int near = BaseLineBefore(records, i);
+    const int runBottom = InkRunBottom(c, g), inkBottom = bottom - (c->box.bottom - runBottom);
     for (int k = 0; k < count; ++k) {
       const int* l = groups[k].line;
       if (!(groups[k].evidence & 3) || l[2] == -2) continue;
-      const int base = Max(l[2], prev->bottom), h = bottom - top + 1;
-      const int below = bottom - base;
+      const int above = l[1] != -2 ? l[1] : l[0];
+      const bool local = near != -2 && above != -2 && 3 * Abs(near - l[2]) <= l[2] - above;
+      const int base = Max(local ? near : l[2], prev->bottom), h = inkBottom - top + 1;
+      const int below = inkBottom - base;
       if (top < base - 1 && below >= 2 && 3 * (base - top) <= 2 * h) {
-        const int share = g->lineMode == 0 ? InkShare(c, g) : -1;
+        const int share = g->lineMode == 0 ? InkShare(c, g, runBottom) : -1;
         if (share >= 0 && (share < 55 || (below >= 3 && share < 70))) Final(c, ',');
       }
       return;
@@ -916,7 +955,7 @@ void PostProc_WordBaseLine(_wordinfo* word, _charPosinfo* records, int n, _basel
     if (Code(c) == 'J') CheckT0B2_T1B3(&r, 'J', 'j', groups, count, prev);
     DescendingV(r, groups, count);
     HalfTallT(r, groups, count, g);
-    MarksByLines(r, i > 0 ? &records[i - 1] : nullptr, groups, count, g);
+    MarksByLines(records, i, groups, count, g);
     CaseTwins(word, r, groups, count, g);
     UnknownAndCaret(c, groups, count);
     DigitA(r, groups, count, g);

@@ -1099,6 +1099,30 @@ TEST(Eng20Recognition, CommaWithItsTailBrokenOffIsNoColon) {
   }
 }
 
+// On a turned scan the base line of a long word, measured at its first letters, lies a row or more below
+// the letters at its far end: the tail of the comma after it did not hang below that line and the comma
+// read as a period. The line's periods stay periods.
+TEST(Eng20Recognition, CommaAfterALongWordOfATurnedScanIsAComma) {
+  const char* termes = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf";
+  const std::string text =
+      "The REPRODUCTION, representatives, worldwide, definition, Version 2.0, control, and the rest. End.";
+  struct Case {
+    int threshold;
+    double rotation;
+  } cases[] = {{96, -1.0},  {112, -1.0}, {96, -0.8}, {112, -0.8}, {96, -0.6},
+               {112, -0.6}, {128, -0.6}, {96, 0.8},  {112, 0.8},  {128, 0.8}};
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("threshold " + std::to_string(c.threshold) + ", turned " + std::to_string(c.rotation));
+    TestPage page = RenderScanLine(termes, 10, 80, c.threshold, 0.6, c.rotation, text);
+    ASSERT_FALSE(page.bits.empty());
+    ExpectWords(
+        e.g, page,
+        {"REPRODUCTION,", "representatives,", "worldwide,", "definition,", "2.0,", "control,", "rest.", "End."});
+  }
+}
+
 // A geometric sans sets its t as tall as its f, a bare stem up to the top; the templates took every such
 // t for an f ("affached to fhe nofice"). The f's hook makes its top wider than its stem, and an f of a
 // scanned serif face whose hook broke off keeps a tapering top: both stay f's.
