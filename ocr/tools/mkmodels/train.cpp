@@ -61,7 +61,11 @@ TrainSettings TrainSettings::FromArguments(int argc, char** argv) {
   if (argc >= 2 && atoi(argv[1]) > 0) s.threads = atoi(argv[1]);
   if (argc >= 3 && atoi(argv[2]) > 0) s.variants = atoi(argv[2]);
   if (argc >= 4 && atoi(argv[3]) >= 0) s.scanVariants = atoi(argv[3]);
-  s.rivals = argc >= 5 && strcmp(argv[4], "rivals") == 0;
+  for (int i = 4; i < argc; ++i) {
+    if (strcmp(argv[i], "rivals") == 0) s.rivals = true;
+    if (strcmp(argv[i], "pairs") == 0) s.componentPairs = true;
+    if (strcmp(argv[i], "counts") == 0) s.scanKeepsCounts = true;
+  }
   return s;
 }
 
@@ -255,26 +259,41 @@ Compression Quantise(const LdaResult& lda, const SampleBank& bank, int threads, 
   return c;
 }
 
-// Per-class k-means for 1..4 templates, then the extra templates go where they cut the distortion most.
-void BuildCharacterTemplates(const std::vector<int>& templateClasses, const SampleBank& bank,
+// Per-class k-means for 1..4 templates, then the extra templates go where they cut the distortion
+// most; the distortion is measured over the bank's first `counted` glyphs (all of them, or the
+// renders before the scanned ones, so that these move the templates but do not share them out).
+void BuildCharacterTemplates(const std::vector<int>& templateClasses, const SampleBank& bank, size_t counted,
                              const std::vector<uint8_t>& feat, const TrainSettings& settings, BuiltModel* model,
                              std::vector<std::vector<uint8_t>>* perClass, Report* report) {
+  const size_t samples = bank.size();
   const int C = (int)templateClasses.size();
   std::map<int, int> slot;
   for (int i = 0; i < C; ++i) slot[templateClasses[i]] = i;
-  std::vector<std::vector<float>> points(C);
-  for (size_t i = 0; i < bank.size(); ++i) {
+  std::vector<std::vector<float>> points(C), countedPoints(counted < samples ? C : 0);
+  for (size_t i = 0; i < samples; ++i) {
     auto it = slot.find(bank.cls[i]);
     if (it == slot.end()) continue;
     std::vector<float>& p = points[it->second];
     for (int k = 0; k < kFeature; ++k) p.push_back(feat[i * kFeature + k]);
+    if (i < counted && counted < samples)
+      countedPoints[it->second].insert(countedPoints[it->second].end(), p.end() - kFeature, p.end());
   }
   std::vector<std::vector<std::vector<uint8_t>>> centres(C, std::vector<std::vector<uint8_t>>(kMaxTemplatesPerClass + 1));
   std::vector<std::vector<double>> distortion(C, std::vector<double>(kMaxTemplatesPerClass + 1, 0.0));
   ParallelFor(settings.threads, C, [&](int, int i) {
     const int n = (int)(points[i].size() / kFeature);
-    for (int k = 1; k <= kMaxTemplatesPerClass && k <= n; ++k)
-      centres[i][k] = ClassCentres(points[i], k, settings.seed + (uint64_t)templateClasses[i] * 7 + k, &distortion[i][k]);
+    for (int k = 1; k <= kMaxTemplatesPerClass && k <= n; ++k) {
+      const uint64_t seed = settings.seed + (uint64_t)templateClasses[i] * 7 + k;
+      double own = 0;
+      centres[i][k] = ClassCentres(points[i], k, seed, &own);
+      if (countedPoints.empty()) {
+        distortion[i][k] = own;
+      } else if (k <= (int)(countedPoints[i].size() / kFeature)) {
+        ClassCentres(countedPoints[i], k, seed, &distortion[i][k]);
+      } else {
+        distortion[i][k] = distortion[i][k - 1];  // no gain: the class keeps fewer templates
+      }
+    }
   });
   std::vector<int> have(C, 1);
   int total = C;
@@ -406,6 +425,8 @@ bool LatinTrainingFont(FontRole r) { return r == kTrainLatin; }
 
 // Look-alike pairs of the character templates, whose glyphs differ by one short stroke or its length.
 const char32_t kLookAlikes[][2] = {{U'二', U'三'}, {U'未', U'末'}, {U'已', U'己'}, {U'入', U'人'}, {U'目', U'口'}};
+// Pairs that differ by one component, which the scanned renders brought together (顺 read 顽 whole).
+const char32_t kComponentPairs[][2] = {{U'顺', U'顽'}, {U'順', U'頑'}, {U'突', U'究'}};
 
 // The rivals of the character templates: the letters and digits of the Western training faces, as
 // the recogniser's character classifier meets them in Latin words (its screen model is asked only
@@ -421,11 +442,15 @@ Rivals DrawRivals(const std::vector<ClassInfo>& classes, const TrainSettings& se
   SampleBank bank;
   DrawSamples(classes, letters, LatinTrainingFont, settings.variants, settings, &bank);
   r.letters = CompressBank(bank, compression.matrix, settings.threads);
-  for (const auto& pair : kLookAlikes) {
+  std::vector<std::pair<char32_t, char32_t>> pairs;
+  for (const auto& p : kLookAlikes) pairs.push_back({p[0], p[1]});
+  if (settings.componentPairs)
+    for (const auto& p : kComponentPairs) pairs.push_back({p[0], p[1]});
+  for (const auto& pair : pairs) {
     int a = -1, b = -1;
     for (size_t c = 0; c < classes.size(); ++c) {
-      if (classes[c].unicode == pair[0]) a = (int)c;
-      if (classes[c].unicode == pair[1]) b = (int)c;
+      if (classes[c].unicode == pair.first) a = (int)c;
+      if (classes[c].unicode == pair.second) b = (int)c;
     }
     if (a >= 0 && b >= 0) r.lookAlikes.push_back({a, b});
   }
@@ -574,6 +599,7 @@ int RunTrain(const TrainSettings& settings) {
   BuiltModel model;
   model.compression = Quantise(lda, bank, settings.threads, &report);
   report.Add("time: compression after %.0f s", Seconds() - start);
+  const size_t unscanned = bank.size();
   if (settings.scanVariants > 0) {
     SampleBank scanned;
     DrawSamples(classes, chinese, ChineseTrainingFont, settings.variants, settings, &scanned, kWholeGlyphs,
@@ -583,7 +609,8 @@ int RunTrain(const TrainSettings& settings) {
     bank.clean.insert(bank.clean.end(), scanned.clean.begin(), scanned.clean.end());
     bank.tall.insert(bank.tall.end(), scanned.tall.begin(), scanned.tall.end());
     bank.wide.insert(bank.wide.end(), scanned.wide.begin(), scanned.wide.end());
-    report.Add("scanned renders: %zu samples more for the templates", scanned.size());
+    report.Add("scanned renders: %zu samples more for the templates%s", scanned.size(),
+               settings.scanKeepsCounts ? " (the template counts per class from the other renders)" : "");
   }
   const Rivals rivals = settings.rivals ? DrawRivals(classes, settings, model.compression, &report) : Rivals();
   const std::vector<uint8_t> feat = CompressBank(bank, model.compression.matrix, settings.threads);
@@ -591,7 +618,8 @@ int RunTrain(const TrainSettings& settings) {
   for (uint8_t v : feat) clamped += v == 0 || v == 255;
   model.compression.clampRate = (double)clamped / std::max<size_t>(1, feat.size());
   std::vector<std::vector<uint8_t>> perClass;
-  BuildCharacterTemplates(templateClasses, bank, feat, settings, &model, &perClass, &report);
+  BuildCharacterTemplates(templateClasses, bank, settings.scanKeepsCounts ? unscanned : bank.size(), feat, settings,
+                          &model, &perClass, &report);
   RefineTemplates(templateClasses, bank, feat, rivals, settings, kRefineEpochs, &perClass, &report);
   BuildFirstLevel(templateClasses, perClass, settings, &model, &report);
   report.Add("time: character model after %.0f s", Seconds() - start);

@@ -57,11 +57,16 @@ struct TrainSettings {
   // Western training faces, and the look-alike pairs. Off for the committed tables until a retrain
   // with it keeps every reading of the suite.
   bool rivals = false;
+  // With the rivals, more look-alike pairs: whole characters that differ by one component (`pairs`).
+  bool componentPairs = false;
+  // The scanned renders move the templates but do not change how many each class gets (`counts`):
+  // the template counts are shared out on the other renders, as without scanned renders.
+  bool scanKeepsCounts = false;
   uint64_t seed = 20261217;
   // Moves the symbol templates away from halves of Chinese glyphs (`mkmodels symbols ... away`); off
   // for the committed tables, since every way tried cost some page or line reading.
   bool symbolsAwayFromHalves = false;
-  // From the subcommand's arguments: root [threads] [renders] [scan renders] [rivals].
+  // From the subcommand's arguments: root [threads] [renders] [scan renders] then any of rivals, pairs, counts.
   static TrainSettings FromArguments(int argc, char** argv);
 };
 
