@@ -102,10 +102,11 @@ struct Walk {
   // An option's letter with its hyphen ("-F, --info-script", "-u, --update") cut as one piece and
   // read as a character (王, 咀): the comma after it ends the window of the run that follows, so no
   // run reaches it. It ends on that run's Latin baseline, clearly above the foot of the line's
-  // Chinese characters, where a character stands down to the foot.
+  // Chinese characters, where a character stands down to the foot. A hyphen and a letter together
+  // may be wider than a character (a Kai face's "-d" is 1.3 times as wide).
   void JoinLetterBeforeMark(int i, int mark, int seed) {
     if (i < 0 || flags[i] == ENG_FLAG_LATIN || flags[i] == ENG_FLAG_NEVER || IsChinese(p[i].code) == 0 || whole[i] ||
-        3 * p[mark].gap >= refH || 10 * PW(p[i]) > 12 * refW)
+        3 * p[mark].gap >= refH || 2 * PW(p[i]) > 3 * refW)
       return;
     const int64_t base = RunBaseline(seed), lift = refH / 8 > 2 ? refH / 8 : 2;
     if (base >= 0 && bandBottom - base >= lift && Abs64(p[i].box.bottom - base) <= 1) Join(i, true);

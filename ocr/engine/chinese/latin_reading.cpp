@@ -394,12 +394,13 @@ bool HyphenInWord(const _indexchar* k) {
 
 // A well-read dash that opens an option ("--list" after "-t,", its "--l" read 旦 in a Ming face whose
 // Latin baseline lies nearly at the characters' foot): not right after a letter or digit, and followed
-// closely by a well-read letter, or by such a dash, it is no sign.
+// closely by a letter read as surely as a word's letters around a hyphen, or by such a dash, it is no
+// sign (the l of a 400 dpi scan reads at 23 where the clean page's reads at 11).
 bool OptionDash(const _indexchar* k) {
   if (Byte(k) != '-' || Dist(k) >= NEAR_DIST || (k->prev && IsAlnum(Byte(k->prev)) && Gap(k->prev, k) < 20))
     return false;
   for (const _indexchar* n = k->next; n && Gap(k, n) < 20; k = n, n = n->next) {
-    if (IsLetter(Byte(n)) && Dist(n) < NEAR_DIST) return true;
+    if (IsLetter(Byte(n)) && !IsRefusedIdx(n) && Dist(n) < LOW_DIST) return true;
     if (Byte(n) != '-' || Dist(n) >= NEAR_DIST) return false;
   }
   return false;

@@ -528,6 +528,11 @@ TEST_F(LatinReading, WesternCharactersOverPunctuationAndJoinedCharactersAreWeigh
        {'l', 11, 60, 7}}, 42, "ab,--l", 31, 20, 0, 40, 2, 69, "ab"},
       {"dashes before no letter go", {{',', 49, 30, 4}, {'-', 2, 40, 8}, {'-', 2, 50, 8}}, 42, "ab,", 31, 20, 0, 40, 2,
        69, "ab"},
+      // The same on a 400 dpi scan: the l reads at 23, the character under the three at 47.
+      {"an option's dashes before a letter read less well stay", {{',', 44, 30, 4}, {'-', 2, 40, 8}, {'-', 2, 50, 8},
+       {'l', 23, 60, 7}}, 47, "ab,--l", 31, 20, 0, 40, 2, 69, "ab"},
+      {"an option's dashes before a doubtful letter go", {{',', 44, 30, 4}, {'-', 2, 40, 8}, {'-', 2, 50, 8},
+       {'l', 75, 60, 7}}, 47, "ab,", 31, 20, 0, 40, 2, 69, "ab"},
       // "格式化 C 程序": the C read as 屯 at 66, the classifier's own 'C' close behind.
       {"a well-read lone letter the doubtful character also reads stays", {{'C', 0, 60, 9}}, 66, "abcC", 31, 20, 'C'},
       {"the other case of the letter counts as it", {{'c', 0, 60, 9}}, 66, "abcc", 31, 20, 'C'},

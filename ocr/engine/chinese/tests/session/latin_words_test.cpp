@@ -308,6 +308,7 @@ TEST(LatinWords, OptionLetterCutWithItsHyphenIsRead) {
       {2, 40, "查看用法, --help 显示帮助", "用法"},
       {6, 40, "查看用法, --help 顯示幫助", "用法"},
       {0, 44, "查看用法, --help 显示帮助", "用法"},
+      {0, 29, "创建一个新的存档 -d, --diff 找出", "-d"},  // "存档旦，--diff" before: "-d" is wider than a character
   };
   ReadEachCase(cases, [](const auto& c, const std::string& got, const std::string& where) {
     EXPECT_NE(got.find(c.present), std::string::npos) << c.present << " in " << where;
