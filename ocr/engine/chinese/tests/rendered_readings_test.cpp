@@ -282,3 +282,29 @@ TEST(RenderedReadings, RightPartOfCharacterStaysWithIt) {
         EXPECT_EQ(Count(got, c.piece), 0u) << where;
       }
 }
+
+// The left part of a character cut into more than one piece: in an option list set in a Kai face the
+// dot of 忄 of 快 comes apart from its stroke, and the stroke from the rest ("Ip{照"), or 日 of 照 in
+// two ("快‖:["), so no single piece with the rest reads as the character; the whole from the first
+// piece does.
+TEST(RenderedReadings, LeftPartInPiecesStaysWithItsCharacter) {
+  const struct {
+    PageLook look;
+    std::vector<size_t> fonts;
+    std::vector<int> pixels;
+  } cases[] = {
+      {nullptr, {0, 3}, {40, 43}},
+      {DarkBlurredScan, {0, 3}, {44}},
+      {DarkBlurredScan, {2}, {40}},
+      {DarkBlurredScan, {5}, {42}},
+  };
+  for (const auto& c : cases)
+    for (size_t font : c.fonts)
+      for (int pixels : c.pixels) {
+        std::string got;
+        if (!ReadRenderedLine(font, "[ -g, --listed-incremental 快照] [ -G, --incremental ]", pixels, &got, c.look))
+          GTEST_SKIP() << "validation face missing";
+        const std::string where = std::string(HeldOutFonts()[font].family) + " " + std::to_string(pixels) + " px: " + got;
+        EXPECT_EQ(Count(got, "快照"), 1u) << where;
+      }
+}
