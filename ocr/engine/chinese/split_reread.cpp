@@ -109,6 +109,9 @@ bool RadicalPair(const INDEX& a, const INDEX& b, int H, int before) {
   if (2 * a.sHeight < H && !dot) return false;
   const int tall = b.sHeight > H ? b.sHeight : H;
   if (100 * span > PAIR_WIDTH_PCT * tall) return false;
+  // Two strokes together narrower than a third of the line height (the stroke of 忄 cut in two) are
+  // no character but a part of the next one; they are joined with it then.
+  if (b.code[0] >= CN_ASCII_FIRST && 3 * span < H) return false;
   // The left piece was read as something no Chinese character is made of alone: a sign, a letter
   // or a Chinese class at a doubtful distance.
   return a.code[0] >= CN_ASCII_FIRST || a.dist[0] >= DOUBT_DIST;
@@ -377,7 +380,7 @@ int MergeSplitRadicals(tagocrhandle* engine, const uint8_t* image, int width, in
     // blank between them, a sign or a letter each, and no wider together than a pair may be; that
     // whole must read well (three letters of a Latin word may read as a character doubtfully).
     int first = i, wholeTop = top, wholeBottom = bottom;
-    if (leftPiece && !whole(k, result)) {
+    if (leftPiece && (!whole(k, result) || result.distance[0] >= WELL_READ)) {
       int j = i;
       while (j > 0 && i - j < 2) {
         const INDEX& p = records[j - 1];
@@ -388,7 +391,7 @@ int MergeSplitRadicals(tagocrhandle* engine, const uint8_t* image, int width, in
           break;
         --j;
       }
-      for (int s = i - 1; s >= j && !whole(k, result); --s) {
+      for (int s = i - 1; s >= j && first == i; --s) {
         const INDEX& p = records[s];
         const int t = p.wTop < top ? p.wTop : top;
         const int bt = p.wTop + p.sHeight - 1 > bottom ? p.wTop + p.sHeight - 1 : bottom;
@@ -400,7 +403,8 @@ int MergeSplitRadicals(tagocrhandle* engine, const uint8_t* image, int width, in
           free(glyph);
           return -1004;
         }
-        if (whole(kw, wider) && wider.distance[0] < WELL_READ) result = wider, k = kw, first = s, wholeTop = t, wholeBottom = bt;
+        if (whole(kw, wider) && wider.distance[0] < WELL_READ &&
+            (!whole(k, result) || wider.distance[0] < result.distance[0])) result = wider, k = kw, first = s, wholeTop = t, wholeBottom = bt;
       }
     }
     if (!whole(k, result)) continue;
