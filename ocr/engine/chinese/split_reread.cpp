@@ -351,8 +351,8 @@ int MergeSplitRadicals(tagocrhandle* engine, const uint8_t* image, int width, in
     const int top = a.wTop < b.wTop ? a.wTop : b.wTop;
     const int bottom = a.wTop + a.sHeight > b.wTop + b.sHeight ? a.wTop + a.sHeight - 1 : b.wTop + b.sHeight - 1;
     memset(&result, 0xFF, sizeof(result));
-    int k = ReadWindow(engine, image, width, height, tagRECT{a.wLeft, top, b.wLeft + b.sWidth - 1, bottom}, glyph,
-                       &result);
+    int k =
+        ReadWindow(engine, image, width, height, tagRECT{a.wLeft, top, b.wLeft + b.sWidth - 1, bottom}, glyph, &result);
     if (k < 0) {
       free(glyph);
       return -1004;
@@ -404,20 +404,22 @@ int MergeSplitRadicals(tagocrhandle* engine, const uint8_t* image, int width, in
           return -1004;
         }
         if (whole(kw, wider) && wider.distance[0] < WELL_READ &&
-            (!whole(k, result) || wider.distance[0] < result.distance[0])) result = wider, k = kw, first = s, wholeTop = t, wholeBottom = bt;
+            (!whole(k, result) || wider.distance[0] < result.distance[0]))
+          result = wider, k = kw, first = s, wholeTop = t, wholeBottom = bt;
       }
     }
     if (!whole(k, result)) continue;
     const bool chinesePart = part.code[0] < CN_ASCII_FIRST;
     const bool latinPiece = IsEngLetSn(piece.code[0]) || IsNumberSn(piece.code[0]);
-    const int right = b.wLeft + b.sWidth;
+    const int left = records[first].wLeft, right = b.wLeft + b.sWidth;
     if (first < i) {
       memmove(&records[first], &records[i], (size_t)(*count - i) * sizeof(INDEX));
       *count -= i - first;
       i = first;
     }
     INDEX& w = records[i];
-    w.sWidth = (int16_t)(right - w.wLeft);
+    w.wLeft = (uint16_t)left;
+    w.sWidth = (int16_t)(right - left);
     w.wTop = (uint16_t)wholeTop;
     w.sHeight = (int16_t)(wholeBottom - wholeTop + 1);
     // A whole made of a sign or a doubtful piece and a Chinese part is a Chinese character; a letter
