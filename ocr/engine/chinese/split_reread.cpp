@@ -109,6 +109,9 @@ bool RadicalPair(const INDEX& a, const INDEX& b, int H, int before) {
   if (2 * a.sHeight < H && !dot) return false;
   const int tall = b.sHeight > H ? b.sHeight : H;
   if (100 * span > PAIR_WIDTH_PCT * tall) return false;
+  // Two strokes together narrower than a third of the line height (the stroke of 忄 cut in two) are
+  // no character but a part of the next one; they are joined with it then.
+  if (b.code[0] >= CN_ASCII_FIRST && 3 * span < H) return false;
   // The left piece was read as something no Chinese character is made of alone: a sign, a letter
   // or a Chinese class at a doubtful distance.
   return a.code[0] >= CN_ASCII_FIRST || a.dist[0] >= DOUBT_DIST;
@@ -348,8 +351,8 @@ int MergeSplitRadicals(tagocrhandle* engine, const uint8_t* image, int width, in
     const int top = a.wTop < b.wTop ? a.wTop : b.wTop;
     const int bottom = a.wTop + a.sHeight > b.wTop + b.sHeight ? a.wTop + a.sHeight - 1 : b.wTop + b.sHeight - 1;
     memset(&result, 0xFF, sizeof(result));
-    const int k = ReadWindow(engine, image, width, height, tagRECT{a.wLeft, top, b.wLeft + b.sWidth - 1, bottom},
-                             glyph, &result);
+    int k =
+        ReadWindow(engine, image, width, height, tagRECT{a.wLeft, top, b.wLeft + b.sWidth - 1, bottom}, glyph, &result);
     if (k < 0) {
       free(glyph);
       return -1004;
@@ -367,19 +370,64 @@ int MergeSplitRadicals(tagocrhandle* engine, const uint8_t* image, int width, in
     int limit = PAIR_DIST;
     if (piece.code[0] >= CN_ASCII_FIRST && part.code[0] < CN_ASCII_FIRST && part.dist[0] >= PAIR_DIST)
       limit = part.dist[0] + slack < DOUBTFUL_WHOLE ? part.dist[0] + slack : DOUBTFUL_WHOLE;
-    if (k == 0 || result.code[0] >= CN_ASCII_FIRST || result.distance[0] >= limit ||
-        (part.code[0] < CN_ASCII_FIRST && result.distance[0] >= part.dist[0] + slack))
-      continue;
-    a.sWidth = (int16_t)(b.wLeft + b.sWidth - a.wLeft);
-    a.wTop = (uint16_t)top;
-    a.sHeight = (int16_t)(bottom - top + 1);
+    auto whole = [&](int kk, const MP30_CHAR_RESULT& r) {
+      return kk > 0 && r.code[0] < CN_ASCII_FIRST && r.distance[0] < limit &&
+             (part.code[0] >= CN_ASCII_FIRST || r.distance[0] < part.dist[0] + slack);
+    };
+    // A left part cut into more than one piece (the dot of 忄 of 快 apart from its stroke, the stroke
+    // apart from the rest in a Kai face: "I" "p" "{" or "I" "]" "[" before 夬): the whole is tried
+    // again from the first of up to two narrow pieces that stand before the piece with next to no
+    // blank between them, a sign or a letter each, and no wider together than a pair may be; that
+    // whole must read well (three letters of a Latin word may read as a character doubtfully).
+    int first = i, wholeTop = top, wholeBottom = bottom;
+    if (leftPiece && (!whole(k, result) || result.distance[0] >= WELL_READ)) {
+      int j = i;
+      while (j > 0 && i - j < 2) {
+        const INDEX& p = records[j - 1];
+        const int pg = records[j].wLeft - (p.wLeft + p.sWidth);
+        const int tall = b.sHeight > H ? b.sHeight : H;
+        if (pg < 0 || 12 * pg > H || 100 * p.sWidth > RADICAL_WIDTH_PCT * H || p.code[0] < CN_ASCII_FIRST ||
+            100 * (b.wLeft + b.sWidth - p.wLeft) > PAIR_WIDTH_PCT * tall)
+          break;
+        --j;
+      }
+      for (int s = i - 1; s >= j && first == i; --s) {
+        const INDEX& p = records[s];
+        const int t = p.wTop < top ? p.wTop : top;
+        const int bt = p.wTop + p.sHeight - 1 > bottom ? p.wTop + p.sHeight - 1 : bottom;
+        MP30_CHAR_RESULT wider;
+        memset(&wider, 0xFF, sizeof(wider));
+        const int kw =
+            ReadWindow(engine, image, width, height, tagRECT{p.wLeft, t, b.wLeft + b.sWidth - 1, bt}, glyph, &wider);
+        if (kw < 0) {
+          free(glyph);
+          return -1004;
+        }
+        if (whole(kw, wider) && wider.distance[0] < WELL_READ &&
+            (!whole(k, result) || wider.distance[0] < result.distance[0]))
+          result = wider, k = kw, first = s, wholeTop = t, wholeBottom = bt;
+      }
+    }
+    if (!whole(k, result)) continue;
+    const bool chinesePart = part.code[0] < CN_ASCII_FIRST;
+    const bool latinPiece = IsEngLetSn(piece.code[0]) || IsNumberSn(piece.code[0]);
+    const int left = records[first].wLeft, right = b.wLeft + b.sWidth;
+    if (first < i) {
+      memmove(&records[first], &records[i], (size_t)(*count - i) * sizeof(INDEX));
+      *count -= i - first;
+      i = first;
+    }
+    INDEX& w = records[i];
+    w.wLeft = (uint16_t)left;
+    w.sWidth = (int16_t)(right - left);
+    w.wTop = (uint16_t)wholeTop;
+    w.sHeight = (int16_t)(wholeBottom - wholeTop + 1);
     // A whole made of a sign or a doubtful piece and a Chinese part is a Chinese character; a letter
     // or a digit read together with its neighbours ("r.g" of "foo.tar.gz" as 壓) may still be Latin.
-    if (part.code[0] < CN_ASCII_FIRST && !IsEngLetSn(piece.code[0]) && !IsNumberSn(piece.code[0]))
-      a.wMark |= CN_WHOLE_GLYPH;
+    if (chinesePart && !latinPiece) w.wMark |= CN_WHOLE_GLYPH;
     for (int j = 0; j < CN_CANDIDATES; ++j) {
-      a.code[j] = j < k ? result.code[j] : (uint16_t)CN_CODE_END;
-      a.dist[j] = j < k ? result.distance[j] : 0;
+      w.code[j] = j < k ? result.code[j] : (uint16_t)CN_CODE_END;
+      w.dist[j] = j < k ? result.distance[j] : 0;
     }
     memmove(&records[i + 1], &records[i + 2], (size_t)(*count - i - 2) * sizeof(INDEX));
     --*count;

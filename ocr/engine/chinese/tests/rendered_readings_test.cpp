@@ -2,6 +2,7 @@
 // sessions read them (English active beside Chinese): the misreadings that used to recur on every
 // page, each held at the sizes of 200 and 300 dpi scans.
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -281,4 +282,70 @@ TEST(RenderedReadings, RightPartOfCharacterStaysWithIt) {
         EXPECT_EQ(Count(got, c.whole[traditional]), 1u) << where;
         EXPECT_EQ(Count(got, c.piece), 0u) << where;
       }
+}
+
+// The left part of a character cut into more than one piece: in an option list set in a Kai face the
+// dot of 忄 of 快 comes apart from its stroke, and the stroke from the rest ("Ip{照"), or 日 of 照 in
+// two ("快‖:["), so no single piece with the rest reads as the character; the whole from the first
+// piece does.
+TEST(RenderedReadings, LeftPartInPiecesStaysWithItsCharacter) {
+  const struct {
+    PageLook look;
+    std::vector<size_t> fonts;
+    std::vector<int> pixels;
+  } cases[] = {
+      {nullptr, {0, 3}, {40, 43}},
+      {DarkBlurredScan, {0, 3}, {44}},
+      {DarkBlurredScan, {2}, {40}},
+      {DarkBlurredScan, {5}, {42}},
+  };
+  for (const auto& c : cases)
+    for (size_t font : c.fonts)
+      for (int pixels : c.pixels) {
+        std::string got;
+        if (!ReadRenderedLine(font, "[ -g, --listed-incremental 快照] [ -G, --incremental ]", pixels, &got, c.look))
+          GTEST_SKIP() << "validation face missing";
+        const std::string where = std::string(HeldOutFonts()[font].family) + " " + std::to_string(pixels) + " px: " + got;
+        EXPECT_EQ(Count(got, "快照"), 1u) << where;
+      }
+}
+
+// A 1-bit image (PBM, P4) as a grey page, ink 0 and paper 255, with `margin` blank pixels around it;
+// false when it cannot be read.
+static bool GreyFromPbm(const std::string& path, int margin, std::vector<uint8_t>* grey, int* width, int* height) {
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return false;
+  int w = 0, h = 0;
+  const bool header = fscanf(f, "P4 %d %d", &w, &h) == 2 && fgetc(f) != EOF && w > 0 && h > 0;
+  const size_t stride = ((size_t)w + 7) / 8;
+  std::vector<uint8_t> bits(header ? stride * h : 0);
+  const bool ok = header && fread(bits.data(), 1, bits.size(), f) == bits.size();
+  fclose(f);
+  if (!ok) return false;
+  *width = w + 2 * margin;
+  *height = h + 2 * margin;
+  grey->assign((size_t)*width * *height, 255);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (bits[(size_t)y * stride + x / 8] & (0x80 >> (x & 7))) (*grey)[(size_t)(y + margin) * *width + x + margin] = 0;
+  return true;
+}
+
+// On a page of an option list in a Kai face (300 dpi) 忄 of 快 comes out in three pieces, its dot
+// and its stroke cut in two ("I", "]", "["); the two halves of the stroke, together narrower than a
+// third of the line height, read as a character (上) and were taken as one, and the rest of 快 read
+// 臭 ("I上臭照"). The strokes stay pieces and the whole from the dot reads as 快.
+TEST(RenderedReadings, StrokeInTwoPiecesStaysWithItsCharacter) {
+  std::vector<uint8_t> grey;
+  int width = 0, height = 0;
+  ASSERT_TRUE(GreyFromPbm(std::string(CHINESE_FIXTURES) + "/kai_option_line.pbm", 40, &grey, &width, &height));
+  void* engine = SessionEngine(false);
+  ASSERT_NE(engine, nullptr);
+  const PageReading r = ReadGreyBlock(engine, grey, width, height, TOCRRECT{20, 20, width - 21, height - 21});
+  MVOCR_ExitEngine(engine);
+  ASSERT_EQ(r.recogniseResult, OCR_OK);
+  std::string got;
+  ASSERT_TRUE(DecodeBytes(r.bytes, "GBK", &got));
+  EXPECT_EQ(Count(got, "快照"), 1u) << got;
+  EXPECT_EQ(Count(got, "臭"), 0u) << got;
 }
