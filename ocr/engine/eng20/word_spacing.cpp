@@ -505,6 +505,10 @@ int AdjustSpace(int g, _charinfo* B, _charinfo* A, int n, int w, int c, int k) {
   if (a == ',' || a == '.' || a == '\'' || a == '1') {
     int w2 = (2 <= d && d < w) ? d : w;
     g -= (w2 + 2) / 3;
+    // A one set in a digit's cell leaves a wide bearing on its left too: after a point, a comma or
+    // another one both sides of the gap are narrow marks and both are weighed, as in an upright line
+    // ("2. 1.", "1. 11." for the section numbers "2.1." and "1.11." of a sloped sans).
+    if (b == '1' && a != '\'') g -= (min(w, Width(B)) + 2) / 3;
   } else if (b == '\'' || b == ',' || b == '.' || b == '1') {
     g -= (min(w, Width(B)) + 2) / 3;
   }

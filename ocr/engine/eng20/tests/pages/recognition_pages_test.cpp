@@ -1059,6 +1059,27 @@ TEST(Eng20Recognition, BracketOpenedInAnEarlierWordTakesNoLetter) {
                      {"derived", "from)", "fee.)", "(free)"});
 }
 
+// A sloped sans sets its one in a digit's cell, with a wide bearing on its left: the point and the
+// one before it are both narrow marks, and the section numbers of a sloped line were cut apart there
+// ("2. 1. Grants", "1. 10.", "1. 11. \"Patent").
+TEST(Eng20Recognition, SlopedSectionNumbersKeepTheirOnes) {
+  const char* carlitoItalic = "/usr/share/fonts/truetype/crosextra/Carlito-Italic.ttf";
+  const std::vector<FaceSize> faces = {{carlitoItalic, 12}, {carlitoItalic, 10}, {kNotoItalic, 10}};
+  const struct {
+    const char* text;
+    std::vector<const char*> words;
+  } lines[] = {
+      {"2.1. Grants", {"2.1.", "Grants"}},
+      {"1.10. Modifications", {"1.10.", "Modifications"}},
+      {"1.11. \"Patent Claims\" of a Contributor means any patent claim(s), including without limitation,",
+       {"1.11.", "\"Patent", "of", "means"}},
+  };
+  for (const auto& l : lines) {
+    SCOPED_TRACE(l.text);
+    ExpectWordsInFaces(faces, 80, l.text, l.words);
+  }
+}
+
 // A face whose comma is a slanted stroke without a round head reads it as a period; the stroke's lower
 // part hangs below the base line, which a period never does. The periods of the line stay periods.
 TEST(Eng20Recognition, CommaStrokesBelowTheBaseLineAreCommas) {
