@@ -462,8 +462,13 @@ int AdjustSpace(int g, _charinfo* B, _charinfo* A, int n, int w, int c, int k) {
     shortDigit();
   };
   bool upright = 3 * c < n;
+  // A one with a foot fills its box from side to side, as wide as the width unit or more: it has no
+  // narrow mark's bearing on its right, and before a letter the full gap is the space ("Sections
+  // 1 through 9" read "lthrough", "Section 2.1 with" read "2.1with"). Between digits the ones of a
+  // cell-set face keep their lowered gaps ("1.11.").
+  const bool footedOneBeforeLetter = a == '1' && Width(A) >= w && IsLetter(b);
   if (upright) {
-    if (ClassOne(a)) {
+    if (ClassOne(a) && !footedOneBeforeLetter) {
       if (2 <= d && d < w) w = d;
       g -= (FixedPitch(A) && Thin(a)) ? (w + 1) / 2 : (w + 2) / 3;
     } else if (a == '*' || a == '+' || a == '/') {

@@ -1080,6 +1080,28 @@ TEST(Eng20Recognition, SlopedSectionNumbersKeepTheirOnes) {
   }
 }
 
+// A one with a foot fills its box; the space after it before a word was taken for the bearing of a
+// narrow mark and lost ("2.1with"). Ones in words of digits and letters stay joined.
+TEST(Eng20Recognition, FootedOneKeepsTheSpaceAfterIt) {
+  const char* caladea = "/usr/share/fonts/truetype/crosextra/Caladea-Regular.ttf";
+  const char* carlito = "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf";
+  const struct {
+    std::vector<FaceSize> faces;
+    const char* text;
+    std::vector<const char*> words;
+  } lines[] = {
+      {{{caladea, 10}, {caladea, 12}},
+       "The licenses granted in Section 2.1 with respect to any Contribution become effective for each Contribution "
+       "on the date",
+       {"2.1", "with", "respect"}},
+      {{{carlito, 10}}, "of the 1st and 21st, the 11th of x11 and 2nd, or 1a", {"1st", "21st,", "11th", "x11", "1a"}},
+  };
+  for (const auto& l : lines) {
+    SCOPED_TRACE(l.text);
+    ExpectWordsInFaces(l.faces, 80, l.text, l.words);
+  }
+}
+
 // A face whose comma is a slanted stroke without a round head reads it as a period; the stroke's lower
 // part hangs below the base line, which a period never does. The periods of the line stay periods.
 TEST(Eng20Recognition, CommaStrokesBelowTheBaseLineAreCommas) {
