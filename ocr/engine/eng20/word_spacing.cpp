@@ -463,10 +463,13 @@ int AdjustSpace(int g, _charinfo* B, _charinfo* A, int n, int w, int c, int k) {
   };
   bool upright = 3 * c < n;
   // A one with a foot fills its box from side to side, as wide as the width unit or more: it has no
-  // narrow mark's bearing on its right, and before a letter the full gap is the space ("Sections
-  // 1 through 9" read "lthrough", "Section 2.1 with" read "2.1with"). Between digits the ones of a
-  // cell-set face keep their lowered gaps ("1.11.").
-  const bool footedOneBeforeLetter = a == '1' && Width(A) >= w && IsLetter(b);
+  // narrow mark's bearing on its right, and before a letter the full gap is the space ("Section 2.1
+  // with" read "2.1with"). A serif face's footed one is often read 'l' until the word rules make it a
+  // digit ("Sections lthrough 9"); a proportional 'l' is narrower than the unit, a fixed-pitch one
+  // fills its cell with its arms and keeps the lowering. Between digits the ones of a cell-set face
+  // keep their lowered gaps ("1.11.").
+  const bool footedOneBeforeLetter =
+      (a == '1' || (a == 'l' && !FixedPitch(A))) && Width(A) >= w && IsLetter(b);
   if (upright) {
     if (ClassOne(a) && !footedOneBeforeLetter) {
       if (2 <= d && d < w) w = d;

@@ -1081,7 +1081,8 @@ TEST(Eng20Recognition, SlopedSectionNumbersKeepTheirOnes) {
 }
 
 // A one with a foot fills its box; the space after it before a word was taken for the bearing of a
-// narrow mark and lost ("2.1with"). Ones in words of digits and letters stay joined.
+// narrow mark and lost ("2.1with"), also where the one is read 'l' until the word rules make it a digit
+// ("Sections lthrough 9"). Ones in words of digits and letters stay joined.
 TEST(Eng20Recognition, FootedOneKeepsTheSpaceAfterIt) {
   const char* caladea = "/usr/share/fonts/truetype/crosextra/Caladea-Regular.ttf";
   const char* carlito = "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf";
@@ -1094,6 +1095,10 @@ TEST(Eng20Recognition, FootedOneKeepsTheSpaceAfterIt) {
        "The licenses granted in Section 2.1 with respect to any Contribution become effective for each Contribution "
        "on the date",
        {"2.1", "with", "respect"}},
+      {{{caladea, 10}},
+       "\"License\" shall mean the terms and conditions for use, reproduction, and distribution as defined by "
+       "Sections 1 through 9 of this document.",
+       {"Sections", "1", "through", "9"}},
       {{{carlito, 10}}, "of the 1st and 21st, the 11th of x11 and 2nd, or 1a", {"1st", "21st,", "11th", "x11", "1a"}},
   };
   for (const auto& l : lines) {
