@@ -462,8 +462,16 @@ int AdjustSpace(int g, _charinfo* B, _charinfo* A, int n, int w, int c, int k) {
     shortDigit();
   };
   bool upright = 3 * c < n;
+  // A one with a foot fills its box from side to side, as wide as the width unit or more: it has no
+  // narrow mark's bearing on its right, and before a letter the full gap is the space ("Section 2.1
+  // with" read "2.1with"). A serif face's footed one is often read 'l' until the word rules make it a
+  // digit ("Sections lthrough 9"); a proportional 'l' is narrower than the unit, a fixed-pitch one
+  // fills its cell with its arms and keeps the lowering. Between digits the ones of a cell-set face
+  // keep their lowered gaps ("1.11.").
+  const bool footedOneBeforeLetter =
+      (a == '1' || (a == 'l' && !FixedPitch(A))) && Width(A) >= w && IsLetter(b);
   if (upright) {
-    if (ClassOne(a)) {
+    if (ClassOne(a) && !footedOneBeforeLetter) {
       if (2 <= d && d < w) w = d;
       g -= (FixedPitch(A) && Thin(a)) ? (w + 1) / 2 : (w + 2) / 3;
     } else if (a == '*' || a == '+' || a == '/') {
@@ -505,6 +513,10 @@ int AdjustSpace(int g, _charinfo* B, _charinfo* A, int n, int w, int c, int k) {
   if (a == ',' || a == '.' || a == '\'' || a == '1') {
     int w2 = (2 <= d && d < w) ? d : w;
     g -= (w2 + 2) / 3;
+    // A one set in a digit's cell leaves a wide bearing on its left too: after a point, a comma or
+    // another one both sides of the gap are narrow marks and both are weighed, as in an upright line
+    // ("2. 1.", "1. 11." for the section numbers "2.1." and "1.11." of a sloped sans).
+    if (b == '1' && a != '\'') g -= (min(w, Width(B)) + 2) / 3;
   } else if (b == '\'' || b == ',' || b == '.' || b == '1') {
     g -= (min(w, Width(B)) + 2) / 3;
   }

@@ -1059,6 +1059,54 @@ TEST(Eng20Recognition, BracketOpenedInAnEarlierWordTakesNoLetter) {
                      {"derived", "from)", "fee.)", "(free)"});
 }
 
+// A sloped sans sets its one in a digit's cell, with a wide bearing on its left: the point and the
+// one before it are both narrow marks, and the section numbers of a sloped line were cut apart there
+// ("2. 1. Grants", "1. 10.", "1. 11. \"Patent").
+TEST(Eng20Recognition, SlopedSectionNumbersKeepTheirOnes) {
+  const char* carlitoItalic = "/usr/share/fonts/truetype/crosextra/Carlito-Italic.ttf";
+  const std::vector<FaceSize> faces = {{carlitoItalic, 12}, {carlitoItalic, 10}, {kNotoItalic, 10}};
+  const struct {
+    const char* text;
+    std::vector<const char*> words;
+  } lines[] = {
+      {"2.1. Grants", {"2.1.", "Grants"}},
+      {"1.10. Modifications", {"1.10.", "Modifications"}},
+      {"1.11. \"Patent Claims\" of a Contributor means any patent claim(s), including without limitation,",
+       {"1.11.", "\"Patent", "of", "means"}},
+  };
+  for (const auto& l : lines) {
+    SCOPED_TRACE(l.text);
+    ExpectWordsInFaces(faces, 80, l.text, l.words);
+  }
+}
+
+// A one with a foot fills its box; the space after it before a word was taken for the bearing of a
+// narrow mark and lost ("2.1with"), also where the one is read 'l' until the word rules make it a digit
+// ("Sections lthrough 9"). Ones in words of digits and letters stay joined.
+TEST(Eng20Recognition, FootedOneKeepsTheSpaceAfterIt) {
+  const char* caladea = "/usr/share/fonts/truetype/crosextra/Caladea-Regular.ttf";
+  const char* carlito = "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf";
+  const struct {
+    std::vector<FaceSize> faces;
+    const char* text;
+    std::vector<const char*> words;
+  } lines[] = {
+      {{{caladea, 10}, {caladea, 12}},
+       "The licenses granted in Section 2.1 with respect to any Contribution become effective for each Contribution "
+       "on the date",
+       {"2.1", "with", "respect"}},
+      {{{caladea, 10}},
+       "\"License\" shall mean the terms and conditions for use, reproduction, and distribution as defined by "
+       "Sections 1 through 9 of this document.",
+       {"Sections", "1", "through", "9"}},
+      {{{carlito, 10}}, "of the 1st and 21st, the 11th of x11 and 2nd, or 1a", {"1st", "21st,", "11th", "x11", "1a"}},
+  };
+  for (const auto& l : lines) {
+    SCOPED_TRACE(l.text);
+    ExpectWordsInFaces(l.faces, 80, l.text, l.words);
+  }
+}
+
 // A face whose comma is a slanted stroke without a round head reads it as a period; the stroke's lower
 // part hangs below the base line, which a period never does. The periods of the line stay periods.
 TEST(Eng20Recognition, CommaStrokesBelowTheBaseLineAreCommas) {
