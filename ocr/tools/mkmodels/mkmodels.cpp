@@ -2,10 +2,11 @@
 //   class-list <output file>    the class list (index, character, GBK and Big5 codes)
 //   code-tables <output file>   the engine's code tables and folds as C++ source
 //   word-pairs <output file>    the MP50 model's word-pair section (index and lists, 129,024 bytes)
-//   train <repository root> [threads] [renders] [scan renders] [rivals] [pairs] [counts]   the trained models
+//   train <repository root> [threads] [renders] [scan renders] [rivals] [pairs] [counts] [anchored]   the trained models
 //                               (builds with FreeType and Eigen; rivals trains the character templates away from
 //                               Latin letters and digits and the look-alikes apart, pairs adds look-alikes that
-//                               differ by one component, counts shares the templates out without the scanned renders)
+//                               differ by one component, counts shares the templates out without the scanned renders,
+//                               anchored lets these move a class's templates only beyond the other renders' reach)
 //   half-width <repository root> [threads]   the half-width stage of train alone, reported with its checksum, not written
 //   symbols <repository root> [threads [away]]   the symbol stage of train alone on the compiled-in model, written
 //                               into the MP50 tables (for trying the stage; away moves the templates from halves

@@ -65,6 +65,7 @@ TrainSettings TrainSettings::FromArguments(int argc, char** argv) {
     if (strcmp(argv[i], "rivals") == 0) s.rivals = true;
     if (strcmp(argv[i], "pairs") == 0) s.componentPairs = true;
     if (strcmp(argv[i], "counts") == 0) s.scanKeepsCounts = true;
+    if (strcmp(argv[i], "anchored") == 0) s.scanAnchored = true;
   }
   return s;
 }
@@ -259,6 +260,55 @@ Compression Quantise(const LdaResult& lda, const SampleBank& bank, int threads, 
   return c;
 }
 
+// The k templates of one class from its `counted` renders (the first of `points`) and its scanned ones:
+// the k-means of the counted renders, then Lloyd steps over the counted renders and the scanned
+// renders that lie farther from every centre than any counted render does. The centre most counted
+// renders are nearest to stays where it is. Returns the counted k-means when no scanned render is far.
+std::vector<uint8_t> AnchoredCentres(const std::vector<float>& points, size_t counted, int k, uint64_t seed, int* far) {
+  const std::vector<float> own(points.begin(), points.begin() + counted * kFeature);
+  const std::vector<uint8_t> start = ClassCentres(own, k, seed, nullptr);
+  std::vector<double> c(start.begin(), start.end());
+  auto nearest = [&](const float* p, double* dist) {
+    int best = 0;
+    for (int j = 0; j < k; ++j) {
+      double d = 0;
+      for (int f = 0; f < kFeature; ++f) d += (p[f] - c[(size_t)j * kFeature + f]) * (p[f] - c[(size_t)j * kFeature + f]);
+      if (j == 0 || d < *dist) *dist = d, best = j;
+    }
+    return best;
+  };
+  std::vector<int> votes(k, 0);
+  double reach = 0, d = 0;
+  std::vector<const float*> used;
+  for (size_t i = 0; i < counted; ++i) {
+    ++votes[nearest(&points[i * kFeature], &d)];
+    reach = std::max(reach, d);
+    used.push_back(&points[i * kFeature]);
+  }
+  const int anchor = (int)(std::max_element(votes.begin(), votes.end()) - votes.begin());
+  *far = 0;
+  for (size_t i = counted; i < points.size() / kFeature; ++i) {
+    nearest(&points[i * kFeature], &d);
+    if (d > reach) used.push_back(&points[i * kFeature]), ++*far;
+  }
+  if (*far == 0 || k == 1) return start;
+  for (int step = 0; step < 15; ++step) {
+    std::vector<double> sum((size_t)k * kFeature, 0.0);
+    std::vector<int> n(k, 0);
+    for (const float* p : used) {
+      const int j = nearest(p, &d);
+      ++n[j];
+      for (int f = 0; f < kFeature; ++f) sum[(size_t)j * kFeature + f] += p[f];
+    }
+    for (int j = 0; j < k; ++j)
+      if (j != anchor && n[j] > 0)
+        for (int f = 0; f < kFeature; ++f) c[(size_t)j * kFeature + f] = sum[(size_t)j * kFeature + f] / n[j];
+  }
+  std::vector<uint8_t> t(c.size());
+  for (size_t j = 0; j < t.size(); ++j) t[j] = (uint8_t)std::min(230.0, std::max(10.0, std::round(c[j])));
+  return t;
+}
+
 // Per-class k-means for 1..4 templates, then the extra templates go where they cut the distortion
 // most; the distortion is measured over the bank's first `counted` glyphs (all of them, or the
 // renders before the scanned ones, so that these move the templates but do not share them out).
@@ -311,6 +361,19 @@ void BuildCharacterTemplates(const std::vector<int>& templateClasses, const Samp
     ++have[i];
     ++total;
     push(i);
+  }
+  if (settings.scanAnchored && !countedPoints.empty()) {
+    std::vector<int> far(C, 0);
+    ParallelFor(settings.threads, C, [&](int, int i) {
+      const int k = have[i];
+      if (k <= (int)(countedPoints[i].size() / kFeature))
+        centres[i][k] = AnchoredCentres(points[i], countedPoints[i].size() / kFeature, k,
+                                        settings.seed + (uint64_t)templateClasses[i] * 7 + k, &far[i]);
+    });
+    int moved = 0, renders = 0;
+    for (int i = 0; i < C; ++i) moved += far[i] > 0 && have[i] > 1, renders += far[i];
+    report->Add("anchored: %d scanned renders beyond the other renders' reach; %d classes of more than one template moved",
+                renders, moved);
   }
   // Too few classes for the template count (a class list still being completed): the remaining
   // templates repeat the classes with the most spread, so the model keeps its size.
@@ -610,7 +673,9 @@ int RunTrain(const TrainSettings& settings) {
     bank.tall.insert(bank.tall.end(), scanned.tall.begin(), scanned.tall.end());
     bank.wide.insert(bank.wide.end(), scanned.wide.begin(), scanned.wide.end());
     report.Add("scanned renders: %zu samples more for the templates%s", scanned.size(),
-               settings.scanKeepsCounts ? " (the template counts per class from the other renders)" : "");
+               settings.scanAnchored     ? " (anchored to the other renders' templates)"
+               : settings.scanKeepsCounts ? " (the template counts per class from the other renders)"
+                                          : "");
   }
   const Rivals rivals = settings.rivals ? DrawRivals(classes, settings, model.compression, &report) : Rivals();
   const std::vector<uint8_t> feat = CompressBank(bank, model.compression.matrix, settings.threads);
@@ -618,8 +683,8 @@ int RunTrain(const TrainSettings& settings) {
   for (uint8_t v : feat) clamped += v == 0 || v == 255;
   model.compression.clampRate = (double)clamped / std::max<size_t>(1, feat.size());
   std::vector<std::vector<uint8_t>> perClass;
-  BuildCharacterTemplates(templateClasses, bank, settings.scanKeepsCounts ? unscanned : bank.size(), feat, settings,
-                          &model, &perClass, &report);
+  const size_t counted = settings.scanKeepsCounts || settings.scanAnchored ? unscanned : bank.size();
+  BuildCharacterTemplates(templateClasses, bank, counted, feat, settings, &model, &perClass, &report);
   RefineTemplates(templateClasses, bank, feat, rivals, settings, kRefineEpochs, &perClass, &report);
   BuildFirstLevel(templateClasses, perClass, settings, &model, &report);
   report.Add("time: character model after %.0f s", Seconds() - start);

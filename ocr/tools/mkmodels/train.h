@@ -62,11 +62,15 @@ struct TrainSettings {
   // The scanned renders move the templates but do not change how many each class gets (`counts`):
   // the template counts are shared out on the other renders, as without scanned renders.
   bool scanKeepsCounts = false;
+  // The scanned renders move a class's templates only where they lie beyond the reach of every other
+  // render of the class, and never the template most of those renders are nearest to (`anchored`;
+  // the counts are shared out as with `counts`).
+  bool scanAnchored = false;
   uint64_t seed = 20261217;
   // Moves the symbol templates away from halves of Chinese glyphs (`mkmodels symbols ... away`); off
   // for the committed tables, since every way tried cost some page or line reading.
   bool symbolsAwayFromHalves = false;
-  // From the subcommand's arguments: root [threads] [renders] [scan renders] then any of rivals, pairs, counts.
+  // From the subcommand's arguments: root [threads] [renders] [scan renders] then any of rivals, pairs, counts, anchored.
   static TrainSettings FromArguments(int argc, char** argv);
 };
 
