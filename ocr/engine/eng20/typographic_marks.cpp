@@ -539,8 +539,10 @@ int PostProc_MedianOf(int* values, int n) {
 
 // The two strokes of a double quote that the segmentation handed over one by one, each read as a single
 // quote: one-stroke quotes side by side in a word, on the same rows (within a pixel or two), with less
-// than half a stroke's width between them. A quote typed twice stands a letter gap apart, at least a
-// stroke's width even in a fixed-pitch cell.
+// than half a stroke's width between them, or less than a whole one where both are the turned commas of
+// an opening mark (a sans face's at 10 pt leaves 3 columns between strokes 5 wide). A quote typed twice
+// stands a letter gap apart, at least a stroke's width even in a fixed-pitch cell (in proportional
+// faces at 8 to 14 pt, 1.75 strokes and more).
 bool SingleStroke(const _charinfo* c) { return c->count > 0 && (c->code[0] == '\'' || c->code[0] == '`'); }
 
 // A slash and the brackets rise above the x-height from the baseline or below it; a stroke read '/', '('
@@ -563,7 +565,12 @@ void HighSlashesAreQuoteStrokes(_lineinfo* l) {
     }
 }
 
-void JoinDoubleQuotes(_regioninfo* regions) {
+bool OpeningStrokeAt(const uint8_t* page, int16_t width, int16_t height, const _charinfo* c) {
+  QuoteStroke stroke;
+  return QuoteStrokes(page, width, height, c->box, &stroke, 1) == 1 && OpeningStroke(stroke);
+}
+
+void JoinDoubleQuotes(_regioninfo* regions, const uint8_t* page, int16_t width, int16_t height) {
   for (_regioninfo* r = regions; r; r = r->next)
     for (_lineinfo* l = r->lines; l; l = l->next) {
       HighSlashesAreQuoteStrokes(l);
@@ -575,7 +582,9 @@ void JoinDoubleQuotes(_regioninfo* regions) {
           const int gap = d->box.left - c->box.right - 1;
           const int stroke = std::min(c->box.right - c->box.left + 1, d->box.right - d->box.left + 1);
           if (gap < 0 || abs(c->box.top - d->box.top) > 2 || abs(c->box.bottom - d->box.bottom) > 2) continue;
-          if (2 * gap >= stroke) {
+          const bool opening = 2 * gap >= stroke && gap < stroke && OpeningStrokeAt(page, width, height, c) &&
+                               OpeningStrokeAt(page, width, height, d);
+          if (2 * gap >= stroke && !opening) {
             // In a line set in cells a quote typed twice stands a cell from the other; the strokes of
             // one double quote share a cell, however wide the face leaves the gap between them.
             if (pitch < 0) pitch = WordsCellPitch(l);
@@ -598,7 +607,7 @@ void JoinDoubleQuotes(_regioninfo* regions) {
 void PostProc_TypographicMarks(_regioninfo* regions, const uint8_t* page, int16_t width, int16_t height) {
   if (!regions || !page || width <= 0 || height <= 0) return;
   MarkBullets(regions, page, width, height);
-  JoinDoubleQuotes(regions);
+  JoinDoubleQuotes(regions, page, width, height);
   const OpeningShape none;
   OpeningShape openings;
   int quotes = 0, opened = 0;

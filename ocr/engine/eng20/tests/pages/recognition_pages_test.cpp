@@ -881,22 +881,29 @@ TEST(Eng20Recognition, JoinedDoubleLsAreNoN) {
 
 // The two strokes of an opening double quote in a fixed-pitch face stand a pixel apart and can reach
 // the classifier one by one, each read as a single quote ("\x91\x91ls\x94"); the mark is the double one.
+// So can those of a proportional sans face at 10 pt, which stand more than half a stroke apart.
 TEST(Eng20Recognition, DoubleQuoteStrokesStayOneMark) {
+  const char* const mono = "Type \"dpkg -l\" in \u201Cthe shell\u201D or \u201Cls\u201D now";
+  const std::vector<const char*> monoWords = {"\"dpkg", "\x93the", "shell\x94", "\x93ls\x94"};
   struct Case {
     const char* font;
     double size;
+    const char* text;
+    std::vector<const char*> words;
   } cases[] = {
-      {"/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf", 10},
-      {"/usr/share/fonts/truetype/noto/NotoSansMono-Regular.ttf", 9},
-      {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", 8},
+      {"/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf", 10, mono, monoWords},
+      {"/usr/share/fonts/truetype/noto/NotoSansMono-Regular.ttf", 9, mono, monoWords},
+      {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", 8, mono, monoWords},
+      {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 10,
+       "1. Definitions. \u201CLicense\u201D shall mean the terms and \u201CYou\u201D (or \u201CYour\u201D) shall mean",
+       {"\x93License\x94", "\x93You\x94", "(or", "\x93Your\x94)"}},
   };
   Engine e;
   ASSERT_NE(nullptr, e.g);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.font) + " " + std::to_string(c.size) + " pt");
-    TestPage page = RenderText("Type \"dpkg -l\" in \u201Cthe shell\u201D or \u201Cls\u201D now", c.font, c.size, 80,
-                               {"en", "marks"});
-    ExpectWords(e.g, page, {"\"dpkg", "\x93the", "shell\x94", "\x93ls\x94"});
+    TestPage page = RenderText(c.text, c.font, c.size, 80, {"en", "marks"});
+    ExpectWords(e.g, page, c.words);
   }
 }
 
