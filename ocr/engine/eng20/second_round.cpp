@@ -15,6 +15,10 @@ namespace {
 
 int Width(const tagENG20RECT& b) { return b.right - b.left + 1; }
 
+// A letter reads well under kWellRead in first distance and in measure (the bound by which the round
+// keeps a whole 'n', 'u' or 'm'); a reading at a first distance of kDoubtful or more is doubtful.
+const int kWellRead = 30, kDoubtful = 50;
+
 uint16_t Code(const CSegData* s) { return s->count > 0 ? s->code[0] : 0; }
 
 // One reading: code, distance 2, measure 1 and a single candidate.
@@ -80,6 +84,30 @@ int WidestBlankRun(const ENG20Array& components) {
         }
       }
     }
+  }
+}
+
+bool WellReadLetter(const CSegData* s) {
+  const int c = Code(s);
+  return s->count > 0 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) && s->dist[0] < kWellRead &&
+         s->measure < kWellRead;
+}
+
+// Whether a split gave pieces that all read doubtfully (a piece without candidates among them).
+bool PiecesAllDoubtful(const ENG20Array& pieces) {
+  if (pieces.nSize < 2) return false;
+  for (int i = 0; i < pieces.nSize; ++i) {
+    const CSegData* p = (const CSegData*)pieces.pData[i];
+    if (p->count > 0 && p->dist[0] < kDoubtful) return false;
+  }
+  return true;
+}
+
+void DropAll(ENG20Array* pieces) {
+  while (pieces->nSize > 0) {
+    CSegData* p = (CSegData*)pieces->pData[pieces->nSize - 1];
+    ArrayRemoveAt(pieces, pieces->nSize - 1);
+    DeleteCSegData(p);
   }
 }
 
@@ -298,8 +326,20 @@ int WordRecSecRoundWith(int index, _engrect box, char* out, _engrect wordBox, TG
       Unreadable(whole);
       if (ArrayAdd(&w.result, whole) < 0) return done(0);
     } else {
+      const bool wellRead = nComp == 1 && stored == 1 && WellReadLetter(whole);
+      const uint16_t wholeCode = Code(whole);
       int r = SecRoundSplit(whole, w.result, g, split);
       if (r < 0) return done(0);
+      if (r == 0 && wellRead && PiecesAllDoubtful(w.result)) {
+        // A letter the split cut into pieces that all read worse than it: the cut was wrong.
+        CheckMeasure(whole, g, 1, 1);
+        if (Code(whole) == wholeCode && WellReadLetter(whole)) {
+          DropAll(&w.result);
+          RefreshBaseLine(whole, g);
+          if (ArrayAdd(&w.result, whole) < 0) return done(0);
+          r = 1;
+        }
+      }
       if (r == 0) {
         DeleteCSegData(w.whole);
         w.whole = nullptr;

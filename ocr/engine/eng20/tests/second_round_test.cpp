@@ -245,6 +245,27 @@ int SplitIntoConfidentZ(CSegData* whole, ENG20Array& pieces, TGlobalData*) {
   return 1;
 }
 
+// Halves read at the given first distances: 'r' 63 and '>' 76 are what a scan's n cut through its right
+// stem reads; an 'l' at 10 is a half read well.
+void AppendHalvesAt(CSegData* whole, ENG20Array& pieces, uint16_t left, int leftDist, uint16_t right, int rightDist) {
+  AppendHalves(whole, pieces, left, right, false);
+  CSegData* l = (CSegData*)pieces.pData[pieces.nSize - 2];
+  CSegData* r = (CSegData*)pieces.pData[pieces.nSize - 1];
+  l->dist[0] = (uint16_t)leftDist;
+  r->dist[0] = (uint16_t)rightDist;
+  l->measure = r->measure = 40;
+}
+
+int SplitIntoDoubtfulHalves(CSegData* whole, ENG20Array& pieces, TGlobalData*) {
+  AppendHalvesAt(whole, pieces, 'r', 63, '>', 76);
+  return 1;
+}
+
+int SplitWithOneHalfReadWell(CSegData* whole, ENG20Array& pieces, TGlobalData*) {
+  AppendHalvesAt(whole, pieces, 'r', 63, 'l', 10);
+  return 1;
+}
+
 int NoSplit(CSegData* whole, ENG20Array&, TGlobalData*) {
   DeleteCSplitLineArray(whole->splitLines);
   whole->splitLines = nullptr;
@@ -325,35 +346,42 @@ struct LearnCase {
   int learned;
 };
 
+// Runs the round over a stretch of `rings` rings side by side (one component each), split by `split`:
+// the text read, and the samples the page learned into *learned.
+std::string ReadRings(int rings, ENG20SplitFn split, int* learned) {
+  TGlobalData* g = nullptr;
+  ENG20LangList english = {{0, 0, 0}, 0};
+  if (MV_ENG20_Init(&g, english) != 0) return "(no engine)";
+  g->suspectImages = (ENG20Array*)malloc(sizeof(ENG20Array));
+  ArrayInit(g->suspectImages, 50, 50);
+  for (int i = 0; i < 4; ++i) g->lineMetrics[i] = -2;
+  const int width = 18 * rings;
+  BitImage im(width, 24);
+  for (int k = 0; k < rings; ++k) DrawRing(im, 18 * k);
+  uint8_t* block = (uint8_t*)calloc(im.bits.size() + 1 + (size_t)rings, 1);
+  memcpy(block, im.bits.data(), im.bits.size());
+  block[im.bits.size()] = (uint8_t)rings;
+  ArrayAdd(g->suspectImages, block);
+  std::vector<_charinfo> out(128);
+  const int n = WordRecSecRoundWith(0, Rect(100, 50, width, 24), (char*)out.data(), Rect(100, 20, 200, 24), g, split);
+  std::string text;
+  for (int i = 0; i < n; ++i) text += (char)out[i].code[0];
+  *learned = LearnedSamples(g);
+  DeleteCSuspectImgArray(g->suspectImages);
+  g->suspectImages = nullptr;
+  MV_ENG20_Term(g);
+  return text;
+}
+
 TEST(SecondRound, PiecesOfASplitTeachNothing) {
   const LearnCase cases[] = {
       {"a whole component read well teaches the page", 1, NoSplit, "O", 1},
       {"the confident pieces of a split teach nothing", 2, SplitIntoConfidentZ, "zz", 0},
   };
   for (const LearnCase& c : cases) {
-    TGlobalData* g = nullptr;
-    ENG20LangList english = {{0, 0, 0}, 0};
-    ASSERT_EQ(0, MV_ENG20_Init(&g, english)) << c.name;
-    g->suspectImages = (ENG20Array*)malloc(sizeof(ENG20Array));
-    ArrayInit(g->suspectImages, 50, 50);
-    for (int i = 0; i < 4; ++i) g->lineMetrics[i] = -2;
-    const int width = 18 * c.rings;
-    BitImage im(width, 24);
-    for (int k = 0; k < c.rings; ++k) DrawRing(im, 18 * k);
-    uint8_t* block = (uint8_t*)calloc(im.bits.size() + 1 + (size_t)c.rings, 1);
-    memcpy(block, im.bits.data(), im.bits.size());
-    block[im.bits.size()] = (uint8_t)c.rings;
-    ArrayAdd(g->suspectImages, block);
-    std::vector<_charinfo> out(128);
-    const int n =
-        WordRecSecRoundWith(0, Rect(100, 50, width, 24), (char*)out.data(), Rect(100, 20, 200, 24), g, c.split);
-    std::string text;
-    for (int i = 0; i < n; ++i) text += (char)out[i].code[0];
-    EXPECT_EQ(text, c.text) << c.name;
-    EXPECT_EQ(LearnedSamples(g), c.learned) << c.name;
-    DeleteCSuspectImgArray(g->suspectImages);
-    g->suspectImages = nullptr;
-    MV_ENG20_Term(g);
+    int learned = -1;
+    EXPECT_EQ(ReadRings(c.rings, c.split, &learned), c.text) << c.name;
+    EXPECT_EQ(learned, c.learned) << c.name;
   }
 }
 
@@ -524,3 +552,57 @@ TEST(LetterSplitServices, InterimSplitFreesTheLines) {
 }
 
 }  // namespace
+
+// The 'n' of "Debian" on a 200 dpi scan of a manual page (our own render; columns 74-84, rows 11-24 of
+// its line): one component that reads 'n' well, which the split search cut through its right stem.
+const char* const kScannedN[] = {
+    "###..####..", "##########.", "####...####", "###.....###", "###.....###", ".##.....###", "###.....###",
+    ".##.....###", ".##.....###", "###.....###", "###.....###", "####....###", "####...####", ".........#.",
+};
+
+struct DoubtfulCutCase {
+  const char* name;
+  bool lines;  // the line's reference rows known, as on its page (the n then reads at distance 26)
+  ENG20SplitFn split;
+  const char* text;
+};
+
+// A letter read well that the split cuts into pieces that all read doubtfully stays whole; a split with
+// a piece read well stands, and so does a split of a letter that reads doubtfully itself.
+TEST(SecondRound, LetterCutIntoDoubtfulPiecesStaysWhole) {
+  const DoubtfulCutCase cases[] = {
+      {"the right-to-left split of the scanned n", true, SplitSegR2L, "n"},
+      {"both halves doubtful: the whole letter", true, SplitIntoDoubtfulHalves, "n"},
+      {"one half read well: the halves", true, SplitWithOneHalfReadWell, "rl"},
+      {"a whole read doubtfully (no reference rows: 'n' at 52): the halves", false, SplitIntoDoubtfulHalves, "r>"},
+  };
+  for (const DoubtfulCutCase& c : cases) {
+    TGlobalData* g = nullptr;
+    ENG20LangList english = {{0, 0, 0}, 0};
+    ASSERT_EQ(0, MV_ENG20_Init(&g, english)) << c.name;
+    g->suspectImages = (ENG20Array*)malloc(sizeof(ENG20Array));
+    ArrayInit(g->suspectImages, 50, 50);
+    const int32_t rows[4] = {4, 11, 24, 31};  // top, mean, base and descender of "Debian"
+    for (int i = 0; i < 4; ++i) g->lineMetrics[i] = c.lines ? rows[i] : -2;
+    g->lineMetricState = c.lines ? 3 : 0;
+    const int width = 11, height = (int)(sizeof(kScannedN) / sizeof(kScannedN[0]));
+    BitImage im(width, height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (kScannedN[y][x] == '#') im.Set(x, y);
+    uint8_t* block = (uint8_t*)calloc(im.bits.size() + 2, 1);
+    memcpy(block, im.bits.data(), im.bits.size());
+    block[im.bits.size()] = 1;
+    ArrayAdd(g->suspectImages, block);
+    std::vector<_charinfo> out(128);
+    // The stretch's box and its word's box in page rows and columns.
+    const int n = WordRecSecRoundWith(0, Rect(11, 74, width, height), (char*)out.data(), Rect(4, 0, 78, 21), g,
+                                      c.split);
+    std::string text;
+    for (int i = 0; i < n; ++i) text += (char)out[i].code[0];
+    EXPECT_EQ(text, c.text) << c.name;
+    DeleteCSuspectImgArray(g->suspectImages);
+    g->suspectImages = nullptr;
+    MV_ENG20_Term(g);
+  }
+}

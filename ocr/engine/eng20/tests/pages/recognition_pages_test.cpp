@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 #include <initializer_list>
@@ -1332,5 +1333,59 @@ TEST(Eng20Recognition, JoinedTiIsNoBOrH) {
     ExpectWords(e.g, page,
                 {"Foundation", "verbatim", "practical", "protection", "both", "effectively", "notice", "which",
                  "number."});
+  }
+}
+
+namespace {
+
+// A packed 1-bit strip from a binary PBM (P4) file; false when it cannot be read.
+bool ReadPbm(const std::string& path, std::vector<uint8_t>* bits, int* width, int* height) {
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return false;
+  char magic[3] = {0};
+  const bool header = fscanf(f, "%2s %d %d", magic, width, height) == 3 && std::string(magic) == "P4" &&
+                      *width > 0 && *height > 0 && fgetc(f) != EOF;
+  bits->assign(header ? (size_t)(*width + 7) / 8 * (size_t)*height : 0, 0);
+  const bool ok = header && fread(bits->data(), 1, bits->size(), f) == bits->size();
+  fclose(f);
+  return ok;
+}
+
+}  // namespace
+
+// On a 200 dpi scan of a manual page (strips of our own render of it) the scan leaves an 'n' one
+// component that reads 'n' well, and the split search cut it through its right stem into two pieces
+// that both read doubtfully: "Debiar>" ('r' 63 and '>' 76 for an 'n' at 26) and "Latiua2" ('u' 64 and
+// 'a' 93 for an 'n' at 20). A letter cut into pieces that all read worse than it stays whole, through
+// the line entry point the Latin runs of the Chinese chain use and through the page entry point. (The
+// scan's L of "Latin2" reads as an 'l' either way; the word is held from its second letter.)
+TEST(Eng20Recognition, ScannedLetterCutIntoDoubtfulPiecesStaysWhole) {
+  struct Case {
+    const char* file;
+    _engrect block;
+    const char* text;  // what the reading ends with
+  };
+  const Case cases[] = {
+      {"scan200_n_debian.pbm", {4, 24, 8, 84}, "Debian"},
+      {"scan200_n_latin2.pbm", {2, 28, 11, 69}, "atin2"},
+  };
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::vector<uint8_t> bits;
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadPbm(std::string(ENG20_FIXTURES) + "/" + c.file, &bits, &width, &height));
+    _recblock block;
+    block.box = c.block;
+    block.next = nullptr;
+    _regioninfo* line = MV_ENG20_RECOGLINE_ENGSTR(e.g, bits.data(), width, height, &block);
+    const std::string fromLine = eng20pages::RegionsText(line);
+    MV_ENG20_FREERGNINFO_ENGSTR(line);
+    const std::string fromPage = eng20pages::ReadBlock(e.g, bits.data(), width, height, c.block.top, c.block.bottom,
+                                                       c.block.left, c.block.right);
+    const size_t n = strlen(c.text);
+    for (const std::string& read : {fromLine, fromPage})
+      EXPECT_TRUE(read.size() >= n && read.size() <= n + 1 && read.compare(read.size() - n, n, c.text) == 0) << read;
   }
 }
