@@ -1274,6 +1274,42 @@ TEST(Eng20Recognition, SpeckOverAnNIsNoDotOfAnI) {
   }
 }
 
+// A scan strews one-pixel specks over the page; two of them one above the other past the end of a
+// short line were read as a word of their own, ':' or 'i'. At these sizes a colon's dots and an i's
+// dot are two pixels or more each way; the colon and the i of the text stay.
+TEST(Eng20Recognition, SpecksPastALineEndAreNoWord) {
+  const struct {
+    const char* font;
+    double size;
+    int threshold;
+  } cases[] = {{"/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf", 10, 96},
+               {"/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf", 10, 112},
+               {"/usr/share/texmf/fonts/opentype/public/lm/lmmono10-regular.otf", 12, 96}};
+  const std::string text =
+      "The Contributor Version means any of the following: a file or a part of it, as the\n"
+      "letter i of a list.";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.font) + " " + std::to_string(c.size) + " pt");
+    TestPage page = RenderScanLine(c.font, c.size, 80, c.threshold, 0.6, 0, text);
+    ASSERT_FALSE(page.bits.empty());
+    ASSERT_EQ(2u, page.lines.size());
+    // Past the short line's end: pairs of specks 14 and 17 rows apart, each in one column.
+    const eng20pages::Box& line = page.lines[1].box;
+    const int middle = (line.top + line.bottom) / 2, bpr = (page.width + 7) / 8;
+    const int specks[][2] = {{line.right + 60, middle - 7}, {line.right + 60, middle + 7},
+                             {line.right + 140, middle - 10}, {line.right + 140, middle + 7}};
+    for (const auto& at : specks) {
+      ASSERT_LT(at[0], page.block.right);
+      page.bits[(size_t)at[1] * bpr + at[0] / 8] |= (uint8_t)(0x80 >> (at[0] % 8));
+    }
+    Engine e;
+    ASSERT_NE(nullptr, e.g);
+    const std::string read = eng20pages::ReadBlock(e.g, page.bits.data(), page.width, page.height, page.block.top,
+                                                   page.block.bottom, page.block.left, page.block.right);
+    EXPECT_EQ(eng20pages::Words(eng20pages::PlainText(page)), eng20pages::Words(read)) << read;
+  }
+}
+
 namespace {
 
 // One scan look of a rendered line: the ink threshold, the blur and the turn.
