@@ -1296,8 +1296,10 @@ TEST(Eng20Recognition, SpecksPastALineEndAreNoWord) {
     // Past the short line's end: pairs of specks 14 and 17 rows apart, each in one column.
     const eng20pages::Box& line = page.lines[1].box;
     const int middle = (line.top + line.bottom) / 2, bpr = (page.width + 7) / 8;
-    const int specks[][2] = {{line.right + 60, middle - 7}, {line.right + 60, middle + 7},
-                             {line.right + 140, middle - 10}, {line.right + 140, middle + 7}};
+    const int specks[][2] = {{line.right + 60, middle - 7},
+                             {line.right + 60, middle + 7},
+                             {line.right + 140, middle - 10},
+                             {line.right + 140, middle + 7}};
     for (const auto& at : specks) {
       ASSERT_LT(at[0], page.block.right);
       page.bits[(size_t)at[1] * bpr + at[0] / 8] |= (uint8_t)(0x80 >> (at[0] % 8));
@@ -1308,6 +1310,41 @@ TEST(Eng20Recognition, SpecksPastALineEndAreNoWord) {
                                                    page.block.bottom, page.block.left, page.block.right);
     EXPECT_EQ(eng20pages::Words(eng20pages::PlainText(page)), eng20pages::Words(read)) << read;
   }
+}
+
+// In a mono face the gaps between words are narrow; two specks of a scan in such a gap, or between two
+// letters, one above the other, were kept as a colon or semicolon of the word ("in;the", "f:iles",
+// "can;do"). In a word 20 rows tall or more no mark is a speck of one pixel.
+TEST(Eng20Recognition, SpecksInAMonoWordAreNoMarks) {
+  TestPage page = RenderScanLine("/usr/share/texmf/fonts/opentype/public/lm/lmmono10-regular.otf", 10, 80, 112, 0.6, 0,
+                                 "they occur in the area of files so we can do it.");
+  ASSERT_FALSE(page.bits.empty());
+  ASSERT_EQ(1u, page.lines.size());
+  const int bpr = (page.width + 7) / 8;
+  auto speck = [&](int x, int y) { page.bits[(size_t)y * bpr + x / 8] |= (uint8_t)(0x80 >> (x % 8)); };
+  // Two specks 7 rows apart, half way between the last letter of `left` and the letter after it.
+  auto pairAfter = [&](const std::string& left, size_t letter) {
+    for (const eng20pages::TruthLine& line : page.lines)
+      for (size_t w = 0; w < line.words.size(); ++w) {
+        std::string text;
+        for (const eng20pages::TruthChar& c : line.words[w].chars) text += (char)c.code;
+        if (text != left) continue;
+        const eng20pages::TruthChar& a = line.words[w].chars[letter];
+        const eng20pages::TruthChar& b =
+            letter + 1 < line.words[w].chars.size() ? line.words[w].chars[letter + 1] : line.words[w + 1].chars[0];
+        const int x = (a.ink.right + b.ink.left) / 2, y = b.ink.bottom - 14;
+        speck(x, y);
+        speck(x, y + 7);
+        return true;
+      }
+    return false;
+  };
+  ASSERT_TRUE(pairAfter("in", 1));
+  ASSERT_TRUE(pairAfter("files", 0));
+  ASSERT_TRUE(pairAfter("can", 2));
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  ExpectWords(e.g, page, {"in", "the", "files", "can", "do"});
 }
 
 namespace {
