@@ -1388,6 +1388,17 @@ TEST(Eng20Recognition, PeriodAfterASectionNumbersOneStays) {
                      {"1.2.", "1.4.", "1.6.", "Contributor", "Covered"});
 }
 
+// A list label at a line's start ("c) rename any ...") has no tall letter among its neighbours; the
+// case rule by the neighbours' heights then did nothing and the c kept the capital reading of the scan
+// ("C) rename"). The neighbours' x-height alone tells it; a capital label stays a capital.
+TEST(Eng20Recognition, SmallListLabelAtALineStartStaysSmall) {
+  ExpectWordsOnScans("/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf", 10,
+                     {{96, 0.6, 0.3}, {112, 0.6, 0.3}, {128, 0.6, 0.3}},
+                     "c) rename any non-standard executables so the names do not conflict,\n"
+                     "C) use the modified Package only within your corporation.",
+                     {"c)", "C)", "rename", "use"});
+}
+
 // On a thin scan of a sans face the t's bar runs into the i after it, and the pair read as one 'b' or
 // 'h' with the i's dot kept over its right half ("Foundabon", "verbabm", "prachcal"). Real b's and
 // h's of the line stay.
