@@ -1275,8 +1275,9 @@ TEST(Eng20Recognition, SpeckOverAnNIsNoDotOfAnI) {
 }
 
 // A scan strews one-pixel specks over the page; two of them one above the other past the end of a
-// short line were read as a word of their own, ':' or 'i'. At these sizes a colon's dots and an i's
-// dot are two pixels or more each way; the colon and the i of the text stay.
+// short line were read as a word of their own, ':' or 'i', whether they stood a letter's height or a
+// few rows apart. At these sizes a colon's dots and an i's dot are two pixels or more each way; the
+// colon and the i of the text stay.
 TEST(Eng20Recognition, SpecksPastALineEndAreNoWord) {
   const struct {
     const char* font;
@@ -1286,20 +1287,23 @@ TEST(Eng20Recognition, SpecksPastALineEndAreNoWord) {
                {"/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf", 10, 112},
                {"/usr/share/texmf/fonts/opentype/public/lm/lmmono10-regular.otf", 12, 96}};
   const std::string text =
-      "The Contributor Version means any of the following: a file or a part of it, as the\n"
-      "letter i of a list.";
+      "The Contributor Version means the following: a file or part\n"
+      "letter i of a list.\n"
+      "It says that";
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.font) + " " + std::to_string(c.size) + " pt");
-    TestPage page = RenderScanLine(c.font, c.size, 80, c.threshold, 0.6, 0, text);
+    TestPage page = RenderScanLine(c.font, c.size, 100, c.threshold, 0.6, 0, text);
     ASSERT_FALSE(page.bits.empty());
-    ASSERT_EQ(2u, page.lines.size());
-    // Past the short line's end: pairs of specks 14 and 17 rows apart, each in one column.
+    ASSERT_EQ(3u, page.lines.size());
+    // Past the second line's end: pairs of specks 14 and 17 rows apart, each in one column; past the
+    // third line's end a pair 4 rows apart.
     const eng20pages::Box& line = page.lines[1].box;
+    const eng20pages::Box& last = page.lines[2].box;
     const int middle = (line.top + line.bottom) / 2, bpr = (page.width + 7) / 8;
-    const int specks[][2] = {{line.right + 60, middle - 7},
-                             {line.right + 60, middle + 7},
-                             {line.right + 140, middle - 10},
-                             {line.right + 140, middle + 7}};
+    const int lastMiddle = (last.top + last.bottom) / 2;
+    const int specks[][2] = {{line.right + 60, middle - 7},     {line.right + 60, middle + 7},
+                             {line.right + 140, middle - 10},   {line.right + 140, middle + 7},
+                             {last.right + 66, lastMiddle - 9}, {last.right + 66, lastMiddle - 5}};
     for (const auto& at : specks) {
       ASSERT_LT(at[0], page.block.right);
       page.bits[(size_t)at[1] * bpr + at[0] / 8] |= (uint8_t)(0x80 >> (at[0] % 8));
