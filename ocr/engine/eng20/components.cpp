@@ -628,7 +628,10 @@ void PickLittle(ENG20CNCRec* rec, int maxWidth, int maxHeight, int markLimit) {
   for (int i = list.nSize - 1; i >= 0; --i) {
     ENG20BlockIndex* c = Component(list, i);
     int w = Width(c), h = Height(c);
-    if (t >= 8 && IsTiny(w, h)) {
+    // A speck one pixel thick is a scan's noise once the word is 20 rows tall (t of 6): at that size
+    // every dot and mark is two pixels or more each way, and two specks kept one above the other
+    // stood for a colon or semicolon inside the word.
+    if (t >= 6 && IsTiny(w, h)) {
       DiscardComponent(rec, RemoveBlock(rec, i));
       continue;
     }

@@ -107,14 +107,19 @@ void CaseByHeight(_wordinfo* w, const _wordinfo* const near[4], TGlobalData* g) 
   int X = 0, C = 0;
   for (int i = 0; i < 4 && !X; ++i) X = ClassHeight(near[i], g->xHeightClass, g);
   for (int i = 0; i < 4 && !C; ++i) C = ClassHeight(near[i], g->tallClass, g);
-  if (!X || !C) return;
+  // One of the two heights is enough for the bound: a line's first word ("c) rename any ...") often
+  // has no tall letter among its neighbours, and its c kept the capital reading the classifier gave.
+  if (!X && !C) return;
   const int L = 5 * C / 6 > 6 * X / 5 ? 5 * C / 6 : 6 * X / 5;
   bool capital = false;
   for (_charinfo* c = w->chars; c; c = c->next) {
     const int code = Code(c), h = BodyHeight(c);
     int to = 0;
-    if (g->dottedClass[code] && !(c->flags >> 16)) to = h < C ? g->lowerTwin[code] : (h > C + 2 ? g->upperTwin[code] : 0);
-    else to = h > L ? g->upperTwin[code] : (h < L ? g->lowerTwin[code] : 0);
+    if (g->dottedClass[code] && !(c->flags >> 16)) {
+      if (C) to = h < C ? g->lowerTwin[code] : (h > C + 2 ? g->upperTwin[code] : 0);
+    } else {
+      to = h > L ? g->upperTwin[code] : (h < L ? g->lowerTwin[code] : 0);
+    }
     if (!to) continue;
     SetFirst(c, to);
     capital |= IsUpper(to) || to >= 192;

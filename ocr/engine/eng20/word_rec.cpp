@@ -67,6 +67,22 @@ CSegData* GroupSeg(ENG20Array* groups, int i) {
 
 int Height(const tagENG20RECT& b) { return b.bottom - b.top + 1; }
 
+// A stretch as tall as a letter, or cut from a line strip twice that tall, whose every piece is one
+// pixel thick and holds at most three pixels (scan specks, joined or not) is a scan's noise, not a
+// word: at that size the dots of a colon, an i or a period are two pixels or more each way, so specks
+// must not read ':', 'i' or '.'.
+bool OnlyScanSpecks(const ENG20CNCRec& rec, int inkHeight, int imageHeight) {
+  if (inkHeight < 12 && imageHeight < 24) return false;
+  const ENG20Array* lists[2] = {&rec.components, &rec.marks};
+  for (const ENG20Array* list : lists)
+    for (int i = 0; i < list->nSize; ++i) {
+      const ENG20BlockIndex* b = (const ENG20BlockIndex*)list->pData[i];
+      const bool thin = b->box.right == b->box.left || b->box.bottom == b->box.top;
+      if (!thin || b->pixels > 3) return false;
+    }
+  return true;
+}
+
 // Number of marks named in a segment's mark list.
 int MergedMarks(const CSegData* seg, TGlobalData* g) {
   if (!seg->markList || !g->wordComponents) return 0;
@@ -391,6 +407,7 @@ int WordRec(uint8_t* image, int width, int height, char* buffer, tagENG20RECT& i
     return 0;
   if (!GetBlocks(&rec, image, width, height, 2, g, 0)) return 0;
   if (rec.components.nSize == 0 || rec.components.nSize > ENG20_WORD_MAX_COMPONENTS) return 0;
+  if (OnlyScanSpecks(rec, inkBottom - inkTop + 1, height)) return 0;
   if (!ArrayInit(&work.groups, 50, 50)) return 0;
   work.groupsMade = true;
   g->wordPixels = Convert(image, width, height, 1, nullptr, nullptr);

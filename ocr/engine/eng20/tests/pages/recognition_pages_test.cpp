@@ -1275,6 +1275,83 @@ TEST(Eng20Recognition, SpeckOverAnNIsNoDotOfAnI) {
   }
 }
 
+// A scan strews one-pixel specks over the page; two of them one above the other past the end of a
+// short line were read as a word of their own, ':' or 'i', whether they stood a letter's height or a
+// few rows apart. At these sizes a colon's dots and an i's dot are two pixels or more each way; the
+// colon and the i of the text stay.
+TEST(Eng20Recognition, SpecksPastALineEndAreNoWord) {
+  const struct {
+    const char* font;
+    double size;
+    int threshold;
+  } cases[] = {{"/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf", 10, 96},
+               {"/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf", 10, 112},
+               {"/usr/share/texmf/fonts/opentype/public/lm/lmmono10-regular.otf", 12, 96}};
+  const std::string text =
+      "The Contributor Version means the following: a file or part\n"
+      "letter i of a list.\n"
+      "It says that";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.font) + " " + std::to_string(c.size) + " pt");
+    TestPage page = RenderScanLine(c.font, c.size, 100, c.threshold, 0.6, 0, text);
+    ASSERT_FALSE(page.bits.empty());
+    ASSERT_EQ(3u, page.lines.size());
+    // Past the second line's end: pairs of specks 14 and 17 rows apart, each in one column; past the
+    // third line's end a pair 4 rows apart.
+    const eng20pages::Box& line = page.lines[1].box;
+    const eng20pages::Box& last = page.lines[2].box;
+    const int middle = (line.top + line.bottom) / 2, bpr = (page.width + 7) / 8;
+    const int lastMiddle = (last.top + last.bottom) / 2;
+    const int specks[][2] = {{line.right + 60, middle - 7},     {line.right + 60, middle + 7},
+                             {line.right + 140, middle - 10},   {line.right + 140, middle + 7},
+                             {last.right + 66, lastMiddle - 9}, {last.right + 66, lastMiddle - 5}};
+    for (const auto& at : specks) {
+      ASSERT_LT(at[0], page.block.right);
+      page.bits[(size_t)at[1] * bpr + at[0] / 8] |= (uint8_t)(0x80 >> (at[0] % 8));
+    }
+    Engine e;
+    ASSERT_NE(nullptr, e.g);
+    const std::string read = eng20pages::ReadBlock(e.g, page.bits.data(), page.width, page.height, page.block.top,
+                                                   page.block.bottom, page.block.left, page.block.right);
+    EXPECT_EQ(eng20pages::Words(eng20pages::PlainText(page)), eng20pages::Words(read)) << read;
+  }
+}
+
+// In a mono face the gaps between words are narrow; two specks of a scan in such a gap, or between two
+// letters, one above the other, were kept as a colon or semicolon of the word ("in;the", "f:iles",
+// "can;do"). In a word 20 rows tall or more no mark is a speck of one pixel.
+TEST(Eng20Recognition, SpecksInAMonoWordAreNoMarks) {
+  TestPage page = RenderScanLine("/usr/share/texmf/fonts/opentype/public/lm/lmmono10-regular.otf", 10, 80, 112, 0.6, 0,
+                                 "they occur in the area of files so we can do it.");
+  ASSERT_FALSE(page.bits.empty());
+  ASSERT_EQ(1u, page.lines.size());
+  const int bpr = (page.width + 7) / 8;
+  auto speck = [&](int x, int y) { page.bits[(size_t)y * bpr + x / 8] |= (uint8_t)(0x80 >> (x % 8)); };
+  // Two specks 7 rows apart, half way between the last letter of `left` and the letter after it.
+  auto pairAfter = [&](const std::string& left, size_t letter) {
+    for (const eng20pages::TruthLine& line : page.lines)
+      for (size_t w = 0; w < line.words.size(); ++w) {
+        std::string text;
+        for (const eng20pages::TruthChar& c : line.words[w].chars) text += (char)c.code;
+        if (text != left) continue;
+        const eng20pages::TruthChar& a = line.words[w].chars[letter];
+        const eng20pages::TruthChar& b =
+            letter + 1 < line.words[w].chars.size() ? line.words[w].chars[letter + 1] : line.words[w + 1].chars[0];
+        const int x = (a.ink.right + b.ink.left) / 2, y = b.ink.bottom - 14;
+        speck(x, y);
+        speck(x, y + 7);
+        return true;
+      }
+    return false;
+  };
+  ASSERT_TRUE(pairAfter("in", 1));
+  ASSERT_TRUE(pairAfter("files", 0));
+  ASSERT_TRUE(pairAfter("can", 2));
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  ExpectWords(e.g, page, {"in", "the", "files", "can", "do"});
+}
+
 namespace {
 
 // One scan look of a rendered line: the ink threshold, the blur and the turn.
@@ -1314,6 +1391,17 @@ TEST(Eng20Recognition, PeriodAfterASectionNumbersOneStays) {
   ExpectWordsOnScans("/usr/share/fonts/truetype/crosextra/Caladea-Italic.ttf", 10, {{128, 0, 0}, {128, 0.6, 0}},
                      "1.2. Contributor Version 1.4. Covered Software 1.6. Larger Work",
                      {"1.2.", "1.4.", "1.6.", "Contributor", "Covered"});
+}
+
+// A list label at a line's start ("c) rename any ...") has no tall letter among its neighbours; the
+// case rule by the neighbours' heights then did nothing and the c kept the capital reading of the scan
+// ("C) rename"). The neighbours' x-height alone tells it; a capital label stays a capital.
+TEST(Eng20Recognition, SmallListLabelAtALineStartStaysSmall) {
+  ExpectWordsOnScans("/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf", 10,
+                     {{96, 0.6, 0.3}, {112, 0.6, 0.3}, {128, 0.6, 0.3}},
+                     "c) rename any non-standard executables so the names do not conflict,\n"
+                     "C) use the modified Package only within your corporation.",
+                     {"c)", "C)", "rename", "use"});
 }
 
 // On a thin scan of a sans face the t's bar runs into the i after it, and the pair read as one 'b' or
