@@ -2,6 +2,7 @@
 // page 1252 marks their ink shows: the English templates know only the ASCII ' " ` and -, so a typeset
 // ‘ ’ “ ” – — would otherwise leave the engine as ASCII and a reader searching the text for the
 // printed mark would not find it. Tall periods that reach below the baseline leave as commas.
+#include <ctype.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -47,6 +48,13 @@ struct QuoteStroke {
   double Lean() const {
     if (!middleInk || !lowInk || width <= 0) return 0.0;
     return ((double)middleX / (double)middleInk - (double)lowX / (double)lowInk) / width;
+  }
+  // How many columns a row the top quarter's ink lies right of the bottom quarter's: the slant of
+  // the stroke's axis, measured between the middle rows of the two quarters.
+  double Slope() const {
+    const int quarter = height / 4 > 0 ? height / 4 : 1;
+    if (!topInk || !bottomInk || height - quarter <= 0) return 0.0;
+    return ((double)topX / (double)topInk - (double)bottomX / (double)bottomInk) / (height - quarter);
   }
   // The lower half's mean ink a row against the head's widest row: a comma's tail is thin under its
   // round head.
@@ -175,6 +183,37 @@ bool ClosingStroke(const QuoteStroke& s, const OpeningShape& page) {
            (20 * s.lower <= 13 * s.upper && s.Lean() >= 0.15 && s.Narrowing() <= 0.6);
   const double turned = s.Weight() * page.weight, curl = s.Curl() - page.curl;
   return turned >= 0.5 && turned <= 1.45 && curl >= -0.2 && curl <= 0.2;
+}
+
+// Some sloped sans faces draw their curly quotes as wedges without a head, slanted apart: the opening
+// marks lean back against the line's slant, the closing ones lean forward well past it, and the
+// straight quotes lean with the letters (0.19 to 0.2 columns a row in Adventor Italic at 10 and 12 pt,
+// where its opening strokes lean back by 0.2 to 0.26 and its closing ones forward by 0.62 to 0.67).
+// On a mostly italic line an opening stroke so leans back by a tenth of a column a row or more, a
+// closing one forward by 0.45 or more, more than twice the slant of the sloped faces' straight quotes.
+const double kLeastBackLean = 0.1, kLeastForwardLean = 0.45;
+
+bool LeaningWedge(const QuoteStroke& s, bool opening) {
+  if (s.height < kLeastStrokeHeight) return false;
+  return opening ? s.Slope() <= -kLeastBackLean : s.Slope() >= kLeastForwardLean;
+}
+
+// The strokes of a quote character on a mostly italic line when every one leans as the opening (with
+// `opening` set) or the closing wedge does; 0 otherwise.
+int WedgeShape(const uint8_t* page, int16_t width, int16_t height, const _charinfo* c, bool opening,
+               QuoteStroke* strokes) {
+  const int most = MostStrokesOf(c->code[0]);
+  const int count = most ? QuoteStrokes(page, width, height, c->box, strokes, most) : 0;
+  for (int i = 0; i < count; ++i)
+    if (!LeaningWedge(strokes[i], opening)) return 0;
+  return count > 0 ? count : 0;
+}
+
+// Whether a letter or a digit stands before `c` in its word: an opening mark has none.
+bool AfterAlnum(const _wordinfo* w, const _charinfo* c) {
+  for (const _charinfo* b = w->chars; b && b != c; b = b->next)
+    if (b->count > 0 && b->code[0] < 0x80 && isalnum(b->code[0])) return true;
+  return false;
 }
 
 // The strokes of a quote character when every one has the shape asked for (an opening one with
@@ -612,10 +651,25 @@ void PostProc_TypographicMarks(_regioninfo* regions, const uint8_t* page, int16_
   OpeningShape openings;
   int quotes = 0, opened = 0;
   QuoteStroke strokes[2];
-  ForEachChar(regions, [&](_lineinfo*, _charinfo* c) {
-    quotes += MostStrokesOf(c->code[0]) > 0;
+  const _lineinfo* slanted = nullptr;  // the line whose slant is held
+  bool italic = false;
+  ForEachWordChar(regions, [&](_lineinfo* l, _wordinfo* w, _charinfo* c) {
+    const bool quote = MostStrokesOf(c->code[0]) > 0;
+    quotes += quote;
+    if (!quote) return;
     const int n = QuoteShape(page, width, height, c, true, none, strokes);
-    if (!n) return;
+    if (!n) {
+      if (l != slanted) {
+        slanted = l;
+        italic = MostlyItalic(l);
+      }
+      // A wedge leaning back is no turned comma: it opens, but neither counts among nor shapes the
+      // page's opening marks.
+      if (italic && !AfterAlnum(w, c) && WedgeShape(page, width, height, c, true, strokes)) {
+        c->code[0] = c->code[0] == '"' ? kLeftDouble : kLeftSingle;
+      }
+      return;
+    }
     c->code[0] = c->code[0] == '"' ? kLeftDouble : kLeftSingle;
     ++opened;
     for (int i = 0; i < n; ++i) {
@@ -636,11 +690,13 @@ void PostProc_TypographicMarks(_regioninfo* regions, const uint8_t* page, int16_
   const _lineinfo* weighed = nullptr;  // the line whose slant is held
   bool sloped = false;
   ForEachChar(regions, [&](_lineinfo* l, _charinfo* c) {
-    if (!openings.strokes && l != weighed) {
+    if (!MostStrokesOf(c->code[0])) return;
+    if (l != weighed) {
       weighed = l;
       sloped = MostlyItalic(l);
     }
-    if ((openings.strokes || !sloped) && QuoteShape(page, width, height, c, false, openings, strokes))
+    if (((openings.strokes || !sloped) && QuoteShape(page, width, height, c, false, openings, strokes)) ||
+        (sloped && WedgeShape(page, width, height, c, false, strokes)))
       c->code[0] = c->code[0] == '"' ? kRightDouble : kRightSingle;
   });
   const _lineinfo* measured = nullptr;  // the line whose x-height rows are held

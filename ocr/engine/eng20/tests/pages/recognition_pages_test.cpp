@@ -907,6 +907,21 @@ TEST(Eng20Recognition, DoubleQuoteStrokesStayOneMark) {
   }
 }
 
+// A sloped sans face draws its curly quotes as wedges without a head, slanted apart: the opening marks
+// lean back against the letters' slant and the closing ones well past it, where its straight quotes
+// lean with the letters. Both curly kinds left as the straight ASCII quote ("\"License\"").
+TEST(Eng20Recognition, SlantedWedgeQuotesLeaveAsTheirMarks) {
+  const char* adventorItalic = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreadventor-italic.otf";
+  const char* text = "Type \"make\" and it's done, the \u201CLicense\u201D or \u2018Source\u2019 form you\u2019re given";
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (double size : {10.0, 12.0}) {
+    SCOPED_TRACE(std::to_string(size) + " pt");
+    TestPage page = RenderText(text, adventorItalic, size, 80, {"en", "marks"});
+    ExpectWords(e.g, page, {"\"make\"", "it's", "\x93License\x94", "\x91Source\x92", "you\x92re"});
+  }
+}
+
 // An arrow to the right, which code page 1252 lacks, leaves as "->" (the arrow of a manual's line
 // "/var/run -> /run" as the page printed it at 10 pt, drawn over a placeholder word), not as the
 // division sign its template lies nearest; a division sign drawn as wide, its dots over the middle of
