@@ -428,6 +428,12 @@ bool IsLetterLike(int c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '<' || c == '>' || c == '(' || c == ')' || c == '@';
 }
 
+// The signs a double quote's two strokes take as one piece (a fixed-pitch or a sloped serif face's
+// opening mark read '#', a serif face's '&'). Both signs stand on the baseline; read for a piece of
+// two strokes that float, they are the quote, and a piece of one floating stroke read so is the
+// cut-off top of a letter.
+bool IsSignOfTwoStrokes(int c) { return c == '#' || c == '&'; }
+
 template <typename Visit>
 void ForEachWordChar(_regioninfo* regions, Visit visit) {
   for (_regioninfo* r = regions; r; r = r->next)
@@ -746,7 +752,7 @@ void PostProc_RaisedQuotes(_regioninfo* regions, const uint8_t* page, int16_t wi
     const int code = c->code[0];
     const bool ligature = code == 'f' && c->next && c->next->code[0] == 'f' && c->next->box.left == c->box.left &&
                           c->next->box.right == c->box.right;
-    if (!IsLetterLike(code) && !ligature) return;
+    if (!IsLetterLike(code) && !IsSignOfTwoStrokes(code) && !ligature) return;
     if (l != measured) {
       measured = l;
       rows = LineXRows(l, &xHeight, &lineBaseline);
@@ -767,6 +773,7 @@ void PostProc_RaisedQuotes(_regioninfo* regions, const uint8_t* page, int16_t wi
     if (!ligature) {
       // A letter read for the whole piece: all of it must float.
       if (strokes != runs || c->box.bottom - c->box.top + 1 > xHeight) return;
+      if (IsSignOfTwoStrokes(code) && strokes != 2) return;
       memset(c->code, 0, sizeof(c->code));
       c->code[0] = quote;
       c->count = 1;
