@@ -185,37 +185,6 @@ bool ClosingStroke(const QuoteStroke& s, const OpeningShape& page) {
   return turned >= 0.5 && turned <= 1.45 && curl >= -0.2 && curl <= 0.2;
 }
 
-// Some sloped sans faces draw their curly quotes as wedges without a head, slanted apart: the opening
-// marks lean back against the line's slant, the closing ones lean forward well past it, and the
-// straight quotes lean with the letters (0.19 to 0.2 columns a row in Adventor Italic at 10 and 12 pt,
-// where its opening strokes lean back by 0.2 to 0.26 and its closing ones forward by 0.62 to 0.67).
-// On a mostly italic line an opening stroke so leans back by a tenth of a column a row or more, a
-// closing one forward by 0.45 or more, more than twice the slant of the sloped faces' straight quotes.
-const double kLeastBackLean = 0.1, kLeastForwardLean = 0.45;
-
-bool LeaningWedge(const QuoteStroke& s, bool opening) {
-  if (s.height < kLeastStrokeHeight) return false;
-  return opening ? s.Slope() <= -kLeastBackLean : s.Slope() >= kLeastForwardLean;
-}
-
-// The strokes of a quote character on a mostly italic line when every one leans as the opening (with
-// `opening` set) or the closing wedge does; 0 otherwise.
-int WedgeShape(const uint8_t* page, int16_t width, int16_t height, const _charinfo* c, bool opening,
-               QuoteStroke* strokes) {
-  const int most = MostStrokesOf(c->code[0]);
-  const int count = most ? QuoteStrokes(page, width, height, c->box, strokes, most) : 0;
-  for (int i = 0; i < count; ++i)
-    if (!LeaningWedge(strokes[i], opening)) return 0;
-  return count > 0 ? count : 0;
-}
-
-// Whether a letter or a digit stands before `c` in its word: an opening mark has none.
-bool AfterAlnum(const _wordinfo* w, const _charinfo* c) {
-  for (const _charinfo* b = w->chars; b && b != c; b = b->next)
-    if (b->count > 0 && b->code[0] < 0x80 && isalnum(b->code[0])) return true;
-  return false;
-}
-
 // The strokes of a quote character when every one has the shape asked for (an opening one with
 // `opening` set, else a closing one against the page's openings); 0 otherwise.
 int QuoteShape(const uint8_t* page, int16_t width, int16_t height, const _charinfo* c, bool opening,
@@ -255,6 +224,43 @@ bool LineXRows(const _lineinfo* line, int* xHeight, int* baseline) {
   *xHeight = heights[n / 2];
   *baseline = bottoms[n / 2];
   return true;
+}
+
+// Some sloped sans faces draw their curly quotes as wedges without a head, slanted apart: the opening
+// marks lean back against the line's slant, the closing ones lean forward well past it, and the
+// straight quotes lean with the letters (0.19 to 0.2 columns a row in Adventor Italic at 10 and 12 pt,
+// where its opening strokes lean back by 0.2 to 0.26 and its closing ones forward by 0.62 to 0.67).
+// On a mostly italic line an opening stroke so leans back by a tenth of a column a row or more, a
+// closing one forward by 0.45 or more, more than twice the slant of the sloped faces' straight quotes.
+const double kLeastBackLean = 0.1, kLeastForwardLean = 0.45;
+
+bool LeaningWedge(const QuoteStroke& s, bool opening) {
+  if (s.height < kLeastStrokeHeight) return false;
+  return opening ? s.Slope() <= -kLeastBackLean : s.Slope() >= kLeastForwardLean;
+}
+
+// Ink whose lowest row lies above the upper half of the x-height: no letter ends there, a quote does.
+bool FloatsHigh(int bottom, int xHeight, int baseline) { return bottom >= 0 && 20 * (baseline - bottom) >= 11 * xHeight; }
+
+// The strokes of a quote character of a mostly italic line when it floats high on the line and every
+// one leans as the opening (with `opening` set) or the closing wedge does; 0 otherwise. A letter's
+// sloped stem read as a quote (the first stroke of an italic w) reaches down to the baseline.
+int WedgeShape(const uint8_t* page, int16_t width, int16_t height, const _lineinfo* l, const _charinfo* c,
+               bool opening, QuoteStroke* strokes) {
+  const int most = MostStrokesOf(c->code[0]);
+  int xHeight = 0, baseline = 0;
+  if (!most || !LineXRows(l, &xHeight, &baseline) || !FloatsHigh(c->box.bottom, xHeight, baseline)) return 0;
+  const int count = QuoteStrokes(page, width, height, c->box, strokes, most);
+  for (int i = 0; i < count; ++i)
+    if (!LeaningWedge(strokes[i], opening)) return 0;
+  return count > 0 ? count : 0;
+}
+
+// Whether a letter or a digit stands before `c` in its word: an opening mark has none.
+bool AfterAlnum(const _wordinfo* w, const _charinfo* c) {
+  for (const _charinfo* b = w->chars; b && b != c; b = b->next)
+    if (b->count > 0 && b->code[0] < 0x80 && isalnum(b->code[0])) return true;
+  return false;
 }
 
 }  // namespace
@@ -418,9 +424,6 @@ int InkBottom(const uint8_t* page, int16_t width, int16_t height, const _engrect
       if (ENG20GetImgPixel(page, width, height, x, y)) return y;
   return -1;
 }
-
-// Ink whose lowest row lies above the upper half of the x-height: no letter ends there, a quote does.
-bool FloatsHigh(int bottom, int xHeight, int baseline) { return bottom >= 0 && 20 * (baseline - bottom) >= 11 * xHeight; }
 
 // The readings a quote's strokes take as one piece: letters, angle brackets, parentheses, and the at
 // sign (a serif face's opening double quote read '@').
@@ -671,7 +674,7 @@ void PostProc_TypographicMarks(_regioninfo* regions, const uint8_t* page, int16_
       }
       // A wedge leaning back is no turned comma: it opens, but neither counts among nor shapes the
       // page's opening marks.
-      if (italic && !AfterAlnum(w, c) && WedgeShape(page, width, height, c, true, strokes)) {
+      if (italic && !AfterAlnum(w, c) && WedgeShape(page, width, height, l, c, true, strokes)) {
         c->code[0] = c->code[0] == '"' ? kLeftDouble : kLeftSingle;
       }
       return;
@@ -702,7 +705,7 @@ void PostProc_TypographicMarks(_regioninfo* regions, const uint8_t* page, int16_
       sloped = MostlyItalic(l);
     }
     if (((openings.strokes || !sloped) && QuoteShape(page, width, height, c, false, openings, strokes)) ||
-        (sloped && WedgeShape(page, width, height, c, false, strokes)))
+        (sloped && WedgeShape(page, width, height, l, c, false, strokes)))
       c->code[0] = c->code[0] == '"' ? kRightDouble : kRightSingle;
   });
   const _lineinfo* measured = nullptr;  // the line whose x-height rows are held
