@@ -175,12 +175,20 @@ bool OpeningQuote(long upper, long lower) { return 10 * lower >= 11 * upper; }
 // stand still or close in towards its foot, and none of the straight quotes of those faces has its
 // lowest row left of its neck so, where 3,500 of 4,000 closing strokes do (a scan's ragged straight
 // stroke can, leaning the other way).
+// A fixed-pitch face's closing mark at 12 pt sweeps a long tail down to the left that weighs as much as
+// its head (0.97): it curls, its tail leans a third of its width or more, and its end steps back two
+// columns or more left of its neck with both edges (5 and 4 in Latin Modern Mono), where a straight
+// quote's edges stand still.
+bool SweptTail(const QuoteStroke& s) {
+  return s.Curl() >= 0.2 && s.Lean() >= 0.3 && s.turnLeft >= 2 && s.turnRight >= 2;
+}
+
 bool ClosingStroke(const QuoteStroke& s, const OpeningShape& page) {
   if (s.height < kLeastStrokeHeight || s.lower > s.upper || s.upper <= 0) return false;
   if (page.strokes == 0)
     return (25 * s.lower <= 23 * s.upper &&
             (s.Curl() >= 0.2 || (s.turnLeft >= 1 && s.turnRight >= 1 && s.Lean() >= 0))) ||
-           (20 * s.lower <= 13 * s.upper && s.Lean() >= 0.15 && s.Narrowing() <= 0.6);
+           (20 * s.lower <= 13 * s.upper && s.Lean() >= 0.15 && s.Narrowing() <= 0.6) || SweptTail(s);
   const double turned = s.Weight() * page.weight, curl = s.Curl() - page.curl;
   return turned >= 0.5 && turned <= 1.45 && curl >= -0.2 && curl <= 0.2;
 }

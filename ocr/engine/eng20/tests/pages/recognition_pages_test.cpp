@@ -927,6 +927,15 @@ TEST(Eng20Recognition, SlantedWedgeQuotesLeaveAsTheirMarks) {
   ExpectMarkedLines({{adventorItalic, 10, text, words}, {adventorItalic, 12, text, words}});
 }
 
+// A fixed-pitch face's apostrophe at 12 pt sweeps a long tail down to the left that weighs as much as
+// its round head; on a line without opening marks it closed nothing ("Licensor's"). The face's
+// straight apostrophe, a wedge, stays ASCII.
+TEST(Eng20Recognition, SweptApostropheOfAFixedPitchFaceCloses) {
+  const char* const lmMono = "/usr/share/texmf/fonts/opentype/public/lm/lmmono10-regular.otf";
+  ExpectMarkedLines({{lmMono, 12, "the Licensor\u2019s work and it's done, you\u2019re the authors\u2019 heir",
+                      {"Licensor\x92s", "it's", "you\x92re", "authors\x92"}}});
+}
+
 // The two strokes of an opening double quote that a face sets close together come as one piece whose
 // nearest template is a sign: '#' in a fixed-pitch and a sloped serif face, '&' in a serif face
 // ("#source\x94", "#Terms\"", "&Derivative"). The piece floats above the x-height's middle, where the
