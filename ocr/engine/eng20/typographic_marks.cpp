@@ -440,10 +440,10 @@ bool IsLetterLike(int c) {
 }
 
 // The signs a double quote's two strokes take as one piece (a fixed-pitch or a sloped serif face's
-// opening mark read '#', a serif face's '&'). Both signs stand on the baseline; read for a piece of
+// opening mark read '#', a serif face's '&' or '9'). These stand on the baseline; read for a piece of
 // two strokes that float, they are the quote, and a piece of one floating stroke read so is the
 // cut-off top of a letter.
-bool IsSignOfTwoStrokes(int c) { return c == '#' || c == '&'; }
+bool IsSignOfTwoStrokes(int c) { return c == '#' || c == '&' || c == '9'; }
 
 template <typename Visit>
 void ForEachWordChar(_regioninfo* regions, Visit visit) {

@@ -937,9 +937,9 @@ TEST(Eng20Recognition, SweptApostropheOfAFixedPitchFaceCloses) {
 }
 
 // The two strokes of an opening double quote that a face sets close together come as one piece whose
-// nearest template is a sign: '#' in a fixed-pitch and a sloped serif face, '&' in a serif face
-// ("#source\x94", "#Terms\"", "&Derivative"). The piece floats above the x-height's middle, where the
-// signs stand on the baseline as they do in "#3 & 4".
+// nearest template is a sign: '#' in a fixed-pitch and a sloped serif face, '&' or '9' in a serif face
+// ("#source\x94", "#Terms\"", "&Derivative", "9Larger"). The piece floats above the x-height's middle,
+// where the signs stand on the baseline as they do in "#3 & 4" and "9 or 19".
 TEST(Eng20Recognition, OpeningQuoteReadAsASignIsTheQuote) {
   const char* const lmRomanItalic = "/usr/share/texmf/fonts/opentype/public/lm/lmroman10-italic.otf";
   const char* const lowerCase = "See #3 & 4 of the \u201Cprogram\u201D and \u201Csource\u201D form of \u201Cmodified\u201D works";
@@ -952,6 +952,9 @@ TEST(Eng20Recognition, OpeningQuoteReadAsASignIsTheQuote) {
       {"/usr/share/fonts/opentype/linux-libertine/LinLibertine_R.otf", 10,
        "The \u201CLicense\u201D and \u201CProgram\u201D and \u201CDerivative Works\u201D and \u201CObject\u201D form",
        {"\x93License\x94", "\x93" "Derivative", "\x93Object\x94"}},
+      {"/usr/share/fonts/opentype/linux-libertine/LinLibertine_R.otf", 12,
+       "1.7. \u201CLarger Work\u201D means a work that combines 9 or 19 files with",
+       {"1.7.", "\x93Larger", "Work\x94", "9", "19"}},
   });
 }
 
