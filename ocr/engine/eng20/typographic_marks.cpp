@@ -2,6 +2,7 @@
 // page 1252 marks their ink shows: the English templates know only the ASCII ' " ` and -, so a typeset
 // ‘ ’ “ ” – — would otherwise leave the engine as ASCII and a reader searching the text for the
 // printed mark would not find it. Tall periods that reach below the baseline leave as commas.
+#include <ctype.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -47,6 +48,13 @@ struct QuoteStroke {
   double Lean() const {
     if (!middleInk || !lowInk || width <= 0) return 0.0;
     return ((double)middleX / (double)middleInk - (double)lowX / (double)lowInk) / width;
+  }
+  // How many columns a row the top quarter's ink lies right of the bottom quarter's: the slant of
+  // the stroke's axis, measured between the middle rows of the two quarters.
+  double Slope() const {
+    const int quarter = height / 4 > 0 ? height / 4 : 1;
+    if (!topInk || !bottomInk || height - quarter <= 0) return 0.0;
+    return ((double)topX / (double)topInk - (double)bottomX / (double)bottomInk) / (height - quarter);
   }
   // The lower half's mean ink a row against the head's widest row: a comma's tail is thin under its
   // round head.
@@ -167,12 +175,20 @@ bool OpeningQuote(long upper, long lower) { return 10 * lower >= 11 * upper; }
 // stand still or close in towards its foot, and none of the straight quotes of those faces has its
 // lowest row left of its neck so, where 3,500 of 4,000 closing strokes do (a scan's ragged straight
 // stroke can, leaning the other way).
+// A fixed-pitch face's closing mark at 12 pt sweeps a long tail down to the left that weighs as much as
+// its head (0.97): it curls, its tail leans a third of its width or more, and its end steps back two
+// columns or more left of its neck with both edges (5 and 4 in Latin Modern Mono), where a straight
+// quote's edges stand still.
+bool SweptTail(const QuoteStroke& s) {
+  return s.Curl() >= 0.2 && s.Lean() >= 0.3 && s.turnLeft >= 2 && s.turnRight >= 2;
+}
+
 bool ClosingStroke(const QuoteStroke& s, const OpeningShape& page) {
   if (s.height < kLeastStrokeHeight || s.lower > s.upper || s.upper <= 0) return false;
   if (page.strokes == 0)
     return (25 * s.lower <= 23 * s.upper &&
             (s.Curl() >= 0.2 || (s.turnLeft >= 1 && s.turnRight >= 1 && s.Lean() >= 0))) ||
-           (20 * s.lower <= 13 * s.upper && s.Lean() >= 0.15 && s.Narrowing() <= 0.6);
+           (20 * s.lower <= 13 * s.upper && s.Lean() >= 0.15 && s.Narrowing() <= 0.6) || SweptTail(s);
   const double turned = s.Weight() * page.weight, curl = s.Curl() - page.curl;
   return turned >= 0.5 && turned <= 1.45 && curl >= -0.2 && curl <= 0.2;
 }
@@ -216,6 +232,43 @@ bool LineXRows(const _lineinfo* line, int* xHeight, int* baseline) {
   *xHeight = heights[n / 2];
   *baseline = bottoms[n / 2];
   return true;
+}
+
+// Some sloped sans faces draw their curly quotes as wedges without a head, slanted apart: the opening
+// marks lean back against the line's slant, the closing ones lean forward well past it, and the
+// straight quotes lean with the letters (0.19 to 0.2 columns a row in Adventor Italic at 10 and 12 pt,
+// where its opening strokes lean back by 0.2 to 0.26 and its closing ones forward by 0.62 to 0.67).
+// On a mostly italic line an opening stroke so leans back by a tenth of a column a row or more, a
+// closing one forward by 0.45 or more, more than twice the slant of the sloped faces' straight quotes.
+const double kLeastBackLean = 0.1, kLeastForwardLean = 0.45;
+
+bool LeaningWedge(const QuoteStroke& s, bool opening) {
+  if (s.height < kLeastStrokeHeight) return false;
+  return opening ? s.Slope() <= -kLeastBackLean : s.Slope() >= kLeastForwardLean;
+}
+
+// Ink whose lowest row lies above the upper half of the x-height: no letter ends there, a quote does.
+bool FloatsHigh(int bottom, int xHeight, int baseline) { return bottom >= 0 && 20 * (baseline - bottom) >= 11 * xHeight; }
+
+// The strokes of a quote character of a mostly italic line when it floats high on the line and every
+// one leans as the opening (with `opening` set) or the closing wedge does; 0 otherwise. A letter's
+// sloped stem read as a quote (the first stroke of an italic w) reaches down to the baseline.
+int WedgeShape(const uint8_t* page, int16_t width, int16_t height, const _lineinfo* l, const _charinfo* c,
+               bool opening, QuoteStroke* strokes) {
+  const int most = MostStrokesOf(c->code[0]);
+  int xHeight = 0, baseline = 0;
+  if (!most || !LineXRows(l, &xHeight, &baseline) || !FloatsHigh(c->box.bottom, xHeight, baseline)) return 0;
+  const int count = QuoteStrokes(page, width, height, c->box, strokes, most);
+  for (int i = 0; i < count; ++i)
+    if (!LeaningWedge(strokes[i], opening)) return 0;
+  return count > 0 ? count : 0;
+}
+
+// Whether a letter or a digit stands before `c` in its word: an opening mark has none.
+bool AfterAlnum(const _wordinfo* w, const _charinfo* c) {
+  for (const _charinfo* b = w->chars; b && b != c; b = b->next)
+    if (b->count > 0 && b->code[0] < 0x80 && isalnum(b->code[0])) return true;
+  return false;
 }
 
 }  // namespace
@@ -380,14 +433,17 @@ int InkBottom(const uint8_t* page, int16_t width, int16_t height, const _engrect
   return -1;
 }
 
-// Ink whose lowest row lies above the upper half of the x-height: no letter ends there, a quote does.
-bool FloatsHigh(int bottom, int xHeight, int baseline) { return bottom >= 0 && 20 * (baseline - bottom) >= 11 * xHeight; }
-
 // The readings a quote's strokes take as one piece: letters, angle brackets, parentheses, and the at
 // sign (a serif face's opening double quote read '@').
 bool IsLetterLike(int c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '<' || c == '>' || c == '(' || c == ')' || c == '@';
 }
+
+// The signs a double quote's two strokes take as one piece (a fixed-pitch or a sloped serif face's
+// opening mark read '#', a serif face's '&' or '9'). These stand on the baseline; read for a piece of
+// two strokes that float, they are the quote, and a piece of one floating stroke read so is the
+// cut-off top of a letter.
+bool IsSignOfTwoStrokes(int c) { return c == '#' || c == '&' || c == '9'; }
 
 template <typename Visit>
 void ForEachWordChar(_regioninfo* regions, Visit visit) {
@@ -612,10 +668,25 @@ void PostProc_TypographicMarks(_regioninfo* regions, const uint8_t* page, int16_
   OpeningShape openings;
   int quotes = 0, opened = 0;
   QuoteStroke strokes[2];
-  ForEachChar(regions, [&](_lineinfo*, _charinfo* c) {
-    quotes += MostStrokesOf(c->code[0]) > 0;
+  const _lineinfo* slanted = nullptr;  // the line whose slant is held
+  bool italic = false;
+  ForEachWordChar(regions, [&](_lineinfo* l, _wordinfo* w, _charinfo* c) {
+    const bool quote = MostStrokesOf(c->code[0]) > 0;
+    quotes += quote;
+    if (!quote) return;
     const int n = QuoteShape(page, width, height, c, true, none, strokes);
-    if (!n) return;
+    if (!n) {
+      if (l != slanted) {
+        slanted = l;
+        italic = MostlyItalic(l);
+      }
+      // A wedge leaning back is no turned comma: it opens, but neither counts among nor shapes the
+      // page's opening marks.
+      if (italic && !AfterAlnum(w, c) && WedgeShape(page, width, height, l, c, true, strokes)) {
+        c->code[0] = c->code[0] == '"' ? kLeftDouble : kLeftSingle;
+      }
+      return;
+    }
     c->code[0] = c->code[0] == '"' ? kLeftDouble : kLeftSingle;
     ++opened;
     for (int i = 0; i < n; ++i) {
@@ -636,11 +707,13 @@ void PostProc_TypographicMarks(_regioninfo* regions, const uint8_t* page, int16_
   const _lineinfo* weighed = nullptr;  // the line whose slant is held
   bool sloped = false;
   ForEachChar(regions, [&](_lineinfo* l, _charinfo* c) {
-    if (!openings.strokes && l != weighed) {
+    if (!MostStrokesOf(c->code[0])) return;
+    if (l != weighed) {
       weighed = l;
       sloped = MostlyItalic(l);
     }
-    if ((openings.strokes || !sloped) && QuoteShape(page, width, height, c, false, openings, strokes))
+    if (((openings.strokes || !sloped) && QuoteShape(page, width, height, c, false, openings, strokes)) ||
+        (sloped && WedgeShape(page, width, height, l, c, false, strokes)))
       c->code[0] = c->code[0] == '"' ? kRightDouble : kRightSingle;
   });
   const _lineinfo* measured = nullptr;  // the line whose x-height rows are held
@@ -690,7 +763,7 @@ void PostProc_RaisedQuotes(_regioninfo* regions, const uint8_t* page, int16_t wi
     const int code = c->code[0];
     const bool ligature = code == 'f' && c->next && c->next->code[0] == 'f' && c->next->box.left == c->box.left &&
                           c->next->box.right == c->box.right;
-    if (!IsLetterLike(code) && !ligature) return;
+    if (!IsLetterLike(code) && !IsSignOfTwoStrokes(code) && !ligature) return;
     if (l != measured) {
       measured = l;
       rows = LineXRows(l, &xHeight, &lineBaseline);
@@ -711,6 +784,7 @@ void PostProc_RaisedQuotes(_regioninfo* regions, const uint8_t* page, int16_t wi
     if (!ligature) {
       // A letter read for the whole piece: all of it must float.
       if (strokes != runs || c->box.bottom - c->box.top + 1 > xHeight) return;
+      if (IsSignOfTwoStrokes(code) && strokes != 2) return;
       memset(c->code, 0, sizeof(c->code));
       c->code[0] = quote;
       c->count = 1;

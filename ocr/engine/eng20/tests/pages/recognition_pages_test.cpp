@@ -880,32 +880,83 @@ TEST(Eng20Recognition, JoinedDoubleLsAreNoN) {
   }
 }
 
+namespace {
+
+// A line set with the typographic marks in a face and size, and words its reading must hold.
+struct MarkedLine {
+  const char* font;
+  double size;
+  const char* text;
+  std::vector<const char*> words;
+};
+
+void ExpectMarkedLines(const std::vector<MarkedLine>& lines) {
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (const MarkedLine& c : lines) {
+    SCOPED_TRACE(std::string(c.font) + " " + std::to_string(c.size) + " pt");
+    TestPage page = RenderText(c.text, c.font, c.size, 80, {"en", "marks"});
+    ExpectWords(e.g, page, c.words);
+  }
+}
+
+}  // namespace
+
 // The two strokes of an opening double quote in a fixed-pitch face stand a pixel apart and can reach
 // the classifier one by one, each read as a single quote ("\x91\x91ls\x94"); the mark is the double one.
 // So can those of a proportional sans face at 10 pt, which stand more than half a stroke apart.
 TEST(Eng20Recognition, DoubleQuoteStrokesStayOneMark) {
   const char* const mono = "Type \"dpkg -l\" in \u201Cthe shell\u201D or \u201Cls\u201D now";
   const std::vector<const char*> monoWords = {"\"dpkg", "\x93the", "shell\x94", "\x93ls\x94"};
-  struct Case {
-    const char* font;
-    double size;
-    const char* text;
-    std::vector<const char*> words;
-  } cases[] = {
+  ExpectMarkedLines({
       {"/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf", 10, mono, monoWords},
       {"/usr/share/fonts/truetype/noto/NotoSansMono-Regular.ttf", 9, mono, monoWords},
       {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", 8, mono, monoWords},
       {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 10,
        "1. Definitions. \u201CLicense\u201D shall mean the terms and \u201CYou\u201D (or \u201CYour\u201D) shall mean",
        {"\x93License\x94", "\x93You\x94", "(or", "\x93Your\x94)"}},
-  };
-  Engine e;
-  ASSERT_NE(nullptr, e.g);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.font) + " " + std::to_string(c.size) + " pt");
-    TestPage page = RenderText(c.text, c.font, c.size, 80, {"en", "marks"});
-    ExpectWords(e.g, page, c.words);
-  }
+  });
+}
+
+// A sloped sans face draws its curly quotes as wedges without a head, slanted apart: the opening marks
+// lean back against the letters' slant and the closing ones well past it, where its straight quotes
+// lean with the letters. Both curly kinds left as the straight ASCII quote ("\"License\"").
+TEST(Eng20Recognition, SlantedWedgeQuotesLeaveAsTheirMarks) {
+  const char* adventorItalic = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreadventor-italic.otf";
+  const char* text = "Type \"make\" and it's done, the \u201CLicense\u201D or \u2018Source\u2019 form you\u2019re given";
+  const std::vector<const char*> words = {"\"make\"", "it's", "\x93License\x94", "\x91Source\x92", "you\x92re"};
+  ExpectMarkedLines({{adventorItalic, 10, text, words}, {adventorItalic, 12, text, words}});
+}
+
+// A fixed-pitch face's apostrophe at 12 pt sweeps a long tail down to the left that weighs as much as
+// its round head; on a line without opening marks it closed nothing ("Licensor's"). The face's
+// straight apostrophe, a wedge, stays ASCII.
+TEST(Eng20Recognition, SweptApostropheOfAFixedPitchFaceCloses) {
+  const char* const lmMono = "/usr/share/texmf/fonts/opentype/public/lm/lmmono10-regular.otf";
+  ExpectMarkedLines({{lmMono, 12, "the Licensor\u2019s work and it's done, you\u2019re the authors\u2019 heir",
+                      {"Licensor\x92s", "it's", "you\x92re", "authors\x92"}}});
+}
+
+// The two strokes of an opening double quote that a face sets close together come as one piece whose
+// nearest template is a sign: '#' in a fixed-pitch and a sloped serif face, '&' or '9' in a serif face
+// ("#source\x94", "#Terms\"", "&Derivative", "9Larger"). The piece floats above the x-height's middle,
+// where the signs stand on the baseline as they do in "#3 & 4" and "9 or 19".
+TEST(Eng20Recognition, OpeningQuoteReadAsASignIsTheQuote) {
+  const char* const lmRomanItalic = "/usr/share/texmf/fonts/opentype/public/lm/lmroman10-italic.otf";
+  const char* const lowerCase = "See #3 & 4 of the \u201Cprogram\u201D and \u201Csource\u201D form of \u201Cmodified\u201D works";
+  ExpectMarkedLines({
+      {lmRomanItalic, 10, "See #3 & 4 of the \u201CTerms\u201D and \u201CSource\u201D form of the \u201CContributor\u201D now",
+       {"#3", "&", "\x93Terms\x94", "\x93Source\x94", "\x93" "Contributor\x94"}},
+      {lmRomanItalic, 12, lowerCase, {"\x93program\x94", "\x93source\x94", "\x93modified\x94"}},
+      {"/usr/share/fonts/opentype/linux-libertine/LinLibertine_M.otf", 10, lowerCase,
+       {"#3", "&", "\x93program\x94", "\x93source\x94"}},
+      {"/usr/share/fonts/opentype/linux-libertine/LinLibertine_R.otf", 10,
+       "The \u201CLicense\u201D and \u201CProgram\u201D and \u201CDerivative Works\u201D and \u201CObject\u201D form",
+       {"\x93License\x94", "\x93" "Derivative", "\x93Object\x94"}},
+      {"/usr/share/fonts/opentype/linux-libertine/LinLibertine_R.otf", 12,
+       "1.7. \u201CLarger Work\u201D means a work that combines 9 or 19 files with",
+       {"1.7.", "\x93Larger", "Work\x94", "9", "19"}},
+  });
 }
 
 // An arrow to the right, which code page 1252 lacks, leaves as "->" (the arrow of a manual's line
