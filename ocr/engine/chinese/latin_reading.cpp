@@ -541,6 +541,11 @@ bool RemoveCovering(_indexchar* k, int n, const _charinfocn* x, int64_t xNextGap
   return V > 0 && xd < M;
 }
 
+// A mark with a letter or digit on either side (the hyphen of "shift-JIS", the slash of "GNU/Linux").
+bool BetweenAlnums(const _indexchar* h) {
+  return h->prev && h->next && IsAlnum(Byte(h->prev)) && IsAlnum(Byte(h->next));
+}
+
 // The n covering characters from k are letters or digits, none refused, over a character that ends on
 // the baseline of a Western letter beside them, clearly above the foot of the line's Chinese
 // characters: the face's own Latin letters, which the Chinese classifier read as a character ("fi" as
@@ -553,12 +558,9 @@ bool RemoveCovering(_indexchar* k, int n, const _charinfocn* x, int64_t xNextGap
 bool LettersOnBaseline(_indexchar* k, int n, const _charinfocn* x, int64_t foot, int64_t lift) {
   if (foot < 0 || x->code[0] >= CN_ASCII_FIRST || foot - x->bottom < lift) return false;
   _indexchar* c = k;
-  auto joins = [](const _indexchar* h) {  // a hyphen or slash with a letter or digit on either side
-    return h->prev && h->next && IsAlnum(Byte(h->prev)) && IsAlnum(Byte(h->next));
-  };
   bool letter = false;
   for (int i = 0; i < n; ++i, c = c->next) {
-    if (IsRefusedIdx(c) || !(IsAlnum(Byte(c)) || ((Byte(c) == '-' || Byte(c) == '/') && joins(c)))) return false;
+    if (IsRefusedIdx(c) || !(IsAlnum(Byte(c)) || ((Byte(c) == '-' || Byte(c) == '/') && BetweenAlnums(c)))) return false;
     letter = letter || IsAlnum(Byte(c));
   }
   if (!letter) return false;
@@ -574,6 +576,32 @@ bool LettersOnBaseline(_indexchar* k, int n, const _charinfocn* x, int64_t foot,
   const _indexchar* before = k->prev && hyphenJoins(k->prev->prev, k->prev, k) ? k->prev->prev : k->prev;
   const _indexchar* after = c && hyphenJoins(last, c, c->next) ? c->next : c;
   return sameBase(before) || sameBase(after);
+}
+
+// The n covering characters from k are letters or digits, none refused (a point, hyphen or slash
+// between two of them is the word's, as in "tar.gz"), over a character whose top lies on the x-height
+// of a well-read small letter beside them and which reaches below that letter's foot: the face's own
+// letters with a descender, which the Chinese classifier read as a character (".g" of "tar.gz" read 准
+// on a 200 dpi scan). No Chinese character starts as low as the small letters' tops and hangs below
+// their baseline; the baseline rule above cannot see these, for a descender ends below the letters.
+bool DescenderLettersAtXHeight(_indexchar* k, int n, const _charinfocn* x) {
+  if (x->code[0] >= CN_ASCII_FIRST) return false;
+  _indexchar* c = k;
+  _indexchar* last = k;
+  bool letter = false;
+  for (int i = 0; i < n; ++i, last = c, c = c->next) {
+    if (IsRefusedIdx(c) || !(IsAlnum(Byte(c)) || (InSet(Byte(c), "-./") && BetweenAlnums(c)))) return false;
+    letter = letter || IsAlnum(Byte(c));
+  }
+  if (!letter) return false;
+  auto smallBeside = [&](const _indexchar* l, bool before) {
+    if (!l || !InSet(Byte(l), "acemnorsuvwxz") || IsRefusedIdx(l) || Dist(l) >= NEAR_DIST ||
+        (before ? Gap(l, k) : Gap(last, l)) >= 20)
+      return false;
+    const int64_t top = l->idx.wTop, foot = top + l->idx.sHeight - 1;
+    return llabs(x->top - top) <= 1 && x->bottom >= foot + 2;
+  };
+  return smallBeside(k->prev, true) || smallBeside(c, false);
 }
 
 }  // namespace
@@ -621,6 +649,7 @@ int CutSuspectChar(_indexchar** chain, _regioninfocn* region) {
       _indexchar* after = k;
       for (int i = 0; i < cover; ++i) after = after->next;
       const bool letters = LettersOnBaseline(k, cover, x, foot, lift) ||
+                           (cover > 0 && DescenderLettersAtXHeight(k, cover, x)) ||
                            (cover == 1 && TallLetterOnLatinBaseline(k, x, em, foot, lift, latinBase));
       if (cover > 0 && !letters && RemoveCovering(k, cover, x, xGap, em)) {
         for (int i = 0; i < cover; ++i) {

@@ -315,3 +315,14 @@ TEST(LatinWords, OptionLetterCutWithItsHyphenIsRead) {
     EXPECT_EQ(got.find("王"), std::string::npos) << where;
   });
 }
+
+// On a light 200 dpi scan the point and the g of "tar.gz" in a Kai face come to the Chinese line as one
+// piece from the small letters' height down below their foot, read as a character ("foo.tar吊z"
+// before); the Western reading of the two stands.
+TEST(LatinWords, DescenderLetterOfALightScanStaysInItsWord) {
+  std::string got;
+  if (!ReadRenderedLine(0, "tar -xzf foo.tar.gz 提取用 gzip 压缩的文件 foo.tar.gz", 33, &got, LightScan200))
+    GTEST_SKIP() << "validation face missing";
+  EXPECT_NE(got.find("oo.tar.gz"), std::string::npos) << got;
+  EXPECT_EQ(got.find("吊"), std::string::npos) << got;
+}
