@@ -445,13 +445,17 @@ bool LetterSizedBox(const _indexchar* k, const _charinfocn* x, int64_t em) {
 // 10.5 pt: four pixels, less than an eighth of the line), the Western letters of the line show it: a
 // character ending on their baseline, when it stands a twelfth of the characters' size or more above
 // the foot, is such a letter as well.
+// "Clearly above" is an eighth of the line's height or of the characters' size: a line's box may stand
+// well below its characters' foot ("P 输出" of a Kai page, a box of 49 rows for characters of 37, the
+// P ending five pixels above the foot).
 bool TallLetterOnLatinBaseline(const _indexchar* k, const _charinfocn* x, int64_t em, int64_t foot, int64_t lift,
                                int64_t latinBase) {
   const int b = Byte(k);
   if (!((b >= 'A' && b <= 'Z') || InSet(b, "bdfhklt")) || Dist(k) >= NEAR_DIST || em <= 0 || foot < 0 ||
       x->code[0] >= CN_ASCII_FIRST)
     return false;
-  const bool onBase = foot - x->bottom >= lift ||
+  const int64_t emLift = em / 8 > 2 ? em / 8 : 2;
+  const bool onBase = foot - x->bottom >= lift || foot - x->bottom >= emLift ||
                       (latinBase >= 0 && llabs(x->bottom - latinBase) <= 1 && 12 * (foot - latinBase) >= em);
   return 3 * (x->bottom - x->top + 1) >= 2 * em && 5 * (x->right - x->left + 1) <= 4 * em && onBase;
 }

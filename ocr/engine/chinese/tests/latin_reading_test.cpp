@@ -614,6 +614,31 @@ TEST_F(LatinReading, DescenderLettersFromTheSmallLettersHeightStay) {
   }
 }
 
+// "P 输出直到…" of a Kai page at 300 dpi: the line's box stands six pixels below its characters' foot
+// (49 rows for characters of 37), and the P, read well and set over the character 壬, ends five pixels
+// above that foot: an eighth of the characters' size, though less than an eighth of the line's box.
+TEST_F(LatinReading, TallLetterEndingAnEighthOfTheCharactersAboveTheirFootStays) {
+  const struct {
+    const char* name;
+    int letterBottom;  // the characters' foot is at 42
+    uint16_t letterDist;
+    const char* kept;
+  } cases[] = {
+      {"five pixels above the foot stays", 37, 0, "P"},
+      {"three pixels above the foot goes", 39, 0, ""},
+      {"a letter read less well goes", 37, 30, ""},
+  };
+  for (const auto& c : cases) {
+    _regioninfocn* r = Region({{100, 60, 5, 11, 24, c.letterBottom}, {600, 20, 40, 5, 76, 42}}, tagRECT{0, 0, 799, 48});
+    r->lines->chars->classMark = 1;
+    _indexchar* chain = Chain({{'P', c.letterDist, 5, 20, 0, 11, c.letterBottom}});
+    EXPECT_EQ(CutSuspectChar(&chain, r), 0) << c.name;
+    EXPECT_EQ(Bytes(chain), c.kept) << c.name;
+    FreeIndexchain(chain);
+    DeleteRgn_Cn(r);
+  }
+}
+
 // The piece of a j's (g's, y's) hook the Western reading cut off, touching the letter from the left
 // in its lower half down to its foot, joins the letter, whatever it was read as; the letter takes
 // its box and the word's spaces. A point on the baseline, a letter of x-height and a piece set apart
