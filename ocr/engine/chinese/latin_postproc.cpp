@@ -37,6 +37,19 @@ struct LineView {
   bool DigitOrLetter(int i) const { return i >= 0 && i < n && (IsNumberSn(code[i]) || IsEngLetSn(code[i])); }
   bool ChineseClass(int i) const { return i >= 0 && i < n && code[i] < CN_ASCII_FIRST; }
   bool NoSpace(int i) const { return ch[i]->spaceMark == 0; }
+  // The comma at i separates two spellings of a command's option ("-f, --file"): a Western letter or
+  // digit before it, and after it the dash of the next option, followed by a dash or a letter.
+  bool BetweenOptions(int i) const {
+    return i > 0 && i + 2 < n && west[i - 1] && (SbLetter(i - 1) || SbDigit(i - 1)) && Plain(i + 1) == '-' &&
+           (Plain(i + 2) == '-' || SbLetter(i + 2));
+  }
+  // The half-width mark at i opens a command (":%retab", ":%set" of an editor): a Western sign follows
+  // it closely, with no space, and a letter or digit follows the sign. A full-width mark leaves half a
+  // character blank after its ink; near is a third of the characters' height.
+  bool OpensCommand(int i, int near) const {
+    return i + 2 < n && Plain(i + 1) >= 0 && !DigitOrLetter(i + 1) && DigitOrLetter(i + 2) && NoSpace(i + 1) &&
+           NoSpace(i + 2) && ch[i + 1]->left - ch[i]->right - 1 < near;
+  }
 };
 
 bool IsQuoteMark(uint16_t c) {
@@ -109,13 +122,19 @@ void PostProcessLine(_lineinfocn* line, const LineView& v, int sH, int sW, int s
     c = v.Plain(i);
     if (hasChinese && c == '!') code[i] = CN_EXCLAIM;
     if (hasChinese && c == '?') code[i] = CN_QUESTION;
-    if (hasChinese && i > 0 && !last && c == ':' && !v.DigitOrLetter(i - 1) && !v.DigitOrLetter(i + 1))
+    if (hasChinese && i > 0 && !last && c == ':' && !v.DigitOrLetter(i - 1) && !v.DigitOrLetter(i + 1) &&
+        !v.OpensCommand(i, sH))
       code[i] = CN_COLON;
-    if (hasChinese && i > 0 && c == ',' &&
+    // The comma of an option list is half-width whichever class the Chinese classifier gave its ink.
+    const bool optionList = (c == ',' || code[i] == CN_COMMA_FULL || code[i] == CN_COMMA_HALF) &&
+                            v.BetweenOptions(i);
+    if (optionList) code[i] = CN_SINGLE_BYTE + ',';
+    c = v.Plain(i);
+    if (hasChinese && i > 0 && c == ',' && !optionList &&
         (chineseDominated || (!last && !v.DigitOrLetter(i + 1)) || (last && !v.DigitOrLetter(i - 1))))
       code[i] = CN_COMMA_FULL;
     c = v.Plain(i);
-    if (status != 0 && c == ',') {
+    if (status != 0 && c == ',' && !optionList) {
       const bool betweenDigits = v.Digit(i - 1) && v.Digit(i + 1);
       if ((!last && !v.west[i + 1] && !betweenDigits) ||
           (last && i > 0 && !v.west[i - 1] && !v.Digit(i - 1)))

@@ -445,13 +445,17 @@ bool LetterSizedBox(const _indexchar* k, const _charinfocn* x, int64_t em) {
 // 10.5 pt: four pixels, less than an eighth of the line), the Western letters of the line show it: a
 // character ending on their baseline, when it stands a twelfth of the characters' size or more above
 // the foot, is such a letter as well.
+// "Clearly above" is an eighth of the line's height or of the characters' size: a line's box may stand
+// well below its characters' foot ("P 输出" of a Kai page, a box of 49 rows for characters of 37, the
+// P ending five pixels above the foot).
 bool TallLetterOnLatinBaseline(const _indexchar* k, const _charinfocn* x, int64_t em, int64_t foot, int64_t lift,
                                int64_t latinBase) {
   const int b = Byte(k);
   if (!((b >= 'A' && b <= 'Z') || InSet(b, "bdfhklt")) || Dist(k) >= NEAR_DIST || em <= 0 || foot < 0 ||
       x->code[0] >= CN_ASCII_FIRST)
     return false;
-  const bool onBase = foot - x->bottom >= lift ||
+  const int64_t emLift = em / 8 > 2 ? em / 8 : 2;
+  const bool onBase = foot - x->bottom >= lift || foot - x->bottom >= emLift ||
                       (latinBase >= 0 && llabs(x->bottom - latinBase) <= 1 && 12 * (foot - latinBase) >= em);
   return 3 * (x->bottom - x->top + 1) >= 2 * em && 5 * (x->right - x->left + 1) <= 4 * em && onBase;
 }
@@ -541,6 +545,11 @@ bool RemoveCovering(_indexchar* k, int n, const _charinfocn* x, int64_t xNextGap
   return V > 0 && xd < M;
 }
 
+// A mark with a letter or digit on either side (the hyphen of "shift-JIS", the slash of "GNU/Linux").
+bool BetweenAlnums(const _indexchar* h) {
+  return h->prev && h->next && IsAlnum(Byte(h->prev)) && IsAlnum(Byte(h->next));
+}
+
 // The n covering characters from k are letters or digits, none refused, over a character that ends on
 // the baseline of a Western letter beside them, clearly above the foot of the line's Chinese
 // characters: the face's own Latin letters, which the Chinese classifier read as a character ("fi" as
@@ -553,12 +562,9 @@ bool RemoveCovering(_indexchar* k, int n, const _charinfocn* x, int64_t xNextGap
 bool LettersOnBaseline(_indexchar* k, int n, const _charinfocn* x, int64_t foot, int64_t lift) {
   if (foot < 0 || x->code[0] >= CN_ASCII_FIRST || foot - x->bottom < lift) return false;
   _indexchar* c = k;
-  auto joins = [](const _indexchar* h) {  // a hyphen or slash with a letter or digit on either side
-    return h->prev && h->next && IsAlnum(Byte(h->prev)) && IsAlnum(Byte(h->next));
-  };
   bool letter = false;
   for (int i = 0; i < n; ++i, c = c->next) {
-    if (IsRefusedIdx(c) || !(IsAlnum(Byte(c)) || ((Byte(c) == '-' || Byte(c) == '/') && joins(c)))) return false;
+    if (IsRefusedIdx(c) || !(IsAlnum(Byte(c)) || ((Byte(c) == '-' || Byte(c) == '/') && BetweenAlnums(c)))) return false;
     letter = letter || IsAlnum(Byte(c));
   }
   if (!letter) return false;
@@ -574,6 +580,32 @@ bool LettersOnBaseline(_indexchar* k, int n, const _charinfocn* x, int64_t foot,
   const _indexchar* before = k->prev && hyphenJoins(k->prev->prev, k->prev, k) ? k->prev->prev : k->prev;
   const _indexchar* after = c && hyphenJoins(last, c, c->next) ? c->next : c;
   return sameBase(before) || sameBase(after);
+}
+
+// The n covering characters from k are letters or digits, none refused (a point, hyphen or slash
+// between two of them is the word's, as in "tar.gz"), over a character whose top lies on the x-height
+// of a well-read small letter beside them and which reaches below that letter's foot: the face's own
+// letters with a descender, which the Chinese classifier read as a character (".g" of "tar.gz" read 准
+// on a 200 dpi scan). No Chinese character starts as low as the small letters' tops and hangs below
+// their baseline; the baseline rule above cannot see these, for a descender ends below the letters.
+bool DescenderLettersAtXHeight(_indexchar* k, int n, const _charinfocn* x) {
+  if (x->code[0] >= CN_ASCII_FIRST) return false;
+  _indexchar* c = k;
+  _indexchar* last = k;
+  bool letter = false;
+  for (int i = 0; i < n; ++i, last = c, c = c->next) {
+    if (IsRefusedIdx(c) || !(IsAlnum(Byte(c)) || (InSet(Byte(c), "-./") && BetweenAlnums(c)))) return false;
+    letter = letter || IsAlnum(Byte(c));
+  }
+  if (!letter) return false;
+  auto smallBeside = [&](const _indexchar* l, bool before) {
+    if (!l || !InSet(Byte(l), "acemnorsuvwxz") || IsRefusedIdx(l) || Dist(l) >= NEAR_DIST ||
+        (before ? Gap(l, k) : Gap(last, l)) >= 20)
+      return false;
+    const int64_t top = l->idx.wTop, foot = top + l->idx.sHeight - 1;
+    return llabs(x->top - top) <= 1 && x->bottom >= foot + 2;
+  };
+  return smallBeside(k->prev, true) || smallBeside(c, false);
 }
 
 }  // namespace
@@ -621,6 +653,7 @@ int CutSuspectChar(_indexchar** chain, _regioninfocn* region) {
       _indexchar* after = k;
       for (int i = 0; i < cover; ++i) after = after->next;
       const bool letters = LettersOnBaseline(k, cover, x, foot, lift) ||
+                           (cover > 0 && DescenderLettersAtXHeight(k, cover, x)) ||
                            (cover == 1 && TallLetterOnLatinBaseline(k, x, em, foot, lift, latinBase));
       if (cover > 0 && !letters && RemoveCovering(k, cover, x, xGap, em)) {
         for (int i = 0; i < cover; ++i) {

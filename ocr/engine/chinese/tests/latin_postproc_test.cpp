@@ -82,9 +82,24 @@ TEST(LatinPostProcess, NeighbourRules) {
       {"16: question mark in a Chinese line", {kHan, SB + '?'}, 0, {kHan, 9608}},
       {"17: colon between Chinese", {kHan, SB + ':', kHan2}, 0, {kHan, 9723, kHan2}},
       {"17: colon between digits stays", {kHan, SB + '1', SB + ':', SB + '2'}, 0, {kHan, SB + '1', SB + ':', SB + '2'}},
+      // ”:%retab” of an editor command in a Chinese sentence.
+      {"17: a colon opening a command stays", Cat({kHan}, S("\":%r")), 0, Cat({kHan}, S("\":%r"))},
+      {"17: a colon before a sign and no word", Cat(Cat({kHan}, S("\":%")), {kHan2}), 0,
+       {kHan, SB + '"', 9723, SB + '%', kHan2}},
       {"18: comma of a Chinese-dominated line, even between digits", {kHan, kHan2, SB + '1', SB + ',', SB + '2'}, 0,
        {kHan, kHan2, SB + '1', 9727, SB + '2'}},
       {"18: comma between digits of a Latin line stays", Cat({kHan}, S("1,2")), 0, Cat({kHan}, S("1,2"))},
+      // "-f, --file 文件" of an option list: the comma between the two spellings is the option's.
+      {"18: comma between an option's spellings stays", Cat(S("-f,--file"), {kHan, kHan2}), 0,
+       Cat(S("-f,--file"), {kHan, kHan2})},
+      {"18: the Chinese comma class between an option's spellings becomes ','",
+       Cat(Cat(Cat(S("-f"), {9727}), S("--file")), {kHan, kHan2}), 0, Cat(S("-f,--file"), {kHan, kHan2})},
+      {"18: comma before a single dash and a letter stays", Cat(S("-f,-x"), {kHan, kHan2}), 0,
+       Cat(S("-f,-x"), {kHan, kHan2})},
+      {"18: comma before a dash and no option", Cat(S("-f,-"), {kHan, kHan2}), 0,
+       {SB + '-', SB + 'f', 9727, SB + '-', kHan, kHan2}},
+      {"18: comma after a character before an option", {kHan, SB + ',', SB + '-', SB + '-', SB + 'f', kHan2}, 0,
+       {kHan, 9727, SB + '-', SB + '-', SB + 'f', kHan2}},
       {"19: comma before a character of the Chinese reading", {SB + 'a', SB + ',', 9610}, 1, {SB + 'a', 9727, 9610}},
       {"19: not on the block-less road", {SB + 'a', SB + ',', 9610}, 0, {SB + 'a', SB + ',', 9610}},
   };
@@ -93,6 +108,30 @@ TEST(LatinPostProcess, NeighbourRules) {
     TotalPostProcess_NUMENG(r, 30, 30, c.status);
     EXPECT_EQ(Codes(r), c.out) << c.name;
     EXPECT_EQ(r->lines->count, (int)c.out.size()) << c.name;
+    DeleteRgn_Cn(r);
+  }
+}
+
+// The colon of ”:%retab” stands close before the '%' (a fixed-pitch face's half cell); a full-width
+// colon leaves half a character blank after its ink, and the word after a space opens no command.
+TEST(LatinPostProcess, AColonOpensACommandOnlyCloseBeforeItsSign) {
+  const struct {
+    const char* name;
+    int gap;     // blank between the colon's ink and the '%' (3 between the others)
+    int spaces;  // spaces before the '%'
+    uint16_t colon;
+  } cases[] = {
+      {"close, no space", 3, 0, SB + ':'},
+      {"a third of the characters' height away", 13, 0, 9723},
+      {"after a space", 3, 1, 9723},
+  };
+  for (const auto& c : cases) {
+    _regioninfocn* r = Line(Cat({kHan}, S("\":%r")));
+    _charinfocn* percent = r->lines->chars->next->next->next;
+    for (_charinfocn* x = percent; x; x = x->next) x->left += c.gap - 3, x->right += c.gap - 3;
+    percent->spaceMark = (uint16_t)c.spaces;
+    TotalPostProcess_NUMENG(r, 30, 30, 0);
+    EXPECT_EQ(Codes(r)[2], c.colon) << c.name;
     DeleteRgn_Cn(r);
   }
 }

@@ -581,6 +581,64 @@ TEST_F(LatinReading, WesternCharactersOverPunctuationAndJoinedCharactersAreWeigh
   EXPECT_EQ(CutSuspectChar(nullptr, nullptr), -1005);
 }
 
+// ".g" of "tar.gz" on a 200 dpi scan, read as a character (准) from the small letters' height down
+// below their foot: letters with a descender, and they stay with their word. A box reaching up to the
+// characters' tops, or beside no well-read small letter, is the character's.
+TEST_F(LatinReading, DescenderLettersFromTheSmallLettersHeightStay) {
+  const struct {
+    const char* name;
+    int xTop;              // the marked character's top (the small letters' tops are at 16)
+    uint16_t besideDist;   // distance of the small letters r and z beside it
+    uint16_t pointDist;    // distance of the point before the g
+    const char* kept;
+  } cases[] = {
+      {"a point and a g from the x-height down stay", 16, 0, 2, "tar.gz"},
+      {"a pixel off the x-height still", 17, 0, 2, "tar.gz"},
+      {"a box reaching up to the characters' tops goes", 4, 0, 2, "tarz"},
+      {"small letters read less well show no x-height", 16, 30, 2, "tarz"},
+      {"a refused mark among the letters goes", 16, 0, 250, "tarz"},
+  };
+  for (const auto& c : cases) {
+    _regioninfocn* r = Region({{600, 20, 0, 2, 35, 31}, {100, 56, 76, 2, 91, 31}}, kStripLine);
+    _charinfocn* x = r->lines->chars->next;
+    x->classMark = 1;
+    x->top = c.xTop;
+    std::vector<W> w = {{'t', 0, 40, 10, 0, 12, 26},          {'a', 0, 52, 10, 0, 16, 26},
+                        {'r', c.besideDist, 64, 10, 0, 16, 26}, {'.', c.pointDist, 76, 4, 0, 23, 26},
+                        {'g', 73, 82, 10, 0, 16, 31},          {'z', c.besideDist, 94, 10, 0, 16, 26}};
+    _indexchar* chain = Chain(w);
+    EXPECT_EQ(CutSuspectChar(&chain, r), 0) << c.name;
+    EXPECT_EQ(Bytes(chain), c.kept) << c.name;
+    FreeIndexchain(chain);
+    DeleteRgn_Cn(r);
+  }
+}
+
+// "P 输出直到…" of a Kai page at 300 dpi: the line's box stands six pixels below its characters' foot
+// (49 rows for characters of 37), and the P, read well and set over the character 壬, ends five pixels
+// above that foot: an eighth of the characters' size, though less than an eighth of the line's box.
+TEST_F(LatinReading, TallLetterEndingAnEighthOfTheCharactersAboveTheirFootStays) {
+  const struct {
+    const char* name;
+    int letterBottom;  // the characters' foot is at 42
+    uint16_t letterDist;
+    const char* kept;
+  } cases[] = {
+      {"five pixels above the foot stays", 37, 0, "P"},
+      {"three pixels above the foot goes", 39, 0, ""},
+      {"a letter read less well goes", 37, 30, ""},
+  };
+  for (const auto& c : cases) {
+    _regioninfocn* r = Region({{100, 60, 5, 11, 24, c.letterBottom}, {600, 20, 40, 5, 76, 42}}, tagRECT{0, 0, 799, 48});
+    r->lines->chars->classMark = 1;
+    _indexchar* chain = Chain({{'P', c.letterDist, 5, 20, 0, 11, c.letterBottom}});
+    EXPECT_EQ(CutSuspectChar(&chain, r), 0) << c.name;
+    EXPECT_EQ(Bytes(chain), c.kept) << c.name;
+    FreeIndexchain(chain);
+    DeleteRgn_Cn(r);
+  }
+}
+
 // The piece of a j's (g's, y's) hook the Western reading cut off, touching the letter from the left
 // in its lower half down to its foot, joins the letter, whatever it was read as; the letter takes
 // its box and the word's spaces. A point on the baseline, a letter of x-height and a piece set apart

@@ -315,3 +315,28 @@ TEST(LatinWords, OptionLetterCutWithItsHyphenIsRead) {
     EXPECT_EQ(got.find("王"), std::string::npos) << where;
   });
 }
+
+// On a light 200 dpi scan the point and the g of "tar.gz" in a Kai face come to the Chinese line as one
+// piece from the small letters' height down below their foot, read as a character ("foo.tar吊z"
+// before); the Western reading of the two stands.
+TEST(LatinWords, DescenderLetterOfALightScanStaysInItsWord) {
+  std::string got;
+  if (!ReadRenderedLine(0, "tar -xzf foo.tar.gz 提取用 gzip 压缩的文件 foo.tar.gz", 33, &got, LightScan200))
+    GTEST_SKIP() << "validation face missing";
+  EXPECT_NE(got.find("oo.tar.gz"), std::string::npos) << got;
+  EXPECT_EQ(got.find("吊"), std::string::npos) << got;
+}
+
+// The comma between two spellings of an option ("-f, --file 文件") is printed half-width and goes out
+// so, though the line holds Chinese characters ("-f，--file" before).
+TEST(LatinWords, CommaBetweenAnOptionsSpellingsStaysHalfWidth) {
+  const LineWithWord cases[] = {
+      {0, 44, "仅附加 -f, --file 文件", "f,"},
+      {2, 44, "仅附加 -f, --file 文件", "f,"},
+      {3, 44, "僅附加 -t, --list 列出存檔中檔案的目錄", "t,"},
+  };
+  ReadEachCase(cases, [](const auto& c, const std::string& got, const std::string& where) {
+    EXPECT_NE(got.find(c.present), std::string::npos) << c.present << " in " << where;
+    EXPECT_EQ(got.find("，"), std::string::npos) << where;
+  });
+}
