@@ -385,8 +385,8 @@ static int MedianOf(int* v, int n) {
 static bool InsertInAlongOrder(_crowarea* a, _shortrect* r) {
   if (CRowAreaArrayAdd(a, r) < 0) return false;
   int k = a->count - 1;
-  while (k > 0 && (a->items[k - 1]->left > r->left ||
-                   (a->items[k - 1]->left == r->left && a->items[k - 1]->top > r->top))) {
+  while (k > 0 &&
+         (a->items[k - 1]->left > r->left || (a->items[k - 1]->left == r->left && a->items[k - 1]->top > r->top))) {
     a->items[k] = a->items[k - 1];
     k--;
   }
@@ -430,20 +430,9 @@ static bool SameRow(const int* coreTop, const int* coreBottom, int i, int j) {
   return 2 * (hi - lo) > (hj < hk ? hj : hk);
 }
 
-static void CutPiecesOverRows(_crowcluster* c) {
-  int total = 0;
-  for (int i = 0; i < c->count; i++)
-    if (c->items[i]) total += c->items[i]->count;
-  if (c->count < 3 || total < 6) return;
-  int* v = (int*)malloc(sizeof(int) * ((size_t)total + 2 * (size_t)c->count));
-  if (!v) return;
-  int n = 0;
-  for (int i = 0; i < c->count; i++)
-    for (int k = 0; c->items[i] && k < c->items[i]->count; k++)
-      v[n++] = c->items[i]->items[k]->bottom - c->items[i]->items[k]->top + 1;
-  const int h = MedianOf(v, n);
-  int* coreTop = v + total;
-  int* coreBottom = coreTop + c->count;
+// The core rows of every area (-1 where an area has fewer than two pieces no thicker than 1.3 row
+// heights h): the medians of those pieces.
+static void Cores(const _crowcluster* c, int h, int* coreTop, int* coreBottom) {
   for (int i = 0; i < c->count; i++) {
     coreTop[i] = coreBottom[i] = -1;
     const _crowarea* a = c->items[i];
@@ -460,7 +449,105 @@ static void CutPiecesOverRows(_crowcluster* c) {
     coreTop[i] = MedianOf(tops, m);
     coreBottom[i] = MedianOf(bottoms, m);
   }
+}
+
+// The area among the two nearest cored areas before and the two after area i within whose core
+// rows (widened by a quarter row) piece p lies, or -1.
+static int NeighbourRow(const _crowcluster* c, const int* coreTop, const int* coreBottom, int i, int h,
+                        const _shortrect* p) {
+  for (int step = -1; step <= 1; step += 2)
+    for (int j = i + step, seen = 0; j >= 0 && j < c->count && seen < 2; j += step) {
+      if (!c->items[j] || coreTop[j] < 0) continue;
+      if (p->top >= coreTop[j] - h / 4 && p->bottom <= coreBottom[j] + h / 4) return j;
+      seen++;
+    }
+  return -1;
+}
+
+// A short row between two long ones has no area of its own when its pieces joined the next row's
+// area: two or more row pieces of different bands on one side of an area's core rows, fitting no
+// neighbour's and lying over each other, become an area of their own beside it when a piece of the
+// area runs over both rows (they touch; the cells of a table row standing lower do not). True when one was
+// opened; one at a time, the cores of the areas after it having moved (at most `slots` areas in all).
+static bool OpenHiddenRow(_crowcluster* c, int h, const int* coreTop, const int* coreBottom, int slots) {
+  if (c->count >= slots) return false;
+  for (int i = 0; i < c->count; i++) {
+    _crowarea* a = c->items[i];
+    if (!a || coreTop[i] < 0) continue;
+    for (int side = -1; side <= 1; side += 2) {
+      int idx[64], m = 0, tops[64], bottoms[64];
+      for (int k = 0; k < a->count && m < 64; k++) {
+        const _shortrect* p = a->items[k];
+        if (10 * (p->bottom - p->top + 1) > 13 * h) continue;
+        const int centre = (p->top + p->bottom) / 2;
+        const bool out = side < 0 ? centre < coreTop[i] - h / 4 : centre > coreBottom[i] + h / 4;
+        if (!out || NeighbourRow(c, coreTop, coreBottom, i, h, p) >= 0) continue;
+        idx[m] = k;
+        tops[m] = p->top;
+        bottoms[m++] = p->bottom;
+      }
+      if (m < 2) continue;
+      const int t = MedianOf(tops, m), b = MedianOf(bottoms, m);
+      // Every piece at least half a row thick and over the group's rows by more than half its
+      // thickness, two bands at least, and the group's rows apart from the area's (a quarter row of
+      // overlap at most).
+      bool over = true, bands = false;
+      for (int q = 0; q < m; q++) {
+        const _shortrect* p = a->items[idx[q]];
+        const int lo = p->top > t ? p->top : t, hi = p->bottom < b ? p->bottom : b;
+        if (2 * (hi - lo) <= p->bottom - p->top || 2 * (p->bottom - p->top + 1) < h) over = false;
+        if (p->left != a->items[idx[0]]->left) bands = true;
+      }
+      const bool apart = side < 0 ? b <= coreTop[i] + h / 4 : t >= coreBottom[i] - h / 4;
+      // The rows touch: a piece of the area runs over both.
+      const int from = side < 0 ? t : coreTop[i], to = side < 0 ? coreBottom[i] : b;
+      bool touching = false;
+      for (int k = 0; k < a->count; k++) {
+        const _shortrect* p = a->items[k];
+        if (2 * (p->bottom - p->top + 1) > 3 * h && p->top <= from + h / 4 && p->bottom >= to - h / 4) touching = true;
+      }
+      if (!over || !bands || !apart || !touching) continue;
+      _crowarea* row = (_crowarea*)malloc(sizeof(_crowarea));
+      if (!row) return false;
+      CRowAreaInit(row);
+      if (!row->items || !CRowClusterInsertAt(c, side < 0 ? i : i + 1, row)) {
+        CRowAreaFree(row);
+        free(row);
+        return false;
+      }
+      for (int q = m - 1; q >= 0; q--) {
+        _shortrect* p = a->items[idx[q]];
+        if (!InsertInAlongOrder(row, p)) break;
+        DropPiece(a, idx[q]);
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+static void CutPiecesOverRows(_crowcluster* c) {
+  int total = 0;
+  for (int i = 0; i < c->count; i++)
+    if (c->items[i]) total += c->items[i]->count;
+  if (c->count < 3 || total < 6) return;
+  // Room for the cores of the areas and of the hidden rows opened below (at most one per two pieces).
+  const int slots = c->count + total / 2 + 1;
+  int* v = (int*)malloc(sizeof(int) * ((size_t)total + 2 * (size_t)slots));
+  if (!v) return;
+  int n = 0;
+  for (int i = 0; i < c->count; i++)
+    for (int k = 0; c->items[i] && k < c->items[i]->count; k++)
+      v[n++] = c->items[i]->items[k]->bottom - c->items[i]->items[k]->top + 1;
+  const int h = MedianOf(v, n);
+  int* coreTop = v + total;
+  int* coreBottom = coreTop + slots;
+  Cores(c, h, coreTop, coreBottom);
   bool changed = false;
+  while (OpenHiddenRow(c, h, coreTop, coreBottom, slots)) {
+    Cores(c, h, coreTop, coreBottom);
+    changed = true;
+  }
   for (int i = 0; i < c->count; i++) {
     _crowarea* a = c->items[i];
     if (!a) continue;
@@ -483,8 +570,10 @@ static void CutPiecesOverRows(_crowcluster* c) {
           if (AlongDistance(c->items[j], p) < AlongDistance(c->items[rows[nrows - 1]], p)) rows[nrows - 1] = j;
           continue;
         }
-        if (nrows == 16) broken = true;
-        else rows[nrows++] = j;
+        if (nrows == 16)
+          broken = true;
+        else
+          rows[nrows++] = j;
       }
       if (broken || nrows < 2) continue;
       // The piece must be nothing but those rows.
@@ -525,13 +614,7 @@ static void CutPiecesOverRows(_crowcluster* c) {
       if (10 * (p->bottom - p->top + 1) > 13 * h) continue;
       const int centre = (p->top + p->bottom) / 2;
       if (centre >= coreTop[i] - h / 4 && centre <= coreBottom[i] + h / 4) continue;
-      // The nearest areas with core rows before and after this one.
-      int to = -1;
-      for (int step = -1; step <= 1; step += 2) {
-        int j = i + step;
-        while (j >= 0 && j < c->count && (!c->items[j] || coreTop[j] < 0)) j += step;
-        if (j >= 0 && j < c->count && p->top >= coreTop[j] - h / 4 && p->bottom <= coreBottom[j] + h / 4) to = j;
-      }
+      const int to = NeighbourRow(c, coreTop, coreBottom, i, h, p);
       if (to < 0 || !InsertInAlongOrder(c->items[to], p)) continue;
       DropPiece(a, k--);
       changed = true;

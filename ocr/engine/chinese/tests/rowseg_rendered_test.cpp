@@ -137,25 +137,35 @@ TEST(RowSegRendered, BlocksGiveTheirTrueLines) {
 TEST(RowSegRendered, TouchingRowsOfAnOptionListStayApart) {
   std::unique_ptr<TextSetter> setter = Font(5);  // cwTeXMing
   if (!setter) GTEST_SKIP() << "validation face missing";
-  const std::vector<std::string> texts = {
+  const std::vector<std::string> list = {
       "N ] [ -B, --read-full-records ] [ --backup[=備份型別] ] [ --block",
       "int ] [ --delay-directory-restore ] [ --exclude 檔案或目錄 ] [ --exclu",
       "de-caches-under ] [ --exclude-tag 檔案 ] [ --exclude-tag-all 檔案 ] [",
       "名:]檔案 ] [ -F, --info-script 檔案, --new- volume-script 檔案 ] [",
       "cremental 快照 ] [ -G, --incremental ] [ --group 組 ] [ -h, --de",
   };
+  // A row a third as long as the others: its pieces joined the area of the row below.
+  const std::vector<std::string> shortRow = {
+      "[-]d --diff --compare [-]r --append [-]t --list [-]u --u-",
+      "pdate [-]x --extract --g",
+      "常用選項: -C, --directory 目錄 -f, --file 檔案 -j, --bzi-",
+      "p2 -J, --xz -p --preserve-permissions -v, --verbose",
+  };
   const struct {
+    const std::vector<std::string>* texts;
     int pixels;
     double spacing;
-  } cases[] = {{38, 1.0}, {42, 1.0}, {46, 1.0}, {42, 1.05}, {58, 1.0}};
+  } cases[] = {{&list, 38, 1.0}, {&list, 42, 1.0},     {&list, 46, 1.0},     {&list, 42, 1.05},
+               {&list, 58, 1.0}, {&shortRow, 40, 1.0}, {&shortRow, 42, 1.0}, {&shortRow, 44, 1.0}};
   for (const auto& c : cases) {
     SetOptions o;
     o.pixels = c.pixels;
     SetBlock b;
-    ASSERT_TRUE(SetBlockText(*setter, texts, o, c.spacing, &b));
+    ASSERT_TRUE(SetBlockText(*setter, *c.texts, o, c.spacing, &b));
     std::vector<uint8_t> page = b.Packed();
     _blockline* bl = Lines(b, page, false);
-    const std::string where = std::to_string(c.pixels) + " px, spacing " + std::to_string(c.spacing);
+    const std::string where = std::to_string(c.texts->size()) + " rows, " + std::to_string(c.pixels) + " px, spacing " +
+                              std::to_string(c.spacing);
     EXPECT_EQ((int)b.lines.size(), Count(bl)) << where;
     if (Count(bl) == (int)b.lines.size()) {
       InkScore ink;
