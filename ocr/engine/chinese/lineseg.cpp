@@ -467,8 +467,9 @@ static int NeighbourRow(const _crowcluster* c, const int* coreTop, const int* co
 // A short row between two long ones has no area of its own when its pieces joined the next row's
 // area: two or more row pieces of different bands on one side of an area's core rows, fitting no
 // neighbour's and lying over each other, become an area of their own beside it when a piece of the
-// area runs over both rows (they touch; the cells of a table row standing lower do not). True when one was
-// opened; one at a time, the cores of the areas after it having moved (at most `slots` areas in all).
+// area runs over both rows (they touch; the cells of a table row standing lower do not). True when
+// one was opened; one at a time, the cores of the areas after it having moved (at most `slots` areas
+// in all).
 static bool OpenHiddenRow(_crowcluster* c, int h, const int* coreTop, const int* coreBottom, int slots) {
   if (c->count >= slots) return false;
   for (int i = 0; i < c->count; i++) {
