@@ -369,12 +369,14 @@ static void WholeFallback(uint8_t* image, int16_t width, int16_t height, const t
 // A band in which the rows touch (tall brackets or bars standing over each other, descenders on the
 // ascenders of the next row) divides into a piece spanning two or more rows, and the area it joins
 // then makes one line over several rows, whose image holds parts of its neighbours; the clustering
-// then also leaves row pieces in the area beside their row and a row in two areas. The row height
-// is the median piece thickness, and each area's core rows are the medians of its pieces no thicker
-// than 1.3 row heights. A piece more than one and a half row heights thick whose extent is the core
-// rows of two or more consecutive areas is cut between them, each part going to the area of its
-// row; a row piece outside its area's core rows and inside the next area's above or below moves
-// there; and two consecutive areas whose core rows overlap by more than half become one.
+// then also leaves row pieces in the area beside their row, a row in two areas, or a short row in
+// the area of the row it touches. The row height is the median piece thickness, and each area's
+// core rows are the medians of its pieces no thicker than 1.3 row heights (one such piece of half a
+// row or more counts). A short row hidden in an area gets an area of its own (OpenHiddenRow); a
+// piece more than one and a half row heights thick whose extent is the core rows of two or more
+// consecutive areas is cut between them, each part going to the area of its row; a row piece
+// outside its area's core rows and inside those of a near area above or below moves there; and two
+// consecutive areas whose core rows overlap by more than half become one.
 static int MedianOf(int* v, int n) {
   std::nth_element(v, v + n / 2, v + n);
   return v[n / 2];
@@ -430,8 +432,9 @@ static bool SameRow(const int* coreTop, const int* coreBottom, int i, int j) {
   return 2 * (hi - lo) > (hj < hk ? hj : hk);
 }
 
-// The core rows of every area (-1 where an area has fewer than two pieces no thicker than 1.3 row
-// heights h): the medians of those pieces.
+// The core rows of every area: the medians of its pieces no thicker than 1.3 row heights h; a single
+// such piece counts when it is at least half a row thick (a row of one band beside merged ones); -1
+// for an area without.
 static void Cores(const _crowcluster* c, int h, int* coreTop, int* coreBottom) {
   for (int i = 0; i < c->count; i++) {
     coreTop[i] = coreBottom[i] = -1;
@@ -445,7 +448,7 @@ static void Cores(const _crowcluster* c, int h, int* coreTop, int* coreBottom) {
       tops[m] = p->top;
       bottoms[m++] = p->bottom;
     }
-    if (m < 2) continue;
+    if (m == 0 || (m == 1 && 2 * (bottoms[0] - tops[0] + 1) < h)) continue;
     coreTop[i] = MedianOf(tops, m);
     coreBottom[i] = MedianOf(bottoms, m);
   }

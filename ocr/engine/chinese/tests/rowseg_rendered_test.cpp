@@ -151,12 +151,19 @@ TEST(RowSegRendered, TouchingRowsOfAnOptionListStayApart) {
       "常用選項: -C, --directory 目錄 -f, --file 檔案 -j, --bzi-",
       "p2 -J, --xz -p --preserve-permissions -v, --verbose",
   };
+  // A row of one or two bands: one piece of it stands apart in the band after the merged ones.
+  const std::vector<std::string> shorter = {
+      "[-]d --diff --compare [-]r --append [-]t --list [-]u --u-",
+      "pdate [-]x --extract",
+      "常用選項: -C, --directory 目錄 -f, --file 檔案 -j, --bzi-",
+      "p2 -J, --xz -p --preserve-permissions -v, --verbose",
+  };
   const struct {
     const std::vector<std::string>* texts;
     int pixels;
     double spacing;
-  } cases[] = {{&list, 38, 1.0}, {&list, 42, 1.0},     {&list, 46, 1.0},     {&list, 42, 1.05},
-               {&list, 58, 1.0}, {&shortRow, 40, 1.0}, {&shortRow, 42, 1.0}, {&shortRow, 44, 1.0}};
+  } cases[] = {{&list, 38, 1.0},     {&list, 42, 1.0},     {&list, 46, 1.0},     {&list, 42, 1.05},  {&list, 58, 1.0},
+               {&shortRow, 40, 1.0}, {&shortRow, 42, 1.0}, {&shortRow, 44, 1.0}, {&shorter, 36, 1.0}};
   for (const auto& c : cases) {
     SetOptions o;
     o.pixels = c.pixels;
