@@ -132,8 +132,8 @@ TEST(RowSegRendered, BlocksGiveTheirTrueLines) {
 // Option lists set without leading in a Ming face: the brackets and bars are as tall as the row
 // pitch and stand over each other, descenders touch the next row's ascenders, so a band of the
 // division finds no gap between rows and gives one piece over two or three of them. Each row must
-// still be a line of its own, holding its own ink and not its neighbours' (the last case, with a
-// little leading, has gaps everywhere).
+// still be a line of its own, holding its own ink and not its neighbours' (42 px at spacing 1.05,
+// with a little leading, has gaps everywhere and is the control).
 TEST(RowSegRendered, TouchingRowsOfAnOptionListStayApart) {
   std::unique_ptr<TextSetter> setter = Font(5);  // cwTeXMing
   if (!setter) GTEST_SKIP() << "validation face missing";
@@ -187,7 +187,7 @@ TEST(RowSegRendered, TouchingRowsOfAnOptionListStayApart) {
   }
 }
 
-// Five rows of the option list of a validation page in that face (300 dpi, 1 bit, our render; row
+// Four rows of the option list of a validation page in that face (300 dpi, 1 bit, our render; row
 // pitch 44 pixels): bands through the stacked brackets gave lines over rows 2-3 and 3-4.
 TEST(RowSegRendered, TouchingRowsOfAPageStripStayApart) {
   FILE* f = fopen(CHINESE_FIXTURES "/ming_option_rows.pbm", "rb");
