@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <cassert>
 
 #include "cnocr_rowseg.h"
@@ -365,6 +366,283 @@ static void WholeFallback(uint8_t* image, int16_t width, int16_t height, const t
   }
 }
 
+// A band in which the rows touch (tall brackets or bars standing over each other, descenders on the
+// ascenders of the next row) divides into a piece spanning two or more rows, and the area it joins
+// then makes one line over several rows, whose image holds parts of its neighbours; the clustering
+// then also leaves row pieces in the area beside their row, a row in two areas, or a short row in
+// the area of the row it touches. The row height is the median piece thickness, and each area's
+// core rows are the medians of its pieces no thicker than 1.3 row heights (one such piece of half a
+// row or more counts). A short row hidden in an area gets an area of its own (OpenHiddenRow); a
+// piece more than one and a half row heights thick whose extent is the core rows of two or more
+// consecutive areas is cut between them, each part going to the area of its row; a row piece
+// outside its area's core rows and inside those of a near area above or below moves there; and two
+// consecutive areas whose core rows overlap by more than half become one.
+static int MedianOf(int* v, int n) {
+  std::nth_element(v, v + n / 2, v + n);
+  return v[n / 2];
+}
+
+// Adds r to the area among its pieces in along order (by across-start within a band); false when the
+// area could not grow (r is then not taken).
+static bool InsertInAlongOrder(_crowarea* a, _shortrect* r) {
+  if (CRowAreaArrayAdd(a, r) < 0) return false;
+  int k = a->count - 1;
+  while (k > 0 &&
+         (a->items[k - 1]->left > r->left || (a->items[k - 1]->left == r->left && a->items[k - 1]->top > r->top))) {
+    a->items[k] = a->items[k - 1];
+    k--;
+  }
+  a->items[k] = r;
+  return true;
+}
+
+static void AreaBoxFromPieces(_crowarea* a) {
+  for (int k = 0; k < a->count; k++) {
+    tagRECT b = {a->items[k]->left, a->items[k]->top, a->items[k]->right, a->items[k]->bottom};
+    if (k == 0)
+      a->box = b;
+    else
+      UnionRect(&a->box, &b);
+  }
+}
+
+// How far along the text the area's pieces other than p come to p (a large value for none).
+static int AlongDistance(const _crowarea* a, const _shortrect* p) {
+  int best = 1 << 30;
+  for (int k = 0; k < a->count; k++) {
+    const _shortrect* q = a->items[k];
+    if (q == p) continue;
+    const int d = abs(q->left - p->left);
+    if (d < best) best = d;
+  }
+  return best;
+}
+
+// Takes piece k out of the area's list (the caller keeps or frees it).
+static void DropPiece(_crowarea* a, int k) {
+  for (int q = k + 1; q < a->count; q++) a->items[q - 1] = a->items[q];
+  a->count--;
+}
+
+// Whether the core rows of areas i and j overlap by more than half the thinner of the two.
+static bool SameRow(const int* coreTop, const int* coreBottom, int i, int j) {
+  const int lo = coreTop[j] > coreTop[i] ? coreTop[j] : coreTop[i];
+  const int hi = coreBottom[j] < coreBottom[i] ? coreBottom[j] : coreBottom[i];
+  const int hj = coreBottom[j] - coreTop[j], hk = coreBottom[i] - coreTop[i];
+  return 2 * (hi - lo) > (hj < hk ? hj : hk);
+}
+
+// The core rows of every area: the medians of its pieces no thicker than 1.3 row heights h; a single
+// such piece counts when it is at least half a row thick (a row of one band beside merged ones); -1
+// for an area without.
+static void Cores(const _crowcluster* c, int h, int* coreTop, int* coreBottom) {
+  for (int i = 0; i < c->count; i++) {
+    coreTop[i] = coreBottom[i] = -1;
+    const _crowarea* a = c->items[i];
+    if (!a) continue;
+    int m = 0;
+    int tops[64], bottoms[64];
+    for (int k = 0; k < a->count && m < 64; k++) {
+      const _shortrect* p = a->items[k];
+      if (10 * (p->bottom - p->top + 1) > 13 * h) continue;
+      tops[m] = p->top;
+      bottoms[m++] = p->bottom;
+    }
+    if (m == 0 || (m == 1 && 2 * (bottoms[0] - tops[0] + 1) < h)) continue;
+    coreTop[i] = MedianOf(tops, m);
+    coreBottom[i] = MedianOf(bottoms, m);
+  }
+}
+
+// The area among the two nearest cored areas before and the two after area i within whose core
+// rows (widened by a quarter row) piece p lies, or -1.
+static int NeighbourRow(const _crowcluster* c, const int* coreTop, const int* coreBottom, int i, int h,
+                        const _shortrect* p) {
+  for (int step = -1; step <= 1; step += 2)
+    for (int j = i + step, seen = 0; j >= 0 && j < c->count && seen < 2; j += step) {
+      if (!c->items[j] || coreTop[j] < 0) continue;
+      if (p->top >= coreTop[j] - h / 4 && p->bottom <= coreBottom[j] + h / 4) return j;
+      seen++;
+    }
+  return -1;
+}
+
+// A short row between two long ones has no area of its own when its pieces joined the next row's
+// area: two or more row pieces of different bands on one side of an area's core rows, fitting no
+// neighbour's and lying over each other, become an area of their own beside it when a piece of the
+// area runs over both rows (they touch; the cells of a table row standing lower do not). True when
+// one was opened; one at a time, the cores of the areas after it having moved (at most `slots` areas
+// in all).
+static bool OpenHiddenRow(_crowcluster* c, int h, const int* coreTop, const int* coreBottom, int slots) {
+  if (c->count >= slots) return false;
+  for (int i = 0; i < c->count; i++) {
+    _crowarea* a = c->items[i];
+    if (!a || coreTop[i] < 0) continue;
+    for (int side = -1; side <= 1; side += 2) {
+      int idx[64], m = 0, tops[64], bottoms[64];
+      for (int k = 0; k < a->count && m < 64; k++) {
+        const _shortrect* p = a->items[k];
+        if (10 * (p->bottom - p->top + 1) > 13 * h) continue;
+        const int centre = (p->top + p->bottom) / 2;
+        const bool out = side < 0 ? centre < coreTop[i] - h / 4 : centre > coreBottom[i] + h / 4;
+        if (!out || NeighbourRow(c, coreTop, coreBottom, i, h, p) >= 0) continue;
+        idx[m] = k;
+        tops[m] = p->top;
+        bottoms[m++] = p->bottom;
+      }
+      if (m < 2) continue;
+      const int t = MedianOf(tops, m), b = MedianOf(bottoms, m);
+      // Every piece at least half a row thick and over the group's rows by more than half its
+      // thickness, two bands at least, and the group's rows apart from the area's (a quarter row of
+      // overlap at most).
+      bool over = true, bands = false;
+      for (int q = 0; q < m; q++) {
+        const _shortrect* p = a->items[idx[q]];
+        const int lo = p->top > t ? p->top : t, hi = p->bottom < b ? p->bottom : b;
+        if (2 * (hi - lo) <= p->bottom - p->top || 2 * (p->bottom - p->top + 1) < h) over = false;
+        if (p->left != a->items[idx[0]]->left) bands = true;
+      }
+      const bool apart = side < 0 ? b <= coreTop[i] + h / 4 : t >= coreBottom[i] - h / 4;
+      // The rows touch: a piece of the area runs over both.
+      const int from = side < 0 ? t : coreTop[i], to = side < 0 ? coreBottom[i] : b;
+      bool touching = false;
+      for (int k = 0; k < a->count; k++) {
+        const _shortrect* p = a->items[k];
+        if (2 * (p->bottom - p->top + 1) > 3 * h && p->top <= from + h / 4 && p->bottom >= to - h / 4) touching = true;
+      }
+      if (!over || !bands || !apart || !touching) continue;
+      _crowarea* row = (_crowarea*)malloc(sizeof(_crowarea));
+      if (!row) return false;
+      CRowAreaInit(row);
+      if (!row->items || !CRowClusterInsertAt(c, side < 0 ? i : i + 1, row)) {
+        CRowAreaFree(row);
+        free(row);
+        return false;
+      }
+      for (int q = m - 1; q >= 0; q--) {
+        _shortrect* p = a->items[idx[q]];
+        if (!InsertInAlongOrder(row, p)) break;
+        DropPiece(a, idx[q]);
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+static void CutPiecesOverRows(_crowcluster* c) {
+  int total = 0;
+  for (int i = 0; i < c->count; i++)
+    if (c->items[i]) total += c->items[i]->count;
+  if (c->count < 3 || total < 6) return;
+  // Room for the cores of the areas and of the hidden rows opened below (at most one per two pieces).
+  const int slots = c->count + total / 2 + 1;
+  int* v = (int*)malloc(sizeof(int) * ((size_t)total + 2 * (size_t)slots));
+  if (!v) return;
+  int n = 0;
+  for (int i = 0; i < c->count; i++)
+    for (int k = 0; c->items[i] && k < c->items[i]->count; k++)
+      v[n++] = c->items[i]->items[k]->bottom - c->items[i]->items[k]->top + 1;
+  const int h = MedianOf(v, n);
+  int* coreTop = v + total;
+  int* coreBottom = coreTop + slots;
+  Cores(c, h, coreTop, coreBottom);
+  bool changed = false;
+  while (OpenHiddenRow(c, h, coreTop, coreBottom, slots)) {
+    Cores(c, h, coreTop, coreBottom);
+    changed = true;
+  }
+  for (int i = 0; i < c->count; i++) {
+    _crowarea* a = c->items[i];
+    if (!a) continue;
+    for (int k = 0; k < a->count; k++) {
+      _shortrect* p = a->items[k];
+      if (2 * (p->bottom - p->top + 1) <= 3 * h) continue;
+      // The rows whose cores lie inside the piece, in order; consecutive areas whose cores overlap by
+      // more than half are one row (a row the clustering left in two areas along the text), whose
+      // part goes to the area with a piece nearest along the text.
+      int rows[16], nrows = 0;
+      bool broken = false;
+      for (int j = 0; j < c->count && !broken; j++) {
+        if (coreTop[j] < 0) continue;
+        const bool inside = coreTop[j] >= p->top - h / 4 && coreBottom[j] <= p->bottom + h / 4;
+        if (!inside) {
+          if (nrows) break;
+          continue;
+        }
+        if (nrows && SameRow(coreTop, coreBottom, rows[nrows - 1], j)) {
+          if (AlongDistance(c->items[j], p) < AlongDistance(c->items[rows[nrows - 1]], p)) rows[nrows - 1] = j;
+          continue;
+        }
+        if (nrows == 16)
+          broken = true;
+        else
+          rows[nrows++] = j;
+      }
+      if (broken || nrows < 2) continue;
+      // The piece must be nothing but those rows.
+      if (p->top < coreTop[rows[0]] - h / 4 || p->bottom > coreBottom[rows[nrows - 1]] + h / 4) continue;
+      const _shortrect whole = *p;
+      bool own = false;
+      for (int r = 0; r < nrows; r++) {
+        const int j = rows[r];
+        const int from = r == 0 ? whole.top : (coreBottom[rows[r - 1]] + coreTop[j]) / 2 + 1;
+        const int to = r == nrows - 1 ? whole.bottom : (coreBottom[j] + coreTop[rows[r + 1]]) / 2;
+        if (to < from) continue;
+        if (j == i) {
+          p->top = (int16_t)from;
+          p->bottom = (int16_t)to;
+          own = true;
+          continue;
+        }
+        _shortrect* part = (_shortrect*)malloc(sizeof(_shortrect));
+        if (!part) continue;
+        *part = _shortrect{(int16_t)from, (int16_t)to, whole.left, whole.right};
+        if (!InsertInAlongOrder(c->items[j], part)) free(part);
+      }
+      if (!own) {
+        // The piece's own area is none of the rows: its parts went to them.
+        free(p);
+        DropPiece(a, k--);
+      }
+      changed = true;
+    }
+  }
+  // A row piece the clustering gave to the area next to its row: its centre lies outside its own
+  // area's core rows and it lies inside a neighbour's.
+  for (int i = 0; i < c->count; i++) {
+    _crowarea* a = c->items[i];
+    if (!a || coreTop[i] < 0) continue;
+    for (int k = 0; k < a->count; k++) {
+      _shortrect* p = a->items[k];
+      if (10 * (p->bottom - p->top + 1) > 13 * h) continue;
+      const int centre = (p->top + p->bottom) / 2;
+      if (centre >= coreTop[i] - h / 4 && centre <= coreBottom[i] + h / 4) continue;
+      const int to = NeighbourRow(c, coreTop, coreBottom, i, h, p);
+      if (to < 0 || !InsertInAlongOrder(c->items[to], p)) continue;
+      DropPiece(a, k--);
+      changed = true;
+    }
+  }
+  // One row the clustering left in two consecutive areas (each part then reads as a line of its own
+  // over the same rows): the later area's pieces join the earlier.
+  for (int i = 0; i < c->count; i++) {
+    _crowarea* a = c->items[i];
+    if (!a || !a->count || coreTop[i] < 0) continue;
+    int j = i + 1;
+    while (j < c->count && (!c->items[j] || !c->items[j]->count)) j++;
+    if (j >= c->count || coreTop[j] < 0 || !SameRow(coreTop, coreBottom, i, j)) continue;
+    _crowarea* b = c->items[j];
+    while (b->count && InsertInAlongOrder(a, b->items[b->count - 1])) b->count--;
+    changed = true;
+    if (!b->count) i--;  // the joined area may continue in the area after
+  }
+  if (changed)
+    for (int i = 0; i < c->count; i++)
+      if (c->items[i] && c->items[i]->count) AreaBoxFromPieces(c->items[i]);
+  free(v);
+}
+
 _regioninfo_t* LineSeg(uint8_t* image, int16_t width, int16_t height, _reccnblock* blocks) {
   _regioninfo_t* head = nullptr;
   _regioninfo_t** tail = &head;
@@ -431,6 +709,7 @@ _regioninfo_t* LineSeg(uint8_t* image, int16_t width, int16_t height, _reccnbloc
       free(means);
     }
     if (largest >= 46) WholeFallback(image, width, height, m, v, &c);
+    CutPiecesOverRows(&c);
     ClusterToLines(&c, b, rg);
     CRowClusterFree(&c);
     _regioninfo_t* one = rg;

@@ -1,6 +1,7 @@
 // Text lines of rendered blocks (held-out fonts, real sentences, several sizes and line spacings):
 // the number of lines, the ink each line's image holds, and the drivers' chain over those lines.
 #include <gtest/gtest.h>
+#include <stdio.h>
 
 #include <vector>
 
@@ -126,6 +127,88 @@ TEST(RowSegRendered, BlocksGiveTheirTrueLines) {
     }
   }
   if (fonts == 0) GTEST_SKIP() << "no held-out fonts installed";
+}
+
+// Option lists set without leading in a Ming face: the brackets and bars are as tall as the row
+// pitch and stand over each other, descenders touch the next row's ascenders, so a band of the
+// division finds no gap between rows and gives one piece over two or three of them. Each row must
+// still be a line of its own, holding its own ink and not its neighbours' (42 px at spacing 1.05,
+// with a little leading, has gaps everywhere and is the control).
+TEST(RowSegRendered, TouchingRowsOfAnOptionListStayApart) {
+  std::unique_ptr<TextSetter> setter = Font(5);  // cwTeXMing
+  if (!setter) GTEST_SKIP() << "validation face missing";
+  const std::vector<std::string> list = {
+      "N ] [ -B, --read-full-records ] [ --backup[=備份型別] ] [ --block",
+      "int ] [ --delay-directory-restore ] [ --exclude 檔案或目錄 ] [ --exclu",
+      "de-caches-under ] [ --exclude-tag 檔案 ] [ --exclude-tag-all 檔案 ] [",
+      "名:]檔案 ] [ -F, --info-script 檔案, --new- volume-script 檔案 ] [",
+      "cremental 快照 ] [ -G, --incremental ] [ --group 組 ] [ -h, --de",
+  };
+  // A row a third as long as the others: its pieces joined the area of the row below.
+  const std::vector<std::string> shortRow = {
+      "[-]d --diff --compare [-]r --append [-]t --list [-]u --u-",
+      "pdate [-]x --extract --g",
+      "常用選項: -C, --directory 目錄 -f, --file 檔案 -j, --bzi-",
+      "p2 -J, --xz -p --preserve-permissions -v, --verbose",
+  };
+  // A row of one or two bands: one piece of it stands apart in the band after the merged ones.
+  const std::vector<std::string> shorter = {
+      "[-]d --diff --compare [-]r --append [-]t --list [-]u --u-",
+      "pdate [-]x --extract",
+      "常用選項: -C, --directory 目錄 -f, --file 檔案 -j, --bzi-",
+      "p2 -J, --xz -p --preserve-permissions -v, --verbose",
+  };
+  const struct {
+    const std::vector<std::string>* texts;
+    int pixels;
+    double spacing;
+  } cases[] = {{&list, 38, 1.0},     {&list, 42, 1.0},     {&list, 46, 1.0},     {&list, 42, 1.05},  {&list, 58, 1.0},
+               {&shortRow, 40, 1.0}, {&shortRow, 42, 1.0}, {&shortRow, 44, 1.0}, {&shorter, 36, 1.0}};
+  for (const auto& c : cases) {
+    SetOptions o;
+    o.pixels = c.pixels;
+    SetBlock b;
+    ASSERT_TRUE(SetBlockText(*setter, *c.texts, o, c.spacing, &b));
+    std::vector<uint8_t> page = b.Packed();
+    _blockline* bl = Lines(b, page, false);
+    const std::string where = std::to_string(c.texts->size()) + " rows, " + std::to_string(c.pixels) + " px, spacing " +
+                              std::to_string(c.spacing);
+    EXPECT_EQ((int)b.lines.size(), Count(bl)) << where;
+    if (Count(bl) == (int)b.lines.size()) {
+      InkScore ink;
+      int i = 0;
+      for (const _line* l = bl->lines; l; l = l->next, ++i) ScoreLine(b, page, l, false, i, &ink);
+      // Where glyphs of two rows touch, a cut between them leaves a few pixels on the wrong side; a
+      // line over two rows holds a tenth of its neighbours' ink.
+      EXPECT_GE(100.0 * ink.ownIn / ink.own, 90.0) << where;
+      EXPECT_LT(100.0 * ink.neighbourIn / ink.neighbour, 7.0) << where;
+    }
+    FreeBLOCKLine(bl);
+  }
+}
+
+// Four rows of the option list of a validation page in that face (300 dpi, 1 bit, our render; row
+// pitch 44 pixels): bands through the stacked brackets gave lines over rows 2-3 and 3-4.
+TEST(RowSegRendered, TouchingRowsOfAPageStripStayApart) {
+  FILE* f = fopen(CHINESE_FIXTURES "/ming_option_rows.pbm", "rb");
+  ASSERT_NE(nullptr, f);
+  int w = 0, h = 0;
+  const bool header = fscanf(f, "P4 %d %d", &w, &h) == 2 && fgetc(f) != EOF && w > 0 && h > 0;
+  std::vector<uint8_t> page(header ? ((size_t)w + 7) / 8 * h : 0);
+  const bool read = header && fread(page.data(), 1, page.size(), f) == page.size();
+  fclose(f);
+  ASSERT_TRUE(read);
+  LABlock block = {0, 0, w - 1, h - 1, 0, 0, nullptr};
+  _blockline* bl = nullptr;
+  GetRowSegment(page.data(), w, h, &block, &bl);
+  ASSERT_NE(nullptr, bl);
+  for (const _line* l = bl->lines; l; l = l->next) EXPECT_LT(l->bottom - l->top, 60) << l->top << "-" << l->bottom;
+  for (int centre : {25, 69, 113, 157}) {
+    bool covered = false;
+    for (const _line* l = bl->lines; l; l = l->next) covered = covered || (l->top <= centre && centre <= l->bottom);
+    EXPECT_TRUE(covered) << "row at " << centre;
+  }
+  FreeBLOCKLine(bl);
 }
 
 namespace {
