@@ -148,3 +148,80 @@ TEST(SplitPiecesRendered, PiecesWithinOneCharacterWidthAreReadAgain) {
   }
   free(engine);
 }
+
+// 冲突的 cut as the segmentation may cut it in a Kai face: 冫 apart (read ';'), 中 with the top left of
+// 突 (read 业, doubtfully), the rest of 突 together with 白 of 的 (read 颠, doubtfully) and 勺 of 的
+// (read ')'). Re-cutting after the radical only once leaves a window of one and a half characters
+// that reads as some character (面) and 勺 apart; cut a character's width further, the three come
+// back whole.
+TEST(SplitPiecesRendered, CharacterCutIntoTheNextTwoComesBackWhole) {
+  const TestFont& f = HeldOutFonts()[0];
+  if (access(f.path, R_OK) != 0) GTEST_SKIP() << "held-out font missing";
+  std::string error;
+  std::unique_ptr<TextSetter> setter = TextSetter::Open(f.path, f.family, &error);
+  ASSERT_TRUE(setter) << error;
+  tagocrhandle* engine = ChineseEngine();
+  ASSERT_NE(engine, nullptr);
+  for (int pixels : {33, 40}) {
+    SetOptions o;
+    o.pixels = pixels;
+    RenderedLine r;
+    ASSERT_TRUE(RenderLine(*setter, U"冲突的", o, &r));
+    ASSERT_EQ(r.records.size(), 3u);
+    const std::vector<char> strip = PackedStrip(r);
+    const uint8_t* image = (const uint8_t*)strip.data();
+    const int width = r.line.width, height = r.line.height;
+    auto inked = [&](int x) {
+      for (int y = 0; y < height; ++y)
+        if (r.ink[(size_t)y * r.stride + x]) return true;
+      return false;
+    };
+    // The end of the first run of inked columns from x on.
+    auto runEnd = [&](int x) {
+      while (!inked(x)) ++x;
+      while (x + 1 < width && inked(x + 1)) ++x;
+      return x;
+    };
+    const tagINDEX &chong = r.records[0], &tu = r.records[1], &de = r.records[2];
+    const int a1 = runEnd(chong.wLeft), b1 = tu.wLeft + tu.sWidth / 3, c1 = runEnd(de.wLeft);
+    const int cuts[4][2] = {{chong.wLeft, a1}, {a1 + 1, b1}, {b1 + 1, c1}, {c1 + 1, de.wLeft + de.sWidth - 1}};
+    const int reads[4][2] = {{CN_ASCII_FIRST + (';' - '!'), 33},
+                             {ClassOfUnicode().at(U'业'), 61},
+                             {ClassOfUnicode().at(U'颠'), 70},
+                             {CN_ASCII_FIRST + (')' - '!'), 59}};
+    std::vector<INDEX> records(4);
+    for (int i = 0; i < 4; ++i) {
+      int left = cuts[i][0], right = cuts[i][1];
+      while (left < right && !inked(left)) ++left;
+      int top = height, bottom = -1;
+      for (int y = 0; y < height; ++y)
+        for (int x = left; x <= right; ++x)
+          if (r.ink[(size_t)y * r.stride + x]) {
+            if (y < top) top = y;
+            bottom = y;
+          }
+      ASSERT_LE(top, bottom) << pixels << " px, piece " << i;
+      INDEX& p = records[i];
+      p = INDEX();
+      p.wLeft = (uint16_t)left;
+      p.sWidth = (int16_t)(right - left + 1);
+      p.wTop = (uint16_t)top;
+      p.sHeight = (int16_t)(bottom - top + 1);
+      p.wLineTop = (uint16_t)r.realTop;
+      p.wLineHeight = (uint16_t)(r.realBottom - r.realTop + 1);
+      p.bLineChars = 4;
+      p.bIndexInLine = (uint8_t)i;
+      p.code[0] = (uint16_t)reads[i][0];
+      p.dist[0] = (uint16_t)reads[i][1];
+      p.code[1] = CN_CODE_END;
+      p.nSpaceMark = -1;
+    }
+    int count = 4;
+    ASSERT_EQ(MergeSplitRadicals(engine, image, width, height, records.data(), &count), 0);
+    std::vector<int> got;
+    for (int i = 0; i < count; ++i) got.push_back(records[i].code[0]);
+    ASSERT_EQ(count, 3) << pixels << " px";
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(SameCharacter(got[i], r.truth[i])) << pixels << " px, character " << i;
+  }
+  free(engine);
+}
