@@ -391,6 +391,31 @@ void RecutAfterRadical(tagocrhandle* engine, const uint8_t* image, int width, in
   }
 }
 
+// A record whose rows leave out ink of its own columns within the line (the dot on top of 突 taken
+// for a speck: the rest reads 哭) and that reads only doubtfully is read again with that ink; the
+// reading is taken when it is a Chinese character read well and better than the record's.
+void ReadWithOwnInk(tagocrhandle* engine, const uint8_t* image, int width, int height, INDEX* records, int count,
+                    uint8_t* glyph, int* rc) {
+  MP30_CHAR_RESULT read;
+  for (int i = 0; i < count && *rc == 0; ++i) {
+    INDEX& r = records[i];
+    const int H = r.wLineHeight;
+    if (H <= 0 || r.code[0] >= CN_ASCII_FIRST || r.dist[0] < WELL_READ) continue;
+    const int left = r.wLeft, right = r.wLeft + r.sWidth - 1, bottom = r.wTop + r.sHeight - 1;
+    int t = 0, b = 0;
+    if (!InkRows(image, width, height, left, right, r.wLineTop, r.wLineTop + H - 1, &t, &b)) continue;
+    if (t >= r.wTop && b <= bottom) continue;
+    if (t > r.wTop) t = r.wTop;
+    if (b < bottom) b = bottom;
+    memset(&read, 0xFF, sizeof(read));
+    const int k = ReadWindow(engine, image, width, height, tagRECT{left, t, right, b}, glyph, &read);
+    if (k < 0) *rc = -1004;
+    if (k <= 0 || read.code[0] >= CN_ASCII_FIRST || read.distance[0] >= WELL_READ || read.distance[0] >= r.dist[0])
+      continue;
+    SetRecord(&r, left, right, t, b, read, k);
+  }
+}
+
 }  // namespace
 
 int MergeSplitRadicals(tagocrhandle* engine, const uint8_t* image, int width, int height, INDEX* records,
@@ -400,6 +425,11 @@ int MergeSplitRadicals(tagocrhandle* engine, const uint8_t* image, int width, in
   if (!glyph) return -1004;
   MP30_CHAR_RESULT result;
   int rc = 0;
+  ReadWithOwnInk(engine, image, width, height, records, *count, glyph, &rc);
+  if (rc != 0) {
+    free(glyph);
+    return rc;
+  }
   SplitLetterFromRadical(engine, image, width, height, records, *count, glyph, &rc);
   if (rc != 0) {
     free(glyph);
