@@ -392,8 +392,9 @@ void RecutAfterRadical(tagocrhandle* engine, const uint8_t* image, int width, in
 }
 
 // A record whose rows leave out ink of its own columns within the line (the dot on top of 突 taken
-// for a speck: the rest reads 哭) and that reads only doubtfully is read again with that ink; the
-// reading is taken when it is a Chinese character read well and better than the record's.
+// for a speck: the rest reads 哭), at least an eighth of the line height of it, and that reads only
+// doubtfully is read again with that ink; the reading is taken when it is a Chinese character read
+// well and clearly better than the record's.
 void ReadWithOwnInk(tagocrhandle* engine, const uint8_t* image, int width, int height, INDEX* records, int count,
                     uint8_t* glyph, int* rc) {
   MP30_CHAR_RESULT read;
@@ -404,13 +405,16 @@ void ReadWithOwnInk(tagocrhandle* engine, const uint8_t* image, int width, int h
     const int left = r.wLeft, right = r.wLeft + r.sWidth - 1, bottom = r.wTop + r.sHeight - 1;
     int t = 0, b = 0;
     if (!InkRows(image, width, height, left, right, r.wLineTop, r.wLineTop + H - 1, &t, &b)) continue;
-    if (t >= r.wTop && b <= bottom) continue;
+    // A row or two of a scan's ragged edge is no left-out part.
+    const int above = r.wTop - t, below = b - bottom;
+    if (8 * ((above > 0 ? above : 0) + (below > 0 ? below : 0)) < H) continue;
     if (t > r.wTop) t = r.wTop;
     if (b < bottom) b = bottom;
     memset(&read, 0xFF, sizeof(read));
     const int k = ReadWindow(engine, image, width, height, tagRECT{left, t, right, b}, glyph, &read);
     if (k < 0) *rc = -1004;
-    if (k <= 0 || read.code[0] >= CN_ASCII_FIRST || read.distance[0] >= WELL_READ || read.distance[0] >= r.dist[0])
+    if (k <= 0 || read.code[0] >= CN_ASCII_FIRST || read.distance[0] >= WELL_READ ||
+        read.distance[0] + SIGN_SLACK > r.dist[0])
       continue;
     SetRecord(&r, left, right, t, b, read, k);
   }
