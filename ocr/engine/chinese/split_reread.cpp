@@ -249,12 +249,92 @@ void SplitLetterFromRadical(tagocrhandle* engine, const uint8_t* image, int widt
 // to one line height on a tie); the two windows are taken when each reads as a Chinese character
 // and the right one better than the record it replaces. Tried before the radical pairs, which would
 // otherwise join the left part with the middle record.
+// The record after the middle one may itself hold the rest of the next character and the left part
+// of the one after it (the rest of 突 and 白 of 的 read 颠, then 勺 read ')'): the right window is
+// then more than a character wide. It is cut again the same way, a character's width after the
+// first cut, and the rest is read with a narrow sign or doubtful piece right behind it; the three
+// windows are taken when each reads as a Chinese character and the last one better than the
+// record it replaces. Otherwise the two windows are tried as before.
 enum { RECUT_FROM_PCT = 90, RECUT_TO_PCT = 125 };
 
 int ColumnInkCount(const uint8_t* image, int width, int height, int x, int y0, int y1) {
   int n = 0;
   for (int y = y0; y <= y1; ++y) n += ColumnInk(image, width, height, x, y, y) ? 1 : 0;
   return n;
+}
+
+// The column in from..to (before `before`) with the fewest ink pixels in rows y0..y1, the nearest to
+// `aim` on a tie; -1 when the range is empty.
+int FewestInkColumn(const uint8_t* image, int width, int height, int from, int to, int before, int after, int aim,
+                    int y0, int y1) {
+  int best = -1, bestInk = 1 << 30;
+  for (int x = from; x <= to && x < before; ++x) {
+    if (x <= after) continue;
+    const int ink = ColumnInkCount(image, width, height, x, y0, y1);
+    const int off = x < aim ? aim - x : x - aim;
+    const int bestOff = best < aim ? aim - best : best - aim;
+    if (ink < bestInk || (ink == bestInk && off < bestOff)) best = x, bestInk = ink;
+  }
+  return best;
+}
+
+// The three windows of a re-cut whose right window is more than a character wide (above); true
+// when they were taken, the records a, b and c then holding them and the piece after c, when it
+// joined the last window, removed.
+bool RecutThreeWays(tagocrhandle* engine, const uint8_t* image, int width, int height, INDEX* records, int* count,
+                    int i, int best, const MP30_CHAR_RESULT& first, int k1, int t1, int b1, uint8_t* glyph, int* rc) {
+  INDEX& a = records[i];
+  INDEX& b = records[i + 1];
+  INDEX& c = records[i + 2];
+  const int H = a.wLineHeight;
+  const int cRight = c.wLeft + c.sWidth - 1;
+  if (100 * (cRight - best) <= RECUT_TO_PCT * H) return false;
+  int right = cRight, joined = 0, top3 = c.wTop, bottom3 = c.wTop + c.sHeight - 1;
+  if (i + 3 < *count) {
+    const INDEX& d = records[i + 3];
+    const int gap = d.wLeft - (c.wLeft + c.sWidth);
+    if (gap >= 0 && 6 * gap < H && 100 * d.sWidth <= RADICAL_WIDTH_PCT * H &&
+        (d.code[0] >= CN_ASCII_FIRST || d.dist[0] >= DOUBT_DIST)) {
+      right = d.wLeft + d.sWidth - 1, joined = 1;
+      if (d.wTop < top3) top3 = d.wTop;
+      if (d.wTop + d.sHeight - 1 > bottom3) bottom3 = d.wTop + d.sHeight - 1;
+    }
+  }
+  const int y0 = a.wLineTop, y1 = a.wLineTop + H - 1;
+  const int start = best + 1;
+  const int cut = FewestInkColumn(image, width, height, start + RECUT_FROM_PCT * H / 100, start + RECUT_TO_PCT * H / 100,
+                                  cRight, c.wLeft, start + H, y0 - H / 4, y1 + H / 4);
+  if (cut < 0) return false;
+  const int top2 = b.wTop < c.wTop ? b.wTop : c.wTop;
+  const int bottom2 = b.wTop + b.sHeight > c.wTop + c.sHeight ? b.wTop + b.sHeight - 1 : c.wTop + c.sHeight - 1;
+  int t2 = 0, b2 = 0, t3 = 0, b3 = 0;
+  if (!InkRows(image, width, height, start, cut - 1, top2, bottom2, &t2, &b2) ||
+      !InkRows(image, width, height, cut + 1, right, top3, bottom3, &t3, &b3))
+    return false;
+  int left3 = cut + 1;
+  while (left3 < right && !ColumnInk(image, width, height, left3, t3, b3)) ++left3;
+  MP30_CHAR_RESULT second, third;
+  memset(&second, 0xFF, sizeof(second));
+  memset(&third, 0xFF, sizeof(third));
+  const int k2 = ReadWindow(engine, image, width, height, tagRECT{start, t2, cut - 1, b2}, glyph, &second);
+  if (k2 < 0) *rc = -1004;
+  if (k2 <= 0 || second.code[0] >= CN_ASCII_FIRST || second.distance[0] >= PAIR_DIST) return false;
+  const int k3 = ReadWindow(engine, image, width, height, tagRECT{left3, t3, right, b3}, glyph, &third);
+  if (k3 < 0) *rc = -1004;
+  if (k3 <= 0 || third.code[0] >= CN_ASCII_FIRST || third.distance[0] >= PAIR_DIST || third.distance[0] >= c.dist[0])
+    return false;
+  SetRecord(&c, left3, right, t3, b3, third, k3);
+  SetRecord(&b, start, cut - 1, t2, b2, second, k2);
+  SetRecord(&a, a.wLeft, best - 1, t1, b1, first, k1);
+  a.wMark |= CN_WHOLE_GLYPH;
+  b.wMark |= CN_WHOLE_GLYPH;
+  c.wMark |= CN_WHOLE_GLYPH;
+  if (joined) {
+    memmove(&records[i + 3], &records[i + 4], (size_t)(*count - i - 4) * sizeof(INDEX));
+    --*count;
+  }
+  for (int j = 0; j < *count; ++j) records[j].bIndexInLine = (uint8_t)j;
+  return true;
 }
 
 void RecutAfterRadical(tagocrhandle* engine, const uint8_t* image, int width, int height, INDEX* records, int* count,
@@ -277,14 +357,7 @@ void RecutAfterRadical(tagocrhandle* engine, const uint8_t* image, int width, in
     // The cut must fall inside the middle record: a cut at its end is the segmentation's own.
     if (bRight <= from) continue;
     const int y0 = a.wLineTop, y1 = a.wLineTop + H - 1;
-    int best = -1, bestInk = 1 << 30;
-    for (int x = from; x <= to && x < bRight; ++x) {
-      if (x <= b.wLeft) continue;
-      const int ink = ColumnInkCount(image, width, height, x, y0 - H / 4, y1 + H / 4);
-      const int off = x - (a.wLeft + H) < 0 ? a.wLeft + H - x : x - (a.wLeft + H);
-      const int bestOff = best - (a.wLeft + H) < 0 ? a.wLeft + H - best : best - (a.wLeft + H);
-      if (ink < bestInk || (ink == bestInk && off < bestOff)) best = x, bestInk = ink;
-    }
+    const int best = FewestInkColumn(image, width, height, from, to, bRight, b.wLeft, a.wLeft + H, y0 - H / 4, y1 + H / 4);
     if (best < 0) continue;
     const int top = a.wTop < b.wTop ? a.wTop : b.wTop;
     const int bottom1 = a.wTop + a.sHeight > b.wTop + b.sHeight ? a.wTop + a.sHeight - 1 : b.wTop + b.sHeight - 1;
@@ -295,6 +368,10 @@ void RecutAfterRadical(tagocrhandle* engine, const uint8_t* image, int width, in
     const int k1 = ReadWindow(engine, image, width, height, tagRECT{a.wLeft, top, best - 1, bottom1}, glyph, &first);
     if (k1 < 0) *rc = -1004;
     if (k1 <= 0 || first.code[0] >= CN_ASCII_FIRST || first.distance[0] >= PAIR_DIST) continue;
+    int t1 = 0, b1 = 0;
+    if (!InkRows(image, width, height, a.wLeft, best - 1, top, bottom1, &t1, &b1)) continue;
+    if (RecutThreeWays(engine, image, width, height, records, count, i, best, first, k1, t1, b1, glyph, rc)) continue;
+    if (*rc != 0) continue;
     const int k2 = ReadWindow(engine, image, width, height, tagRECT{best + 1, top2, c.wLeft + c.sWidth - 1, bottom2},
                               glyph, &second);
     if (k2 < 0) *rc = -1004;
@@ -302,10 +379,8 @@ void RecutAfterRadical(tagocrhandle* engine, const uint8_t* image, int width, in
         second.distance[0] >= c.dist[0])
       continue;
     // Rows of each window as the ink gives them.
-    int t1 = 0, b1 = 0, t2 = 0, b2 = 0;
-    if (!InkRows(image, width, height, a.wLeft, best - 1, top, bottom1, &t1, &b1) ||
-        !InkRows(image, width, height, best + 1, c.wLeft + c.sWidth - 1, top2, bottom2, &t2, &b2))
-      continue;
+    int t2 = 0, b2 = 0;
+    if (!InkRows(image, width, height, best + 1, c.wLeft + c.sWidth - 1, top2, bottom2, &t2, &b2)) continue;
     SetRecord(&b, best + 1, c.wLeft + c.sWidth - 1, t2, b2, second, k2);
     SetRecord(&a, a.wLeft, best - 1, t1, b1, first, k1);
     a.wMark |= CN_WHOLE_GLYPH;
@@ -313,6 +388,35 @@ void RecutAfterRadical(tagocrhandle* engine, const uint8_t* image, int width, in
     memmove(&records[i + 2], &records[i + 3], (size_t)(*count - i - 3) * sizeof(INDEX));
     --*count;
     for (int j = 0; j < *count; ++j) records[j].bIndexInLine = (uint8_t)j;
+  }
+}
+
+// A record whose rows leave out ink of its own columns within the line (the dot on top of 突 taken
+// for a speck: the rest reads 哭), at least an eighth of the line height of it, and that reads only
+// doubtfully is read again with that ink; the reading is taken when it is a Chinese character read
+// well and clearly better than the record's.
+void ReadWithOwnInk(tagocrhandle* engine, const uint8_t* image, int width, int height, INDEX* records, int count,
+                    uint8_t* glyph, int* rc) {
+  MP30_CHAR_RESULT read;
+  for (int i = 0; i < count && *rc == 0; ++i) {
+    INDEX& r = records[i];
+    const int H = r.wLineHeight;
+    if (H <= 0 || r.code[0] >= CN_ASCII_FIRST || r.dist[0] < WELL_READ) continue;
+    const int left = r.wLeft, right = r.wLeft + r.sWidth - 1, bottom = r.wTop + r.sHeight - 1;
+    int t = 0, b = 0;
+    if (!InkRows(image, width, height, left, right, r.wLineTop, r.wLineTop + H - 1, &t, &b)) continue;
+    // A row or two of a scan's ragged edge is no left-out part.
+    const int above = r.wTop - t, below = b - bottom;
+    if (8 * ((above > 0 ? above : 0) + (below > 0 ? below : 0)) < H) continue;
+    if (t > r.wTop) t = r.wTop;
+    if (b < bottom) b = bottom;
+    memset(&read, 0xFF, sizeof(read));
+    const int k = ReadWindow(engine, image, width, height, tagRECT{left, t, right, b}, glyph, &read);
+    if (k < 0) *rc = -1004;
+    if (k <= 0 || read.code[0] >= CN_ASCII_FIRST || read.distance[0] >= WELL_READ ||
+        read.distance[0] + SIGN_SLACK > r.dist[0])
+      continue;
+    SetRecord(&r, left, right, t, b, read, k);
   }
 }
 
@@ -325,6 +429,11 @@ int MergeSplitRadicals(tagocrhandle* engine, const uint8_t* image, int width, in
   if (!glyph) return -1004;
   MP30_CHAR_RESULT result;
   int rc = 0;
+  ReadWithOwnInk(engine, image, width, height, records, *count, glyph, &rc);
+  if (rc != 0) {
+    free(glyph);
+    return rc;
+  }
   SplitLetterFromRadical(engine, image, width, height, records, *count, glyph, &rc);
   if (rc != 0) {
     free(glyph);

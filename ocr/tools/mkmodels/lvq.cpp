@@ -135,9 +135,15 @@ void RefineTemplates(const std::vector<int>& templateClasses, const SampleBank& 
     std::vector<int> count(T, 0);
     for (size_t i = 0; i < n; ++i)
       if (w1[i] >= 0) ++count[w1[i]];
+    // The templates a clean render of their own class is nearest to, which the scanned renders
+    // leave where they are when guarded.
+    std::vector<uint8_t> held(T, 0);
+    if (settings.scanPushes == TrainSettings::kScanPushesGuarded)
+      for (size_t i = 0; i < std::min(n, bank.scannedFrom); ++i)
+        if (w1[i] >= 0 && bank.clean[i]) held[w1[i]] = 1;
     std::vector<double> pull((size_t)T * kFeature, 0.0), push((size_t)T * kFeature, 0.0);
     std::vector<int> pushed(T, 0);
-    size_t wrong = 0, used = 0, tested = 0, alike = 0, alikeWrong = 0;
+    size_t wrong = 0, used = 0, tested = 0, alike = 0, alikeWrong = 0, scanHeld = 0;
     auto pushFrom = [&](const double* x, int k) {
       ++pushed[k];
       for (int j = 0; j < kFeature; ++j) push[(size_t)k * kFeature + j] += x[j] - t[(size_t)k * kFeature + j];
@@ -154,8 +160,15 @@ void RefineTemplates(const std::vector<int>& templateClasses, const SampleBank& 
       if (!near && !nearPartner) continue;
       ++used;
       for (int j = 0; j < kFeature; ++j) pull[(size_t)w1[i] * kFeature + j] += x[j] - t[(size_t)w1[i] * kFeature + j];
-      if (near) pushFrom(x, w2[i]);
-      if (nearPartner) pushFrom(x, w3[i]), ++alike;
+      // A scanned render pushes only where its settings let it.
+      bool pushNear = near, pushPartner = nearPartner;
+      if (i >= bank.scannedFrom && settings.scanPushes != TrainSettings::kScanPushesAll) {
+        const bool all = settings.scanPushes == TrainSettings::kScanPushesNone;
+        if (pushNear && (all || held[w2[i]])) pushNear = false, ++scanHeld;
+        if (pushPartner && (all || held[w3[i]])) pushPartner = false, ++scanHeld;
+      }
+      if (pushNear) pushFrom(x, w2[i]);
+      if (pushPartner) pushFrom(x, w3[i]), ++alike;
     }
     // A rival letter pushes every template within its reach (nearest first).
     size_t letterPushes = 0, lettersWithin = 0;
@@ -180,6 +193,10 @@ void RefineTemplates(const std::vector<int>& templateClasses, const SampleBank& 
       report->Add("lvq epoch %d: %zu of %zu rival letters within the screen bound of a template, %zu pushes; look-alike "
                   "partners pushed %zu times, %zu glyphs nearer to their partner",
                   epoch + 1, lettersWithin, letters, letterPushes, alike, alikeWrong);
+    if (settings.scanPushes != TrainSettings::kScanPushesAll)
+      report->Add("lvq epoch %d: %zu pushes of scanned renders left out (%s)", epoch + 1, scanHeld,
+                  settings.scanPushes == TrainSettings::kScanPushesNone ? "they only attract"
+                                                                        : "templates nearest to a clean render");
   }
   for (int i = 0; i < C; ++i)
     for (int k = first[i]; k < first[i + 1]; ++k)

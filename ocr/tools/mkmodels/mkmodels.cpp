@@ -2,11 +2,16 @@
 //   class-list <output file>    the class list (index, character, GBK and Big5 codes)
 //   code-tables <output file>   the engine's code tables and folds as C++ source
 //   word-pairs <output file>    the MP50 model's word-pair section (index and lists, 129,024 bytes)
-//   train <repository root> [threads] [renders] [scan renders] [rivals] [pairs] [counts] [anchored]   the trained models
+//   train <repository root> [threads] [renders] [scan renders] [rivals] [pairs] [counts] [anchored|refineonly]
+//                               [guarded|pullonly]
+//                               the trained models
 //                               (builds with FreeType and Eigen; rivals trains the character templates away from
 //                               Latin letters and digits and the look-alikes apart, pairs adds look-alikes that
 //                               differ by one component, counts shares the templates out without the scanned renders,
-//                               anchored lets these move a class's templates only beyond the other renders' reach)
+//                               anchored lets these move a class's templates only beyond the other renders' reach,
+//                               refineonly keeps them out of the clustering (they train in the refinement only),
+//                               guarded keeps their pushes off the templates nearest to a clean render of their class,
+//                               pullonly keeps them from pushing at all)
 //   half-width <repository root> [threads]   the half-width stage of train alone, reported with its checksum, not written
 //   symbols <repository root> [threads [away]]   the symbol stage of train alone on the compiled-in model, written
 //                               into the MP50 tables (for trying the stage; away moves the templates from halves
@@ -170,7 +175,7 @@ int WordListCommand(const char* path, const char* package, int maxLength) {
 int main(int argc, char** argv) {
   if (argc == 3 && strcmp(argv[1], "class-list") == 0) return ClassList(argv[2]);
 #ifdef MKMODELS_TRAIN
-  if (argc >= 3 && argc <= 9 && strcmp(argv[1], "train") == 0)
+  if (argc >= 3 && argc <= 11 && strcmp(argv[1], "train") == 0)
     return mkmodels::RunTrain(mkmodels::TrainSettings::FromArguments(argc - 2, argv + 2));
   if ((argc == 3 || argc == 4) && strcmp(argv[1], "half-width") == 0)
     return mkmodels::RunHalfWidth(mkmodels::TrainSettings::FromArguments(argc - 2, argv + 2));

@@ -66,6 +66,9 @@ TrainSettings TrainSettings::FromArguments(int argc, char** argv) {
     if (strcmp(argv[i], "pairs") == 0) s.componentPairs = true;
     if (strcmp(argv[i], "counts") == 0) s.scanKeepsCounts = true;
     if (strcmp(argv[i], "anchored") == 0) s.scanAnchored = true;
+    if (strcmp(argv[i], "refineonly") == 0) s.scanRefineOnly = true;
+    if (strcmp(argv[i], "guarded") == 0) s.scanPushes = kScanPushesGuarded;
+    if (strcmp(argv[i], "pullonly") == 0) s.scanPushes = kScanPushesNone;
   }
   return s;
 }
@@ -362,7 +365,14 @@ void BuildCharacterTemplates(const std::vector<int>& templateClasses, const Samp
     ++total;
     push(i);
   }
-  if (settings.scanAnchored && !countedPoints.empty()) {
+  if (settings.scanRefineOnly && !countedPoints.empty()) {
+    ParallelFor(settings.threads, C, [&](int, int i) {
+      const int k = have[i];
+      double own = 0;
+      if (k <= (int)(countedPoints[i].size() / kFeature))
+        centres[i][k] = ClassCentres(countedPoints[i], k, settings.seed + (uint64_t)templateClasses[i] * 7 + k, &own);
+    });
+  } else if (settings.scanAnchored && !countedPoints.empty()) {
     std::vector<int> far(C, 0);
     ParallelFor(settings.threads, C, [&](int, int i) {
       const int k = have[i];
@@ -665,6 +675,7 @@ int RunTrain(const TrainSettings& settings) {
   const size_t unscanned = bank.size();
   if (settings.scanVariants > 0) {
     SampleBank scanned;
+    bank.scannedFrom = unscanned;
     DrawSamples(classes, chinese, ChineseTrainingFont, settings.variants, settings, &scanned, kWholeGlyphs,
                 settings.scanVariants, settings.variants);
     bank.raw.insert(bank.raw.end(), scanned.raw.begin(), scanned.raw.end());
@@ -673,7 +684,8 @@ int RunTrain(const TrainSettings& settings) {
     bank.tall.insert(bank.tall.end(), scanned.tall.begin(), scanned.tall.end());
     bank.wide.insert(bank.wide.end(), scanned.wide.begin(), scanned.wide.end());
     report.Add("scanned renders: %zu samples more for the templates%s", scanned.size(),
-               settings.scanAnchored     ? " (anchored to the other renders' templates)"
+               settings.scanRefineOnly   ? " (in the refinement only)"
+               : settings.scanAnchored     ? " (anchored to the other renders' templates)"
                : settings.scanKeepsCounts ? " (the template counts per class from the other renders)"
                                           : "");
   }
@@ -683,7 +695,8 @@ int RunTrain(const TrainSettings& settings) {
   for (uint8_t v : feat) clamped += v == 0 || v == 255;
   model.compression.clampRate = (double)clamped / std::max<size_t>(1, feat.size());
   std::vector<std::vector<uint8_t>> perClass;
-  const size_t counted = settings.scanKeepsCounts || settings.scanAnchored ? unscanned : bank.size();
+  const size_t counted =
+      settings.scanKeepsCounts || settings.scanAnchored || settings.scanRefineOnly ? unscanned : bank.size();
   BuildCharacterTemplates(templateClasses, bank, counted, feat, settings, &model, &perClass, &report);
   RefineTemplates(templateClasses, bank, feat, rivals, settings, kRefineEpochs, &perClass, &report);
   BuildFirstLevel(templateClasses, perClass, settings, &model, &report);

@@ -66,11 +66,20 @@ struct TrainSettings {
   // render of the class, and never the template most of those renders are nearest to (`anchored`;
   // the counts are shared out as with `counts`).
   bool scanAnchored = false;
+  // The scanned renders take no part in the templates' clustering, which runs on the other renders
+  // alone; they train the templates in the refinement only (`refineonly`).
+  bool scanRefineOnly = false;
+  // How the scanned renders push other classes' templates in the refinement: as every render does
+  // (default), never a template that is the nearest one of a clean render of its own class
+  // (`guarded`), or not at all, so that they only attract their own class's templates (`pullonly`).
+  enum ScanPushes { kScanPushesAll, kScanPushesGuarded, kScanPushesNone };
+  ScanPushes scanPushes = kScanPushesAll;
   uint64_t seed = 20261217;
   // Moves the symbol templates away from halves of Chinese glyphs (`mkmodels symbols ... away`); off
   // for the committed tables, since every way tried cost some page or line reading.
   bool symbolsAwayFromHalves = false;
-  // From the subcommand's arguments: root [threads] [renders] [scan renders] then any of rivals, pairs, counts, anchored.
+  // From the subcommand's arguments: root [threads] [renders] [scan renders] then any of rivals, pairs, counts, anchored,
+  // refineonly, guarded, pullonly.
   static TrainSettings FromArguments(int argc, char** argv);
 };
 
@@ -126,6 +135,7 @@ struct SampleBank {
   std::vector<int> cls;       // class index of each sample
   std::vector<uint8_t> clean; // 1 for the clean 44-pixel render of a font
   std::vector<uint8_t> tall, wide;  // cut shape: h > 3 w, w > 3 h
+  size_t scannedFrom = SIZE_MAX;     // index of the first render with the scanned-page look, if any
   size_t size() const { return cls.size(); }
 };
 

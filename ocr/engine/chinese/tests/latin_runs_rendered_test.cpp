@@ -148,3 +148,137 @@ TEST(SplitPiecesRendered, PiecesWithinOneCharacterWidthAreReadAgain) {
   }
   free(engine);
 }
+
+namespace {
+
+// The Kai validation face; null when it is missing.
+std::unique_ptr<TextSetter> KaiSetter() {
+  const TestFont& f = HeldOutFonts()[0];
+  if (access(f.path, R_OK) != 0) return nullptr;
+  std::string error;
+  return TextSetter::Open(f.path, f.family, &error);
+}
+
+bool SetKaiLine(const TextSetter& setter, const std::u32string& text, int pixels, RenderedLine* r) {
+  SetOptions o;
+  o.pixels = pixels;
+  return RenderLine(setter, text, o, r);
+}
+
+}  // namespace
+
+// 冲突的 cut as the segmentation may cut it in a Kai face: 冫 apart (read ';'), 中 with the top left of
+// 突 (read 业, doubtfully), the rest of 突 together with 白 of 的 (read 颠, doubtfully) and 勺 of 的
+// (read ')'). Re-cutting after the radical only once leaves a window of one and a half characters
+// that reads as some character (面) and 勺 apart; cut a character's width further, the three come
+// back whole.
+TEST(SplitPiecesRendered, CharacterCutIntoTheNextTwoComesBackWhole) {
+  std::unique_ptr<TextSetter> setter = KaiSetter();
+  if (!setter) GTEST_SKIP() << "held-out font missing";
+  tagocrhandle* engine = ChineseEngine();
+  ASSERT_NE(engine, nullptr);
+  for (int pixels : {33, 40}) {
+    RenderedLine r;
+    ASSERT_TRUE(SetKaiLine(*setter, U"冲突的", pixels, &r));
+    ASSERT_EQ(r.records.size(), 3u);
+    const std::vector<char> strip = PackedStrip(r);
+    const uint8_t* image = (const uint8_t*)strip.data();
+    const int width = r.line.width, height = r.line.height;
+    auto inked = [&](int x) {
+      for (int y = 0; y < height; ++y)
+        if (r.ink[(size_t)y * r.stride + x]) return true;
+      return false;
+    };
+    // The end of the first run of inked columns from x on.
+    auto runEnd = [&](int x) {
+      while (!inked(x)) ++x;
+      while (x + 1 < width && inked(x + 1)) ++x;
+      return x;
+    };
+    const tagINDEX &chong = r.records[0], &tu = r.records[1], &de = r.records[2];
+    const int a1 = runEnd(chong.wLeft), b1 = tu.wLeft + tu.sWidth / 3, c1 = runEnd(de.wLeft);
+    const int cuts[4][2] = {{chong.wLeft, a1}, {a1 + 1, b1}, {b1 + 1, c1}, {c1 + 1, de.wLeft + de.sWidth - 1}};
+    const int reads[4][2] = {{CN_ASCII_FIRST + (';' - '!'), 33},
+                             {ClassOfUnicode().at(U'业'), 61},
+                             {ClassOfUnicode().at(U'颠'), 70},
+                             {CN_ASCII_FIRST + (')' - '!'), 59}};
+    std::vector<INDEX> records(4);
+    for (int i = 0; i < 4; ++i) {
+      int left = cuts[i][0], right = cuts[i][1];
+      while (left < right && !inked(left)) ++left;
+      int top = height, bottom = -1;
+      for (int y = 0; y < height; ++y)
+        for (int x = left; x <= right; ++x)
+          if (r.ink[(size_t)y * r.stride + x]) {
+            if (y < top) top = y;
+            bottom = y;
+          }
+      ASSERT_LE(top, bottom) << pixels << " px, piece " << i;
+      INDEX& p = records[i];
+      p = INDEX();
+      p.wLeft = (uint16_t)left;
+      p.sWidth = (int16_t)(right - left + 1);
+      p.wTop = (uint16_t)top;
+      p.sHeight = (int16_t)(bottom - top + 1);
+      p.wLineTop = (uint16_t)r.realTop;
+      p.wLineHeight = (uint16_t)(r.realBottom - r.realTop + 1);
+      p.bLineChars = 4;
+      p.bIndexInLine = (uint8_t)i;
+      p.code[0] = (uint16_t)reads[i][0];
+      p.dist[0] = (uint16_t)reads[i][1];
+      p.code[1] = CN_CODE_END;
+      p.nSpaceMark = -1;
+    }
+    int count = 4;
+    ASSERT_EQ(MergeSplitRadicals(engine, image, width, height, records.data(), &count), 0);
+    std::vector<int> got;
+    for (int i = 0; i < count; ++i) got.push_back(records[i].code[0]);
+    ASSERT_EQ(count, 3) << pixels << " px";
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(SameCharacter(got[i], r.truth[i])) << pixels << " px, character " << i;
+  }
+  free(engine);
+}
+
+// 突 whose dot on top was screened off as a speck: the record's rows leave out ink of its own
+// columns, and the rest reads as another character (哭, doubtfully). Read again with that ink, the
+// record is 突.
+TEST(SplitPiecesRendered, RecordReadWithTheInkItsRowsLeftOut) {
+  std::unique_ptr<TextSetter> setter = KaiSetter();
+  if (!setter) GTEST_SKIP() << "held-out font missing";
+  tagocrhandle* engine = ChineseEngine();
+  ASSERT_NE(engine, nullptr);
+  for (int pixels : {29, 38}) {
+    RenderedLine r;
+    ASSERT_TRUE(SetKaiLine(*setter, U"冲突", pixels, &r));
+    ASSERT_EQ(r.records.size(), 2u);
+    const std::vector<char> strip = PackedStrip(r);
+    std::vector<INDEX> records(r.records.begin(), r.records.end());
+    records[0].code[0] = (uint16_t)ClassOfUnicode().at(U'冲');
+    records[0].dist[0] = 26;
+    // The rows of 突 below its dot: from the first row that the top stroke of 穴 inks a third wide.
+    INDEX& tu = records[1];
+    auto rowInk = [&](int y) {
+      int n = 0;
+      for (int x = tu.wLeft; x < tu.wLeft + tu.sWidth; ++x) n += r.ink[(size_t)y * r.stride + x] ? 1 : 0;
+      return n;
+    };
+    const int bottom = tu.wTop + tu.sHeight - 1;
+    int y = tu.wTop;
+    while (y <= bottom && 3 * rowInk(y) < tu.sWidth) ++y;
+    ASSERT_GT(y, tu.wTop) << pixels << " px";
+    ASSERT_LT(y, tu.wTop + tu.sHeight / 3) << pixels << " px";
+    tu.sHeight = (int16_t)(bottom - y + 1);
+    tu.wTop = (uint16_t)y;
+    tu.code[0] = (uint16_t)ClassOfUnicode().at(U'哭');
+    tu.dist[0] = 48;
+    for (INDEX& p : records) p.code[1] = CN_CODE_END, p.bLineChars = 2;
+    int count = 2;
+    ASSERT_EQ(MergeSplitRadicals(engine, (const uint8_t*)strip.data(), r.line.width, r.line.height, records.data(),
+                                 &count),
+              0);
+    ASSERT_EQ(count, 2) << pixels << " px";
+    EXPECT_EQ(records[1].code[0], ClassOfUnicode().at(U'突')) << pixels << " px, read at " << records[1].dist[0];
+    EXPECT_LE(records[1].wTop, r.records[1].wTop) << pixels << " px";
+  }
+  free(engine);
+}
