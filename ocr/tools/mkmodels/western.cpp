@@ -129,22 +129,18 @@ const WesternFont kTrainFonts[] = {
 };
 #define T1 "/usr/share/fonts/type1/texlive-fonts-recommended/"
 #define NT "/usr/share/fonts/truetype/noto/"
-// Trial sets of the builder, each a few faces beside kTrainFonts and the templates an English code; the
-// committed tables are made without them. "book-italics" adds the Charter and Utopia italics with their
-// bold forms, two sloped book italics, at 35 templates: it reads the validation italics better, but some
-// rendered lines read worse with it. "serif-italic" adds Noto Serif Italic, whose y has a round bowl and
-// whose l a hooked foot. In a templates-only set (templatesOnly) the added faces join no more than the
-// k-means of their own style's templates: the matrix, the solid classes, each style's share of a code's
-// templates and the databases' clusters are those of the training faces alone, so every template of the
-// committed tables stays, in its cluster, and only the added faces' style and characters move (a new
-// template joins its nearest cluster). A face with `only` gives those characters alone.
+// A set of faces beside kTrainFonts, with the templates an English code. A full set joins every step; in
+// a templates-only set the faces join only the templates of their own style: the matrix, the solid
+// classes, each style's share of a code's templates and the databases' clusters are those of kTrainFonts
+// alone, so every template the training faces make stays, in its cluster, and only the added faces'
+// style and characters move (a new template joins its nearest cluster). A face with `only` gives those
+// characters alone.
 struct WesternTrial {
   const char* name;
   std::vector<WesternFont> faces;
   int perCode;
   bool templatesOnly;
 };
-const char kSmall[] = "abcdefghijklmnopqrstuvwxyz";
 // The Charter and Utopia italics with their bold forms, limited to only's characters when it is set.
 std::vector<WesternFont> BookItalics(const char* only) {
   return {{T1 "bchri8a.pfb", 1, "texlive-fonts-recommended", only},
@@ -152,14 +148,30 @@ std::vector<WesternFont> BookItalics(const char* only) {
           {T1 "putri8a.pfb", 1, "texlive-fonts-recommended", only},
           {T1 "putbi8a.pfb", 3, "texlive-fonts-recommended", only}};
 }
+// The committed tables: the small letters c e f j m n p q r s v w x z of the sloped book italics, for
+// the italic templates only. They bring the wide italic w and x and other letters the training italics
+// lack (Latin Modern Roman Italic's w read "vo" or "uo"). Their a, b, d, g, h, i, k, l, o, t, u and y
+// moved the readings of other faces (a joined "ti" read "ta", Caladea Italic's l taught as I, Termes'
+// "ar" read u, Carlito Italic's scanned g, zeros read O, a scan's speck before a y read as a letter), so
+// they are left out. Chosen on the validation faces (every small letter, all but those, with and without
+// g and o, and the w alone were tried).
+const WesternTrial kCommitted = {"", BookItalics("cefjmnpqrsvwxz"), 20, true};
+// Trial sets: "training-faces" makes the tables of kTrainFonts alone (the tables before kCommitted);
+// "book-italics" adds the four italics to the matrix too, at 35 templates (it reads the validation
+// italics better, but many rendered lines read worse with it); "serif-italic" adds Noto Serif Italic
+// (round-bowled y, hooked-foot l), in full or for the italic templates (its y, l or l alone: each read
+// the validation italics worse).
+const char kSmall[] = "abcdefghijklmnopqrstuvwxyz";
 const WesternTrial kTrials[] = {
+    {"training-faces", {}, 20, false},
     {"book-italics", BookItalics(nullptr), 35, false},
+    {"book-italics-templates", BookItalics(nullptr), 20, true},
+    {"book-italics-small", BookItalics(kSmall), 20, true},
+    {"book-italics-w", BookItalics("w"), 20, true},
     {"serif-italic", {{NT "NotoSerif-Italic.ttf", 1, "fonts-noto-core"}}, 20, false},
     {"serif-italic-templates", {{NT "NotoSerif-Italic.ttf", 1, "fonts-noto-core"}}, 20, true},
     {"serif-italic-yl", {{NT "NotoSerif-Italic.ttf", 1, "fonts-noto-core", "yl"}}, 20, true},
     {"serif-italic-l", {{NT "NotoSerif-Italic.ttf", 1, "fonts-noto-core", "l"}}, 20, true},
-    {"book-italics-letters", BookItalics(kSmall), 20, true},
-    {"book-italics-templates", BookItalics(nullptr), 20, true},
 };
 const int kPerCode = 20;
 #undef TT
@@ -168,7 +180,7 @@ const int kPerCode = 20;
 #undef NT
 
 const WesternTrial* FindTrial(const char* name) {
-  if (!name) return nullptr;
+  if (!name) return &kCommitted;
   for (const WesternTrial& t : kTrials)
     if (strcmp(t.name, name) == 0) return &t;
   return nullptr;
@@ -661,7 +673,7 @@ Samples Interleave(const Samples& a, const std::vector<int>& perA, const Samples
 
 }  // namespace
 
-bool IsWesternTrial(const char* name) { return FindTrial(name) != nullptr; }
+bool IsWesternTrial(const char* name) { return name && FindTrial(name) != nullptr; }
 
 int RunWestern(const char* root, int threads, const char* trialName) {
   const time_t started = time(nullptr);
@@ -858,7 +870,8 @@ int RunWestern(const char* root, int threads, const char* trialName) {
   // The three face sets of the tables' measurements, kept apart (the page sets of the engine's tests
   // and benchmarks, eng20pages::ValidationFaces and TestFaces, hold the last two).
   report +=
-      "# faces, training: the faces of the packages below (kTrainFonts)\n"
+      "# faces, training: the faces of the packages below (kTrainFonts), and for the italic templates only the\n"
+      "#   small letters c e f j m n p q r s v w x z of the Charter and Utopia italics (kCommitted)\n"
       "# faces, validation (every choice and threshold is made on these): Noto Sans CJK and Noto Serif CJK (their\n"
       "#   Latin letters), Noto Sans Italic, Noto Sans Mono, TeX Gyre Termes, Carlito, Caladea and Linux Libertine\n"
       "#   with their italics (earlier choices were measured on the last three, which makes them validation faces),\n"
@@ -870,7 +883,7 @@ int RunWestern(const char* root, int threads, const char* trialName) {
   snprintf(line, sizeof line, "seed %016llx\nthreads %d\nsamples %zu\nclasses %zu\nvariants %d\n",
            (unsigned long long)kSeed, threads, n, classes.size(), kVariants);
   report += line;
-  if (trial) report += std::string("trial ") + trial->name + "\n";
+  if (trialName) report += std::string("trial ") + trial->name + "\n";
   std::map<std::string, std::string> packages;
   for (const WesternFont& f : fonts) packages[f.package] = PackageVersion(f.package);
   if (trial)
