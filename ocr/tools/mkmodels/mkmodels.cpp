@@ -2,19 +2,17 @@
 //   class-list <output file>    the class list (index, character, GBK and Big5 codes)
 //   code-tables <output file>   the engine's code tables and folds as C++ source
 //   word-pairs <output file>    the MP50 model's word-pair section (index and lists, 129,024 bytes)
-//   train <repository root> [threads] [renders] [scan renders] [rivals] [pairs] [counts] [anchored]   the trained
-//   models
+//   train <repository root> [threads] [renders] [scan renders] [rivals] [pairs] [counts] [anchored]   the trained models
 //                               (builds with FreeType and Eigen; rivals trains the character templates away from
 //                               Latin letters and digits and the look-alikes apart, pairs adds look-alikes that
 //                               differ by one component, counts shares the templates out without the scanned renders,
 //                               anchored lets these move a class's templates only beyond the other renders' reach)
-//   half-width <repository root> [threads]   the half-width stage of train alone, reported with its checksum, not
-//   written symbols <repository root> [threads [away]]   the symbol stage of train alone on the compiled-in model,
-//   written
+//   half-width <repository root> [threads]   the half-width stage of train alone, reported with its checksum, not written
+//   symbols <repository root> [threads [away]]   the symbol stage of train alone on the compiled-in model, written
 //                               into the MP50 tables (for trying the stage; away moves the templates from halves
 //                               of Chinese glyphs; a train run brings back the committed tables)
 //   western <repository root> [threads [trial]]   the Western engine's matrix and template databases
-//                               (same; a trial names a trial set of added faces, see western.h)
+//                               (same; a trial names one of the builder's trial sets of added faces, western.h)
 // Every subcommand checks the recogniser's anchors first and writes through a temporary file.
 #include <stdio.h>
 #include <stdlib.h>
@@ -181,15 +179,15 @@ int main(int argc, char** argv) {
     s.symbolsAwayFromHalves = argc == 5 && strcmp(argv[4], "away") == 0;
     return mkmodels::RunSymbols(s);
   }
-  if ((argc == 3 || argc == 4 || (argc == 5 && mkmodels::IsWesternTrial(argv[4]))) && strcmp(argv[1], "western") == 0)
+  if ((argc == 3 || argc == 4 || (argc == 5 && mkmodels::IsWesternTrial(argv[4]))) &&
+      strcmp(argv[1], "western") == 0)
     return mkmodels::RunWestern(argv[2], argc >= 4 ? atoi(argv[3]) : 1, argc == 5 ? argv[4] : nullptr);
 #endif
   if (argc == 3 && strcmp(argv[1], "code-tables") == 0) return CodeTablesCommand(argv[2]);
   if (argc == 3 && strcmp(argv[1], "word-pairs") == 0) return WordPairsCommand(argv[2]);
   if (argc >= 3 && argc <= 5 && strcmp(argv[1], "wordlist") == 0)
     return WordListCommand(argv[2], argc >= 4 ? argv[3] : "wamerican", argc == 5 ? atoi(argv[4]) : 20);
-  fprintf(stderr,
-          "usage: mkmodels class-list|code-tables|word-pairs <output file>\n"
-          "       mkmodels wordlist <output file> [wamerican|wamerican-small|wamerican-large [max length]]\n");
+  fprintf(stderr, "usage: mkmodels class-list|code-tables|word-pairs <output file>\n"
+                  "       mkmodels wordlist <output file> [wamerican|wamerican-small|wamerican-large [max length]]\n");
   return 2;
 }
