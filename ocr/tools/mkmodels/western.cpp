@@ -160,7 +160,7 @@ const WesternTrial kCommitted = {"", BookItalics("cefjmnpqrsvwxz"), 20, true};
 // "book-italics" adds the four italics to the matrix too, at 35 templates (it reads the validation
 // italics better, but many rendered lines read worse with it); "serif-italic" adds Noto Serif Italic
 // (round-bowled y, hooked-foot l), in full or for the italic templates (its y, l or l alone: each read
-// the validation italics worse).
+// the validation italics worse); "book-italics-no-r" is the committed set without the r.
 const char kSmall[] = "abcdefghijklmnopqrstuvwxyz";
 const WesternTrial kTrials[] = {
     {"training-faces", {}, 20, false},
@@ -168,6 +168,7 @@ const WesternTrial kTrials[] = {
     {"book-italics-templates", BookItalics(nullptr), 20, true},
     {"book-italics-small", BookItalics(kSmall), 20, true},
     {"book-italics-w", BookItalics("w"), 20, true},
+    {"book-italics-no-r", BookItalics("cefjmnpqsvwxz"), 20, true},
     {"serif-italic", {{NT "NotoSerif-Italic.ttf", 1, "fonts-noto-core"}}, 20, false},
     {"serif-italic-templates", {{NT "NotoSerif-Italic.ttf", 1, "fonts-noto-core"}}, 20, true},
     {"serif-italic-yl", {{NT "NotoSerif-Italic.ttf", 1, "fonts-noto-core", "yl"}}, 20, true},
