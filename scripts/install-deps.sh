@@ -107,7 +107,8 @@ MODELS_PACKAGES=(python3-jieba opencc
   # The Western engine's tables (mkmodels western): HarfBuzz for the ligatures set as letter pairs,
   # its training faces, the validation faces its counts and scale are tuned on (bench
   # eng20_glyph_eval and eng20_eval --font), and the faces held out for its accuracy figures (never
-  # used in tuning); the trial set book-italics takes two faces of texlive-fonts-recommended.
+  # used in tuning); its italic templates take letters of two faces of texlive-fonts-recommended, and its
+  # trial sets faces of that package and of fonts-noto-core.
   libharfbuzz-dev fonts-dejavu-extra fonts-liberation2 fonts-croscore fonts-open-sans fonts-sil-gentium
   fonts-ebgaramond fonts-noto-core fonts-noto-mono fonts-crosextra-carlito fonts-crosextra-caladea
   fonts-linuxlibertine texlive-fonts-recommended)

@@ -16,8 +16,8 @@
 //   symbols <repository root> [threads [away]]   the symbol stage of train alone on the compiled-in model, written
 //                               into the MP50 tables (for trying the stage; away moves the templates from halves
 //                               of Chinese glyphs; a train run brings back the committed tables)
-//   western <repository root> [threads [book-italics]]   the Western engine's matrix and template databases
-//                               (same; book-italics: the trial set with two more sloped book faces)
+//   western <repository root> [threads [trial]]   the Western engine's matrix and template databases
+//                               (same; a trial names one of the builder's trial sets of added faces, western.h)
 // Every subcommand checks the recogniser's anchors first and writes through a temporary file.
 #include <stdio.h>
 #include <stdlib.h>
@@ -184,9 +184,9 @@ int main(int argc, char** argv) {
     s.symbolsAwayFromHalves = argc == 5 && strcmp(argv[4], "away") == 0;
     return mkmodels::RunSymbols(s);
   }
-  if ((argc == 3 || argc == 4 || (argc == 5 && strcmp(argv[4], "book-italics") == 0)) &&
+  if ((argc == 3 || argc == 4 || (argc == 5 && mkmodels::IsWesternTrial(argv[4]))) &&
       strcmp(argv[1], "western") == 0)
-    return mkmodels::RunWestern(argv[2], argc >= 4 ? atoi(argv[3]) : 1, argc == 5);
+    return mkmodels::RunWestern(argv[2], argc >= 4 ? atoi(argv[3]) : 1, argc == 5 ? argv[4] : nullptr);
 #endif
   if (argc == 3 && strcmp(argv[1], "code-tables") == 0) return CodeTablesCommand(argv[2]);
   if (argc == 3 && strcmp(argv[1], "word-pairs") == 0) return WordPairsCommand(argv[2]);

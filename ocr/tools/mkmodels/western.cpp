@@ -56,6 +56,7 @@ struct WesternFont {
   const char* path;
   int style;
   const char* package;
+  const char* only = nullptr;  // when set, the face gives only these ASCII characters
 };
 const WesternFont kTrainFonts[] = {
     {TT "dejavu/DejaVuSans.ttf", 0, "fonts-dejavu-core"},
@@ -127,25 +128,63 @@ const WesternFont kTrainFonts[] = {
     {OT "ebgaramond/EBGaramond12-Bold.otf", 2, "fonts-ebgaramond"},
 };
 #define T1 "/usr/share/fonts/type1/texlive-fonts-recommended/"
-// The trial set "book-italics" adds the Charter and Utopia italics with their bold forms, two sloped
-// book italics, and takes 35 templates an English code. It reads the validation italics better, but
-// some rendered lines read worse with it, so the committed tables are made without it.
-const WesternFont kBookItalics[] = {
-    {T1 "bchri8a.pfb", 1, "texlive-fonts-recommended"},
-    {T1 "bchbi8a.pfb", 3, "texlive-fonts-recommended"},
-    {T1 "putri8a.pfb", 1, "texlive-fonts-recommended"},
-    {T1 "putbi8a.pfb", 3, "texlive-fonts-recommended"},
+#define NT "/usr/share/fonts/truetype/noto/"
+// A set of faces beside kTrainFonts, with the templates an English code. A full set joins every step; in
+// a templates-only set the faces join only the templates of their own style: the matrix, the solid
+// classes, each style's share of a code's templates and the databases' clusters are those of kTrainFonts
+// alone, so every template the training faces make stays, in its cluster, and only the added faces'
+// style and characters move (a new template joins its nearest cluster). A face with `only` gives those
+// characters alone.
+struct WesternTrial {
+  const char* name;
+  std::vector<WesternFont> faces;
+  int perCode;
+  bool templatesOnly;
 };
-const int kBookItalicsPerCode = 35;
+// The Charter and Utopia italics with their bold forms, limited to only's characters when it is set.
+std::vector<WesternFont> BookItalics(const char* only) {
+  return {{T1 "bchri8a.pfb", 1, "texlive-fonts-recommended", only},
+          {T1 "bchbi8a.pfb", 3, "texlive-fonts-recommended", only},
+          {T1 "putri8a.pfb", 1, "texlive-fonts-recommended", only},
+          {T1 "putbi8a.pfb", 3, "texlive-fonts-recommended", only}};
+}
+// The committed tables: the small letters c e f j m n p q r s v w x z of the sloped book italics, for
+// the italic templates only. They bring the wide italic w and x and other letters the training italics
+// lack (Latin Modern Roman Italic's w read "vo" or "uo"). Their a, b, d, g, h, i, k, l, o, t, u and y
+// moved the readings of other faces (a joined "ti" read "ta", Caladea Italic's l taught as I, Termes'
+// "ar" read u, Carlito Italic's scanned g, zeros read O, a scan's speck before a y read as a letter), so
+// they are left out. Chosen on the validation faces (every small letter, all but those, with and without
+// g and o, and the w alone were tried).
+const WesternTrial kCommitted = {"", BookItalics("cefjmnpqrsvwxz"), 20, true};
+// Trial sets: "training-faces" makes the tables of kTrainFonts alone (the tables before kCommitted);
+// "book-italics" adds the four italics to the matrix too, at 35 templates (it reads the validation
+// italics better, but many rendered lines read worse with it); "serif-italic" adds Noto Serif Italic
+// (round-bowled y, hooked-foot l), in full or for the italic templates (its y, l or l alone: each read
+// the validation italics worse); "book-italics-no-r" is the committed set without the r.
+const char kSmall[] = "abcdefghijklmnopqrstuvwxyz";
+const WesternTrial kTrials[] = {
+    {"training-faces", {}, 20, false},
+    {"book-italics", BookItalics(nullptr), 35, false},
+    {"book-italics-templates", BookItalics(nullptr), 20, true},
+    {"book-italics-small", BookItalics(kSmall), 20, true},
+    {"book-italics-w", BookItalics("w"), 20, true},
+    {"book-italics-no-r", BookItalics("cefjmnpqsvwxz"), 20, true},
+    {"serif-italic", {{NT "NotoSerif-Italic.ttf", 1, "fonts-noto-core"}}, 20, false},
+    {"serif-italic-templates", {{NT "NotoSerif-Italic.ttf", 1, "fonts-noto-core"}}, 20, true},
+    {"serif-italic-yl", {{NT "NotoSerif-Italic.ttf", 1, "fonts-noto-core", "yl"}}, 20, true},
+    {"serif-italic-l", {{NT "NotoSerif-Italic.ttf", 1, "fonts-noto-core", "l"}}, 20, true},
+};
+const int kPerCode = 20;
 #undef TT
 #undef OT
 #undef T1
+#undef NT
 
-// The faces a build trains on: kTrainFonts, and the trial set's faces when it is asked for.
-std::vector<WesternFont> TrainingFaces(bool bookItalics) {
-  std::vector<WesternFont> faces(std::begin(kTrainFonts), std::end(kTrainFonts));
-  if (bookItalics) faces.insert(faces.end(), std::begin(kBookItalics), std::end(kBookItalics));
-  return faces;
+const WesternTrial* FindTrial(const char* name) {
+  if (!name) return &kCommitted;
+  for (const WesternTrial& t : kTrials)
+    if (strcmp(t.name, name) == 0) return &t;
+  return nullptr;
 }
 
 // Em sizes in pixels: 6 to 16 pt at 150 to 600 dpi (pt x dpi / 72).
@@ -187,12 +226,12 @@ std::vector<int> Letters(const char* utf8) {
   return out;
 }
 
-std::vector<DatabasePlan> Plans(bool bookItalics) {
+std::vector<DatabasePlan> Plans(int englishPerCode) {
   std::vector<DatabasePlan> plans;
   // Templates per English code: 20 read the validation pages best with the humanist families added
   // (15 to 40 tried; 30 had been best without them, of 20 to 60); with more, the walk's 300 listed
   // templates cover fewer clusters.
-  DatabasePlan english{101, bookItalics ? kBookItalicsPerCode : 20, 128, {}};
+  DatabasePlan english{101, englishPerCode, 128, {}};
   for (int c = 33; c <= 126; ++c)
     if (c != 124) english.codes.push_back(c);
   for (int c = 20; c <= 24; ++c) english.codes.push_back(c);
@@ -337,8 +376,10 @@ void StyleShares(const int sizes[8], int k, int shares[8]) {
   }
 }
 
+// Renders every class in every face; a face's renders are seeded by its place in the whole list of faces,
+// firstFace being the place of fonts[0].
 void Render(const std::vector<ClassRef>& classes, const std::vector<DatabasePlan>& plans,
-            const std::vector<WesternFont>& fonts, int threads, Samples* out, std::vector<int>* perClass,
+            const std::vector<WesternFont>& fonts, int firstFace, int threads, Samples* out, std::vector<int>* perClass,
             std::vector<int>* perClassShaped) {
   const int fontCount = (int)fonts.size();
   std::vector<std::vector<std::unique_ptr<FontFace>>> faces(threads);
@@ -362,11 +403,12 @@ void Render(const std::vector<ClassRef>& classes, const std::vector<DatabasePlan
     for (int f = 0; f < fontCount; ++f) {
       const FontFace* face = faces[worker][f].get();
       if (!face || !unicode) continue;
+      if (fonts[f].only && (unicode > 127 || !strchr(fonts[f].only, (int)unicode))) continue;
       // A face without the ligature's code point gives the letters as it sets them.
       const bool shaped = ligature && !face->HasChar(unicode);
       if (!shaped && !face->HasChar(unicode)) continue;
       for (int v = 0; v < kVariants; ++v) {
-        Rng rng(SampleSeed(kSeed, c, f, v));
+        Rng rng(SampleSeed(kSeed, c, firstFace + f, v));
         Degradation d = Variant(&rng, v);
         Bitmap grey, ink;
         int glyphs = 1;
@@ -463,17 +505,43 @@ std::vector<uint8_t> ToBytes(const float* v) {
 }
 
 // One database image: templates grouped by their cluster, in the engine's layout.
+// With clusterOn, the clusters are those of clusterOn's templates: a template found there keeps its
+// cluster, any other goes to the nearest centre.
 std::vector<uint8_t> Database(const char* name, const std::vector<Template>& templates, int clusters, int threads,
-                              uint64_t seed) {
+                              uint64_t seed, const std::vector<Template>* clusterOn = nullptr) {
+  const std::vector<Template>& on = clusterOn ? *clusterOn : templates;
   const int n = (int)templates.size();
-  const int m = std::min(clusters, n);
-  std::vector<float> points((size_t)n * 64);
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < 64; ++j) points[(size_t)i * 64 + j] = templates[i].vector[j];
+  const int m = std::min(clusters, (int)on.size());
+  std::vector<float> points(on.size() * 64);
+  for (size_t i = 0; i < on.size(); ++i)
+    for (int j = 0; j < 64; ++j) points[i * 64 + j] = on[i].vector[j];
   KMeansResult km = KMeans(points, m, seed, kRounds, threads);
+  std::vector<int> assignment = km.assignment;
+  if (clusterOn) {
+    auto key = [](const Template& t) { return std::string((const char*)t.vector, 64) + (char)t.code + (char)t.style; };
+    std::map<std::string, int> known;
+    for (size_t i = 0; i < on.size(); ++i) known.emplace(key(on[i]), km.assignment[i]);
+    assignment.assign(n, 0);
+    for (int i = 0; i < n; ++i) {
+      auto found = known.find(key(templates[i]));
+      if (found != known.end()) {
+        assignment[i] = found->second;
+        continue;
+      }
+      double best = 1e300;
+      for (int c = 0; c < m; ++c) {
+        double d = 0;
+        for (int j = 0; j < 64; ++j) {
+          const double e = templates[i].vector[j] - km.centres[(size_t)c * 64 + j];
+          d += e * e;
+        }
+        if (d < best) best = d, assignment[i] = c;
+      }
+    }
+  }
   std::vector<int> order(n);
   for (int i = 0; i < n; ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return km.assignment[a] < km.assignment[b]; });
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return assignment[a] < assignment[b]; });
   std::vector<uint8_t> out;
   PutI32(out, (int32_t)strlen(name));
   out.insert(out.end(), name, name + strlen(name));
@@ -489,7 +557,7 @@ std::vector<uint8_t> Database(const char* name, const std::vector<Template>& tem
     out.insert(out.end(), v.begin(), v.end());
   }
   std::vector<int> ends(m, 0);
-  for (int i = 0; i < n; ++i) ends[km.assignment[i]]++;
+  for (int i = 0; i < n; ++i) ends[assignment[i]]++;
   int running = 0;
   for (int c = 0; c < m; ++c) {
     running += ends[c];
@@ -581,21 +649,53 @@ uint32_t WesternUnicode(int database, int code) {
   return (uint32_t)code;
 }
 
-int RunWestern(const char* root, int threads, bool bookItalics) {
+namespace {
+
+// Class by class, the samples of a and then those of b.
+Samples Interleave(const Samples& a, const std::vector<int>& perA, const Samples& b, const std::vector<int>& perB) {
+  Samples out;
+  size_t atA = 0, atB = 0;
+  auto take = [&out](const Samples& s, size_t from, int count) {
+    out.raw.insert(out.raw.end(), s.raw.begin() + from * ENG20_RAW_FEATURE,
+                   s.raw.begin() + (from + count) * ENG20_RAW_FEATURE);
+    out.label.insert(out.label.end(), s.label.begin() + from, s.label.begin() + from + count);
+    out.style.insert(out.style.end(), s.style.begin() + from, s.style.begin() + from + count);
+    out.narrow.insert(out.narrow.end(), s.narrow.begin() + from, s.narrow.begin() + from + count);
+  };
+  for (size_t c = 0; c < perA.size(); ++c) {
+    take(a, atA, perA[c]);
+    take(b, atB, perB[c]);
+    atA += perA[c];
+    atB += perB[c];
+  }
+  out.shaped = a.shaped + b.shaped;
+  return out;
+}
+
+}  // namespace
+
+bool IsWesternTrial(const char* name) { return name && FindTrial(name) != nullptr; }
+
+int RunWestern(const char* root, int threads, const char* trialName) {
   const time_t started = time(nullptr);
   threads = std::max(1, std::min(threads, 8));
-  const std::vector<DatabasePlan> plans = Plans(bookItalics);
-  const std::vector<WesternFont> fonts = TrainingFaces(bookItalics);
+  const WesternTrial* trial = FindTrial(trialName);
+  if (trialName && !trial) {
+    fprintf(stderr, "mkmodels: no trial set %s\n", trialName);
+    return 2;
+  }
+  const std::vector<DatabasePlan> plans = Plans(trial ? trial->perCode : kPerCode);
+  std::vector<WesternFont> fonts(std::begin(kTrainFonts), std::end(kTrainFonts));
+  if (trial && !trial->templatesOnly) fonts.insert(fonts.end(), trial->faces.begin(), trial->faces.end());
   std::vector<ClassRef> classes;
   for (size_t p = 0; p < plans.size(); ++p)
     for (int c : plans[p].codes) classes.push_back({(int)p, c});
   Samples samples;
   std::vector<int> perClass, perClassShaped;
-  Render(classes, plans, fonts, threads, &samples, &perClass, &perClassShaped);
+  Render(classes, plans, fonts, 0, threads, &samples, &perClass, &perClassShaped);
   for (size_t c = 0; c < classes.size(); ++c)
     if (perClass[c] == 0) {
-      fprintf(stderr, "mkmodels: no font draws code %d of database %d\n", classes[c].code,
-              plans[classes[c].plan].code);
+      fprintf(stderr, "mkmodels: no font draws code %d of database %d\n", classes[c].code, plans[classes[c].plan].code);
       return 1;
     }
   printf("western: %zu samples of %zu classes\n", samples.label.size(), classes.size());
@@ -623,13 +723,26 @@ int RunWestern(const char* root, int threads, bool bookItalics) {
   int clamped = 0;
   const std::vector<int16_t> matrix = Matrix(lda, samples, &clamped);
 
+  // A templates-only trial's faces join the samples once the matrix is made, after the training faces'
+  // own samples in each class; the solid classes and the style shares are counted over those alone.
+  const std::vector<int> ownPerClass = perClass;
+  if (trial && trial->templatesOnly) {
+    Samples added;
+    std::vector<int> addedPerClass, addedShaped;
+    Render(classes, plans, trial->faces, (int)fonts.size(), threads, &added, &addedPerClass, &addedShaped);
+    samples = Interleave(samples, perClass, added, addedPerClass);
+    for (size_t c = 0; c < classes.size(); ++c) {
+      perClass[c] += addedPerClass[c];
+      perClassShaped[c] += addedShaped[c];
+    }
+  }
+
   // Features of every sample by the engine's own transform.
   const size_t n = samples.label.size();
   std::vector<uint8_t> feat(n * 64);
   ParallelFor(threads, (int)((n + 1023) / 1024), [&](int, int block) {
     for (size_t i = (size_t)block * 1024; i < std::min(n, (size_t)(block + 1) * 1024); ++i)
-      KL_Transform(&feat[i * 64], matrix.data(), &samples.raw[i * ENG20_RAW_FEATURE], ENG20_RAW_FEATURE,
-                   ENG20_FEATURE);
+      KL_Transform(&feat[i * 64], matrix.data(), &samples.raw[i * ENG20_RAW_FEATURE], ENG20_RAW_FEATURE, ENG20_FEATURE);
   });
 
   // The feature every solid box has: each axis is stretched to the normalised square, so a bar, a dot
@@ -652,8 +765,8 @@ int RunWestern(const char* root, int threads, bool bookItalics) {
   std::string solidList;
   for (size_t c = 0, at = 0; c < classes.size(); at += perClass[c], ++c) {
     int near = 0;
-    for (int i = 0; i < perClass[c]; ++i) near += GetDistance64(&feat[(at + i) * 64], box, 64) < kSolidMargin;
-    solidClass[c] = near >= kSolidClassShare * perClass[c];
+    for (int i = 0; i < ownPerClass[c]; ++i) near += GetDistance64(&feat[(at + i) * 64], box, 64) < kSolidMargin;
+    solidClass[c] = near >= kSolidClassShare * ownPerClass[c];
     if (solidClass[c])
       solidList += " " + std::to_string(plans[classes[c].plan].code) + ":" + std::to_string(classes[c].code);
   }
@@ -662,55 +775,67 @@ int RunWestern(const char* root, int threads, bool bookItalics) {
   // Templates per code and style class: the code's templates are shared among its style classes by
   // their samples (every class present keeps one), so a style drawn by few faces is not left to the
   // k-means of the many; narrowness by the members' majority.
-  std::vector<std::vector<Template>> perPlan(plans.size());
-  std::vector<std::vector<Template>> perClassTemplates(classes.size());
+  // take[c] of the class's samples join (the first ones).
   std::vector<size_t> first(classes.size() + 1, 0);
   for (size_t c = 0; c < classes.size(); ++c) first[c + 1] = first[c] + perClass[c];
-  ParallelFor(threads, (int)classes.size(), [&](int, int c) {
-    const int count = perClass[c];
-    std::vector<int> members[8];
-    for (int i = 0; i < count; ++i) members[samples.style[first[c] + i] & 7].push_back(i);
-    int sizes[8], shares[8];
-    for (int st = 0; st < 8; ++st) sizes[st] = (int)members[st].size();
-    StyleShares(sizes, std::min(plans[classes[c].plan].perCode, count), shares);
-    for (int st = 0; st < 8; ++st) {
-      const int k = shares[st];
-      if (k == 0) continue;
-      const std::vector<int>& group = members[st];
-      std::vector<float> points(group.size() * 64);
-      for (size_t i = 0; i < group.size(); ++i)
-        for (int j = 0; j < 64; ++j) points[i * 64 + j] = feat[(first[c] + group[i]) * 64 + j];
-      KMeansResult km = KMeans(points, k, kSeed + (uint64_t)c * 16 + (uint64_t)st, kRounds, 1);
-      for (int t = 0; t < k; ++t) {
-        Template tp;
-        std::vector<uint8_t> v = ToBytes(&km.centres[(size_t)t * 64]);
-        memcpy(tp.vector, v.data(), 64);
-        tp.code = classes[c].code;
-        tp.style = st;
-        int inCluster = 0, narrow = 0;
+  auto makeTemplates = [&](const std::vector<int>& take, std::vector<int>* droppedNow) {
+    std::vector<std::vector<Template>> perPlan(plans.size());
+    std::vector<std::vector<Template>> perClassTemplates(classes.size());
+    ParallelFor(threads, (int)classes.size(), [&](int, int c) {
+      const int count = take[c];
+      std::vector<int> members[8];
+      for (int i = 0; i < count; ++i) members[samples.style[first[c] + i] & 7].push_back(i);
+      int sizes[8] = {0}, shares[8];
+      for (int i = 0; i < ownPerClass[c]; ++i) ++sizes[samples.style[first[c] + i] & 7];
+      StyleShares(sizes, std::min(plans[classes[c].plan].perCode, ownPerClass[c]), shares);
+      for (int st = 0; st < 8; ++st) {
+        const int k = shares[st];
+        if (k == 0) continue;
+        const std::vector<int>& group = members[st];
+        std::vector<float> points(group.size() * 64);
         for (size_t i = 0; i < group.size(); ++i)
-          if (km.assignment[i] == t) {
-            ++inCluster;
-            narrow += samples.narrow[first[c] + group[i]];
+          for (int j = 0; j < 64; ++j) points[i * 64 + j] = feat[(first[c] + group[i]) * 64 + j];
+        KMeansResult km = KMeans(points, k, kSeed + (uint64_t)c * 16 + (uint64_t)st, kRounds, 1);
+        for (int t = 0; t < k; ++t) {
+          Template tp;
+          std::vector<uint8_t> v = ToBytes(&km.centres[(size_t)t * 64]);
+          memcpy(tp.vector, v.data(), 64);
+          tp.code = classes[c].code;
+          tp.style = st;
+          int inCluster = 0, narrow = 0;
+          for (size_t i = 0; i < group.size(); ++i)
+            if (km.assignment[i] == t) {
+              ++inCluster;
+              narrow += samples.narrow[first[c] + group[i]];
+            }
+          if (inCluster == 0) continue;
+          if (!solidClass[c] && GetDistance64(tp.vector, box, 64) < kSolidMargin) {
+            ++(*droppedNow)[c];
+            continue;
           }
-        if (inCluster == 0) continue;
-        if (!solidClass[c] && GetDistance64(tp.vector, box, 64) < kSolidMargin) {
-          ++dropped[c];
-          continue;
+          tp.narrow = 2 * narrow > inCluster;
+          perClassTemplates[c].push_back(tp);
         }
-        tp.narrow = 2 * narrow > inCluster;
-        perClassTemplates[c].push_back(tp);
       }
-    }
-  });
-  for (size_t c = 0; c < classes.size(); ++c)
-    perPlan[classes[c].plan].insert(perPlan[classes[c].plan].end(), perClassTemplates[c].begin(),
-                                    perClassTemplates[c].end());
+    });
+    for (size_t c = 0; c < classes.size(); ++c)
+      perPlan[classes[c].plan].insert(perPlan[classes[c].plan].end(), perClassTemplates[c].begin(),
+                                      perClassTemplates[c].end());
+    return perPlan;
+  };
+  const std::vector<std::vector<Template>> perPlan = makeTemplates(perClass, &dropped);
+  // A templates-only trial's databases keep the clusters of the training faces' own templates.
+  std::vector<std::vector<Template>> ownPerPlan;
+  if (trial && trial->templatesOnly) {
+    std::vector<int> ownDropped(classes.size(), 0);
+    ownPerPlan = makeTemplates(ownPerClass, &ownDropped);
+  }
 
   std::vector<std::vector<uint8_t>> images(ENG20_LANG_COUNT);
   for (size_t p = 0; p < plans.size(); ++p)
-    images[plans[p].code - ENG20_LANG_FIRST] = Database(g_pDictName[plans[p].code - 99], perPlan[p], plans[p].clusters,
-                                                        threads, kSeed ^ (uint64_t)plans[p].code);
+    images[plans[p].code - ENG20_LANG_FIRST] =
+        Database(g_pDictName[plans[p].code - 99], perPlan[p], plans[p].clusters, threads,
+                 kSeed ^ (uint64_t)plans[p].code, ownPerPlan.empty() ? nullptr : &ownPerPlan[p]);
   images[ENG20_LANG_SYMBOL - ENG20_LANG_FIRST] = SymbolPlaceholder();
 
   // The generated source and the report.
@@ -721,7 +846,8 @@ int RunWestern(const char* root, int threads, bool bookItalics) {
   std::string src =
       "// Trained tables of the Western engine, made by the model builder; do not edit. Regenerate from the\n"
       "// repository root (with the packages of scripts/install-deps.sh --models) with:\n"
-      "// cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DWEXA_TESTS=OFF && cmake --build build/release --target mkmodels && build/release/bin/mkmodels western .\n"
+      "// cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DWEXA_TESTS=OFF && cmake --build "
+      "build/release --target mkmodels && build/release/bin/mkmodels western .\n"
       "// The transform matrix of the feature chain and the thirteen template databases built with it.\n"
       "#include \"eng20_engine.h\"\n#include \"eng20_trained.h\"\n\n";
   std::vector<uint8_t> matrixBytes(matrix.size() * 2);
@@ -735,7 +861,8 @@ int RunWestern(const char* root, int threads, bool bookItalics) {
   for (int i = 0; i < ENG20_LANG_COUNT; ++i)
     src += HexArray((std::string("alignas(4) const uint8_t ") + kNames[i] + "[]").c_str(), images[i]);
   src += "\n}  // namespace\n\nconst ENG20Database g_Eng20TrainedDatabases[ENG20_LANG_COUNT] = {\n";
-  for (int i = 0; i < ENG20_LANG_COUNT; ++i) src += std::string("    {") + kNames[i] + ", sizeof(" + kNames[i] + ")},\n";
+  for (int i = 0; i < ENG20_LANG_COUNT; ++i)
+    src += std::string("    {") + kNames[i] + ", sizeof(" + kNames[i] + ")},\n";
   src += "};\n";
 
   struct rusage usage;
@@ -744,7 +871,8 @@ int RunWestern(const char* root, int threads, bool bookItalics) {
   // The three face sets of the tables' measurements, kept apart (the page sets of the engine's tests
   // and benchmarks, eng20pages::ValidationFaces and TestFaces, hold the last two).
   report +=
-      "# faces, training: the faces of the packages below (kTrainFonts)\n"
+      "# faces, training: the faces of the packages below (kTrainFonts), and for the italic templates only the\n"
+      "#   small letters c e f j m n p q r s v w x z of the Charter and Utopia italics (kCommitted)\n"
       "# faces, validation (every choice and threshold is made on these): Noto Sans CJK and Noto Serif CJK (their\n"
       "#   Latin letters), Noto Sans Italic, Noto Sans Mono, TeX Gyre Termes, Carlito, Caladea and Linux Libertine\n"
       "#   with their italics (earlier choices were measured on the last three, which makes them validation faces),\n"
@@ -756,8 +884,11 @@ int RunWestern(const char* root, int threads, bool bookItalics) {
   snprintf(line, sizeof line, "seed %016llx\nthreads %d\nsamples %zu\nclasses %zu\nvariants %d\n",
            (unsigned long long)kSeed, threads, n, classes.size(), kVariants);
   report += line;
+  if (trialName) report += std::string("trial ") + trial->name + "\n";
   std::map<std::string, std::string> packages;
   for (const WesternFont& f : fonts) packages[f.package] = PackageVersion(f.package);
+  if (trial)
+    for (const WesternFont& f : trial->faces) packages[f.package] = PackageVersion(f.package);
   packages["libfreetype6"] = PackageVersion("libfreetype6");
   packages["libeigen3-dev"] = PackageVersion("libeigen3-dev");
   for (const auto& p : packages) report += "package " + p.first + " " + p.second + "\n";
@@ -772,8 +903,9 @@ int RunWestern(const char* root, int threads, bool bookItalics) {
       droppedList += " " + std::to_string(plans[classes[c].plan].code) + ":" + std::to_string(classes[c].code) + "x" +
                      std::to_string(dropped[c]);
     }
-  snprintf(line, sizeof line, "near-solid templates dropped %d (squared distance to a solid box below %d):",
-           droppedTotal, (int)kSolidMargin);
+  snprintf(line, sizeof line,
+           "near-solid templates dropped %d (squared distance to a solid box below %d):", droppedTotal,
+           (int)kSolidMargin);
   report += line + droppedList + "\n";
   for (size_t c = 0; c < classes.size(); ++c)
     if (plans[classes[c].plan].code == ENG20_LANG_ENGLISH && classes[c].code >= 20 && classes[c].code <= 24) {

@@ -11,10 +11,13 @@ namespace mkmodels {
 // ligatures at 20..24 and the tone letters of Pinyin (database 112); 0 for a code without one.
 uint32_t WesternUnicode(int database, int code);
 
-// mkmodels western <repository root> [threads [book-italics]]: writes ocr/engine/eng20/trained_tables.cpp
-// and ocr/tools/mkmodels/western_report.txt; book-italics builds the trial set with two more sloped
-// book faces (not the committed tables). 0 on success.
-int RunWestern(const char* root, int threads, bool bookItalics = false);
+// mkmodels western <repository root> [threads [trial]]: writes ocr/engine/eng20/trained_tables.cpp and
+// ocr/tools/mkmodels/western_report.txt; a trial (one of western.cpp's kTrials, as book-italics) builds a
+// trial set of faces beside the training faces (not the committed tables). 0 on success.
+int RunWestern(const char* root, int threads, const char* trial = nullptr);
+
+// Whether name is one of the builder's trial sets.
+bool IsWesternTrial(const char* name);
 
 }  // namespace mkmodels
 
