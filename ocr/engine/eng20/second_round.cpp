@@ -93,14 +93,17 @@ bool WellReadLetter(const CSegData* s) {
          s->measure < kWellRead;
 }
 
-// Whether a split gave pieces that all read doubtfully (a piece without candidates among them).
-bool PiecesAllDoubtful(const ENG20Array& pieces) {
+// Whether a split gave pieces that all read worse than the whole letter read at distance wholeDist, one
+// of them doubtfully (a piece without candidates reads worst).
+bool PiecesReadWorse(const ENG20Array& pieces, int wholeDist) {
   if (pieces.nSize < 2) return false;
+  bool doubtful = false;
   for (int i = 0; i < pieces.nSize; ++i) {
     const CSegData* p = (const CSegData*)pieces.pData[i];
-    if (p->count > 0 && p->dist[0] < kDoubtful) return false;
+    if (p->count > 0 && p->dist[0] <= wholeDist) return false;
+    if (p->count == 0 || p->dist[0] >= kDoubtful) doubtful = true;
   }
-  return true;
+  return doubtful;
 }
 
 void DropAll(ENG20Array* pieces) {
@@ -328,9 +331,10 @@ int WordRecSecRoundWith(int index, _engrect box, char* out, _engrect wordBox, TG
     } else {
       const bool wellRead = nComp == 1 && stored == 1 && WellReadLetter(whole);
       const uint16_t wholeCode = Code(whole);
+      const int wholeDist = whole->count > 0 ? whole->dist[0] : 0;
       int r = SecRoundSplit(whole, w.result, g, split);
       if (r < 0) return done(0);
-      if (r == 0 && wellRead && PiecesAllDoubtful(w.result)) {
+      if (r == 0 && wellRead && PiecesReadWorse(w.result, wholeDist)) {
         // A letter the split cut into pieces that all read worse than it: the cut was wrong.
         CheckMeasure(whole, g, 1, 1);
         if (Code(whole) == wholeCode && WellReadLetter(whole)) {
