@@ -468,8 +468,8 @@ TEST(LetterSplitServices, StickedPiecesAndTouchFlags) {
     uint8_t merged;
     uint16_t code;
     int16_t bits;
-  } cases[] = {{0, 1, 0, 'a', 0x30}, {-1, 0, 0, 'a', 0x20}, {1, 3, 0, 'a', 0x70}, {0, 1, 1, 'a', 0x70},
-               {0, 1, 1, 'i', 0x30}, {2, 4, 0, 'a', 0x00}};
+  } cases[] = {{0, 1, 0, 'a', 0x30}, {-1, 0, 0, 'a', 0x20}, {1, 3, 0, 'a', 0x70},
+               {0, 1, 1, 'a', 0x70}, {0, 1, 1, 'i', 0x30},  {2, 4, 0, 'a', 0x00}};
   for (const Case& c : cases) {
     p.attr[0] = 0;
     p.markMerged = c.merged;
@@ -567,8 +567,8 @@ struct DoubtfulCutCase {
   const char* text;
 };
 
-// A letter read well that the split cuts into pieces that all read doubtfully stays whole; a split with
-// a piece read well stands, and so does a split of a letter that reads doubtfully itself.
+// A letter read well that the split cuts into pieces that all read worse than it, one doubtfully, stays whole; a split
+// with a piece read well stands, and so does a split of a letter that reads doubtfully itself.
 TEST(SecondRound, LetterCutIntoDoubtfulPiecesStaysWhole) {
   const DoubtfulCutCase cases[] = {
       {"the right-to-left split of the scanned n", true, SplitSegR2L, "n"},
@@ -596,8 +596,8 @@ TEST(SecondRound, LetterCutIntoDoubtfulPiecesStaysWhole) {
     ArrayAdd(g->suspectImages, block);
     std::vector<_charinfo> out(128);
     // The stretch's box and its word's box in page rows and columns.
-    const int n = WordRecSecRoundWith(0, Rect(11, 74, width, height), (char*)out.data(), Rect(4, 0, 78, 21), g,
-                                      c.split);
+    const int n =
+        WordRecSecRoundWith(0, Rect(11, 74, width, height), (char*)out.data(), Rect(4, 0, 78, 21), g, c.split);
     std::string text;
     for (int i = 0; i < n; ++i) text += (char)out[i].code[0];
     EXPECT_EQ(text, c.text) << c.name;
