@@ -339,6 +339,42 @@ static void DivideBands(uint8_t* image, int16_t width, int16_t height, const tag
   }
 }
 
+// The whole-block division finds its rows in the projection of the whole width, so a short row (a word
+// alone on its line) between full rows can stay under its threshold and fall into the gap between two
+// rows. A band piece that lies in such a gap (no row of the whole division over more than a quarter of
+// its thickness) is that row; it is kept in the division as a piece of its own.
+static void KeepRowsBetweenWholeRows(const _crowcluster* bands, _crowcluster* whole) {
+  int added = 0;
+  for (int i = 0; i < bands->count; i++) {
+    const _crowarea* a = bands->items[i];
+    for (int k = 0; a && k < a->count; k++) {
+      const _shortrect* p = a->items[k];
+      int thick = p->bottom - p->top;
+      if (thick < 8) continue;
+      bool covered = false;  // a piece kept before covers the same row's pieces of the next bands
+      for (int j = 0; j < whole->count && !covered; j++) {
+        const _crowarea* w = whole->items[j];
+        for (int q = 0; w && q < w->count && !covered; q++) {
+          const _shortrect* r = w->items[q];
+          if (r->left > p->right || r->right < p->left) continue;
+          int over = (r->bottom < p->bottom ? r->bottom : p->bottom) - (r->top > p->top ? r->top : p->top);
+          covered = 4 * over > thick;
+        }
+      }
+      if (covered) continue;
+      _shortrect* copy = (_shortrect*)malloc(sizeof(_shortrect));
+      if (!copy) break;
+      *copy = *p;
+      if (!CRowClusterAddSort(whole, copy, (copy->top + copy->bottom) / 2, (copy->top + copy->bottom) / 2)) {
+        free(copy);
+        break;
+      }
+      added++;
+    }
+  }
+  if (added) CRowClusterCalcuRightCenter(whole);
+}
+
 // The whole-block division of the ink box, replacing the band cluster when it holds more lines.
 static void WholeFallback(uint8_t* image, int16_t width, int16_t height, const tagRECT& m, bool v,
                           _crowcluster* c) {
@@ -359,6 +395,7 @@ static void WholeFallback(uint8_t* image, int16_t width, int16_t height, const t
   bool take = second.count > 0 && ((!v && second.count >= (2 * c->count) / 3) || (v && second.count > c->count) ||
                                    res == 2);
   if (take) {
+    KeepRowsBetweenWholeRows(c, &second);
     CRowClusterFree(c);
     *c = second;
   } else {

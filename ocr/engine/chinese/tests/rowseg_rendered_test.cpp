@@ -79,6 +79,33 @@ int Count(const _blockline* b) {
   return n;
 }
 
+// The fixture page (PBM, 1 bit) taken as one horizontal block: each row centre lies in a line, no
+// line is as tall as tallest (one over two rows), and there are count lines (any number for -1).
+void ExpectFixtureRowsApart(const char* name, std::initializer_list<int> centres, int tallest, int count) {
+  FILE* f = fopen((std::string(CHINESE_FIXTURES "/") + name).c_str(), "rb");
+  ASSERT_NE(nullptr, f) << name;
+  int w = 0, h = 0;
+  const bool header = fscanf(f, "P4 %d %d", &w, &h) == 2 && fgetc(f) != EOF && w > 0 && h > 0;
+  std::vector<uint8_t> page(header ? ((size_t)w + 7) / 8 * h : 0);
+  const bool read = header && fread(page.data(), 1, page.size(), f) == page.size();
+  fclose(f);
+  ASSERT_TRUE(read) << name;
+  LABlock block = {0, 0, w - 1, h - 1, 0, 0, nullptr};
+  _blockline* bl = nullptr;
+  GetRowSegment(page.data(), w, h, &block, &bl);
+  ASSERT_NE(nullptr, bl) << name;
+  if (count >= 0) {
+    EXPECT_EQ(count, Count(bl)) << name;
+  }
+  for (const _line* l = bl->lines; l; l = l->next) EXPECT_LT(l->bottom - l->top, tallest) << l->top << "-" << l->bottom;
+  for (int centre : centres) {
+    bool covered = false;
+    for (const _line* l = bl->lines; l; l = l->next) covered = covered || (l->top <= centre && centre <= l->bottom);
+    EXPECT_TRUE(covered) << "row at " << centre;
+  }
+  FreeBLOCKLine(bl);
+}
+
 }  // namespace
 
 TEST(RowSegRendered, BlocksGiveTheirTrueLines) {
@@ -190,25 +217,15 @@ TEST(RowSegRendered, TouchingRowsOfAnOptionListStayApart) {
 // Four rows of the option list of a validation page in that face (300 dpi, 1 bit, our render; row
 // pitch 44 pixels): bands through the stacked brackets gave lines over rows 2-3 and 3-4.
 TEST(RowSegRendered, TouchingRowsOfAPageStripStayApart) {
-  FILE* f = fopen(CHINESE_FIXTURES "/ming_option_rows.pbm", "rb");
-  ASSERT_NE(nullptr, f);
-  int w = 0, h = 0;
-  const bool header = fscanf(f, "P4 %d %d", &w, &h) == 2 && fgetc(f) != EOF && w > 0 && h > 0;
-  std::vector<uint8_t> page(header ? ((size_t)w + 7) / 8 * h : 0);
-  const bool read = header && fread(page.data(), 1, page.size(), f) == page.size();
-  fclose(f);
-  ASSERT_TRUE(read);
-  LABlock block = {0, 0, w - 1, h - 1, 0, 0, nullptr};
-  _blockline* bl = nullptr;
-  GetRowSegment(page.data(), w, h, &block, &bl);
-  ASSERT_NE(nullptr, bl);
-  for (const _line* l = bl->lines; l; l = l->next) EXPECT_LT(l->bottom - l->top, 60) << l->top << "-" << l->bottom;
-  for (int centre : {25, 69, 113, 157}) {
-    bool covered = false;
-    for (const _line* l = bl->lines; l; l = l->next) covered = covered || (l->top <= centre && centre <= l->bottom);
-    EXPECT_TRUE(covered) << "row at " << centre;
-  }
-  FreeBLOCKLine(bl);
+  ExpectFixtureRowsApart("ming_option_rows.pbm", {25, 69, 113, 157}, 60, -1);
+}
+
+// Six rows of the option list of a validation page in that face scanned at 200 dpi (1 bit, our
+// render through our binarisation; 1337 x 182): the second row is "zip" alone. The rows below touch,
+// their pieces are thick, and the division for large text takes over; the word stays under that
+// division's row threshold and no line held it.
+TEST(RowSegRendered, WordAloneOnItsRowKeepsItsLine) {
+  ExpectFixtureRowsApart("ming_word_row_200dpi.pbm", {17, 44, 76, 105, 134, 166}, 40, 6);
 }
 
 namespace {
