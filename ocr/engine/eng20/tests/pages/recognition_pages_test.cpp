@@ -959,6 +959,18 @@ TEST(Eng20Recognition, OpeningQuoteReadAsASignIsTheQuote) {
   });
 }
 
+// A closing double quote after a word of x-height letters stands over them with a blank row between,
+// and the row division of a stretch of the line that holds no tall letter kept only a trace of its
+// heads: the mark was lost from the line ("Software  means"). The quotes come back with the letters.
+TEST(Eng20Recognition, ClosingQuoteOverLowLettersStaysInItsLine) {
+  const char* const libertine = "/usr/share/fonts/opentype/linux-libertine/LinLibertine_R.otf";
+  ExpectMarkedLines({
+      {libertine, 10, "1.4. \u201CCovered Software\u201D means Source Code Form",
+       {"\x93" "Covered", "Software\x94", "means"}},
+      {libertine, 10, "1.6. \u201CExecutable Form\u201D means any form of the work", {"Form\x94", "means"}},
+  });
+}
+
 // An arrow to the right, which code page 1252 lacks, leaves as "->" (the arrow of a manual's line
 // "/var/run -> /run" as the page printed it at 10 pt, drawn over a placeholder word), not as the
 // division sign its template lies nearest; a division sign drawn as wide, its dots over the middle of
