@@ -4,6 +4,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <string>
+#include <vector>
+
 #include "line_finding.h"
 #include "post_process.h"
 #include "third_round.h"
@@ -211,6 +214,92 @@ int WordRec3_RecSusChar(_charinfo* result, _wordinfo* word, _charPosinfo* record
   return n;
 }
 
+namespace {
+
+// Below this first distance a letter of the word reads well; at or above the second every letter of
+// a re-cut reads doubtfully.
+const int kWellRead = 30;
+const int kDoubtful = 50;
+
+bool Overlap(const _engrect& a, const _engrect& b) { return a.left <= b.right && b.left <= a.right; }
+
+// A stretch of suspect characters that read well (every letter under kWellRead) stays as it was when
+// the new letters over the same columns are other letters and every one reads doubtfully (kDoubtful or
+// more): such a re-cut only reads the same ink worse. (A re-cut that reads the same letters and only
+// places the marks anew is taken.) The stretch's characters lose their suspect marks, and the new
+// characters over them are taken out of result (a word break among the dropped ones stays at the kept
+// one before them). Returns the new count.
+int KeepWellReadStretches(_wordinfo* word, _charinfo* result, int count, TGlobalData* g) {
+  std::vector<_charinfo*> old;
+  for (_charinfo* c = word->chars; c && (int)old.size() < word->charCount; c = c->next) old.push_back(c);
+  auto letter = [&](int code) { return g->markLevel[code & 0xFF] == 0; };
+  std::vector<char> seen((size_t)count, 0), drop((size_t)count, 0);
+  for (int start = 0; start < count; ++start) {
+    if (seen[(size_t)start]) continue;
+    // The group of suspect old and new characters whose columns overlap, grown from one new one.
+    std::vector<char> in((size_t)count, 0), oldIn(old.size(), 0);
+    in[(size_t)start] = seen[(size_t)start] = 1;
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (size_t k = 0; k < old.size(); ++k)
+        for (int i = 0; i < count && !oldIn[k]; ++i)
+          if (in[(size_t)i] && (old[k]->flags & kCharSuspect) && Overlap(old[k]->box, result[i].box))
+            oldIn[k] = 1, grew = true;
+      for (int i = 0; i < count; ++i)
+        for (size_t k = 0; k < old.size() && !in[(size_t)i]; ++k)
+          if (oldIn[k] && Overlap(old[k]->box, result[i].box)) in[(size_t)i] = seen[(size_t)i] = 1, grew = true;
+    }
+    int oldLetters = 0, newLetters = 0;
+    bool oldWell = true, newDoubtful = true;
+    std::string was, now;
+    for (size_t k = 0; k < old.size(); ++k) {
+      if (!oldIn[k] || !letter(old[k]->code[0])) continue;
+      was += (char)old[k]->code[0];
+      ++oldLetters;
+      if (old[k]->count < 1 || old[k]->dist[0] >= kWellRead) oldWell = false;
+    }
+    for (int i = 0; i < count; ++i) {
+      if (!in[(size_t)i] || !letter(result[i].code[0])) continue;
+      now += (char)result[i].code[0];
+      ++newLetters;
+      if (result[i].count > 0 && result[i].dist[0] < kDoubtful) newDoubtful = false;
+    }
+    if (!oldLetters || !newLetters || !oldWell || !newDoubtful || was == now) continue;
+    for (int i = 0; i < count; ++i)
+      if (in[(size_t)i]) drop[(size_t)i] = 1;
+    for (size_t k = 0; k < old.size(); ++k)
+      if (oldIn[k]) old[k]->flags &= ~kCharSuspect;
+  }
+  // A kept character ends its word when a word ended at it or at one of the dropped ones after it.
+  int n = 0;
+  for (int i = 0; i < count; ++i) {
+    if (drop[(size_t)i]) continue;
+    bool ends = result[i].next == nullptr;
+    int j = i + 1;
+    for (; j < count && drop[(size_t)j]; ++j) ends = ends || result[j].next == nullptr;
+    result[n] = result[i];
+    result[n].next = ends || j == count ? nullptr : &result[n + 1];
+    ++n;
+  }
+  return n;
+}
+
+// A merged word is good when its letters read under 100 on average, and under 50 unless half are italic.
+int ReadsGood(const _charinfo* chars, TGlobalData* g) {
+  long sum = 0;
+  int counted = 0, italic = 0;
+  for (const _charinfo* c = chars; c; c = c->next) {
+    if (g->markLevel[c->code[0] & 0xFF]) continue;
+    sum += c->dist[0];
+    ++counted;
+    if (c->flags & 1) ++italic;
+  }
+  const long mean = counted ? sum / counted : 0;
+  return counted == 0 || (mean < 100 && (italic * 2 >= counted || mean < 50)) ? 1 : 0;
+}
+
+}  // namespace
+
 int WordRec3_GetDyNewWord(_wordinfo* newWord, _wordinfo* oldWord, _charinfo* chars, int count) {
   if (!newWord || !oldWord || (!chars && count > 0)) return 0;
   _charinfo** tail = &newWord->chars;
@@ -249,6 +338,11 @@ int WordRec3_MergeRecRst(_wordinfo* word, _charinfo* result, int count, TGlobalD
   if (count == 0) return 0;
   if (count < 0 || !word || !result || !g) return 1;
   if (count > ENG20_WORD_CHARS) count = ENG20_WORD_CHARS;
+  count = KeepWellReadStretches(word, result, count, g);
+  if (count == 0) {
+    word->flags |= kWordSeenRound3;
+    return ReadsGood(word->chars, g);
+  }
   _wordinfo* words = nullptr;
   _wordinfo** tail = &words;
   for (int s = 0; s < count;) {
@@ -270,16 +364,7 @@ int WordRec3_MergeRecRst(_wordinfo* word, _charinfo* result, int count, TGlobalD
     s = e + 1;
   }
   _wordinfo* first = words;
-  long sum = 0;
-  int counted = 0, italic = 0;
-  for (const _charinfo* c = first->chars; c; c = c->next) {
-    if (g->markLevel[c->code[0] & 0xFF]) continue;
-    sum += c->dist[0];
-    ++counted;
-    if (c->flags & 1) ++italic;
-  }
-  const long mean = counted ? sum / counted : 0;
-  const int good = counted == 0 || (mean < 100 && (italic * 2 >= counted || mean < 50)) ? 1 : 0;
+  const int good = ReadsGood(first->chars, g);
   for (_wordinfo* w = words; w; w = w->next) {
     w->flags |= kWordSeenRound3;
     bool changed = w->charCount != word->charCount;
