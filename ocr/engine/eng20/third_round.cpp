@@ -224,9 +224,10 @@ const int kDoubtful = 50;
 bool Overlap(const _engrect& a, const _engrect& b) { return a.left <= b.right && b.left <= a.right; }
 
 // A stretch of suspect characters that read well (every letter under kWellRead) stays as it was when
-// the new letters over the same columns are other letters and every one reads doubtfully (kDoubtful or
-// more): such a re-cut only reads the same ink worse. (A re-cut that reads the same letters and only
-// places the marks anew is taken.) The stretch's characters lose their suspect marks, and the new
+// the re-cut reads more letters over the same columns and every one of them doubtfully (kDoubtful or
+// more): the re-cut then cut a well-read letter into pieces that read worse (an 'n' whose point
+// touches its stem read 'r' and 'v'). A re-cut that reads the same letters and only places the marks
+// anew, or reads one letter for one, is taken. The stretch's characters lose their suspect marks, and the new
 // characters over them are taken out of result (a word break among the dropped ones stays at the kept
 // one before them). Returns the new count.
 int KeepWellReadStretches(_wordinfo* word, _charinfo* result, int count, TGlobalData* g) {
@@ -264,7 +265,7 @@ int KeepWellReadStretches(_wordinfo* word, _charinfo* result, int count, TGlobal
       ++newLetters;
       if (result[i].count > 0 && result[i].dist[0] < kDoubtful) newDoubtful = false;
     }
-    if (!oldLetters || !newLetters || !oldWell || !newDoubtful || was == now) continue;
+    if (!oldLetters || newLetters <= oldLetters || !oldWell || !newDoubtful || was == now) continue;
     for (int i = 0; i < count; ++i)
       if (in[(size_t)i]) drop[(size_t)i] = 1;
     for (size_t k = 0; k < old.size(); ++k)

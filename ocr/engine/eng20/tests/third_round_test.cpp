@@ -205,6 +205,8 @@ TEST(Eng20ThirdRound, WellReadCharactersStayWhenTheReCutReadsThemWorse) {
        {{"E", {106}, 12, 0, 19, 19, 0}, {"v", {74}, 17, 0, 27, 19, 0}}, "ah.", kWordSeenRound3},
       {"a re-cut letter read well is taken", {a, Ch(1, "m", {25}, 0x300)},
        {{"r", {40}, 12, 0, 15, 19, 0}, {"n", {35}, 16, 0, 21, 19, 0}}, "arn", kWordSeenRound3 | kWordChangedRound3},
+      {"one letter read for one is taken", {a, Ch(1, "u", {20}, 0x300)}, {{"v", {60}, 12, 0, 21, 19, 0}}, "av",
+       kWordSeenRound3 | kWordChangedRound3},
       {"a doubtful old letter is replaced", {a, Ch(1, "n", {45}, 0x300), point},
        {{"r", {54}, 12, 0, 17, 19, 0}, {"v", {108}, 18, 0, 27, 19, 0}}, "arv", kWordSeenRound3 | kWordChangedRound3},
       {"one stretch kept, a weak one replaced",
