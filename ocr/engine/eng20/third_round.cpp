@@ -4,9 +4,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <string>
-#include <vector>
-
 #include "line_finding.h"
 #include "post_process.h"
 #include "third_round.h"
@@ -231,57 +228,69 @@ bool Overlap(const _engrect& a, const _engrect& b) { return a.left <= b.right &&
 // characters over them are taken out of result (a word break among the dropped ones stays at the kept
 // one before them). Returns the new count.
 int KeepWellReadStretches(_wordinfo* word, _charinfo* result, int count, TGlobalData* g) {
-  std::vector<_charinfo*> old;
-  for (_charinfo* c = word->chars; c && (int)old.size() < word->charCount; c = c->next) old.push_back(c);
+  int total = 0;
+  for (_charinfo* c = word->chars; c && total < word->charCount; c = c->next) ++total;
+  // One block: the old characters, then flags and letter strings; without memory the merge goes on as
+  // before.
+  const size_t flags = 3 * (size_t)count + (size_t)total, letters = (size_t)total + (size_t)count + 2;
+  _charinfo** old = (_charinfo**)malloc(sizeof(_charinfo*) * (size_t)(total + 1) + flags + letters);
+  if (!old) return count;
+  int k = 0;
+  for (_charinfo* c = word->chars; c && k < total; c = c->next) old[k++] = c;
+  char* seen = (char*)(old + total + 1);
+  char* drop = seen + count;
+  char* in = drop + count;
+  char* oldIn = in + count;
+  char* was = oldIn + total;
+  char* now = was + total + 1;
+  memset(seen, 0, flags);
   auto letter = [&](int code) { return g->markLevel[code & 0xFF] == 0; };
-  std::vector<char> seen((size_t)count, 0), drop((size_t)count, 0);
   for (int start = 0; start < count; ++start) {
-    if (seen[(size_t)start]) continue;
+    if (seen[start]) continue;
     // The group of suspect old and new characters whose columns overlap, grown from one new one.
-    std::vector<char> in((size_t)count, 0), oldIn(old.size(), 0);
-    in[(size_t)start] = seen[(size_t)start] = 1;
+    memset(in, 0, (size_t)count);
+    memset(oldIn, 0, (size_t)total);
+    in[start] = seen[start] = 1;
     for (bool grew = true; grew;) {
       grew = false;
-      for (size_t k = 0; k < old.size(); ++k)
+      for (k = 0; k < total; ++k)
         for (int i = 0; i < count && !oldIn[k]; ++i)
-          if (in[(size_t)i] && (old[k]->flags & kCharSuspect) && Overlap(old[k]->box, result[i].box))
-            oldIn[k] = 1, grew = true;
+          if (in[i] && (old[k]->flags & kCharSuspect) && Overlap(old[k]->box, result[i].box)) oldIn[k] = 1, grew = true;
       for (int i = 0; i < count; ++i)
-        for (size_t k = 0; k < old.size() && !in[(size_t)i]; ++k)
-          if (oldIn[k] && Overlap(old[k]->box, result[i].box)) in[(size_t)i] = seen[(size_t)i] = 1, grew = true;
+        for (k = 0; k < total && !in[i]; ++k)
+          if (oldIn[k] && Overlap(old[k]->box, result[i].box)) in[i] = seen[i] = 1, grew = true;
     }
     int oldLetters = 0, newLetters = 0;
     bool oldWell = true, newDoubtful = true;
-    std::string was, now;
-    for (size_t k = 0; k < old.size(); ++k) {
+    for (k = 0; k < total; ++k) {
       if (!oldIn[k] || !letter(old[k]->code[0])) continue;
-      was += (char)old[k]->code[0];
-      ++oldLetters;
+      was[oldLetters++] = (char)old[k]->code[0];
       if (old[k]->count < 1 || old[k]->dist[0] >= kWellRead) oldWell = false;
     }
     for (int i = 0; i < count; ++i) {
-      if (!in[(size_t)i] || !letter(result[i].code[0])) continue;
-      now += (char)result[i].code[0];
-      ++newLetters;
+      if (!in[i] || !letter(result[i].code[0])) continue;
+      now[newLetters++] = (char)result[i].code[0];
       if (result[i].count > 0 && result[i].dist[0] < kDoubtful) newDoubtful = false;
     }
-    if (!oldLetters || newLetters <= oldLetters || !oldWell || !newDoubtful || was == now) continue;
+    const bool same = oldLetters == newLetters && memcmp(was, now, (size_t)oldLetters) == 0;
+    if (!oldLetters || newLetters <= oldLetters || !oldWell || !newDoubtful || same) continue;
     for (int i = 0; i < count; ++i)
-      if (in[(size_t)i]) drop[(size_t)i] = 1;
-    for (size_t k = 0; k < old.size(); ++k)
+      if (in[i]) drop[i] = 1;
+    for (k = 0; k < total; ++k)
       if (oldIn[k]) old[k]->flags &= ~kCharSuspect;
   }
   // A kept character ends its word when a word ended at it or at one of the dropped ones after it.
   int n = 0;
   for (int i = 0; i < count; ++i) {
-    if (drop[(size_t)i]) continue;
+    if (drop[i]) continue;
     bool ends = result[i].next == nullptr;
     int j = i + 1;
-    for (; j < count && drop[(size_t)j]; ++j) ends = ends || result[j].next == nullptr;
+    for (; j < count && drop[j]; ++j) ends = ends || result[j].next == nullptr;
     result[n] = result[i];
     result[n].next = ends || j == count ? nullptr : &result[n + 1];
     ++n;
   }
+  free(old);
   return n;
 }
 
