@@ -211,6 +211,105 @@ int WordRec3_RecSusChar(_charinfo* result, _wordinfo* word, _charPosinfo* record
   return n;
 }
 
+namespace {
+
+// Below this first distance a letter of the word reads well; at or above the second every letter of
+// a re-cut reads doubtfully.
+const int kWellRead = 30;
+const int kDoubtful = 50;
+
+bool Overlap(const _engrect& a, const _engrect& b) { return a.left <= b.right && b.left <= a.right; }
+
+// A stretch of suspect characters that read well (every letter under kWellRead) stays as it was when
+// the re-cut reads more letters over the same columns and every one of them doubtfully (kDoubtful or
+// more): the re-cut then cut a well-read letter into pieces that read worse (an 'n' whose point
+// touches its stem read 'r' and 'v'). A re-cut that reads the same letters and only places the marks
+// anew, or reads one letter for one, is taken. The stretch's characters lose their suspect marks, and the new
+// characters over them are taken out of result (a word break among the dropped ones stays at the kept
+// one before them). Returns the new count.
+int KeepWellReadStretches(_wordinfo* word, _charinfo* result, int count, TGlobalData* g) {
+  int total = 0;
+  for (_charinfo* c = word->chars; c && total < word->charCount; c = c->next) ++total;
+  // One block: the old characters, then flags and letter strings; without memory the merge goes on as
+  // before.
+  const size_t flags = 3 * (size_t)count + (size_t)total, letters = (size_t)total + (size_t)count + 2;
+  _charinfo** old = (_charinfo**)malloc(sizeof(_charinfo*) * (size_t)(total + 1) + flags + letters);
+  if (!old) return count;
+  int k = 0;
+  for (_charinfo* c = word->chars; c && k < total; c = c->next) old[k++] = c;
+  char* seen = (char*)(old + total + 1);
+  char* drop = seen + count;
+  char* in = drop + count;
+  char* oldIn = in + count;
+  char* was = oldIn + total;
+  char* now = was + total + 1;
+  memset(seen, 0, flags);
+  auto letter = [&](int code) { return g->markLevel[code & 0xFF] == 0; };
+  for (int start = 0; start < count; ++start) {
+    if (seen[start]) continue;
+    // The group of suspect old and new characters whose columns overlap, grown from one new one.
+    memset(in, 0, (size_t)count);
+    memset(oldIn, 0, (size_t)total);
+    in[start] = seen[start] = 1;
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (k = 0; k < total; ++k)
+        for (int i = 0; i < count && !oldIn[k]; ++i)
+          if (in[i] && (old[k]->flags & kCharSuspect) && Overlap(old[k]->box, result[i].box)) oldIn[k] = 1, grew = true;
+      for (int i = 0; i < count; ++i)
+        for (k = 0; k < total && !in[i]; ++k)
+          if (oldIn[k] && Overlap(old[k]->box, result[i].box)) in[i] = seen[i] = 1, grew = true;
+    }
+    int oldLetters = 0, newLetters = 0;
+    bool oldWell = true, newDoubtful = true;
+    for (k = 0; k < total; ++k) {
+      if (!oldIn[k] || !letter(old[k]->code[0])) continue;
+      was[oldLetters++] = (char)old[k]->code[0];
+      if (old[k]->count < 1 || old[k]->dist[0] >= kWellRead) oldWell = false;
+    }
+    for (int i = 0; i < count; ++i) {
+      if (!in[i] || !letter(result[i].code[0])) continue;
+      now[newLetters++] = (char)result[i].code[0];
+      if (result[i].count > 0 && result[i].dist[0] < kDoubtful) newDoubtful = false;
+    }
+    const bool same = oldLetters == newLetters && memcmp(was, now, (size_t)oldLetters) == 0;
+    if (!oldLetters || newLetters <= oldLetters || !oldWell || !newDoubtful || same) continue;
+    for (int i = 0; i < count; ++i)
+      if (in[i]) drop[i] = 1;
+    for (k = 0; k < total; ++k)
+      if (oldIn[k]) old[k]->flags &= ~kCharSuspect;
+  }
+  // A kept character ends its word when a word ended at it or at one of the dropped ones after it.
+  int n = 0;
+  for (int i = 0; i < count; ++i) {
+    if (drop[i]) continue;
+    bool ends = result[i].next == nullptr;
+    int j = i + 1;
+    for (; j < count && drop[j]; ++j) ends = ends || result[j].next == nullptr;
+    result[n] = result[i];
+    result[n].next = ends || j == count ? nullptr : &result[n + 1];
+    ++n;
+  }
+  free(old);
+  return n;
+}
+
+// A merged word is good when its letters read under 100 on average, and under 50 unless half are italic.
+int ReadsGood(const _charinfo* chars, TGlobalData* g) {
+  long sum = 0;
+  int counted = 0, italic = 0;
+  for (const _charinfo* c = chars; c; c = c->next) {
+    if (g->markLevel[c->code[0] & 0xFF]) continue;
+    sum += c->dist[0];
+    ++counted;
+    if (c->flags & 1) ++italic;
+  }
+  const long mean = counted ? sum / counted : 0;
+  return counted == 0 || (mean < 100 && (italic * 2 >= counted || mean < 50)) ? 1 : 0;
+}
+
+}  // namespace
+
 int WordRec3_GetDyNewWord(_wordinfo* newWord, _wordinfo* oldWord, _charinfo* chars, int count) {
   if (!newWord || !oldWord || (!chars && count > 0)) return 0;
   _charinfo** tail = &newWord->chars;
@@ -249,6 +348,11 @@ int WordRec3_MergeRecRst(_wordinfo* word, _charinfo* result, int count, TGlobalD
   if (count == 0) return 0;
   if (count < 0 || !word || !result || !g) return 1;
   if (count > ENG20_WORD_CHARS) count = ENG20_WORD_CHARS;
+  count = KeepWellReadStretches(word, result, count, g);
+  if (count == 0) {
+    word->flags |= kWordSeenRound3;
+    return ReadsGood(word->chars, g);
+  }
   _wordinfo* words = nullptr;
   _wordinfo** tail = &words;
   for (int s = 0; s < count;) {
@@ -270,16 +374,7 @@ int WordRec3_MergeRecRst(_wordinfo* word, _charinfo* result, int count, TGlobalD
     s = e + 1;
   }
   _wordinfo* first = words;
-  long sum = 0;
-  int counted = 0, italic = 0;
-  for (const _charinfo* c = first->chars; c; c = c->next) {
-    if (g->markLevel[c->code[0] & 0xFF]) continue;
-    sum += c->dist[0];
-    ++counted;
-    if (c->flags & 1) ++italic;
-  }
-  const long mean = counted ? sum / counted : 0;
-  const int good = counted == 0 || (mean < 100 && (italic * 2 >= counted || mean < 50)) ? 1 : 0;
+  const int good = ReadsGood(first->chars, g);
   for (_wordinfo* w = words; w; w = w->next) {
     w->flags |= kWordSeenRound3;
     bool changed = w->charCount != word->charCount;

@@ -147,6 +147,16 @@ TEST(Eng20ThirdRound, WordWithoutSuspectCharactersIsLeftGood) {
   EXPECT_EQ(w.word.flags & (kWordSeenRound3 | kWordChangedRound3), 0u);
 }
 
+// Merges fresh, one run of re-cut characters, into word; the merge's answer.
+int MergeRun(_wordinfo* word, const std::vector<CharRow>& fresh, TGlobalData* g) {
+  std::vector<_charinfo> result(ENG20_WORD_CHARS);
+  TableWord rows(fresh);
+  int n = 0;
+  for (_charinfo* f = rows.word.chars; f; f = f->next) result[n++] = *f;
+  for (int i = 0; i < n; ++i) result[i].next = i + 1 < n ? &result[i + 1] : nullptr;
+  return WordRec3_MergeRecRst(word, result.data(), n, g);
+}
+
 TEST(Eng20ThirdRound, MergingNewCharacters) {
   TableEngine e;
   struct Case {
@@ -168,12 +178,45 @@ TEST(Eng20ThirdRound, MergingNewCharacters) {
   };
   for (const Case& c : cases) {
     TableWord w(c.old);
-    std::vector<_charinfo> result(ENG20_WORD_CHARS);
-    TableWord fresh(c.fresh);
-    int n = 0;
-    for (_charinfo* f = fresh.word.chars; f; f = f->next) result[n++] = *f;
-    for (int i = 0; i < n; ++i) result[i].next = i + 1 < n ? &result[i + 1] : nullptr;
-    EXPECT_EQ(WordRec3_MergeRecRst(&w.word, result.data(), n, e.g), c.good) << c.name;
+    EXPECT_EQ(MergeRun(&w.word, c.fresh, e.g), c.good) << c.name;
+    EXPECT_EQ(w.Codes(), c.codes) << c.name;
+    EXPECT_EQ(w.word.charCount, (int)c.codes.size()) << c.name;
+    EXPECT_EQ(w.word.flags & (kWordSeenRound3 | kWordChangedRound3), c.flags) << c.name;
+  }
+}
+
+// A re-cut that reads well-read suspect characters worse in their columns leaves them as they were:
+// an 'n' at 20 whose point touches its stem must not become 'r' and 'v' read at 54 and 108.
+TEST(Eng20ThirdRound, WellReadCharactersStayWhenTheReCutReadsThemWorse) {
+  TableEngine e;
+  struct Case {
+    const char* name;
+    std::vector<CharRow> old;
+    std::vector<CharRow> fresh;  // one run
+    std::string codes;
+    uint32_t flags;
+  };
+  const CharRow a = Ch(0, "a", {20});
+  const CharRow point = {".", {2}, 24, 14, 27, 19, 0x200};
+  const std::vector<Case> cases = {
+      {"n and its point against r and v", {a, Ch(1, "n", {20}, 0x300), point},
+       {{"r", {54}, 12, 0, 17, 19, 0}, {"v", {108}, 18, 0, 27, 19, 0}}, "an.", kWordSeenRound3},
+      {"h and its point against E and v", {a, Ch(1, "h", {24}, 0x300), point},
+       {{"E", {106}, 12, 0, 19, 19, 0}, {"v", {74}, 17, 0, 27, 19, 0}}, "ah.", kWordSeenRound3},
+      {"a re-cut letter read well is taken", {a, Ch(1, "m", {25}, 0x300)},
+       {{"r", {40}, 12, 0, 15, 19, 0}, {"n", {35}, 16, 0, 21, 19, 0}}, "arn", kWordSeenRound3 | kWordChangedRound3},
+      {"one letter read for one is taken", {a, Ch(1, "u", {20}, 0x300)}, {{"v", {60}, 12, 0, 21, 19, 0}}, "av",
+       kWordSeenRound3 | kWordChangedRound3},
+      {"a doubtful old letter is replaced", {a, Ch(1, "n", {45}, 0x300), point},
+       {{"r", {54}, 12, 0, 17, 19, 0}, {"v", {108}, 18, 0, 27, 19, 0}}, "arv", kWordSeenRound3 | kWordChangedRound3},
+      {"one stretch kept, a weak one replaced",
+       {a, Ch(1, "n", {20}, 0x300), Ch(2, "c", {20}), Ch(3, "b", {150}, 0x100)},
+       {{"r", {54}, 12, 0, 16, 19, 0}, {"v", {108}, 17, 0, 21, 19, 0}, Ch(3, "h", {30})}, "anch",
+       kWordSeenRound3 | kWordChangedRound3},
+  };
+  for (const Case& c : cases) {
+    TableWord w(c.old);
+    MergeRun(&w.word, c.fresh, e.g);
     EXPECT_EQ(w.Codes(), c.codes) << c.name;
     EXPECT_EQ(w.word.charCount, (int)c.codes.size()) << c.name;
     EXPECT_EQ(w.word.flags & (kWordSeenRound3 | kWordChangedRound3), c.flags) << c.name;

@@ -1502,6 +1502,22 @@ bool ReadPbm(const std::string& path, std::vector<uint8_t>* bits, int* width, in
   return ok;
 }
 
+// A fixture strip read through the line entry point and through the page entry point, in the block
+// (the whole strip without one); no readings when the file cannot be read.
+std::vector<std::string> ReadStrip(TGlobalData* g, const char* file, const _engrect* box = nullptr) {
+  std::vector<uint8_t> bits;
+  int width = 0, height = 0;
+  if (!ReadPbm(std::string(ENG20_FIXTURES) + "/" + file, &bits, &width, &height)) return {};
+  _recblock block;
+  block.box = box ? *box : _engrect{0, (int16_t)(height - 1), 0, (int16_t)(width - 1)};
+  block.next = nullptr;
+  _regioninfo* line = MV_ENG20_RECOGLINE_ENGSTR(g, bits.data(), width, height, &block);
+  const std::string fromLine = eng20pages::RegionsText(line);
+  MV_ENG20_FREERGNINFO_ENGSTR(line);
+  const _engrect& b = block.box;
+  return {fromLine, eng20pages::ReadBlock(g, bits.data(), width, height, b.top, b.bottom, b.left, b.right)};
+}
+
 }  // namespace
 
 // On a 200 dpi scan of a manual page (strips of our own render of it) the scan leaves an 'n' one
@@ -1524,19 +1540,34 @@ TEST(Eng20Recognition, ScannedLetterCutIntoDoubtfulPiecesStaysWhole) {
   ASSERT_NE(nullptr, e.g);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    std::vector<uint8_t> bits;
-    int width = 0, height = 0;
-    ASSERT_TRUE(ReadPbm(std::string(ENG20_FIXTURES) + "/" + c.file, &bits, &width, &height));
-    _recblock block;
-    block.box = c.block;
-    block.next = nullptr;
-    _regioninfo* line = MV_ENG20_RECOGLINE_ENGSTR(e.g, bits.data(), width, height, &block);
-    const std::string fromLine = eng20pages::RegionsText(line);
-    MV_ENG20_FREERGNINFO_ENGSTR(line);
-    const std::string fromPage = eng20pages::ReadBlock(e.g, bits.data(), width, height, c.block.top, c.block.bottom,
-                                                       c.block.left, c.block.right);
+    const std::vector<std::string> reads = ReadStrip(e.g, c.file, &c.block);
+    ASSERT_EQ(reads.size(), 2u);
     const size_t n = strlen(c.text);
-    for (const std::string& read : {fromLine, fromPage})
+    for (const std::string& read : reads)
       EXPECT_TRUE(read.size() >= n && read.size() <= n + 1 && read.compare(read.size() - n, n, c.text) == 0) << read;
+  }
+}
+
+// On the scans a point that touches the foot of the letter before it ("debian.org" at 200 dpi,
+// "blah.txt" at 300 dpi, strips as the Chinese chain hands them over) is read right with its letter by
+// the second round ('n' at 20, 'h' at 24), but the words stay doubtful for other letters and are cut
+// again, where the path through the stem reads 'r' or 'E' and 'v' at 54 to 108. The letters that read
+// well keep their reading, through the line entry point and through the page entry point.
+TEST(Eng20Recognition, ScannedLetterTouchingItsPointKeepsItsReading) {
+  struct Case {
+    const char* file;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"scan200_n_point_debian_org.pbm", "debian.org"},
+      {"scan300_h_point_blah.pbm", "blah.txt"},
+  };
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::vector<std::string> reads = ReadStrip(e.g, c.file);
+    ASSERT_EQ(reads.size(), 2u);
+    for (const std::string& read : reads) EXPECT_EQ(read.substr(0, read.find_last_not_of("\n ") + 1), c.text);
   }
 }
