@@ -15,10 +15,6 @@ namespace {
 
 int Width(const tagENG20RECT& b) { return b.right - b.left + 1; }
 
-// A letter reads well under kWellRead in first distance and in measure (the bound by which the round
-// keeps a whole 'n', 'u' or 'm'); a reading at a first distance of kDoubtful or more is doubtful.
-const int kWellRead = 30, kDoubtful = 50;
-
 uint16_t Code(const CSegData* s) { return s->count > 0 ? s->code[0] : 0; }
 
 // One reading: code, distance 2, measure 1 and a single candidate.
@@ -89,8 +85,8 @@ int WidestBlankRun(const ENG20Array& components) {
 
 bool WellReadLetter(const CSegData* s) {
   const int c = Code(s);
-  return s->count > 0 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) && s->dist[0] < kWellRead &&
-         s->measure < kWellRead;
+  return s->count > 0 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) && s->dist[0] < kRereadWellRead &&
+         s->measure < kRereadWellRead;
 }
 
 // Whether a split gave pieces that all read worse than the whole letter read at distance wholeDist, one
@@ -101,7 +97,7 @@ bool PiecesReadWorse(const ENG20Array& pieces, int wholeDist) {
   for (int i = 0; i < pieces.nSize; ++i) {
     const CSegData* p = (const CSegData*)pieces.pData[i];
     if (p->count > 0 && p->dist[0] <= wholeDist) return false;
-    if (p->count == 0 || p->dist[0] >= kDoubtful) doubtful = true;
+    if (p->count == 0 || p->dist[0] >= kRereadDoubtful) doubtful = true;
   }
   return doubtful;
 }

@@ -6,6 +6,12 @@
 #include "char_positions.h"
 #include "eng20_engine.h"
 
+// The bounds by which the second and third rounds weigh a re-cut against a letter read whole: a letter
+// reads well under kRereadWellRead in first distance (the second round also asks it of the measure: the
+// bound by which it keeps a whole 'n', 'u' or 'm'); a reading at a first distance of kRereadDoubtful or
+// more is doubtful.
+const int kRereadWellRead = 30, kRereadDoubtful = 50;
+
 // Re-recognises the suspect characters of word (those without candidates, and the provisional ones
 // marked by candidate count 2 with a second code 0) in place; buffer holds at least 128 _charinfo
 // records for each stretch's result. Returns 0.

@@ -6,6 +6,7 @@
 
 #include "line_finding.h"
 #include "post_process.h"
+#include "second_round.h"
 #include "third_round.h"
 #include "word_recognition.h"
 
@@ -213,15 +214,10 @@ int WordRec3_RecSusChar(_charinfo* result, _wordinfo* word, _charPosinfo* record
 
 namespace {
 
-// Below this first distance a letter of the word reads well; at or above the second every letter of
-// a re-cut reads doubtfully.
-const int kWellRead = 30;
-const int kDoubtful = 50;
-
 bool Overlap(const _engrect& a, const _engrect& b) { return a.left <= b.right && b.left <= a.right; }
 
-// A stretch of suspect characters that read well (every letter under kWellRead) stays as it was when
-// the re-cut reads more letters over the same columns and every one of them doubtfully (kDoubtful or
+// A stretch of suspect characters that read well (every letter under kRereadWellRead) stays as it was when
+// the re-cut reads more letters over the same columns and every one of them doubtfully (kRereadDoubtful or
 // more): the re-cut then cut a well-read letter into pieces that read worse (an 'n' whose point
 // touches its stem read 'r' and 'v'). A re-cut that reads the same letters and only places the marks
 // anew, or reads one letter for one, is taken. The stretch's characters lose their suspect marks, and the new
@@ -265,12 +261,12 @@ int KeepWellReadStretches(_wordinfo* word, _charinfo* result, int count, TGlobal
     for (k = 0; k < total; ++k) {
       if (!oldIn[k] || !letter(old[k]->code[0])) continue;
       was[oldLetters++] = (char)old[k]->code[0];
-      if (old[k]->count < 1 || old[k]->dist[0] >= kWellRead) oldWell = false;
+      if (old[k]->count < 1 || old[k]->dist[0] >= kRereadWellRead) oldWell = false;
     }
     for (int i = 0; i < count; ++i) {
       if (!in[i] || !letter(result[i].code[0])) continue;
       now[newLetters++] = (char)result[i].code[0];
-      if (result[i].count > 0 && result[i].dist[0] < kDoubtful) newDoubtful = false;
+      if (result[i].count > 0 && result[i].dist[0] < kRereadDoubtful) newDoubtful = false;
     }
     const bool same = oldLetters == newLetters && memcmp(was, now, (size_t)oldLetters) == 0;
     if (!oldLetters || newLetters <= oldLetters || !oldWell || !newDoubtful || same) continue;
