@@ -491,15 +491,17 @@ static void Cores(const _crowcluster* c, int h, int* coreTop, int* coreBottom) {
   }
 }
 
-// The area among the two nearest cored areas before and the two after area i within whose core
-// rows (widened by a quarter row) piece p lies, or -1.
+// The area among the two nearest cored rows before and the two after area i within whose core
+// rows (widened by a quarter row) piece p lies, or -1; consecutive areas of one row count as one.
 static int NeighbourRow(const _crowcluster* c, const int* coreTop, const int* coreBottom, int i, int h,
                         const _shortrect* p) {
   for (int step = -1; step <= 1; step += 2)
-    for (int j = i + step, seen = 0; j >= 0 && j < c->count && seen < 2; j += step) {
+    for (int j = i + step, seen = 0, last = -1; j >= 0 && j < c->count && seen < 2; j += step) {
       if (!c->items[j] || coreTop[j] < 0) continue;
       if (p->top >= coreTop[j] - h / 4 && p->bottom <= coreBottom[j] + h / 4) return j;
-      seen++;
+      // Two areas of one row (parts of it the clustering left apart) count as one.
+      if (last < 0 || !SameRow(coreTop, coreBottom, last, j)) seen++;
+      last = j;
     }
   return -1;
 }
@@ -567,22 +569,130 @@ static bool OpenHiddenRow(_crowcluster* c, int h, const int* coreTop, const int*
   return false;
 }
 
+// The slope of the rows of a turned page, in 1/8192 across per pixel along: the median, over the
+// pairs of row pieces (half a row to 1.3 rows thick) of one area and of different bands whose centres
+// lie within a third of a row of each other, of their centres' rise over their distance along (a pair
+// of pieces of two rows the clustering chained into one area lies a row apart and does not count).
+// 0 when fewer than eight pairs are found or memory runs out.
+static int RowSlope(const _crowcluster* c, int h) {
+  size_t pairs = 0;
+  for (int i = 0; i < c->count; i++)
+    if (c->items[i]) pairs += (size_t)c->items[i]->count * (size_t)(c->items[i]->count - 1) / 2;
+  if (pairs < 8) return 0;
+  int* s = (int*)malloc(sizeof(int) * pairs);
+  if (!s) return 0;
+  int n = 0;
+  for (int i = 0; i < c->count; i++) {
+    const _crowarea* a = c->items[i];
+    for (int k = 0; a && k < a->count; k++) {
+      const _shortrect* p = a->items[k];
+      const int tp = p->bottom - p->top + 1;
+      if (10 * tp > 13 * h || 2 * tp < h) continue;
+      for (int q = k + 1; q < a->count; q++) {
+        const _shortrect* r = a->items[q];
+        const int tr = r->bottom - r->top + 1;
+        if (10 * tr > 13 * h || 2 * tr < h || r->left == p->left) continue;
+        const int rise = (r->top + r->bottom) - (p->top + p->bottom);  // twice the centres' rise
+        const int along = (r->left + r->right) / 2 - (p->left + p->right) / 2;
+        if (3 * abs(rise) >= 2 * h || along == 0) continue;
+        s[n++] = (int)((int64_t)rise * 4096 / along);
+      }
+    }
+  }
+  const int slope = n >= 8 ? MedianOf(s, n) : 0;
+  free(s);
+  return slope;
+}
+
+// How far a piece lies across off the rows' course at the block's start `ref` along the text.
+static int Drift(const _shortrect* p, int slope, int ref) {
+  const int64_t d = (int64_t)slope * ((p->left + p->right) / 2 - ref);
+  return (int)(d >= 0 ? (d + 4096) / 8192 : -((-d + 4096) / 8192));
+}
+
+// Moves every piece across by its drift times `sign` (-1 onto the course of the rows at `ref`, +1 back).
+static void ShiftPieces(_crowcluster* c, int slope, int ref, int sign) {
+  for (int i = 0; i < c->count; i++)
+    for (int k = 0; c->items[i] && k < c->items[i]->count; k++) {
+      _shortrect* p = c->items[i]->items[k];
+      const int d = sign * Drift(p, slope, ref);
+      p->top = (int16_t)(p->top + d);
+      p->bottom = (int16_t)(p->bottom + d);
+    }
+}
+
+// Orders the areas by their core rows (by their pieces' extent where they have none); the areas of
+// one row that the clustering left apart, with another row's between them, then stand side by side.
+static bool SortAreasByRows(_crowcluster* c, const int* coreTop, const int* coreBottom, int* keys) {
+  int n = 0;
+  for (int i = 0; i < c->count; i++) {
+    const _crowarea* a = c->items[i];
+    if (!a || !a->count) continue;
+    int key = coreTop[i] + coreBottom[i];
+    if (coreTop[i] < 0) {
+      int lo = a->items[0]->top, hi = a->items[0]->bottom;
+      for (int k = 1; k < a->count; k++) {
+        lo = std::min(lo, (int)a->items[k]->top);
+        hi = std::max(hi, (int)a->items[k]->bottom);
+      }
+      key = lo + hi;
+    }
+    keys[n++] = key;
+  }
+  // Insertion sort of the areas in use, each keeping its key beside it; empty areas stay in place.
+  bool moved = false;
+  for (int i = 0, m = 0; i < c->count; i++) {
+    if (!c->items[i] || !c->items[i]->count) continue;
+    _crowarea* a = c->items[i];
+    const int key = keys[m];
+    int j = i, q = m;
+    for (int prev = i - 1; prev >= 0; prev--) {
+      if (!c->items[prev] || !c->items[prev]->count) continue;
+      if (keys[q - 1] <= key) break;
+      c->items[j] = c->items[prev];
+      keys[q] = keys[q - 1];
+      j = prev;
+      q--;
+    }
+    c->items[j] = a;
+    keys[q] = key;
+    moved = moved || j != i;
+    m++;
+  }
+  return moved;
+}
+
 static void CutPiecesOverRows(_crowcluster* c) {
   int total = 0;
   for (int i = 0; i < c->count; i++)
     if (c->items[i]) total += c->items[i]->count;
   if (c->count < 3 || total < 6) return;
-  // Room for the cores of the areas and of the hidden rows opened below (at most one per two pieces).
+  // Room for the cores of the areas and of the hidden rows opened below (at most one per two pieces),
+  // and for the areas' keys of the row order.
   const int slots = c->count + total / 2 + 1;
-  int* v = (int*)malloc(sizeof(int) * ((size_t)total + 2 * (size_t)slots));
+  int* v = (int*)malloc(sizeof(int) * ((size_t)total + 3 * (size_t)slots));
   if (!v) return;
-  int n = 0;
+  int n = 0, ref = 1 << 30;
   for (int i = 0; i < c->count; i++)
-    for (int k = 0; c->items[i] && k < c->items[i]->count; k++)
+    for (int k = 0; c->items[i] && k < c->items[i]->count; k++) {
       v[n++] = c->items[i]->items[k]->bottom - c->items[i]->items[k]->top + 1;
+      ref = std::min(ref, (int)c->items[i]->items[k]->left);
+    }
   const int h = MedianOf(v, n);
   int* coreTop = v + total;
   int* coreBottom = coreTop + slots;
+  // On a turned page a row runs across by the slope over the block, and the clustering may leave
+  // its parts in areas with another row's between them; the steps below then work on the pieces
+  // moved onto the rows' course, the areas in the order of their rows.
+  int slope = RowSlope(c, h);
+  if (slope) {
+    ShiftPieces(c, slope, ref, -1);
+    Cores(c, h, coreTop, coreBottom);
+    if (!SortAreasByRows(c, coreTop, coreBottom, coreBottom + slots)) {
+      ShiftPieces(c, slope, ref, 1);
+      slope = 0;
+    }
+  }
   Cores(c, h, coreTop, coreBottom);
   bool changed = false;
   while (OpenHiddenRow(c, h, coreTop, coreBottom, slots)) {
@@ -674,6 +784,7 @@ static void CutPiecesOverRows(_crowcluster* c) {
     changed = true;
     if (!b->count) i--;  // the joined area may continue in the area after
   }
+  if (slope) ShiftPieces(c, slope, ref, 1);
   if (changed)
     for (int i = 0; i < c->count; i++)
       if (c->items[i] && c->items[i]->count) AreaBoxFromPieces(c->items[i]);

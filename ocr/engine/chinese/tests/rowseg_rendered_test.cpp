@@ -79,6 +79,45 @@ int Count(const _blockline* b) {
   return n;
 }
 
+// Each true row of the block is one line holding its own ink and not its neighbours'. Where glyphs
+// of two rows touch, a cut between them leaves a few pixels on the wrong side; a line over two rows
+// holds a tenth of its neighbours' ink.
+void ExpectRowsAreLines(SetBlock b, const std::string& where) {
+  std::vector<uint8_t> page = b.Packed();
+  _blockline* bl = Lines(b, page, false);
+  EXPECT_EQ((int)b.lines.size(), Count(bl)) << where;
+  if (Count(bl) == (int)b.lines.size()) {
+    InkScore ink;
+    int i = 0;
+    for (const _line* l = bl->lines; l; l = l->next, ++i) ScoreLine(b, page, l, false, i, &ink);
+    EXPECT_GE(100.0 * ink.ownIn / ink.own, 90.0) << where;
+    EXPECT_LT(100.0 * ink.neighbourIn / ink.neighbour, 7.0) << where;
+  }
+  FreeBLOCKLine(bl);
+}
+
+// The block as a page turned by a small angle: each column moved down by rise / run of its distance
+// from the left, up for a negative rise (for such angles a turn is this shear), the page growing by
+// the rise.
+SetBlock Turned(const SetBlock& b, int rise, int run) {
+  const int total = (b.width * abs(rise) + run / 2) / run;
+  SetBlock t;
+  t.width = b.width;
+  t.height = b.height + total;
+  t.ink.assign((size_t)t.width * t.height, 0);
+  t.owner.assign((size_t)t.width * t.height, -1);
+  t.lines = b.lines;
+  for (int x = 0; x < b.width; ++x) {
+    const int down = (x * abs(rise) + run / 2) / run;
+    const int d = rise < 0 ? total - down : down;
+    for (int y = 0; y < b.height; ++y) {
+      t.ink[(size_t)(y + d) * t.width + x] = b.ink[(size_t)y * b.width + x];
+      t.owner[(size_t)(y + d) * t.width + x] = b.owner[(size_t)y * b.width + x];
+    }
+  }
+  return t;
+}
+
 // The fixture page (PBM, 1 bit) taken as one horizontal block: each row centre lies in a line, no
 // line is as tall as tallest (one over two rows), and there are count lines (any number for -1).
 void ExpectFixtureRowsApart(const char* name, std::initializer_list<int> centres, int tallest, int count) {
@@ -196,21 +235,37 @@ TEST(RowSegRendered, TouchingRowsOfAnOptionListStayApart) {
     o.pixels = c.pixels;
     SetBlock b;
     ASSERT_TRUE(SetBlockText(*setter, *c.texts, o, c.spacing, &b));
-    std::vector<uint8_t> page = b.Packed();
-    _blockline* bl = Lines(b, page, false);
-    const std::string where = std::to_string(c.texts->size()) + " rows, " + std::to_string(c.pixels) + " px, spacing " +
-                              std::to_string(c.spacing);
-    EXPECT_EQ((int)b.lines.size(), Count(bl)) << where;
-    if (Count(bl) == (int)b.lines.size()) {
-      InkScore ink;
-      int i = 0;
-      for (const _line* l = bl->lines; l; l = l->next, ++i) ScoreLine(b, page, l, false, i, &ink);
-      // Where glyphs of two rows touch, a cut between them leaves a few pixels on the wrong side; a
-      // line over two rows holds a tenth of its neighbours' ink.
-      EXPECT_GE(100.0 * ink.ownIn / ink.own, 90.0) << where;
-      EXPECT_LT(100.0 * ink.neighbourIn / ink.neighbour, 7.0) << where;
-    }
-    FreeBLOCKLine(bl);
+    ExpectRowsAreLines(b, std::to_string(c.texts->size()) + " rows, " + std::to_string(c.pixels) + " px, spacing " +
+                              std::to_string(c.spacing));
+  }
+}
+
+// The same option list on a page turned so that its rows run down (or up) by a quarter of a row
+// to more than half a row over their length: the clustering chained the pieces of a row into the
+// area of the row below once a piece over both rows led it there, and the row's other part became
+// an area after it; each row must still be a line of its own.
+TEST(RowSegRendered, TouchingRowsOfATurnedOptionListStayApart) {
+  std::unique_ptr<TextSetter> setter = Font(5);  // cwTeXMing
+  if (!setter) GTEST_SKIP() << "validation face missing";
+  const std::vector<std::string> list = {
+      "N ] [ -B, --read-full-records ] [ --backup[=備份型別] ] [ --block-compress ] [ -C, --directory",
+      "int ] [ --delay-directory-restore ] [ --exclude 檔案或目錄 ] [ --exclude-caches ] [ --exclu",
+      "de-caches-under ] [ --exclude-tag 檔案 ] [ --exclude-tag-all 檔案 ] [ --exclude-tag-under",
+      "名:]檔案 ] [ -F, --info-script 檔案, --new- volume-script 檔案 ] [ --force-local ] [ --for",
+      "cremental 快照 ] [ -G, --incremental ] [ --group 組 ] [ -h, --dereference ] [ --help ] [ -i,",
+      "se-compress- program 程式 ] [ --ignore-case ] [ --ignore-command-error ] [ --ignore- failed",
+  };
+  const struct {
+    int pixels, rise, run;
+  } cases[] = {{36, 1, 80},   {38, -1, 80}, {40, 1, 70}, {42, -1, 90},
+               {42, -1, 140}, {44, -1, 80}, {46, 1, 70}, {46, -1, 170}};
+  for (const auto& c : cases) {
+    SetOptions o;
+    o.pixels = c.pixels;
+    SetBlock set;
+    ASSERT_TRUE(SetBlockText(*setter, list, o, 1.0, &set));
+    ExpectRowsAreLines(Turned(set, c.rise, c.run), std::to_string(c.pixels) + " px, turned " + std::to_string(c.rise) +
+                                                       "/" + std::to_string(c.run));
   }
 }
 
@@ -226,6 +281,15 @@ TEST(RowSegRendered, TouchingRowsOfAPageStripStayApart) {
 // division's row threshold and no line held it.
 TEST(RowSegRendered, WordAloneOnItsRowKeepsItsLine) {
   ExpectFixtureRowsApart("ming_word_row_200dpi.pbm", {17, 44, 76, 105, 134, 166}, 40, 6);
+}
+
+// The six rows of the option list of a validation page in that face scanned at 300 dpi (1 bit, our
+// render through our binarisation; 2006 x 280, the rows running up by a third of a row over the
+// block): pieces over two rows led the area of row 4 on into row 6, and row 4's right part became
+// an area of its own. With the areas in the order of the rows, row 6's right part must still move
+// out of that area, past the two areas row 5 lay in.
+TEST(RowSegRendered, TurnedRowsOfAPageStripStayApart) {
+  ExpectFixtureRowsApart("ming_turned_option_rows.pbm", {36, 80, 120, 167, 210, 260}, 70, 6);
 }
 
 namespace {
