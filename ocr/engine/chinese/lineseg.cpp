@@ -610,12 +610,22 @@ static int Drift(const _shortrect* p, int slope, int ref) {
   return (int)(d >= 0 ? (d + 4096) / 8192 : -((-d + 4096) / 8192));
 }
 
-// Moves every piece across by its drift times `sign` (-1 onto the course of the rows at `ref`, +1 back).
-static void ShiftPieces(_crowcluster* c, int slope, int ref, int sign) {
+// The largest drift of the cluster's pieces, 0 when none is positive.
+static int MostDrift(const _crowcluster* c, int slope, int ref) {
+  int most = 0;
+  for (int i = 0; i < c->count; i++)
+    for (int k = 0; c->items[i] && k < c->items[i]->count; k++)
+      most = std::max(most, Drift(c->items[i]->items[k], slope, ref));
+  return most;
+}
+
+// Moves every piece across: for sign -1 onto the course of the rows at `ref`, then down by `lift`
+// (the most drift, so that no position becomes negative, which the cores keep for "none"); +1 back.
+static void ShiftPieces(_crowcluster* c, int slope, int ref, int lift, int sign) {
   for (int i = 0; i < c->count; i++)
     for (int k = 0; c->items[i] && k < c->items[i]->count; k++) {
       _shortrect* p = c->items[i]->items[k];
-      const int d = sign * Drift(p, slope, ref);
+      const int d = sign * (Drift(p, slope, ref) - lift);
       p->top = (int16_t)(p->top + d);
       p->bottom = (int16_t)(p->bottom + d);
     }
@@ -685,11 +695,12 @@ static void CutPiecesOverRows(_crowcluster* c) {
   // its parts in areas with another row's between them; the steps below then work on the pieces
   // moved onto the rows' course, the areas in the order of their rows.
   int slope = RowSlope(c, h);
+  const int lift = slope ? MostDrift(c, slope, ref) : 0;
   if (slope) {
-    ShiftPieces(c, slope, ref, -1);
+    ShiftPieces(c, slope, ref, lift, -1);
     Cores(c, h, coreTop, coreBottom);
     if (!SortAreasByRows(c, coreTop, coreBottom, coreBottom + slots)) {
-      ShiftPieces(c, slope, ref, 1);
+      ShiftPieces(c, slope, ref, lift, 1);
       slope = 0;
     }
   }
@@ -784,7 +795,7 @@ static void CutPiecesOverRows(_crowcluster* c) {
     changed = true;
     if (!b->count) i--;  // the joined area may continue in the area after
   }
-  if (slope) ShiftPieces(c, slope, ref, 1);
+  if (slope) ShiftPieces(c, slope, ref, lift, 1);
   if (changed)
     for (int i = 0; i < c->count; i++)
       if (c->items[i] && c->items[i]->count) AreaBoxFromPieces(c->items[i]);
