@@ -672,6 +672,43 @@ static bool SortAreasByRows(_crowcluster* c, const int* coreTop, const int* core
   return moved;
 }
 
+// The rows whose cores lie inside piece p, in order, into rows (at most 16); consecutive areas whose
+// cores overlap by more than half are one row (a row the clustering left in two areas along the
+// text), whose part goes to the area with a piece nearest along the text. Their number when the
+// piece is nothing but two or more such rows, else 0.
+static int RowsOfPiece(const _crowcluster* c, const int* coreTop, const int* coreBottom, int h, const _shortrect* p,
+                       int* rows) {
+  int nrows = 0;
+  for (int j = 0; j < c->count; j++) {
+    if (coreTop[j] < 0) continue;
+    const bool inside = coreTop[j] >= p->top - h / 4 && coreBottom[j] <= p->bottom + h / 4;
+    if (!inside) {
+      if (nrows) break;
+      continue;
+    }
+    if (nrows && SameRow(coreTop, coreBottom, rows[nrows - 1], j)) {
+      if (AlongDistance(c->items[j], p) < AlongDistance(c->items[rows[nrows - 1]], p)) rows[nrows - 1] = j;
+      continue;
+    }
+    if (nrows == 16) return 0;
+    rows[nrows++] = j;
+  }
+  if (nrows < 2) return 0;
+  if (p->top < coreTop[rows[0]] - h / 4 || p->bottom > coreBottom[rows[nrows - 1]] + h / 4) return 0;
+  return nrows;
+}
+
+// How many pieces more than one and a half row heights thick are nothing but two or more rows.
+static int PiecesOverRows(const _crowcluster* c, const int* coreTop, const int* coreBottom, int h) {
+  int n = 0, rows[16];
+  for (int i = 0; i < c->count; i++)
+    for (int k = 0; c->items[i] && k < c->items[i]->count; k++) {
+      const _shortrect* p = c->items[i]->items[k];
+      if (2 * (p->bottom - p->top + 1) > 3 * h && RowsOfPiece(c, coreTop, coreBottom, h, p, rows) >= 2) n++;
+    }
+  return n;
+}
+
 static void CutPiecesOverRows(_crowcluster* c) {
   int total = 0;
   for (int i = 0; i < c->count; i++)
@@ -691,15 +728,21 @@ static void CutPiecesOverRows(_crowcluster* c) {
   const int h = MedianOf(v, n);
   int* coreTop = v + total;
   int* coreBottom = coreTop + slots;
-  // On a turned page a row runs across by the slope over the block, and the clustering may leave
-  // its parts in areas with another row's between them; the steps below then work on the pieces
-  // moved onto the rows' course, the areas in the order of their rows.
+  // On a turned page a row runs across by the slope over the block: the clustering may leave its
+  // parts in areas with another row's between them, and a piece over two rows near the block's ends
+  // lies off the core rows, which stand for the rows in the middle. When the pieces moved onto the
+  // rows' course put the areas in another order or leave more pieces over rows to cut, the steps
+  // below work on the moved pieces (the areas in the order of their rows); else nothing moves.
   int slope = RowSlope(c, h);
   const int lift = slope ? MostDrift(c, slope, ref) : 0;
   if (slope) {
+    Cores(c, h, coreTop, coreBottom);
+    const int over = PiecesOverRows(c, coreTop, coreBottom, h);
     ShiftPieces(c, slope, ref, lift, -1);
     Cores(c, h, coreTop, coreBottom);
-    if (!SortAreasByRows(c, coreTop, coreBottom, coreBottom + slots)) {
+    const bool sorted = SortAreasByRows(c, coreTop, coreBottom, coreBottom + slots);
+    if (sorted) Cores(c, h, coreTop, coreBottom);
+    if (!sorted && PiecesOverRows(c, coreTop, coreBottom, h) <= over) {
       ShiftPieces(c, slope, ref, lift, 1);
       slope = 0;
     }
@@ -716,30 +759,9 @@ static void CutPiecesOverRows(_crowcluster* c) {
     for (int k = 0; k < a->count; k++) {
       _shortrect* p = a->items[k];
       if (2 * (p->bottom - p->top + 1) <= 3 * h) continue;
-      // The rows whose cores lie inside the piece, in order; consecutive areas whose cores overlap by
-      // more than half are one row (a row the clustering left in two areas along the text), whose
-      // part goes to the area with a piece nearest along the text.
-      int rows[16], nrows = 0;
-      bool broken = false;
-      for (int j = 0; j < c->count && !broken; j++) {
-        if (coreTop[j] < 0) continue;
-        const bool inside = coreTop[j] >= p->top - h / 4 && coreBottom[j] <= p->bottom + h / 4;
-        if (!inside) {
-          if (nrows) break;
-          continue;
-        }
-        if (nrows && SameRow(coreTop, coreBottom, rows[nrows - 1], j)) {
-          if (AlongDistance(c->items[j], p) < AlongDistance(c->items[rows[nrows - 1]], p)) rows[nrows - 1] = j;
-          continue;
-        }
-        if (nrows == 16)
-          broken = true;
-        else
-          rows[nrows++] = j;
-      }
-      if (broken || nrows < 2) continue;
-      // The piece must be nothing but those rows.
-      if (p->top < coreTop[rows[0]] - h / 4 || p->bottom > coreBottom[rows[nrows - 1]] + h / 4) continue;
+      int rows[16];
+      const int nrows = RowsOfPiece(c, coreTop, coreBottom, h, p, rows);
+      if (nrows < 2) continue;
       const _shortrect whole = *p;
       bool own = false;
       for (int r = 0; r < nrows; r++) {

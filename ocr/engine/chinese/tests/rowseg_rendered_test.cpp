@@ -243,7 +243,9 @@ TEST(RowSegRendered, TouchingRowsOfAnOptionListStayApart) {
 // The same option list on a page turned so that its rows run down (or up) by a quarter of a row
 // to more than half a row over their length: the clustering chained the pieces of a row into the
 // area of the row below once a piece over both rows led it there, and the row's other part became
-// an area after it; each row must still be a line of its own.
+// an area after it; or the areas kept their order, but a piece over two rows near the block's edge
+// lay off their core rows (which stand for the rows in the middle) and was not cut. Each row must
+// still be a line of its own.
 TEST(RowSegRendered, TouchingRowsOfATurnedOptionListStayApart) {
   std::unique_ptr<TextSetter> setter = Font(5);  // cwTeXMing
   if (!setter) GTEST_SKIP() << "validation face missing";
@@ -255,10 +257,13 @@ TEST(RowSegRendered, TouchingRowsOfATurnedOptionListStayApart) {
       "cremental 快照 ] [ -G, --incremental ] [ --group 組 ] [ -h, --dereference ] [ --help ] [ -i,",
       "se-compress- program 程式 ] [ --ignore-case ] [ --ignore-command-error ] [ --ignore- failed",
   };
+  // The first eight leave a row's parts in areas with another row's between them; in the last eight
+  // the areas keep their order, but a piece over two rows lies off their cores where it stands.
   const struct {
     int pixels, rise, run;
-  } cases[] = {{36, 1, 80},   {38, -1, 80}, {40, 1, 70}, {42, -1, 90},
-               {42, -1, 140}, {44, -1, 80}, {46, 1, 70}, {46, -1, 170}};
+  } cases[] = {{36, 1, 80}, {38, -1, 80},  {40, 1, 70},  {42, -1, 90}, {42, -1, 140}, {44, -1, 80},
+               {46, 1, 70}, {46, -1, 170}, {36, -1, 70}, {38, 1, 80},  {40, -1, 60},  {42, 1, 80},
+               {44, 1, 80}, {46, -1, 90},  {50, -1, 80}, {58, 1, 120}};
   for (const auto& c : cases) {
     SetOptions o;
     o.pixels = c.pixels;
