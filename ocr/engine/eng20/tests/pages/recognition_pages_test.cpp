@@ -1474,6 +1474,21 @@ TEST(Eng20Recognition, BracketBesideALetterIsNoPartOfIt) {
   }
 }
 
+// The zero of a numbered line's "0." read as a capital O, with nothing in the word to tell them apart.
+TEST(Eng20Recognition, ZeroOfANumberedLineIsNoO) {
+  const char* fonts[] = {"/usr/share/fonts/opentype/linux-libertine/LinLibertine_R.otf",
+                         "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf",
+                         "/usr/share/texmf/fonts/opentype/public/lm/lmmono10-regular.otf",
+                         "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf"};
+  for (const char* font : fonts) {
+    SCOPED_TRACE(font);
+    ExpectWordsOnScans(font, 10, {{96, 0.6, 0.3}, {128, 0.6, 0.3}},
+                       "TERMS AND CONDITIONS\n0. Definitions.\n"
+                       "\"This License\" refers to version 3 of the GNU General Public License.\n1. Source Code.\n",
+                       {"0.", "Definitions."});
+  }
+}
+
 // A list label at a line's start ("c) rename any ...") has no tall letter among its neighbours; the
 // case rule by the neighbours' heights then did nothing and the c kept the capital reading of the scan
 // ("C) rename"). The neighbours' x-height alone tells it; a capital label stays a capital.
