@@ -113,6 +113,10 @@ struct DigLett {
     if (IsAZ(c)) cap[i] = 1;
   }
   bool TwoBack(int i, const char* between) const { return i >= 2 && dig[i - 2] && In(code[i - 1], between); }
+  // The word is one character and a period at its line's start: a numbered item's label ("0.", "1.").
+  bool NumberedLabel(int i) const {
+    return i == 0 && n == 2 && code[1] == '.' && g->currentLine && g->currentLine->words == word;
+  }
 
   void Classify(bool marksSmall);
   void ZeroOrO(int i);
@@ -165,6 +169,9 @@ void DigLett::Classify(bool marksSmall) {
 void DigLett::ZeroOrO(int i) {
   const bool tallEnough = 10 * h[i] > 9 * avgH;
   const int w1 = ch[i]->box.right - ch[i]->box.left + 1;
+  // A numbered item's label: the ring of "0." is narrower than a capital O, which is about as wide as
+  // it is tall (the templates put the O first for both).
+  if (NumberedLabel(i) && code[i] == 'O' && Candidate(ch[i], '0') && 4 * w1 < 3 * h[i]) return Decide(i, '0');
   const int before = i > 0 ? code[i - 1] : 0, after = i + 1 < n ? code[i + 1] : 0;
   if (avgW > 0 && tallEnough) {
     if (5 * w1 < 6 * avgW && (IsDigit(before) || IsDigit(after))) return Decide(i, '0');
@@ -293,6 +300,11 @@ void DigLett::FinalCheck(int i) {
 
 void DigLett::OneOrEll(int i) {
   const int before = i > 0 ? code[i - 1] : 0;
+  // "l." is no word: a numbered item's label is "1." when the one is a candidate or the stroke is wider
+  // than half its height, as no l is.
+  if (NumberedLabel(i) && code[i] == 'l' &&
+      (Candidate(ch[i], '1') || 2 * (ch[i]->box.right - ch[i]->box.left + 1) > h[i]))
+    return Decide(i, '1');
   // Alone in brackets right after a name, as a manual page's section follows it ("tac(1)"): a digit.
   if (i >= 2 && before == '(' && i + 1 < n && code[i + 1] == ')' && (sml[i - 2] || cap[i - 2]) &&
       Candidate(ch[i], '1'))

@@ -308,6 +308,12 @@ int WordRecSecRoundWith(int index, _engrect box, char* out, _engrect wordBox, TG
         DotBesideStroke(w.rec.components, q))
       kept = false;
     if (kept && nComp > 1 && 3 * WidestBlankRun(w.rec.components) >= H) kept = false;
+    // A scan breaks a letter into pieces that touch or stand a column or two apart; pieces that stand
+    // wider apart and read as one letter only doubtfully are letters of their own (the "l)" of
+    // "commercial)" read 'D' at 41, four blank columns between the l and the bracket).
+    if (kept && nComp > 1 && whole->count > 0 && whole->dist[0] >= kRereadWellRead &&
+        WidestBlankRun(w.rec.components) > 2)
+      kept = false;
     if (kept && letterRule) {
       if (whole->count == 0)
         Unreadable(whole);

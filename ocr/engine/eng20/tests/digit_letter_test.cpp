@@ -117,4 +117,42 @@ TEST(Eng20DigitLetter, SmallLettersByHeight) {
   }
 }
 
+// A numbered item's label at a line's start, one ring or stroke and a period before "Definitions." on a
+// line of 30-row capitals; the same word elsewhere in the line, and an I, stay as read.
+TEST(Eng20DigitLetter, NumberedLabelAtALineStart) {
+  const std::vector<CharRow> definitions = {G("D", 60, 19, 0, 29, {20}), G("e", 82, 12, 10, 29, {20}),
+                                            G("f", 97, 8, 0, 29, {20}), G(".", 108, 3, 26, 29, {2})};
+  const CharRow period = G(".", 26, 3, 26, 29, {2});
+  struct Case {
+    const char* name;
+    CharRow first;
+    bool lineStart;
+    std::string codes;
+  } cases[] = {
+      {"a ring narrower than three quarters of its height", G("O0", 0, 19, 0, 29, {20, 30}), true, "0."},
+      {"a ring as wide as a capital O", G("O0", 0, 24, 0, 29, {20, 30}), true, "O."},
+      {"a narrow ring without a zero candidate", G("Oo", 0, 19, 0, 29, {20, 30}), true, "O."},
+      {"a narrow ring after the line's first word", G("O0", 0, 19, 0, 29, {20, 30}), false, "O."},
+      {"an l with a one candidate", G("l1", 0, 8, 0, 29, {15, 40}), true, "1."},
+      {"an l wider than half its height", G("l", 0, 16, 0, 29, {42}), true, "1."},
+      {"a narrow l without a one candidate", G("l", 0, 4, 0, 29, {20}), true, "l."},
+      {"a wide l after the line's first word", G("l", 0, 16, 0, 29, {42}), false, "l."},
+      {"an I", G("I1", 0, 8, 0, 29, {15, 40}), true, "I."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TableEngine e;
+    const std::vector<std::vector<CharRow>> words =
+        c.lineStart ? std::vector<std::vector<CharRow>>{{c.first, period}, definitions}
+                    : std::vector<std::vector<CharRow>>{definitions, {c.first, period}};
+    TableRegion line({words});
+    e.g->currentLine = &line.lines[0];
+    _wordinfo* w = c.lineStart ? line.lines[0].words : line.lines[0].words->next;
+    PostProc_DigLett(w, e.g);
+    std::string codes;
+    for (const _charinfo* ch = w->chars; ch; ch = ch->next) codes += (char)ch->code[0];
+    EXPECT_EQ(codes, c.codes);
+  }
+}
+
 }  // namespace

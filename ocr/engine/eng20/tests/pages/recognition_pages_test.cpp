@@ -1456,6 +1456,39 @@ TEST(Eng20Recognition, PeriodAfterASectionNumbersOneStays) {
                      {"1.2.", "1.4.", "1.6.", "Contributor", "Covered"});
 }
 
+// A closing bracket a few blank columns right of an l or a period was filed with it for the second
+// round, which kept the pair whole as the one letter it was most like ("commerciaD", "feeD").
+TEST(Eng20Recognition, BracketBesideALetterIsNoPartOfIt) {
+  const std::string gyre = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf";
+  const std::string caladea = "/usr/share/fonts/truetype/crosextra/Caladea-Regular.ttf";
+  const struct {
+    std::string font;
+    double size;
+  } faces[] = {{caladea, 10}, {gyre, 10}, {gyre, 12}};
+  for (const auto& f : faces) {
+    SCOPED_TRACE(f.font + " " + std::to_string(f.size) + " pt");
+    ExpectWordsOnScans(f.font.c_str(), f.size, {{96, 0.6, 0.3}, {128, 0.6, 0.3}},
+                       "as part of a larger (possibly commercial) software distribution,\n"
+                       "(to the market that must bear the fee.) Freely Available",
+                       {"commercial)", "fee.)"});
+  }
+}
+
+// The zero of a numbered line's "0." read as a capital O, with nothing in the word to tell them apart.
+TEST(Eng20Recognition, ZeroOfANumberedLineIsNoO) {
+  const char* fonts[] = {"/usr/share/fonts/opentype/linux-libertine/LinLibertine_R.otf",
+                         "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf",
+                         "/usr/share/texmf/fonts/opentype/public/lm/lmmono10-regular.otf",
+                         "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf"};
+  for (const char* font : fonts) {
+    SCOPED_TRACE(font);
+    ExpectWordsOnScans(font, 10, {{96, 0.6, 0.3}, {128, 0.6, 0.3}},
+                       "TERMS AND CONDITIONS\n0. Definitions.\n"
+                       "\"This License\" refers to version 3 of the GNU General Public License.\n1. Source Code.\n",
+                       {"0.", "Definitions."});
+  }
+}
+
 // A list label at a line's start ("c) rename any ...") has no tall letter among its neighbours; the
 // case rule by the neighbours' heights then did nothing and the c kept the capital reading of the scan
 // ("C) rename"). The neighbours' x-height alone tells it; a capital label stays a capital.
