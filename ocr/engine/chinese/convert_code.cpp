@@ -163,12 +163,12 @@ bool PrintedFullWidth(const _indexchar* prev, const _indexchar* c, const _indexc
                                  : (chineseAfter ? next->idx.wLeft - (c->idx.wLeft + c->idx.sWidth) : 0);
     const int cell = next->idx.wLeft - (prev->idx.wLeft + prev->idx.sWidth);
     const bool commandsOwn = mark == '!' || mark == '?';
-    // A closing bracket between a Latin word and Chinese text ("latin1（iso-8859-1）编码") in a face
-    // that centres it leaves room on both sides, which the line's spacing may have taken for a word
-    // space: its cell, measured across that space, still tells.
-    const bool closesBeforeChinese = mark == ')' && chineseAfter;
+    // A bracket between a Latin word and Chinese text ("latin1（iso-8859-1）编码", "第二版（Prentice
+    // Hall）") in a face that centres it leaves room on both sides, which the line's spacing may have
+    // taken for a word space: its cell, measured across that space, still tells.
+    const bool besideChinese = (mark == ')' && chineseAfter) || (mark == '(' && chineseBefore);
     return 10 * room >= HALF_ROOM_TENTHS * em ||
-           ((!spaced || closesBeforeChinese) && !commandsOwn && 10 * cell >= LATIN_CELL_TENTHS * em);
+           ((!spaced || besideChinese) && !commandsOwn && 10 * cell >= LATIN_CELL_TENTHS * em);
   }
   if (prev && !next) return mark != '(' && mark != ')' && chineseBefore;
   if (!prev && next) return (mark == ',' || mark == ':' || mark == ';') && chineseAfter;
