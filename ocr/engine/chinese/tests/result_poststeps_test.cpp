@@ -700,6 +700,20 @@ TEST(VerifySymbol, QuotationMarksPair) {
   VerifySymbol(b);
   EXPECT_EQ((std::vector<uint16_t>{F('"'), F('a'), F('"'), F('b')}), Codes(b));
   FreeIdx(b);
+  // A curly opening mark around Latin letters alone, closed by a flagged Q before a flagged letter:
+  // after a Chinese character it stays curly and the Q becomes ” ("挂载到“/target”。" with its 。
+  // still read 'o'); after a letter both are Q.
+  for (const uint16_t before : {zhong, F('a')}) {
+    b = Block({{before, 0, 0, 40, 0, 40}, {open, 0, 42, 10, 0, 10}, {F('/'), 0, 54, 10, 0, 30}, {F('t'), 0, 66, 10, 0, 30},
+               {F('"'), 0, 78, 10, 0, 10}, {F('o'), 0, 90, 10, 25, 10}});
+    VerifySymbol(b);
+    const bool chinese = before == zhong;
+    EXPECT_EQ((std::vector<uint16_t>{before, chinese ? open : F('"'), F('/'), F('t'), chinese ? (uint16_t)9675 : F('"'),
+                                     F('o')}),
+              Codes(b))
+        << (chinese ? "after a character" : "after a letter");
+    FreeIdx(b);
+  }
   // An opening mark without a closing one within four lines stays.
   b = Block({{open, 0, 0, 10, 0, 10}, {zhong, 1, 0, 40, 50, 40}, {zhong, 2, 0, 40, 100, 40}});
   VerifySymbol(b);
