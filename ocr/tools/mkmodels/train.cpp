@@ -633,8 +633,8 @@ int RunTrain(const TrainSettings& settings) {
              settings.scanPushes == TrainSettings::kScanPushesGuarded ? " guarded"
              : settings.scanPushes == TrainSettings::kScanPushesNone  ? " pullonly"
                                                                        : "",
-             settings.rivals || settings.scanKeepsCounts || settings.scanAnchored || settings.scanRefineOnly ||
-                     settings.scanPushes != TrainSettings::kScanPushesAll
+             settings.rivals || settings.componentPairs || settings.scanKeepsCounts || settings.scanAnchored ||
+                     settings.scanRefineOnly || settings.scanPushes != TrainSettings::kScanPushesAll
                  ? ""
                  : " none");
   if (settings.scanVariants > 0)
