@@ -19,7 +19,7 @@ enum { kUnknown = '?', kBeyondClasses = '~' };
 // height is a full-width mark's, and so is blank room of HALF_ROOM_TENTHS of the line's character
 // size on its open side.
 enum : uint16_t { kFullWidthMark = 0x7000 };
-enum { FULL_CELL_TENTHS = 8, HALF_ROOM_TENTHS = 5, LATIN_CELL_TENTHS = 10, EM_SAMPLES = 64 };
+enum { FULL_CELL_TENTHS = 8, HALF_ROOM_TENTHS = 5, LATIN_CELL_TENTHS = 10, EM_SAMPLES = 64, MAX_OPEN_BRACKETS = 8 };
 
 // Unicode values of the code page 1252 bytes 0x80..0x9F (0 where the code page has none); the bytes
 // from 0xA0 on are Latin-1.
@@ -142,6 +142,9 @@ bool PrintedFullWidth(const _indexchar* prev, const _indexchar* c, const _indexc
   const bool chineseBefore = ChineseSide(prev), chineseAfter = ChineseSide(next);
   if (em <= 0 || c->idx.wLineHeight == 0 || (!chineseBefore && !chineseAfter)) return false;
   if (mark == ')' && ChineseMark(prev)) return true;
+  // So is one between a Chinese character and a Chinese mark ("进程）：", "键），"): the typesetter
+  // squeezes the two marks into one cell there as well.
+  if (mark == ')' && prev && prev->idx.code[0] < CN_FIRST_SYMBOL_CLASS && ChineseMark(next)) return true;
   // A comma, colon or semicolon after a Chinese character before a curly opening quote that the
   // Western reading gave a quoted Latin word ("目录：“/var/cache"): Chinese text sets the
   // full-width mark there, and the quote's own narrow cell tells nothing.
@@ -160,12 +163,12 @@ bool PrintedFullWidth(const _indexchar* prev, const _indexchar* c, const _indexc
                                  : (chineseAfter ? next->idx.wLeft - (c->idx.wLeft + c->idx.sWidth) : 0);
     const int cell = next->idx.wLeft - (prev->idx.wLeft + prev->idx.sWidth);
     const bool commandsOwn = mark == '!' || mark == '?';
-    // A closing bracket between a Latin word and Chinese text ("latin1（iso-8859-1）编码") in a face
-    // that centres it leaves room on both sides, which the line's spacing may have taken for a word
-    // space: its cell, measured across that space, still tells.
-    const bool closesBeforeChinese = mark == ')' && chineseAfter;
+    // A bracket between a Latin word and Chinese text ("latin1（iso-8859-1）编码", "第二版（Prentice
+    // Hall）") in a face that centres it leaves room on both sides, which the line's spacing may have
+    // taken for a word space: its cell, measured across that space, still tells.
+    const bool besideChinese = (mark == ')' && chineseAfter) || (mark == '(' && chineseBefore);
     return 10 * room >= HALF_ROOM_TENTHS * em ||
-           ((!spaced || closesBeforeChinese) && !commandsOwn && 10 * cell >= LATIN_CELL_TENTHS * em);
+           ((!spaced || besideChinese) && !commandsOwn && 10 * cell >= LATIN_CELL_TENTHS * em);
   }
   if (prev && !next) return mark != '(' && mark != ')' && chineseBefore;
   if (!prev && next) return (mark == ',' || mark == ':' || mark == ';') && chineseAfter;
@@ -324,10 +327,16 @@ void SettleClosingQuotes(BLOCKCHAR* b) {
 // pair by width: a ')' that goes out full-width takes the '(' it closes on its line along, which a
 // squeezed page may have left half a character short of its room ("系统（BTS）"), and so does the
 // first ')' of the next line for a '(' that ended its line ("在地址（" / "地址范围）不匹配"): a bracket
-// at a line's end has no cell of its own to tell its width.
+// at a line's end has no cell of its own to tell its width. The other way round, a ')' that closes a
+// full-width '(' of its line goes out full-width: between Latin letters or digits it has no Chinese
+// side ("（Prentice Hall）12"), and before a mark the typesetter squeezes it into half a cell
+// ("（参见第9.7.3节）。", "（版本2）”").
 void SettleMarkWidths(BLOCKCHAR* b) {
   const _indexchar* prev = nullptr;
-  bool openFull = false;  // the last '(' of the line went out full-width
+  // Whether each '(' of the line still open went out full-width, the innermost last (deeper ones
+  // are not told apart).
+  bool opened[MAX_OPEN_BRACKETS];
+  int depth = 0;
   _indexchar* openHalf = nullptr;  // the last '(' of the line, when it stayed half-width
   int em = 0, emLine = -1;
   bool spaceBefore = false;  // a space stands between prev and c
@@ -339,7 +348,7 @@ void SettleMarkWidths(BLOCKCHAR* b) {
     }
     if (prev && prev->idx.bLineNo != c->idx.bLineNo) {
       const bool openAtLineEnd = openHalf && openHalf == prev;
-      prev = nullptr, openFull = false;
+      prev = nullptr, depth = 0;
       if (!openAtLineEnd) openHalf = nullptr;
     }
     const uint8_t mark = MarkOf(c->idx.code[0]);
@@ -349,8 +358,16 @@ void SettleMarkWidths(BLOCKCHAR* b) {
       for (; next && IsSpace(next); next = next->next) spaced = true;
       if (next && next->idx.bLineNo != c->idx.bLineNo) next = nullptr;
       bool full = PrintedFullWidth(prev, c, next, mark, em, spaced);
-      if (mark == ')' && !full && !next) full = openFull;
-      if (mark == '(') openFull = full, openHalf = full ? nullptr : c;
+      if (mark == ')' && depth > 0) {
+        const int at = depth <= MAX_OPEN_BRACKETS ? depth - 1 : -1;
+        if (at >= 0 && opened[at]) full = true;
+        --depth;
+      }
+      if (mark == '(') {
+        if (depth < MAX_OPEN_BRACKETS) opened[depth] = full;
+        ++depth;
+        openHalf = full ? nullptr : c;
+      }
       if (mark == ')' && full && openHalf) openHalf->idx.code[0] = (uint16_t)(kFullWidthMark + '(');
       if (mark == ')') openHalf = nullptr;
       if (full) c->idx.code[0] = (uint16_t)(kFullWidthMark + mark);

@@ -269,7 +269,11 @@ _indexchar* ClosingQuote(_indexchar* c, bool* chinese) {
   return nullptr;
 }
 
-void Quotes(_indexchar* c) {
+// The pairing of quotation marks. A curly opening mark the Chinese classifier read right after a
+// Chinese character opens a quotation of Chinese text, whatever it quotes ("挂载到“/target”。", the
+// full stop after it still read as a Western 'o' here): it stays curly, and the Western closing mark
+// becomes ”, as in a Chinese context.
+void Quotes(_indexchar* c, bool afterChinese) {
   const uint16_t v = V(c);
   if ((v != '"' && v != 0x201C) || c->idx.wSymbolMark == 2) return;
   bool chinese = false;
@@ -288,7 +292,7 @@ void Quotes(_indexchar* c) {
       m->idx.code[0] = F('"');
     }
   } else if (flaggedQ) {
-    if (chinese)
+    if (chinese || afterChinese)
       m->idx.code[0] = 9675;
     else
       c->idx.code[0] = F('"');
@@ -391,7 +395,8 @@ void SequenceRules(_indexchar* c, const Walk& w) {
       }
     }
   }
-  Quotes(c);
+  Quotes(c, c != w.lineStart && w.prevChar && w.prevChar->idx.bLineNo == c->idx.bLineNo &&
+                IsChineseClass(w.prevChar->idx.code[0]));
 }
 
 void WalkEnd(_indexchar* c, Walk* w) {

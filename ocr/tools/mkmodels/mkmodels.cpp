@@ -3,7 +3,7 @@
 //   code-tables <output file>   the engine's code tables and folds as C++ source
 //   word-pairs <output file>    the MP50 model's word-pair section (index and lists, 129,024 bytes)
 //   train <repository root> [threads] [renders] [scan renders] [rivals] [pairs] [counts] [anchored|refineonly]
-//                               [guarded|pullonly]
+//                               [guarded|pullonly] [plain]
 //                               the trained models
 //                               (builds with FreeType and Eigen; rivals trains the character templates away from
 //                               Latin letters and digits and the look-alikes apart, pairs adds look-alikes that
@@ -11,7 +11,9 @@
 //                               anchored lets these move a class's templates only beyond the other renders' reach,
 //                               refineonly keeps them out of the clustering (they train in the refinement only),
 //                               guarded keeps their pushes off the templates nearest to a clean render of their class,
-//                               pullonly keeps them from pushing at all)
+//                               pullonly keeps them from pushing at all). Without a word it builds the committed
+//                               tables: 6 renders, 1 scanned, rivals pairs anchored pullonly; words name the whole
+//                               set, plain none of them (6 renders, none scanned: the tables before the retrains)
 //   half-width <repository root> [threads]   the half-width stage of train alone, reported with its checksum, not written
 //   symbols <repository root> [threads [away]]   the symbol stage of train alone on the compiled-in model, written
 //                               into the MP50 tables (for trying the stage; away moves the templates from halves

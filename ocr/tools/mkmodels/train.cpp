@@ -58,17 +58,32 @@ double Seconds() {
 TrainSettings TrainSettings::FromArguments(int argc, char** argv) {
   TrainSettings s;
   s.root = argv[0];
+  for (int i = 1; i < argc; ++i) s.arguments += std::string(i > 1 ? " " : "") + argv[i];
   if (argc >= 2 && atoi(argv[1]) > 0) s.threads = atoi(argv[1]);
   if (argc >= 3 && atoi(argv[2]) > 0) s.variants = atoi(argv[2]);
-  if (argc >= 4 && atoi(argv[3]) >= 0) s.scanVariants = atoi(argv[3]);
-  for (int i = 4; i < argc; ++i) {
-    if (strcmp(argv[i], "rivals") == 0) s.rivals = true;
-    if (strcmp(argv[i], "pairs") == 0) s.componentPairs = true;
-    if (strcmp(argv[i], "counts") == 0) s.scanKeepsCounts = true;
-    if (strcmp(argv[i], "anchored") == 0) s.scanAnchored = true;
-    if (strcmp(argv[i], "refineonly") == 0) s.scanRefineOnly = true;
-    if (strcmp(argv[i], "guarded") == 0) s.scanPushes = kScanPushesGuarded;
-    if (strcmp(argv[i], "pullonly") == 0) s.scanPushes = kScanPushesNone;
+  bool words = false, scanCount = false;
+  if (argc >= 4 && argv[3][0] >= '0' && argv[3][0] <= '9') {
+    s.scanVariants = atoi(argv[3]);
+    scanCount = true;
+  }
+  for (int i = 1; i < argc; ++i) {
+    const char* w = argv[i];
+    bool known = true;
+    if (strcmp(w, "rivals") == 0) s.rivals = true;
+    else if (strcmp(w, "pairs") == 0) s.componentPairs = true;
+    else if (strcmp(w, "counts") == 0) s.scanKeepsCounts = true;
+    else if (strcmp(w, "anchored") == 0) s.scanAnchored = true;
+    else if (strcmp(w, "refineonly") == 0) s.scanRefineOnly = true;
+    else if (strcmp(w, "guarded") == 0) s.scanPushes = kScanPushesGuarded;
+    else if (strcmp(w, "pullonly") == 0) s.scanPushes = kScanPushesNone;
+    else known = strcmp(w, "plain") == 0;
+    words = words || known;
+  }
+  // No word names the committed set: one scanned render, rivals pairs anchored pullonly.
+  if (!words) {
+    if (!scanCount) s.scanVariants = 1;
+    s.rivals = s.componentPairs = s.scanAnchored = true;
+    s.scanPushes = kScanPushesNone;
   }
   return s;
 }
@@ -610,6 +625,18 @@ int RunTrain(const TrainSettings& settings) {
   std::vector<ClassInfo> classes;
   std::string error;
   if (!ReadRepositoryClasses(settings, &classes)) return 1;
+  report.Add("command: mkmodels train %s%s%s", settings.root.c_str(), settings.arguments.empty() ? "" : " ",
+             settings.arguments.c_str());
+  report.Add("options:%s%s%s%s%s%s%s", settings.rivals ? " rivals" : "", settings.componentPairs ? " pairs" : "",
+             settings.scanKeepsCounts ? " counts" : "", settings.scanAnchored ? " anchored" : "",
+             settings.scanRefineOnly ? " refineonly" : "",
+             settings.scanPushes == TrainSettings::kScanPushesGuarded ? " guarded"
+             : settings.scanPushes == TrainSettings::kScanPushesNone  ? " pullonly"
+                                                                       : "",
+             settings.rivals || settings.componentPairs || settings.scanKeepsCounts || settings.scanAnchored ||
+                     settings.scanRefineOnly || settings.scanPushes != TrainSettings::kScanPushesAll
+                 ? ""
+                 : " none");
   if (settings.scanVariants > 0)
     report.Add("seed %llu, %d threads, %d renders per class and training font, %d more of Chinese characters as scanned",
                (unsigned long long)settings.seed, settings.threads, settings.variants, settings.scanVariants);

@@ -50,12 +50,10 @@ struct TrainSettings {
   int variants = 6;        // degraded renders per class and training font (the first is clean)
   // Further renders of each Chinese character and training font with the scanned-page look
   // (DrawScanDegradation: the 200 dpi look), after the variants above; they train the templates, not
-  // the compression. Off for the committed tables: with one (and the rivals) the validation scans read
-  // better, but rendered Kai and Ming lines lost characters beside cut radicals and Latin words.
+  // the compression. The committed tables take one (FromArguments' default).
   int scanVariants = 0;
   // Trains the character templates against rivals (RefineTemplates): the letters and digits of the
-  // Western training faces, and the look-alike pairs. Off for the committed tables until a retrain
-  // with it keeps every reading of the suite.
+  // Western training faces, and the look-alike pairs.
   bool rivals = false;
   // With the rivals, more look-alike pairs: whole characters that differ by one component (`pairs`).
   bool componentPairs = false;
@@ -78,8 +76,12 @@ struct TrainSettings {
   // Moves the symbol templates away from halves of Chinese glyphs (`mkmodels symbols ... away`); off
   // for the committed tables, since every way tried cost some page or line reading.
   bool symbolsAwayFromHalves = false;
-  // From the subcommand's arguments: root [threads] [renders] [scan renders] then any of rivals, pairs, counts, anchored,
-  // refineonly, guarded, pullonly.
+  // The arguments after the root as given, for the report.
+  std::string arguments;
+  // From the subcommand's arguments: root [threads] [renders] [scan renders] then any of the words rivals, pairs,
+  // counts, anchored, refineonly, guarded, pullonly and plain. Without a word the settings are the committed
+  // tables' (one scanned render unless a count is given, rivals pairs anchored pullonly); with words they are
+  // exactly the words named (plain names none: the settings above, no scanned render unless a count is given).
   static TrainSettings FromArguments(int argc, char** argv);
 };
 

@@ -23,6 +23,7 @@ if(WEXA_MODEL_TRAINING)
   wexa_add_gtest(mkmodels_western_recognition_tests tests/western_recognition_test.cpp
                  LIBS ocrcore_static mkmodels_common)
   wexa_add_gtest(mkmodels_augment_tests tests/augment_test.cpp LIBS mkmodels_common)
+  wexa_add_gtest(mkmodels_train_settings_tests tests/train_settings_test.cpp LIBS mkmodels_train)
 else()
   wexa_left_out("the model trainers (mkmodels train, mkmp30) and mkmodels_western_recognition_tests"
                 FREETYPE_FOUND libfreetype-dev Eigen3_FOUND libeigen3-dev WEXA_HARFBUZZ_FOUND libharfbuzz-dev)

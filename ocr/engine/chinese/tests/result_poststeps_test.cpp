@@ -244,6 +244,59 @@ TEST(ConvertCode, BracketAtALineEndTakesTheWidthOfItsPartner) {
   }
 }
 
+// A ')' closing a full-width '(' of its line goes out full-width, with no Chinese side of its own
+// ("（Prentice Hall）12") or squeezed before a mark ("（参见第9.7.3节）。"); so does a ')' squeezed
+// between a Chinese character and a Chinese mark ("进程）：", taking its '(' along). A ')' closing a
+// half-width '(', or an inner one, keeps the width its cell gives it.
+TEST(ConvertCode, ClosingBracketTakesTheWidthOfTheBracketItCloses) {
+  const uint16_t zhong = (uint16_t)ClassOf(0x4E2D), stop = (uint16_t)ClassOf(0x3002), comma = (uint16_t)ClassOf(0xFF0C);
+  ASSERT_GE(stop, 9672);
+  ASSERT_GE(comma, 9672);
+  // After a character, a '(' at the right of its cell: 22 blank before it, more than half of 40.
+  const Ch zhongFirst = {zhong, 0, 0, 40, 0, 40}, openFull = {F('('), 0, 62, 8, 0, 40};
+  const struct {
+    std::vector<Ch> line;
+    size_t at;      // the ')'
+    uint16_t gbk;   // its output code
+    size_t open;    // the '(' it closes
+    uint16_t openGbk;
+  } cases[] = {
+      // 中（Ab）1: between a letter and a digit.
+      {{zhongFirst, openFull, {F('A'), 0, 74, 20, 5, 30}, {F('b'), 0, 96, 18, 5, 30}, {F(')'), 0, 116, 8, 0, 40},
+        {F('1'), 0, 132, 16, 5, 30}},
+       4, 0xA9A3, 1, 0xA8A3},
+      // 中（中9）。 with the ）squeezed before 。
+      {{zhongFirst, openFull, {zhong, 0, 74, 40, 0, 40}, {F('9'), 0, 116, 16, 5, 30}, {F(')'), 0, 134, 8, 0, 40},
+        {stop, 0, 146, 10, 30, 10}},
+       4, 0xA9A3, 1, 0xA8A3},
+      // 中（ls(1)）中: the inner pair is half-width.
+      {{zhongFirst, openFull, {F('l'), 0, 74, 6, 0, 30}, {F('s'), 0, 82, 14, 10, 20}, {F('('), 0, 98, 8, 0, 40},
+        {F('1'), 0, 108, 12, 5, 30}, {F(')'), 0, 122, 8, 0, 40}, {F(')'), 0, 134, 8, 0, 40}, {zhong, 0, 162, 40, 0, 40}},
+       6, ')', 4, '('},
+      // a(b)1: a half-width pair.
+      {{{F('a'), 0, 0, 18, 10, 20}, {F('('), 0, 20, 8, 0, 40}, {F('b'), 0, 30, 18, 5, 30}, {F(')'), 0, 50, 8, 0, 40},
+        {F('1'), 0, 60, 16, 5, 30}},
+       3, ')', 1, '('},
+      // ab(中中)，: the ) squeezed between a character and a comma, the ( after a letter.
+      {{{F('a'), 0, 0, 18, 10, 20}, {F('b'), 0, 20, 18, 5, 30}, {F('('), 0, 44, 8, 0, 40}, {zhong, 0, 54, 40, 0, 40},
+        {zhong, 0, 96, 40, 0, 40}, {F(')'), 0, 138, 8, 0, 40}, {comma, 0, 150, 8, 30, 10}},
+       5, 0xA9A3, 2, 0xA8A3},
+      // The same ) before a character stays as its cell says.
+      {{{F('a'), 0, 0, 18, 10, 20}, {F('b'), 0, 20, 18, 5, 30}, {F('('), 0, 44, 8, 0, 40}, {zhong, 0, 54, 40, 0, 40},
+        {zhong, 0, 96, 40, 0, 40}, {F(')'), 0, 138, 8, 0, 40}, {zhong, 0, 150, 40, 0, 40}},
+       5, ')', 2, '('},
+  };
+  for (const auto& c : cases) {
+    tagocrhandle engine = {};
+    engine.nChineseLanguage = 1;
+    BLOCKCHAR* b = Block(c.line);
+    ConvertCode(&engine, b);
+    EXPECT_EQ(c.gbk, Codes(b)[c.at]) << "case with " << c.line.size() << " characters, ')' at " << c.at;
+    EXPECT_EQ(c.openGbk, Codes(b)[c.open]) << "case with " << c.line.size() << " characters, '(' at " << c.open;
+    FreeIdx(b);
+  }
+}
+
 // A Western '.' or a round 'o' or '@' that is the ring of a Chinese full stop (a third of the
 // characters' size, its foot below the line's middle) ending a clause goes out as 。; a Latin point,
 // a ring between Latin letters, an 'o' as tall as the run's small letters and a ring in a vertical
@@ -647,6 +700,20 @@ TEST(VerifySymbol, QuotationMarksPair) {
   VerifySymbol(b);
   EXPECT_EQ((std::vector<uint16_t>{F('"'), F('a'), F('"'), F('b')}), Codes(b));
   FreeIdx(b);
+  // A curly opening mark around Latin letters alone, closed by a flagged Q before a flagged letter:
+  // after a Chinese character it stays curly and the Q becomes ” ("挂载到“/target”。" with its 。
+  // still read 'o'); after a letter both are Q.
+  for (const uint16_t before : {zhong, F('a')}) {
+    b = Block({{before, 0, 0, 40, 0, 40}, {open, 0, 42, 10, 0, 10}, {F('/'), 0, 54, 10, 0, 30}, {F('t'), 0, 66, 10, 0, 30},
+               {F('"'), 0, 78, 10, 0, 10}, {F('o'), 0, 90, 10, 25, 10}});
+    VerifySymbol(b);
+    const bool chinese = before == zhong;
+    EXPECT_EQ((std::vector<uint16_t>{before, chinese ? open : F('"'), F('/'), F('t'), chinese ? (uint16_t)9675 : F('"'),
+                                     F('o')}),
+              Codes(b))
+        << (chinese ? "after a character" : "after a letter");
+    FreeIdx(b);
+  }
   // An opening mark without a closing one within four lines stays.
   b = Block({{open, 0, 0, 10, 0, 10}, {zhong, 1, 0, 40, 50, 40}, {zhong, 2, 0, 40, 100, 40}});
   VerifySymbol(b);

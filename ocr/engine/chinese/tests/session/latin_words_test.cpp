@@ -101,7 +101,9 @@ TEST(LatinWords, TypographicQuotesKeepTheirForm) {
 }
 
 // Brackets around a Latin word keep the width the page prints: a face that centres its full-width
-// brackets leaves room on both sides of "（iso-8859-1）"; half-width brackets stay half-width.
+// brackets leaves room on both sides of "（iso-8859-1）", and of "（Prentice Hall）" after a character
+// (whose ')' has no Chinese side: it takes the width of the '(' it closes); half-width brackets stay
+// half-width.
 TEST(LatinWords, MarksBesideLatinWordsKeepTheirWidth) {
   const TestFont hei = {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "WenQuanYi Micro Hei", false};
   const struct {
@@ -111,6 +113,7 @@ TEST(LatinWords, MarksBesideLatinWordsKeepTheirWidth) {
   } cases[] = {
       {"以latin1（iso-8859-1）编码存储的文件", {29, 38, 44}, {"（", "）"}, {"(", ")"}},
       {"标准的(通常为美国英语)手册页", {29, 38, 44}, {"(", ")"}, {"（", "）"}},
+      {"计算机语言，第二版（Prentice Hall）12.3.2简单的", {29, 38, 44, 58}, {"（", "）"}, {"(", ")"}},
   };
   int read = 0;
   for (const auto& c : cases)
