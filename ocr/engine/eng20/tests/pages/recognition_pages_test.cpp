@@ -1267,6 +1267,30 @@ TEST(Eng20Recognition, TallTWithoutAHookIsNoF) {
   }
 }
 
+// The sloped stem of an italic l, hooked at its foot, runs as a z's diagonal does: a piece three times
+// as tall as it is wide read z first, and the case rule made it a capital ("aZZ the ZegaZ fiZes").
+// No z is so narrow; the l stays, and so does a real z or Z beside it.
+TEST(Eng20Recognition, SlopedLIsNoZ) {
+  const char* lmItalic = "/usr/share/texmf/fonts/opentype/public/lm/lmroman10-italic.otf";
+  const std::string text = "all the legal files shall also be held, as its title tells, while the old ones fell. "
+                           "Zero size Zone.";
+  struct Case {
+    double size;
+    int threshold;
+    double blur;
+    double rotation;
+  } cases[] = {{12, 128, 0, 0}, {12, 112, 0.6, 0.5}, {14, 112, 0.6, 0.5}};
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size) + " pt, threshold " + std::to_string(c.threshold));
+    TestPage page = RenderScanLine(lmItalic, c.size, 80, c.threshold, c.blur, c.rotation, text);
+    ASSERT_FALSE(page.bits.empty());
+    ExpectWords(e.g, page, {"all", "legal", "shall", "also", "held,", "title", "tells,", "old", "fell.", "Zero", "size",
+                            "Zone."});
+  }
+}
+
 // The hairlines of a light sloped face break on a scan; the small pieces left under a letter's stroke
 // above the base line were read as periods and commas inside the words ("f.h.c" for "the", "an.cl",
 // "d.ocuan.cn.f"): thirteen on this line, where the text has none. They are pieces of the letters;
