@@ -1107,6 +1107,17 @@ void ExpectWordsInFaces(const std::vector<FaceSize>& faces, double heightPt, con
 
 }  // namespace
 
+// The spacing parted a sloped y with the comma after it from its word ("librar" and "Y,"); the piece
+// got its case alone, as tall as a capital, and the word list joined it back as "librarY,". The
+// capitals of words of their own stay.
+TEST(Eng20Recognition, SlopedYJoinedToItsWordIsSmall) {
+  const char* adventor = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreadventor-italic.otf";
+  ExpectWordsInFaces({{adventor, 10}, {adventor, 12}}, 80,
+                     "the library, the library and any copy of the library, or many. Yet YES, a Young army, Yale "
+                     "Yard.",
+                     {"library,", "library", "any", "Yet", "YES,", "Young", "army,", "Yale", "Yard."});
+}
+
 // The apostrophes and quotes of a sloped face stand right of the letters' feet by the slant: a word's
 // closing apostrophe kept the next word ("authors'protection") and a closing quote was spaced off the
 // word it closes ("Contribution. \""). An apostrophe inside a word stays in it.
