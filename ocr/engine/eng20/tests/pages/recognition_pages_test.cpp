@@ -1118,6 +1118,19 @@ TEST(Eng20Recognition, SlopedYJoinedToItsWordIsSmall) {
                      {"library,", "library", "any", "Yet", "YES,", "Young", "army,", "Yale", "Yard."});
 }
 
+// A sloped comma drawn as a stroke without a round head reads '.', and the rule that hangs it below the
+// base line passed over the marks after a g or p, whose feet hang there too; those periods, as tall as
+// the commas, then made every comma of the line a period by the line's mark heights ("using.",
+// "License."). The period that ends the line stays.
+TEST(Eng20Recognition, SlopedCommaAfterADescenderIsAComma) {
+  const char* adventor = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreadventor-italic.otf";
+  ExpectWordsInFaces({{adventor, 10}, {adventor, 12}}, 80,
+                     "the License, the authorship, making, using, selling, Street, sale, form, copying, infringed, "
+                     "and the end.",
+                     {"License,", "authorship,", "making,", "using,", "selling,", "Street,", "copying,", "infringed,",
+                      "end."});
+}
+
 // The apostrophes and quotes of a sloped face stand right of the letters' feet by the slant: a word's
 // closing apostrophe kept the next word ("authors'protection") and a closing quote was spaced off the
 // word it closes ("Contribution. \""). An apostrophe inside a word stays in it.
