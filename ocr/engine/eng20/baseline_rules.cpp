@@ -234,15 +234,16 @@ void MarksByLines(_charPosinfo* records, int i, const _baseline* groups, int cou
       if (((groups[k].evidence & 3) && l[2] - bottom > 3) || ((groups[k].evidence & 4) && bottom < (l[3] + l[1]) / 2))
         return Final(c, '-');
     }
-  } else if (cc == '.' && prev && prev->character && prev->classes &&
-             !(prev->classes & (ENG20_POS_DESCEND | ENG20_POS_TALLDESC))) {
+  } else if (cc == '.' && prev && prev->character && prev->classes) {
     // A period sits on the base line; a mark whose head stands above it, whose lower third or more
     // hangs below it and whose ink leaves much of its box blank (no round dot) is a comma (a comma
     // drawn as a slanted stroke without a round head reads '.'): two rows below and under 55 % ink,
     // or three rows and under 70 %. The base line is the lower of the letter's before it and the line
     // the letters just before it stand on (the group's when that is far from it); the mark ends at its
     // first blank row (a speck under a period is no tail). Lines read one by one (the Latin runs of a
-    // Chinese line, whose ideographic comma hangs there too) are left to their caller.
+    // Chinese line, whose ideographic comma hangs there too) are left to their caller. After a letter
+    // that hangs below the base line ("using,", "authorship,") the line alone tells the base.
+    const bool hangs = (prev->classes & (ENG20_POS_DESCEND | ENG20_POS_TALLDESC)) != 0;
     const int near = BaseLineBefore(records, i);
     const int runBottom = InkRunBottom(c, g), inkBottom = bottom - (c->box.bottom - runBottom);
     for (int k = 0; k < count; ++k) {
@@ -250,7 +251,8 @@ void MarksByLines(_charPosinfo* records, int i, const _baseline* groups, int cou
       if (!(groups[k].evidence & 3) || l[2] == -2) continue;
       const int above = l[1] != -2 ? l[1] : l[0];
       const bool local = near != -2 && above != -2 && 3 * Abs(near - l[2]) <= l[2] - above;
-      const int base = Max(local ? near : l[2], prev->bottom), h = inkBottom - top + 1;
+      const int base = hangs ? (local ? near : l[2]) : Max(local ? near : l[2], prev->bottom);
+      const int h = inkBottom - top + 1;
       const int below = inkBottom - base;
       if (top < base - 1 && below >= 2 && 3 * (base - top) <= 2 * h) {
         const int share = g->lineMode == 0 ? InkShare(c, g, runBottom) : -1;

@@ -81,6 +81,18 @@ bool StemToTheTop(const CSegData* s, int w) {
   return true;
 }
 
+// No z stands three times as tall as it is wide. The sloped stem of an italic l, hooked at its foot,
+// runs the way a z's diagonal does and takes its upright templates once the classifier's
+// normalisation has widened the narrow piece. A piece read z first so loses its z readings when
+// another reading is left.
+void NoNarrowZ(Check& k) {
+  bool other = false;
+  for (int i = 0; i < k.n && !other; ++i) other = k.keep[i] && k.Repr(i) != 'z';
+  if (other)
+    for (int i = 0; i < k.n; ++i)
+      if (k.Repr(i) == 'z') k.keep[i] = 0;
+}
+
 // Shape rules by the segment's proportions and the word's height.
 void ShapeRules(Check& k, int w, int hr, int D) {
   CSegData* s = k.seg;
@@ -120,6 +132,7 @@ void ShapeRules(Check& k, int w, int hr, int D) {
   } else if (hr > 2 * w) {
     for (int i = 0; i < k.n; ++i)
       if ((s->attr[i] & 1) && k.Repr(i) == 'z') k.keep[i] = 0;
+    if (hr > 3 * w && k.Repr(0) == 'z') NoNarrowZ(k);
   }
   if (hr < 6 && MarkOf(g, k.C(0)) != 0 && w <= 2 * hr) {
     k.Rewrite('-', '.');

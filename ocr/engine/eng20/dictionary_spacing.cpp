@@ -252,6 +252,16 @@ bool JoinLetters(TGlobalData* g, _charinfo* const* a, int na, _charinfo* const* 
   return IsWordForm(g, both, nl + nr);
 }
 
+// A piece that the word list joins to the small letters before it got its case alone, where a sloped
+// y as tall as a capital told none ("librar" and "Y,"): a capital that begins it, with nothing but
+// small letters or closing marks after, is small as the word's letters before it are.
+void LowerCapitalAtBreak(const _charinfo* before, _charinfo* const* b, int nb) {
+  if (!(Code(before) >= 'a' && Code(before) <= 'z') || !(Code(b[0]) >= 'A' && Code(b[0]) <= 'Z')) return;
+  for (int i = 1; i < nb; ++i)
+    if (!(Code(b[i]) >= 'a' && Code(b[i]) <= 'z') && !Closes(Code(b[i]))) return;
+  b[0]->code[0] = (uint16_t)(Code(b[0]) + 32);
+}
+
 // The blank after an upright f over the rows it and the next glyph both have ink in: wider than the gap
 // of their boxes where the f's hook overhangs the space ("of the"). Sloped letters lean over their
 // neighbours' rows by their slant, so their boxes' gap stands.
@@ -365,10 +375,12 @@ void SettleLine(_lineinfo* line, TGlobalData* g) {
       continue;
     }
     const int gap = Gap(a[na - 1], b[0]);
-    const bool join = (!cells && gap < gaps.Middle() + 1 && JoinPunctuation(a, na, b, nb, quotes, english)) ||
-                      (gap < gaps.Middle() + 1 && JoinAddress(a, na, b, nb)) ||
-                      (english && gap < gaps.Middle() + 1 && JoinLetters(g, a, na, b, nb));
-    if (join) {
+    const bool near = gap < gaps.Middle() + 1;
+    const bool join = (!cells && near && JoinPunctuation(a, na, b, nb, quotes, english)) ||
+                      (near && JoinAddress(a, na, b, nb));
+    const bool letters = !join && english && near && JoinLetters(g, a, na, b, nb);
+    if (join || letters) {
+      if (letters) LowerCapitalAtBreak(a[na - 1], b, nb);
       Join(line, w);  // w may join the next one too
     } else {
       MendScheme(a, na);

@@ -411,6 +411,30 @@ bool PoundSignsAreEffs(_wordinfo* w, TGlobalData* g) {
   return true;
 }
 
+// A sloped l that the case rules made a capital I, or the footed l of a sloped face read L, among the
+// small letters of a word ("shaII", "incIuding", "GeneraL", "IegaI"): every I or L after a small
+// letter is an l when the word list knows the word so and no other word as read; an I that begins the
+// word before a small letter is one too when the word list knows the word only so.
+bool StemsAreEls(_wordinfo* w, TGlobalData* g, bool initial) {
+  const auto stem = [initial](const _charinfo* c, int before) {
+    const int code = Code(c);
+    return ((code == 'I' || code == 'L') && Lower(before)) ||
+           (initial && code == 'I' && !before && c->next && Lower(Code(c->next)));
+  };
+  const auto readAs = [&](const _charinfo* c, int before) { return stem(c, before) ? (int)'l' : Code(c); };
+  char with[kLongestWord + 1], as[kLongestWord + 1];
+  int n = 0, m = 0;
+  if (!OuterLetters(w, readAs, with, &n) || !Known(g, with, n)) return false;
+  if (!OuterLetters(w, [](const _charinfo* c, int) { return Code(c); }, as, &m)) return false;
+  if (Known(g, as, m) && (m != n || memcmp(as, with, (size_t)n) != 0)) return false;
+  int before = 0;
+  for (_charinfo* c = w->chars; c; c = c->next) {
+    if (stem(c, before) && !TakeCandidateFirst(c, 'l')) c->code[0] = 'l';
+    if (Lower(Code(c)) || (Code(c) >= 'A' && Code(c) <= 'Z')) before = Code(c);
+  }
+  return true;
+}
+
 void CheckWord(_wordinfo* w, const Page& p, TGlobalData* g) {
   _charinfo* before = nullptr;
   for (_charinfo* c = w->chars; c; before = c, c = c->next) {
@@ -432,6 +456,8 @@ void CheckWord(_wordinfo* w, const Page& p, TGlobalData* g) {
       int n = 0, m = 0;
       if (WordWith(w, c, "l", with, &n) && Known(g, with, n) && WordWith(w, c, "I", as, &m) && !Known(g, as, m))
         c->code[0] = 'l';
+    } else if ((code == 'I' || code == 'L') && lowerBefore) {
+      if (!StemsAreEls(w, g, true)) StemsAreEls(w, g, false);
     } else if (code == 'I' && before && Code(before) == '-' && lowerAfter) {
       // So does one that begins the part after a hyphen ("Unix-Iike", "Command-Iine"): the part is
       // looked up alone.

@@ -51,4 +51,27 @@ TEST(Eng20TouchingPairs, ASlashOrNumberSignBetweenSmallLettersIsTheLetterOfAKnow
   }
 }
 
+// The l of a sloped face that the case rules made a capital I, or read L for its foot, among small
+// letters: every such stem is an l when the word list knows the word so and no other word as read.
+TEST(Eng20TouchingPairs, CapitalStemsAmongSmallLettersAreEls) {
+  struct Case {
+    const char* word;
+    const char* read;
+  } cases[] = {
+      {"shaII", "shall"},          {"incIuding", "including"}, {"GeneraL", "General"},
+      {"IegaI", "legal"},          {"aII.", "all."},           {"(originaI)", "(original)"},
+      {"In", "In"},                {"Ill", "Ill"},             {"McLean", "McLean"},
+      {"AIX", "AIX"},              {"LegaL", "Legal"},         {"\"IncompatibLe", "\"Incompatible"},
+  };
+  ListEngine e;
+  ASSERT_NE(nullptr, e.g->wordList);
+  std::vector<uint8_t> page((size_t)(160 / 8) * 24, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    TableRegion region({{WordWith(c.word, -1, "")}});
+    PostProc_TouchingPairs(&region.region, page.data(), 160, 24, e.g);
+    EXPECT_EQ(std::string(c.read) + " |", region.Text());
+  }
+}
+
 }  // namespace

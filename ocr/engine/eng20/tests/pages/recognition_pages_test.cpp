@@ -1107,6 +1107,30 @@ void ExpectWordsInFaces(const std::vector<FaceSize>& faces, double heightPt, con
 
 }  // namespace
 
+// The spacing parted a sloped y with the comma after it from its word ("librar" and "Y,"); the piece
+// got its case alone, as tall as a capital, and the word list joined it back as "librarY,". The
+// capitals of words of their own stay.
+TEST(Eng20Recognition, SlopedYJoinedToItsWordIsSmall) {
+  const char* adventor = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreadventor-italic.otf";
+  ExpectWordsInFaces({{adventor, 10}, {adventor, 12}}, 80,
+                     "the library, the library and any copy of the library, or many. Yet YES, a Young army, Yale "
+                     "Yard.",
+                     {"library,", "library", "any", "Yet", "YES,", "Young", "army,", "Yale", "Yard."});
+}
+
+// A sloped comma drawn as a stroke without a round head reads '.', and the rule that hangs it below the
+// base line passed over the marks after a g or p, whose feet hang there too; those periods, as tall as
+// the commas, then made every comma of the line a period by the line's mark heights ("using.",
+// "License."). The period that ends the line stays.
+TEST(Eng20Recognition, SlopedCommaAfterADescenderIsAComma) {
+  const char* adventor = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreadventor-italic.otf";
+  ExpectWordsInFaces({{adventor, 10}, {adventor, 12}}, 80,
+                     "the License, the authorship, making, using, selling, Street, sale, form, copying, infringed, "
+                     "and the end.",
+                     {"License,", "authorship,", "making,", "using,", "selling,", "Street,", "copying,", "infringed,",
+                      "end."});
+}
+
 // The apostrophes and quotes of a sloped face stand right of the letters' feet by the slant: a word's
 // closing apostrophe kept the next word ("authors'protection") and a closing quote was spaced off the
 // word it closes ("Contribution. \""). An apostrophe inside a word stays in it.
@@ -1264,6 +1288,30 @@ TEST(Eng20Recognition, TallTWithoutAHookIsNoF) {
     TestPage page = RenderScanLine(c.font, c.size, 80, c.threshold, c.blur, c.rotation, text);
     ASSERT_FALSE(page.bits.empty());
     ExpectWords(e.g, page, {"the", "terms", "that", "table", "attached", "notice", "of", "software", "for", "free"});
+  }
+}
+
+// The sloped stem of an italic l, hooked at its foot, runs as a z's diagonal does: a piece three times
+// as tall as it is wide read z first, and the case rule made it a capital ("aZZ the ZegaZ fiZes").
+// No z is so narrow; the l stays, and so does a real z or Z beside it.
+TEST(Eng20Recognition, SlopedLIsNoZ) {
+  const char* lmItalic = "/usr/share/texmf/fonts/opentype/public/lm/lmroman10-italic.otf";
+  const std::string text = "all the legal files shall also be held, as its title tells, while the old ones fell. "
+                           "Zero size Zone.";
+  struct Case {
+    double size;
+    int threshold;
+    double blur;
+    double rotation;
+  } cases[] = {{12, 128, 0, 0}, {12, 112, 0.6, 0.5}, {14, 112, 0.6, 0.5}};
+  Engine e;
+  ASSERT_NE(nullptr, e.g);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size) + " pt, threshold " + std::to_string(c.threshold));
+    TestPage page = RenderScanLine(lmItalic, c.size, 80, c.threshold, c.blur, c.rotation, text);
+    ASSERT_FALSE(page.bits.empty());
+    ExpectWords(e.g, page, {"all", "legal", "shall", "also", "held,", "title", "tells,", "old", "fell.", "Zero", "size",
+                            "Zone."});
   }
 }
 
