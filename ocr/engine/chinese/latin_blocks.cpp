@@ -363,6 +363,35 @@ void WalkLine(Walk& wk, Back back, Fwd fwd, Out outside) {
   }
 }
 
+// The reference sizes of a horizontal line taken from the region where the region has few
+// characters read well (or is Latin) are the height of its lines' boxes. An option list's brackets
+// and its letters' ascenders and descenders make that box a third taller than the line's characters,
+// and against it every character the Latin run's windows reach is too small for one: on 200 and 300
+// dpi scans "--backup[=备份类型]" went to the Western reading as "--backup[=er6~A~Y]", "常用选项:" as
+// "常ffl选项：" and "[主机名:]文件" as "t主机名:l 文件". Where the line holds at least two
+// characters read well as Chinese (under the distance from which a character counts as read at all
+// well, 59), about square and taller than half the line, and their mean size is under three quarters
+// of the reference, that mean is the line's reference, as long as it is at least 13/20 of the line's
+// box: the pluses of a fixed-pitch line ("++enc=latin2"), which the Chinese classifier reads as 十,
+// stand at 0.55 to 0.62 of their line's box, and they are letters' size, not characters'.
+void OwnCharacterSize(const _lineinfocn* line, Walk* wk) {
+  int64_t sumH = 0, sumW = 0;
+  int k = 0, i = 0;
+  for (const _charinfocn* c = line->chars; c && i < wk->n; c = c->next, ++i) {
+    const int64_t h = c->bottom - c->top + 1, w = c->right - c->left + 1;
+    if (c->code[0] < CN_ASCII_FIRST && !InAsciiSpec(c->code[0]) && c->dist[0] < 59 && 7 * w < 10 * h &&
+        10 * h < 14 * w && 2 * h > wk->H0) {
+      sumH += h;
+      sumW += w;
+      ++k;
+    }
+  }
+  if (k >= 2 && 4 * (sumH / k) < 3 * wk->refH && 20 * (sumH / k) >= 13 * wk->H0) {
+    wk->refH = sumH / k;
+    wk->refW = sumW / k;
+  }
+}
+
 bool SetupWalk(Walk* wk, _lineinfocn* line, tagRECT* bands, char* flags, _charproperty* properties, int lineIndex,
                tagmixenginfo mix, bool vertical, bool* skipFinal) {
   wk->flags = flags;
@@ -394,6 +423,7 @@ bool SetupWalk(Walk* wk, _lineinfocn* line, tagRECT* bands, char* flags, _charpr
     wk->gate = !(Abs64(wk->H0 - a) > limit || wk->H0 >= 81 || a >= 81);
     *skipFinal = false;
   }
+  if (!vertical && !*skipFinal) OwnCharacterSize(line, wk);
   return wk->n > 0;
 }
 

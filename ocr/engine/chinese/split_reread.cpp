@@ -147,6 +147,28 @@ bool RightRadicalPair(const INDEX& a, const INDEX& b, int H, int after) {
   return b.code[0] >= CN_ASCII_FIRST || b.dist[0] >= DOUBT_DIST;
 }
 
+// A character cut down its middle into two touching halves, neither a narrow part (式 of a Ming face
+// after a Latin run, cut into 工 with the foot of 弋 and the rest of 弋, read "i" and "V" or 爹 and 弋):
+// both pieces stand nearly as tall as the line's characters, with next to no blank between them, they
+// fit in one character's place together, and each reads as a sign, a letter or a Chinese class not
+// read well. The whole is taken only when it reads well (under WELL_READ) and better than the left
+// half.
+bool HalvesPair(const INDEX& a, const INDEX& b, int H) {
+  const int gap = b.wLeft - (a.wLeft + a.sWidth), span = b.wLeft + b.sWidth - a.wLeft;
+  if (gap < 0 || 12 * gap > H) return false;
+  if (100 * a.sHeight < RIGHT_PIECE_HEIGHT_PCT * H || 100 * b.sHeight < RIGHT_PIECE_HEIGHT_PCT * H) return false;
+  const int tall = a.sHeight > b.sHeight ? a.sHeight : b.sHeight;
+  if (4 * span < 3 * H || 100 * span > PAIR_WIDTH_PCT * (tall > H ? tall : H)) return false;
+  // Brackets and bars stand as tall as the characters beside the signs between them ("[-]" before an
+  // option, read as 囗 together).
+  const auto bracket = [](const INDEX& r) {
+    const int c = r.code[0];
+    return c >= CN_ASCII_FIRST && c <= CN_ASCII_LAST && strchr("[](){}|", '!' + (c - CN_ASCII_FIRST)) != nullptr;
+  };
+  const auto doubtful = [](const INDEX& r) { return r.code[0] >= CN_ASCII_FIRST || r.dist[0] >= WELL_READ; };
+  return doubtful(a) && doubtful(b) && !bracket(a) && !bracket(b);
+}
+
 // Whether column x of the packed strip has ink in rows y0..y1.
 bool ColumnInk(const uint8_t* image, int width, int height, int x, int y0, int y1) {
   if (x < 0 || x >= width) return false;
@@ -454,7 +476,9 @@ int MergeSplitRadicals(tagocrhandle* engine, const uint8_t* image, int width, in
     // The piece cut off its character and the part it belongs to: the left piece of a radical pair,
     // or the right piece of the mirror case.
     const bool leftPiece = RadicalPair(a, b, H, before);
-    if (!leftPiece && !RightRadicalPair(a, b, H, after)) continue;
+    const bool rightPiece = !leftPiece && RightRadicalPair(a, b, H, after);
+    const bool halves = !leftPiece && !rightPiece && HalvesPair(a, b, H);
+    if (!leftPiece && !rightPiece && !halves) continue;
     const INDEX& piece = leftPiece ? a : b;
     const INDEX& part = leftPiece ? b : a;
     const int top = a.wTop < b.wTop ? a.wTop : b.wTop;
@@ -477,7 +501,9 @@ int MergeSplitRadicals(tagocrhandle* engine, const uint8_t* image, int width, in
     const int gap = b.wLeft - (a.wLeft + a.sWidth);
     const int slack = piece.code[0] < CN_ASCII_FIRST ? 0 : 12 * gap <= H ? 2 * SIGN_SLACK : SIGN_SLACK;
     int limit = PAIR_DIST;
-    if (piece.code[0] >= CN_ASCII_FIRST && part.code[0] < CN_ASCII_FIRST && part.dist[0] >= PAIR_DIST)
+    if (halves)
+      limit = WELL_READ;
+    else if (piece.code[0] >= CN_ASCII_FIRST && part.code[0] < CN_ASCII_FIRST && part.dist[0] >= PAIR_DIST)
       limit = part.dist[0] + slack < DOUBTFUL_WHOLE ? part.dist[0] + slack : DOUBTFUL_WHOLE;
     auto whole = [&](int kk, const MP30_CHAR_RESULT& r) {
       return kk > 0 && r.code[0] < CN_ASCII_FIRST && r.distance[0] < limit &&

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <string>
 #include <vector>
 
 #include "latin_test_util.h"
@@ -23,9 +24,9 @@ struct Detection {
   int rc = -1;
 };
 
-Detection Detect(const std::vector<Ch>& chars, tagmixenginfo mix, bool vertical = false, tagRECT line = kLine) {
+Detection Detect(const std::vector<Ch>& chars, tagmixenginfo mix, bool vertical = false, tagRECT line = kLine,
+                 tagRECT band = tagRECT{0, 2, 0, 31}) {
   _regioninfocn* r = Region(chars, line, vertical);
-  tagRECT band = vertical ? tagRECT{0, 2, 0, 31} : tagRECT{0, 2, 0, 31};
   _line* blocks = nullptr;
   Detection d;
   d.rc = GetEngBlockList(&d.whole, r, &blocks, &band, mix);
@@ -413,6 +414,44 @@ TEST(LatinBlocks, SizeAndShapeBoundaryAtThreeQuartersOfTheReference) {
     const Detection d = Detect(chars, Mix(3));
     EXPECT_EQ(d.blocks.size(), c.latin ? 1u : 2u) << c.height << " x " << c.width;
     EXPECT_EQ(d.marks[1], c.latin ? 1 : 0) << c.height << " x " << c.width;
+  }
+}
+
+// A row of an option list ("操作参数: [-]A --catenate"): the region has too few characters read well,
+// so its reference is the line's box, which the brackets make nearly half as tall again as the
+// characters; 作 is cut into 亻 (read ')') and the rest, two pieces narrower than a character. The
+// whole characters before the options are as large as the line's own well-read characters and stay
+// Chinese, out of the Latin run (each went to the Western reading before). Pieces read as characters
+// that are no taller than a fixed-pitch face's '+' beside its box (under 13/20 of it) are letters'
+// size, and the run takes them as before.
+TEST(LatinBlocks, CharactersOfAnOptionListRowKeepTheirSize) {
+  const uint16_t kHan2 = 101, kHan3 = 102, kHan4 = 103, kParen = CN_ASCII_FIRST + (')' - '!'),
+                 kOpen = CN_ASCII_FIRST + ('[' - '!'), kDash = CN_ASCII_FIRST + ('-' - '!'),
+                 kClose = CN_ASCII_FIRST + (']' - '!');
+  struct Case {
+    int top, bottom;  // the characters' rows in the line's box of 65
+    int scale;        // per cent
+    bool kept;        // the characters stay out of the Latin run
+  };
+  const Case cases[] = {{10, 55, 100, true}, {10, 55, 67, true}, {8, 55, 100, true}, {13, 56, 100, true},
+                        {14, 51, 100, false}};
+  for (const Case& c : cases) {
+    const auto S = [&c](int v) { return v * c.scale / 100; };
+    const int t = S(c.top), b = S(c.bottom), H = S(65);
+    const std::vector<Ch> chars = {
+        {kHan, 46, S(8), t, S(53), b},           {kParen, 37, S(68), t + S(4), S(79), b - S(4)},
+        {kHan2, 54, S(80), t, S(106), b},        {kHan3, 52, S(125), t, S(171), b},
+        {kHan4, 48, S(183), t, S(227), b},       {kOpen, 20, S(245), S(2), S(256), S(62)},
+        {kDash, 14, S(258), S(31), S(270), S(35)}, {kClose, 20, S(273), S(2), S(284), S(62)},
+        {kA, 18, S(300), S(14), S(324), S(51)},
+    };
+    const tagmixenginfo mix = {CN_MIX_MODE, 1, H, H, H, 0, 2};
+    const Detection d = Detect(chars, mix, false, tagRECT{0, 0, 1999, H}, tagRECT{0, t, 0, b});
+    const std::string where = "rows " + std::to_string(t) + ".." + std::to_string(b) + " of " + std::to_string(H);
+    for (int i : {0, 3, 4}) EXPECT_EQ(d.marks[(size_t)i], c.kept ? 0 : 1) << "character " << i << ", " << where;
+    ASSERT_FALSE(d.blocks.empty()) << where;
+    if (c.kept)
+      for (const tagRECT& r : d.blocks) EXPECT_TRUE(r.right < S(125) || r.left > S(227)) << where;
   }
 }
 

@@ -343,3 +343,25 @@ TEST(LatinWords, CommaBetweenAnOptionsSpellingsStaysHalfWidth) {
     EXPECT_EQ(got.find("，"), std::string::npos) << where;
   });
 }
+
+// 式 after an option cut down its middle into two touching halves (工 with the foot of 弋, and the
+// rest of 弋), read as "i" and "V", as 爹 and 弋, or as '?' and 裒: neither half is a narrow part of
+// the character, and the whole reads well; it comes back as one character ("格iV", "程?裒" before).
+TEST(LatinWords, CharacterCutIntoTwoHalvesAfterAnOptionComesBackWhole) {
+  const LineWithWord cases[] = {
+      {4, 40, "--format 格式", "格式"},
+      {4, 44, "--format 格式", "格式"},
+      {4, 50, "--format 格式", "格式"},
+      {4, 56, "--format 格式", "格式"},
+      {1, 44, "--format 格式", "格式"},
+      {1, 50, "--format 格式", "格式"},
+      {4, 44, "[ -I, --use-compress-program 程式 ] [ --ignore-case ]", "程式"},
+      {0, 40, "[ -I, --use-compress-program 程式 ] [ --ignore-case ]", "程式"},
+      {0, 50, "[ -I, --use-compress-program 程式 ] [ --ignore-case ]", "程式"},
+      {3, 40, "[ -I, --use-compress-program 程式 ] [ --ignore-case ]", "程式"},
+      {3, 50, "[ -I, --use-compress-program 程式 ] [ --ignore-case ]", "程式"},
+  };
+  ReadEachCase(cases, [](const auto& c, const std::string& got, const std::string& where) {
+    EXPECT_NE(got.find(c.present), std::string::npos) << c.present << " in " << where;
+  });
+}
