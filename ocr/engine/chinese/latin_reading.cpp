@@ -550,6 +550,18 @@ bool BetweenAlnums(const _indexchar* h) {
   return h->prev && h->next && IsAlnum(Byte(h->prev)) && IsAlnum(Byte(h->next));
 }
 
+// The hyphens from h, within the m covering characters left, lead closely up to a letter among them,
+// h standing below the top third of that letter as a hyphen stands: an option's "-" or "--" cut with
+// its first letter ("--l" of "--list" read 畦 on a 400 dpi scan). A flat stroke at the letter's top is
+// a character's (了 read as "-f").
+bool OpensLetters(const _indexchar* h, int m) {
+  for (const _indexchar* c = h; m > 1 && Byte(c) == '-' && c->next && Gap(c, c->next) < 20; c = c->next, --m) {
+    const _indexchar* l = c->next;
+    if (IsLetter(Byte(l))) return 3 * (int64_t)h->idx.wTop >= 3 * (int64_t)l->idx.wTop + l->idx.sHeight;
+  }
+  return false;
+}
+
 // The n covering characters from k are letters or digits, none refused, over a character that ends on
 // the baseline of a Western letter beside them, clearly above the foot of the line's Chinese
 // characters: the face's own Latin letters, which the Chinese classifier read as a character ("fi" as
@@ -558,13 +570,16 @@ bool BetweenAlnums(const _indexchar* h) {
 // the letters, is no word and proves nothing). A hyphen set close between the letters and the word's
 // next letter joins them as well: with "t" of "shift-JIS" read alone as 七 and its 'f' doubtful, the 'J'
 // beyond the hyphen shows the word's baseline. A slash between two letters or digits is the word's as
-// well ("GNU/Linux", its "/L" read as 瓜 on a 200 dpi scan).
+// well ("GNU/Linux", its "/L" read as 瓜 on a 200 dpi scan), so is a point between two of them
+// ("snapshot.debian.org", its "t.d" read as 詞 on a 200 dpi scan), and so are the hyphens that open an
+// option right before its first letter ("--list" after "-t,", its "--l" read as 畦 with the l doubtful).
 bool LettersOnBaseline(_indexchar* k, int n, const _charinfocn* x, int64_t foot, int64_t lift) {
   if (foot < 0 || x->code[0] >= CN_ASCII_FIRST || foot - x->bottom < lift) return false;
   _indexchar* c = k;
   bool letter = false;
   for (int i = 0; i < n; ++i, c = c->next) {
-    if (IsRefusedIdx(c) || !(IsAlnum(Byte(c)) || ((Byte(c) == '-' || Byte(c) == '/') && BetweenAlnums(c)))) return false;
+    const bool opening = !letter && Byte(c) == '-' && OpensLetters(c, n - i);
+    if (IsRefusedIdx(c) || !(IsAlnum(Byte(c)) || opening || (InSet(Byte(c), "-./") && BetweenAlnums(c)))) return false;
     letter = letter || IsAlnum(Byte(c));
   }
   if (!letter) return false;
