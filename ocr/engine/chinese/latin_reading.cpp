@@ -603,6 +603,8 @@ bool LettersOnBaseline(_indexchar* k, int n, const _charinfocn* x, int64_t foot,
 // letters with a descender, which the Chinese classifier read as a character (".g" of "tar.gz" read 准
 // on a 200 dpi scan). No Chinese character starts as low as the small letters' tops and hangs below
 // their baseline; the baseline rule above cannot see these, for a descender ends below the letters.
+// With a t among the letters the character may start at the t's top, a third of the x-height or less
+// above the small letters' ("tp" of "https" read 小 on a 200 dpi scan).
 bool DescenderLettersAtXHeight(_indexchar* k, int n, const _charinfocn* x) {
   if (x->code[0] >= CN_ASCII_FIRST) return false;
   _indexchar* c = k;
@@ -613,12 +615,17 @@ bool DescenderLettersAtXHeight(_indexchar* k, int n, const _charinfocn* x) {
     letter = letter || IsAlnum(Byte(c));
   }
   if (!letter) return false;
+  // A t among the letters rises a little above the x-height; the character may start at its top.
+  int64_t tTop = -1;
+  for (const _indexchar* t = k; t != c; t = t->next)
+    if (Byte(t) == 't' && (tTop < 0 || t->idx.wTop < tTop)) tTop = t->idx.wTop;
   auto smallBeside = [&](const _indexchar* l, bool before) {
     if (!l || !InSet(Byte(l), "acemnorsuvwxz") || IsRefusedIdx(l) || Dist(l) >= NEAR_DIST ||
         (before ? Gap(l, k) : Gap(last, l)) >= 20)
       return false;
     const int64_t top = l->idx.wTop, foot = top + l->idx.sHeight - 1;
-    return llabs(x->top - top) <= 1 && x->bottom >= foot + 2;
+    const bool fromT = tTop >= 0 && llabs(x->top - tTop) <= 1 && tTop <= top && 3 * (top - tTop) <= foot - top + 1;
+    return (llabs(x->top - top) <= 1 || fromT) && x->bottom >= foot + 2;
   };
   return smallBeside(k->prev, true) || smallBeside(c, false);
 }

@@ -599,6 +599,18 @@ TEST_F(LatinReading, WesternCharactersOverPunctuationAndJoinedCharactersAreWeigh
   EXPECT_EQ(CutSuspectChar(nullptr, nullptr), -1005);
 }
 
+// The Western characters w that the suspect filter keeps over the marked character x, which follows a
+// well-read character at 0..35 (its foot, the line's, at 31).
+static std::string KeptOverMarked(const Ch& x, const std::vector<W>& w) {
+  _regioninfocn* r = Region({{600, 20, 0, 2, 35, 31}, x}, kStripLine);
+  r->lines->chars->next->classMark = 1;
+  _indexchar* chain = Chain(w);
+  std::string kept = CutSuspectChar(&chain, r) == 0 ? Bytes(chain) : "(failed)";
+  FreeIndexchain(chain);
+  DeleteRgn_Cn(r);
+  return kept;
+}
+
 // ".g" of "tar.gz" on a 200 dpi scan, read as a character (准) from the small letters' height down
 // below their foot: letters with a descender, and they stay with their word. A box reaching up to the
 // characters' tops, or beside no well-read small letter, is the character's.
@@ -617,18 +629,33 @@ TEST_F(LatinReading, DescenderLettersFromTheSmallLettersHeightStay) {
       {"a refused mark among the letters goes", 16, 0, 250, "tarz"},
   };
   for (const auto& c : cases) {
-    _regioninfocn* r = Region({{600, 20, 0, 2, 35, 31}, {100, 56, 76, 2, 91, 31}}, kStripLine);
-    _charinfocn* x = r->lines->chars->next;
-    x->classMark = 1;
-    x->top = c.xTop;
-    std::vector<W> w = {{'t', 0, 40, 10, 0, 12, 26},          {'a', 0, 52, 10, 0, 16, 26},
-                        {'r', c.besideDist, 64, 10, 0, 16, 26}, {'.', c.pointDist, 76, 4, 0, 23, 26},
-                        {'g', 73, 82, 10, 0, 16, 31},          {'z', c.besideDist, 94, 10, 0, 16, 26}};
-    _indexchar* chain = Chain(w);
-    EXPECT_EQ(CutSuspectChar(&chain, r), 0) << c.name;
-    EXPECT_EQ(Bytes(chain), c.kept) << c.name;
-    FreeIndexchain(chain);
-    DeleteRgn_Cn(r);
+    const std::vector<W> w = {{'t', 0, 40, 10, 0, 12, 26},          {'a', 0, 52, 10, 0, 16, 26},
+                              {'r', c.besideDist, 64, 10, 0, 16, 26}, {'.', c.pointDist, 76, 4, 0, 23, 26},
+                              {'g', 73, 82, 10, 0, 16, 31},          {'z', c.besideDist, 94, 10, 0, 16, 26}};
+    EXPECT_EQ(KeptOverMarked({100, 56, 76, c.xTop, 91, 31}, w), c.kept) << c.name;
+  }
+}
+
+// "tp" of "https" on a 200 dpi scan, read as a character (小) from the t's top, two pixels above the
+// x-height, down to the p's descender: the t's own height, and the letters stay.
+TEST_F(LatinReading, DescenderLettersFromATsTopStay) {
+  const struct {
+    const char* name;
+    char first;  // the letter before the p, under the character's top
+    int firstTop;
+    const char* kept;
+  } cases[] = {
+    {"a t two pixels above the x-height and a p stay", 't', 14, "https"},
+    {"a t risen more than a third of the x-height goes", 't', 10, "hts"},
+    {"another letter that high goes", 'f', 14, "hts"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<W> w = {{'h', 0, 40, 10, 0, 9, 28},
+                              {'t', 79, 52, 5, 0, 14, 28},
+                              {(uint16_t)c.first, 79, 58, 5, 0, c.firstTop, 28},
+                              {'p', 62, 64, 10, 0, 16, 31},
+                              {'s', 0, 78, 9, 0, 16, 28}};
+    EXPECT_EQ(KeptOverMarked({100, 52, 56, c.firstTop, 74, 31}, w), c.kept) << c.name;
   }
 }
 
