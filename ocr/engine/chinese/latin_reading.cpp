@@ -550,6 +550,18 @@ bool BetweenAlnums(const _indexchar* h) {
   return h->prev && h->next && IsAlnum(Byte(h->prev)) && IsAlnum(Byte(h->next));
 }
 
+// The hyphens from h, within the m covering characters left, lead closely up to a letter among them,
+// h standing below the top third of that letter as a hyphen stands: an option's "-" or "--" cut with
+// its first letter ("--l" of "--list" read 畦 on a 400 dpi scan). A flat stroke at the letter's top is
+// a character's (了 read as "-f").
+bool OpensLetters(const _indexchar* h, int m) {
+  for (const _indexchar* c = h; m > 1 && Byte(c) == '-' && c->next && Gap(c, c->next) < 20; c = c->next, --m) {
+    const _indexchar* l = c->next;
+    if (IsLetter(Byte(l))) return 3 * (int64_t)h->idx.wTop >= 3 * (int64_t)l->idx.wTop + l->idx.sHeight;
+  }
+  return false;
+}
+
 // The n covering characters from k are letters or digits, none refused, over a character that ends on
 // the baseline of a Western letter beside them, clearly above the foot of the line's Chinese
 // characters: the face's own Latin letters, which the Chinese classifier read as a character ("fi" as
@@ -558,13 +570,16 @@ bool BetweenAlnums(const _indexchar* h) {
 // the letters, is no word and proves nothing). A hyphen set close between the letters and the word's
 // next letter joins them as well: with "t" of "shift-JIS" read alone as 七 and its 'f' doubtful, the 'J'
 // beyond the hyphen shows the word's baseline. A slash between two letters or digits is the word's as
-// well ("GNU/Linux", its "/L" read as 瓜 on a 200 dpi scan).
+// well ("GNU/Linux", its "/L" read as 瓜 on a 200 dpi scan), so is a point between two of them
+// ("snapshot.debian.org", its "t.d" read as 詞 on a 200 dpi scan), and so are the hyphens that open an
+// option right before its first letter ("--list" after "-t,", its "--l" read as 畦 with the l doubtful).
 bool LettersOnBaseline(_indexchar* k, int n, const _charinfocn* x, int64_t foot, int64_t lift) {
   if (foot < 0 || x->code[0] >= CN_ASCII_FIRST || foot - x->bottom < lift) return false;
   _indexchar* c = k;
   bool letter = false;
   for (int i = 0; i < n; ++i, c = c->next) {
-    if (IsRefusedIdx(c) || !(IsAlnum(Byte(c)) || ((Byte(c) == '-' || Byte(c) == '/') && BetweenAlnums(c)))) return false;
+    const bool opening = !letter && Byte(c) == '-' && OpensLetters(c, n - i);
+    if (IsRefusedIdx(c) || !(IsAlnum(Byte(c)) || opening || (InSet(Byte(c), "-./") && BetweenAlnums(c)))) return false;
     letter = letter || IsAlnum(Byte(c));
   }
   if (!letter) return false;
@@ -588,6 +603,8 @@ bool LettersOnBaseline(_indexchar* k, int n, const _charinfocn* x, int64_t foot,
 // letters with a descender, which the Chinese classifier read as a character (".g" of "tar.gz" read 准
 // on a 200 dpi scan). No Chinese character starts as low as the small letters' tops and hangs below
 // their baseline; the baseline rule above cannot see these, for a descender ends below the letters.
+// With a t among the letters the character may start at the t's top, a third of the x-height or less
+// above the small letters' ("tp" of "https" read 小 on a 200 dpi scan).
 bool DescenderLettersAtXHeight(_indexchar* k, int n, const _charinfocn* x) {
   if (x->code[0] >= CN_ASCII_FIRST) return false;
   _indexchar* c = k;
@@ -598,12 +615,17 @@ bool DescenderLettersAtXHeight(_indexchar* k, int n, const _charinfocn* x) {
     letter = letter || IsAlnum(Byte(c));
   }
   if (!letter) return false;
+  // A t among the letters rises a little above the x-height; the character may start at its top.
+  int64_t tTop = -1;
+  for (const _indexchar* t = k; t != c; t = t->next)
+    if (Byte(t) == 't' && (tTop < 0 || t->idx.wTop < tTop)) tTop = t->idx.wTop;
   auto smallBeside = [&](const _indexchar* l, bool before) {
     if (!l || !InSet(Byte(l), "acemnorsuvwxz") || IsRefusedIdx(l) || Dist(l) >= NEAR_DIST ||
         (before ? Gap(l, k) : Gap(last, l)) >= 20)
       return false;
     const int64_t top = l->idx.wTop, foot = top + l->idx.sHeight - 1;
-    return llabs(x->top - top) <= 1 && x->bottom >= foot + 2;
+    const bool fromT = tTop >= 0 && llabs(x->top - tTop) <= 1 && tTop <= top && 3 * (top - tTop) <= foot - top + 1;
+    return (llabs(x->top - top) <= 1 || fromT) && x->bottom >= foot + 2;
   };
   return smallBeside(k->prev, true) || smallBeside(c, false);
 }

@@ -522,6 +522,10 @@ TEST_F(LatinReading, WesternCharactersOverPunctuationAndJoinedCharactersAreWeigh
       // "GNU/Linux" of a 200 dpi scan: "/L" read as 瓜 at 57 ending on the letters' baseline.
       {"a slash between letters on the letters' baseline stays", {{'/', 30, 40, 6}, {'L', 0, 49, 9}, {'i', 0, 61, 4}},
        57, "abc/Li", 26},
+      // "snapshot.debian.org" of a 200 dpi scan: "t.d" read as 詞 at 55, the t doubtful.
+      {"a point between letters on the letters' baseline stays", {{'t', 76, 40, 6}, {'.', 2, 48, 3}, {'d', 0, 53, 11}},
+       55, "abct.d", 26},
+      {"a point after the letters is no word", {{'t', 76, 40, 6}, {'d', 0, 50, 11}, {'.', 2, 63, 3}}, 55, "abc", 26},
       {"a slash after the letters is no word", {{'L', 0, 40, 9}, {'i', 0, 52, 4}, {'/', 30, 60, 6}}, 57, "abc", 26},
       // "-t, --list": the "--l" after the comma read as 旦 at 42, the line's Latin baseline at its foot.
       {"an option's dashes before a well-read letter stay", {{',', 49, 30, 4}, {'-', 2, 40, 8}, {'-', 2, 50, 8},
@@ -533,6 +537,20 @@ TEST_F(LatinReading, WesternCharactersOverPunctuationAndJoinedCharactersAreWeigh
        {'l', 23, 60, 7}}, 47, "ab,--l", 31, 20, 0, 40, 2, 69, "ab"},
       {"an option's dashes before a doubtful letter go", {{',', 44, 30, 4}, {'-', 2, 40, 8}, {'-', 2, 50, 8},
        {'l', 75, 60, 7}}, 47, "ab,", 31, 20, 0, 40, 2, 69, "ab"},
+      // "-t, --list" of a Ming face on a 400 dpi scan: "--l" read 畦 at 53, the l at 91, ending on the
+      // foot of the i after it, above the characters' foot; the dashes stand at the l's middle.
+      {"an option's dashes and a doubtful letter on the letters' baseline stay", {{',', 23, 30, 4},
+       {'-', 2, 40, 8, 0, 14}, {'-', 2, 50, 8, 0, 14}, {'l', 91, 60, 7}, {'i', 0, 71, 4}}, 53, "ab,--li", 26, 20, 0, 40, 2,
+       69, "ab"},
+      {"a dash alone before a doubtful letter on the baseline stays", {{',', 23, 30, 4}, {'-', 2, 50, 8, 0, 14},
+       {'l', 91, 60, 7}, {'i', 0, 71, 4}}, 53, "ab,-li", 26, 20, 0, 40, 2, 69, "ab"},
+      {"the same reaching the characters' foot go", {{',', 23, 30, 4}, {'-', 2, 40, 8, 0, 14}, {'-', 2, 50, 8, 0, 14},
+       {'l', 91, 60, 7}, {'i', 0, 71, 4}}, 53, "ab,i", 31, 20, 0, 40, 2, 69, "ab"},
+      {"a dash set apart from the letter opens nothing", {{',', 23, 30, 4}, {'-', 2, 40, 6, 0, 14}, {'l', 91, 66, 3},
+       {'i', 0, 71, 4}}, 53, "ab,i", 26, 20, 0, 40, 2, 69, "ab"},
+      // 了 of a Kai scan read as '-' over a doubtful 'f': the stroke lies at the letter's top.
+      {"a flat stroke at the letter's top opens nothing", {{',', 23, 30, 4}, {'-', 2, 40, 8}, {'f', 95, 50, 10},
+       {'i', 0, 71, 4}}, 45, "ab,i", 26, 20, 0, 40, 2, 69, "ab"},
       // "格式化 C 程序": the C read as 屯 at 66, the classifier's own 'C' close behind.
       {"a well-read lone letter the doubtful character also reads stays", {{'C', 0, 60, 9}}, 66, "abcC", 31, 20, 'C'},
       {"the other case of the letter counts as it", {{'c', 0, 60, 9}}, 66, "abcc", 31, 20, 'C'},
@@ -581,6 +599,18 @@ TEST_F(LatinReading, WesternCharactersOverPunctuationAndJoinedCharactersAreWeigh
   EXPECT_EQ(CutSuspectChar(nullptr, nullptr), -1005);
 }
 
+// The Western characters w that the suspect filter keeps over the marked character x, which follows a
+// well-read character at 0..35 (its foot, the line's, at 31).
+static std::string KeptOverMarked(const Ch& x, const std::vector<W>& w) {
+  _regioninfocn* r = Region({{600, 20, 0, 2, 35, 31}, x}, kStripLine);
+  r->lines->chars->next->classMark = 1;
+  _indexchar* chain = Chain(w);
+  std::string kept = CutSuspectChar(&chain, r) == 0 ? Bytes(chain) : "(failed)";
+  FreeIndexchain(chain);
+  DeleteRgn_Cn(r);
+  return kept;
+}
+
 // ".g" of "tar.gz" on a 200 dpi scan, read as a character (准) from the small letters' height down
 // below their foot: letters with a descender, and they stay with their word. A box reaching up to the
 // characters' tops, or beside no well-read small letter, is the character's.
@@ -599,18 +629,33 @@ TEST_F(LatinReading, DescenderLettersFromTheSmallLettersHeightStay) {
       {"a refused mark among the letters goes", 16, 0, 250, "tarz"},
   };
   for (const auto& c : cases) {
-    _regioninfocn* r = Region({{600, 20, 0, 2, 35, 31}, {100, 56, 76, 2, 91, 31}}, kStripLine);
-    _charinfocn* x = r->lines->chars->next;
-    x->classMark = 1;
-    x->top = c.xTop;
-    std::vector<W> w = {{'t', 0, 40, 10, 0, 12, 26},          {'a', 0, 52, 10, 0, 16, 26},
-                        {'r', c.besideDist, 64, 10, 0, 16, 26}, {'.', c.pointDist, 76, 4, 0, 23, 26},
-                        {'g', 73, 82, 10, 0, 16, 31},          {'z', c.besideDist, 94, 10, 0, 16, 26}};
-    _indexchar* chain = Chain(w);
-    EXPECT_EQ(CutSuspectChar(&chain, r), 0) << c.name;
-    EXPECT_EQ(Bytes(chain), c.kept) << c.name;
-    FreeIndexchain(chain);
-    DeleteRgn_Cn(r);
+    const std::vector<W> w = {{'t', 0, 40, 10, 0, 12, 26},          {'a', 0, 52, 10, 0, 16, 26},
+                              {'r', c.besideDist, 64, 10, 0, 16, 26}, {'.', c.pointDist, 76, 4, 0, 23, 26},
+                              {'g', 73, 82, 10, 0, 16, 31},          {'z', c.besideDist, 94, 10, 0, 16, 26}};
+    EXPECT_EQ(KeptOverMarked({100, 56, 76, c.xTop, 91, 31}, w), c.kept) << c.name;
+  }
+}
+
+// "tp" of "https" on a 200 dpi scan, read as a character (小) from the t's top, two pixels above the
+// x-height, down to the p's descender: the t's own height, and the letters stay.
+TEST_F(LatinReading, DescenderLettersFromATsTopStay) {
+  const struct {
+    const char* name;
+    char first;  // the letter before the p, under the character's top
+    int firstTop;
+    const char* kept;
+  } cases[] = {
+    {"a t two pixels above the x-height and a p stay", 't', 14, "https"},
+    {"a t risen more than a third of the x-height goes", 't', 10, "hts"},
+    {"another letter that high goes", 'f', 14, "hts"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<W> w = {{'h', 0, 40, 10, 0, 9, 28},
+                              {'t', 79, 52, 5, 0, 14, 28},
+                              {(uint16_t)c.first, 79, 58, 5, 0, c.firstTop, 28},
+                              {'p', 62, 64, 10, 0, 16, 31},
+                              {'s', 0, 78, 9, 0, 16, 28}};
+    EXPECT_EQ(KeptOverMarked({100, 52, 56, c.firstTop, 74, 31}, w), c.kept) << c.name;
   }
 }
 
