@@ -971,6 +971,28 @@ TEST(Eng20Recognition, ClosingQuoteOverLowLettersStaysInItsLine) {
   });
 }
 
+// An opening quote stands a few blank columns before the capital or small letter it opens, and the
+// third round's re-cut of the word read the two as one doubtful letter in place of the well-read one
+// ("Micense\x94", "wou\x94", "tontribution", "kontrol", "\xA9ontribution", "%ontrol"). The quote stays
+// apart and the letter keeps its reading.
+TEST(Eng20Recognition, OpeningQuoteStaysApartFromTheLetterItOpens) {
+  const char* const libertine = "/usr/share/fonts/opentype/linux-libertine/LinLibertine_R.otf";
+  const char* const libertineItalic = "/usr/share/fonts/opentype/linux-libertine/LinLibertine_RI.otf";
+  const char* const terms =
+      "The \u201CLicense\u201D of \u201CYou\u201D and \u201Ccontrol\u201D or \u201CSource\u201D form";
+  const char* const definition =
+      "1.3. \u201CContribution\u201D means the \u201CLicense\u201D of \u201CYou\u201D and \u201Ccontrol\u201D or";
+  const char* const license = "\x93License\x94";
+  const char* const you = "\x93You\x94";
+  const char* const control = "\223control\224";  // octal: a hexadecimal escape would take the c
+  ExpectMarkedLines({
+      {libertine, 10, terms, {license, you, control, "\x93Source\x94"}},
+      {libertine, 12, terms, {license, you, control, "\x93Source\x94"}},
+      {libertineItalic, 10, definition, {"\223Contribution\224", license}},
+      {libertineItalic, 12, definition, {license, you, control}},
+  });
+}
+
 // An arrow to the right, which code page 1252 lacks, leaves as "->" (the arrow of a manual's line
 // "/var/run -> /run" as the page printed it at 10 pt, drawn over a placeholder word), not as the
 // division sign its template lies nearest; a division sign drawn as wide, its dots over the middle of
