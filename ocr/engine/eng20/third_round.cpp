@@ -246,11 +246,11 @@ bool JoinsAcrossAGap(_charinfo* const* old, const char* oldIn, int total, const 
 // the re-cut reads more letters over the same columns and every one of them doubtfully (kRereadDoubtful or
 // more): the re-cut then cut a well-read letter into pieces that read worse (an 'n' whose point
 // touches its stem read 'r' and 'v'). A re-cut that reads the same letters and only places the marks
-// anew, or reads one letter for one, is taken. So does a stretch whose re-cut reads no more letters, every
-// one doubtfully, where a new character joins a well-read letter to the old character standing apart
-// beside it (`JoinsAcrossAGap`). The stretch's characters lose their suspect marks, and the new
-// characters over them are taken out of result (a word break among the dropped ones stays at the kept
-// one before them). Returns the new count.
+// anew, or reads one letter for one, is taken. So does a stretch whose re-cut reads no more glyphs (a
+// ligature's letters count as one), every letter doubtfully, where a new character joins a well-read
+// letter to the old character standing apart beside it (`JoinsAcrossAGap`). The stretch's characters
+// lose their suspect marks, and the new characters over them are taken out of result (a word break among
+// the dropped ones stays at the kept one before them). Returns the new count.
 int KeepWellReadStretches(_wordinfo* word, _charinfo* result, int count, TGlobalData* g) {
   int total = 0;
   for (_charinfo* c = word->chars; c && total < word->charCount; c = c->next) ++total;
@@ -284,7 +284,8 @@ int KeepWellReadStretches(_wordinfo* word, _charinfo* result, int count, TGlobal
         for (k = 0; k < total && !in[i]; ++k)
           if (oldIn[k] && Overlap(old[k]->box, result[i].box)) in[i] = seen[i] = 1, grew = true;
     }
-    int oldLetters = 0, newLetters = 0;
+    int oldLetters = 0, newLetters = 0, newGlyphs = 0;  // a ligature's letters share one glyph's box
+    const _charinfo* lastNew = nullptr;
     bool oldWell = true, newDoubtful = true;
     for (k = 0; k < total; ++k) {
       if (!oldIn[k] || !letter(old[k]->code[0])) continue;
@@ -294,10 +295,15 @@ int KeepWellReadStretches(_wordinfo* word, _charinfo* result, int count, TGlobal
     for (int i = 0; i < count; ++i) {
       if (!in[i] || !letter(result[i].code[0])) continue;
       now[newLetters++] = (char)result[i].code[0];
+      const _engrect& box = result[i].box;
+      if (!lastNew || lastNew->box.left != box.left || lastNew->box.right != box.right || lastNew->box.top != box.top ||
+          lastNew->box.bottom != box.bottom)
+        ++newGlyphs;
+      lastNew = &result[i];
       if (result[i].count > 0 && result[i].dist[0] < kRereadDoubtful) newDoubtful = false;
     }
     const bool same = oldLetters == newLetters && memcmp(was, now, (size_t)oldLetters) == 0;
-    const bool cutApart = oldLetters && newLetters <= oldLetters && newDoubtful && !same &&
+    const bool cutApart = oldLetters && newGlyphs <= oldLetters && newDoubtful && !same &&
                           JoinsAcrossAGap(old, oldIn, total, result, in, count, g);
     if (!cutApart && (!oldLetters || newLetters <= oldLetters || !oldWell || !newDoubtful || same)) continue;
     for (int i = 0; i < count; ++i)

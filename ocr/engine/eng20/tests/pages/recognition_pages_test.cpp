@@ -973,8 +973,8 @@ TEST(Eng20Recognition, ClosingQuoteOverLowLettersStaysInItsLine) {
 
 // An opening quote stands a few blank columns before the capital or small letter it opens, and the
 // third round's re-cut of the word read the two as one doubtful letter in place of the well-read one
-// ("Micense\x94", "wou\x94", "tontribution", "kontrol", "\xA9ontribution", "%ontrol"). The quote stays
-// apart and the letter keeps its reading.
+// ("Micense\x94", "wou\x94", "tontribution", "kontrol", "\xA9ontribution", "%ontrol", "ffirtistic"). The
+// quote stays apart and the letter keeps its reading.
 TEST(Eng20Recognition, OpeningQuoteStaysApartFromTheLetterItOpens) {
   const char* const libertine = "/usr/share/fonts/opentype/linux-libertine/LinLibertine_R.otf";
   const char* const libertineItalic = "/usr/share/fonts/opentype/linux-libertine/LinLibertine_RI.otf";
@@ -990,6 +990,11 @@ TEST(Eng20Recognition, OpeningQuoteStaysApartFromTheLetterItOpens) {
       {libertine, 12, terms, {license, you, control, "\x93Source\x94"}},
       {libertineItalic, 10, definition, {"\223Contribution\224", license}},
       {libertineItalic, 12, definition, {license, you, control}},
+      // Re-cut, the quote and the A read as one ligature, "ffi".
+      {libertine,
+       12,
+       "The \u201CArtistic License\u201D Preamble and \u201CPackage\u201D refers",
+       {"\223Artistic", "\x93Package\x94"}},
   });
 }
 
