@@ -998,6 +998,16 @@ TEST(Eng20Recognition, OpeningQuoteStaysApartFromTheLetterItOpens) {
   });
 }
 
+// A hyphen before an 'l' stands a blank column apart from it, yet a serif face's pair at 9 and 10 pt
+// came back as one piece read '4' ("Unix4ike", "line4ength"). The bar and the stem are the hyphen and the
+// letter; a '4' among digits stays.
+TEST(Eng20Recognition, HyphenBeforeAStemIsNoFour) {
+  const char* const serif = "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf";
+  const char* const text = "In the Unix-like shell a left-hand line-length of 40 or 64 columns";
+  const std::vector<const char*> words = {"Unix-like", "left-hand", "line-length", "40", "64"};
+  ExpectMarkedLines({{serif, 9, text, words}, {serif, 10, text, words}});
+}
+
 // An arrow to the right, which code page 1252 lacks, leaves as "->" (the arrow of a manual's line
 // "/var/run -> /run" as the page printed it at 10 pt, drawn over a placeholder word), not as the
 // division sign its template lies nearest; a division sign drawn as wide, its dots over the middle of
