@@ -968,6 +968,9 @@ TEST(Eng20Recognition, ClosingQuoteOverLowLettersStaysInItsLine) {
       {libertine, 10, "1.4. \u201CCovered Software\u201D means Source Code Form",
        {"\x93" "Covered", "Software\x94", "means"}},
       {libertine, 10, "1.6. \u201CExecutable Form\u201D means any form of the work", {"Form\x94", "means"}},
+      // At 12 pt the heads' ink ends three blank rows over the letters.
+      {libertine, 12, "1.3. \u201CContribution\u201D means the work", {"\223Contribution\224", "means"}},
+      {libertine, 12, "1.8. \u201CLicense\u201D means this document.", {"\x93License\x94", "means"}},
   });
 }
 
