@@ -771,14 +771,14 @@ int ENG20_RowDivide(CRowDivideEng* band, tagENG20RECT& rect, ENG20RowNode** out,
     }
     // The eroded projection keeps no more than a trace of the heads of quotes standing over a stretch
     // of x-height letters, too far above them to join them by its own rows. Its ink, traced through the
-    // rows of any ink, coming down to a blank row or two over a row of letters (at least half a line
-    // tall; a row of typed marks is not) and nearer to it than to the row above, is marks over those
-    // letters, and the row below takes them in.
+    // rows of any ink, coming down to a blank row or two (a sixth of the letters' row at larger sizes)
+    // over a row of letters (at least half a line tall; a row of typed marks is not) and nearer to it
+    // than to the row above, is marks over those letters, and the row below takes them in.
     if (N && !N->merged) {
       int s = K->start, e = K->end;
       while (s - 1 > (U ? U->end : -1) && inked[s - 1]) --s;
       while (e + 1 < N->start && inked[e + 1]) ++e;
-      if (N->start - e - 1 <= 2 && e - s >= 2 && e - s <= H1(N) && 2 * (H1(N) + 1) >= M &&
+      if (N->start - e - 1 <= max(2, H1(N) / 6) && e - s >= 2 && e - s <= H1(N) && 2 * (H1(N) + 1) >= M &&
           (!U || s - U->end > N->start - e)) {
         N->start = s;
         N->merged = 1;

@@ -216,13 +216,41 @@ namespace {
 
 bool Overlap(const _engrect& a, const _engrect& b) { return a.left <= b.right && b.left <= a.right; }
 
+// A new character of a group that takes in ink of two old characters standing apart, one of them a letter
+// that read well and the other above its middle: the re-cut joined a mark to the letter beside it ("\x93L"
+// read 'M'). A sloped line sets the boxes of two such characters a few columns over each other, under a
+// quarter of the narrower one.
+bool JoinsAcrossAGap(_charinfo* const* old, const char* oldIn, int total, const _charinfo* result, const char* in,
+                     int count, const TGlobalData* g) {
+  // The other character stands above the middle of the well-read letter and is a quarter of its height
+  // or more, as a quote beside it (the broken pieces of a scanned letter reach down into its rows, or are
+  // specks of a serif).
+  auto floatsBeside = [&](const _charinfo* sure, const _charinfo* other) {
+    return sure->count > 0 && g->markLevel[sure->code[0] & 0xFF] == 0 && sure->dist[0] < kRereadWellRead &&
+           2 * other->box.bottom < sure->box.top + sure->box.bottom &&
+           4 * (other->box.bottom - other->box.top + 1) >= sure->box.bottom - sure->box.top + 1;
+  };
+  for (int a = 0; a < total; ++a)
+    for (int b = 0; b < total; ++b) {
+      if (!oldIn[a] || !oldIn[b] || a == b || !(floatsBeside(old[a], old[b]) || floatsBeside(old[b], old[a]))) continue;
+      const _engrect &left = old[a]->box, &right = old[b]->box;
+      const int narrower = min(left.right - left.left, right.right - right.left) + 1;
+      if (right.left < left.left || 4 * (left.right - right.left + 1) >= narrower) continue;
+      for (int i = 0; i < count; ++i)
+        if (in[i] && result[i].box.left <= left.right && result[i].box.right >= right.left) return true;
+    }
+  return false;
+}
+
 // A stretch of suspect characters that read well (every letter under kRereadWellRead) stays as it was when
 // the re-cut reads more letters over the same columns and every one of them doubtfully (kRereadDoubtful or
 // more): the re-cut then cut a well-read letter into pieces that read worse (an 'n' whose point
 // touches its stem read 'r' and 'v'). A re-cut that reads the same letters and only places the marks
-// anew, or reads one letter for one, is taken. The stretch's characters lose their suspect marks, and the new
-// characters over them are taken out of result (a word break among the dropped ones stays at the kept
-// one before them). Returns the new count.
+// anew, or reads one letter for one, is taken. So does a stretch whose re-cut reads no more glyphs (a
+// ligature's letters count as one), every letter doubtfully, where a new character joins a well-read
+// letter to the old character standing apart beside it (`JoinsAcrossAGap`). The stretch's characters
+// lose their suspect marks, and the new characters over them are taken out of result (a word break among
+// the dropped ones stays at the kept one before them). Returns the new count.
 int KeepWellReadStretches(_wordinfo* word, _charinfo* result, int count, TGlobalData* g) {
   int total = 0;
   for (_charinfo* c = word->chars; c && total < word->charCount; c = c->next) ++total;
@@ -256,7 +284,8 @@ int KeepWellReadStretches(_wordinfo* word, _charinfo* result, int count, TGlobal
         for (k = 0; k < total && !in[i]; ++k)
           if (oldIn[k] && Overlap(old[k]->box, result[i].box)) in[i] = seen[i] = 1, grew = true;
     }
-    int oldLetters = 0, newLetters = 0;
+    int oldLetters = 0, newLetters = 0, newGlyphs = 0;  // a ligature's letters share one glyph's box
+    const _charinfo* lastNew = nullptr;
     bool oldWell = true, newDoubtful = true;
     for (k = 0; k < total; ++k) {
       if (!oldIn[k] || !letter(old[k]->code[0])) continue;
@@ -266,10 +295,17 @@ int KeepWellReadStretches(_wordinfo* word, _charinfo* result, int count, TGlobal
     for (int i = 0; i < count; ++i) {
       if (!in[i] || !letter(result[i].code[0])) continue;
       now[newLetters++] = (char)result[i].code[0];
+      const _engrect& box = result[i].box;
+      if (!lastNew || lastNew->box.left != box.left || lastNew->box.right != box.right || lastNew->box.top != box.top ||
+          lastNew->box.bottom != box.bottom)
+        ++newGlyphs;
+      lastNew = &result[i];
       if (result[i].count > 0 && result[i].dist[0] < kRereadDoubtful) newDoubtful = false;
     }
     const bool same = oldLetters == newLetters && memcmp(was, now, (size_t)oldLetters) == 0;
-    if (!oldLetters || newLetters <= oldLetters || !oldWell || !newDoubtful || same) continue;
+    const bool cutApart = oldLetters && newGlyphs <= oldLetters && newDoubtful && !same &&
+                          JoinsAcrossAGap(old, oldIn, total, result, in, count, g);
+    if (!cutApart && (!oldLetters || newLetters <= oldLetters || !oldWell || !newDoubtful || same)) continue;
     for (int i = 0; i < count; ++i)
       if (in[i]) drop[i] = 1;
     for (k = 0; k < total; ++k)

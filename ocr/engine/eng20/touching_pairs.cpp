@@ -232,6 +232,47 @@ int PartingColumn(const Page& p, const _engrect& b) {
   return best;
 }
 
+// A hyphen and the stem after it, apart by a blank column, read as one '4' ("Unix4ike"): the piece's
+// ink left of its first blank column is a flat bar, at least twice as wide as high, within the middle
+// half of the piece's rows, and the ink right of it one stem of three quarters of the piece's height or
+// more, no wider than half its height. *blank is that blank column.
+bool BarBeforeStem(const Page& p, const _engrect& b, int* blank) {
+  const int h = b.bottom - b.top + 1;
+  auto columnInk = [&](int x) {
+    for (int y = b.top; y <= b.bottom; ++y)
+      if (p.Ink(x, y)) return true;
+    return false;
+  };
+  int x = b.left;
+  while (x <= b.right && !columnInk(x)) ++x;
+  const int barLeft = x;
+  while (x <= b.right && columnInk(x)) ++x;
+  const int barRight = x - 1, gap = x;
+  while (x <= b.right && !columnInk(x)) ++x;
+  const int stemLeft = x;
+  while (x <= b.right && columnInk(x)) ++x;
+  const int stemRight = x - 1;
+  if (barRight < barLeft || stemLeft > b.right || x <= b.right) return false;
+  auto inkRows = [&](int left, int right, int* top, int* bottom) {
+    *top = -1;
+    for (int y = b.top; y <= b.bottom; ++y)
+      for (int c = left; c <= right; ++c)
+        if (p.Ink(c, y)) {
+          if (*top < 0) *top = y;
+          *bottom = y;
+          break;
+        }
+  };
+  int barTop = 0, barBottom = 0, stemTop = 0, stemBottom = 0;
+  inkRows(barLeft, barRight, &barTop, &barBottom);
+  inkRows(stemLeft, stemRight, &stemTop, &stemBottom);
+  const int barH = barBottom - barTop + 1, stemH = stemBottom - stemTop + 1;
+  if (barRight - barLeft + 1 < 2 * barH || 4 * (barTop - b.top) < h || 4 * (b.bottom - barBottom) < h) return false;
+  if (4 * stemH < 3 * h || 2 * (stemRight - stemLeft + 1) > stemH) return false;
+  *blank = gap;
+  return true;
+}
+
 // Replaces c by the two letters first and second, parted at column cut; false without memory.
 bool MakePair(_wordinfo* w, _charinfo* c, int first, int second, int cut) {
   _charinfo* right = (_charinfo*)malloc(sizeof(_charinfo));
@@ -439,6 +480,7 @@ void CheckWord(_wordinfo* w, const Page& p, TGlobalData* g) {
   _charinfo* before = nullptr;
   for (_charinfo* c = w->chars; c; before = c, c = c->next) {
     const int code = Code(c);
+    int blank = 0;
     const bool lowerBefore = before && Lower(Code(before));
     const bool lowerAfter = c->next && Lower(Code(c->next));
     if (code == 'H' && (lowerBefore || lowerAfter) && !HasBar(p, c->box)) {
@@ -465,6 +507,8 @@ void CheckWord(_wordinfo* w, const Page& p, TGlobalData* g) {
       int n = 0, m = 0;
       if (PartWith(c, 'l', with, &n) && Known(g, with, n) && PartWith(c, 'I', as, &m) && !Known(g, as, m))
         c->code[0] = 'l';
+    } else if (code == '4' && lowerBefore && lowerAfter && BarBeforeStem(p, c->box, &blank)) {
+      if (MakePair(w, c, '-', 'l', blank)) c = c->next;
     } else if (code == 'Y' && !(c->flags & 1) && ArmsLow(p, c->box)) {
       // Upright pieces only: a slant moves the arms off the middle.
       c->code[0] = 'V';

@@ -968,7 +968,47 @@ TEST(Eng20Recognition, ClosingQuoteOverLowLettersStaysInItsLine) {
       {libertine, 10, "1.4. \u201CCovered Software\u201D means Source Code Form",
        {"\x93" "Covered", "Software\x94", "means"}},
       {libertine, 10, "1.6. \u201CExecutable Form\u201D means any form of the work", {"Form\x94", "means"}},
+      // At 12 pt the heads' ink ends three blank rows over the letters.
+      {libertine, 12, "1.3. \u201CContribution\u201D means the work", {"\223Contribution\224", "means"}},
+      {libertine, 12, "1.8. \u201CLicense\u201D means this document.", {"\x93License\x94", "means"}},
   });
+}
+
+// An opening quote stands a few blank columns before the capital or small letter it opens, and the
+// third round's re-cut of the word read the two as one doubtful letter in place of the well-read one
+// ("Micense\x94", "wou\x94", "tontribution", "kontrol", "\xA9ontribution", "%ontrol", "ffirtistic"). The
+// quote stays apart and the letter keeps its reading.
+TEST(Eng20Recognition, OpeningQuoteStaysApartFromTheLetterItOpens) {
+  const char* const libertine = "/usr/share/fonts/opentype/linux-libertine/LinLibertine_R.otf";
+  const char* const libertineItalic = "/usr/share/fonts/opentype/linux-libertine/LinLibertine_RI.otf";
+  const char* const terms =
+      "The \u201CLicense\u201D of \u201CYou\u201D and \u201Ccontrol\u201D or \u201CSource\u201D form";
+  const char* const definition =
+      "1.3. \u201CContribution\u201D means the \u201CLicense\u201D of \u201CYou\u201D and \u201Ccontrol\u201D or";
+  const char* const license = "\x93License\x94";
+  const char* const you = "\x93You\x94";
+  const char* const control = "\223control\224";  // octal: a hexadecimal escape would take the c
+  ExpectMarkedLines({
+      {libertine, 10, terms, {license, you, control, "\x93Source\x94"}},
+      {libertine, 12, terms, {license, you, control, "\x93Source\x94"}},
+      {libertineItalic, 10, definition, {"\223Contribution\224", license}},
+      {libertineItalic, 12, definition, {license, you, control}},
+      // Re-cut, the quote and the A read as one ligature, "ffi".
+      {libertine,
+       12,
+       "The \u201CArtistic License\u201D Preamble and \u201CPackage\u201D refers",
+       {"\223Artistic", "\x93Package\x94"}},
+  });
+}
+
+// A hyphen before an 'l' stands a blank column apart from it, yet a serif face's pair at 9 and 10 pt
+// came back as one piece read '4' ("Unix4ike", "line4ength"). The bar and the stem are the hyphen and the
+// letter; a '4' among digits stays.
+TEST(Eng20Recognition, HyphenBeforeAStemIsNoFour) {
+  const char* const serif = "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf";
+  const char* const text = "In the Unix-like shell a left-hand line-length of 40 or 64 columns";
+  const std::vector<const char*> words = {"Unix-like", "left-hand", "line-length", "40", "64"};
+  ExpectMarkedLines({{serif, 9, text, words}, {serif, 10, text, words}});
 }
 
 // An arrow to the right, which code page 1252 lacks, leaves as "->" (the arrow of a manual's line
