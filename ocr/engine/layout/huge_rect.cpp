@@ -101,6 +101,35 @@ rect_str SolidCore(_doc* doc, const DocBlockIndex& c, bool plainSides) {
   return rect_str{l, t, r, b, 0, 0, 2};
 }
 
+// Whether a component at most two characters wide and three and a half to five characters tall is a
+// chain of characters of lines set without leading, one under the other (the brackets of an option
+// list at one place of three lines reaching onto each other): its own ink narrows to a stroke or two
+// in rows that cut it into parts no taller than two characters, and text lies beside it. Such lines
+// leave no blank row beside the chain for the test below. (A letter of a large title, up to three
+// characters tall, may narrow so too; it stays large.)
+bool StackedCharacters(_doc* doc, const DocBlockIndex& c) {
+  const MAPINFO& page = doc->page;
+  const int H = doc->fontHeight;
+  const int w = c.right - c.left + 1, h = c.bottom - c.top + 1;
+  if (H <= 0 || w > 2 * H || 2 * h <= 7 * H || h > 5 * H || c.left - H < 0 || c.right + H >= page.width || c.top < 0 ||
+      c.bottom >= page.height)
+    return false;
+  bool besideInk = false;
+  // Parts: the runs of rows in which its own ink is more than a stroke or two.
+  int parts = 0, part = 0, longest = 0;
+  for (int y = c.top; y <= c.bottom; ++y) {
+    if (DocRowInk(doc, &page, y, c.left - H, c.left - 1) > 0 || DocRowInk(doc, &page, y, c.right + 1, c.right + H) > 0)
+      besideInk = true;
+    if (3 * DocRowInk(doc, &page, y, c.left, c.right) < H) {
+      part = 0;
+    } else {
+      if (part == 0) ++parts;
+      longest = std::max(longest, ++part);
+    }
+  }
+  return besideInk && parts >= 2 && longest <= 2 * H;
+}
+
 // Whether a component of at most two characters' size is a character of one text line touching one
 // of the next line: beside it, on both sides, lines of text run above and below a blank row inside
 // its height (the leading between the two lines), and in that row its own ink is a stroke or two
@@ -414,7 +443,7 @@ uint32_t Doc_GetHugeRect(_doc* doc, const DocCNCRec* components, rectARRAY* huge
               (h > 3 * H && (c.left < winLeft + H || c.right > winRight - H));
     else
       large = h > 3 * H && w > 3 * H;
-    if (large && doc->mode != 1 && TouchingLines(doc, c)) large = false;
+    if (large && doc->mode != 1 && (TouchingLines(doc, c) || StackedCharacters(doc, c))) large = false;
     if (!large) {
       FillBlock(work, map.bits, map.lineBytes, map.height, c);
       continue;

@@ -239,4 +239,38 @@ TEST(OptionLines, AlignedWordSpacesCutNoColumn) {
           << "blocks " << i << " and " << j << " side by side";
 }
 
+// Rows of an option list scanned at 400 dpi and set without leading: the brackets at one place of
+// three rows reach onto each other (one component, narrow and three rows tall). Taken for a
+// picture, it cut the rows around it into blocks side by side, each row read in pieces; it is text,
+// and the rows stay one block.
+TEST(TightLines, CharactersStackedOverRowsKeepOneBlock) {
+  FILE* f = fopen(CHINESE_FIXTURES "/ming_stacked_bracket_rows.pbm", "rb");
+  ASSERT_NE(nullptr, f);
+  int w = 0, h = 0;
+  const bool header = fscanf(f, "P4 %d %d", &w, &h) == 2 && fgetc(f) != EOF && w > 0 && h > 0;
+  const size_t rowBytes = ((size_t)w + 7) / 8;
+  std::vector<uint8_t> bits(header ? rowBytes * h : 0);
+  const bool read = header && fread(bits.data(), 1, bits.size(), f) == bits.size();
+  fclose(f);
+  ASSERT_TRUE(read);
+  std::vector<uint8_t> grey((size_t)w * h, 255);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (bits[y * rowBytes + x / 8] & (0x80 >> (x % 8))) grey[(size_t)y * w + x] = 0;
+  void* engine = OpenEngine(OCR_LANG_CHINESE_TRADITIONAL);
+  ASSERT_NE(nullptr, engine);
+  unsigned char* bin = nullptr;
+  TOCRBlockInfo* blocks = nullptr;
+  int count = 0;
+  ASSERT_EQ(OCR_OK, MVOCR_LayoutAnalyze(engine, grey.data(), w, h, OCR_COLOR_GRAY, 0, &bin, &blocks, &count));
+  ASSERT_EQ(1, count);
+  const TOCRRECT& r = blocks[0].iRect;
+  // The rows run from x 64 to 2743 and fill the strip's height; the bracket stack lies near x 1330.
+  EXPECT_TRUE(r.left <= 80 && r.top <= 20 && r.right >= 2720 && r.bottom >= h - 20)
+      << r.left << " " << r.top << " " << r.right << " " << r.bottom;
+  MVOCR_FreeBinImage(bin);
+  MVOCR_FreeBlocks(blocks);
+  MVOCR_ExitEngine(engine);
+}
+
 }  // namespace
