@@ -1,6 +1,6 @@
 // The cut-line search from below and from corners: runs of lower extremum points with their upper
-// partners (and the corner marks they leave), flat lower runs in the third round, and single corner
-// points of the upper and the lower outline.
+// partners (and the corner marks they leave), flat lower runs, and single corner points of the upper
+// and the lower outline.
 #include <stdlib.h>
 
 #include "split_line_search.h"
@@ -269,13 +269,19 @@ bool SplitPass7(SplitSearch& s) {
 }
 
 bool SplitPass8(SplitSearch& s) {
-  if (!s.g->thirdRoundMode || s.nLo - 1 < 2) return true;
+  if (s.nLo - 1 < 2) return true;
+  // Outside the third round the extremum marks leave out a dip of the upper outline that has ink under
+  // it, so two letters whose feet run together along the bottom rows (the a and m of "same" in a mono
+  // face) show their join only as a thin place in a flat lower run. There the run's cut is taken when
+  // the upper outline comes down to it, so that it crosses that one stroke and nothing else.
+  const bool thirdRound = s.g->thirdRoundMode != 0;
   bool lastProposed = false;
   return LowerRuns(
       s, [&](int i) { return s.L[i].kind == 1; },
       [&](int st, int e) {
         const int mid = (st + e) / 2, u = Upper(s, mid, 0);
         if (u < 0 || Tried(s, u, mid)) return e + 2;
+        if (!thirdRound && Strokes(s, mid, u) != 1) return e + 2;
         const int b = InkRows(s, mid, u);
         if (e - st + 1 < 4 * b) return e + 2;
         auto sideHolds = [&](int from, int to, int step) {

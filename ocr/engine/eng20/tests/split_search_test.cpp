@@ -165,6 +165,34 @@ TEST(SplitSearch, FlatLowerRunsOnlyInTheThirdRound) {
   }
 }
 
+TEST(SplitSearch, FlatLowerRunCutWhereTheUpperOutlineComesDownToIt) {
+  // Two blocks that touch only along their two bottom rows (columns 9 and 10 are blank above row 8), as
+  // the feet of two letters that run together. The dip of the upper outline has ink under it and carries
+  // no mark; the flat lower run under it is the only sign of the join. Its cut crosses that one stroke
+  // and is kept in either round.
+  std::vector<std::string> rows = Solid(20, 10);
+  for (int y = 0; y <= 7; ++y) rows[y][9] = rows[y][10] = '.';
+  std::vector<Pt> up = Row(3, 8, 0);
+  up.push_back({9, 8});
+  up.push_back({10, 8});
+  for (const Pt& p : Row(11, 16, 0)) up.push_back(p);
+  std::vector<Pt> lo = Row(3, 16, 9);
+  for (int i = 2; i <= 10; ++i) lo[i].kind = 1;
+  for (int third : {0, 1}) {
+    Laid t(rows, up, lo, 10, third);
+    t.Run();
+    EXPECT_EQ(t.stats.keptByPass[1], 0) << "third round " << third;
+    EXPECT_EQ(t.stats.keptByPass[8], 1) << "third round " << third;
+    int atJoin = 0;
+    for (int k = 0; k < t.Lines(); ++k) {
+      const CSplitLine* l = GetSplitLine(&t.d.seg, k);
+      const int x = t.d.seg.lowerContour->points[l->lowerIndex].x;
+      atJoin += x == 9 || x == 10;
+    }
+    EXPECT_EQ(atJoin, 1) << "third round " << third;
+  }
+}
+
 struct CornerCase {
   int runEnd;
   bool firstMarked, lastMarked;

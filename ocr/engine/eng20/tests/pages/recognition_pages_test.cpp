@@ -1692,3 +1692,25 @@ TEST(Eng20Recognition, ScannedLetterTouchingItsPointKeepsItsReading) {
     for (const std::string& read : reads) EXPECT_EQ(read.substr(0, read.find_last_not_of("\n ") + 1), c.text);
   }
 }
+
+// On a scan of a mono face the a's foot serif runs into the m's along the bottom rows ("same",
+// "program", "named"). The join showed no cut, and the pair was cut after the m's first stem instead:
+// the left piece read as a doubtful 'a' and the rest as 'n' ("sane", "progran", "naned").
+TEST(Eng20Recognition, FeetOfAMonoFaceRunTogetherAreCutAtTheJoin) {
+  const char* mono = "/usr/share/texmf/fonts/opentype/public/lm/lmmono10-regular.otf";
+  const std::string text = "It is the same program, for example, as the programs named in common use.";
+  const struct {
+    double size;
+    int threshold;
+    std::vector<const char*> words;
+  } cases[] = {
+      {10, 112, {"same", "program,", "example,", "programs", "named", "common"}},
+      {10, 128, {"same", "program,", "example,", "programs", "named", "common"}},
+      {12, 112, {"same", "program,", "example,", "programs", "named", "common"}},
+      {12, 128, {"same", "program,", "example,", "programs", "common"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size) + " pt");
+    ExpectWordsOnScans(mono, c.size, {{c.threshold, 0.6, 0.3}}, text, c.words);
+  }
+}
