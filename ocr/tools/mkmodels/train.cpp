@@ -69,14 +69,22 @@ TrainSettings TrainSettings::FromArguments(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const char* w = argv[i];
     bool known = true;
-    if (strcmp(w, "rivals") == 0) s.rivals = true;
-    else if (strcmp(w, "pairs") == 0) s.componentPairs = true;
-    else if (strcmp(w, "counts") == 0) s.scanKeepsCounts = true;
-    else if (strcmp(w, "anchored") == 0) s.scanAnchored = true;
-    else if (strcmp(w, "refineonly") == 0) s.scanRefineOnly = true;
-    else if (strcmp(w, "guarded") == 0) s.scanPushes = kScanPushesGuarded;
-    else if (strcmp(w, "pullonly") == 0) s.scanPushes = kScanPushesNone;
-    else known = strcmp(w, "plain") == 0;
+    if (strcmp(w, "rivals") == 0)
+      s.rivals = true;
+    else if (strcmp(w, "pairs") == 0)
+      s.componentPairs = true;
+    else if (strcmp(w, "counts") == 0)
+      s.scanKeepsCounts = true;
+    else if (strcmp(w, "anchored") == 0)
+      s.scanAnchored = true;
+    else if (strcmp(w, "refineonly") == 0)
+      s.scanRefineOnly = true;
+    else if (strcmp(w, "guarded") == 0)
+      s.scanPushes = kScanPushesGuarded;
+    else if (strcmp(w, "pullonly") == 0)
+      s.scanPushes = kScanPushesNone;
+    else
+      known = strcmp(w, "plain") == 0;
     words = words || known;
   }
   // No word names the committed set: one scanned render, rivals pairs anchored pullonly.
@@ -627,16 +635,13 @@ int RunTrain(const TrainSettings& settings) {
   if (!ReadRepositoryClasses(settings, &classes)) return 1;
   report.Add("command: mkmodels train %s%s%s", settings.root.c_str(), settings.arguments.empty() ? "" : " ",
              settings.arguments.c_str());
-  report.Add("options:%s%s%s%s%s%s%s", settings.rivals ? " rivals" : "", settings.componentPairs ? " pairs" : "",
-             settings.scanKeepsCounts ? " counts" : "", settings.scanAnchored ? " anchored" : "",
-             settings.scanRefineOnly ? " refineonly" : "",
-             settings.scanPushes == TrainSettings::kScanPushesGuarded ? " guarded"
-             : settings.scanPushes == TrainSettings::kScanPushesNone  ? " pullonly"
-                                                                       : "",
-             settings.rivals || settings.componentPairs || settings.scanKeepsCounts || settings.scanAnchored ||
-                     settings.scanRefineOnly || settings.scanPushes != TrainSettings::kScanPushesAll
-                 ? ""
-                 : " none");
+  std::string options = std::string(settings.rivals ? " rivals" : "") + (settings.componentPairs ? " pairs" : "") +
+                        (settings.scanKeepsCounts ? " counts" : "") + (settings.scanAnchored ? " anchored" : "") +
+                        (settings.scanRefineOnly ? " refineonly" : "") +
+                        (settings.scanPushes == TrainSettings::kScanPushesGuarded ? " guarded"
+                         : settings.scanPushes == TrainSettings::kScanPushesNone  ? " pullonly"
+                                                                                  : "");
+  report.Add("options:%s", options.empty() ? " none" : options.c_str());
   if (settings.scanVariants > 0)
     report.Add("seed %llu, %d threads, %d renders per class and training font, %d more of Chinese characters as scanned",
                (unsigned long long)settings.seed, settings.threads, settings.variants, settings.scanVariants);
